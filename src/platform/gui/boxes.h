@@ -1,0 +1,54 @@
+#pragma once
+// The message, question, input, password, wait and progress boxes of the base
+// libraries, as the GUI pack's backends show them. The base libraries build a Box
+// and call show_box; the Qt backend shows a window, the scripted backend records
+// the box and answers it from the test's script.
+#include <string>
+#include <vector>
+
+namespace gui {
+
+enum class BoxKind {
+    RuntimeMessage,    // the runtime's own box (before the libraries are up): OK, error icon
+    Error,             // C__GRESKA, C_GRESKA
+    Info,              // C__PORUKA, C_PORUKA
+    Question,          // C__NEDA: yes/no
+    ReadOnlyText,      // C__PROCITAJ
+    Alert,             // ALERTBOX: buttons, answer = pressed button number, 0 = closed
+    TableNotAvailable, // S_NET
+    Stop,              // STOP
+    Password,          // C__SIFRA: masked input
+    Input,             // text input boxes (EUPIS0, ZADAJ_TEKST ...)
+    WaitOpen,          // EC_P: non-modal, returns at once
+    WaitClose,         // EC_K
+    ProgressOpen,      // PROGRES1 (total in Box::total)
+    ProgressStep,      // PROGRES2 (step in Box::step)
+    ProgressClose,     // PROGRES3
+};
+
+struct Box {
+    BoxKind kind = BoxKind::Info;
+    std::vector<std::string> lines;    // the text, already split at ";" / CR / CRLF
+    std::string title;
+    std::string style;                 // "G3", "G1", "A", "A1", "V", "VV", "H" ...
+    std::vector<std::string> buttons;  // Alert
+    std::string initial_text;          // Input
+    bool masked = false;               // Password / Input
+    long total = 0;                    // ProgressOpen
+    long step = 0;                     // ProgressStep
+};
+
+struct BoxAnswer {
+    int button = 0;         // Alert: 1-based button, 0 when closed; Question: 1 yes, 0 no
+    bool yes = false;       // Question
+    bool cancelled = false; // Input / Password closed without OK
+    std::string text;       // Input / Password
+};
+
+// Shows a box through the installed backend (see backend.h).
+BoxAnswer show_box(const Box& box);
+
+// Splits a message text at ";" and at CR, LF and CRLF.
+std::vector<std::string> split_message(const std::string& text);
+
+} // namespace gui

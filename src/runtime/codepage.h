@@ -1,0 +1,13 @@
+#pragma once
+// Code page 1250 on disk, UTF-8 in memory.
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// UTF-8 to code page 1250; a character that 1250 cannot hold becomes '?'.
+std::string to_cp1250(std::string_view utf8);
+// Code page 1250 to UTF-8 (undefined bytes become U+FFFD).
+std::string from_cp1250(std::string_view bytes);
+
+} // namespace rt
