@@ -1,0 +1,51 @@
+#pragma once
+// Index-key expressions: the text an NTX header stores ("str(SMENA_)+DTOS(SMEND_)+MAS_ID_"),
+// parsed once and evaluated against the current record of a table.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/structure.h"
+#include "runtime/value.h"
+
+namespace rt {
+
+// What a key expression reads: the current record of a table.
+class FieldSource {
+public:
+    virtual ~FieldSource() = default;
+    virtual const FieldDef* field_def(std::string_view upper_name) const = 0;  // nullptr: no such field
+    virtual Value field_value(std::string_view upper_name) const = 0;
+};
+
+struct KeyNode;
+
+class KeyExpr {
+public:
+    KeyExpr();
+    ~KeyExpr();
+    KeyExpr(const KeyExpr& other);
+    KeyExpr& operator=(const KeyExpr& other);
+    KeyExpr(KeyExpr&&) noexcept;
+    KeyExpr& operator=(KeyExpr&&) noexcept;
+
+    static KeyExpr parse(const std::string& text);       // throws rt::Error naming the text
+    const std::string& text() const;
+    std::string evaluate(const FieldSource& rec) const;  // key bytes in code page 1250, as stored in the NTX
+    char key_type(const FieldSource& rec) const;         // 'C', 'N' or 'D'
+    int key_length(const FieldSource& rec) const;        // from the fields' widths
+    int key_decimals(const FieldSource& rec) const;
+
+private:
+    std::string text_;
+    std::unique_ptr<KeyNode> root_;
+};
+
+// A seek value as key bytes (text: code page 1250, not padded, so a shorter value matches as a prefix).
+std::string seek_key(const Value& v, char key_type, int key_len, int key_dec);
+
+// A number as NTX key text of key_len bytes: byte order equals numeric order (negatives too).
+std::string numeric_key(double n, int key_len, int key_dec);
+
+} // namespace rt

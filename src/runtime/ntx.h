@@ -1,0 +1,54 @@
+#pragma once
+// NTX index files in the Clipper layout: a 1024-byte header page holding the key expression
+// as text, then 1024-byte B-tree pages of {child page offset, record number, key bytes}.
+// Keys compare as bytes; equal keys are kept in record-number order.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rt {
+
+class NtxFile {
+public:
+    ~NtxFile();
+    NtxFile(const NtxFile&) = delete;
+    NtxFile& operator=(const NtxFile&) = delete;
+
+    // Builds the index from entries sorted by (key, record number); keys are cut or padded to
+    // key_len. Written to a temporary name and renamed over the old file.
+    static std::unique_ptr<NtxFile> create(const std::filesystem::path& p, const std::string& key_expr_text,
+                                           int key_len, int key_dec,
+                                           const std::vector<std::pair<std::string, std::uint32_t>>& sorted_entries);
+    static std::unique_ptr<NtxFile> open(const std::filesystem::path& p);  // rt::Error naming the file if corrupt/foreign
+
+    const std::filesystem::path& path() const;
+    const std::string& key_expression() const;
+    int key_length() const;
+    int key_decimals() const;
+
+    void insert(const std::string& key, std::uint32_t recno);   // equal keys kept in record-number order
+    bool remove(const std::string& key, std::uint32_t recno);
+
+    // Cursor moves: the record number of the entry reached, 0 past either end.
+    std::uint32_t first();
+    std::uint32_t last();
+    std::uint32_t next();
+    std::uint32_t prev();
+    std::uint32_t seek(const std::string& key_prefix, bool& found);  // first key >= prefix; found: it starts with the prefix; 0 at eof
+    bool go_to(const std::string& key, std::uint32_t recno);  // put the cursor on that entry
+    const std::string& current_key() const;                    // empty when the cursor is off the entries
+    std::uint32_t current_recno() const;                       // 0 when the cursor is off the entries
+
+    void flush();
+
+    struct Impl;
+
+private:
+    explicit NtxFile(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace rt
