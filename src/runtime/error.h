@@ -19,4 +19,10 @@ private:
     std::string operation_;
 };
 
+// The text of the last refused or failed runtime operation that reported false
+// (an open refused because the table is in use, a corrupt file, a failed create...).
+const std::string& last_error();
+void set_last_error(const std::string& text);
+void clear_last_error();
+
 } // namespace rt

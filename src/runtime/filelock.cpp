@@ -1,0 +1,56 @@
+#include "runtime/filelock.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace rt {
+
+namespace {
+
+// Far past any real data: a table of 1,000,000,000 bytes still ends before them.
+constexpr off_t SHARE_BYTE = 0x7FFFFFF0;
+constexpr off_t APPEND_BYTE = 0x7FFFFFF1;
+constexpr off_t RECORD_BASE = 1000000000;
+
+bool set_lock(int fd, short type, off_t start)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = 1;
+    fl.l_pid = 0;
+    return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+} // namespace
+
+bool file_is_held(const std::filesystem::path& p)
+{
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = SHARE_BYTE;
+    fl.l_len = 1;
+    fl.l_pid = 0;
+    bool held = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+bool lock_share(int fd, bool exclusive) { return set_lock(fd, exclusive ? F_WRLCK : F_RDLCK, SHARE_BYTE); }
+void unlock_share(int fd) { set_lock(fd, F_UNLCK, SHARE_BYTE); }
+bool lock_append(int fd) { return set_lock(fd, F_WRLCK, APPEND_BYTE); }
+void unlock_append(int fd) { set_lock(fd, F_UNLCK, APPEND_BYTE); }
+
+bool lock_record(int fd, std::uint32_t recno, bool write_lock)
+{
+    return set_lock(fd, write_lock ? F_WRLCK : F_RDLCK, RECORD_BASE + static_cast<off_t>(recno));
+}
+
+void unlock_record(int fd, std::uint32_t recno) { set_lock(fd, F_UNLCK, RECORD_BASE + static_cast<off_t>(recno)); }
+
+} // namespace rt
