@@ -1,0 +1,124 @@
+#include "runtime/errhandler.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "runtime/process_state.h"
+#include "runtime/text.h"
+
+namespace rt {
+
+namespace {
+
+const char* const kKnownEngines[] = {"DBFNTX", "FOXCDX", "ADSDBE"};
+
+bool is_known_engine(const std::string& upper_name)
+{
+    return std::find(std::begin(kKnownEngines), std::end(kKnownEngines), upper_name) != std::end(kKnownEngines);
+}
+
+} // namespace
+
+ErrorHandler set_error_handler(ErrorHandler handler)
+{
+    ErrorHandler previous = std::move(process().error_handler);
+    process().error_handler = std::move(handler);
+    return previous;
+}
+
+ErrorHandler error_handler() { return process().error_handler; }
+
+void handle_error(const Error& error)
+{
+    const ErrorHandler& handler = process().error_handler;
+    if (handler) {
+        handler(error);
+        return;
+    }
+    std::string text = error.what();
+    if (!error.operation().empty())
+        text += "\r" + error.operation();
+    RUNTIME_MSGBOX(text, "ERROR");
+}
+
+OperationScope::OperationScope(const std::string& name, int line)
+{
+    process().operations.push_back(RunningOperation{name, line});
+}
+
+OperationScope::~OperationScope() { process().operations.pop_back(); }
+
+std::string PROCNAME()
+{
+    const auto& ops = process().operations;
+    return ops.empty() ? std::string() : ops.back().name;
+}
+
+int PROCLINE()
+{
+    const auto& ops = process().operations;
+    return ops.empty() ? 0 : ops.back().line;
+}
+
+std::string OPERATION_TEXT()
+{
+    const auto& ops = process().operations;
+    return ops.empty() ? std::string() : ops.back().name + "(" + std::to_string(ops.back().line) + ")";
+}
+
+std::vector<std::string> OPERATION_STACK()
+{
+    std::vector<std::string> out;
+    const auto& ops = process().operations;
+    for (auto it = ops.rbegin(); it != ops.rend(); ++it)
+        out.push_back(it->name + "(" + std::to_string(it->line) + ")");
+    return out;
+}
+
+bool DBELOAD(const std::string& name)
+{
+    const std::string upper = UPPER(ALLTRIM(name));
+    if (!is_known_engine(upper))
+        return false;
+    auto& engines = process().engines;
+    if (std::find(engines.begin(), engines.end(), upper) == engines.end())
+        engines.push_back(upper);
+    return true;
+}
+
+bool DBE_IS_LOADED(const std::string& name)
+{
+    const auto& engines = process().engines;
+    return std::find(engines.begin(), engines.end(), UPPER(ALLTRIM(name))) != engines.end();
+}
+
+std::vector<std::string> DBELIST() { return process().engines; }
+
+bool DBESETDEFAULT(const std::string& name)
+{
+    if (!DBE_IS_LOADED(name))
+        return false;
+    process().default_engine = UPPER(ALLTRIM(name));
+    return true;
+}
+
+std::string DBESETDEFAULT() { return process().default_engine; }
+
+MsgboxHandler set_runtime_msgbox_handler(MsgboxHandler handler)
+{
+    MsgboxHandler previous = std::move(process().msgbox_handler);
+    process().msgbox_handler = std::move(handler);
+    return previous;
+}
+
+void RUNTIME_MSGBOX(const std::string& text, const std::string& title)
+{
+    const MsgboxHandler& handler = process().msgbox_handler;
+    if (handler) {
+        handler(text, title);
+        return;
+    }
+    std::cerr << title << ": " << text << std::endl;
+}
+
+} // namespace rt

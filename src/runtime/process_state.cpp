@@ -1,0 +1,11 @@
+#include "runtime/process_state.h"
+
+namespace rt {
+
+Process& process()
+{
+    static Process state;
+    return state;
+}
+
+} // namespace rt

@@ -1,0 +1,449 @@
+#include "runtime/text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "runtime/utf8.h"
+
+namespace rt {
+
+namespace {
+
+// Byte offsets of every character start, plus the end of the text.
+std::vector<std::size_t> char_starts(std::string_view s)
+{
+    std::vector<std::size_t> starts;
+    starts.reserve(s.size() + 1);
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        starts.push_back(pos);
+        utf8_next(s, pos);
+    }
+    starts.push_back(s.size());
+    return starts;
+}
+
+// Characters [from, from + count) of s, both counted in characters and clipped to s.
+std::string char_slice(std::string_view s, std::size_t from, std::size_t count)
+{
+    const std::vector<std::size_t> starts = char_starts(s);
+    const std::size_t n = starts.size() - 1;
+    if (from >= n || count == 0)
+        return std::string();
+    const std::size_t to = count > n - from ? n : from + count;
+    return std::string(s.substr(starts[from], starts[to] - starts[from]));
+}
+
+std::string repeat_char(char32_t fill, std::size_t n)
+{
+    std::string unit;
+    utf8_append(unit, fill);
+    std::string out;
+    out.reserve(unit.size() * n);
+    for (std::size_t i = 0; i < n; ++i)
+        out += unit;
+    return out;
+}
+
+// Upper and lower case of ASCII, Latin-1 and Latin Extended-A letters (every letter of
+// code pages 1250 and 1252, the Serbian š č ć đ ž among them).
+char32_t to_upper(char32_t c)
+{
+    if (c >= U'a' && c <= U'z')
+        return c - 32;
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return c - 32;
+    if (c == 0xFF)
+        return 0x178;
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
+        return (c & 1) ? c - 1 : c;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+        return (c & 1) ? c : c - 1;
+    return c;
+}
+
+char32_t to_lower(char32_t c)
+{
+    if (c >= U'A' && c <= U'Z')
+        return c + 32;
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 32;
+    if (c == 0x178)
+        return 0xFF;
+    if ((c >= 0x100 && c <= 0x137 && c != 0x130) || (c >= 0x14A && c <= 0x177))
+        return (c & 1) ? c : c + 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+        return (c & 1) ? c + 1 : c;
+    return c;
+}
+
+template <typename Map>
+std::string map_chars(std::string_view s, Map map)
+{
+    std::string out;
+    out.reserve(s.size());
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        const std::size_t start = pos;
+        const char32_t c = utf8_next(s, pos);
+        const char32_t m = map(c);
+        if (m == c)
+            out.append(s.substr(start, pos - start));  // keeps malformed bytes as they were
+        else
+            utf8_append(out, m);
+    }
+    return out;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+
+std::size_t byte_to_char_pos(std::string_view s, std::size_t byte_pos)
+{
+    std::size_t pos = 0;
+    std::size_t n = 0;
+    while (pos < byte_pos) {
+        utf8_next(s, pos);
+        ++n;
+    }
+    return n;
+}
+
+// The decimal digits of |n| rounded half away from zero to dec decimals (dec may be
+// negative), as an integer part and a fraction of exactly max(dec, 0) digits. The
+// number is first taken to 15 significant digits, the precision a double holds, so
+// that 2.675 rounds as the decimal 2.675 it was written as.
+struct Decimal {
+    bool negative = false;
+    std::string int_part;   // at least "0"
+    std::string frac_part;  // max(dec, 0) digits
+};
+
+Decimal to_decimal(double n, int dec)
+{
+    Decimal r;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(n));
+    // buf: d.dddddddddddddde[+-]XX
+    std::string digits;
+    digits += buf[0];
+    digits.append(buf + 2, 14);
+    const int exponent = std::atoi(buf + 17);
+    int point = exponent + 1;  // digits before the decimal point
+    if (n == 0.0) {
+        digits = "0";
+        point = 1;
+    }
+    const int keep = point + dec;  // significant digits kept
+    if (keep < 0) {
+        digits = "0";
+        point = 1;
+    } else if (keep < static_cast<int>(digits.size())) {
+        const bool up = digits[keep] >= '5';
+        digits.resize(keep);
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits[i] == '9') {
+                digits[i] = '0';
+                --i;
+            }
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits.insert(digits.begin(), '1');
+                ++point;
+            }
+        }
+        if (digits.empty()) {
+            digits = "0";
+            point = 1;
+        }
+    }
+    // Place the point: pad with zeros on either side as needed.
+    if (point <= 0) {
+        digits.insert(0, static_cast<std::size_t>(-point) + 1, '0');
+        point = 1;
+    }
+    if (static_cast<int>(digits.size()) < point)
+        digits.append(point - digits.size(), '0');
+    r.int_part = digits.substr(0, point);
+    r.frac_part = digits.substr(point);
+    const std::size_t want = dec > 0 ? static_cast<std::size_t>(dec) : 0;
+    if (r.frac_part.size() < want)
+        r.frac_part.append(want - r.frac_part.size(), '0');
+    r.frac_part.resize(want);
+    const std::size_t nz = r.int_part.find_first_not_of('0');
+    r.int_part = nz == std::string::npos ? "0" : r.int_part.substr(nz);
+    const bool all_zero = r.int_part == "0" && r.frac_part.find_first_not_of('0') == std::string::npos;
+    r.negative = n < 0 && !all_zero;
+    return r;
+}
+
+std::string fixed_text(double n, int dec)
+{
+    const Decimal d = to_decimal(n, dec);
+    std::string s = d.negative ? "-" : "";
+    s += d.int_part;
+    if (dec > 0)
+        s += "." + d.frac_part;
+    return s;
+}
+
+} // namespace
+
+std::size_t LEN(std::string_view s) { return char_starts(s).size() - 1; }
+
+std::string PADR(std::string_view s, std::size_t n, char32_t fill)
+{
+    const std::size_t len = LEN(s);
+    if (len >= n)
+        return char_slice(s, 0, n);
+    return std::string(s) + repeat_char(fill, n - len);
+}
+
+std::string PADL(std::string_view s, std::size_t n, char32_t fill)
+{
+    const std::size_t len = LEN(s);
+    if (len >= n)
+        return char_slice(s, len - n, n);
+    return repeat_char(fill, n - len) + std::string(s);
+}
+
+std::string PADC(std::string_view s, std::size_t n, char32_t fill)
+{
+    const std::size_t len = LEN(s);
+    if (len >= n)
+        return char_slice(s, 0, n);
+    const std::size_t left = (n - len) / 2;
+    return repeat_char(fill, left) + std::string(s) + repeat_char(fill, n - len - left);
+}
+
+std::string LEFT(std::string_view s, long n)
+{
+    return n <= 0 ? std::string() : char_slice(s, 0, static_cast<std::size_t>(n));
+}
+
+std::string RIGHT(std::string_view s, long n)
+{
+    if (n <= 0)
+        return std::string();
+    const std::size_t len = LEN(s);
+    const std::size_t count = static_cast<std::size_t>(n) > len ? len : static_cast<std::size_t>(n);
+    return char_slice(s, len - count, count);
+}
+
+std::string SUBSTR(std::string_view s, long start, long count)
+{
+    const long len = static_cast<long>(LEN(s));
+    if (start < 0)
+        start = len + start + 1;  // a negative start counts from the end
+    if (start <= 0)
+        start = 1;
+    if (start > len)
+        return std::string();
+    if (count < 0)
+        count = len;
+    return char_slice(s, static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
+}
+
+std::size_t AT(std::string_view needle, std::string_view hay)
+{
+    if (needle.empty())
+        return 0;
+    const std::size_t p = hay.find(needle);
+    return p == std::string_view::npos ? 0 : byte_to_char_pos(hay, p) + 1;
+}
+
+std::size_t RAT(std::string_view needle, std::string_view hay)
+{
+    if (needle.empty())
+        return 0;
+    const std::size_t p = hay.rfind(needle);
+    return p == std::string_view::npos ? 0 : byte_to_char_pos(hay, p) + 1;
+}
+
+bool CONTAINS(std::string_view needle, std::string_view hay)
+{
+    return hay.find(needle) != std::string_view::npos;
+}
+
+std::string TRIM(std::string_view s)
+{
+    std::size_t end = s.size();
+    while (end > 0 && is_blank(s[end - 1]))
+        --end;
+    return std::string(s.substr(0, end));
+}
+
+std::string LTRIM(std::string_view s)
+{
+    std::size_t start = 0;
+    while (start < s.size() && is_blank(s[start]))
+        ++start;
+    return std::string(s.substr(start));
+}
+
+std::string ALLTRIM(std::string_view s) { return LTRIM(TRIM(s)); }
+
+std::string UPPER(std::string_view s) { return map_chars(s, to_upper); }
+std::string LOWER(std::string_view s) { return map_chars(s, to_lower); }
+
+std::string REPLICATE(std::string_view s, long n)
+{
+    std::string out;
+    for (long i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+std::string SPACE(long n) { return n <= 0 ? std::string() : std::string(static_cast<std::size_t>(n), ' '); }
+
+std::string STRTRAN(std::string_view s, std::string_view from, std::string_view to)
+{
+    if (from.empty())
+        return std::string(s);
+    std::string out;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t hit = s.find(from, pos);
+        if (hit == std::string_view::npos)
+            break;
+        out.append(s.substr(pos, hit - pos));
+        out.append(to);
+        pos = hit + from.size();
+    }
+    out.append(s.substr(pos));
+    return out;
+}
+
+std::string STR(double n)
+{
+    if (n == std::floor(n))
+        return STR(n, 10, 0);
+    return STR(n, 13, 2);
+}
+
+std::string STR(double n, int len, int dec)
+{
+    if (len <= 0)
+        return std::string();
+    if (dec < 0)
+        dec = 0;
+    if (!std::isfinite(n))
+        return std::string(static_cast<std::size_t>(len), '*');
+    const std::string text = fixed_text(n, dec);
+    if (static_cast<int>(text.size()) > len)
+        return std::string(static_cast<std::size_t>(len), '*');
+    return std::string(static_cast<std::size_t>(len) - text.size(), ' ') + text;
+}
+
+std::string STRZERO(double n, int len, int dec)
+{
+    std::string s = STR(n, len, dec);
+    if (!s.empty() && s[0] == '*')
+        return s;
+    const bool negative = s.find('-') != std::string::npos;
+    for (char& c : s)
+        if (c == ' ' || c == '-')
+            c = '0';
+    if (negative)
+        s[0] = '-';
+    return s;
+}
+
+double VAL(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
+    std::string number;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        number += s[i++];
+    bool digits = false;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        number += s[i++];
+        digits = true;
+    }
+    if (i < s.size() && s[i] == '.') {
+        number += s[i++];
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            number += s[i++];
+            digits = true;
+        }
+    }
+    return digits ? std::strtod(number.c_str(), nullptr) : 0.0;
+}
+
+double ROUND(double n, int dec)
+{
+    if (!std::isfinite(n))
+        return n;
+    return std::strtod(fixed_text(n, dec).c_str(), nullptr);
+}
+
+std::string TRANSFORM(double n, std::string_view picture)
+{
+    // Digit places are '9' and '#'; ',' shows only between digits; one '.' splits off
+    // the decimals; any other character is copied.
+    const std::size_t point = picture.find('.');
+    int dec = 0;
+    if (point != std::string_view::npos)
+        for (std::size_t i = point + 1; i < picture.size(); ++i)
+            if (picture[i] == '9' || picture[i] == '#')
+                ++dec;
+    const Decimal d = to_decimal(n, dec);
+    std::string out(picture);
+    const std::string stars(picture.size(), '*');
+
+    // Decimals, left to right.
+    if (point != std::string_view::npos) {
+        std::size_t k = 0;
+        for (std::size_t i = point + 1; i < out.size(); ++i)
+            if (out[i] == '9' || out[i] == '#')
+                out[i] = d.frac_part[k++];
+    }
+    // Integer digits, right to left.
+    const std::size_t int_end = point == std::string_view::npos ? out.size() : point;
+    const bool fraction_only = d.int_part == "0" && dec > 0;
+    std::string digits = fraction_only ? std::string() : d.int_part;
+    long next = static_cast<long>(digits.size()) - 1;
+    long first_digit_pos = -1;
+    for (long i = static_cast<long>(int_end) - 1; i >= 0; --i) {
+        char& c = out[static_cast<std::size_t>(i)];
+        if (c == '9' || c == '#') {
+            if (next >= 0) {
+                c = digits[static_cast<std::size_t>(next--)];
+                first_digit_pos = i;
+            } else {
+                c = ' ';
+            }
+        } else if (c == ',') {
+            if (next < 0)
+                c = ' ';
+        }
+    }
+    if (next >= 0)
+        return stars;
+    if (fraction_only && point != std::string_view::npos && point > 0 &&
+        (picture[point - 1] == '9' || picture[point - 1] == '#')) {
+        out[point - 1] = '0';
+        first_digit_pos = static_cast<long>(point) - 1;
+    }
+    if (d.negative) {
+        const long sign_pos = (first_digit_pos < 0 ? static_cast<long>(int_end) : first_digit_pos) - 1;
+        if (sign_pos < 0 || out[static_cast<std::size_t>(sign_pos)] != ' ')
+            return stars;
+        out[static_cast<std::size_t>(sign_pos)] = '-';
+    }
+    return out;
+}
+
+bool EQ_EXACT(std::string_view a, std::string_view b) { return a == b; }
+
+bool EQ_PREFIX(std::string_view a, std::string_view b)
+{
+    return a.substr(0, b.size()) == b;
+}
+
+} // namespace rt
