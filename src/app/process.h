@@ -1,0 +1,77 @@
+#pragma once
+// The application frame's process object: the start-up state, the terminal's working
+// context and the entries of subsystems that are reached through one hook each.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "runtime/date.h"
+
+namespace app {
+
+// Created by the start-up (APPSYS, MAIN).
+struct StartupState {
+    std::string APLIKACIJA;          // "ADS" server mode, "LOC" local tables
+    std::string cUser;               // signed-in user, trimmed
+    std::string Server_DRIVE;        // server location from the server library
+    bool oSession = false;           // a server connection is open (server mode)
+    long oSession_id = 0;            // the server library's handle of that connection
+};
+
+// The terminal's working context, built by START_PROGRAMA_KUPON at every start.
+struct WorkingContext {
+    double broj___masine = 0;
+    std::string oznaka___masine;
+    std::string barcod___masine;
+    std::string sifra___masine;
+    std::string naziv___masine;
+    std::string uuid___masine;
+    std::string mas1 = "1", mas2 = "2", mas3 = "3", mas4 = "4";
+    std::string oznaka___naloga;
+    std::string barcod___naloga;
+    double broj___smene = 0;
+    std::string grupa___smene;
+    rt::Date datum___startasmene;
+    rt::Date datum___krajasmene;
+    std::string vreme___startasmene;
+    std::string vreme___krajasmene;
+    std::string uuid___smene;
+    std::string sef___smene;
+    std::string sef___ime;
+    std::string radnik___smene;
+    std::string radnik___ime;
+};
+
+// What KUPON_INI_MASINA reads from KUPON.INI section MASINA.
+struct MachineIni {
+    std::string MASINA_BRINV;
+    std::string MASINA_NAZIV;
+    std::string MASINA_BARCOD;
+    std::string MASINA_NALOG;
+    double MASINA_SMENA_BROJ = 0;
+    std::string MASINA_SMENA_DATE;
+};
+
+// Whether a hooked entry ran; NotBuilt while its subsystem has not installed it.
+enum class HookResult { Done, Failed, NotBuilt };
+
+// Entries of other subsystems that this frame calls. Each is installed by the program
+// main once its subsystem exists; tests install their own.
+struct Hooks {
+    // The business-year generator: (kind "DEMO" or "RADNA", with warnings, start group).
+    std::function<bool(const std::string&, bool, const std::string&)> year_generator;
+    // The main program's main window; runs to its end.
+    std::function<void()> main_window;
+};
+
+struct Process {
+    StartupState startup;
+    WorkingContext ctx;
+    MachineIni machine_ini;
+    Hooks hooks;
+    int main_passes = 0;             // how many times MAIN ran its main window
+};
+
+Process& proc();
+
+} // namespace app
