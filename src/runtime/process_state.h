@@ -1,5 +1,6 @@
 #pragma once
 // The runtime's process object: the one place for runtime-wide state.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,14 @@ struct RunningOperation {
     int line = 0;
 };
 
+// The printer redirection into a text file (printer.h).
+struct PrinterOutput {
+    std::FILE* file = nullptr;
+    std::string path;
+    int margin = 0;
+    bool failed = false;
+};
+
 struct Process {
     Clock clock;                            // empty members: the system clock
     ErrorHandler error_handler;             // empty: the default handler
@@ -20,6 +29,9 @@ struct Process {
     std::vector<RunningOperation> operations;  // outermost first
     std::vector<std::string> engines;       // loaded table engines, upper case
     std::string default_engine = "DBFNTX";
+    std::vector<int> started_children;      // pids of programs started without waiting, not yet reaped
+    std::string dl_error;                   // the system's text for the last failed library load or bind
+    PrinterOutput printer;
     std::string ads_date_format;            // recorded by the kit's _ADSSETDATEFORMAT
 };
 

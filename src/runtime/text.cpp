@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "runtime/utf8.h"
 
@@ -315,6 +314,25 @@ std::string STRTRAN(std::string_view s, std::string_view from, std::string_view 
     }
     out.append(s.substr(pos));
     return out;
+}
+
+std::vector<std::string> SPLIT_LINES(std::string_view s)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] == '\r' || s[i] == '\n') {
+            lines.emplace_back(s.substr(start, i - start));
+            i += (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < s.size())
+        lines.emplace_back(s.substr(start));
+    return lines;
 }
 
 std::string STR(double n)

@@ -3,6 +3,7 @@
 // counts characters, not bytes. Positions are 1-based as in the original.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
@@ -24,6 +25,9 @@ std::string LOWER(std::string_view s);
 std::string REPLICATE(std::string_view s, long n);
 std::string SPACE(long n);
 std::string STRTRAN(std::string_view s, std::string_view from, std::string_view to);
+// The lines of a text: a line ends at CR LF, LF or CR; a break at the very end adds no
+// empty line; empty lines between breaks are kept.
+std::vector<std::string> SPLIT_LINES(std::string_view s);
 
 // Numbers. STR without a length uses 10; with decimals given the number is rounded
 // half away from zero; a number that does not fit gives a row of "*".

@@ -1,0 +1,399 @@
+#include "runtime/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "runtime/codepage.h"
+#include "runtime/error.h"
+#include "runtime/filelock.h"
+#include "runtime/text.h"
+#include "runtime/utf8.h"
+
+namespace fs = std::filesystem;
+
+namespace rt {
+
+namespace {
+
+bool fail(const std::string& text)
+{
+    set_last_error(text);
+    return false;
+}
+
+std::string os_error() { return std::strerror(errno); }
+
+bool is_windows_network_or_drive(const std::string& s)
+{
+    if (s.size() >= 2 && s[0] == '/' && s[1] == '/')
+        return true;
+    return s.size() >= 2 && s[1] == ':' && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
+}
+
+// The entry of folder whose name equals name without regard to case; empty when none.
+// Several candidates (only on a case-sensitive file system): the first by name.
+std::string find_entry(const fs::path& folder, const std::string& name)
+{
+    const std::string wanted = UPPER(name);
+    std::error_code ec;
+    std::string best;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (UPPER(entry) == wanted && (best.empty() || entry < best))
+            best = entry;
+    }
+    return best;
+}
+
+bool exists_no_throw(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+bool is_regular(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+bool is_folder(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+// Pattern match with '*' and '?' on characters, without regard to case.
+bool wildcard_match(std::u32string_view pattern, std::u32string_view text)
+{
+    std::size_t p = 0, t = 0, star = std::u32string_view::npos, mark = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (p < pattern.size() && pattern[p] == U'*') {
+            star = p++;
+            mark = t;
+        } else if (star != std::u32string_view::npos) {
+            p = star + 1;
+            t = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == U'*')
+        ++p;
+    return p == pattern.size();
+}
+
+std::string two_digits(int v)
+{
+    return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
+}
+
+bool write_all(int fd, const char* data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes a file through a temporary file in the target's folder that is renamed onto the
+// target at the end, so the target is never seen half-written. fill writes the content
+// to the descriptor and returns false on failure. Refused when the target is held open.
+template <typename Fill>
+bool write_file_atomic(const fs::path& target, Fill fill)
+{
+    if (target.empty())
+        return false;
+    if (is_folder(target))
+        return fail("ODREDIŠTE JE FOLDER: " + target.string());
+    if (file_is_held(target))
+        return fail("DATOTEKA JE OTVORENA: " + target.string());
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return fail("NE MOGU DA PIŠEM U FOLDER: " + folder.string() + " (" + os_error() + ")");
+    struct stat st {};
+    ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0664);
+    bool ok = fill(fd);
+    std::string reason = ok ? std::string() : os_error();
+    if (ok && ::fsync(fd) != 0)
+        ok = false;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0)
+        ok = false;
+    if (!ok) {
+        if (reason.empty())
+            reason = os_error();
+        ::unlink(temp.c_str());
+        return fail("GREŠKA PRI UPISU: " + target.string() + " (" + reason + ")");
+    }
+    return true;
+}
+
+bool write_text_atomic(const fs::path& target, const std::string& bytes)
+{
+    return write_file_atomic(target, [&](int fd) { return write_all(fd, bytes.data(), bytes.size()); });
+}
+
+bool read_file_bytes(const fs::path& p, std::string& bytes)
+{
+    if (p.empty())
+        return false;
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail("NEMA DATOTEKE: " + p.string());
+    bytes.clear();
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const std::string reason = os_error();
+            ::close(fd);
+            return fail("GREŠKA PRI ČITANJU: " + p.string() + " (" + reason + ")");
+        }
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+} // namespace
+
+fs::path resolve_path(const std::string& name, const std::string& default_ext)
+{
+    std::string s = TRIM(LTRIM(name));
+    std::replace(s.begin(), s.end(), '\\', '/');
+    if (s.empty()) {
+        set_last_error("PRAZNO IME DATOTEKE");
+        return fs::path();
+    }
+    if (is_windows_network_or_drive(s)) {
+        set_last_error("PUTANJA NIJE DOSTUPNA: " + name);
+        return fs::path();
+    }
+    fs::path p(s);
+    if (!default_ext.empty() && !p.filename().empty() && !p.filename().has_extension() &&
+        p.filename() != "." && p.filename() != "..")
+        p += default_ext;
+
+    fs::path current = p.is_absolute() ? p.root_path() : fs::path();
+    bool matching = true;
+    for (const fs::path& part : p.relative_path()) {
+        const std::string text = part.string();
+        if (text.empty())
+            continue;
+        if (!matching || text == "." || text == "..") {
+            current /= part;
+            continue;
+        }
+        const fs::path exact = current / part;
+        if (exists_no_throw(exact)) {
+            current = exact;
+            continue;
+        }
+        const std::string found = find_entry(current, text);
+        if (found.empty()) {
+            matching = false;
+            current = exact;
+        } else {
+            current /= found;
+        }
+    }
+    return current;
+}
+
+bool FILE_EXISTS(const std::string& name, const std::string& default_ext)
+{
+    const fs::path p = resolve_path(name, default_ext);
+    return !p.empty() && exists_no_throw(p);
+}
+
+bool FERASE(const std::string& name)
+{
+    const fs::path p = resolve_path(name);
+    if (p.empty())
+        return false;
+    if (!is_regular(p))
+        return fail("NEMA DATOTEKE: " + p.string());
+    if (file_is_held(p))
+        return fail("DATOTEKA JE OTVORENA: " + p.string());
+    if (::unlink(p.c_str()) != 0)
+        return fail("NE MOGU DA OBRIŠEM: " + p.string() + " (" + os_error() + ")");
+    return true;
+}
+
+bool FRENAME(const std::string& from, const std::string& to)
+{
+    const fs::path src = resolve_path(from);
+    const fs::path dst = resolve_path(to);
+    if (src.empty() || dst.empty())
+        return false;
+    if (!exists_no_throw(src))
+        return fail("NEMA DATOTEKE: " + src.string());
+    if (exists_no_throw(dst))
+        return fail("DATOTEKA VEĆ POSTOJI: " + dst.string());
+    if (file_is_held(src))
+        return fail("DATOTEKA JE OTVORENA: " + src.string());
+    if (::rename(src.c_str(), dst.c_str()) != 0)
+        return fail("NE MOGU DA PREIMENUJEM: " + src.string() + " (" + os_error() + ")");
+    return true;
+}
+
+bool FOLDER_EXISTS(const std::string& path)
+{
+    const fs::path p = resolve_path(path);
+    return !p.empty() && is_folder(p);
+}
+
+bool FOLDER_CREATE(const std::string& path)
+{
+    const fs::path p = resolve_path(path);
+    if (p.empty())
+        return false;
+    std::error_code ec;
+    fs::create_directories(p, ec);
+    if (!is_folder(p))
+        return fail("NE MOGU DA NAPRAVIM FOLDER: " + p.string() + (ec ? " (" + ec.message() + ")" : ""));
+    return true;
+}
+
+std::vector<DirEntry> DIRECTORY(const std::string& mask)
+{
+    std::vector<DirEntry> out;
+    std::string s = TRIM(LTRIM(mask));
+    std::replace(s.begin(), s.end(), '\\', '/');
+    const std::size_t slash = s.rfind('/');
+    const std::string folder_text = slash == std::string::npos ? "." : (slash == 0 ? "/" : s.substr(0, slash));
+    std::string pattern_text = slash == std::string::npos ? s : s.substr(slash + 1);
+    if (pattern_text.empty() || pattern_text == "*.*")
+        pattern_text = "*";
+    const fs::path folder = resolve_path(folder_text);
+    if (folder.empty() || !is_folder(folder))
+        return out;
+    const std::u32string pattern = utf8_decode(UPPER(pattern_text));
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.')
+            continue;  // hidden files, our own temporary copies among them
+        std::error_code ec2;
+        if (!it->is_regular_file(ec2))
+            continue;
+        if (!wildcard_match(pattern, utf8_decode(UPPER(name))))
+            continue;
+        DirEntry e;
+        e.name = name;
+        e.size = it->file_size(ec2);
+        const auto written = it->last_write_time(ec2);
+        if (!ec2) {
+            const std::time_t t = std::chrono::system_clock::to_time_t(
+                std::chrono::file_clock::to_sys(written));
+            std::tm local{};
+            localtime_r(&t, &local);
+            e.date = Date::from_ymd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+            e.time = two_digits(local.tm_hour) + ":" + two_digits(local.tm_min) + ":" + two_digits(local.tm_sec);
+        }
+        out.push_back(e);
+    }
+    std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    return out;
+}
+
+fs::path EXE_PATH()
+{
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec);
+}
+
+fs::path EXE_FOLDER() { return EXE_PATH().parent_path(); }
+
+std::string MEMOREAD(const std::string& file)
+{
+    std::string bytes;
+    if (!read_file_bytes(resolve_path(file), bytes))
+        return std::string();
+    return from_cp1250(bytes);
+}
+
+bool MEMOWRIT(const std::string& file, const std::string& text)
+{
+    return write_text_atomic(resolve_path(file), to_cp1250(text));
+}
+
+bool READ_LINES(const std::string& file, std::vector<std::string>& lines)
+{
+    std::string bytes;
+    if (!read_file_bytes(resolve_path(file), bytes))
+        return false;
+    lines = SPLIT_LINES(from_cp1250(bytes));
+    return true;
+}
+
+bool WRITE_LINES(const std::string& file, const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return MEMOWRIT(file, text);
+}
+
+std::uintmax_t FILE_COPY(const std::string& source, const std::string& target)
+{
+    const fs::path src = resolve_path(source);
+    const fs::path dst = resolve_path(target);
+    if (src.empty() || dst.empty())
+        return 0;
+    if (!is_regular(src)) {
+        fail("NEMA DATOTEKE: " + src.string());
+        return 0;
+    }
+    const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        fail("NE MOGU DA OTVORIM: " + src.string() + " (" + os_error() + ")");
+        return 0;
+    }
+    std::uintmax_t copied = 0;
+    const bool ok = write_file_atomic(dst, [&](int out) {
+        std::vector<char> buf(1 << 20);
+        for (;;) {
+            const ssize_t n = ::read(in, buf.data(), buf.size());
+            if (n == 0)
+                return true;
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            if (!write_all(out, buf.data(), static_cast<std::size_t>(n)))
+                return false;
+            copied += static_cast<std::uintmax_t>(n);
+        }
+    });
+    ::close(in);
+    return ok ? copied : 0;
+}
+
+} // namespace rt

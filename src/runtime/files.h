@@ -1,0 +1,62 @@
+#pragma once
+// Files and folders of the runtime. Names are matched without regard to case on a
+// case-sensitive file system: "kupon1.dbf", "KUPON1.DBF" and "Kupon1.Dbf" find the same
+// file. A name is a full path or relative to the current folder; "\" separates folders
+// as well as "/". A Windows network or drive path ("\\SERVER\...", "C:\...") that the
+// platform layer did not map to a local folder is unreachable: every operation on it fails.
+//
+// Failures return false (or 0, or an empty text) and leave the reason in rt::last_error().
+// A table or index file held open by any process or work area is never erased, renamed
+// or overwritten.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/date.h"
+
+namespace rt {
+
+// The path of an existing file or folder for a name; each part of the path is matched
+// without regard to case. A bare name (no extension) gets default_ext (e.g. ".DBF"); a
+// name with its own extension keeps it. When nothing matches, the name as it would be
+// created (existing folders matched, the last part as given). Empty for an unreachable
+// Windows path.
+std::filesystem::path resolve_path(const std::string& name, const std::string& default_ext = "");
+
+bool FILE_EXISTS(const std::string& name, const std::string& default_ext = "");  // the xBase FILE()
+bool FERASE(const std::string& name);
+// Renames a file; refused when the target exists or either file is held open.
+bool FRENAME(const std::string& from, const std::string& to);
+
+bool FOLDER_EXISTS(const std::string& path);
+bool FOLDER_CREATE(const std::string& path);   // with missing parents; true when it exists afterwards
+
+// Ordinary files matching a mask such as "*.DBF" or "/data/KUPON?.NTX" ('*' and '?',
+// without regard to case), sorted by name.
+struct DirEntry {
+    std::string name;            // file name without folder
+    std::uintmax_t size = 0;
+    Date date;                   // last change
+    std::string time;            // "hh:mm:ss"
+};
+std::vector<DirEntry> DIRECTORY(const std::string& mask);
+
+// The running program's full path and its folder.
+std::filesystem::path EXE_PATH();
+std::filesystem::path EXE_FOLDER();
+
+// Whole-file text in code page 1250 on disk, UTF-8 in memory. MEMOREAD gives "" for a
+// missing or unreadable file (see last_error()); MEMOWRIT replaces the file atomically.
+std::string MEMOREAD(const std::string& file);
+bool MEMOWRIT(const std::string& file, const std::string& text);
+// Line by line: lines end at CR LF, LF or CR; written with CR LF after every line.
+bool READ_LINES(const std::string& file, std::vector<std::string>& lines);
+bool WRITE_LINES(const std::string& file, const std::vector<std::string>& lines);
+
+// Copies a file byte for byte, overwriting the target; the number of bytes copied, 0 on
+// failure. The copy is written to a temporary name in the target folder and renamed,
+// so a failed copy never leaves a truncated target.
+std::uintmax_t FILE_COPY(const std::string& source, const std::string& target);
+
+} // namespace rt

@@ -1,0 +1,25 @@
+#pragma once
+// Starting other programs. A program gets its arguments as a list and is never started
+// through a shell, so blanks, quotes and other characters in an argument reach it as
+// they are. A child inherits no open files besides standard input, output and error
+// (an inherited table handle would keep the table's locks alive).
+#include <string>
+#include <vector>
+
+namespace rt {
+
+struct RunResult {
+    bool started = false;   // false: the program could not be started (see last_error())
+    int exit_code = -1;     // when waited for: the exit code, -1 if it ended by a signal
+    int pid = 0;
+};
+
+// program: a full path, a path relative to the current folder (both matched without
+// regard to case), or a bare name looked up on PATH.
+RunResult RUN_PROGRAM(const std::string& program, const std::vector<std::string>& args, bool wait);
+
+// Whether a program whose executable file name is exe_name (e.g. "FreeVK.exe", matched
+// without regard to case, folder ignored) is running.
+bool PROGRAM_IS_RUNNING(const std::string& exe_name);
+
+} // namespace rt
