@@ -1,0 +1,90 @@
+#include "platform/osnovka/folders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/osnovka/paths.h"
+#include "platform/osnovka/state.h"
+#include "runtime/error.h"
+#include "runtime/files.h"
+
+namespace osnovka {
+
+std::filesystem::path program_folder()
+{
+    Process& p = process();
+    if (p.program_folder.empty()) {
+        p.program_folder = rt::EXE_FOLDER();
+    }
+    return p.program_folder;
+}
+
+std::string GDE_EXE()
+{
+    std::string s = program_folder().string();
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\'))
+        s.pop_back();
+    return s;
+}
+
+std::string GDE_SAM()
+{
+    Process& p = process();
+    if (!p.data_folder_text.empty())
+        return p.data_folder_text;
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string();
+}
+
+bool ENTER_DATA_FOLDER(const std::string& address, std::string& error)
+{
+    std::optional<std::filesystem::path> local = MAP_PATH(address);
+    if (!local) {
+        error = "adresa nije dostupna: " + address;
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::current_path(*local, ec);
+    if (ec) {
+        error = address + ": " + ec.message();
+        return false;
+    }
+    std::string text = address;
+    while (text.size() > 3 && (text.back() == '\\' || text.back() == '/'))
+        text.pop_back();
+    process().data_folder_text = text;
+    return true;
+}
+
+std::string USER_NAME()
+{
+    std::string name;
+    if (const char* env = std::getenv("USER"); env && *env)
+        name = env;
+    else if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
+        name = pw->pw_name;
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos
+        || name.find("..") != std::string::npos)
+        throw rt::Error("NEISPRAVNO KORISNIČKO IME \"" + name
+                            + "\": ime ne sme biti prazno niti sadržati \"/\", \"\\\" ili \"..\"",
+                        "", "USER_NAME");
+    return name;
+}
+
+std::string NET_NAME()
+{
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0)
+        return "";
+    return host;
+}
+
+std::string GDE_VER()
+{
+    return process().version;
+}
+
+} // namespace osnovka

@@ -1,0 +1,301 @@
+#include "platform/osnovka/ini.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/paths.h"
+#include "platform/osnovka/state.h"
+#include "platform/osnovka/folders.h"
+#include "runtime/codepage.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+
+namespace osnovka {
+
+namespace {
+
+enum class LineKind { Other, Section, Key };
+
+struct IniLine {
+    std::string text;      // the line as read (UTF-8)
+    LineKind kind = LineKind::Other;
+    std::string name;      // section name or key, trimmed
+    std::string value;     // key value, trimmed
+};
+
+std::string trim_blanks(const std::string& s)
+{
+    std::size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return "";
+    std::size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+bool same_name(const std::string& a, const std::string& b)
+{
+    return rt::UPPER(a) == rt::UPPER(b);
+}
+
+IniLine parse_line(const std::string& text)
+{
+    IniLine line{text, LineKind::Other, "", ""};
+    std::string t = trim_blanks(text);
+    if (t.empty() || t[0] == ';' || t[0] == '#')
+        return line;
+    if (t[0] == '[') {
+        std::size_t close = t.find(']');
+        if (close != std::string::npos) {
+            line.kind = LineKind::Section;
+            line.name = trim_blanks(t.substr(1, close - 1));
+        }
+        return line;
+    }
+    std::size_t eq = t.find('=');
+    if (eq != std::string::npos) {
+        line.kind = LineKind::Key;
+        line.name = trim_blanks(t.substr(0, eq));
+        line.value = trim_blanks(t.substr(eq + 1));
+    }
+    return line;
+}
+
+// Reads the file into lines. false when it exists but cannot be read; a missing
+// file gives no lines and true.
+bool read_lines(const std::filesystem::path& file, std::vector<IniLine>& lines, std::string& error)
+{
+    lines.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return true;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    std::string text = rt::from_cp1250(buf.str());
+    std::string cur;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(parse_line(cur));
+            cur.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty())
+        lines.push_back(parse_line(cur));
+    return true;
+}
+
+// Index of the first section of that name, or -1.
+long find_section(const std::vector<IniLine>& lines, const std::string& section)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == LineKind::Section && same_name(lines[i].name, section))
+            return static_cast<long>(i);
+    return -1;
+}
+
+// Writes the bytes to a temporary file beside `file` and renames it over `file`.
+bool replace_file(const std::filesystem::path& file, const std::string& bytes, std::string& error)
+{
+    std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    std::string tmpl = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    auto fail = [&](int err) {
+        error = std::strerror(err);
+        ::close(fd);
+        ::unlink(name.data());
+        return false;
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    struct stat old {};
+    mode_t mode = ::stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        error = std::strerror(errno);
+        ::unlink(name.data());
+        return false;
+    }
+    if (::rename(name.data(), file.c_str()) != 0) {
+        error = std::strerror(errno);
+        ::unlink(name.data());
+        return false;
+    }
+    return true;
+}
+
+bool has_line_break(const std::string& s)
+{
+    return s.find_first_of("\r\n") != std::string::npos;
+}
+
+std::string value_text(const std::string& type, const rt::Value& value)
+{
+    if (rt::UPPER(type) == "L" && rt::is_logical(value))
+        return std::get<bool>(value) ? ".T." : ".F.";
+    return VAR2CHAR(value);
+}
+
+std::optional<std::filesystem::path> ini_file(const std::string& file)
+{
+    std::optional<std::filesystem::path> local = file.empty() ? OSNOVKA_INI() : MAP_PATH(file);
+    if (!local)
+        return std::nullopt;
+    return rt::resolve_path(local->string());
+}
+
+} // namespace
+
+std::filesystem::path OSNOVKA_INI()
+{
+    return rt::resolve_path((program_folder() / "OSNOVKA.INI").string());
+}
+
+std::optional<std::string> ini_get(const std::filesystem::path& file, const std::string& section,
+                                   const std::string& key)
+{
+    std::vector<IniLine> lines;
+    std::string error;
+    if (!read_lines(file, lines, error))
+        return std::nullopt;
+    long s = find_section(lines, section);
+    if (s < 0)
+        return std::nullopt;
+    for (std::size_t i = static_cast<std::size_t>(s) + 1; i < lines.size(); ++i) {
+        if (lines[i].kind == LineKind::Section)
+            break;
+        if (lines[i].kind == LineKind::Key && same_name(lines[i].name, key))
+            return lines[i].value;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>> ini_section(const std::filesystem::path& file,
+                                                             const std::string& section)
+{
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::vector<IniLine> lines;
+    std::string error;
+    if (!read_lines(file, lines, error))
+        return keys;
+    long s = find_section(lines, section);
+    if (s < 0)
+        return keys;
+    for (std::size_t i = static_cast<std::size_t>(s) + 1; i < lines.size(); ++i) {
+        if (lines[i].kind == LineKind::Section)
+            break;
+        if (lines[i].kind == LineKind::Key)
+            keys.emplace_back(lines[i].name, lines[i].value);
+    }
+    return keys;
+}
+
+bool ini_put(const std::filesystem::path& file, const std::string& section, const std::string& key,
+             const std::string& value, std::string& error)
+{
+    if (section.empty() || key.empty() || has_line_break(section) || has_line_break(key) || has_line_break(value)
+        || section.find(']') != std::string::npos || key.find('=') != std::string::npos
+        || key[0] == '[' || key[0] == ';' || key[0] == '#') {
+        error = "neispravan naziv sekcije, ključa ili vrednost";
+        return false;
+    }
+    std::string text = section + key + value;
+    if (rt::from_cp1250(rt::to_cp1250(text)) != text) {
+        error = "tekst sadrži znak koji kodna strana 1250 ne može da zapiše";
+        return false;
+    }
+    std::vector<IniLine> lines;
+    if (!read_lines(file, lines, error))
+        return false;
+
+    long s = find_section(lines, section);
+    if (s < 0) {
+        lines.push_back(parse_line("[" + section + "]"));
+        lines.push_back(parse_line(key + "=" + value));
+    } else {
+        std::size_t insert_at = static_cast<std::size_t>(s) + 1;
+        bool replaced = false;
+        for (std::size_t i = static_cast<std::size_t>(s) + 1; i < lines.size(); ++i) {
+            if (lines[i].kind == LineKind::Section)
+                break;
+            if (lines[i].kind == LineKind::Key && same_name(lines[i].name, key)) {
+                lines[i] = parse_line(lines[i].name + "=" + value);
+                replaced = true;
+                break;
+            }
+            if (!trim_blanks(lines[i].text).empty())
+                insert_at = i + 1;
+        }
+        if (!replaced)
+            lines.insert(lines.begin() + static_cast<long>(insert_at), parse_line(key + "=" + value));
+    }
+
+    std::string out;
+    for (const IniLine& line : lines)
+        out += line.text + "\r\n";
+    return replace_file(file, rt::to_cp1250(out), error);
+}
+
+rt::Value INI_READ(const std::string& type, const std::string& section, const std::string& key,
+                   const std::string& file)
+{
+    std::string t = rt::UPPER(type);
+    std::optional<std::filesystem::path> path = ini_file(file);
+    std::optional<std::string> text = path ? ini_get(*path, section, key) : std::nullopt;
+    std::string v = text.value_or("");
+    if (t == "N")
+        return rt::VAL(v);
+    if (t == "L") {
+        std::string u = rt::UPPER(v);
+        return u == ".T." || u == "T" || u == "TRUE" || u == ".Y." || u == "Y" || u == "YES" || u == "1"
+            || u == "DA";
+    }
+    return v;
+}
+
+bool INI_WRITE(const std::string& type, const std::string& section, const std::string& key,
+               const rt::Value& value, const std::string& file)
+{
+    std::optional<std::filesystem::path> path = ini_file(file);
+    std::string error;
+    if (!path)
+        error = "putanja nije dostupna";
+    else if (ini_put(*path, section, key, value_text(type, value), error))
+        return true;
+    C__GRESKA("NEUSPEO UPIS U INI FAJL:;" + (file.empty() ? OSNOVKA_INI().string() : file) + ";[" + section
+                  + "] " + key + ";" + error,
+              "GREŠKA");
+    return false;
+}
+
+} // namespace osnovka

@@ -1,0 +1,40 @@
+#pragma once
+// INI files with the semantics of Windows profile files: sections and keys
+// matched without regard to case, the first of duplicates wins, an absent key
+// reads as the empty value of its type. A write changes one line and keeps every
+// other line, its order and comments; the file is code page 1250 with CRLF lines
+// and is replaced atomically (temporary file, then rename). Values are kept
+// verbatim: "\\R1\KUPON\FIRME" stays as written.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/value.h"
+
+namespace osnovka {
+
+// type "C" text, "N" number, "L" logical. Without a file: the library's own
+// OSNOVKA.INI in the program folder. A file is a path text, mapped as any path.
+rt::Value INI_READ(const std::string& type, const std::string& section, const std::string& key,
+                   const std::string& file = "");
+// Writes at once; false (after an error box) when the file could not be written.
+bool INI_WRITE(const std::string& type, const std::string& section, const std::string& key,
+               const rt::Value& value, const std::string& file = "");
+
+// The library's own INI file: program folder + "OSNOVKA.INI".
+std::filesystem::path OSNOVKA_INI();
+
+// The same on a local file, for the library itself. ini_get: nullopt when the
+// file, the section or the key is absent. ini_section: the keys of a section in
+// file order. ini_put: false with the reason in `error` when the write failed;
+// the old file is then untouched.
+std::optional<std::string> ini_get(const std::filesystem::path& file, const std::string& section,
+                                   const std::string& key);
+std::vector<std::pair<std::string, std::string>> ini_section(const std::filesystem::path& file,
+                                                             const std::string& section);
+bool ini_put(const std::filesystem::path& file, const std::string& section, const std::string& key,
+             const std::string& value, std::string& error);
+
+} // namespace osnovka

@@ -1,0 +1,13 @@
+#pragma once
+// The library's one-line input box (also masked, for passwords).
+#include <optional>
+#include <string>
+
+namespace osnovka {
+
+// Asks for a text; nullopt when the box was cancelled (an empty typed text is "").
+// A masked box is a password box.
+std::optional<std::string> ask_input(const std::string& prompt, const std::string& title,
+                                     const std::string& initial = "", bool masked = false);
+
+} // namespace osnovka

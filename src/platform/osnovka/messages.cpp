@@ -1,0 +1,111 @@
+#include "platform/osnovka/messages.h"
+
+#include <cmath>
+
+#include "platform/gui/boxes.h"
+#include "runtime/text.h"
+
+namespace osnovka {
+
+namespace {
+
+void show(gui::BoxKind kind, const std::string& text, const std::string& title, const std::string& style)
+{
+    gui::Box box;
+    box.kind = kind;
+    box.lines = gui::split_message(text);
+    box.title = title;
+    box.style = style;
+    gui::show_box(box);
+}
+
+} // namespace
+
+void C__GRESKA(const std::string& text, const std::string& title, const std::string&, const std::string& style)
+{
+    show(gui::BoxKind::Error, text, title, style);
+}
+
+void C_GRESKA(const std::string& text, const std::string& title, const std::string&, const std::string& style)
+{
+    show(gui::BoxKind::Error, text, title, style);
+}
+
+void C__PORUKA(const std::string& text, const std::string& title, const std::string&, const std::string& style)
+{
+    show(gui::BoxKind::Info, text, title, style);
+}
+
+void C_PORUKA(const std::string& text, const std::string& title, const std::string&, const std::string& style)
+{
+    show(gui::BoxKind::Info, text, title, style);
+}
+
+void C__PROCITAJ(const std::string& text, const std::string& title, const std::string&, const std::string& style,
+                 const std::string&)
+{
+    show(gui::BoxKind::ReadOnlyText, text, title, style);
+}
+
+bool C__NEDA(const std::string& text, const std::string& title, const std::string&, const std::string& style)
+{
+    gui::Box box;
+    box.kind = gui::BoxKind::Question;
+    box.lines = gui::split_message(text);
+    box.title = title;
+    box.style = style;
+    return gui::show_box(box).yes;
+}
+
+int ALERTBOX(const std::string& text, const std::vector<std::string>& buttons, int /*default_button*/,
+             const std::string& title, const std::string& style)
+{
+    gui::Box box;
+    box.kind = gui::BoxKind::Alert;
+    box.lines = gui::split_message(text);
+    box.title = title;
+    box.style = style;
+    box.buttons = buttons;
+    int pressed = gui::show_box(box).button;
+    return pressed >= 0 && pressed <= static_cast<int>(buttons.size()) ? pressed : 0;
+}
+
+void S_NET(const std::string& description)
+{
+    gui::Box box;
+    box.kind = gui::BoxKind::TableNotAvailable;
+    box.lines = gui::split_message(description);
+    box.lines.push_back("PODACI NISU DOSTUPNI: TABELU KORISTI DRUGI PROGRAM ILI RAČUNAR,");
+    box.lines.push_back("ILI JE MREŽA PREKINUTA. POKUŠAJTE PONOVO.");
+    box.title = "PODACI NISU DOSTUPNI";
+    gui::show_box(box);
+}
+
+void STOP(const rt::Value& value, const std::string& title)
+{
+    show(gui::BoxKind::Stop, VAR2CHAR(value), title.empty() ? "STOP" : title, "");
+}
+
+std::string VAR2CHAR(const rt::Value& value)
+{
+    if (rt::is_text(value))
+        return std::get<std::string>(value);
+    if (rt::is_number(value)) {
+        double n = std::get<double>(value);
+        if (n == std::floor(n) && std::fabs(n) < 1e15)
+            return rt::ALLTRIM(rt::STR(n, 20, 0));
+        std::string s = rt::ALLTRIM(rt::STR(n, 30, 8));
+        while (!s.empty() && s.back() == '0')
+            s.pop_back();
+        if (!s.empty() && s.back() == '.')
+            s.pop_back();
+        return s;
+    }
+    if (rt::is_date(value))
+        return rt::DTOC(std::get<rt::Date>(value));
+    if (rt::is_logical(value))
+        return std::get<bool>(value) ? ".T." : ".F.";
+    return "NIL";
+}
+
+} // namespace osnovka

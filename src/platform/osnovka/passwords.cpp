@@ -1,0 +1,222 @@
+#include "platform/osnovka/passwords.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/osnovka/input.h"
+#include "platform/osnovka/messages.h"
+
+namespace osnovka {
+
+namespace {
+
+const char* const kTitle = "ŠIFRA";
+
+void wipe(std::string& s)
+{
+    if (!s.empty())
+        sodium_memzero(s.data(), s.size());
+    s.clear();
+}
+
+bool ready()
+{
+    return sodium_init() >= 0;
+}
+
+// level -> hash string, as stored.
+std::map<int, std::string> read_hashes()
+{
+    std::map<int, std::string> hashes;
+    std::ifstream in(password_file());
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::size_t eq = line.find('=');
+        if (eq == std::string::npos || eq == 0)
+            continue;
+        int level = std::atoi(line.substr(0, eq).c_str());
+        if (password_level(level) && !hashes.count(level))
+            hashes[level] = line.substr(eq + 1);
+    }
+    return hashes;
+}
+
+bool write_all(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes the file through a temporary file (mode 0600) and a rename.
+bool write_hashes(const std::map<int, std::string>& hashes, std::string& error)
+{
+    std::filesystem::path file = password_file();
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) {
+        error = file.parent_path().string() + ": " + ec.message();
+        return false;
+    }
+    std::string text;
+    for (const auto& [level, hash] : hashes)
+        text += std::to_string(level) + "=" + hash + "\n";
+    std::string tmpl = file.string() + ".XXXXXX";
+    std::string name(tmpl);
+    int fd = ::mkstemp(name.data());   // mkstemp makes the file with mode 0600
+    if (fd < 0) {
+        error = file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0600) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
+    int err = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(name.c_str(), file.c_str()) == 0)
+        return true;
+    error = file.string() + ": " + std::strerror(ok ? errno : err);
+    ::unlink(name.c_str());
+    return false;
+}
+
+// A masked password box; false when cancelled.
+bool ask_password(const std::string& prompt, const std::string& title, std::string& password)
+{
+    std::optional<std::string> typed = ask_input(prompt, title, "", true);
+    if (!typed)
+        return false;
+    password = std::move(*typed);
+    wipe(*typed);
+    return true;
+}
+
+} // namespace
+
+std::filesystem::path password_file()
+{
+    if (const char* env = std::getenv("KUPON_PASSWORDS"); env && *env)
+        return env;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "kupon" / "passwords";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".config" / "kupon" / "passwords";
+}
+
+bool password_level(int level)
+{
+    return level == 3 || level == 5 || level == 6;
+}
+
+bool password_is_set(int level)
+{
+    return read_hashes().count(level) > 0;
+}
+
+bool check_password(int level, const std::string& password)
+{
+    if (!ready())
+        return false;
+    std::map<int, std::string> hashes = read_hashes();
+    auto it = hashes.find(level);
+    if (it == hashes.end())
+        return false;
+    return crypto_pwhash_str_verify(it->second.c_str(), password.data(), password.size()) == 0;
+}
+
+bool set_password(int level, const std::string& password, std::string& error)
+{
+    if (!password_level(level)) {
+        error = "nivo " + std::to_string(level) + " nema šifru (nivoi su 3, 5 i 6)";
+        return false;
+    }
+    if (password.empty()) {
+        error = "šifra ne sme biti prazna";
+        return false;
+    }
+    if (!ready()) {
+        error = "biblioteka za šifre se ne može pokrenuti";
+        return false;
+    }
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0) {
+        error = "nema dovoljno memorije za izračunavanje šifre";
+        return false;
+    }
+    std::map<int, std::string> hashes = read_hashes();
+    hashes[level] = hash;
+    sodium_memzero(hash, sizeof hash);
+    return write_hashes(hashes, error);
+}
+
+bool C__SIFRA(int level, const std::string& title)
+{
+    std::string caption = title.empty() ? kTitle : title;
+    if (!password_level(level) || !password_is_set(level)) {
+        C__GRESKA("ŠIFRA ZA NIVO " + std::to_string(level) + " NIJE POSTAVLJENA;Postavlja se pokretanjem programa sa "
+                      + "opcijom --set-password " + std::to_string(level),
+                  caption, "", "G3");
+        return false;
+    }
+    std::string typed;
+    if (!ask_password("UPIŠITE ŠIFRU", caption, typed))
+        return false;
+    bool ok = check_password(level, typed);
+    wipe(typed);
+    if (!ok)
+        C__GRESKA("POGREŠNA ŠIFRA", caption, "", "G3");
+    return ok;
+}
+
+int SET_PASSWORD_COMMAND(int level)
+{
+    std::string title = "NOVA ŠIFRA ZA NIVO " + std::to_string(level);
+    if (!password_level(level)) {
+        C__GRESKA("NIVO " + std::to_string(level) + " NEMA ŠIFRU;Šifre imaju nivoi 3, 5 i 6", title);
+        return 1;
+    }
+    std::string first;
+    std::string second;
+    if (!ask_password("UPIŠITE NOVU ŠIFRU", title, first))
+        return 1;
+    if (!ask_password("PONOVITE NOVU ŠIFRU", title, second)) {
+        wipe(first);
+        return 1;
+    }
+    bool same = first == second;
+    wipe(second);
+    if (!same) {
+        wipe(first);
+        C__GRESKA("ŠIFRE SE NE POKLAPAJU;ŠIFRA NIJE PROMENJENA", title);
+        return 1;
+    }
+    std::string error;
+    bool ok = set_password(level, first, error);
+    wipe(first);
+    if (!ok) {
+        C__GRESKA("ŠIFRA NIJE UPISANA;" + error, title);
+        return 1;
+    }
+    C__PORUKA("ŠIFRA ZA NIVO " + std::to_string(level) + " JE UPISANA", title);
+    return 0;
+}
+
+} // namespace osnovka

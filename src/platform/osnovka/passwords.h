@@ -1,0 +1,32 @@
+#pragma once
+// Passwords of the administrator levels (3, 5, 6). There are no built-in
+// passwords: each level's password is set with the programs' command-line option
+// "--set-password LEVEL" and kept only as a salted argon2id hash (libsodium
+// crypto_pwhash_str) in the library's password file outside the program folder:
+//   $KUPON_PASSWORDS (tests), else $XDG_CONFIG_HOME/kupon/passwords, else
+//   ~/.config/kupon/passwords; one line "level=hash" per level, mode 0600.
+// No password or hash is ever logged or shown.
+#include <filesystem>
+#include <string>
+
+namespace osnovka {
+
+// The password prompt of a level; true when the right password was typed. A level
+// without a password refuses with a message.
+bool C__SIFRA(int level, const std::string& title = "");
+
+// true when `level` is one of the levels that take a password (3, 5, 6).
+bool password_level(int level);
+// true when the level has a password.
+bool password_is_set(int level);
+// true when `password` is the level's password.
+bool check_password(int level, const std::string& password);
+// Stores the hash of `password` for the level; false with the reason in `error`.
+bool set_password(int level, const std::string& password, std::string& error);
+// The command-line option "--set-password LEVEL": asks twice (masked) and stores
+// the password; the process exit code (0 stored, 1 not).
+int SET_PASSWORD_COMMAND(int level);
+
+std::filesystem::path password_file();
+
+} // namespace osnovka

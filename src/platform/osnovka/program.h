@@ -1,0 +1,32 @@
+#pragma once
+// The program's start and end.
+#include <stdexcept>
+#include <string>
+
+namespace osnovka {
+
+// Thrown by QUIT_QUIT: unwinds to the program's main, which catches it, closes the
+// tables and ends the process with `code`.
+class QuitProgram : public std::exception {
+public:
+    explicit QuitProgram(int code = 0) : code_(code) {}
+    int code() const { return code_; }
+    const char* what() const noexcept override { return "QUIT_QUIT"; }
+
+private:
+    int code_;
+};
+
+// Ends the program: throws QuitProgram; never returns.
+[[noreturn]] void QUIT_QUIT();
+
+// The first call of the start-up: makes the private temporary folder, prepares the
+// password hashing and shows the runtime's own message box through the GUI pack.
+// true when the library is ready.
+bool XRUN_STOP();
+
+// The library's end, called by the mains after the tables are closed: removes the
+// temporary folder.
+void XRUN_END();
+
+} // namespace osnovka

@@ -1,0 +1,41 @@
+#pragma once
+// The library's own settings in OSNOVKA.INI and its settings dialogs.
+//   [FASTREPORT]   stampa_txt_fajla  "FR3": text reports go to the report engine
+//   [Korendir_CFG] CFG_ZIPDRAJV      the USB drive's letter, without colon
+//   [APPSYS]       database          0..5: the root KORENDIR, KORENDIR1..KORENDIR5
+//   [SISTEM]       usb_drajv         the local mount point of the USB drive
+//                  editor            the system text editor (stands in for notepad.exe);
+//                                    empty: text files are shown in the library's viewer
+//                  arhiva            the local backup root ("C:\KUPON1_ARHIVA" on Windows)
+//   [PUTANJE]      <prefix>=<folder> path mapping, see paths.h
+//   [PROZORI]      window geometry of the extended base library
+#include <filesystem>
+#include <string>
+
+namespace osnovka {
+
+struct Settings {
+    std::string stampa_txt_fajla;
+    std::string usb_letter;
+    int database = 0;
+    std::filesystem::path usb_mount;
+    std::string editor;
+    std::string backup_root;
+};
+
+Settings read_settings();
+
+// The root folder name for [APPSYS] database: 0 "KORENDIR", 1..5 "KORENDIR1".."KORENDIR5";
+// any other value gives "KORENDIR".
+std::string KORENDIR_NAME(int database);
+
+// Reads the library's parameters (the result is for callers that want it).
+Settings CFG_PROCITAJ_PARAMETRE();
+// Asks for the USB drive's letter and stores it under [Korendir_CFG] CFG_ZIPDRAJV.
+bool CFG_ZIPDRAJV_CHECKBOX();
+// Asks for the system text editor and stores it under [SISTEM] editor.
+bool CFG_EDITOR_CHECKBOX();
+// Shows where the program and its data folder lie.
+void LOKACIJA_PROGRAMA_DATABASE();
+
+} // namespace osnovka

@@ -1,0 +1,86 @@
+#include "platform/osnovka/temp.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/osnovka/state.h"
+#include "runtime/error.h"
+#include "runtime/text.h"
+
+namespace osnovka {
+
+namespace {
+
+// true when a file named `stem` or `stem.<anything>` exists in the folder.
+bool stem_in_use(const std::filesystem::path& folder, const std::string& stem)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::string name = rt::UPPER(entry.path().filename().string());
+        std::string s = rt::UPPER(stem);
+        if (name == s || name.rfind(s + ".", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::filesystem::path tmp_folder()
+{
+    Process& p = process();
+    if (p.tmp_folder.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "kupon-XXXXXX").string();
+        std::vector<char> name(tmpl.begin(), tmpl.end());
+        name.push_back('\0');
+        if (::mkdtemp(name.data()) == nullptr)
+            throw rt::Error(std::string("Privremeni folder se ne može napraviti: ") + std::strerror(errno), tmpl,
+                            "GDE_TMP");
+        p.tmp_folder = name.data();
+    }
+    return p.tmp_folder;
+}
+
+std::string GDE_TMP(const std::string& prefix)
+{
+    std::filesystem::path folder = tmp_folder();
+    Process& p = process();
+    for (;;) {
+        std::string stem = prefix + std::to_string(++p.tmp_counter);
+        if (!stem_in_use(folder, stem))
+            return (folder / stem).string();
+    }
+}
+
+void TMP_ISPRAZNI()
+{
+    Process& p = process();
+    if (p.tmp_folder.empty())
+        return;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(p.tmp_folder, ec)) {
+        std::error_code rm;
+        std::filesystem::remove_all(entry.path(), rm);
+        if (rm)
+            throw rt::Error("Privremeni fajl se ne može obrisati: " + rm.message(), entry.path().string(),
+                            "TMP_ISPRAZNI");
+    }
+    if (ec)
+        throw rt::Error("Privremeni folder se ne može pročitati: " + ec.message(), p.tmp_folder.string(),
+                        "TMP_ISPRAZNI");
+}
+
+void remove_tmp_folder()
+{
+    Process& p = process();
+    if (p.tmp_folder.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove_all(p.tmp_folder, ec);
+    p.tmp_folder.clear();
+}
+
+} // namespace osnovka

@@ -1,0 +1,13 @@
+#pragma once
+// The plain text viewer.
+#include <string>
+
+namespace osnovka {
+
+// Shows a text file (code page 1250): in the system text editor when one is set
+// ([SISTEM] editor of OSNOVKA.INI), else in the library's read-only text box. The
+// second and third arguments of the callers (NIL, false) are not used. false
+// (after an error box) when the file cannot be read or the editor not started.
+bool LISTAJ(const std::string& file, const std::string& unused = "", bool wait = false);
+
+} // namespace osnovka

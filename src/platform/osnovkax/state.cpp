@@ -1,0 +1,11 @@
+#include "platform/osnovkax/state.h"
+
+namespace osnovkax {
+
+Process& process()
+{
+    static Process p;
+    return p;
+}
+
+} // namespace osnovkax

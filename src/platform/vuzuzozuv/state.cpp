@@ -1,0 +1,11 @@
+#include "platform/vuzuzozuv/state.h"
+
+namespace vuzuzozuv {
+
+Process& process()
+{
+    static Process p;
+    return p;
+}
+
+} // namespace vuzuzozuv

@@ -1,0 +1,23 @@
+#pragma once
+// The server library's process object.
+#include <any>
+#include <string>
+
+namespace vuzuzozuv {
+
+// The server connection of server mode: the table engine on the server's data root.
+struct Connection {
+    bool open = false;
+    std::string server;     // the server location it was opened with
+    std::string root;       // the data root's address text, e.g. "\\SERVER\KORENDIR"
+};
+
+struct Process {
+    std::string DB_adresa;       // the data folder's address text, from DB_ADRESA_ of SERVER.DBF
+    std::string klijent_DRIVE;   // this computer's own share prefix, e.g. "\\R7\KUPON"
+    std::string mode;            // "ADS" or "LOC", fixed at the first call of the process
+};
+
+Process& process();
+
+} // namespace vuzuzozuv
