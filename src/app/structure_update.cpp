@@ -1,0 +1,181 @@
+#include "app/structure_update.h"
+
+#include <filesystem>
+
+#include "app/table_swap.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/program.h"
+#include "platform/osnovka/progress.h"
+#include "runtime/errhandler.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string name10(const std::string& name)
+{
+    return rt::UPPER(rt::PADR(name, 10));
+}
+
+// The rebuilt table's companions in its folder: the ".XXX" copy of the old records
+// and the new table while it is filled.
+struct RebuildFiles {
+    fs::path source;
+    fs::path copy;
+    fs::path fresh;
+};
+
+RebuildFiles rebuild_files(const std::string& file)
+{
+    RebuildFiles f;
+    f.source = rt::table_path(file);
+    const std::string stem = rt::UPPER(f.source.stem().string());
+    f.copy = f.source.parent_path() / (stem + ".XXX");
+    f.fresh = f.source.parent_path() / (stem + ".NEW");
+    return f;
+}
+
+// Fills the new table from the old one (open exclusive under AAA) and checks that
+// every record arrived. The new table is closed again on return.
+bool fill_new_table(const RebuildFiles& f, const rt::Structure& list, const std::string& engine,
+                    std::uint32_t records)
+{
+    if (!rt::DBCREATE(f.fresh.string(), list))
+        return false;
+    rt::UseOptions opt;
+    opt.alias = "AAANEW";
+    opt.shared = false;
+    opt.driver = engine;
+    if (!rt::USE(f.fresh.string(), opt))
+        return false;
+    bool ok = false;
+    try {
+        ok = rt::APPEND_FROM(f.source.string()) && rt::RECCOUNT() == records;
+        if (ok)
+            rt::DBCOMMIT();
+    } catch (const rt::Error& e) {
+        rt::set_last_error(e.what());
+        ok = false;
+    }
+    rt::DBCLOSEAREA();
+    return ok;
+}
+
+} // namespace
+
+StruCompare DC_ISSTRU(const rt::Structure& list, bool exact)
+{
+    StruCompare r;
+    const rt::Structure table = rt::DBSTRUCT();
+    if (table.empty()) {
+        r.code = StruCode::NoTable;
+        return r;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i >= table.size()) {
+            r.code = StruCode::FewerFields;
+            break;
+        }
+        const rt::FieldDef& want = list[i];
+        const rt::FieldDef& have = table[i];
+        if (name10(want.name) != name10(have.name)) {
+            r.name_changed = true;
+            r.code = StruCode::Different;
+        }
+        if (want.type != have.type) {
+            r.type_changed = true;
+            r.code = StruCode::Different;
+            continue;
+        }
+        if (want.type == 'M')
+            continue;
+        if (r.code == StruCode::Equal && (want.len != have.len || want.dec != have.dec))
+            r.code = StruCode::Different;
+    }
+    if (r.code >= StruCode::FewerFields)
+        return r;
+    if (table.size() > list.size()) {
+        r.code = StruCode::MoreFields;
+        r.equal = !exact;
+        return r;
+    }
+    r.equal = true;
+    return r;
+}
+
+bool STRUCTURE_UPDATE(const std::string& file, const rt::Structure& list, const std::string& engine)
+{
+    rt::AreaKeeper keep;
+    const RebuildFiles f = rebuild_files(file);
+    rt::UseOptions opt;
+    opt.alias = "AAA";
+    opt.shared = false;
+    if (!rt::USE(f.source.string(), opt))
+        return false;
+    osnovka::EC_P(rt::UPPER(file));
+    const std::uint32_t records = rt::RECCOUNT();
+    const int area = rt::SELECT();
+    const bool filled = fill_new_table(f, list, engine, records);
+    rt::SELECT(area);
+    rt::DBCLOSEAREA();
+    const bool ok = filled && SWAP_IN_TABLE(f.fresh.string(), f.source.string(), f.copy.string());
+    if (!ok)
+        rt::FERASE(f.fresh.string());
+    osnovka::EC_K();
+    return ok;
+}
+
+bool DBF_CREATE_UPDATE(const std::string& file, const rt::Structure& list, const std::string& engine,
+                       bool show_messages)
+{
+    rt::AreaKeeper keep;
+    if (rt::ALLTRIM(file).empty() || list.empty()) {
+        osnovka::STOP("GREŠKA PROGRAMERA");
+        return false;
+    }
+    if (!rt::FILE_EXISTS(file, ".DBF")) {
+        if (!rt::DBCREATE(file, list))
+            return false;
+        if (show_messages)
+            osnovka::C__PORUKA("Create: " + file);
+        return true;
+    }
+    rt::UseOptions opt;
+    opt.alias = "";
+    if (!rt::USE(file, opt)) {
+        if (show_messages)
+            osnovka::S_NET("Neuspela kontrola strukture za: " + file);
+        return false;
+    }
+    const bool equal = DC_ISSTRU(list).equal;
+    rt::DBCLOSEAREA();
+    if (equal)
+        return true;
+    if (STRUCTURE_UPDATE(file, list, engine)) {
+        if (show_messages)
+            osnovka::C__PORUKA("Promenjena struktura za: " + file, "OK", "", "G1");
+        return true;
+    }
+    if (show_messages)
+        osnovka::C__GRESKA("Neuspela promena strukture za: " + file, "STOP", "", "G1");
+    return false;
+}
+
+bool TABLE_READY_OR_END(const std::string& file, const rt::Structure& list, bool lPoruke,
+                        const std::string& damaged_text, const std::string& damaged_title)
+{
+    rt::AreaKeeper keep;
+    rt::SELECT(0);
+    if (!DBF_CREATE_UPDATE(file, list, "DBFNTX", lPoruke)) {
+        osnovka::C__GRESKA(damaged_text, damaged_title, "", "G3");
+        osnovka::QUIT_QUIT();
+    }
+    return true;
+}
+
+} // namespace app

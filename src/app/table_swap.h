@@ -1,0 +1,12 @@
+#pragma once
+// Putting a freshly written table in place of an existing one.
+#include <string>
+
+namespace app {
+
+// The old `target` becomes `keep_as` (an older file of that name is replaced), then
+// `fresh` becomes `target`. When the second step fails the old table is moved back.
+// Refused while any of the files is held open. false with the reason in rt::last_error().
+bool SWAP_IN_TABLE(const std::string& fresh, const std::string& target, const std::string& keep_as);
+
+} // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+// The terminal's working context (machine, work order, shift, crew), built from
+// MASHINE.DBF and SMENA.DBF at every start, mirrored into KUPON1.INI section KUPON.
+#include <string>
+
+namespace app {
+
+// Builds app::proc().ctx; true. Ends the program itself (QUIT_QUIT) when MASHINE.DBF
+// is missing (after the new-database question), when SMENA.DBF cannot be formed, or
+// when either table is held by another computer (table-not-available notice).
+// kupon1_ini: the path text of KUPON1.INI.
+bool START_PROGRAMA_KUPON(const std::string& kupon1_ini);
+
+// True when the context is usable; nn == 1 shows the errors found in one box.
+bool KONTROLA_KONFIGURACIONIH_PUBLIC_VARIJABLI(int nn);
+
+// The 19 keys of section KUPON, in the order they are written.
+void WRITE_KUPON_INI_SECTION(const std::string& kupon1_ini);
+
+void KUPON1_DOCUMENTATION();
+
+} // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+// MASHINE.DBF, the machines with their eight crew slots and current work order.
+#include <string>
+
+#include "runtime/structure.h"
+
+namespace registers::masine {
+
+rt::Structure MASHINE_STRUCTURE();   // the 44 fields, in order
+
+// Creates MASHINE.DBF (whatever name is passed) or brings it to the layout; true.
+// When that fails: the damaged-list message and the end of the program.
+bool MASHINE_DBF(const std::string& DBFajl = "", bool lPoruke = false);
+
+} // namespace registers::masine

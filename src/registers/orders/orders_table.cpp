@@ -1,0 +1,23 @@
+#include "registers/orders/orders_table.h"
+
+#include "app/structure_update.h"
+
+namespace registers::nalozi {
+
+rt::Structure NALOZI_STRUCTURE()
+{
+    return {
+        {"NALOGO_", 'C', 30, 0},   {"NALOGB_", 'C', 13, 0},   {"NALOG_", 'C', 12, 0},
+        {"DATUM_", 'D', 8, 0},     {"DATUMP_", 'D', 8, 0},    {"DATUMZ_", 'D', 8, 0},
+        {"DATUMPP_", 'D', 8, 0},   {"DATUMZZ_", 'D', 8, 0},   {"ZUVA_", 'N', 7, 0},
+        {"UUID_", 'C', 36, 0},     {"FLAG_", 'L', 1, 0},      {"ZNAK_", 'C', 1, 0},
+    };
+}
+
+bool NALOZI_DBF(const std::string& /*DBFajl*/, bool lPoruke)
+{
+    return app::TABLE_READY_OR_END("NALOZI.DBF", NALOZI_STRUCTURE(), lPoruke,
+        "OŠTEĆENA JE LISTA NALOGA;PONOVO STARTUJ PROGRAM", "OŠTEĆENA LISTA NALOGA");
+}
+
+} // namespace registers::nalozi

@@ -1,0 +1,15 @@
+#pragma once
+// NALOZI.DBF, the production work orders.
+#include <string>
+
+#include "runtime/structure.h"
+
+namespace registers::nalozi {
+
+rt::Structure NALOZI_STRUCTURE();    // the 12 fields, in order
+
+// Creates NALOZI.DBF (whatever name is passed) or brings it to the layout; true.
+// When that fails: the damaged-list message and the end of the program.
+bool NALOZI_DBF(const std::string& DBFajl = "", bool lPoruke = false);
+
+} // namespace registers::nalozi
