@@ -1,0 +1,71 @@
+#pragma once
+// The two backends of the GUI pack (Qt windows, scripted for tests and headless
+// runs) behind one interface, and the state of an open dialog that both share.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gui/boxes.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/element.h"
+
+namespace gui {
+
+// What an element shows, as the last refresh evaluated it.
+struct ElementState {
+    std::string caption;
+    bool enabled = true;
+    bool hidden = false;      // its own hide condition (see is_hidden for the parents)
+    ColorPair colors;
+    Font font;
+    bool read_only = false;
+    std::string text;         // edit field: the value as shown
+    bool checked = false;     // check box, radio button
+};
+
+struct OpenDialog {
+    int serial = 0;
+    GetList* list = nullptr;
+    DialogOptions options;
+    std::string title;
+    std::vector<ElementState> state;
+    bool protect = false;          // the dialog-wide edit protection, as last evaluated
+    bool close_requested = false;  // event 6 raised
+    bool window_closed = false;    // closed by the window's own close button
+    bool closed = false;
+    Geometry geometry;
+    void* native = nullptr;        // the backend's own window object
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Shows the dialog and returns when it is closed (close_requested or the window closed).
+    virtual void run_dialog(OpenDialog& dialog) = 0;
+    // The state of element `index` (-1: all) changed; show it.
+    virtual void refresh(OpenDialog& dialog, int index) = 0;
+    // Event 6 was raised on the dialog.
+    virtual void close(OpenDialog& dialog) = 0;
+    virtual BoxAnswer show_box(const Box& box) = 0;
+    virtual rt::Date pop_date(const rt::Date& start) = 0;
+    virtual void spawn_url(const std::string& target) = 0;
+    virtual void clear_typeahead() = 0;
+    virtual void focus(OpenDialog& dialog, int index) = 0;
+    virtual void set_geometry(OpenDialog& dialog, const Geometry& geometry) = 0;
+    // A table view's rows were re-read (refresh all) or its current row moved.
+    virtual void browse_changed(OpenDialog& dialog, int index) = 0;
+};
+
+// Installs the backend for real windows (the programs install the Qt backend at start).
+void install_backend(std::unique_ptr<Backend> backend);
+// The backend in use: an active test script, else the installed one, else the
+// scripted backend with nothing scripted (every dialog and question is an error).
+Backend& current_backend();
+// Makes `backend` the one in use until called again with nullptr (used by gui::Script).
+void use_script_backend(Backend* backend);
+
+// The open dialogs, outermost first.
+const std::vector<OpenDialog*>& open_dialogs();
+OpenDialog* find_open_dialog(const GetList& list);   // innermost dialog of the list
+
+} // namespace gui

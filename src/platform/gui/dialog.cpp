@@ -1,0 +1,235 @@
+// The dialog reader and the calls that act on open dialogs.
+#include "platform/gui/dialog.h"
+
+#include "platform/gui/interaction.h"
+#include "platform/gui/pack.h"
+
+namespace gui {
+
+namespace {
+
+// Keeps the dialog on the stack of open dialogs while it runs, also when an action
+// throws through it.
+struct OpenGuard {
+    OpenDialog& dialog;
+    explicit OpenGuard(OpenDialog& d) : dialog(d) { pack().open.push_back(&d); }
+    ~OpenGuard()
+    {
+        dialog.closed = true;
+        auto& open = pack().open;
+        for (auto it = open.begin(); it != open.end(); ++it)
+            if (*it == &dialog) {
+                open.erase(it);
+                break;
+            }
+    }
+};
+
+OpenDialog* dialog_by_serial(int serial)
+{
+    for (OpenDialog* d : pack().open)
+        if (d->serial == serial)
+            return d;
+    return nullptr;
+}
+
+// The open dialog and the index of the element an ObjectRef names; {nullptr, -1}
+// when the dialog is not open or has no such element.
+std::pair<OpenDialog*, int> resolve(const ObjectRef& ref)
+{
+    if (!ref.list)
+        return {nullptr, -1};
+    OpenDialog* d = find_open_dialog(*ref.list);
+    if (!d)
+        return {nullptr, -1};
+    int i = find_element(*d, ref.id);
+    return {i < 0 ? nullptr : d, i};
+}
+
+} // namespace
+
+bool DC_READGUI(GetList& list, const DialogOptions& options)
+{
+    OpenDialog dialog;
+    dialog.serial = ++pack().serial;
+    dialog.list = &list;
+    dialog.options = options;
+    dialog.geometry = options.geometry;
+    evaluate_dialog(dialog, true);
+    OpenGuard guard(dialog);
+    if (options.window)
+        *options.window = Window{dialog.serial};
+    current_backend().run_dialog(dialog);
+    return dialog.close_requested;
+}
+
+void DC_READGUIEVENT(int event, GetList& list)
+{
+    if (event != DCGUI_EXIT)
+        return;
+    OpenDialog* d = find_open_dialog(list);
+    if (!d)
+        return;
+    d->close_requested = true;
+    current_backend().close(*d);
+}
+
+ObjectRef object(GetList& list, const std::string& id)
+{
+    return ObjectRef{&list, id};
+}
+
+void DC_GETREFRESH(GetList& list)
+{
+    OpenDialog* d = find_open_dialog(list);
+    if (!d)
+        return;
+    evaluate_dialog(*d, false);
+    current_backend().refresh(*d, -1);
+}
+
+void DC_GETREFRESH(const ObjectRef& element)
+{
+    auto [d, i] = resolve(element);
+    if (!d)
+        return;
+    evaluate_element(*d, i, false);
+    current_backend().refresh(*d, i);
+}
+
+void DC_GETREFRESH(const std::string& id)
+{
+    const auto& open = pack().open;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        int i = find_element(**it, id);
+        if (i >= 0) {
+            evaluate_element(**it, i, false);
+            current_backend().refresh(**it, i);
+            return;
+        }
+    }
+}
+
+void DC_READVAR(const ObjectRef& element)
+{
+    auto [d, i] = resolve(element);
+    if (!d)
+        return;
+    const Element& e = (*d->list)[static_cast<std::size_t>(i)];
+    if (e.link.empty())
+        return;
+    if (e.kind == DCCHECKBOX)
+        e.link.set(rt::Value{d->state[static_cast<std::size_t>(i)].checked});
+    else if (e.kind == DCRADIOBUTTON && d->state[static_cast<std::size_t>(i)].checked)
+        e.link.set(rt::Value{e.radio_value});
+}
+
+rt::Date DC_POPDATE(const rt::Date& start)
+{
+    return current_backend().pop_date(start);
+}
+
+void DC_SPAWNURL(const std::string& target)
+{
+    current_backend().spawn_url(target);
+}
+
+int DC_ICONDEFAULT(int icon)
+{
+    int previous = pack().icon;
+    pack().icon = icon;
+    return previous;
+}
+
+int DC_DOTHOTKEY(int key)
+{
+    int previous = pack().console_key;
+    pack().console_key = key;
+    return previous;
+}
+
+void CLEAR_TYPEAHEAD()
+{
+    current_backend().clear_typeahead();
+}
+
+void BROWSE_REFRESHALL(const ObjectRef& browse)
+{
+    auto [d, i] = resolve(browse);
+    if (d)
+        current_backend().browse_changed(*d, i);
+}
+
+void BROWSE_GOBOTTOM(const ObjectRef& browse)
+{
+    auto [d, i] = resolve(browse);
+    if (!d)
+        return;
+    const Element& e = (*d->list)[static_cast<std::size_t>(i)];
+    RowSource rows = rows_of(e);
+    long count = rows.count();
+    if (count > 0)
+        rows.go_to(count);
+    current_backend().browse_changed(*d, i);
+}
+
+void POST_KEY(const ObjectRef& element, int key)
+{
+    auto [d, i] = resolve(element);
+    if (!d)
+        return;
+    const Element& e = (*d->list)[static_cast<std::size_t>(i)];
+    constexpr int kCtrlPgDn = 589858;
+    if (e.kind == DCBROWSE && key == kCtrlPgDn)
+        BROWSE_GOBOTTOM(element);
+    else
+        dispatch_key(*d, key);
+}
+
+void SET_FOCUS(const ObjectRef& element)
+{
+    auto [d, i] = resolve(element);
+    if (d)
+        current_backend().focus(*d, i);
+}
+
+void SET_CAPTION(const ObjectRef& element, const std::string& caption)
+{
+    auto [d, i] = resolve(element);
+    if (!d)
+        return;
+    d->state[static_cast<std::size_t>(i)].caption = caption;
+    current_backend().refresh(*d, i);
+}
+
+void SET_FONT(const ObjectRef& element, const Font& font)
+{
+    auto [d, i] = resolve(element);
+    if (!d)
+        return;
+    d->state[static_cast<std::size_t>(i)].font = font;
+    current_backend().refresh(*d, i);
+}
+
+Window current_window()
+{
+    const auto& open = pack().open;
+    return open.empty() ? Window{} : Window{open.back()->serial};
+}
+
+Geometry window_geometry(Window window)
+{
+    OpenDialog* d = dialog_by_serial(window.serial);
+    return d ? d->geometry : Geometry{};
+}
+
+void set_window_geometry(Window window, const Geometry& geometry)
+{
+    OpenDialog* d = dialog_by_serial(window.serial);
+    if (!d)
+        return;
+    d->geometry = geometry;
+    current_backend().set_geometry(*d, geometry);
+}
+
+} // namespace gui

@@ -1,0 +1,95 @@
+#pragma once
+// The dialog reader and the calls that act on open dialogs.
+//
+//   DC_READGUI(GetList, options)   runs the dialog modally; actions may open more
+//                                  dialogs, which nest
+//   DC_READGUIEVENT(6, GetList)    closes that dialog once the running action returns
+//   DC_GETREFRESH(GetList)         evaluates captions, colours, conditions and bound
+//                                  values again (also one element, by its object variable)
+#include <string>
+
+#include "platform/gui/element.h"
+#include "runtime/date.h"
+
+namespace gui {
+
+// A handle on an open dialog window (0: none).
+struct Window {
+    int serial = 0;
+    explicit operator bool() const { return serial != 0; }
+};
+
+struct Geometry {
+    int x = -1;       // -1: the pack's choice
+    int y = -1;
+    int width = 0;    // pixels; 0: sized from the elements
+    int height = 0;
+};
+
+struct DialogOptions {
+    Dyn<std::string> title;        // evaluated again at every refresh
+    Geometry geometry;             // size and position in pixels
+    double rows = 0;               // size in text cells (used when geometry has none)
+    double cols = 0;
+    Font font;                     // the dialog's font (labels, check boxes, buttons)
+    Font label_font;               // labels (DCSAYGET); empty: font
+    Font get_font;                 // edit fields; empty: font
+    int label_width = 0;           // pixels; 0: as wide as the caption
+    Color background = kNoColor;
+    Dyn<bool> protect;             // while true no edit field takes input
+    std::string focus;             // object variable of the element with the first focus
+    Window* window = nullptr;      // receives the dialog window once it exists
+    Action on_created;             // runs once the window exists
+};
+
+// Runs the dialog of the element list until DC_READGUIEVENT(6) or the window is
+// closed. Returns true when it was closed by the close event 6.
+bool DC_READGUI(GetList& list, const DialogOptions& options = {});
+
+inline constexpr int DCGUI_EXIT = 6;
+// Event 6 closes the open dialog of the list after the running action returns.
+void DC_READGUIEVENT(int event, GetList& list);
+
+// A named element of an open dialog: the list and its object variable.
+struct ObjectRef {
+    GetList* list = nullptr;
+    std::string id;
+};
+ObjectRef object(GetList& list, const std::string& id);
+
+void DC_GETREFRESH(GetList& list);
+void DC_GETREFRESH(const ObjectRef& element);
+// One element by its object variable, in whichever open dialog holds it (innermost first).
+void DC_GETREFRESH(const std::string& id);
+
+// Check box or radio button: its shown state into its link.
+void DC_READVAR(const ObjectRef& element);
+
+// Calendar popup: the chosen date, or start when the popup was left.
+rt::Date DC_POPDATE(const rt::Date& start);
+// Opens a file or address with the program associated with it.
+void DC_SPAWNURL(const std::string& target);
+// Default icon of the pack's windows; returns the previous one.
+int DC_ICONDEFAULT(int icon);
+// The pack's command-console key; returns the previous one.
+int DC_DOTHOTKEY(int key);
+// Drops the keystrokes waiting in the keyboard type-ahead.
+void CLEAR_TYPEAHEAD();
+
+// Table views.
+void BROWSE_REFRESHALL(const ObjectRef& browse);  // read every row again
+void BROWSE_GOBOTTOM(const ObjectRef& browse);    // to the last row
+// A key posted to an element (589858, Ctrl+PgDn, moves a table view to its last row).
+void POST_KEY(const ObjectRef& element, int key);
+
+void SET_FOCUS(const ObjectRef& element);
+// Set directly; the next refresh evaluates a lambda caption again.
+void SET_CAPTION(const ObjectRef& element, const std::string& caption);
+void SET_FONT(const ObjectRef& element, const Font& font);
+
+// The innermost open dialog window, and its geometry.
+Window current_window();
+Geometry window_geometry(Window window);
+void set_window_geometry(Window window, const Geometry& geometry);
+
+} // namespace gui

@@ -1,0 +1,113 @@
+// Presses, edits, keys and table-view moves, as both backends carry them out.
+#include "platform/gui/interaction.h"
+
+#include "platform/gui/picture.h"
+#include "runtime/error.h"
+
+namespace gui {
+
+namespace {
+
+const Element& element_at(const OpenDialog& dialog, int index)
+{
+    return (*dialog.list)[static_cast<std::size_t>(index)];
+}
+
+bool is_button(Kind kind)
+{
+    return kind == DCPUSHBUTTON || kind == DCPUSHBUTTONXP || kind == DCADDBUTTON ||
+           kind == DCADDBUTTONXP || kind == DCMENUITEM || kind == DCSUBMENU;
+}
+
+} // namespace
+
+void press_element(OpenDialog& dialog, int index)
+{
+    const Element& e = element_at(dialog, index);
+    ElementState& s = dialog.state[static_cast<std::size_t>(index)];
+    if (e.kind == DCCHECKBOX) {
+        s.checked = !s.checked;
+        if (!e.link.empty())
+            e.link.set(rt::Value{s.checked});
+    } else if (e.kind == DCRADIOBUTTON) {
+        s.checked = true;
+        if (!e.link.empty())
+            e.link.set(rt::Value{e.radio_value});
+        for (std::size_t i = 0; i < dialog.list->size(); ++i) {
+            const Element& other = (*dialog.list)[i];
+            if (static_cast<int>(i) != index && other.kind == DCRADIOBUTTON &&
+                other.radio_group == e.radio_group)
+                dialog.state[i].checked = false;
+        }
+    }
+    if (e.action)
+        e.action();
+}
+
+bool commit_edit(OpenDialog& dialog, int index, const std::string& text)
+{
+    const Element& e = element_at(dialog, index);
+    if (e.link.empty())
+        return false;
+    std::optional<rt::Value> v = parse_value(text, e.link.get(), e.picture);
+    if (!v)
+        return false;
+    e.link.set(*v);
+    dialog.state[static_cast<std::size_t>(index)].text = format_value(e.link.get(), e.picture);
+    return !e.valid.is_set() || e.valid();
+}
+
+bool dispatch_key(OpenDialog& dialog, int code)
+{
+    for (std::size_t i = 0; i < dialog.list->size(); ++i) {
+        const Element& e = (*dialog.list)[i];
+        if (e.kind == DCHOTKEY && e.key == code && is_enabled(dialog, static_cast<int>(i))) {
+            if (e.action)
+                e.action();
+            return true;
+        }
+    }
+    for (std::size_t i = 0; i < dialog.list->size(); ++i) {
+        const Element& e = (*dialog.list)[i];
+        int idx = static_cast<int>(i);
+        if (is_button(e.kind) && e.key == code && is_enabled(dialog, idx) && !is_hidden(dialog, idx)) {
+            press_element(dialog, idx);
+            return true;
+        }
+    }
+    return false;
+}
+
+RowSource rows_of(const Element& browse)
+{
+    if (!browse.rows.empty())
+        return browse.rows;
+    throw rt::Error("Tabela bez izvora redova", browse.workarea.empty() ? browse.id : browse.workarea,
+                    "DCBROWSE");
+}
+
+void move_browse(OpenDialog& dialog, int index, long row)
+{
+    const Element& e = element_at(dialog, index);
+    RowSource rows = rows_of(e);
+    long count = rows.count();
+    if (count <= 0)
+        return;
+    if (row < 1)
+        row = 1;
+    if (row > count)
+        row = count;
+    bool changed = rows.position() != row;
+    rows.go_to(row);
+    if (changed && e.row_change)
+        e.row_change();
+}
+
+void choose_browse(OpenDialog& dialog, int index)
+{
+    const Element& e = element_at(dialog, index);
+    if (e.action)
+        e.action();
+}
+
+} // namespace gui

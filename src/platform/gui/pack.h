@@ -1,0 +1,33 @@
+#pragma once
+// The GUI pack's one process object: the installed backend, the script in use and
+// the stack of open dialogs.
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+#include "platform/gui/backend.h"
+
+namespace gui {
+
+class Script;
+
+struct Pack {
+    std::unique_ptr<Backend> installed;
+    Backend* script = nullptr;
+    std::unique_ptr<Backend> unscripted;   // made on first use
+    std::vector<OpenDialog*> open;
+    int serial = 0;
+    int icon = 0;
+    int console_key = 0;
+    bool msgbox_hooked = false;
+    std::unique_ptr<Script> file_script;      // a run driven by a script file
+    std::unique_ptr<std::ostream> file_log;
+    ~Pack();
+};
+
+Pack& pack();
+
+// The scripted backend with nothing scripted (script.cpp).
+std::unique_ptr<Backend> make_unscripted_backend();
+
+} // namespace gui

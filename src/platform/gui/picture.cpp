@@ -1,0 +1,159 @@
+// Edit pictures: showing a bound value in an edit field and reading typed text back.
+#include "platform/gui/picture.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "runtime/text.h"
+
+namespace gui {
+
+namespace {
+
+// "@K 999": the functions ("K") and the template ("999").
+struct Picture {
+    std::string functions;
+    std::string mask;
+};
+
+Picture split_picture(const std::string& picture)
+{
+    Picture p;
+    if (!picture.empty() && picture[0] == '@') {
+        std::size_t space = picture.find(' ');
+        p.functions = picture.substr(1, space == std::string::npos ? std::string::npos : space - 1);
+        if (space != std::string::npos)
+            p.mask = picture.substr(space + 1);
+    } else {
+        p.mask = picture;
+    }
+    return p;
+}
+
+bool is_number_mask(const std::string& mask)
+{
+    if (mask.empty())
+        return false;
+    for (char c : mask)
+        if (c != '9' && c != '.' && c != ',')
+            return false;
+    return true;
+}
+
+std::string plain_number(double n)
+{
+    if (std::isfinite(n) && n == std::floor(n) && std::fabs(n) < 1e15) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f", n);
+        return buf;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6f", n);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+bool blank_date_text(const std::string& text)
+{
+    for (char c : text)
+        if (c != ' ' && c != '.' && c != '/' && c != '-')
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool picture_clears_on_first_key(const std::string& picture)
+{
+    return split_picture(picture).functions.find('K') != std::string::npos;
+}
+
+bool picture_digits_only(const std::string& picture)
+{
+    std::string mask = split_picture(picture).mask;
+    if (mask.empty())
+        return false;
+    for (char c : mask)
+        if (c != '9')
+            return false;
+    return true;
+}
+
+std::string format_value(const rt::Value& value, const std::string& picture)
+{
+    std::string mask = split_picture(picture).mask;
+    if (rt::is_number(value)) {
+        double n = std::get<double>(value);
+        return is_number_mask(mask) ? rt::TRANSFORM(n, mask) : plain_number(n);
+    }
+    if (rt::is_date(value))
+        return rt::DTOC(std::get<rt::Date>(value));
+    if (rt::is_logical(value))
+        return std::get<bool>(value) ? "T" : "F";
+    if (rt::is_text(value))
+        return std::get<std::string>(value);
+    return "";
+}
+
+std::size_t picture_length(const rt::Value& like, const std::string& picture)
+{
+    std::string mask = split_picture(picture).mask;
+    if (!mask.empty())
+        return mask.size();
+    if (rt::is_date(like))
+        return 10;
+    if (rt::is_text(like))
+        return rt::LEN(std::get<std::string>(like));
+    return 0;
+}
+
+std::string filter_typed(const std::string& text, const rt::Value& like, const std::string& picture)
+{
+    std::string out = text;
+    if (picture_digits_only(picture)) {
+        out.clear();
+        for (char c : text)
+            if ((c >= '0' && c <= '9') || c == ' ')
+                out += c;
+    }
+    std::size_t limit = picture_length(like, picture);
+    if (limit > 0 && rt::LEN(out) > limit)
+        out = rt::LEFT(out, static_cast<long>(limit));
+    return out;
+}
+
+std::optional<rt::Value> parse_value(const std::string& text, const rt::Value& like,
+                                     const std::string& picture)
+{
+    if (rt::is_number(like)) {
+        std::string digits;
+        for (char c : text)
+            if (c != ',')
+                digits += c;
+        return rt::Value{rt::VAL(rt::ALLTRIM(digits))};
+    }
+    if (rt::is_date(like)) {
+        std::string t = rt::ALLTRIM(text);
+        if (blank_date_text(t))
+            return rt::Value{rt::Date{}};
+        rt::Date d = rt::CTOD(t);
+        if (d.empty())
+            return std::nullopt;
+        return rt::Value{d};
+    }
+    if (rt::is_logical(like)) {
+        std::string t = rt::UPPER(rt::ALLTRIM(text));
+        return rt::Value{t == "T" || t == "Y" || t == "D" || t == ".T."};
+    }
+    std::string s = filter_typed(text, like, picture);
+    std::size_t width = rt::is_text(like) ? rt::LEN(std::get<std::string>(like)) : 0;
+    if (width > rt::LEN(s))
+        s = rt::PADR(s, width);
+    return rt::Value{s};
+}
+
+} // namespace gui
