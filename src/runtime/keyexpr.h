@@ -33,7 +33,8 @@ public:
     static KeyExpr parse(const std::string& text);       // throws rt::Error naming the text
     const std::string& text() const;
     std::string evaluate(const FieldSource& rec) const;  // key bytes in code page 1250, as stored in the NTX
-    char key_type(const FieldSource& rec) const;         // 'C', 'N' or 'D'
+    std::string evaluate(const FieldSource& rec, int key_len) const;  // the same with a known key length (faster)
+    char key_type(const FieldSource& rec) const;         // 'C', 'N' or 'D' ('L' for a bare logical field)
     int key_length(const FieldSource& rec) const;        // from the fields' widths
     int key_decimals(const FieldSource& rec) const;
 

@@ -1,0 +1,966 @@
+#include "runtime/ntx.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "runtime/error.h"
+#include "runtime/filelock.h"
+
+namespace rt {
+
+// The layout (all numbers little-endian):
+//   header page at 0: signature u16 (6), version u16 (a change counter), root page offset u32,
+//     first free page offset u32 (0: none), item size u16 (key size + 8), key size u16,
+//     key decimals u16, max items u16, half page u16, key expression char[256] at 22 (NUL
+//     terminated), unique flag u8 at 278, the rest zero.
+//   B-tree page (1024 bytes, at a multiple of 1024): item count u16, then max items + 1 item
+//     offsets u16 (from the start of the page), then the items {left page offset u32, record
+//     number u32, key bytes}. Items 0..count-1 are entries; item "count" holds only the page
+//     offset of the rightmost subtree. A leaf has every left page offset 0. Every entry is
+//     in exactly one page; an in-order walk gives the keys in ascending byte order.
+//   free page: its first u32 is the offset of the next free page.
+namespace {
+
+constexpr std::uint32_t PAGE = 1024;
+constexpr std::uint16_t SIGNATURE = 6;
+constexpr std::size_t EXPR_AT = 22;
+constexpr std::size_t EXPR_SIZE = 256;
+constexpr std::size_t UNIQUE_AT = 278;
+constexpr int MAX_KEY = 256;
+constexpr std::size_t CACHE_PAGES = 4096;
+
+std::uint16_t get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t get32(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+void put16(unsigned char* p, std::uint32_t v)
+{
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+void put32(unsigned char* p, std::uint32_t v)
+{
+    put16(p, v);
+    put16(p + 2, v >> 16);
+}
+
+struct Header {
+    std::uint16_t signature = SIGNATURE;
+    std::uint16_t version = 1;
+    std::uint32_t root = 0;
+    std::uint32_t free_page = 0;
+    std::uint16_t item_size = 0;
+    std::uint16_t key_size = 0;
+    std::uint16_t key_dec = 0;
+    std::uint16_t max_item = 0;
+    std::uint16_t half_page = 0;
+    std::string expression;
+    bool unique = false;
+};
+
+// As many items as fit a page next to their offsets and the count, less the item that only
+// holds the rightmost subtree.
+std::uint16_t max_items_for(int key_size)
+{
+    return static_cast<std::uint16_t>((PAGE - 2) / (static_cast<std::uint32_t>(key_size) + 10) - 1);
+}
+
+void encode_header(const Header& h, unsigned char* b)
+{
+    std::memset(b, 0, PAGE);
+    put16(b, h.signature);
+    put16(b + 2, h.version);
+    put32(b + 4, h.root);
+    put32(b + 8, h.free_page);
+    put16(b + 12, h.item_size);
+    put16(b + 14, h.key_size);
+    put16(b + 16, h.key_dec);
+    put16(b + 18, h.max_item);
+    put16(b + 20, h.half_page);
+    std::memcpy(b + EXPR_AT, h.expression.data(), std::min(h.expression.size(), EXPR_SIZE - 1));
+    b[UNIQUE_AT] = h.unique ? 1 : 0;
+}
+
+// One decoded B-tree page. child has count + 1 elements (all 0 in a leaf).
+struct Page {
+    std::uint32_t offset = 0;
+    std::vector<std::uint32_t> child{0};
+    std::vector<std::uint32_t> recno;
+    std::string keys;   // count * key size bytes
+
+    std::size_t count() const { return recno.size(); }
+    bool leaf() const { return child[0] == 0; }
+};
+
+void encode_page(const Page& pg, const Header& h, unsigned char* b)
+{
+    std::memset(b, 0, PAGE);
+    const std::size_t n = pg.count();
+    const std::size_t ks = h.key_size;
+    const std::size_t base = 2 + 2 * (static_cast<std::size_t>(h.max_item) + 1);
+    put16(b, static_cast<std::uint32_t>(n));
+    for (std::size_t i = 0; i <= h.max_item; ++i)
+        put16(b + 2 + 2 * i, static_cast<std::uint32_t>(base + i * h.item_size));
+    for (std::size_t i = 0; i <= n; ++i) {
+        unsigned char* item = b + base + i * h.item_size;
+        put32(item, pg.child[i]);
+        if (i < n) {
+            put32(item + 4, pg.recno[i]);
+            std::memcpy(item + 8, pg.keys.data() + i * ks, ks);
+        }
+    }
+}
+
+// A key cut or padded with blanks to the key size.
+std::string fit_key(const std::string& key, std::size_t size)
+{
+    std::string k = key.substr(0, size);
+    k.resize(size, ' ');
+    return k;
+}
+
+std::string os_error() { return std::strerror(errno); }
+
+} // namespace
+
+struct NtxFile::Impl {
+    struct Step {
+        std::uint32_t page;
+        std::size_t idx;   // the entry of the top step; the subtree descended into for the others
+    };
+
+    std::filesystem::path path;
+    int fd = -1;
+    bool writable = false;
+    Header head;
+    std::uint64_t file_size = 0;
+    int depth = 1;                      // pages from the root to a leaf
+    std::unordered_map<std::uint32_t, Page> cache;
+    std::vector<Step> stack;            // the cursor; empty: off the entries
+    std::string cur_key;
+    std::uint32_t cur_recno = 0;
+    std::uint64_t steps = 0;            // moves since the last positioning
+
+    ~Impl()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    [[noreturn]] void corrupt(const std::string& why) const
+    {
+        throw Error("Damaged or foreign index file (" + why + ")", path.string(), "NTX");
+    }
+    [[noreturn]] void io_fail(const std::string& what) const
+    {
+        throw Error("Cannot " + what + " the index file (" + os_error() + ")", path.string(), "NTX");
+    }
+
+    void read_at(std::uint64_t off, unsigned char* buf, std::size_t n) const
+    {
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t r = ::pread(fd, buf + done, n - done, static_cast<off_t>(off + done));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0)
+                io_fail("read");
+            if (r == 0)
+                corrupt("file ends inside a page");
+            done += static_cast<std::size_t>(r);
+        }
+    }
+
+    void write_at(std::uint64_t off, const unsigned char* buf, std::size_t n)
+    {
+        if (!writable)
+            throw Error("The index file is open read-only", path.string(), "NTX");
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t r = ::pwrite(fd, buf + done, n - done, static_cast<off_t>(off + done));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                io_fail("write");
+            done += static_cast<std::size_t>(r);
+        }
+        file_size = std::max<std::uint64_t>(file_size, off + n);
+    }
+
+    std::uint64_t current_size() const
+    {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            io_fail("read");
+        return static_cast<std::uint64_t>(st.st_size);
+    }
+
+    bool page_offset_ok(std::uint32_t off) const
+    {
+        return off >= PAGE && off % PAGE == 0 && std::uint64_t(off) + PAGE <= file_size;
+    }
+
+    // ---- header ----
+
+    void load_header()
+    {
+        file_size = current_size();
+        if (file_size < 2 * PAGE)
+            corrupt(file_size < PAGE ? "shorter than its header" : "no index page");
+        if (file_size % PAGE != 0)
+            corrupt("length is not a whole number of pages");
+        unsigned char b[PAGE];
+        read_at(0, b, PAGE);
+        Header h;
+        h.signature = get16(b);
+        h.version = get16(b + 2);
+        h.root = get32(b + 4);
+        h.free_page = get32(b + 8);
+        h.item_size = get16(b + 12);
+        h.key_size = get16(b + 14);
+        h.key_dec = get16(b + 16);
+        h.max_item = get16(b + 18);
+        h.half_page = get16(b + 20);
+        if (h.signature != SIGNATURE && h.signature != 3)
+            corrupt("not a Clipper NTX signature");
+        if (h.key_size < 1 || h.key_size > MAX_KEY || h.item_size != h.key_size + 8)
+            corrupt("bad key size");
+        if (h.key_dec > h.key_size)
+            corrupt("bad key decimals");
+        if (h.max_item < 2 || 2 + (std::size_t(h.max_item) + 1) * (2 + std::size_t(h.item_size)) > PAGE)
+            corrupt("bad number of items per page");
+        if (h.half_page > h.max_item)
+            corrupt("bad half page");
+        const auto* expr = reinterpret_cast<const char*>(b + EXPR_AT);
+        const std::size_t len = strnlen(expr, EXPR_SIZE);
+        if (len == 0 || len == EXPR_SIZE)
+            corrupt("no key expression");
+        h.expression.assign(expr, len);
+        h.unique = b[UNIQUE_AT] != 0;
+        head = h;
+        check_tree_pointers();
+        depth = measure_depth();
+    }
+
+    void check_tree_pointers() const
+    {
+        if (!page_offset_ok(head.root))
+            corrupt("bad root page offset");
+        if (head.free_page != 0 && !page_offset_ok(head.free_page))
+            corrupt("bad free page offset");
+    }
+
+    // Pages from the root down the leftmost edge to a leaf; every leaf must lie this deep. A
+    // B-tree of depth d has at least 2^d - 1 pages, which bounds the walk in a damaged file.
+    int measure_depth()
+    {
+        const std::uint64_t pages = file_size / PAGE - 1;
+        std::uint32_t off = head.root;
+        for (int d = 1;; ++d) {
+            if ((std::uint64_t(1) << std::min(d, 62)) - 1 > pages)
+                corrupt("page links form a loop");
+            const Page& pg = page(off);
+            if (pg.leaf())
+                return d;
+            off = pg.child[0];
+        }
+    }
+
+    // Another process may have changed the index: compare the header's change counter, root
+    // and free list, and drop what was read before when they differ.
+    bool refresh()
+    {
+        if (cache.size() > CACHE_PAGES)
+            cache.clear();
+        unsigned char b[12];
+        read_at(0, b, sizeof b);
+        if (get16(b + 2) == head.version && get32(b + 4) == head.root && get32(b + 8) == head.free_page)
+            return false;
+        cache.clear();
+        load_header();
+        return true;
+    }
+
+    void write_header()
+    {
+        unsigned char b[12];
+        put16(b, head.signature);
+        put16(b + 2, head.version);
+        put32(b + 4, head.root);
+        put32(b + 8, head.free_page);
+        write_at(0, b, sizeof b);
+    }
+
+    // ---- pages ----
+
+    const Page& page(std::uint32_t off) { return mutable_page(off); }
+
+    Page& mutable_page(std::uint32_t off)
+    {
+        if (auto it = cache.find(off); it != cache.end())
+            return it->second;
+        if (!page_offset_ok(off))
+            corrupt("page offset " + std::to_string(off) + " outside the file");
+        unsigned char b[PAGE];
+        read_at(off, b, PAGE);
+        return cache.emplace(off, decode(off, b)).first->second;
+    }
+
+    Page decode(std::uint32_t off, const unsigned char* b) const
+    {
+        const std::size_t n = get16(b);
+        if (n > head.max_item)
+            corrupt("too many items on page " + std::to_string(off));
+        const std::size_t ks = head.key_size;
+        Page pg;
+        pg.offset = off;
+        pg.child.resize(n + 1);
+        pg.recno.resize(n);
+        pg.keys.resize(n * ks);
+        for (std::size_t i = 0; i <= n; ++i) {
+            const std::size_t at = get16(b + 2 + 2 * i);
+            if (at < 2 || at + head.item_size > PAGE)
+                corrupt("bad item offset on page " + std::to_string(off));
+            const std::uint32_t child = get32(b + at);
+            if (child != 0 && (!page_offset_ok(child) || child == off))
+                corrupt("bad subtree offset on page " + std::to_string(off));
+            if (i > 0 && (child == 0) != (pg.child[0] == 0))
+                corrupt("page " + std::to_string(off) + " is part leaf, part branch");
+            pg.child[i] = child;
+            if (i < n) {
+                pg.recno[i] = get32(b + at + 4);
+                if (pg.recno[i] == 0)
+                    corrupt("record number 0 on page " + std::to_string(off));
+                std::memcpy(pg.keys.data() + i * ks, b + at + 8, ks);
+            }
+        }
+        return pg;
+    }
+
+    void write_page(const Page& pg)
+    {
+        unsigned char b[PAGE];
+        encode_page(pg, head, b);
+        write_at(pg.offset, b, PAGE);
+    }
+
+    // A page from the free list, or a new one at the end of the file. Taking a free page
+    // rewrites the header first, so an interrupted update never leaves a used page listed free.
+    Page& allocate()
+    {
+        std::uint32_t off;
+        if (head.free_page != 0) {
+            off = head.free_page;
+            unsigned char link[4];
+            read_at(off, link, 4);
+            const std::uint32_t next = get32(link);
+            if (next != 0 && !page_offset_ok(next))
+                corrupt("bad free page link");
+            head.free_page = next;
+            write_header();
+        } else {
+            if (file_size + PAGE > 0xFFFFFFFFull)
+                throw Error("The index file is full", path.string(), "NTX");
+            off = static_cast<std::uint32_t>(file_size);
+            file_size += PAGE;
+        }
+        Page& pg = cache[off];
+        pg = Page{};
+        pg.offset = off;
+        return pg;
+    }
+
+    void release(std::uint32_t off)
+    {
+        cache.erase(off);
+        unsigned char b[PAGE] = {};
+        put32(b, head.free_page);
+        write_at(off, b, PAGE);
+        head.free_page = off;
+    }
+
+    std::string_view key_at(const Page& pg, std::size_t i) const
+    {
+        return std::string_view(pg.keys).substr(i * head.key_size, head.key_size);
+    }
+
+    // ---- ordering ----
+
+    // First entry index i of the page with (key_i, recno_i) >= (key, recno); recno 0 compares
+    // the key alone, and a key shorter than the key size compares as a prefix.
+    std::size_t lower_bound(const Page& pg, std::string_view key, std::uint32_t recno) const
+    {
+        std::size_t lo = 0, hi = pg.count();
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            const int c = key_at(pg, mid).substr(0, key.size()).compare(key);
+            const bool less = c < 0 || (c == 0 && recno != 0 && pg.recno[mid] < recno);
+            if (less)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+
+    void check_depth(std::size_t d, const Page& pg) const
+    {
+        if (static_cast<int>(d) > depth || (pg.leaf() != (static_cast<int>(d) == depth)))
+            corrupt("uneven tree at page " + std::to_string(pg.offset));
+    }
+
+    // Puts the cursor on the first entry >= (key, recno); returns false at the end.
+    bool descend_to(std::string_view key, std::uint32_t recno)
+    {
+        stack = path_to(key, recno);
+        if (stack.back().idx >= page(stack.back().page).count())
+            return up_forward();
+        return settle();
+    }
+
+    // The pages from the root to the leaf where (key, recno) belongs, each with the index of
+    // the first entry >= (key, recno).
+    std::vector<Step> path_to(std::string_view key, std::uint32_t recno)
+    {
+        std::vector<Step> path;
+        std::uint32_t off = head.root;
+        for (;;) {
+            const Page& pg = page(off);
+            check_depth(path.size() + 1, pg);
+            const std::size_t i = lower_bound(pg, key, recno);
+            path.push_back({off, i});
+            if (pg.leaf())
+                return path;
+            off = pg.child[i];
+        }
+    }
+
+    // ---- cursor moves ----
+
+    bool settle()
+    {
+        const Page& pg = page(stack.back().page);
+        cur_key.assign(key_at(pg, stack.back().idx));
+        cur_recno = pg.recno[stack.back().idx];
+        return true;
+    }
+
+    bool off_entries()
+    {
+        stack.clear();
+        cur_key.clear();
+        cur_recno = 0;
+        return false;
+    }
+
+    bool up_forward()
+    {
+        for (;;) {
+            stack.pop_back();
+            if (stack.empty())
+                return off_entries();
+            if (stack.back().idx < page(stack.back().page).count())
+                return settle();
+        }
+    }
+
+    bool up_backward()
+    {
+        for (;;) {
+            stack.pop_back();
+            if (stack.empty())
+                return off_entries();
+            if (stack.back().idx > 0) {
+                --stack.back().idx;
+                return settle();
+            }
+        }
+    }
+
+    bool down_left(std::uint32_t off)
+    {
+        for (;;) {
+            const Page& pg = page(off);
+            check_depth(stack.size() + 1, pg);
+            stack.push_back({off, 0});
+            if (pg.leaf())
+                break;
+            off = pg.child[0];
+        }
+        return page(stack.back().page).count() == 0 ? up_forward() : settle();
+    }
+
+    // Appends the right edge of the subtree at off to a path, down to its last leaf.
+    void push_right_edge(std::vector<Step>& path, std::uint32_t off)
+    {
+        for (;;) {
+            const Page& pg = page(off);
+            check_depth(path.size() + 1, pg);
+            path.push_back({off, pg.count()});
+            if (pg.leaf())
+                return;
+            off = pg.child[pg.count()];
+        }
+    }
+
+    bool down_right(std::uint32_t off)
+    {
+        push_right_edge(stack, off);
+        if (stack.back().idx == 0)
+            return up_backward();
+        --stack.back().idx;
+        return settle();
+    }
+
+    // Every entry sits in one page, so a walk that makes more moves than the file can hold
+    // entries is going round in a damaged file.
+    void count_step()
+    {
+        if (++steps > (file_size / PAGE) * head.max_item + 2)
+            corrupt("page links form a loop");
+    }
+
+    bool step_forward()
+    {
+        count_step();
+        Step& top = stack.back();
+        const Page& pg = page(top.page);
+        ++top.idx;
+        if (!pg.leaf())
+            return down_left(pg.child[top.idx]);
+        return top.idx < pg.count() ? settle() : up_forward();
+    }
+
+    bool step_backward()
+    {
+        count_step();
+        Step& top = stack.back();
+        const Page& pg = page(top.page);
+        if (!pg.leaf())
+            return down_right(pg.child[top.idx]);
+        if (top.idx == 0)
+            return up_backward();
+        --top.idx;
+        return settle();
+    }
+
+    // After another process changed the file the remembered path is stale: find the entry
+    // again (or the one after it, if it went away).
+    void revalidate()
+    {
+        if (!refresh() || stack.empty())
+            return;
+        const std::string key = cur_key;
+        const std::uint32_t recno = cur_recno;
+        descend_to(key, recno);
+    }
+
+    void start_positioning()
+    {
+        refresh();
+        steps = 0;
+        stack.clear();
+    }
+
+    // One step along the order; off the entries the cursor stays off.
+    std::uint32_t move(bool forward)
+    {
+        revalidate();
+        if (stack.empty())
+            return 0;
+        if (forward)
+            step_forward();
+        else
+            step_backward();
+        return cur_recno;
+    }
+
+    void restore(const std::string& key, std::uint32_t recno)
+    {
+        steps = 0;
+        if (recno == 0)
+            off_entries();
+        else
+            descend_to(key, recno);
+    }
+
+    // ---- updates ----
+
+    void bump_version()
+    {
+        head.version = static_cast<std::uint16_t>(head.version + 1);
+        write_header();
+    }
+
+    void insert(const std::string& key, std::uint32_t recno)
+    {
+        std::vector<Step> path = path_to(key, recno);
+        Page* pg = &mutable_page(path.back().page);
+        std::size_t at = path.back().idx;
+        std::string up_key = key;
+        std::uint32_t up_recno = recno;
+        std::uint32_t up_right = 0;   // the subtree right of the entry being placed
+        const std::size_t ks = head.key_size;
+        for (std::size_t level = path.size();;) {
+            pg->keys.insert(at * ks, up_key);
+            pg->recno.insert(pg->recno.begin() + static_cast<std::ptrdiff_t>(at), up_recno);
+            pg->child.insert(pg->child.begin() + static_cast<std::ptrdiff_t>(at) + 1, up_right);
+            if (pg->count() <= head.max_item) {
+                write_page(*pg);
+                return;
+            }
+            // Split: the left half stays, the middle entry goes up, the right half moves to a
+            // new page, written before anything that points at it.
+            const std::size_t mid = pg->count() / 2;
+            Page& right = allocate();
+            right.keys = pg->keys.substr((mid + 1) * ks);
+            right.recno.assign(pg->recno.begin() + static_cast<std::ptrdiff_t>(mid) + 1, pg->recno.end());
+            right.child.assign(pg->child.begin() + static_cast<std::ptrdiff_t>(mid) + 1, pg->child.end());
+            up_key = pg->keys.substr(mid * ks, ks);
+            up_recno = pg->recno[mid];
+            up_right = right.offset;
+            pg->keys.resize(mid * ks);
+            pg->recno.resize(mid);
+            pg->child.resize(mid + 1);
+            write_page(right);
+            write_page(*pg);
+            if (--level == 0) {
+                Page& root = allocate();
+                root.keys = up_key;
+                root.recno = {up_recno};
+                root.child = {pg->offset, up_right};
+                write_page(root);
+                head.root = root.offset;
+                ++depth;
+                return;
+            }
+            pg = &mutable_page(path[level - 1].page);
+            at = path[level - 1].idx;
+        }
+    }
+
+    bool remove(const std::string& key, std::uint32_t recno)
+    {
+        std::vector<Step> path = path_to(key, recno);
+        // The entry may sit in a branch page on the way down, or in the leaf.
+        std::size_t level = path.size();
+        for (std::size_t l = 0; l < path.size(); ++l) {
+            const Page& pg = page(path[l].page);
+            const std::size_t i = path[l].idx;
+            if (i < pg.count() && key_at(pg, i) == key && pg.recno[i] == recno) {
+                level = l;
+                break;
+            }
+        }
+        if (level == path.size())
+            return false;
+        const std::size_t ks = head.key_size;
+        Page& hit = mutable_page(path[level].page);
+        const std::size_t i = path[level].idx;
+        if (!hit.leaf()) {
+            // Replace it with its predecessor, the last entry of the rightmost leaf of its
+            // left subtree; the branch page is written first, so an interruption leaves the
+            // predecessor twice rather than lost.
+            path.resize(level + 1);
+            push_right_edge(path, hit.child[i]);
+            Page& leaf = mutable_page(path.back().page);
+            if (leaf.count() == 0)
+                corrupt("empty page inside the tree");
+            hit.keys.replace(i * ks, ks, key_at(leaf, leaf.count() - 1));
+            hit.recno[i] = leaf.recno.back();
+            write_page(hit);
+            path.back().idx = leaf.count() - 1;
+        }
+        Page& leaf = mutable_page(path.back().page);
+        const std::size_t at = path.back().idx;
+        leaf.keys.erase(at * ks, ks);
+        leaf.recno.erase(leaf.recno.begin() + static_cast<std::ptrdiff_t>(at));
+        leaf.child.pop_back();
+        write_page(leaf);
+        rebalance(path);
+        return true;
+    }
+
+    // Refills pages left below half full by a removal, from the leaf up: borrow an entry
+    // through the parent from a sibling that can spare one, else merge with a sibling.
+    void rebalance(std::vector<Step>& path)
+    {
+        const std::size_t half = std::min<std::size_t>(head.half_page, head.max_item / 2);
+        const std::size_t ks = head.key_size;
+        for (std::size_t level = path.size() - 1; level > 0; --level) {
+            Page& node = mutable_page(path[level].page);
+            if (node.count() >= half && node.count() > 0)
+                return;
+            Page& parent = mutable_page(path[level - 1].page);
+            const std::size_t j = path[level - 1].idx;   // node is parent.child[j]
+            Page* left = j > 0 ? &mutable_page(parent.child[j - 1]) : nullptr;
+            Page* right = j < parent.count() ? &mutable_page(parent.child[j + 1]) : nullptr;
+            if (left && left->count() > half) {
+                node.keys.insert(0, key_at(parent, j - 1));
+                node.recno.insert(node.recno.begin(), parent.recno[j - 1]);
+                node.child.insert(node.child.begin(), left->child.back());
+                parent.keys.replace((j - 1) * ks, ks, key_at(*left, left->count() - 1));
+                parent.recno[j - 1] = left->recno.back();
+                left->keys.resize((left->count() - 1) * ks);
+                left->recno.pop_back();
+                left->child.pop_back();
+                write_page(node);
+                write_page(*left);
+                write_page(parent);
+                return;
+            }
+            if (right && right->count() > half) {
+                node.keys.append(key_at(parent, j));
+                node.recno.push_back(parent.recno[j]);
+                node.child.push_back(right->child.front());
+                parent.keys.replace(j * ks, ks, key_at(*right, 0));
+                parent.recno[j] = right->recno.front();
+                right->keys.erase(0, ks);
+                right->recno.erase(right->recno.begin());
+                right->child.erase(right->child.begin());
+                write_page(node);
+                write_page(*right);
+                write_page(parent);
+                return;
+            }
+            if (!left && !right)
+                corrupt("branch page without subtrees");
+            // Merge: the pair (a, b) with separator s becomes a; b goes to the free list.
+            Page& a = left ? *left : node;
+            Page& b = left ? node : *right;
+            const std::size_t s = left ? j - 1 : j;
+            a.keys.append(key_at(parent, s));
+            a.keys.append(b.keys);
+            a.recno.push_back(parent.recno[s]);
+            a.recno.insert(a.recno.end(), b.recno.begin(), b.recno.end());
+            a.child.insert(a.child.end(), b.child.begin(), b.child.end());
+            parent.keys.erase(s * ks, ks);
+            parent.recno.erase(parent.recno.begin() + static_cast<std::ptrdiff_t>(s));
+            parent.child.erase(parent.child.begin() + static_cast<std::ptrdiff_t>(s) + 1);
+            const std::uint32_t gone = b.offset;
+            write_page(a);
+            if (level - 1 == 0 && parent.count() == 0) {
+                head.root = a.offset;
+                --depth;
+                write_header();
+                release(parent.offset);
+            } else {
+                write_page(parent);
+            }
+            release(gone);
+        }
+    }
+};
+
+NtxFile::NtxFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+NtxFile::~NtxFile() = default;
+
+std::unique_ptr<NtxFile> NtxFile::open(const std::filesystem::path& p)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->path = p;
+    impl->fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+    impl->writable = impl->fd >= 0;
+    if (impl->fd < 0 && (errno == EACCES || errno == EROFS))
+        impl->fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (impl->fd < 0)
+        throw Error("Cannot open the index file (" + os_error() + ")", p.string(), "NTX");
+    impl->load_header();
+    return std::unique_ptr<NtxFile>(new NtxFile(std::move(impl)));
+}
+
+std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const std::string& key_expr_text,
+                                         int key_len, int key_dec,
+                                         const std::vector<std::pair<std::string, std::uint32_t>>& sorted_entries)
+{
+    if (key_len < 1 || key_len > MAX_KEY)
+        throw Error("Index key length " + std::to_string(key_len) + " is out of range", p.string(), "NTX");
+    if (key_dec < 0 || key_dec > key_len)
+        throw Error("Index key decimals out of range", p.string(), "NTX");
+    if (key_expr_text.empty() || key_expr_text.size() >= EXPR_SIZE)
+        throw Error("Index key expression is empty or too long", p.string(), "NTX");
+    std::error_code ec;
+    if (std::filesystem::exists(p, ec) && file_is_held(p))
+        throw Error("The index file is in use", p.string(), "NTX");
+
+    Header h;
+    h.key_size = static_cast<std::uint16_t>(key_len);
+    h.item_size = static_cast<std::uint16_t>(key_len + 8);
+    h.key_dec = static_cast<std::uint16_t>(key_dec);
+    h.max_item = max_items_for(key_len);
+    h.half_page = static_cast<std::uint16_t>(h.max_item / 2);
+    h.expression = key_expr_text;
+
+    const std::size_t ks = static_cast<std::size_t>(key_len);
+    const std::size_t n_all = sorted_entries.size();
+    std::string keys(n_all * ks, ' ');
+    for (std::size_t i = 0; i < n_all; ++i) {
+        const std::string& k = sorted_entries[i].first;
+        std::memcpy(keys.data() + i * ks, k.data(), std::min(k.size(), ks));
+        if (sorted_entries[i].second == 0)
+            throw Error("Record number 0 in index entries", p.string(), "NTX");
+        if (i > 0) {
+            const int c = std::memcmp(keys.data() + (i - 1) * ks, keys.data() + i * ks, ks);
+            if (c > 0 || (c == 0 && sorted_entries[i - 1].second > sorted_entries[i].second))
+                throw Error("Index entries are not in key order", p.string(), "NTX");
+        }
+    }
+
+    std::filesystem::path tmp = p;
+    tmp += ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f)
+        throw Error("Cannot create the index file (" + os_error() + ")", p.string(), "NTX");
+    bool ok = true;
+    unsigned char buf[PAGE];
+    std::uint32_t next_off = PAGE;
+    auto put_page = [&](const Page& pg) {
+        encode_page(pg, h, buf);
+        ok = ok && std::fwrite(buf, 1, PAGE, f) == PAGE;
+    };
+    encode_header(h, buf);   // root filled in below
+    ok = std::fwrite(buf, 1, PAGE, f) == PAGE;
+
+    // Bottom up, one level at a time: the level's items are spread evenly over just enough
+    // pages, and the item between two neighbouring pages goes up to the next level.
+    std::vector<std::uint32_t> items(n_all);
+    for (std::size_t i = 0; i < n_all; ++i)
+        items[i] = static_cast<std::uint32_t>(i);
+    std::vector<std::uint32_t> children(n_all + 1, 0);
+    const std::size_t m = h.max_item;
+    for (;;) {
+        const std::size_t n = items.size();
+        const std::size_t pages = std::max<std::size_t>(1, (n + 1 + m) / (m + 1));
+        const std::size_t in_pages = n - (pages - 1);
+        std::vector<std::uint32_t> up_items, up_children;
+        std::size_t pos = 0;
+        Page pg;
+        for (std::size_t j = 0; j < pages; ++j) {
+            const std::size_t cnt = in_pages / pages + (j < in_pages % pages ? 1 : 0);
+            pg.offset = next_off;
+            pg.recno.resize(cnt);
+            pg.keys.resize(cnt * ks);
+            pg.child.assign(children.begin() + static_cast<std::ptrdiff_t>(pos),
+                            children.begin() + static_cast<std::ptrdiff_t>(pos + cnt + 1));
+            for (std::size_t e = 0; e < cnt; ++e) {
+                pg.recno[e] = sorted_entries[items[pos + e]].second;
+                std::memcpy(pg.keys.data() + e * ks, keys.data() + std::size_t(items[pos + e]) * ks, ks);
+            }
+            put_page(pg);
+            up_children.push_back(next_off);
+            next_off += PAGE;
+            pos += cnt;
+            if (j + 1 < pages)
+                up_items.push_back(items[pos++]);
+        }
+        if (pages == 1) {
+            h.root = next_off - PAGE;
+            break;
+        }
+        items.swap(up_items);
+        children.swap(up_children);
+    }
+    encode_header(h, buf);
+    ok = ok && std::fseek(f, 0, SEEK_SET) == 0 && std::fwrite(buf, 1, PAGE, f) == PAGE;
+    const std::string write_error = ok ? std::string() : os_error();
+    if (std::fclose(f) != 0)
+        ok = false;
+    if (ok)
+        std::filesystem::rename(tmp, p, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(tmp, ec);
+        throw Error("Cannot write the index file" + (write_error.empty() ? std::string() : " (" + write_error + ")"),
+                    p.string(), "NTX");
+    }
+    return open(p);
+}
+
+const std::filesystem::path& NtxFile::path() const { return impl_->path; }
+const std::string& NtxFile::key_expression() const { return impl_->head.expression; }
+int NtxFile::key_length() const { return impl_->head.key_size; }
+int NtxFile::key_decimals() const { return impl_->head.key_dec; }
+
+void NtxFile::insert(const std::string& key, std::uint32_t recno)
+{
+    if (recno == 0)
+        throw Error("Record number 0 cannot be indexed", impl_->path.string(), "NTX");
+    Impl& m = *impl_;
+    m.refresh();
+    const std::string saved_key = m.cur_key;
+    const std::uint32_t saved_recno = m.cur_recno;
+    m.insert(fit_key(key, m.head.key_size), recno);
+    m.bump_version();
+    m.restore(saved_key, saved_recno);
+}
+
+bool NtxFile::remove(const std::string& key, std::uint32_t recno)
+{
+    Impl& m = *impl_;
+    m.refresh();
+    const std::string saved_key = m.cur_key;
+    const std::uint32_t saved_recno = m.cur_recno;
+    const bool removed = m.remove(fit_key(key, m.head.key_size), recno);
+    if (removed)
+        m.bump_version();
+    m.restore(saved_key, saved_recno);
+    return removed;
+}
+
+std::uint32_t NtxFile::first()
+{
+    impl_->start_positioning();
+    impl_->down_left(impl_->head.root);
+    return impl_->cur_recno;
+}
+
+std::uint32_t NtxFile::last()
+{
+    impl_->start_positioning();
+    impl_->down_right(impl_->head.root);
+    return impl_->cur_recno;
+}
+
+std::uint32_t NtxFile::next() { return impl_->move(true); }
+std::uint32_t NtxFile::prev() { return impl_->move(false); }
+
+std::uint32_t NtxFile::seek(const std::string& key_prefix, bool& found)
+{
+    Impl& m = *impl_;
+    m.start_positioning();
+    const std::string prefix = key_prefix.substr(0, m.head.key_size);
+    m.descend_to(prefix, 0);
+    found = m.cur_recno != 0 && m.cur_key.compare(0, prefix.size(), prefix) == 0;
+    return m.cur_recno;
+}
+
+bool NtxFile::go_to(const std::string& key, std::uint32_t recno)
+{
+    Impl& m = *impl_;
+    m.start_positioning();
+    const std::string k = fit_key(key, m.head.key_size);
+    if (recno == 0 || !m.descend_to(k, recno) || m.cur_key != k || m.cur_recno != recno) {
+        m.off_entries();
+        return false;
+    }
+    return true;
+}
+
+const std::string& NtxFile::current_key() const { return impl_->cur_key; }
+std::uint32_t NtxFile::current_recno() const { return impl_->cur_recno; }
+
+void NtxFile::flush()
+{
+    if (impl_->writable && ::fsync(impl_->fd) != 0)
+        impl_->io_fail("flush");
+}
+
+} // namespace rt
