@@ -21,6 +21,27 @@ void show(gui::BoxKind kind, const std::string& text, const std::string& title, 
 
 } // namespace
 
+void MSGBOX(const std::string& text, const std::string& title)
+{
+    gui::Box box;
+    box.kind = gui::BoxKind::RuntimeMessage;
+    box.title = title;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            box.lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    box.lines.push_back(line);
+    gui::show_box(box);
+}
+
 void C__GRESKA(const std::string& text, const std::string& title, const std::string&, const std::string& style)
 {
     show(gui::BoxKind::Error, text, title, style);

@@ -9,6 +9,10 @@
 
 namespace osnovka {
 
+// The runtime's own box (XRUN_STOP makes it rt::RUNTIME_MSGBOX's handler): one OK
+// button, error icon; lines break at CR and LF only, a ";" stays in the text.
+void MSGBOX(const std::string& text, const std::string& title = "");
+
 void C__GRESKA(const std::string& text, const std::string& title = "", const std::string& unused = "",
                const std::string& style = "");
 void C_GRESKA(const std::string& text, const std::string& title = "", const std::string& unused = "",

@@ -2,37 +2,13 @@
 
 #include <sodium.h>
 
-#include "platform/gui/boxes.h"
+#include "platform/osnovka/messages.h"
 #include "platform/osnovka/temp.h"
+#include "platform/osnovka/paths.h"
 #include "runtime/errhandler.h"
+#include "runtime/process.h"
 
 namespace osnovka {
-
-namespace {
-
-// The runtime's own box: one OK button, error icon; only CR and LF break lines.
-void runtime_msgbox(const std::string& text, const std::string& title)
-{
-    gui::Box box;
-    box.kind = gui::BoxKind::RuntimeMessage;
-    box.title = title;
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            box.lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    box.lines.push_back(line);
-    gui::show_box(box);
-}
-
-} // namespace
 
 void QUIT_QUIT()
 {
@@ -41,9 +17,16 @@ void QUIT_QUIT()
 
 bool XRUN_STOP()
 {
-    rt::set_runtime_msgbox_handler(runtime_msgbox);
+    rt::set_runtime_msgbox_handler(MSGBOX);
     tmp_folder();
     return sodium_init() >= 0;
+}
+
+bool ISAPPRUNNING(const std::string& program)
+{
+    std::string name = normalize_separators(program);
+    std::size_t slash = name.rfind('/');
+    return rt::PROGRAM_IS_RUNNING(slash == std::string::npos ? name : name.substr(slash + 1));
 }
 
 void XRUN_END()

@@ -25,6 +25,9 @@ private:
 // true when the library is ready.
 bool XRUN_STOP();
 
+// true while the program of that path (its file name, without regard to case) runs.
+bool ISAPPRUNNING(const std::string& program);
+
 // The library's end, called by the mains after the tables are closed: removes the
 // temporary folder.
 void XRUN_END();

@@ -6,24 +6,58 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/settings.h"
+#include "runtime/error.h"
 #include "runtime/files.h"
+#include "runtime/process.h"
 
 namespace osnovka {
 
-bool LISTAJ(const std::string& file, const std::string&, bool)
+namespace {
+
+// The local file of a path text when it exists; else an error box and nullopt.
+std::optional<std::filesystem::path> existing_text_file(const std::string& file)
 {
     std::optional<std::filesystem::path> local = MAP_PATH(file);
+    if (local && rt::FILE_EXISTS(local->string()))
+        return rt::resolve_path(local->string());
+    C__GRESKA("Nema tekst fajla:;" + file, "STOP");
+    return std::nullopt;
+}
+
+} // namespace
+
+bool show_text_file(const std::string& file, const std::string& title, const std::string& heading)
+{
+    std::optional<std::filesystem::path> local = existing_text_file(file);
     std::vector<std::string> lines;
-    if (!local || !rt::FILE_EXISTS(local->string()) || !rt::READ_LINES(local->string(), lines)) {
-        C__GRESKA("Nema tekst fajla:;" + file, "STOP");
+    if (!local)
+        return false;
+    if (!rt::READ_LINES(local->string(), lines)) {
+        C__GRESKA("Tekst fajl se ne može pročitati:;" + file + ";" + rt::last_error(), "STOP");
         return false;
     }
     gui::Box box;
     box.kind = gui::BoxKind::ReadOnlyText;
-    box.lines = std::move(lines);
-    box.title = file;
+    if (!heading.empty())
+        box.lines.push_back(heading);
+    box.lines.insert(box.lines.end(), lines.begin(), lines.end());
+    box.title = title;
     gui::show_box(box);
     return true;
+}
+
+bool LISTAJ(const std::string& file, const std::string&, bool)
+{
+    std::string editor = read_settings().editor;
+    if (editor.empty())
+        return show_text_file(file, file);
+    std::optional<std::filesystem::path> local = existing_text_file(file);
+    if (!local)
+        return false;
+    rt::RunResult run = rt::RUN_PROGRAM(editor, {local->string()}, false);
+    if (!run.started)
+        C__GRESKA("Nema programa:;" + editor + ";" + rt::last_error(), "STOP");
+    return run.started;
 }
 
 } // namespace osnovka

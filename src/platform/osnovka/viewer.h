@@ -10,4 +10,8 @@ namespace osnovka {
 // (after an error box) when the file cannot be read or the editor not started.
 bool LISTAJ(const std::string& file, const std::string& unused = "", bool wait = false);
 
+// Shows a text file (code page 1250) read-only in the library's text box, with a
+// heading line when one is given; false (after an error box) when it cannot be read.
+bool show_text_file(const std::string& file, const std::string& title, const std::string& heading = "");
+
 } // namespace osnovka

@@ -1,0 +1,51 @@
+#include "platform/osnovkax/geometry.h"
+
+#include <optional>
+#include <sstream>
+
+#include "platform/osnovka/ini.h"
+#include "runtime/text.h"
+
+namespace osnovkax {
+
+namespace {
+
+// The stored geometry of a key, when it is four numbers with a positive size.
+std::optional<std::array<int, 4>> stored(const std::string& key)
+{
+    std::string text = rt::as_text(osnovka::INI_READ("C", "PROZORI", key));
+    std::array<int, 4> g{};
+    std::istringstream in(text);
+    char comma = 0;
+    if (!(in >> g[0] >> comma >> g[1] >> comma >> g[2] >> comma >> g[3]) || g[0] <= 0 || g[1] <= 0)
+        return std::nullopt;
+    return g;
+}
+
+void store(const std::string& key, const std::array<int, 4>& g)
+{
+    osnovka::INI_WRITE("C", "PROZORI", key,
+                       std::to_string(g[0]) + "," + std::to_string(g[1]) + "," + std::to_string(g[2]) + ","
+                           + std::to_string(g[3]));
+}
+
+} // namespace
+
+std::array<int, 4> APP__WIN__CREATE(const std::string&, const std::string& key, int default_width,
+                                    int default_height)
+{
+    if (std::optional<std::array<int, 4>> g = stored(key))
+        return *g;
+    std::array<int, 4> g{default_width, default_height, 0, 0};
+    store(key, g);
+    return g;
+}
+
+void APP__WIN__REPLACE(gui::Window dialog, const std::string& key, int width, int height)
+{
+    std::array<int, 4> g = stored(key).value_or(std::array<int, 4>{width, height, 0, 0});
+    gui::set_window_geometry(dialog, gui::Geometry{g[2], g[3], g[0], g[1]});
+    store(key, g);
+}
+
+} // namespace osnovkax

@@ -1,0 +1,23 @@
+#include "platform/osnovkax/textwindow.h"
+
+#include "platform/osnovka/temp.h"
+#include "platform/osnovka/viewer.h"
+
+namespace osnovkax {
+
+std::string CTXT()
+{
+    return osnovka::GDE_TMP("TX") + ".TXT";
+}
+
+bool C_EDIT(const std::string& file, const std::string& title, const std::string& heading, const gui::Font&)
+{
+    return osnovka::show_text_file(file, title, heading);
+}
+
+bool NO2(const std::string& file, int)
+{
+    return osnovka::show_text_file(file, file);
+}
+
+} // namespace osnovkax
