@@ -86,6 +86,7 @@ std::vector<Value> SCATTER();              // the record's fields by position
 void GATHER(const std::vector<Value>& values);  // by position; extra or nil entries skipped
 
 bool DBAPPEND();                           // true when the blank record was added and is current
+                                           // (in shared use also locked, like RLOCK)
 void DBDELETE();
 void DBRECALL();
 bool DELETED();
@@ -98,7 +99,7 @@ void DBCOMMITALL();
 
 bool RLOCK();                              // the current record; tried once; nests per area
 bool DBRLOCK(std::uint32_t recno);
-bool DBUNLOCK();                           // releases every lock of the area
+bool DBUNLOCK();                           // one nesting level of every lock of the area
 void DBRUNLOCK(std::uint32_t recno);       // one level of one record's lock
 bool ISLOCKED(std::uint32_t recno);        // held by the current area
 

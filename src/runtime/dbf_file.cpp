@@ -1,0 +1,454 @@
+#include "runtime/dbf_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "runtime/codepage.h"
+#include "runtime/error.h"
+#include "runtime/text.h"
+
+namespace rt {
+
+namespace {
+
+std::uint32_t get_u32(std::string_view b, std::size_t at)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+std::uint16_t get_u16(std::string_view b, std::size_t at)
+{
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                      static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+void put_u32(std::string& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void put_u16(std::string& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = static_cast<char>(v & 0xFF);
+    b[at + 1] = static_cast<char>(v >> 8);
+}
+
+enum class Layout { Ours, Writable, ReadOnly, Unknown };
+
+Layout layout_of(unsigned char version)
+{
+    switch (version) {
+    case 0x03:
+        return Layout::Ours;
+    case 0x83:   // dBASE III with memo
+    case 0x8B:   // dBASE IV with memo
+    case 0xF5:   // FoxPro with memo
+        return Layout::Writable;
+    case 0x02:   // FoxBase
+    case 0x30:   // Visual FoxPro
+    case 0x31:
+    case 0x32:
+    case 0x43:
+    case 0x63:
+    case 0xCB:
+    case 0xE5:
+    case 0xFB:
+        return Layout::ReadOnly;
+    default:
+        return Layout::Unknown;
+    }
+}
+
+std::string upper_ascii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string trim_blanks(std::string_view s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\0'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\0'))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+[[noreturn]] void corrupt(const std::string& what, const std::string& file)
+{
+    throw Error("Oštećena ili nepoznata tabela (" + what + ")", file, "DBF");
+}
+
+[[noreturn]] void field_error(const std::string& what, const DbfField& f)
+{
+    throw Error(what + " " + f.def.name, "", "FIELDPUT");
+}
+
+double parse_number(std::string_view raw)
+{
+    const std::string t = trim_blanks(raw);
+    if (t.empty())
+        return 0.0;
+    const char* b = t.data();
+    const char* e = b + t.size();
+    if (*b == '+')
+        ++b;
+    double v = 0.0;
+    auto r = std::from_chars(b, e, v, std::chars_format::fixed);
+    if (r.ec != std::errc() || !std::isfinite(v))
+        return 0.0;
+    return v;
+}
+
+Date parse_date(std::string_view raw)
+{
+    if (raw.size() != 8)
+        return Date();
+    int parts[3] = {0, 0, 0};
+    const int widths[3] = {4, 2, 2};
+    std::size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        for (int k = 0; k < widths[i]; ++k, ++at) {
+            const char c = raw[at];
+            if (c < '0' || c > '9')
+                return Date();
+            parts[i] = parts[i] * 10 + (c - '0');
+        }
+    }
+    return Date::from_ymd(parts[0], parts[1], parts[2]);
+}
+
+std::string compact_number(double n)
+{
+    if (n == std::floor(n) && std::fabs(n) < 1e15)
+        return ALLTRIM(STR(n, 20, 0));
+    std::string s = ALLTRIM(STR(n, 30, 8));
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+} // namespace
+
+std::size_t dbf_header_length(std::string_view prefix, const std::string& file)
+{
+    if (prefix.size() < DBF_PREFIX_SIZE)
+        corrupt("prekratko zaglavlje", file);
+    const Layout layout = layout_of(static_cast<unsigned char>(prefix[0]));
+    if (layout == Layout::Unknown)
+        corrupt("nepoznata verzija", file);
+    const std::size_t len = get_u16(prefix, 8);
+    if (len < DBF_PREFIX_SIZE + DBF_DESCRIPTOR_SIZE + 1)
+        corrupt("dužina zaglavlja", file);
+    return len;
+}
+
+DbfHeader parse_dbf_header(std::string_view bytes, const std::string& file)
+{
+    const std::size_t header_len = dbf_header_length(bytes, file);
+    if (bytes.size() < header_len)
+        corrupt("prekratko zaglavlje", file);
+    DbfHeader h;
+    h.version = static_cast<unsigned char>(bytes[0]);
+    h.writable = layout_of(h.version) != Layout::ReadOnly;
+    h.year = 1900 + static_cast<unsigned char>(bytes[1]);
+    h.month = static_cast<unsigned char>(bytes[2]);
+    h.day = static_cast<unsigned char>(bytes[3]);
+    h.count = get_u32(bytes, 4);
+    h.header_len = static_cast<std::uint16_t>(header_len);
+    h.record_len = get_u16(bytes, 10);
+    h.language = static_cast<unsigned char>(bytes[29]);
+
+    int offset = 1;
+    for (std::size_t pos = DBF_PREFIX_SIZE; pos + DBF_DESCRIPTOR_SIZE <= header_len; pos += DBF_DESCRIPTOR_SIZE) {
+        if (bytes[pos] == DBF_TERMINATOR)
+            break;
+        const std::string_view d = bytes.substr(pos, DBF_DESCRIPTOR_SIZE);
+        std::string_view name = d.substr(0, 11);
+        const std::size_t nul = name.find('\0');
+        if (nul != std::string_view::npos)
+            name = name.substr(0, nul);
+        DbfField f;
+        f.def.name = upper_ascii(trim_blanks(name));
+        if (f.def.name.empty())
+            corrupt("prazno ime polja", file);
+        for (char c : f.def.name)
+            if (static_cast<unsigned char>(c) < 0x20)
+                corrupt("ime polja", file);
+        f.def.type = d[11];
+        f.def.len = static_cast<unsigned char>(d[16]);
+        f.def.dec = static_cast<unsigned char>(d[17]);
+        if (f.def.type == 'C' && f.def.dec != 0) {   // Clipper's long text fields
+            f.def.len += f.def.dec * 256;
+            f.def.dec = 0;
+        }
+        if (f.def.len <= 0)
+            corrupt("dužina polja " + f.def.name, file);
+        switch (f.def.type) {
+        case 'N':
+        case 'F':
+            if (f.def.len > 32 || f.def.dec >= f.def.len)
+                corrupt("brojno polje " + f.def.name, file);
+            f.def.type = 'N';
+            break;
+        case 'D':
+            if (f.def.len != 8)
+                corrupt("polje datuma " + f.def.name, file);
+            break;
+        case 'L':
+            if (f.def.len != 1)
+                corrupt("logičko polje " + f.def.name, file);
+            break;
+        default:
+            break;
+        }
+        f.offset = offset;
+        offset += f.def.len;
+        if (offset > 65536)
+            corrupt("dužina sloga", file);
+        h.fields.push_back(f);
+    }
+    if (h.fields.empty())
+        corrupt("nema polja", file);
+    if (h.record_len == 0 || offset > static_cast<int>(h.record_len))
+        corrupt("dužina sloga", file);
+    return h;
+}
+
+DbfHeader make_dbf_header(const Structure& s, const std::string& file, const Date& today)
+{
+    if (s.empty())
+        throw Error("Prazna lista strukture", file, "DBCREATE");
+    DbfHeader h;
+    h.year = today.empty() ? 1900 : today.year();
+    h.month = today.empty() ? 1 : today.month();
+    h.day = today.empty() ? 1 : today.day();
+    int offset = 1;
+    for (const FieldDef& in : s) {
+        DbfField f;
+        f.def.name = upper_ascii(trim_blanks(in.name));
+        f.def.type = static_cast<char>(in.type >= 'a' && in.type <= 'z' ? in.type - 'a' + 'A' : in.type);
+        f.def.len = in.len;
+        f.def.dec = in.dec;
+        const std::string& n = f.def.name;
+        bool name_ok = !n.empty() && n.size() <= 10 && !(n[0] >= '0' && n[0] <= '9');
+        for (char c : n)
+            name_ok = name_ok && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
+        if (!name_ok)
+            throw Error("Pogrešno ime polja \"" + in.name + "\"", file, "DBCREATE");
+        for (const DbfField& other : h.fields)
+            if (other.def.name == n)
+                throw Error("Dvostruko ime polja " + n, file, "DBCREATE");
+        switch (f.def.type) {
+        case 'C':
+            if (f.def.len < 1 || f.def.len > 254)
+                throw Error("Pogrešna dužina polja " + n, file, "DBCREATE");
+            f.def.dec = 0;
+            break;
+        case 'N':
+            if (f.def.len < 1 || f.def.len > 20 || f.def.dec < 0 || (f.def.dec > 0 && f.def.dec > f.def.len - 2))
+                throw Error("Pogrešna dužina polja " + n, file, "DBCREATE");
+            break;
+        case 'D':
+            f.def.len = 8;
+            f.def.dec = 0;
+            break;
+        case 'L':
+            f.def.len = 1;
+            f.def.dec = 0;
+            break;
+        default:
+            throw Error("Nepodržan tip polja " + n, file, "DBCREATE");
+        }
+        f.offset = offset;
+        offset += f.def.len;
+        h.fields.push_back(f);
+    }
+    if (offset > 65535)
+        throw Error("Predugačak slog", file, "DBCREATE");
+    h.record_len = static_cast<std::uint16_t>(offset);
+    h.header_len = static_cast<std::uint16_t>(DBF_PREFIX_SIZE + DBF_DESCRIPTOR_SIZE * h.fields.size() + 1);
+    return h;
+}
+
+std::string dbf_count_bytes(const DbfHeader& h)
+{
+    std::string b(7, '\0');
+    b[0] = static_cast<char>(std::max(0, std::min(255, h.year - 1900)));
+    b[1] = static_cast<char>(h.month);
+    b[2] = static_cast<char>(h.day);
+    put_u32(b, 3, h.count);
+    return b;
+}
+
+std::string dbf_header_bytes(const DbfHeader& h)
+{
+    std::string b(h.header_len, '\0');
+    b[0] = static_cast<char>(h.version);
+    b.replace(1, 7, dbf_count_bytes(h));
+    put_u16(b, 8, h.header_len);
+    put_u16(b, 10, h.record_len);
+    b[29] = static_cast<char>(h.language);
+    std::size_t pos = DBF_PREFIX_SIZE;
+    for (const DbfField& f : h.fields) {
+        std::memcpy(&b[pos], f.def.name.data(), std::min<std::size_t>(f.def.name.size(), 10));
+        b[pos + 11] = f.def.type;
+        put_u32(b, pos + 12, static_cast<std::uint32_t>(f.offset));
+        if (f.def.type == 'C' && f.def.len > 255) {
+            b[pos + 16] = static_cast<char>(f.def.len & 0xFF);
+            b[pos + 17] = static_cast<char>(f.def.len >> 8);
+        } else {
+            b[pos + 16] = static_cast<char>(f.def.len);
+            b[pos + 17] = static_cast<char>(f.def.dec);
+        }
+        pos += DBF_DESCRIPTOR_SIZE;
+    }
+    if (pos < b.size())
+        b[pos] = DBF_TERMINATOR;
+    return b;
+}
+
+std::string dbf_blank_record(const DbfHeader& h) { return std::string(h.record_len, ' '); }
+
+Structure dbf_structure(const DbfHeader& h)
+{
+    Structure s;
+    s.reserve(h.fields.size());
+    for (const DbfField& f : h.fields)
+        s.push_back(f.def);
+    return s;
+}
+
+int dbf_field_index(const DbfHeader& h, std::string_view name)
+{
+    const std::string want = upper_ascii(trim_blanks(name));
+    for (std::size_t i = 0; i < h.fields.size(); ++i)
+        if (h.fields[i].def.name == want)
+            return static_cast<int>(i);
+    return -1;
+}
+
+Value dbf_decode(const DbfField& f, std::string_view record)
+{
+    if (static_cast<std::size_t>(f.offset + f.def.len) > record.size())
+        return Value{};
+    const std::string_view raw = record.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.def.len));
+    switch (f.def.type) {
+    case 'C':
+        return from_cp1250(raw);
+    case 'N':
+        return parse_number(raw);
+    case 'D':
+        return parse_date(raw);
+    case 'L':
+        return raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y';
+    default:
+        return from_cp1250(raw);
+    }
+}
+
+void dbf_encode(const DbfField& f, const Value& v, std::string& record)
+{
+    if (!f.known())
+        field_error("Polje se ne može menjati:", f);
+    const std::size_t len = static_cast<std::size_t>(f.def.len);
+    char* out = &record[static_cast<std::size_t>(f.offset)];
+    if (is_nil(v)) {
+        std::memset(out, ' ', len);
+        return;
+    }
+    switch (f.def.type) {
+    case 'C': {
+        const std::string* s = std::get_if<std::string>(&v);
+        if (!s)
+            field_error("Pogrešan tip vrednosti za polje", f);
+        const std::string bytes = to_cp1250(*s);   // one byte per character
+        const std::size_t n = std::min(len, bytes.size());
+        std::memcpy(out, bytes.data(), n);
+        std::memset(out + n, ' ', len - n);
+        return;
+    }
+    case 'N': {
+        const double* d = std::get_if<double>(&v);
+        if (!d)
+            field_error("Pogrešan tip vrednosti za polje", f);
+        const std::string text = STR(*d, f.def.len, f.def.dec);
+        if (!std::isfinite(*d) || text.size() != len || text[0] == '*')
+            field_error("Broj ne staje u polje", f);
+        std::memcpy(out, text.data(), len);
+        return;
+    }
+    case 'D': {
+        const Date* d = std::get_if<Date>(&v);
+        if (!d)
+            field_error("Pogrešan tip vrednosti za polje", f);
+        const std::string text = DTOS(*d);
+        std::memcpy(out, text.data(), std::min<std::size_t>(8, text.size()));
+        return;
+    }
+    default: {   // 'L'
+        const bool* b = std::get_if<bool>(&v);
+        if (!b)
+            field_error("Pogrešan tip vrednosti za polje", f);
+        out[0] = *b ? 'T' : 'F';
+        return;
+    }
+    }
+}
+
+Value dbf_convert(const DbfField& f, const Value& v)
+{
+    if (is_nil(v) || !f.known())
+        return Value{};
+    switch (f.def.type) {
+    case 'C':
+        if (const double* d = std::get_if<double>(&v))
+            return compact_number(*d);
+        if (const Date* d = std::get_if<Date>(&v))
+            return DTOC(*d);
+        if (const bool* b = std::get_if<bool>(&v))
+            return std::string(*b ? "T" : "F");
+        return v;
+    case 'N': {
+        double n = 0.0;
+        if (const double* d = std::get_if<double>(&v))
+            n = *d;
+        else if (const std::string* s = std::get_if<std::string>(&v))
+            n = VAL(*s);
+        else
+            return 0.0;
+        const std::string text = STR(n, f.def.len, f.def.dec);
+        if (text.empty() || text[0] == '*')
+            return 0.0;   // does not fit the narrower field: left empty
+        return ROUND(n, f.def.dec);
+    }
+    case 'D':
+        if (const std::string* s = std::get_if<std::string>(&v)) {
+            const Date d = CTOD(*s);
+            return d.empty() ? STOD(*s) : d;
+        }
+        if (std::holds_alternative<Date>(v))
+            return v;
+        return Date();
+    default:   // 'L'
+        if (const std::string* s = std::get_if<std::string>(&v)) {
+            const std::string t = ALLTRIM(*s);
+            return !t.empty() && (t[0] == 'T' || t[0] == 't' || t[0] == 'Y' || t[0] == 'y');
+        }
+        if (const bool* b = std::get_if<bool>(&v))
+            return *b;
+        return false;
+    }
+}
+
+} // namespace rt

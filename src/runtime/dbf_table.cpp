@@ -1,0 +1,377 @@
+#include "runtime/dbf_table.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "runtime/error.h"
+#include "runtime/filelock.h"
+
+namespace rt {
+
+namespace {
+
+constexpr std::size_t BUFFER_BYTES = 256 * 1024;
+
+std::string name_of(const std::filesystem::path& p) { return p.string(); }
+
+void write_all(int fd, const char* data, std::size_t size, off_t at, const std::filesystem::path& p)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw Error(std::string("Greška pisanja u tabelu (") + std::strerror(errno) + ")", name_of(p), "DBF");
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        at += n;
+    }
+}
+
+std::size_t read_some(int fd, char* data, std::size_t size, off_t at)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data + done, size - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+off_t record_offset(const DbfTable& t, std::uint32_t recno)
+{
+    return static_cast<off_t>(t.header.header_len) + static_cast<off_t>(recno - 1) * t.header.record_len;
+}
+
+// Records the file really holds, at most the header's count.
+std::uint32_t records_held(int fd, const DbfHeader& h, std::uint32_t announced)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < h.header_len)
+        return 0;
+    const std::uint64_t avail = static_cast<std::uint64_t>(st.st_size - h.header_len) / h.record_len;
+    return announced < avail ? announced : static_cast<std::uint32_t>(avail);
+}
+
+void stamp_today(DbfHeader& h)
+{
+    const Date today = DATE();
+    if (!today.empty()) {
+        h.year = today.year();
+        h.month = today.month();
+        h.day = today.day();
+    }
+}
+
+void write_count(DbfTable& t)
+{
+    stamp_today(t.header);
+    DbfHeader on_disk = t.header;
+    on_disk.count = t.disk_count;
+    const std::string b = dbf_count_bytes(on_disk);
+    write_all(t.fd, b.data(), b.size(), 1, t.path);
+}
+
+bool fail(const std::string& text)
+{
+    set_last_error(text);
+    return false;
+}
+
+std::filesystem::path temporary_name(const std::filesystem::path& p)
+{
+    return p.parent_path() / ("." + p.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+}
+
+// Writes header and records to a new file under a temporary name, locked exclusive, then
+// renames it over p. Returns the new descriptor (locked), or throws.
+int replace_file(const std::filesystem::path& p, const DbfHeader& h,
+                 const std::function<void(int fd, off_t at)>& write_records)
+{
+    const std::filesystem::path tmp = temporary_name(p);
+    const int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
+    if (fd < 0)
+        throw Error(std::string("Ne mogu da napravim tabelu (") + std::strerror(errno) + ")", name_of(p), "DBF");
+    try {
+        if (!lock_share(fd, true))
+            throw Error("Tabela je zauzeta", name_of(p), "DBF");
+        const std::string head = dbf_header_bytes(h);
+        write_all(fd, head.data(), head.size(), 0, p);
+        off_t at = static_cast<off_t>(head.size());
+        write_records(fd, at);
+        at += static_cast<off_t>(h.count) * h.record_len;
+        const char end = DBF_END_MARK;
+        write_all(fd, &end, 1, at, p);
+        if (::fdatasync(fd) != 0 || ::rename(tmp.c_str(), p.c_str()) != 0)
+            throw Error(std::string("Ne mogu da zamenim tabelu (") + std::strerror(errno) + ")", name_of(p), "DBF");
+    } catch (...) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        throw;
+    }
+    return fd;
+}
+
+} // namespace
+
+bool dbf_is_open(const DbfTable& t) { return t.fd >= 0; }
+
+bool dbf_open(DbfTable& t, const std::filesystem::path& p, bool exclusive, bool readonly)
+{
+    t = DbfTable{};
+    const std::string file = name_of(p);
+    // An exclusive open needs a write lock, which needs a descriptor open for writing.
+    int fd = ::open(p.c_str(), (readonly && !exclusive ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0 && readonly && (errno == EACCES || errno == EROFS))
+        fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return fail("Nema tabele: " + file);
+        return fail(std::string("Tabela se ne može otvoriti (") + std::strerror(errno) + "): " + file);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("Nije tabela: " + file);
+    }
+    const int mode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
+    if (!lock_share(fd, exclusive && mode == O_RDWR)) {
+        ::close(fd);
+        return fail("Tabela je zauzeta: " + file);
+    }
+    try {
+        std::string head(DBF_PREFIX_SIZE, '\0');
+        head.resize(read_some(fd, head.data(), head.size(), 0));
+        const std::size_t len = dbf_header_length(head, file);
+        head.resize(len);
+        head.resize(read_some(fd, head.data(), len, 0));
+        t.header = parse_dbf_header(head, file);
+    } catch (const Error& e) {
+        ::close(fd);
+        return fail(e.what());
+    }
+    t.path = p;
+    t.fd = fd;
+    t.exclusive = exclusive;
+    t.fd_writable = mode == O_RDWR;
+    t.readonly = readonly || !t.header.writable || mode != O_RDWR;
+    t.disk_count = records_held(fd, t.header, t.header.count);
+    t.header.count = t.disk_count;
+    return true;
+}
+
+void dbf_close(DbfTable& t)
+{
+    if (t.fd < 0)
+        return;
+    try {
+        dbf_flush(t);
+    } catch (const Error& e) {
+        set_last_error(e.what());
+    }
+    ::close(t.fd);
+    t = DbfTable{};
+}
+
+bool dbf_create(const std::filesystem::path& p, const Structure& s)
+{
+    const std::string file = name_of(p);
+    DbfHeader h;
+    try {
+        h = make_dbf_header(s, file, DATE());
+    } catch (const Error& e) {
+        return fail(e.what());
+    }
+    if (file_is_held(p))
+        return fail("Tabela je zauzeta: " + file);
+    try {
+        const int fd = replace_file(p, h, [](int, off_t) {});
+        ::close(fd);
+    } catch (const Error& e) {
+        return fail(e.what());
+    }
+    return true;
+}
+
+std::uint32_t dbf_count(DbfTable& t)
+{
+    if (t.fd < 0)
+        return 0;
+    if (!t.exclusive) {
+        char b[8];
+        if (read_some(t.fd, b, sizeof b, 0) == sizeof b) {
+            std::uint32_t announced = 0;
+            for (int i = 0; i < 4; ++i)
+                announced |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[4 + i])) << (8 * i);
+            t.disk_count = records_held(t.fd, t.header, announced);
+            t.header.count = t.disk_count;
+        }
+    }
+    return t.header.count;
+}
+
+void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec)
+{
+    const std::size_t len = t.header.record_len;
+    if (recno == 0 || recno > t.header.count)
+        throw Error("Slog " + std::to_string(recno) + " ne postoji", name_of(t.path), "DBF");
+    if (recno > t.disk_count) {
+        rec.assign(t.pending, static_cast<std::size_t>(recno - t.disk_count - 1) * len, len);
+        return;
+    }
+    if (!t.exclusive) {
+        rec.resize(len);
+        if (read_some(t.fd, rec.data(), len, record_offset(t, recno)) != len)
+            throw Error("Greška čitanja tabele", name_of(t.path), "DBF");
+        return;
+    }
+    const std::uint32_t cached = static_cast<std::uint32_t>(t.cache.size() / len);
+    if (t.cache_first == 0 || recno < t.cache_first || recno >= t.cache_first + cached) {
+        const std::uint32_t block = static_cast<std::uint32_t>(std::max<std::size_t>(1, BUFFER_BYTES / len));
+        std::uint32_t first = recno;
+        if (t.cache_first != 0 && recno + 1 == t.cache_first)   // walking backwards
+            first = recno > block ? recno - block + 1 : 1;
+        const std::uint32_t n = std::min(block, t.disk_count - first + 1);
+        t.cache.resize(static_cast<std::size_t>(n) * len);
+        const std::size_t got = read_some(t.fd, t.cache.data(), t.cache.size(), record_offset(t, first));
+        t.cache.resize(got - got % len);
+        t.cache_first = first;
+        if (recno >= first + t.cache.size() / len) {
+            t.cache.clear();
+            t.cache_first = 0;
+            throw Error("Greška čitanja tabele", name_of(t.path), "DBF");
+        }
+    }
+    rec.assign(t.cache, static_cast<std::size_t>(recno - t.cache_first) * len, len);
+}
+
+void dbf_write(DbfTable& t, std::uint32_t recno, const std::string& rec)
+{
+    const std::size_t len = t.header.record_len;
+    if (t.readonly)
+        throw Error("Tabela je otvorena samo za čitanje", name_of(t.path), "DBF");
+    if (recno == 0 || recno > t.header.count || rec.size() != len)
+        throw Error("Slog " + std::to_string(recno) + " ne postoji", name_of(t.path), "DBF");
+    t.changed = true;
+    if (recno > t.disk_count) {
+        t.pending.replace(static_cast<std::size_t>(recno - t.disk_count - 1) * len, len, rec);
+        return;
+    }
+    write_all(t.fd, rec.data(), len, record_offset(t, recno), t.path);
+    const std::size_t cached = t.cache.size() / len;
+    if (t.cache_first != 0 && recno >= t.cache_first && recno < t.cache_first + cached)
+        t.cache.replace(static_cast<std::size_t>(recno - t.cache_first) * len, len, rec);
+}
+
+std::uint32_t dbf_append(DbfTable& t, const std::string& rec)
+{
+    if (t.readonly)
+        throw Error("Tabela je otvorena samo za čitanje", name_of(t.path), "DBF");
+    if (rec.size() != t.header.record_len)
+        throw Error("Pogrešna dužina sloga", name_of(t.path), "DBF");
+    if (t.header.count == UINT32_MAX)
+        throw Error("Tabela je puna", name_of(t.path), "DBF");
+    t.changed = true;
+    if (t.exclusive) {
+        t.pending += rec;
+        ++t.header.count;
+        const std::uint32_t recno = t.header.count;
+        if (t.pending.size() >= BUFFER_BYTES)
+            dbf_flush(t);
+        return recno;
+    }
+    // Shared: the append byte serialises appenders of every process for the few writes below.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!lock_append(t.fd)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw Error("Tabela je zauzeta", name_of(t.path), "DBAPPEND");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    try {
+        const std::uint32_t recno = dbf_count(t) + 1;
+        std::string bytes = rec;
+        bytes += DBF_END_MARK;
+        write_all(t.fd, bytes.data(), bytes.size(), record_offset(t, recno), t.path);
+        t.disk_count = t.header.count = recno;
+        write_count(t);
+        unlock_append(t.fd);
+        return recno;
+    } catch (...) {
+        unlock_append(t.fd);
+        throw;
+    }
+}
+
+void dbf_flush(DbfTable& t)
+{
+    if (t.fd < 0 || t.readonly)
+        return;
+    if (!t.pending.empty()) {
+        t.pending += DBF_END_MARK;
+        write_all(t.fd, t.pending.data(), t.pending.size(), record_offset(t, t.disk_count + 1), t.path);
+        t.pending.clear();
+        t.disk_count = t.header.count;
+        write_count(t);
+        t.changed = false;
+    } else if (t.changed) {
+        write_count(t);
+        t.changed = false;
+    }
+}
+
+void dbf_rewrite(DbfTable& t, const std::function<bool(const std::string&)>& keep)
+{
+    if (t.readonly)
+        throw Error("Tabela je otvorena samo za čitanje", name_of(t.path), "DBF");
+    if (!t.exclusive)
+        throw Error("Tabela nije otvorena isključivo", name_of(t.path), "PACK");
+    dbf_flush(t);
+    // The kept records go out through a buffer of bounded size.
+    DbfHeader h = t.header;
+    stamp_today(h);
+    std::uint32_t kept = 0;
+    if (keep) {
+        std::string rec;
+        for (std::uint32_t r = 1; r <= t.disk_count; ++r) {
+            dbf_read(t, r, rec);
+            if (keep(rec))
+                ++kept;
+        }
+    }
+    h.count = kept;
+    const int fd = replace_file(t.path, h, [&](int out, off_t at) {
+        if (!keep)
+            return;
+        std::string chunk, rec;
+        for (std::uint32_t r = 1; r <= t.disk_count; ++r) {
+            dbf_read(t, r, rec);
+            if (!keep(rec))
+                continue;
+            chunk += rec;
+            if (chunk.size() >= BUFFER_BYTES) {
+                write_all(out, chunk.data(), chunk.size(), at, t.path);
+                at += static_cast<off_t>(chunk.size());
+                chunk.clear();
+            }
+        }
+        write_all(out, chunk.data(), chunk.size(), at, t.path);
+    });
+    ::close(t.fd);
+    t.fd = fd;
+    t.header = h;
+    t.disk_count = kept;
+    t.cache.clear();
+    t.cache_first = 0;
+    t.changed = false;
+}
+
+} // namespace rt

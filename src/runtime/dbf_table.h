@@ -1,0 +1,57 @@
+#pragma once
+// An open dBASE table file: one descriptor, its share-mode lock, the header, and the record
+// I/O with its buffers.
+//
+// Write order keeps the file consistent at every moment: appended records and the end mark
+// are written before the header's record count, and the count never claims more records than
+// the file holds; a record is rewritten with one write. On open the header count is trusted
+// unless the file is shorter, then what the file holds counts.
+//
+// Exclusive opens buffer appended records (flushed by dbf_flush, on a full buffer, and before
+// any read of another record) and cache reads in blocks; shared opens write through and read
+// every record from the file, so other processes see each other's changes.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "runtime/dbf_file.h"
+
+namespace rt {
+
+struct DbfTable {
+    std::filesystem::path path;
+    int fd = -1;
+    DbfHeader header;            // header.count: records including buffered appends
+    bool exclusive = false;
+    bool readonly = false;
+    bool fd_writable = false;    // the descriptor is open for writing (write locks need it)
+    bool changed = false;        // something was written since the last header update
+
+    std::uint32_t disk_count = 0;        // records the header on disk announces
+    std::string pending;                 // buffered appends (exclusive), records disk_count+1...
+    std::string cache;                   // read cache (exclusive): whole records
+    std::uint32_t cache_first = 0;       // record number of cache's first record
+};
+
+// Opens and locks the table; false with last_error() naming the file when it is missing,
+// in use, corrupt or foreign. A layout we do not write opens read-only.
+bool dbf_open(DbfTable& t, const std::filesystem::path& p, bool exclusive, bool readonly);
+void dbf_close(DbfTable& t);   // flushes; never throws
+bool dbf_is_open(const DbfTable& t);
+
+// Creates a table from a structure: written under a temporary name and renamed into place.
+// False with last_error() when the structure is invalid or the file is held open.
+bool dbf_create(const std::filesystem::path& p, const Structure& s);
+
+std::uint32_t dbf_count(DbfTable& t);           // shared: re-read from the file
+void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec);        // throws rt::Error
+void dbf_write(DbfTable& t, std::uint32_t recno, const std::string& rec); // throws rt::Error
+std::uint32_t dbf_append(DbfTable& t, const std::string& rec);            // the new record number
+void dbf_flush(DbfTable& t);                     // buffered appends and the header count
+
+// Rewrites the table with the records keep() accepts (all when empty keep, none for zap):
+// a new file under a temporary name, locked like this one, renamed into place. Exclusive only.
+void dbf_rewrite(DbfTable& t, const std::function<bool(const std::string&)>& keep);
+
+} // namespace rt

@@ -1,0 +1,292 @@
+// Index orders of a work area: index on, set index, order focus, seek, and the upkeep of
+// the open indexes when records are appended, changed, packed or zapped.
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "runtime/filelock.h"
+#include "runtime/workarea_state.h"
+
+namespace rt {
+
+namespace {
+
+// A record of a table as the key evaluator reads it.
+class RecordSource : public FieldSource {
+public:
+    RecordSource(const DbfHeader& h, const std::string& rec) : h_(h), rec_(rec) {}
+    const FieldDef* field_def(std::string_view upper_name) const override
+    {
+        const int i = dbf_field_index(h_, upper_name);
+        return i < 0 ? nullptr : &h_.fields[static_cast<std::size_t>(i)].def;
+    }
+    Value field_value(std::string_view upper_name) const override
+    {
+        const int i = dbf_field_index(h_, upper_name);
+        return i < 0 ? Value{} : dbf_decode(h_.fields[static_cast<std::size_t>(i)], rec_);
+    }
+
+private:
+    const DbfHeader& h_;
+    const std::string& rec_;
+};
+
+Order* controlling(WorkArea& a)
+{
+    if (a.order < 1 || a.order > static_cast<int>(a.orders.size()))
+        return nullptr;
+    return &a.orders[static_cast<std::size_t>(a.order - 1)];
+}
+
+// The share byte of the index file, held like the table's while the order is open.
+int lock_index_file(const WorkArea& a, const std::filesystem::path& p)
+{
+    const bool exclusive = a.table.exclusive;
+    int fd = ::open(p.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0 && exclusive)
+        fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw Error("Indeks se ne može otvoriti", p.string(), "SET INDEX");
+    const bool writable = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR;
+    if (!lock_share(fd, exclusive && writable)) {
+        ::close(fd);
+        throw Error("Indeks je zauzet", p.string(), "SET INDEX");
+    }
+    return fd;
+}
+
+void release_index_file(Order& o)
+{
+    if (o.lock_fd >= 0)
+        ::close(o.lock_fd);
+    o.lock_fd = -1;
+}
+
+void describe_key(const WorkArea& a, Order& o)
+{
+    const std::string blank = dbf_blank_record(a.table.header);
+    const RecordSource src(a.table.header, blank);
+    o.key_type = o.expr.key_type(src);
+    o.key_len = o.expr.key_length(src);
+    o.key_dec = o.expr.key_decimals(src);
+}
+
+// Writes the index file anew from every record of the table (deleted ones too); equal keys
+// stay in record order.
+std::unique_ptr<NtxFile> build_index(WorkArea& a, Order& o)
+{
+    std::vector<std::pair<std::string, std::uint32_t>> entries;
+    const std::uint32_t count = record_count(a);
+    entries.reserve(count);
+    std::string rec;
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        dbf_read(a.table, r, rec);
+        entries.emplace_back(order_key(a, o, rec), r);
+    }
+    std::sort(entries.begin(), entries.end());
+    return NtxFile::create(o.path, o.expr.text(), o.key_len, o.key_dec, entries);
+}
+
+Order open_order(WorkArea& a, const std::filesystem::path& p)
+{
+    Order o;
+    o.path = p;
+    o.lock_fd = lock_index_file(a, p);
+    try {
+        o.ntx = NtxFile::open(p);
+        o.expr = KeyExpr::parse(o.ntx->key_expression());
+        describe_key(a, o);
+        o.key_len = o.ntx->key_length();
+        o.key_dec = o.ntx->key_decimals();
+    } catch (...) {
+        release_index_file(o);
+        throw;
+    }
+    return o;
+}
+
+void sync_cursor(WorkArea& a, Order& o)
+{
+    if (o.ntx->current_recno() == a.recno)
+        return;
+    const std::string k = order_key(a, o, a.orig);
+    if (!o.ntx->go_to(k, a.recno)) {
+        bool found = false;
+        o.ntx->seek(k, found);
+    }
+}
+
+} // namespace
+
+std::string order_key(const WorkArea& a, const Order& o, const std::string& rec)
+{
+    std::string k = o.expr.evaluate(RecordSource(a.table.header, rec));
+    k.resize(static_cast<std::size_t>(o.key_len), ' ');
+    return k;
+}
+
+void order_record_changed(WorkArea& a)
+{
+    for (Order& o : a.orders) {
+        const std::string now = order_key(a, o, a.rec);
+        if (a.fresh) {
+            o.ntx->insert(now, a.recno);
+            continue;
+        }
+        const std::string before = order_key(a, o, a.orig);
+        if (before == now)
+            continue;
+        o.ntx->remove(before, a.recno);
+        o.ntx->insert(now, a.recno);
+    }
+}
+
+std::uint32_t order_first(WorkArea& a) { return controlling(a)->ntx->first(); }
+std::uint32_t order_last(WorkArea& a) { return controlling(a)->ntx->last(); }
+
+std::uint32_t order_next(WorkArea& a)
+{
+    Order& o = *controlling(a);
+    if (a.eof)
+        return 0;
+    sync_cursor(a, o);
+    return o.ntx->next();
+}
+
+std::uint32_t order_prev(WorkArea& a)
+{
+    Order& o = *controlling(a);
+    if (a.eof)
+        return o.ntx->last();
+    sync_cursor(a, o);
+    return o.ntx->prev();
+}
+
+void order_close_all(WorkArea& a)
+{
+    for (Order& o : a.orders) {
+        try {
+            if (o.ntx)
+                o.ntx->flush();
+        } catch (const Error& e) {
+            set_last_error(e.what());
+        }
+        o.ntx.reset();
+        release_index_file(o);
+    }
+    a.orders.clear();
+    a.order = 0;
+}
+
+void order_rebuild_all(WorkArea& a)
+{
+    for (Order& o : a.orders) {
+        o.ntx.reset();
+        release_index_file(o);
+        o.ntx = build_index(a, o);
+        o.lock_fd = lock_index_file(a, o.path);
+    }
+}
+
+bool INDEX_ON(const std::string& key_expr, const std::string& ntx_file)
+{
+    clear_last_error();
+    WorkArea& a = current_area("INDEX ON");
+    try {
+        record_flush(a);
+        dbf_flush(a.table);
+        order_close_all(a);
+        const std::filesystem::path p = table_path(ntx_file, ".NTX");
+        if (p.empty())
+            throw Error("Nedostupna putanja", ntx_file, "INDEX ON");
+        Order o;
+        o.path = p;
+        o.expr = KeyExpr::parse(key_expr);
+        describe_key(a, o);
+        o.ntx = build_index(a, o);
+        o.lock_fd = lock_index_file(a, p);
+        a.orders.push_back(std::move(o));
+        a.order = 1;
+        nav_top(a);
+    } catch (const Error& e) {
+        set_last_error(e.what());
+        return false;
+    }
+    return true;
+}
+
+bool SET_INDEX(const std::vector<std::string>& ntx_files)
+{
+    clear_last_error();
+    WorkArea& a = current_area("SET INDEX");
+    try {
+        record_flush(a);
+        order_close_all(a);
+        for (const std::string& f : ntx_files) {
+            const std::filesystem::path p = table_path(f, ".NTX");
+            if (p.empty())
+                throw Error("Nedostupna putanja", f, "SET INDEX");
+            a.orders.push_back(open_order(a, p));
+        }
+        a.order = a.orders.empty() ? 0 : 1;
+        nav_top(a);
+    } catch (const Error& e) {
+        order_close_all(a);
+        set_last_error(e.what());
+        return false;
+    }
+    return true;
+}
+
+void DBCLEARINDEX()
+{
+    WorkArea& a = current_area("DBCLEARINDEX");
+    record_flush(a);
+    order_close_all(a);
+}
+
+void ORDSETFOCUS(int n)
+{
+    WorkArea& a = current_area("ORDSETFOCUS");
+    record_flush(a);
+    if (n >= 0 && n <= static_cast<int>(a.orders.size()))
+        a.order = n;
+}
+
+int ORDNUMBER()
+{
+    WorkArea* a = current_area_or_null();
+    return a ? a->order : 0;
+}
+
+std::string INDEXKEY(int n)
+{
+    WorkArea* a = current_area_or_null();
+    if (!a)
+        return std::string();
+    const int k = n == 0 ? a->order : n;
+    if (k < 1 || k > static_cast<int>(a->orders.size()))
+        return std::string();
+    return a->orders[static_cast<std::size_t>(k - 1)].expr.text();
+}
+
+bool DBSEEK(const Value& v)
+{
+    WorkArea& a = current_area("DBSEEK");
+    record_flush(a);
+    Order* o = controlling(a);
+    if (!o)
+        throw Error("Nema aktivnog indeksa", a.table.path.string(), "DBSEEK");
+    const std::string prefix = seek_key(v, o->key_type, o->key_len, o->key_dec);
+    bool found = false;
+    record_load(a, o->ntx->seek(prefix, found));
+    while (!a.eof && !nav_filter_ok(a))
+        nav_skip(a, 1);
+    a.found = !a.eof && order_key(a, *o, a.orig).compare(0, prefix.size(), prefix) == 0;
+    if (!a.found && !a.eof)
+        record_phantom(a);
+    a.bof = false;
+    return a.found;
+}
+
+} // namespace rt

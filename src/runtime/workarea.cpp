@@ -1,0 +1,190 @@
+// Work areas: the process object, aliases, select, open and close.
+#include "runtime/workarea_state.h"
+
+#include "runtime/files.h"
+#include "runtime/text.h"
+
+namespace rt {
+
+namespace {
+
+std::string upper_alias(const std::string& s) { return UPPER(ALLTRIM(s)); }
+
+bool known_driver(const std::string& driver)
+{
+    const std::string d = upper_alias(driver);
+    return d.empty() || d == "DBFNTX" || d == "FOXCDX" || d == "ADSDBE";
+}
+
+void close_area(WorkArea& a)
+{
+    try {
+        record_flush(a);
+    } catch (const Error& e) {
+        set_last_error(e.what());
+    }
+    locks_release(a);
+    order_close_all(a);
+    dbf_close(a.table);
+}
+
+} // namespace
+
+Tables& tables()
+{
+    static Tables t;
+    return t;
+}
+
+WorkArea* area_by_number(int number)
+{
+    auto& areas = tables().areas;
+    auto it = areas.find(number);
+    return it == areas.end() ? nullptr : it->second.get();
+}
+
+WorkArea* area_by_alias(const std::string& alias)
+{
+    const std::string want = upper_alias(alias);
+    for (auto& [n, a] : tables().areas)
+        if (a->alias == want)
+            return a.get();
+    return nullptr;
+}
+
+WorkArea* current_area_or_null() { return area_by_number(tables().current); }
+
+WorkArea& current_area(const char* operation)
+{
+    WorkArea* a = current_area_or_null();
+    if (!a)
+        throw Error("Radno područje " + std::to_string(tables().current) + " nije u upotrebi", "", operation);
+    return *a;
+}
+
+WorkArea& area_named(const std::string& alias, const char* operation)
+{
+    WorkArea* a = area_by_alias(alias);
+    if (!a)
+        throw Error("Nema radnog područja " + upper_alias(alias), "", operation);
+    return *a;
+}
+
+int lowest_free_area()
+{
+    int n = 1;
+    for (auto& [number, a] : tables().areas) {
+        if (number != n)
+            break;
+        ++n;
+    }
+    return n;
+}
+
+std::filesystem::path table_path(const std::string& file, const std::string& default_ext)
+{
+    return resolve_path(ALLTRIM(file), default_ext);
+}
+
+bool USE(const std::string& file, const UseOptions& opt)
+{
+    clear_last_error();
+    Tables& t = tables();
+    if (opt.new_area)
+        t.current = lowest_free_area();
+    else if (current_area_or_null())
+        DBCLOSEAREA();
+    if (!known_driver(opt.driver)) {
+        set_last_error("Nepoznat drajver tabele " + opt.driver + ": " + file);
+        return false;
+    }
+    const std::filesystem::path p = table_path(file, ".DBF");
+    if (p.empty()) {
+        set_last_error("Nedostupna putanja: " + file);
+        return false;
+    }
+    const std::string alias = upper_alias(opt.alias.empty() ? p.stem().string() : opt.alias);
+    if (area_by_alias(alias)) {
+        set_last_error("Alias " + alias + " je već u upotrebi: " + file);
+        return false;
+    }
+    auto a = std::make_unique<WorkArea>();
+    if (!dbf_open(a->table, p, !opt.shared, opt.readonly))
+        return false;
+    a->number = t.current;
+    a->alias = alias;
+    WorkArea& area = *a;
+    t.areas[t.current] = std::move(a);
+    try {
+        nav_top(area);
+    } catch (const Error& e) {
+        set_last_error(e.what());
+        DBCLOSEAREA();
+        return false;
+    }
+    return true;
+}
+
+int SELECT() { return tables().current; }
+
+bool SELECT(int area)
+{
+    if (area < 0)
+        return false;
+    tables().current = area == 0 ? lowest_free_area() : area;
+    return true;
+}
+
+bool SELECT(const std::string& alias)
+{
+    WorkArea* a = area_by_alias(alias);
+    if (!a)
+        return false;
+    tables().current = a->number;
+    return true;
+}
+
+int AREA(const std::string& alias)
+{
+    WorkArea* a = area_by_alias(alias);
+    return a ? a->number : 0;
+}
+
+std::string ALIAS(int area)
+{
+    WorkArea* a = area_by_number(area == 0 ? tables().current : area);
+    return a ? a->alias : std::string();
+}
+
+bool USED() { return current_area_or_null() != nullptr; }
+bool USED(const std::string& alias) { return area_by_alias(alias) != nullptr; }
+
+void DBCLOSEAREA()
+{
+    Tables& t = tables();
+    auto it = t.areas.find(t.current);
+    if (it == t.areas.end())
+        return;
+    close_area(*it->second);
+    t.areas.erase(it);
+}
+
+void DBCLOSEALL()
+{
+    Tables& t = tables();
+    for (auto& [n, a] : t.areas)
+        close_area(*a);
+    t.areas.clear();
+    t.current = 1;
+}
+
+std::filesystem::path DBF()
+{
+    WorkArea* a = current_area_or_null();
+    return a ? a->table.path : std::filesystem::path();
+}
+
+AreaKeeper::AreaKeeper() : area_(tables().current) {}
+AreaKeeper::~AreaKeeper() { tables().current = area_; }
+
+} // namespace rt
