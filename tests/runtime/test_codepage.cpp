@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "runtime/codepage.h"
+
+namespace {
+
+TEST(Codepage, SerbianLettersUseTheirBytes)
+{
+    EXPECT_EQ(rt::to_cp1250("ŠĐČĆŽšđčćž"), "\x8A\xD0\xC8\xC6\x8E\x9A\xF0\xE8\xE6\x9E");
+    EXPECT_EQ(rt::from_cp1250("\x8A\xD0\xC8\xC6\x8E\x9A\xF0\xE8\xE6\x9E"), "ŠĐČĆŽšđčćž");
+    EXPECT_EQ(rt::to_cp1250("ŽICA ČELIČNA"), "\x8EICA \xC8\x45LI\xC8NA");
+}
+
+TEST(Codepage, EveryDefinedByteRoundTrips)
+{
+    const int undefined[] = {0x81, 0x83, 0x88, 0x90, 0x98};
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const std::string byte(1, static_cast<char>(b));
+        const std::string utf8 = rt::from_cp1250(byte);
+        if (std::find(std::begin(undefined), std::end(undefined), b) != std::end(undefined)) {
+            EXPECT_EQ(utf8, "\xEF\xBF\xBD");   // U+FFFD
+            continue;
+        }
+        EXPECT_EQ(rt::to_cp1250(utf8), byte);
+    }
+}
+
+TEST(Codepage, UnrepresentableCharactersBecomeQuestionMarks)
+{
+    struct Case {
+        const char* utf8;
+        const char* cp1250;
+    };
+    const Case cases[] = {
+        {"Ђорђе", "?????"},              // Cyrillic
+        {"a€b", "a\x80" "b"},            // the euro sign exists
+        {"x\xE2\x82\xBDy", "x?y"},       // the rouble sign does not
+        {"smile \xF0\x9F\x98\x80", "smile ?"},
+        {"bad \xC3 byte", "bad ? byte"},  // malformed UTF-8
+        {"cut \xE2\x82", "cut ??"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(rt::to_cp1250(c.utf8), c.cp1250);
+    }
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <unistd.h>
+
+#include "runtime/error.h"
+#include "runtime/filelock.h"
+#include "runtime/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_bytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_bytes(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A fresh folder per test, entered as the current folder; left again afterwards.
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        old_cwd_ = fs::current_path();
+        dir_ = fs::temp_directory_path() / ("rt_files_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+    }
+    void TearDown() override
+    {
+        fs::current_path(old_cwd_);
+        fs::remove_all(dir_);
+    }
+    std::size_t entries() const
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
+    fs::path dir_;
+    fs::path old_cwd_;
+};
+
+// Holds a file open as a table does (the shared-open lock); released on destruction.
+struct HeldFile {
+    explicit HeldFile(const fs::path& p) : fd(::open(p.c_str(), O_RDWR)) { EXPECT_TRUE(rt::lock_share(fd, false)); }
+    ~HeldFile() { ::close(fd); }
+    int fd;
+};
+
+TEST_F(FilesTest, FindsNamesWithoutRegardToCase)
+{
+    write_bytes(dir_ / "KUPON1.DBF", "x");
+    write_bytes(dir_ / "kupon2.xxx", "x");
+    write_bytes(dir_ / "adm", "x");
+    fs::create_directories(dir_ / "Firme" / "FIRMA-01");
+    write_bytes(dir_ / "Firme" / "FIRMA-01" / "Smena.Dbf", "x");
+    struct Case {
+        std::string name, ext;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"kupon1", ".DBF", dir_ / "KUPON1.DBF"},
+        {"Kupon1.dbf", "", dir_ / "KUPON1.DBF"},
+        {"KUPON1    ", ".DBF", dir_ / "KUPON1.DBF"},          // padded names are trimmed
+        {"KUPON2.XXX", ".DBF", dir_ / "kupon2.xxx"},          // its own extension stays
+        {"ADM", "", dir_ / "adm"},
+        {"firme/firma-01/SMENA", ".DBF", dir_ / "Firme" / "FIRMA-01" / "Smena.Dbf"},
+        {"FIRME\\Firma-01\\smena.dbf", "", dir_ / "Firme" / "FIRMA-01" / "Smena.Dbf"},
+        {(dir_ / "FIRME" / "firma-01" / "smena.DBF").string(), "", dir_ / "Firme" / "FIRMA-01" / "Smena.Dbf"},
+        {"novi", ".NTX", dir_ / "novi.NTX"},                  // missing: the name as it will be created
+        {"FIRME/NOVA/x.dbf", "", dir_ / "Firme" / "NOVA" / "x.dbf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path p = rt::resolve_path(c.name, c.ext);
+        EXPECT_EQ(fs::absolute(p).lexically_normal(), c.expected.lexically_normal());
+    }
+    EXPECT_TRUE(rt::FILE_EXISTS("kupon1", ".DBF"));
+    EXPECT_TRUE(rt::FILE_EXISTS("ADM"));
+    EXPECT_FALSE(rt::FILE_EXISTS("ADSNO"));
+    EXPECT_FALSE(rt::FILE_EXISTS("kupon1"));   // no default extension asked
+}
+
+TEST_F(FilesTest, UnmappedWindowsPathsAreUnreachable)
+{
+    for (const std::string name : {"\\\\R7\\KUPON\\FIRME\\X.DBF", "C:\\KUPON1_ARHIVA", "c:/x", "//srv/share"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(rt::resolve_path(name).empty());
+        EXPECT_FALSE(rt::FILE_EXISTS(name));
+        EXPECT_FALSE(rt::FOLDER_CREATE(name));
+        EXPECT_FALSE(rt::MEMOWRIT(name + "/a.txt", "x"));
+        EXPECT_FALSE(rt::last_error().empty());
+    }
+    EXPECT_EQ(entries(), 0u);   // nothing was created locally
+    EXPECT_FALSE(fs::exists("/R7"));
+}
+
+TEST_F(FilesTest, EraseRenameAndFolders)
+{
+    write_bytes(dir_ / "A.TXT", "a");
+    write_bytes(dir_ / "B.TXT", "b");
+    EXPECT_TRUE(rt::FERASE("a.txt"));
+    EXPECT_FALSE(fs::exists(dir_ / "A.TXT"));
+    EXPECT_FALSE(rt::FERASE("a.txt"));
+    EXPECT_FALSE(rt::FRENAME("b.txt", "B.TXT"));   // the target exists (the same file)
+    EXPECT_TRUE(rt::FRENAME("b.txt", "C.TXT"));
+    EXPECT_EQ(read_bytes(dir_ / "C.TXT"), "b");
+    write_bytes(dir_ / "D.TXT", "d");
+    EXPECT_FALSE(rt::FRENAME("c.txt", "d.txt"));   // never replaces an existing file
+    EXPECT_EQ(read_bytes(dir_ / "D.TXT"), "d");
+
+    EXPECT_FALSE(rt::FOLDER_EXISTS("x/y/z"));
+    EXPECT_TRUE(rt::FOLDER_CREATE("x/y/z"));
+    EXPECT_TRUE(rt::FOLDER_CREATE("X/Y/Z"));       // exists already (other case)
+    EXPECT_TRUE(rt::FOLDER_EXISTS("X/y/Z"));
+    EXPECT_FALSE(rt::FOLDER_EXISTS("d.txt"));      // a file is no folder
+    EXPECT_FALSE(rt::FOLDER_CREATE("d.txt/sub"));
+    EXPECT_FALSE(rt::FERASE("x"));                 // a folder is not erased as a file
+}
+
+TEST_F(FilesTest, HeldTablesAreNeverErasedReplacedOrRenamed)
+{
+    write_bytes(dir_ / "KUPON2.DBF", "table");
+    write_bytes(dir_ / "OTHER.DBF", "other");
+    HeldFile held(dir_ / "KUPON2.DBF");
+    EXPECT_FALSE(rt::FERASE("kupon2.dbf"));
+    EXPECT_NE(rt::last_error().find("KUPON2.DBF"), std::string::npos);
+    EXPECT_EQ(rt::FILE_COPY("other.dbf", "kupon2.dbf"), 0u);
+    EXPECT_FALSE(rt::MEMOWRIT("KUPON2.DBF", "x"));
+    EXPECT_FALSE(rt::FRENAME("kupon2.dbf", "moved.dbf"));
+    EXPECT_EQ(read_bytes(dir_ / "KUPON2.DBF"), "table");
+    EXPECT_EQ(entries(), 2u);   // no temporary left behind
+}
+
+TEST_F(FilesTest, CopyReplacesTheTargetWholeOrNotAtAll)
+{
+    write_bytes(dir_ / "SRC.DBF", std::string(300000, 'x'));
+    write_bytes(dir_ / "DST.DBF", "OLD");
+    EXPECT_EQ(rt::FILE_COPY("src.dbf", "dst.dbf"), 300000u);
+    EXPECT_EQ(read_bytes(dir_ / "DST.DBF"), std::string(300000, 'x'));
+
+    write_bytes(dir_ / "DST.DBF", "OLD");
+    EXPECT_EQ(rt::FILE_COPY("missing.dbf", "dst.dbf"), 0u);       // a missing source
+    EXPECT_EQ(rt::FILE_COPY(dir_.string(), "dst.dbf"), 0u);       // a folder as source
+    EXPECT_EQ(read_bytes(dir_ / "DST.DBF"), "OLD");
+    EXPECT_EQ(rt::FILE_COPY("src.dbf", "nofolder/dst.dbf"), 0u);  // a missing target folder
+    fs::create_directory(dir_ / "SUB");
+    EXPECT_EQ(rt::FILE_COPY("src.dbf", "sub"), 0u);               // a folder as target
+    EXPECT_EQ(entries(), 3u);                                     // no temporary left behind
+    EXPECT_TRUE(fs::is_empty(dir_ / "SUB"));
+
+    EXPECT_EQ(rt::FILE_COPY("src.dbf", "sub/new.dbf"), 300000u);  // a new target
+}
+
+TEST_F(FilesTest, DirectoryListsOrdinaryFilesByMask)
+{
+    write_bytes(dir_ / "A.DBF", "12345");
+    write_bytes(dir_ / "b.dbf", "1");
+    write_bytes(dir_ / "C.NTX", "1");
+    write_bytes(dir_ / ".hidden.dbf", "1");
+    fs::create_directory(dir_ / "X.DBF");
+    std::vector<std::string> names;
+    for (const rt::DirEntry& e : rt::DIRECTORY("*.DBF"))
+        names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A.DBF", "b.dbf"}));
+    const auto listed = rt::DIRECTORY((dir_ / "a.*").string());
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].size, 5u);
+    EXPECT_FALSE(listed[0].date.empty());
+    EXPECT_EQ(listed[0].time.size(), 8u);
+    EXPECT_EQ(rt::DIRECTORY("*.*").size(), 3u);
+    EXPECT_EQ(rt::DIRECTORY("?.NTX").size(), 1u);
+    EXPECT_TRUE(rt::DIRECTORY("nofolder/*.DBF").empty());
+}
+
+TEST_F(FilesTest, TextFilesAreCodePage1250OnDisk)
+{
+    const std::string text = "ŽICA ČELIČNA\r\nšđčćž\r\n";
+    ASSERT_TRUE(rt::MEMOWRIT("T.TXT", text));
+    EXPECT_EQ(read_bytes(dir_ / "T.TXT"), "\x8EICA \xC8\x45LI\xC8NA\r\n\x9A\xF0\xE8\xE6\x9E\r\n");
+    EXPECT_EQ(rt::MEMOREAD("t.txt"), text);
+    EXPECT_EQ(rt::MEMOREAD("missing.txt"), "");
+    EXPECT_NE(rt::last_error().find("missing.txt"), std::string::npos);
+
+    write_bytes(dir_ / "L.TXT", "prvi\r\n\x8A" "est\nsedam\rosam");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(rt::READ_LINES("l.txt", lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"prvi", "Šest", "sedam", "osam"}));
+    EXPECT_FALSE(rt::READ_LINES("missing.txt", lines));
+    ASSERT_TRUE(rt::WRITE_LINES("W.TXT", {"Đ", "", "z"}));
+    EXPECT_EQ(read_bytes(dir_ / "W.TXT"), "\xD0\r\n\r\nz\r\n");
+}
+
+TEST(Files, RunningProgramPath)
+{
+    EXPECT_EQ(rt::EXE_PATH().filename(), "test_runtime");
+    EXPECT_TRUE(rt::EXE_PATH().is_absolute());
+    EXPECT_EQ(rt::EXE_FOLDER(), rt::EXE_PATH().parent_path());
+}
+
+} // namespace
