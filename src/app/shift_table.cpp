@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/table_open.h"
 #include "app/table_swap.h"
 #include "app/uuid.h"
 #include "platform/osnovka/messages.h"
@@ -20,12 +21,8 @@ struct CrewMember {
 // The group's workers in record order; false when the table was refused.
 bool collect_crew(const std::string& group, std::vector<CrewMember>& crew)
 {
-    rt::UseOptions opt;
-    opt.alias = "RADNICI";
-    if (!rt::USE("RADNICI", opt)) {
-        osnovka::S_NET("LISTA PROIZVODNIH RADNIKA");
+    if (!USE_OR_NOTICE("RADNICI", "RADNICI", true, "LISTA PROIZVODNIH RADNIKA"))
         return false;
-    }
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
         if (rt::EQ_PREFIX(rt::as_text(rt::FIELDGET("G0_")), group))
             crew.push_back({rt::FIELDGET("RNAZIV_"), rt::FIELDGET("RBARCOD_"), rt::FIELDGET("RBR_"),
@@ -46,7 +43,7 @@ bool write_shift(const std::string& file, int SBR, const ShiftWindow& w, const s
     if (!rt::USE(file, opt))
         return false;
     for (const CrewMember& m : crew) {
-        rt::DBAPPEND();
+        APPEND_BLANK();
         rt::FIELDPUT("SBR_", static_cast<double>(SBR));
         rt::FIELDPUT("SD1START_", w.SD1START_);
         rt::FIELDPUT("SD1END_", w.SD1END_);

@@ -4,6 +4,7 @@
 #include "app/new_database.h"
 #include "app/process.h"
 #include "app/shift_table.h"
+#include "app/table_open.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
@@ -33,13 +34,8 @@ const char* const kNoDatabase =
 void use_or_end(const std::string& file, const std::string& alias, bool shared,
                 const std::string& description)
 {
-    rt::UseOptions opt;
-    opt.alias = alias;
-    opt.shared = shared;
-    if (!rt::USE(file, opt)) {
-        osnovka::S_NET(description);
+    if (!USE_OR_NOTICE(file, alias, shared, description))
         osnovka::QUIT_QUIT();
-    }
 }
 
 void read_machines(WorkingContext& c)

@@ -1,0 +1,47 @@
+#include "app/table_open.h"
+
+#include "platform/osnovka/messages.h"
+#include "runtime/error.h"
+#include "runtime/workarea.h"
+
+namespace app {
+
+bool USE_OR_NOTICE(const std::string& file, const std::string& alias, bool shared,
+                   const std::string& description)
+{
+    rt::UseOptions opt;
+    opt.alias = alias;
+    opt.shared = shared;
+    if (rt::USE(file, opt))
+        return true;
+    osnovka::S_NET(description);
+    return false;
+}
+
+bool USE_WITH_FRESH_INDEX(const std::string& file, const std::string& alias, const std::string& key,
+                          const std::string& ntx, const std::string& description)
+{
+    rt::UseOptions exclusive;
+    exclusive.alias = alias;
+    exclusive.shared = false;
+    if (rt::USE(file, exclusive)) {
+        rt::INDEX_ON(key, ntx);
+        rt::DBCLOSEAREA();
+    }
+    if (!USE_OR_NOTICE(file, alias, true, description))
+        return false;
+    if (!rt::SET_INDEX({ntx})) {
+        rt::DBCLOSEAREA();
+        osnovka::S_NET(description);
+        return false;
+    }
+    return true;
+}
+
+void APPEND_BLANK()
+{
+    if (!rt::DBAPPEND())
+        throw rt::Error(rt::last_error(), rt::DBF().string(), "DBAPPEND");
+}
+
+} // namespace app

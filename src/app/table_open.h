@@ -1,0 +1,25 @@
+#pragma once
+// Opening a table in a new work area the way the operations of the system do.
+#include <string>
+
+namespace app {
+
+// Opens `file` in a new work area under `alias`, shared or exclusive. A refused open
+// shows the table-not-available notice with `description` (none when empty) and
+// gives false.
+bool USE_OR_NOTICE(const std::string& file, const std::string& alias, bool shared,
+                   const std::string& description = "");
+
+// The register opens: the index `ntx` on `key` is rebuilt when the table can be had
+// exclusive (silently skipped while another user holds it), then the table is opened
+// shared in a new work area under `alias` with that index as its only order. false
+// after the notice `description` when the table, or an index never built, cannot be
+// opened (no area is left open then).
+bool USE_WITH_FRESH_INDEX(const std::string& file, const std::string& alias, const std::string& key,
+                          const std::string& ntx, const std::string& description);
+
+// Appends a blank record to the current area; a refused append is an unexpected
+// error (rt::Error with the runtime's reason), since callers hold the table exclusive.
+void APPEND_BLANK();
+
+} // namespace app

@@ -1,0 +1,73 @@
+#include "registers/workers/workers_demo.h"
+
+#include <string>
+
+#include "app/barcode_digits.h"
+#include "app/table_open.h"
+#include "app/uuid.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace registers::radnici {
+
+namespace {
+
+struct DemoWorker {
+    int RBR_;
+    const char* O0_;
+    const char* G0_;
+    const char* RNAZIV_;
+    int machine;   // 1 to 4: the one machine field an operator fills; 0: a chief, all four
+};
+
+const char* const kMachines[] = {"WDC-001", "M1/ZSW", "M1/SA", "M1/ZS1"};
+
+const DemoWorker kWorkers[] = {
+    {23, "S", "A", "Petrović Marko", 0},  {1, "R", "A", "Jovanović Ana", 1},
+    {11, "R", "A", "Šarić Nikola", 2},    {12, "R", "A", "Kovač Milan", 3},
+    {13, "R", "A", "Živković Jelena", 4}, {33, "S", "B", "Ilić Dragan", 0},
+    {34, "R", "B", "Marić Stefan", 1},    {35, "R", "B", "Popović Ivana", 2},
+    {36, "R", "B", "Đurić Bojan", 3},     {37, "R", "B", "Stanić Maja", 4},
+    {43, "S", "C", "Nikolić Zoran", 0},   {66, "R", "C", "Pavlović Luka", 1},
+    {76, "R", "C", "Tomić Vesna", 2},     {78, "R", "C", "Božić Nenad", 3},
+    {79, "R", "C", "Savić Milica", 4},    {53, "S", "D", "Lukić Goran", 0},
+    {68, "R", "D", "Mitić Sanja", 1},     {86, "R", "D", "Ristić Petar", 2},
+    {87, "R", "D", "Šimić Dejan", 3},     {88, "R", "D", "Kostić Ivan", 4},
+};
+
+void write_worker(const DemoWorker& w)
+{
+    rt::FIELDPUT("RBR_", static_cast<double>(w.RBR_));
+    rt::FIELDPUT("RBARCOD_", app::BARCOD(rt::STRZERO(rt::as_number(rt::FIELDGET("RBR_")), 5)));
+    rt::FIELDPUT("RNAZIV_", std::string(w.RNAZIV_));
+    rt::FIELDPUT("RDATUM_", rt::DATE());
+    rt::FIELDPUT("UUID_", app::UUID());
+    rt::FIELDPUT("O0_", std::string(w.O0_));
+    rt::FIELDPUT("G0_", std::string(w.G0_));
+    for (int m = 1; m <= 4; ++m) {
+        if (w.machine == 0 || w.machine == m)
+            rt::FIELDPUT("MASINA" + std::to_string(m) + "_", std::string(kMachines[m - 1]));
+    }
+}
+
+} // namespace
+
+bool DEMO_LISTA_RADNIKA()
+{
+    rt::AreaKeeper keep;
+    if (!app::USE_OR_NOTICE("RADNICI", "RADNICI", false))
+        return false;
+    rt::ZAP();
+    rt::DBCOMMIT();
+    rt::INDEX_ON("G0_+RNAZIV_", "RADNICI");
+    for (const DemoWorker& w : kWorkers) {
+        app::APPEND_BLANK();
+        write_worker(w);
+    }
+    rt::INDEX_ON("G0_+RNAZIV_", "RADNICI");
+    rt::DBCOMMITALL();
+    rt::DBCLOSEAREA();
+    return true;
+}
+
+} // namespace registers::radnici
