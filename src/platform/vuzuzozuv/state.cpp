@@ -1,11 +1,22 @@
 #include "platform/vuzuzozuv/state.h"
 
+#include "platform/osnovka/folders.h"
+#include "runtime/files.h"
+
 namespace vuzuzozuv {
 
 Process& process()
 {
     static Process p;
     return p;
+}
+
+const std::string& mode()
+{
+    Process& p = process();
+    if (p.mode.empty())
+        p.mode = rt::FILE_EXISTS((osnovka::program_folder() / "ADS").string()) ? "ADS" : "LOC";
+    return p.mode;
 }
 
 } // namespace vuzuzozuv

@@ -1,6 +1,5 @@
 #pragma once
 // The server library's process object.
-#include <any>
 #include <string>
 
 namespace vuzuzozuv {
@@ -17,6 +16,10 @@ struct Process {
     std::string klijent_DRIVE;   // this computer's own share prefix, e.g. "\\R7\KUPON"
     std::string mode;            // "ADS" or "LOC", fixed at the first call of the process
 };
+
+// The mode of this process: "ADS" when the marker file ADS was in the program
+// folder at the first call, else "LOC".
+const std::string& mode();
 
 Process& process();
 

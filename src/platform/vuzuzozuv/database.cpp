@@ -1,0 +1,186 @@
+#include "platform/vuzuzozuv/database.h"
+
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/paths.h"
+#include "platform/osnovka/program.h"
+#include "platform/osnovka/settings.h"
+#include "platform/vuzuzozuv/server.h"
+#include "runtime/error.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace vuzuzozuv {
+
+namespace {
+
+const rt::Structure kServerStructure{{"DB_ADRESA_", 'C', 254, 0}};
+
+// Opens SERVER.DBF exclusive under the alias SERVER, making the user folder and
+// the table when missing; false after an error box.
+bool open_server_table()
+{
+    std::string table = server_table();
+    if (!rt::FOLDER_CREATE(user_folder()) || (!rt::FILE_EXISTS(table) && !rt::DBCREATE(table, kServerStructure))
+        || !rt::USE(table, {.alias = "SERVER", .shared = false, .driver = "DBFNTX"})) {
+        osnovka::C_GRESKA("OŠTEĆENJE PODATAKA\r\nObrisati fajl:\r\n" + table + "\r\ni ponovo startovati program\r\n"
+                          + rt::last_error());
+        return false;
+    }
+    return true;
+}
+
+// The address of the first record ("" when there is none).
+std::string read_address()
+{
+    rt::DBGOTOP();
+    return rt::EOF_() ? "" : rt::ALLTRIM(rt::as_text(rt::FIELDGET("DB_ADRESA_")));
+}
+
+void write_address(const std::string& address)
+{
+    rt::DBGOTOP();
+    if (rt::EOF_() && !rt::DBAPPEND())
+        throw rt::Error("SERVER.DBF: " + rt::last_error(), server_table(), "__DB_PUT");
+    rt::FIELDPUT("DB_ADRESA_", address);
+    rt::DBCOMMIT();
+}
+
+// The last two parts of an address: {firm, year}; {"FIRMA-01", "2001"} when it has fewer.
+std::pair<std::string, std::string> firm_and_year(const std::string& address)
+{
+    std::string s = osnovka::normalize_separators(address);
+    while (!s.empty() && s.back() == '/')
+        s.pop_back();
+    std::size_t last = s.rfind('/');
+    if (last == std::string::npos || last == 0)
+        return {"FIRMA-01", "2001"};
+    std::size_t before = s.rfind('/', last - 1);
+    std::size_t start = before == std::string::npos ? 0 : before + 1;
+    std::string firm = s.substr(start, last - start);
+    std::string year = s.substr(last + 1);
+    if (firm.empty() || year.empty())
+        return {"FIRMA-01", "2001"};
+    return {firm, year};
+}
+
+std::string address_under(const std::string& base, const std::pair<std::string, std::string>& fy)
+{
+    return base + "\\FIRME\\" + fy.first + "\\" + fy.second;
+}
+
+// Whether the address lies under the root (whole parts, without regard to case).
+bool is_under(const std::string& address, const std::string& root)
+{
+    std::string a = rt::UPPER(osnovka::normalize_separators(address));
+    std::string r = rt::UPPER(osnovka::normalize_separators(root));
+    return a.size() > r.size() && a.compare(0, r.size(), r) == 0 && a[r.size()] == '/';
+}
+
+// Whether the address lies under any of the server's six data roots.
+bool under_any_root(const std::string& address)
+{
+    std::string server = SERVER_DRIVE();
+    std::string root = server_root(server);
+    std::string base = root.substr(0, root.rfind('\\') + 1);
+    for (int n = 0; n <= 5; ++n)
+        if (is_under(address, base + osnovka::KORENDIR_NAME(n)))
+            return true;
+    return false;
+}
+
+// Creates the folder of an address when missing; an unreachable one is left to __BAZA.
+void make_folder(const std::string& address)
+{
+    if (std::optional<std::filesystem::path> local = osnovka::MAP_PATH(address))
+        rt::FOLDER_CREATE(local->string());
+}
+
+// In mode `in_mode`: rewrites the stored address to target(address) when
+// must_move(address); true when it moved.
+bool move_address(const std::string& in_mode, bool (*must_move)(const std::string& address),
+                  std::string (*target)(const std::string& address))
+{
+    if (mode() != in_mode)
+        return false;
+    rt::AreaKeeper keep;
+    if (!open_server_table())
+        return false;
+    std::string address = read_address();
+    bool moved = !address.empty() && must_move(address);
+    if (moved) {
+        address = target(address);
+        write_address(address);
+    }
+    rt::DBCLOSEAREA();
+    if (moved && in_mode == "LOC")
+        make_folder(address);
+    return moved;
+}
+
+} // namespace
+
+std::string user_folder()
+{
+    return (osnovka::program_folder() / osnovka::USER_NAME()).string();
+}
+
+std::string server_table()
+{
+    return (std::filesystem::path(user_folder()) / "SERVER.DBF").string();
+}
+
+bool __DB_PUT()
+{
+    rt::AreaKeeper keep;
+    if (!open_server_table())
+        return false;
+    std::string address = read_address();
+    bool first_start = address.empty();
+    if (first_start) {
+        address = address_under(osnovka::GDE_EXE(), {"FIRMA-01", "2001"});
+        write_address(address);
+    }
+    rt::DBCLOSEAREA();
+    if (first_start)
+        make_folder(address);
+    process().DB_adresa = address;
+    return true;
+}
+
+void __BAZA()
+{
+    std::string address = process().DB_adresa;
+    std::string error = "adresa baze podataka nije određena";
+    if (!address.empty() && osnovka::ENTER_DATA_FOLDER(address, error))
+        return;
+    osnovka::C__GRESKA("BAZA PODATAKA NIJE DOSTUPNA:;" + address + ";" + error, "STOP", "", "G3");
+    throw osnovka::QuitProgram(1);
+}
+
+bool NAPRAVI_PRELAZ_SA_LOC_NA_ADS()
+{
+    return move_address(
+        "ADS", [](const std::string& a) { return !is_under(a, server_root(SERVER_DRIVE())); },
+        [](const std::string& a) { return address_under(server_root(SERVER_DRIVE()), firm_and_year(a)); });
+}
+
+bool NAPRAVI_PRELAZ_SA_ADS_NA_LOC()
+{
+    return move_address(
+        "LOC", [](const std::string& a) { return !SERVER_DRIVE().empty() && under_any_root(a); },
+        [](const std::string& a) { return address_under(osnovka::GDE_EXE(), firm_and_year(a)); });
+}
+
+std::string DB_adresa()
+{
+    return process().DB_adresa;
+}
+
+std::string klijent_DRIVE()
+{
+    return process().klijent_DRIVE;
+}
+
+} // namespace vuzuzozuv
