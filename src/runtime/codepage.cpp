@@ -1,5 +1,7 @@
 #include "runtime/codepage.h"
 
+#include <unordered_map>
+
 #include "runtime/utf8.h"
 
 namespace rt {
@@ -28,12 +30,15 @@ const char16_t kHigh[128] = {
 
 char to_byte(char32_t c)
 {
-    if (c < 0x80)
-        return static_cast<char>(c);
-    for (int i = 0; i < 128; ++i)
-        if (kHigh[i] != 0 && kHigh[i] == c)
-            return static_cast<char>(0x80 + i);
-    return '?';
+    static const std::unordered_map<char32_t, char> reverse = [] {
+        std::unordered_map<char32_t, char> m;
+        for (int i = 0; i < 128; ++i)
+            if (kHigh[i] != 0)
+                m.emplace(kHigh[i], static_cast<char>(0x80 + i));
+        return m;
+    }();
+    const auto it = reverse.find(c);
+    return it == reverse.end() ? '?' : it->second;
 }
 
 } // namespace

@@ -9,6 +9,8 @@ struct CtodCase {
     int y, m, d;   // 0 0 0: the empty date
 };
 
+void PrintTo(const CtodCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class CtodTest : public ::testing::TestWithParam<CtodCase> {};
 
 TEST_P(CtodTest, ReadsOrGivesEmptyDate)

@@ -103,6 +103,8 @@ struct StrCase {
     const char* expected;
 };
 
+void PrintTo(const StrCase& c, std::ostream* os) { *os << "STR(" << c.n << "," << c.len << "," << c.dec << ")"; }
+
 class StrTest : public ::testing::TestWithParam<StrCase> {};
 
 TEST_P(StrTest, FormatsRightAligned)
