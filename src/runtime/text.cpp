@@ -264,7 +264,8 @@ std::size_t RAT(std::string_view needle, std::string_view hay)
 
 bool CONTAINS(std::string_view needle, std::string_view hay)
 {
-    return hay.find(needle) != std::string_view::npos;
+    // As AT: an empty text is contained nowhere.
+    return !needle.empty() && hay.find(needle) != std::string_view::npos;
 }
 
 std::string TRIM(std::string_view s)

@@ -16,7 +16,7 @@ std::string RIGHT(std::string_view s, long n);
 std::string SUBSTR(std::string_view s, long start, long count = -1);  // start 1-based; -1: to the end
 std::size_t AT(std::string_view needle, std::string_view hay);       // 0 when absent
 std::size_t RAT(std::string_view needle, std::string_view hay);
-bool CONTAINS(std::string_view needle, std::string_view hay);        // the "$" operator
+bool CONTAINS(std::string_view needle, std::string_view hay);        // the "$" operator; "" -> false
 std::string ALLTRIM(std::string_view s);
 std::string TRIM(std::string_view s);   // right trim (RTRIM)
 std::string LTRIM(std::string_view s);

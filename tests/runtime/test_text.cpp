@@ -41,6 +41,7 @@ TEST(Text, SearchCountsCharacterPositions)
     EXPECT_EQ(rt::AT("", "ŽICA"), 0u);
     EXPECT_TRUE(rt::CONTAINS("ELI", "ŽICA ČELIČNA"));
     EXPECT_FALSE(rt::CONTAINS("eli", "ŽICA ČELIČNA"));
+    EXPECT_FALSE(rt::CONTAINS("", "ŽICA"));
     EXPECT_EQ(rt::STRTRAN("a|b||c", "|", " "), "a b  c");
     EXPECT_EQ(rt::STRTRAN("abc", "", "x"), "abc");
 }
