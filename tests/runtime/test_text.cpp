@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "runtime/codepage.h"
 #include "runtime/text.h"
 
 namespace {
@@ -198,6 +201,29 @@ TEST(Text, TransformWithANumericPicture)
         SCOPED_TRACE(c.picture);
         SCOPED_TRACE(c.n);
         EXPECT_EQ(rt::TRANSFORM(c.n, c.picture), c.expected);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Text, MalformedUtf8IsCountedNotSkippedOrOverrun)
+{
+    // Bytes straight from a foreign file: every helper keeps its promises.
+    std::mt19937 rng(1250);
+    for (int round = 0; round < 2000; ++round) {
+        std::string s(rng() % 12, '\0');
+        for (char& c : s)
+            c = static_cast<char>(rng() % 256);
+        SCOPED_TRACE(round);
+        const std::size_t len = rt::LEN(s);
+        EXPECT_LE(len, s.size());
+        EXPECT_EQ(rt::LEN(rt::PADR(s, 7)), 7u);
+        EXPECT_EQ(rt::LEN(rt::PADL(s, 7)), 7u);
+        EXPECT_EQ(rt::LEFT(s, 3) + rt::SUBSTR(s, 4), s);
+        EXPECT_EQ(rt::LEN(rt::UPPER(s)), len);
+        EXPECT_EQ(rt::to_cp1250(s).size(), len);
     }
 }
 

@@ -30,7 +30,7 @@ std::string TOKENNEXT(Tokens& tokens);
 bool TOKENEND(const Tokens& tokens);
 
 // Time of day written as "hh:mm:ss", "hh:mm" or "hh" (hours 0-23, minutes and seconds
-// 0-59, two digits each).
+// 0-59, two digits each; blanks around it, as in a padded field, are ignored).
 bool TIMEVALID(const std::string& time);
 long TIMETOSEC(const std::string& time);   // seconds since midnight; 0 for an invalid text
 
