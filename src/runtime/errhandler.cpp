@@ -35,9 +35,14 @@ void handle_error(const Error& error)
         handler(error);
         return;
     }
+    // The default: the runtime's message box, and a line in the error log (stderr) also
+    // when the box is a window.
     std::string text = error.what();
     if (!error.operation().empty())
         text += "\r" + error.operation();
+    if (process().msgbox_handler)
+        std::cerr << "ERROR: " << error.what() << (error.operation().empty() ? "" : " [" + error.operation() + "]")
+                  << std::endl;
     RUNTIME_MSGBOX(text, "ERROR");
 }
 

@@ -10,7 +10,7 @@
 namespace rt {
 
 // The handler that unexpected errors reach. Installing one returns the previous one;
-// an empty handler means the default (the runtime's message box).
+// an empty handler means the default (the runtime's message box and a line on stderr).
 using ErrorHandler = std::function<void(const Error&)>;
 ErrorHandler set_error_handler(ErrorHandler handler);
 ErrorHandler error_handler();
