@@ -691,7 +691,10 @@ struct NtxFile::Impl {
     }
 
     // Refills pages left below half full by a removal, from the leaf up: borrow an entry
-    // through the parent from a sibling that can spare one, else merge with a sibling.
+    // through the parent from a sibling that can spare one, else merge with a sibling. The
+    // writes go in an order that keeps every intermediate file in key order: the page that
+    // gives entries up is written before the page that receives them, so an interrupted
+    // update can lose entries from the index (a stale index is rebuilt) but never disorder it.
     void rebalance(std::vector<Step>& path)
     {
         const std::size_t half = std::min<std::size_t>(head.half_page, head.max_item / 2);
@@ -713,9 +716,9 @@ struct NtxFile::Impl {
                 left->keys.resize((left->count() - 1) * ks);
                 left->recno.pop_back();
                 left->child.pop_back();
-                write_page(node);
                 write_page(*left);
                 write_page(parent);
+                write_page(node);
                 return;
             }
             if (right && right->count() > half) {
@@ -727,9 +730,9 @@ struct NtxFile::Impl {
                 right->keys.erase(0, ks);
                 right->recno.erase(right->recno.begin());
                 right->child.erase(right->child.begin());
-                write_page(node);
                 write_page(*right);
                 write_page(parent);
+                write_page(node);
                 return;
             }
             if (!left && !right)
@@ -747,15 +750,17 @@ struct NtxFile::Impl {
             parent.recno.erase(parent.recno.begin() + static_cast<std::ptrdiff_t>(s));
             parent.child.erase(parent.child.begin() + static_cast<std::ptrdiff_t>(s) + 1);
             const std::uint32_t gone = b.offset;
-            write_page(a);
-            if (level - 1 == 0 && parent.count() == 0) {
+            const bool new_root = level - 1 == 0 && parent.count() == 0;
+            if (new_root) {
                 head.root = a.offset;
                 --depth;
                 write_header();
-                release(parent.offset);
             } else {
                 write_page(parent);
             }
+            write_page(a);
+            if (new_root)
+                release(parent.offset);
             release(gone);
         }
     }
@@ -961,6 +966,27 @@ void NtxFile::flush()
 {
     if (impl_->writable && ::fsync(impl_->fd) != 0)
         impl_->io_fail("flush");
+}
+
+std::size_t ntx_verify(const std::filesystem::path& p)
+{
+    const auto ntx = NtxFile::open(p);
+    std::size_t forward = 0;
+    std::string key;
+    std::uint32_t recno = 0;
+    for (std::uint32_t r = ntx->first(); r != 0; r = ntx->next(), ++forward) {
+        const int c = ntx->current_key().compare(key);
+        if (forward > 0 && (c < 0 || (c == 0 && r < recno)))
+            throw Error("Damaged or foreign index file (entries out of order)", p.string(), "NTX");
+        key = ntx->current_key();
+        recno = r;
+    }
+    std::size_t backward = 0;
+    for (std::uint32_t r = ntx->last(); r != 0; r = ntx->prev())
+        ++backward;
+    if (backward != forward)
+        throw Error("Damaged or foreign index file (the two directions disagree)", p.string(), "NTX");
+    return forward;
 }
 
 } // namespace rt

@@ -51,4 +51,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Reads the whole index in both directions and checks the key order; returns the number of
+// entries. A damaged or foreign file gives rt::Error naming it (also the fuzzing entry).
+std::size_t ntx_verify(const std::filesystem::path& p);
+
 } // namespace rt
