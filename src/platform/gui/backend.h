@@ -13,27 +13,28 @@ namespace gui {
 
 // What an element shows, as the last refresh evaluated it.
 struct ElementState {
-    std::string caption;
+    std::string caption{};
     bool enabled = true;
     bool hidden = false;      // its own hide condition (see is_hidden for the parents)
-    ColorPair colors;
-    Font font;
+    ColorPair colors{};
+    Font font{};
     bool read_only = false;
-    std::string text;         // edit field: the value as shown
+    std::string text{};         // edit field: the value as shown
     bool checked = false;     // check box, radio button
+    RowSource rows{};           // table view: its rows
 };
 
 struct OpenDialog {
     int serial = 0;
     GetList* list = nullptr;
-    DialogOptions options;
-    std::string title;
-    std::vector<ElementState> state;
+    DialogOptions options{};
+    std::string title{};
+    std::vector<ElementState> state{};
     bool protect = false;          // the dialog-wide edit protection, as last evaluated
     bool close_requested = false;  // event 6 raised
     bool window_closed = false;    // closed by the window's own close button
     bool closed = false;
-    Geometry geometry;
+    Geometry geometry{};
     void* native = nullptr;        // the backend's own window object
 };
 

@@ -156,8 +156,12 @@ void CLEAR_TYPEAHEAD()
 void BROWSE_REFRESHALL(const ObjectRef& browse)
 {
     auto [d, i] = resolve(browse);
-    if (d)
-        current_backend().browse_changed(*d, i);
+    if (!d)
+        return;
+    const RowSource& rows = rows_of(*d, i);
+    if (rows.reload)
+        rows.reload();
+    current_backend().browse_changed(*d, i);
 }
 
 void BROWSE_GOBOTTOM(const ObjectRef& browse)
@@ -165,8 +169,9 @@ void BROWSE_GOBOTTOM(const ObjectRef& browse)
     auto [d, i] = resolve(browse);
     if (!d)
         return;
-    const Element& e = (*d->list)[static_cast<std::size_t>(i)];
-    RowSource rows = rows_of(e);
+    const RowSource& rows = rows_of(*d, i);
+    if (rows.reload)
+        rows.reload();
     long count = rows.count();
     if (count > 0)
         rows.go_to(count);

@@ -17,6 +17,12 @@ void evaluate_element(OpenDialog& dialog, int index, bool initial)
         s.colors = e.colors();
     if (initial)
         s.font = e.font;
+    if (e.kind == DCBROWSE) {
+        if (initial)
+            s.rows = e.rows.empty() && !e.workarea.empty() ? workarea_rows(e.workarea) : e.rows;
+        else if (s.rows.reload)
+            s.rows.reload();
+    }
     s.enabled = !e.when.is_set() || e.when();
     s.hidden = e.hide.is_set() && e.hide();
     s.read_only = e.read_only.is_set() && e.read_only();

@@ -78,18 +78,20 @@ bool dispatch_key(OpenDialog& dialog, int code)
     return false;
 }
 
-RowSource rows_of(const Element& browse)
+const RowSource& rows_of(const OpenDialog& dialog, int index)
 {
-    if (!browse.rows.empty())
-        return browse.rows;
-    throw rt::Error("Tabela bez izvora redova", browse.workarea.empty() ? browse.id : browse.workarea,
-                    "DCBROWSE");
+    const RowSource& rows = dialog.state[static_cast<std::size_t>(index)].rows;
+    if (rows.empty()) {
+        const Element& e = element_at(dialog, index);
+        throw rt::Error("Tabela bez izvora redova", e.id, "DCBROWSE");
+    }
+    return rows;
 }
 
 void move_browse(OpenDialog& dialog, int index, long row)
 {
     const Element& e = element_at(dialog, index);
-    RowSource rows = rows_of(e);
+    const RowSource& rows = rows_of(dialog, index);
     long count = rows.count();
     if (count <= 0)
         return;

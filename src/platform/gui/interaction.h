@@ -28,8 +28,8 @@ bool commit_edit(OpenDialog& dialog, int index, const std::string& text);
 // False when nothing took it.
 bool dispatch_key(OpenDialog& dialog, int code);
 
-// Table views: the row source (from the element, or from its work area).
-RowSource rows_of(const Element& browse);
+// Table views: the row source (the element's own, or its work area's).
+const RowSource& rows_of(const OpenDialog& dialog, int index);
 void move_browse(OpenDialog& dialog, int index, long row);   // then the row-change action
 void choose_browse(OpenDialog& dialog, int index);           // the row-choose action
 

@@ -421,12 +421,12 @@ void Dialog::choose(const std::string& browse)
 
 long Dialog::current_row(const std::string& browse) const
 {
-    return rows_of((*d_.list)[static_cast<std::size_t>(find_browse(browse))]).position();
+    return rows_of(d_, find_browse(browse)).position();
 }
 
 long Dialog::row_count(const std::string& browse) const
 {
-    return rows_of((*d_.list)[static_cast<std::size_t>(find_browse(browse))]).count();
+    return rows_of(d_, find_browse(browse)).count();
 }
 
 std::vector<std::string> Dialog::row_texts(const std::string& browse) const

@@ -31,9 +31,9 @@ public:
 
 struct BoxRecord {
     BoxKind kind = BoxKind::Info;
-    std::vector<std::string> lines;
-    std::string title;
-    std::string style;
+    std::vector<std::string> lines{};
+    std::string title{};
+    std::string style{};
     std::string text() const;   // the lines joined by "\n"
 };
 const char* box_kind_name(BoxKind kind);
@@ -116,8 +116,8 @@ public:
 
     // One step of a script file (script_file.h).
     struct Step {
-        std::string verb;
-        std::vector<std::string> args;   // the last one takes the rest of the line
+        std::string verb{};
+        std::vector<std::string> args{};   // the last one takes the rest of the line
         int line = 0;
     };
     void load_steps(std::vector<Step> steps);
@@ -126,13 +126,13 @@ public:
 private:
     friend class ScriptedBackend;
     struct Answer {
-        std::string title;
+        std::string title{};
         enum { Yes, No, Button, Text, Password, Cancel } what;
         int button = 0;
-        std::string text;
+        std::string text{};
     };
     struct Handler {
-        std::string title;
+        std::string title{};
         std::function<void(Dialog&)> fn;
     };
 
@@ -148,18 +148,18 @@ private:
     rt::Date next_date(const rt::Date& start);
     void record_call(const std::string& call);
 
-    std::deque<Handler> handlers_;
-    std::deque<Answer> answers_;
-    std::deque<rt::Date> dates_;
-    std::deque<Step> steps_;
+    std::deque<Handler> handlers_{};
+    std::deque<Answer> answers_{};
+    std::deque<rt::Date> dates_{};
+    std::deque<Step> steps_{};
     bool step_mode_ = false;
     std::size_t expect_cursor_ = 0;
-    std::vector<BoxRecord> boxes_;
-    std::vector<std::string> dialogs_;
-    std::vector<std::string> calls_;
-    std::vector<std::string> failures_;
+    std::vector<BoxRecord> boxes_{};
+    std::vector<std::string> dialogs_{};
+    std::vector<std::string> calls_{};
+    std::vector<std::string> failures_{};
     std::ostream* log_ = nullptr;
-    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<Backend> backend_{};
     Backend* previous_ = nullptr;
 };
 

@@ -1,0 +1,85 @@
+// Table views over work areas: the record numbers of the rows in the area's order,
+// read once and again on every refresh.
+#include "platform/gui/element.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "runtime/error.h"
+#include "runtime/workarea.h"
+
+namespace gui {
+
+namespace {
+
+struct AreaRows {
+    std::string alias;
+    std::vector<std::uint32_t> recnos;
+    bool loaded = false;
+};
+
+// Runs `fn` with the alias's area selected and gives the caller's area back.
+template <class Fn>
+auto in_area(const std::string& alias, Fn fn)
+{
+    int previous = rt::SELECT();
+    if (!rt::SELECT(alias))
+        throw rt::Error("Nema radnog područja", alias, "DCBROWSE");
+    struct Back {
+        int area;
+        ~Back() { rt::SELECT(area); }
+    } back{previous};
+    return fn();
+}
+
+void load(AreaRows& rows)
+{
+    in_area(rows.alias, [&] {
+        std::uint32_t keep = rt::RECNO();
+        rows.recnos.clear();
+        rt::DBGOTOP();
+        while (!rt::EOF_()) {
+            rows.recnos.push_back(rt::RECNO());
+            rt::DBSKIP(1);
+        }
+        rt::DBGOTO(keep);
+        return 0;
+    });
+    rows.loaded = true;
+}
+
+AreaRows& loaded(AreaRows& rows)
+{
+    if (!rows.loaded)
+        load(rows);
+    return rows;
+}
+
+} // namespace
+
+RowSource workarea_rows(const std::string& alias)
+{
+    auto rows = std::make_shared<AreaRows>();
+    rows->alias = alias;
+    RowSource source;
+    source.count = [rows] { return static_cast<long>(loaded(*rows).recnos.size()); };
+    source.position = [rows] {
+        const auto& r = loaded(*rows).recnos;
+        std::uint32_t recno = in_area(rows->alias, [] { return rt::RECNO(); });
+        auto it = std::find(r.begin(), r.end(), recno);
+        return it == r.end() ? 0L : static_cast<long>(it - r.begin()) + 1;
+    };
+    source.go_to = [rows](long n) {
+        const auto& r = loaded(*rows).recnos;
+        if (n < 1 || n > static_cast<long>(r.size()))
+            return;
+        in_area(rows->alias, [&] {
+            rt::DBGOTO(r[static_cast<std::size_t>(n - 1)]);
+            return 0;
+        });
+    };
+    source.reload = [rows] { load(*rows); };
+    return source;
+}
+
+} // namespace gui
