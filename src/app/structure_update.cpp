@@ -40,15 +40,15 @@ RebuildFiles rebuild_files(const std::string& file)
     return f;
 }
 
-// Fills the new table from the old one (open exclusive under AAA) and checks that
-// every record arrived. The new table is closed again on return.
+// Fills the new table from the old one and checks that every record (deleted ones
+// too) arrived. The new table is closed again on return.
 bool fill_new_table(const RebuildFiles& f, const rt::Structure& list, const std::string& engine,
                     std::uint32_t records)
 {
     if (!rt::DBCREATE(f.fresh.string(), list))
         return false;
     rt::UseOptions opt;
-    opt.alias = "AAANEW";
+    opt.alias = "AAA";
     opt.shared = false;
     opt.driver = engine;
     if (!rt::USE(f.fresh.string(), opt))
@@ -112,18 +112,17 @@ bool STRUCTURE_UPDATE(const std::string& file, const rt::Structure& list, const 
 {
     rt::AreaKeeper keep;
     const RebuildFiles f = rebuild_files(file);
+    // Exclusive for a moment: nobody else may have the table open while it is rebuilt.
     rt::UseOptions opt;
     opt.alias = "AAA";
     opt.shared = false;
     if (!rt::USE(f.source.string(), opt))
         return false;
-    osnovka::EC_P(rt::UPPER(file));
     const std::uint32_t records = rt::RECCOUNT();
-    const int area = rt::SELECT();
-    const bool filled = fill_new_table(f, list, engine, records);
-    rt::SELECT(area);
     rt::DBCLOSEAREA();
-    const bool ok = filled && SWAP_IN_TABLE(f.fresh.string(), f.source.string(), f.copy.string());
+    osnovka::EC_P(rt::UPPER(file));
+    const bool ok = fill_new_table(f, list, engine, records)
+                    && SWAP_IN_TABLE(f.fresh.string(), f.source.string(), f.copy.string());
     if (!ok)
         rt::FERASE(f.fresh.string());
     osnovka::EC_K();

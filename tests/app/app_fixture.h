@@ -1,0 +1,90 @@
+#pragma once
+// A scratch data folder per test (the process's current folder) with a program folder
+// beside it, the scripted GUI backend recording every box, and small table helpers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/gui/script.h"
+#include "platform/osnovka/program.h"
+#include "platform/osnovka/state.h"
+#include "runtime/structure.h"
+#include "runtime/workarea.h"
+
+namespace app_test {
+
+namespace fs = std::filesystem;
+
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::temp_directory_path() / ("kupon_app_" + std::to_string(::getpid()) + "_"
+                                             + info->test_suite_name() + "_" + info->name());
+        fs::remove_all(root_);
+        data_ = root_ / "data";
+        program_ = root_ / "program";
+        fs::create_directories(data_);
+        fs::create_directories(program_);
+        old_cwd_ = fs::current_path();
+        fs::current_path(data_);
+        osnovka::set_program_folder(program_);
+        script_ = std::make_unique<gui::Script>();
+    }
+    void TearDown() override
+    {
+        script_.reset();
+        rt::DBCLOSEALL();
+        fs::current_path(old_cwd_);
+        fs::remove_all(root_);
+    }
+
+    gui::Script& script() { return *script_; }
+
+    // The texts of the boxes shown so far, "TITLE|line1\nline2" (wait notices left out).
+    std::vector<std::string> box_texts() const
+    {
+        std::vector<std::string> out;
+        for (const gui::BoxRecord& b : script_->boxes()) {
+            if (b.kind == gui::BoxKind::WaitOpen || b.kind == gui::BoxKind::WaitClose)
+                continue;
+            out.push_back(b.title + "|" + b.text());
+        }
+        return out;
+    }
+
+    fs::path root_, data_, program_, old_cwd_;
+    std::unique_ptr<gui::Script> script_;
+};
+
+// Runs `f`; true when it ended the program through QUIT_QUIT.
+template <class F>
+bool quits(F&& f)
+{
+    try {
+        f();
+    } catch (const osnovka::QuitProgram&) {
+        return true;
+    }
+    return false;
+}
+
+// "NAME T len dec; ..." -> structure list.
+rt::Structure parse_structure(const std::string& text);
+
+// Creates `file` with `s` and appends rows of values by position.
+void make_table(const std::string& file, const rt::Structure& s,
+                const std::vector<std::vector<rt::Value>>& rows = {});
+
+// Every record of a table (opened shared in a new area and closed again), field
+// values by field name.
+std::vector<std::vector<rt::Value>> read_rows(const std::string& file);
+rt::Structure structure_of(const std::string& file);
+
+} // namespace app_test
