@@ -1,0 +1,197 @@
+// Template loading, properties and the outputs: preview, preparation, printing, export.
+#include <algorithm>
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "reportengine/engine_entry.h"
+#include "reportengine/report_output.h"
+#include "runtime/callvalues.h"
+#include "runtime/text.h"
+
+using namespace reportengine;
+
+namespace {
+
+// The preview, or the PDF of the headless switch.
+int show_prepared()
+{
+    ensure_application();
+    const PreparedReport pr = prepare_report(engine());
+    std::string error;
+    const std::string headless = headless_pdf_path(pr);
+    const bool ok = headless.empty() ? preview_report(pr, engine().title, error) : write_pdf(pr, headless, error);
+    if (!ok)
+        engine_error(error);
+    for (const std::string& err : pr.errors)
+        if (std::find(engine().errors.begin(), engine().errors.end(), err) == engine().errors.end())
+            engine_error(err);
+    return ok && pr.errors.empty() ? 1 : 0;
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT int LoadFromFile(const KeArg* a, int n)
+{
+    return run_entry("LoadFromFile", a, n, [&] {
+        Engine& e = engine();
+        e.report.reset();
+        e.prepared = false;
+        e.report_path = arg_text(a, n, 0);
+        ReportTemplate t;
+        std::string error;
+        if (!load_template(e.report_path, t, error)) {
+            engine_error(error);
+            return 0;
+        }
+        e.report = std::move(t);
+        return 1;
+    });
+}
+
+extern "C" Q_DECL_EXPORT int LoadFromResource(const KeArg* a, int n)
+{
+    return run_entry("LoadFromResource", a, n, [] { return unsupported_entry("LoadFromResource"); });
+}
+
+extern "C" Q_DECL_EXPORT int LoadFromBlob(const KeArg* a, int n)
+{
+    return run_entry("LoadFromBlob", a, n, [] { return unsupported_entry("LoadFromBlob"); });
+}
+
+extern "C" Q_DECL_EXPORT int SaveToFile(const KeArg* a, int n)
+{
+    return run_entry("SaveToFile", a, n, [] { return unsupported_entry("SaveToFile"); });
+}
+
+extern "C" Q_DECL_EXPORT int SaveToBlob(const KeArg* a, int n)
+{
+    return run_entry("SaveToBlob", a, n, [] { return unsupported_entry("SaveToBlob"); });
+}
+
+extern "C" Q_DECL_EXPORT int LoadStyleSheet(const KeArg* a, int n)
+{
+    return run_entry("LoadStyleSheet", a, n, [] { return unsupported_entry("LoadStyleSheet"); });
+}
+
+extern "C" Q_DECL_EXPORT int Clear(const KeArg* a, int n)
+{
+    return run_entry("Clear", a, n, [] {
+        engine().report.reset();
+        engine().prepared = false;
+        return 1;
+    });
+}
+
+extern "C" Q_DECL_EXPORT int ShowReport(const KeArg* a, int n)
+{
+    return run_entry("ShowReport", a, n, [] { return show_prepared(); });
+}
+
+extern "C" Q_DECL_EXPORT int ShowPreparedReport(const KeArg* a, int n)
+{
+    return run_entry("ShowPreparedReport", a, n, [] { return show_prepared(); });
+}
+
+// Our templates are edited as text files; the design action shows the report.
+extern "C" Q_DECL_EXPORT int DesignReport(const KeArg* a, int n)
+{
+    return run_entry("DesignReport", a, n, [] { return show_prepared(); });
+}
+
+// Checks that the report can be made; the outputs read the data sets again.
+extern "C" Q_DECL_EXPORT int PrepareReport(const KeArg* a, int n)
+{
+    return run_entry("PrepareReport", a, n, [] {
+        if (!engine().report) {
+            engine_error("Šablon izveštaja nije učitan");
+            return 0;
+        }
+        ensure_application();
+        const PreparedReport pr = prepare_report(engine());
+        for (const std::string& err : pr.errors)
+            engine_error(err);
+        engine().prepared = pr.errors.empty();
+        return engine().prepared ? 1 : 0;
+    });
+}
+
+extern "C" Q_DECL_EXPORT int Print(const KeArg* a, int n)
+{
+    return run_entry("Print", a, n, [] {
+        ensure_application();
+        const PreparedReport pr = prepare_report(engine());
+        std::string error;
+        if (!print_report(pr, engine().print, error)) {
+            engine_error(error);
+            return 0;
+        }
+        return 1;
+    });
+}
+
+extern "C" Q_DECL_EXPORT int DoExport(const KeArg* a, int n)
+{
+    return run_entry("DoExport", a, n, [&] {
+        const std::string object = arg_text(a, n, 0);
+        if (rt::UPPER(object) != "PDFEXPORT")
+            return unsupported_entry(("DoExport " + object).c_str());
+        ensure_application();
+        const PreparedReport pr = prepare_report(engine());
+        const std::string file = rt::as_text(engine_property(object, "FileName"));
+        std::string error;
+        if (!write_pdf(pr, file, error)) {
+            engine_error(error);
+            return 0;
+        }
+        const rt::Value open = engine_property(object, "OpenAfterExport");
+        if (rt::is_logical(open) && std::get<bool>(open) && headless_pdf_path(pr).empty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+        return 1;
+    });
+}
+
+// The errors so far, one a line, in tmp_RetVal.
+extern "C" Q_DECL_EXPORT int GetErrors(const KeArg* a, int n)
+{
+    return run_entry("GetErrors", a, n, [] {
+        std::string text;
+        for (const std::string& err : engine().errors)
+            text += (text.empty() ? "" : "\r\n") + err;
+        rt::set_call_value("tmp_RetVal", rt::call_value_of(text));
+        return 1;
+    });
+}
+
+extern "C" Q_DECL_EXPORT int GetProperty(const KeArg* a, int n)
+{
+    return run_entry("GetProperty", a, n, [&] {
+        rt::set_call_value("tmp_RetVal", rt::call_value_of(engine_property(arg_text(a, n, 0), arg_text(a, n, 1))));
+        return 1;
+    });
+}
+
+// The value comes in tmp_Param.
+extern "C" Q_DECL_EXPORT int SetProperty(const KeArg* a, int n)
+{
+    return run_entry("SetProperty", a, n, [&] {
+        const std::string key = rt::UPPER(arg_text(a, n, 0)) + "." + rt::UPPER(arg_text(a, n, 1));
+        engine().properties[key] = rt::get_call_value("tmp_Param").value;
+        return 1;
+    });
+}
+
+extern "C" Q_DECL_EXPORT int SetEventHandler(const KeArg* a, int n)
+{
+    return run_entry("SetEventHandler", a, n, [] { return unsupported_entry("SetEventHandler"); });
+}
+
+extern "C" Q_DECL_EXPORT int AddFunction(const KeArg* a, int n)
+{
+    return run_entry("AddFunction", a, n, [] { return unsupported_entry("AddFunction"); });
+}
+
+extern "C" Q_DECL_EXPORT int Calc(const KeArg* a, int n)
+{
+    return run_entry("Calc", a, n, [] { return unsupported_entry("Calc"); });
+}

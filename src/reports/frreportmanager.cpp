@@ -1,0 +1,155 @@
+// The report manager's life cycle: loading the engine, binding its entries, the error
+// notice and the end; the public helper functions of the binding.
+#include "reports/frreportmanager.h"
+
+#include <filesystem>
+#include <source_location>
+
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/program.h"
+#include "reports/reports_state.h"
+#include "runtime/errhandler.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace reports {
+
+namespace {
+
+const char* const ENGINE_FILE = "KORENDIR9.DLL";
+
+// The path the engine is loaded from. A bare file name is looked for in the program
+// folder only: the system's library search would find a library of another program.
+std::string engine_path(const std::optional<std::string>& cOptionalPath)
+{
+    if (!cOptionalPath)
+        return (std::filesystem::path(osnovka::GDE_EXE()) / ENGINE_FILE).string();
+    const std::string& given = *cOptionalPath;
+    if (given.empty() || given.find_first_of("/\\") != std::string::npos)
+        return given;
+    return (std::filesystem::path(osnovka::GDE_EXE()) / given).string();
+}
+
+// The box of a failed load, then the orderly end of the program.
+[[noreturn]] void engine_not_loaded(const std::string& error, std::source_location where)
+{
+    const std::string cr = "\r";
+    rt::RUNTIME_MSGBOX(std::string("Nema report fajla: ") + ENGINE_FILE + "  " + cr +
+                           std::string(37, '-') + cr +
+                           "Error: " + error + cr +
+                           "Proc:  frReportManager:Init" + cr +
+                           "Line:  " + std::to_string(where.line()) + cr +
+                           "  ",
+                       "File not found");
+    if (process().disconnect_session)
+        process().disconnect_session();
+    osnovka::QUIT_QUIT();
+}
+
+} // namespace
+
+const std::vector<std::string>& frReportManager::entries()
+{
+    static const std::vector<std::string> names = {
+        "InitSyst", "FrNotifyError", "CloseSyst", "SetIcon", "SetTitle", "SetVisualActions", "LoadLangRes",
+        "ShowReport", "PrepareReport", "ShowPreparedReport", "DesignReport", "LoadFromFile", "LoadFromResource",
+        "LoadFromBlob", "SaveToFile", "SaveToBlob", "Clear", "LoadStyleSheet", "Print", "GetErrors", "DoExport",
+        "GetProperty", "SetProperty", "SetEventHandler", "AddFunction", "AddVariable", "SetVariable",
+        "GetVariable", "DeletVariable", "DeletCategory", "SetScriptVar", "GetScriptVar", "Calc", "SetWorkArea",
+        "SetMasterDetail", "SetResyncPair", "SetUserDataSet", "Resync", "SetFieldAliases", "RemoveDataSet",
+        "ClearDataSets", "ClearMasterDetail", "ClearResyncPair", "SetADOConnectStr", "SetADOConnectPartStr",
+        "StartManualBuild", "MemoAt", "SetDefaultFontProperty", "NewPage", "SetManualObjProperty", "LineAt",
+        "PictureAt", "SendMail",
+    };
+    return names;
+}
+
+frReportManager& frReportManager::Init(const std::optional<std::string>& cOptionalPath)
+{
+    const std::string path = engine_path(cOptionalPath);
+    frSystHandle = path.empty() ? nullptr : rt::DLLLOAD(path);
+    if (!frSystHandle)
+        engine_not_loaded(path.empty() ? "prazna putanja" : rt::DLLERROR(), std::source_location::current());
+    PrepareCalls();
+    execute(calls.get("InitSyst"));
+    PrintOptions = std::make_unique<frPrintOptions>();
+    PrintOptions->Init(*this);
+    PreviewOptions = std::make_unique<frPreviewOptions>();
+    PreviewOptions->Init(*this);
+    EngineOptions = std::make_unique<frEngineOptions>();
+    EngineOptions->Init(*this);
+    ReportOptions = std::make_unique<frReportOptions>();
+    ReportOptions->Init(*this);
+    return *this;
+}
+
+void frReportManager::PrepareCalls()
+{
+    calls = bind_entries(frSystHandle, entries());
+}
+
+void frReportManager::FrNotifyError(const rt::Error& oError)
+{
+    execute(calls.get("FrNotifyError"));
+    if (bSaveError) {
+        bSaveError(oError);
+        return;
+    }
+    // The default handler was in force: hand the error to it.
+    rt::ErrorHandler guard = rt::set_error_handler({});
+    try {
+        rt::handle_error(oError);
+    } catch (...) {
+        rt::set_error_handler(guard);
+        throw;
+    }
+    rt::set_error_handler(guard);
+}
+
+frReportManager& frReportManager::DestroyFR()
+{
+    PrintOptions.reset();
+    PreviewOptions.reset();
+    EngineOptions.reset();
+    ReportOptions.reset();
+    if (!frSystHandle)
+        return *this;   // already ended: the library's entries are not executed again
+    execute(calls.get("CloseSyst"));
+    calls = EntryTable{};
+    rt::DLLUNLOAD(frSystHandle);
+    frSystHandle = nullptr;
+    return *this;
+}
+
+std::unique_ptr<frReportManager> FRREPORTMANAGER(const std::optional<std::string>& cOptionalPath)
+{
+    auto manager = std::make_unique<frReportManager>();
+    manager->Init(cOptionalPath);
+    return manager;
+}
+
+frReportManager& new_report_manager(const std::optional<std::string>& cOptionalPath)
+{
+    process().FrPrn = FRREPORTMANAGER(cOptionalPath);
+    return *process().FrPrn;
+}
+
+std::string fnDBStruct()
+{
+    std::string text;
+    for (const rt::FieldDef& f : rt::DBSTRUCT())
+        text += f.name + "," + std::string(1, f.type) + "," + std::to_string(f.len) + "," + std::to_string(f.dec) + ";";
+    return text;
+}
+
+bool CheckDBELoaded(const std::string& DBEName)
+{
+    for (const std::string& name : rt::DBELIST())
+        if (name == DBEName)
+            return true;
+    return false;
+}
+
+void DoNothing() {}
+
+} // namespace reports
