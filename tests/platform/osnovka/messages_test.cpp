@@ -1,0 +1,157 @@
+// Message boxes, the runtime's own box, wait notice and progress bar as the
+// scripted backend records them.
+#include <gtest/gtest.h>
+
+#include "platform/gui/script.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/program.h"
+#include "platform/osnovka/progress.h"
+#include "runtime/errhandler.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(Messages, EachBoxKeepsKindLinesTitleAndStyle)
+{
+    gui::Script script;
+    osnovka::C__GRESKA("PRVI;DRUGI", "STOP", "", "G3");
+    osnovka::C_GRESKA("OŠTEĆENJE PODATAKA\r\nObrisati fajl:\r\nSERVER.DBF");
+    osnovka::C__PORUKA("Promenjena struktura za: KUPON1.DBF", "OK", "", "G1");
+    osnovka::C_PORUKA("red 1\nred 2", "INFO");
+    osnovka::C__PROCITAJ("a;;b", "UPUTSTVO", "", "H", "B");
+
+    const auto& b = script.boxes();
+    ASSERT_EQ(b.size(), 5u);
+    EXPECT_EQ(b[0].kind, gui::BoxKind::Error);
+    EXPECT_EQ(b[0].lines, (Lines{"PRVI", "DRUGI"}));
+    EXPECT_EQ(b[0].title, "STOP");
+    EXPECT_EQ(b[0].style, "G3");
+    EXPECT_EQ(b[1].kind, gui::BoxKind::Error);
+    EXPECT_EQ(b[1].lines, (Lines{"OŠTEĆENJE PODATAKA", "Obrisati fajl:", "SERVER.DBF"}));
+    EXPECT_EQ(b[1].title, "");
+    EXPECT_EQ(b[2].kind, gui::BoxKind::Info);
+    EXPECT_EQ(b[2].style, "G1");
+    EXPECT_EQ(b[3].kind, gui::BoxKind::Info);
+    EXPECT_EQ(b[3].lines, (Lines{"red 1", "red 2"}));
+    EXPECT_EQ(b[4].kind, gui::BoxKind::ReadOnlyText);
+    EXPECT_EQ(b[4].lines, (Lines{"a", "", "b"}));
+    EXPECT_EQ(b[4].style, "H");
+}
+
+TEST(Messages, QuestionIsTrueOnlyOnYes)
+{
+    gui::Script script;
+    script.answer_yes("STOP | CRATE NEW DATABASE").answer_no("BRISANJE");
+    EXPECT_TRUE(osnovka::C__NEDA("NOVA BAZA?", "STOP | CRATE NEW DATABASE", "3333", "G3"));
+    EXPECT_FALSE(osnovka::C__NEDA("OBRISATI?", "BRISANJE"));
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Question);
+    EXPECT_EQ(script.boxes()[0].style, "G3");
+    script.verify();
+}
+
+TEST(Messages, AlertBoxGivesThePressedButtonOrZero)
+{
+    gui::Script script;
+    script.answer_button("Promena grupa radnika po smenama", 3).cancel("Promena grupa radnika po smenama");
+    const std::vector<std::string> buttons{"A", "B", "C", "D", " Exit "};
+    EXPECT_EQ(osnovka::ALERTBOX("Sa kojom grupom;radnika", buttons, 0, "Promena grupa radnika po smenama", "G3"), 3);
+    EXPECT_EQ(osnovka::ALERTBOX("Sa kojom grupom;radnika", buttons, 0, "Promena grupa radnika po smenama", "G3"), 0);
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Alert);
+    EXPECT_EQ(script.boxes()[0].lines, (Lines{"Sa kojom grupom", "radnika"}));
+    script.verify();
+}
+
+TEST(Messages, TableNotAvailableNamesTheTable)
+{
+    gui::Script script;
+    osnovka::S_NET("LISTA ARTIKALA NEDOSTUPNA");
+    osnovka::S_NET();
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::TableNotAvailable);
+    EXPECT_EQ(script.boxes()[0].lines.front(), "LISTA ARTIKALA NEDOSTUPNA");
+    EXPECT_GT(script.boxes()[1].lines.size(), 1u);
+}
+
+TEST(Messages, StopShowsAnyValue)
+{
+    gui::Script script;
+    osnovka::STOP(std::string("GREŠKA PROGRAMERA"));
+    osnovka::STOP(12.5, "BROJ");
+    osnovka::STOP(true);
+    osnovka::STOP(rt::Date::from_ymd(2026, 3, 1));
+    const auto& b = script.boxes();
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_EQ(b[0].kind, gui::BoxKind::Stop);
+    EXPECT_EQ(b[0].text(), "GREŠKA PROGRAMERA");
+    EXPECT_EQ(b[1].text(), "12.5");
+    EXPECT_EQ(b[1].title, "BROJ");
+    EXPECT_EQ(b[2].text(), ".T.");
+    EXPECT_EQ(b[3].text(), "01.03.2026");
+}
+
+TEST(Messages, Var2CharGivesPlainText)
+{
+    EXPECT_EQ(osnovka::VAR2CHAR(std::string("R7")), "R7");
+    EXPECT_EQ(osnovka::VAR2CHAR(7.0), "7");
+    EXPECT_EQ(osnovka::VAR2CHAR(-0.25), "-0.25");
+    EXPECT_EQ(osnovka::VAR2CHAR(false), ".F.");
+    EXPECT_EQ(osnovka::VAR2CHAR(rt::Value{}), "NIL");
+}
+
+TEST(Messages, RuntimeBoxBreaksLinesOnlyAtLineBreaks)
+{
+    gui::Script script;
+    osnovka::XRUN_STOP();
+    rt::RUNTIME_MSGBOX("* Error:\rDatabase Engine ADSDBE not loaded!\r\nnedostaju fajlovi:;x", "ADS SERVER");
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::RuntimeMessage);
+    EXPECT_EQ(script.boxes()[0].lines,
+              (Lines{"* Error:", "Database Engine ADSDBE not loaded!", "nedostaju fajlovi:;x"}));
+    EXPECT_EQ(script.boxes()[0].title, "ADS SERVER");
+}
+
+TEST(Messages, QuitUnwindsToTheMain)
+{
+    bool unwound = false;
+    try {
+        struct Guard {
+            bool& flag;
+            ~Guard() { flag = true; }
+        } guard{unwound};
+        osnovka::QUIT_QUIT();
+    } catch (const osnovka::QuitProgram& quit) {
+        EXPECT_EQ(quit.code(), 0);
+    }
+    EXPECT_TRUE(unwound);
+}
+
+TEST(Notices, WaitNoticeNestsAndProgressCountsSteps)
+{
+    gui::Script script;
+    osnovka::EC_K();                       // nothing open: nothing happens
+    osnovka::EC_P("START PROGRAMA...");
+    osnovka::EC_P("KUPON1.DBF");           // nested: the outer notice stays
+    osnovka::EC_K();
+    osnovka::PROGRES1(2);
+    osnovka::PROGRES2("1");
+    osnovka::PROGRES2("Kuponi za sve dane: 2 | 2");
+    osnovka::PROGRES3();
+    osnovka::PROGRES3();                   // already closed
+    osnovka::EC_K();
+
+    const auto& b = script.boxes();
+    ASSERT_EQ(b.size(), 6u);
+    EXPECT_EQ(b[0].kind, gui::BoxKind::WaitOpen);
+    EXPECT_EQ(b[0].text(), "START PROGRAMA...");
+    EXPECT_EQ(b[1].kind, gui::BoxKind::ProgressOpen);
+    EXPECT_EQ(b[2].kind, gui::BoxKind::ProgressStep);
+    EXPECT_EQ(b[3].kind, gui::BoxKind::ProgressStep);
+    EXPECT_EQ(b[3].text(), "Kuponi za sve dane: 2 | 2");
+    EXPECT_EQ(b[4].kind, gui::BoxKind::ProgressClose);
+    EXPECT_EQ(b[5].kind, gui::BoxKind::WaitClose);
+}
+
+} // namespace

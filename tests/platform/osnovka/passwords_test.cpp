@@ -1,0 +1,114 @@
+// Administrator passwords: set, accept, refuse, unset level; only a hash on disk.
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/script.h"
+#include "platform/osnovka/passwords.h"
+#include "platform/osnovka/program_folder.h"
+
+namespace {
+
+using testing_support::ProgramFolder;
+
+class Passwords : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        file_ = folder_.dir() / "config" / "kupon" / "passwords";
+        ::setenv("KUPON_PASSWORDS", file_.c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("KUPON_PASSWORDS"); }
+
+    ProgramFolder folder_;
+    std::filesystem::path file_;
+};
+
+TEST_F(Passwords, SetPasswordIsAcceptedAndAWrongOneRefused)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(5, "Tajna-5 šifra", error)) << error;
+
+    gui::Script script;
+    script.answer_password("administrator --- ON", "Tajna-5 šifra")
+        .answer_password("administrator --- ON", "tajna-5 šifra")
+        .cancel("administrator --- ON");
+    EXPECT_TRUE(osnovka::C__SIFRA(5, "administrator --- ON"));
+    EXPECT_FALSE(osnovka::C__SIFRA(5, "administrator --- ON"));
+    EXPECT_FALSE(osnovka::C__SIFRA(5, "administrator --- ON"));   // cancelled: no further box
+    script.verify();
+
+    const auto& b = script.boxes();
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_EQ(b[0].kind, gui::BoxKind::Password);
+    EXPECT_EQ(b[1].kind, gui::BoxKind::Password);
+    EXPECT_EQ(b[2].kind, gui::BoxKind::Error);
+    EXPECT_EQ(b[2].text(), "POGREŠNA ŠIFRA");
+    EXPECT_EQ(b[3].kind, gui::BoxKind::Password);
+}
+
+TEST_F(Passwords, LevelWithoutPasswordRefusesWithoutAsking)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(5, "pet", error));
+    gui::Script script;   // no password answer: a password box would fail the test
+    EXPECT_FALSE(osnovka::C__SIFRA(3));
+    EXPECT_FALSE(osnovka::C__SIFRA(6, "SLANJE"));
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
+    EXPECT_EQ(script.boxes()[0].lines[0], "ŠIFRA ZA NIVO 3 NIJE POSTAVLJENA");
+    EXPECT_EQ(script.boxes()[1].lines[0], "ŠIFRA ZA NIVO 6 NIJE POSTAVLJENA");
+    EXPECT_FALSE(osnovka::check_password(3, ""));
+    EXPECT_FALSE(osnovka::check_password(6, "pet"));
+}
+
+TEST_F(Passwords, OnlyASaltedHashIsStoredInAPrivateFile)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "arhiva2026", error));
+    ASSERT_TRUE(osnovka::set_password(6, "arhiva2026", error));
+    ASSERT_TRUE(osnovka::set_password(3, "nova-arhiva", error));   // replaces level 3 only
+
+    std::string text = folder_.read("config/kupon/passwords");
+    EXPECT_EQ(text.find("arhiva2026"), std::string::npos);
+    EXPECT_EQ(text.find("nova-arhiva"), std::string::npos);
+    EXPECT_EQ(text.rfind("3=$argon2id$", 0), 0u) << text;
+    EXPECT_NE(text.find("\n6=$argon2id$"), std::string::npos);
+    std::string h3 = text.substr(2, text.find('\n') - 2);
+    EXPECT_EQ(text.find(h3, 3), std::string::npos) << "same password, different salt";
+
+    struct stat st {};
+    ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(osnovka::check_password(3, "nova-arhiva"));
+    EXPECT_FALSE(osnovka::check_password(3, "arhiva2026"));
+    EXPECT_TRUE(osnovka::check_password(6, "arhiva2026"));
+}
+
+TEST_F(Passwords, RefusesOtherLevelsAndEmptyPasswords)
+{
+    std::string error;
+    EXPECT_FALSE(osnovka::set_password(4, "x", error));
+    EXPECT_FALSE(osnovka::set_password(5, "", error));
+    EXPECT_FALSE(std::filesystem::exists(file_));
+}
+
+TEST_F(Passwords, SetPasswordCommandAsksTwice)
+{
+    gui::Script script;
+    script.answer_password("NOVA ŠIFRA ZA NIVO 5", "prva")
+        .answer_password("NOVA ŠIFRA ZA NIVO 5", "druga")
+        .answer_password("NOVA ŠIFRA ZA NIVO 5", "ista")
+        .answer_password("NOVA ŠIFRA ZA NIVO 5", "ista");
+    EXPECT_EQ(osnovka::SET_PASSWORD_COMMAND(5), 1);   // the two do not match
+    EXPECT_FALSE(osnovka::password_is_set(5));
+    EXPECT_EQ(osnovka::SET_PASSWORD_COMMAND(5), 0);
+    EXPECT_TRUE(osnovka::check_password(5, "ista"));
+    EXPECT_EQ(osnovka::SET_PASSWORD_COMMAND(2), 1);   // no such level: nothing asked
+    script.verify();
+    for (const gui::BoxRecord& box : script.boxes())
+        EXPECT_EQ(box.text().find("ista"), std::string::npos) << "a password is never shown";
+}
+
+} // namespace

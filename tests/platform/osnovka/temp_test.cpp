@@ -1,0 +1,89 @@
+// Temporary names from the private folder; the user's name.
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/state.h"
+#include "platform/osnovka/temp.h"
+#include "runtime/error.h"
+
+namespace {
+
+TEST(TempNames, UniqueUnusedAndInThePrivateFolder)
+{
+    std::filesystem::path folder = osnovka::tmp_folder();
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    std::set<std::string> names;
+    for (const char* prefix : {"TT", "LD", "LI", "OC", "X", "LD"}) {
+        std::string name = osnovka::GDE_TMP(prefix);
+        EXPECT_EQ(std::filesystem::path(name).parent_path(), folder);
+        EXPECT_EQ(std::filesystem::path(name).filename().string().rfind(prefix, 0), 0u);
+        EXPECT_TRUE(names.insert(name).second) << name;
+    }
+
+    // A name whose file exists already (with any extension) is skipped.
+    long next = osnovka::process().tmp_counter + 1;
+    std::ofstream(folder / ("ld" + std::to_string(next) + ".ntx")) << "x";
+    std::string name = osnovka::GDE_TMP("LD");
+    EXPECT_NE(std::filesystem::path(name).filename().string(), "LD" + std::to_string(next));
+}
+
+TEST(TempNames, TwoProcessesGetDifferentFolders)
+{
+    std::filesystem::path mine = osnovka::tmp_folder();
+    osnovka::Process saved = osnovka::process();
+    osnovka::process().tmp_folder.clear();   // as a second program would start
+    osnovka::process().tmp_counter = 0;
+    std::filesystem::path other = osnovka::tmp_folder();
+    std::string other_name = osnovka::GDE_TMP("TT");
+    osnovka::remove_tmp_folder();
+    osnovka::process() = saved;
+
+    EXPECT_NE(mine, other);
+    EXPECT_NE(std::filesystem::path(other_name).parent_path(), mine);
+}
+
+TEST(TempNames, EmptyingKeepsTheFolder)
+{
+    std::filesystem::path folder = osnovka::tmp_folder();
+    std::ofstream(osnovka::GDE_TMP("OC") + ".DBF") << "x";
+    std::filesystem::create_directories(folder / "sub");
+    osnovka::TMP_ISPRAZNI();
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+class UserName : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* u = std::getenv("USER"))
+            saved_ = u;
+    }
+    void TearDown() override { ::setenv("USER", saved_.c_str(), 1); }
+    std::string saved_;
+};
+
+TEST_F(UserName, PlainNameIsTaken)
+{
+    ::setenv("USER", "marko", 1);
+    EXPECT_EQ(osnovka::USER_NAME(), "marko");
+}
+
+TEST_F(UserName, NameThatWouldLeaveTheProgramFolderIsRefused)
+{
+    for (const char* bad : {"../admin", "a/b", "a\\b", "..", "x..y"}) {
+        ::setenv("USER", bad, 1);
+        EXPECT_THROW(osnovka::USER_NAME(), rt::Error) << bad;
+    }
+}
+
+} // namespace
