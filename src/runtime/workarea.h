@@ -28,7 +28,7 @@ using Condition = std::function<bool()>;
 // ---- areas, aliases, open and close (workarea.cpp)
 
 struct UseOptions {
-    std::string alias;        // default: the file's base name, upper case
+    std::string alias = "";   // default: the file's base name, upper case
     bool shared = true;       // false: exclusive
     bool readonly = false;
     bool new_area = true;     // true: the lowest free area; false: the current area

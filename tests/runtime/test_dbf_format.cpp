@@ -1,0 +1,248 @@
+// The dBASE III file layout our tables have on disk, and the foreign layouts we read.
+#include "test_dbf_support.h"
+
+#include "runtime/dbf_file.h"
+#include "runtime/dbf_table.h"
+#include "runtime/error.h"
+
+using namespace dbf_test;
+
+namespace {
+
+class DbfFormat : public TableTest {};
+
+// A table written by hand: version v, fields given as raw descriptors, records as text.
+std::string hand_table(unsigned char version, unsigned char language,
+                       const std::vector<std::tuple<std::string, char, int, int>>& fields,
+                       const std::vector<std::string>& records, std::uint32_t announced)
+{
+    const std::size_t header_len = 32 + 32 * fields.size() + 1;
+    int record_len = 1;
+    for (const auto& f : fields)
+        record_len += std::get<2>(f);
+    std::string b(header_len, '\0');
+    b[0] = static_cast<char>(version);
+    b[1] = 126;
+    b[2] = 3;
+    b[3] = 1;
+    for (int i = 0; i < 4; ++i)
+        b[4 + i] = static_cast<char>((announced >> (8 * i)) & 0xFF);
+    b[8] = static_cast<char>(header_len & 0xFF);
+    b[9] = static_cast<char>(header_len >> 8);
+    b[10] = static_cast<char>(record_len & 0xFF);
+    b[11] = static_cast<char>(record_len >> 8);
+    b[29] = static_cast<char>(language);
+    std::size_t pos = 32;
+    for (const auto& [name, type, len, dec] : fields) {
+        b.replace(pos, name.size(), name);
+        b[pos + 11] = type;
+        b[pos + 16] = static_cast<char>(len);
+        b[pos + 17] = static_cast<char>(dec);
+        pos += 32;
+    }
+    b[pos] = 0x0D;
+    for (const std::string& r : records)
+        b += r;
+    b += '\x1A';
+    return b;
+}
+
+} // namespace
+
+TEST_F(DbfFormat, NewTableIsDbase3WithCodePage1250)
+{
+    rt::set_clock({[] { return rt::Date::from_ymd(2026, 3, 1); }, {}});
+    ASSERT_TRUE(rt::DBCREATE("KUPON1", ticket_structure())) << rt::last_error();
+    ASSERT_TRUE(fs::exists("KUPON1.DBF"));
+    ASSERT_TRUE(rt::USE("KUPON1", {.shared = false}));
+    ASSERT_TRUE(rt::DBAPPEND());
+    rt::FIELDPUT("ZNAK_", std::string("S"));
+    rt::FIELDPUT("MAT_NAME_", std::string("ŽICA ČELIČNA"));
+    rt::FIELDPUT("MAT_QTU_", 12.345);
+    rt::FIELDPUT("ZUVA_", -3.0);
+    rt::FIELDPUT("FLAG_", true);
+    rt::FIELDPUT("SMEND_", rt::Date::from_ymd(2026, 3, 1));
+    ASSERT_TRUE(rt::DBAPPEND());
+    rt::DBDELETE();
+    rt::DBCLOSEAREA();
+    rt::reset_clock();
+
+    const std::string b = read_file("KUPON1.DBF");
+    EXPECT_EQ(static_cast<unsigned char>(b[0]), 0x03);
+    EXPECT_EQ(b[1], 126);   // 2026
+    EXPECT_EQ(b[2], 3);
+    EXPECT_EQ(b[3], 1);
+    EXPECT_EQ(u32(b, 4), 2u);
+    const unsigned header_len = u16(b, 8);
+    EXPECT_EQ(header_len, 32u + 30 * 32 + 1);
+    EXPECT_EQ(static_cast<unsigned char>(b[29]), 0xC8);
+    EXPECT_EQ(b[header_len - 1], '\x0D');
+    // Descriptors: names NUL-padded, type, length, decimals.
+    EXPECT_EQ(b.substr(32, 11), std::string("ZNAK_\0\0\0\0\0\0", 11));
+    EXPECT_EQ(b.substr(32 + 29 * 32, 11), std::string("UUIDSMENE_\0", 11));
+    EXPECT_EQ(b[32 + 11 * 32 + 11], 'N');
+    EXPECT_EQ(b[32 + 11 * 32 + 16], 18);
+    EXPECT_EQ(b[32 + 11 * 32 + 17], 2);
+    int record_len = 1;
+    for (const auto& f : ticket_structure())
+        record_len += f.len;
+    EXPECT_EQ(u16(b, 10), static_cast<unsigned>(record_len));
+    ASSERT_EQ(b.size(), header_len + 2u * record_len + 1);
+    EXPECT_EQ(b.back(), '\x1A');
+
+    const std::string r1 = b.substr(header_len, record_len);
+    EXPECT_EQ(r1[0], ' ');
+    EXPECT_EQ(r1.substr(1, 1), "S");
+    EXPECT_EQ(r1.substr(1 + 1 + 36, 7), "     -3");
+    EXPECT_EQ(r1.substr(1 + 1 + 36 + 7 + 1, 1), "T");
+    const std::size_t name_at = 1 + 1 + 36 + 7 + 1 + 1 + 10 + 25 + 50 + 5 + 25;
+    EXPECT_EQ(r1.substr(name_at, 12), "\x8EICA \xC8"
+                                      "ELI\xC8NA");
+    EXPECT_EQ(r1.substr(name_at + 50, 18), "             12.35");
+    EXPECT_EQ(r1.substr(record_len - 36 - 8, 8), "20260301");
+    EXPECT_EQ(b[header_len + record_len], '*');
+}
+
+TEST_F(DbfFormat, StructureListIsValidatedAndNamesTrimmed)
+{
+    rt::Structure s = small_structure();
+    s[0].name = "  naziv_   ";
+    s[2].len = 10;   // a date is always 8 wide
+    ASSERT_TRUE(rt::DBCREATE("T1", s)) << rt::last_error();
+    ASSERT_TRUE(rt::USE("T1"));
+    const rt::Structure got = rt::DBSTRUCT();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0], (rt::FieldDef{"NAZIV_", 'C', 20, 0}));
+    EXPECT_EQ(got[2], (rt::FieldDef{"DATUM_", 'D', 8, 0}));
+    rt::DBCLOSEAREA();
+
+    const struct { const char* what; rt::Structure s; } bad[] = {
+        {"empty", {}},
+        {"name too long", {{"ABCDEFGHIJK", 'C', 5, 0}}},
+        {"name with a blank inside", {{"AB CD", 'C', 5, 0}}},
+        {"duplicate", {{"A", 'C', 5, 0}, {"a", 'N', 5, 0}}},
+        {"text too wide", {{"A", 'C', 255, 0}}},
+        {"zero width", {{"A", 'C', 0, 0}}},
+        {"number too wide", {{"A", 'N', 21, 0}}},
+        {"decimals leave no digit", {{"A", 'N', 3, 2}}},
+        {"memo", {{"A", 'M', 10, 0}}},
+    };
+    for (const auto& c : bad) {
+        EXPECT_FALSE(rt::DBCREATE("BAD", c.s)) << c.what;
+        EXPECT_NE(rt::last_error().find("BAD.DBF"), std::string::npos) << c.what << ": " << rt::last_error();
+        EXPECT_FALSE(fs::exists("BAD.DBF")) << c.what;
+    }
+}
+
+TEST_F(DbfFormat, LanguageByteZeroReadsAsCodePage1250)
+{
+    const std::string rec = std::string(" ") + "\x8E" "ICA \xC8" "ELI\xC8" "NA" + std::string(8, ' ');
+    write_file("OLD.DBF", hand_table(0x03, 0x00, {{"NAZIV_", 'C', 20, 0}}, {rec}, 1));
+    ASSERT_TRUE(rt::USE("OLD")) << rt::last_error();
+    EXPECT_EQ(rt::FIELDGET("NAZIV_"), rt::Value(std::string("ŽICA ČELIČNA        ")));
+}
+
+TEST_F(DbfFormat, ForeignTablesKeepUnknownFieldsWhenRewritten)
+{
+    // dBASE III with a memo field (0x83): the memo pointer is carried raw.
+    const std::string rec = std::string(" ") + "0000000004" + "ART1 " + "        12";
+    write_file("SP_ROBE.DBF",
+               hand_table(0x83, 0x00, {{"OPIS_", 'M', 10, 0}, {"ROBS_", 'C', 5, 0}, {"CENA_", 'N', 10, 0}},
+                          {rec}, 1));
+    ASSERT_TRUE(rt::USE("SP_ROBE")) << rt::last_error();
+    EXPECT_EQ(rt::DBSTRUCT()[0], (rt::FieldDef{"OPIS_", 'M', 10, 0}));
+    EXPECT_EQ(rt::FIELDGET("OPIS_"), rt::Value(std::string("0000000004")));
+    ASSERT_FALSE(rt::EOF_());
+    ASSERT_EQ(rt::RECNO(), 1u);
+    ASSERT_TRUE(rt::RLOCK());
+    rt::FIELDPUT("CENA_", 15.0);
+    EXPECT_THROW(rt::FIELDPUT("OPIS_", std::string("x")), rt::Error);
+    rt::DBUNLOCK();
+    rt::DBCLOSEAREA();
+    const std::string b = read_file("SP_ROBE.DBF");
+    EXPECT_EQ(b.substr(32 + 3 * 32 + 1, 26), std::string(" 0000000004ART1         15"));
+    EXPECT_EQ(static_cast<unsigned char>(b[0]), 0x83);
+
+    // Visual FoxPro: read, never written.
+    write_file("VFP.DBF", hand_table(0x30, 0x03, {{"ROBS_", 'C', 5, 0}, {"IZNOS_", 'Y', 8, 4}},
+                                     {std::string(" ART2 ") + std::string(8, '\0')}, 1));
+    ASSERT_TRUE(rt::USE("VFP")) << rt::last_error();
+    EXPECT_EQ(rt::FIELDGET("ROBS_"), rt::Value(std::string("ART2 ")));
+    EXPECT_THROW(rt::FIELDPUT("ROBS_", std::string("X")), rt::Error);
+    EXPECT_FALSE(rt::DBAPPEND());
+
+    // dBASE 7 and other layouts: a clear refusal naming the file.
+    write_file("D7.DBF", hand_table(0x04, 0x00, {{"A", 'C', 5, 0}}, {}, 0));
+    EXPECT_FALSE(rt::USE("D7"));
+    EXPECT_NE(rt::last_error().find("D7.DBF"), std::string::npos) << rt::last_error();
+}
+
+TEST_F(DbfFormat, ShortFileCountsOnlyWholeRecords)
+{
+    // The header announces 5 records, the file holds 2 and a half.
+    const std::string r = " abc  ";
+    std::string b = hand_table(0x03, 0xC8, {{"A", 'C', 5, 0}}, {r, r}, 5);
+    b.pop_back();        // the end mark
+    b += " ab";          // half a record
+    write_file("SHORT.DBF", b);
+    ASSERT_TRUE(rt::USE("SHORT", {.shared = false})) << rt::last_error();
+    EXPECT_EQ(rt::RECCOUNT(), 2u);
+    ASSERT_TRUE(rt::DBAPPEND());
+    rt::FIELDPUT("A", std::string("new"));
+    rt::DBCLOSEAREA();
+    ASSERT_TRUE(rt::USE("SHORT"));
+    EXPECT_EQ(rt::RECCOUNT(), 3u);
+    rt::DBGOTO(3);
+    EXPECT_EQ(rt::FIELDGET("A"), rt::Value(std::string("new  ")));
+}
+
+TEST(DbfCodec, ValuesAreCutRoundedOrRefused)
+{
+    rt::DbfHeader h = rt::make_dbf_header(
+        {{"T", 'C', 5, 0}, {"N", 'N', 6, 2}, {"I", 'N', 3, 0}, {"D", 'D', 8, 0}, {"L", 'L', 1, 0}}, "X.DBF", {});
+    std::string rec = rt::dbf_blank_record(h);
+    const auto& f = h.fields;
+
+    rt::dbf_encode(f[0], std::string("ČĆŽŠĐxyz"), rec);   // cut by characters
+    EXPECT_EQ(rt::dbf_decode(f[0], rec), rt::Value(std::string("ČĆŽŠĐ")));
+    rt::dbf_encode(f[1], 2.345, rec);                       // rounded half away from zero
+    EXPECT_EQ(rec.substr(6, 6), "  2.35");
+    rt::dbf_encode(f[1], -2.345, rec);
+    EXPECT_EQ(rec.substr(6, 6), " -2.35");
+    rt::dbf_encode(f[2], 999.0, rec);
+    EXPECT_THROW(rt::dbf_encode(f[2], 1000.0, rec), rt::Error);
+    EXPECT_EQ(rec.substr(12, 3), "999");   // a refused value leaves the field as it was
+    EXPECT_THROW(rt::dbf_encode(f[2], std::string("7"), rec), rt::Error);
+    try {
+        rt::dbf_encode(f[1], 12345.0, rec);
+        ADD_FAILURE();
+    } catch (const rt::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(" N"), std::string::npos) << e.what();
+    }
+    rt::dbf_encode(f[3], rt::Date(), rec);
+    EXPECT_EQ(rec.substr(15, 8), "        ");
+    EXPECT_TRUE(rt::as_date(rt::dbf_decode(f[3], rec)).empty());
+    rt::dbf_encode(f[4], rt::Value{}, rec);   // nil: blank, reads false
+    EXPECT_EQ(rt::dbf_decode(f[4], rec), rt::Value(false));
+
+    // Bytes that are no number or date read as the empty value.
+    rec.replace(6, 6, "**.***");
+    rec.replace(15, 8, "2026x301");
+    EXPECT_EQ(rt::dbf_decode(f[1], rec), rt::Value(0.0));
+    EXPECT_TRUE(rt::as_date(rt::dbf_decode(f[3], rec)).empty());
+}
+
+TEST(DbfCodec, ConversionsForAppendFrom)
+{
+    rt::DbfHeader h = rt::make_dbf_header(
+        {{"T", 'C', 4, 0}, {"N", 'N', 5, 1}, {"D", 'D', 8, 0}, {"L", 'L', 1, 0}}, "X.DBF", {});
+    const auto& f = h.fields;
+    EXPECT_EQ(rt::dbf_convert(f[0], 12.0), rt::Value(std::string("12")));
+    EXPECT_EQ(rt::dbf_convert(f[0], rt::Date::from_ymd(2026, 3, 1)), rt::Value(std::string("01.03.2026")));
+    EXPECT_EQ(rt::dbf_convert(f[1], std::string(" 12.34abc")), rt::Value(12.3));
+    EXPECT_EQ(rt::dbf_convert(f[1], 123456.0), rt::Value(0.0));   // does not fit: empty
+    EXPECT_EQ(rt::dbf_convert(f[2], std::string("20260301")), rt::Value(rt::Date::from_ymd(2026, 3, 1)));
+    EXPECT_EQ(rt::dbf_convert(f[2], 5.0), rt::Value(rt::Date()));
+    EXPECT_EQ(rt::dbf_convert(f[3], std::string("T")), rt::Value(true));
+    EXPECT_EQ(rt::dbf_convert(f[3], 1.0), rt::Value(false));
+}
