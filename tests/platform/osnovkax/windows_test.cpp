@@ -1,0 +1,96 @@
+// Style set, temporary text files and text windows, window geometry, data mode.
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/script.h"
+#include "platform/osnovka/ini.h"
+#include "platform/osnovka/program_folder.h"
+#include "platform/osnovka/temp.h"
+#include "platform/osnovkax/geometry.h"
+#include "platform/osnovkax/mode.h"
+#include "platform/osnovkax/style.h"
+#include "platform/osnovkax/textwindow.h"
+
+namespace {
+
+using testing_support::ProgramFolder;
+
+TEST(Style, I2018FillsAllElevenMembers)
+{
+    osnovkax::StyleSet style;
+    osnovkax::I2018(style);
+    for (gui::Color c : {style.co0, style.co1, style.co2, style.co3, style.co4})
+        EXPECT_NE(c, gui::kNoColor);
+    for (const gui::Font& f : {style.of1, style.of2, style.of3, style.of4}) {
+        EXPECT_FALSE(f.empty());
+        EXPECT_EQ(f.charset, 238);
+    }
+    EXPECT_NE(style.aCUR, gui::Pointer::Default);
+    EXPECT_NE(style.oCUR, gui::Pointer::Default);
+}
+
+TEST(TextWindow, CtxtNamesANewTextFileInTheTemporaryFolder)
+{
+    std::string a = osnovkax::CTXT();
+    std::string b = osnovkax::CTXT();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(std::filesystem::path(a).parent_path(), osnovka::tmp_folder());
+    EXPECT_EQ(std::filesystem::path(a).extension(), ".TXT");
+    EXPECT_FALSE(std::filesystem::exists(a));
+}
+
+TEST(TextWindow, ShowsTheFileReadOnlyWithItsHeading)
+{
+    std::string file = osnovkax::CTXT();
+    std::ofstream(file, std::ios::binary) << "\r\n  LISTA ARTIKALA\r\n  \x8Ei\xE8" "ana\r\n";
+    gui::Script script;
+    EXPECT_TRUE(osnovkax::C_EDIT(file, "LISTA ARTIKALA", "LISTA ARTIKALA I NJENA FUNKCIJA", gui::Font("Consolas", 10)));
+    EXPECT_TRUE(osnovkax::NO2(file, 100));
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::ReadOnlyText);
+    EXPECT_EQ(script.boxes()[0].title, "LISTA ARTIKALA");
+    EXPECT_EQ(script.boxes()[0].lines,
+              (std::vector<std::string>{"LISTA ARTIKALA I NJENA FUNKCIJA", "", "  LISTA ARTIKALA", "  Žičana"}));
+    EXPECT_EQ(script.boxes()[1].lines.back(), "  Žičana");
+}
+
+TEST(TextWindow, MissingFileIsSaid)
+{
+    gui::Script script;
+    EXPECT_FALSE(osnovkax::C_EDIT(osnovka::tmp_folder() / "NEMA.TXT", "X"));
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
+    EXPECT_EQ(script.boxes()[0].lines[0], "Nema tekst fajla:");
+}
+
+TEST(Geometry, DefaultSizeIsStoredAndAStoredOneWins)
+{
+    ProgramFolder folder;
+    auto first = osnovkax::APP__WIN__CREATE("EXPRESSCRT", "WINMENU", 1350, 720);
+    EXPECT_EQ(first, (std::array<int, 4>{1350, 720, 0, 0}));
+    EXPECT_EQ(osnovka::INI_READ("C", "PROZORI", "WINMENU"), rt::Value(std::string("1350,720,0,0")));
+
+    osnovka::INI_WRITE("C", "PROZORI", "WINMENU", std::string("1280,700,10,20"));
+    EXPECT_EQ(osnovkax::APP__WIN__CREATE("EXPRESSCRT", "WINMENU", 1350, 720), (std::array<int, 4>{1280, 700, 10, 20}));
+
+    osnovka::INI_WRITE("C", "PROZORI", "KARTICA", std::string("0,0,5,5"));   // no size: the default
+    EXPECT_EQ(osnovkax::APP__WIN__CREATE("EXPRESSCRT", "KARTICA", 1350, 720), (std::array<int, 4>{1350, 720, 0, 0}));
+}
+
+TEST(DataMode, MarkerFileFollowsTheAnswer)
+{
+    ProgramFolder folder;
+    gui::Script script;
+    script.answer_no("NAČIN RADA SA BAZOM PODATAKA").answer_yes("NAČIN RADA SA BAZOM PODATAKA");
+    script.answer_yes("NAČIN RADA SA BAZOM PODATAKA");
+    EXPECT_FALSE(osnovkax::ADS_SERVER());
+    EXPECT_FALSE(std::filesystem::exists(folder.dir() / "ADS"));
+    EXPECT_TRUE(osnovkax::ADS_SERVER());
+    EXPECT_TRUE(std::filesystem::exists(folder.dir() / "ADS"));
+    EXPECT_TRUE(osnovkax::LOC_SERVER());
+    EXPECT_FALSE(std::filesystem::exists(folder.dir() / "ADS"));
+    script.verify();
+}
+
+} // namespace
