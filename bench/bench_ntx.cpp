@@ -1,0 +1,193 @@
+// NTX index speed on the ticket layout: building an index on
+// "str(SMENA_)+DTOS(SMEND_)+MAS_ID_" over 40,000 records and 10,000 seeks, next to the floor
+// of the same work (the keys computed directly, sorted in memory, the bytes written once;
+// binary search in a sorted array). Goal: the build within 2x of its floor.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include <unistd.h>
+
+#include "runtime/codepage.h"
+#include "runtime/date.h"
+#include "runtime/keyexpr.h"
+#include "runtime/ntx.h"
+#include "runtime/text.h"
+
+namespace {
+
+constexpr std::uint32_t RECORDS = 40000;
+constexpr int SEEKS = 10000;
+const char* const KEY = "str(SMENA_)+DTOS(SMEND_)+MAS_ID_";
+
+// The ticket table's 30 fields.
+const rt::Structure& ticket_fields()
+{
+    static const rt::Structure s = {
+        {"ZNAK_", 'C', 1, 0},      {"UUID_", 'C', 36, 0},     {"ZUVA_", 'N', 7, 0},      {"INIT_", 'C', 1, 0},
+        {"FLAG_", 'L', 1, 0},      {"MAS_ID_", 'C', 10, 0},   {"MAS_BAR_", 'C', 25, 0},  {"MAS_NAME_", 'C', 50, 0},
+        {"MAT_ID_", 'C', 5, 0},    {"MAT_BAR_", 'C', 25, 0},  {"MAT_NAME_", 'C', 50, 0}, {"MAT_QTU_", 'N', 18, 2},
+        {"MAT_QTO_", 'N', 18, 2},  {"MAT_QTI_", 'N', 18, 2},  {"MAT_MER_", 'C', 3, 0},   {"MAT_DATE_", 'D', 8, 0},
+        {"MAT_TIME_", 'C', 8, 0},  {"MAT_DATO_", 'D', 8, 0},  {"MAT_TIMO_", 'C', 8, 0},  {"PRO_NAL_", 'C', 25, 0},
+        {"PRO_NALO_", 'C', 30, 0}, {"SEF_ID_", 'C', 1, 0},    {"SEF_SME_", 'C', 25, 0},  {"SEF_NAME_", 'C', 25, 0},
+        {"RAD_ID_", 'C', 1, 0},    {"RAD_NIK_", 'C', 25, 0},  {"RAD_NAME_", 'C', 25, 0}, {"SMENA_", 'N', 1, 0},
+        {"SMEND_", 'D', 8, 0},     {"UUIDSMENE_", 'C', 36, 0},
+    };
+    return s;
+}
+
+struct Ticket {
+    double smena;
+    rt::Date smend;
+    std::string mas_id;
+};
+
+std::vector<Ticket> tickets()
+{
+    std::vector<Ticket> t;
+    std::mt19937 rng(42);
+    const rt::Date start = rt::Date::from_ymd(2026, 1, 1);
+    for (std::uint32_t i = 0; i < RECORDS; ++i)
+        t.push_back({double(1 + rng() % 3), start + int(rng() % 365), "M-" + std::to_string(10 + rng() % 40)});
+    return t;
+}
+
+// The current record of a table, as a work area shows it to the key evaluator.
+struct TicketSource : rt::FieldSource {
+    const Ticket* rec = nullptr;
+    const rt::FieldDef* field_def(std::string_view name) const override
+    {
+        for (const rt::FieldDef& f : ticket_fields())
+            if (f.name == name)
+                return &f;
+        return nullptr;
+    }
+    rt::Value field_value(std::string_view name) const override
+    {
+        if (name == "SMENA_")
+            return rec->smena;
+        if (name == "SMEND_")
+            return rec->smend;
+        if (name == "MAS_ID_")
+            return rec->mas_id;
+        return rt::Value{};
+    }
+};
+
+std::filesystem::path bench_file(const char* name)
+{
+    return std::filesystem::temp_directory_path() / ("kupon_bench_" + std::to_string(::getpid()) + "_" + name);
+}
+
+using Entries = std::vector<std::pair<std::string, std::uint32_t>>;
+
+Entries index_entries(const std::vector<Ticket>& t)
+{
+    const rt::KeyExpr k = rt::KeyExpr::parse(KEY);
+    TicketSource src;
+    src.rec = &t[0];
+    const int len = k.key_length(src);
+    Entries e;
+    e.reserve(t.size());
+    for (std::uint32_t i = 0; i < t.size(); ++i) {
+        src.rec = &t[i];
+        e.push_back({k.evaluate(src, len), i + 1});
+    }
+    std::sort(e.begin(), e.end());
+    return e;
+}
+
+void BM_NtxBuild(benchmark::State& state)
+{
+    const std::vector<Ticket> t = tickets();
+    const auto p = bench_file("build.ntx");
+    for (auto _ : state) {
+        const Entries e = index_entries(t);
+        auto ntx = rt::NtxFile::create(p, KEY, static_cast<int>(e[0].first.size()), 0, e);
+        benchmark::DoNotOptimize(ntx.get());
+    }
+    std::filesystem::remove(p);
+    state.SetItemsProcessed(state.iterations() * RECORDS);
+}
+
+void BM_NtxBuildFloor(benchmark::State& state)
+{
+    const std::vector<Ticket> t = tickets();
+    const auto p = bench_file("floor.bin");
+    for (auto _ : state) {
+        Entries e;
+        e.reserve(t.size());
+        for (std::uint32_t i = 0; i < t.size(); ++i)
+            e.push_back({rt::STR(t[i].smena, 1, 0) + rt::DTOS(t[i].smend) + rt::to_cp1250(rt::PADR(t[i].mas_id, 10)), i + 1});
+        std::sort(e.begin(), e.end());
+        std::string bytes;
+        bytes.reserve(e.size() * (e[0].first.size() + 8));
+        for (const auto& [key, recno] : e) {
+            bytes.append(reinterpret_cast<const char*>(&recno), 4);
+            bytes.append(4, '\0');
+            bytes += key;
+        }
+        std::FILE* f = std::fopen(p.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    std::filesystem::remove(p);
+    state.SetItemsProcessed(state.iterations() * RECORDS);
+}
+
+std::vector<std::string> seek_keys(const Entries& e)
+{
+    std::mt19937 rng(7);
+    std::vector<std::string> keys;
+    for (int i = 0; i < SEEKS; ++i) {
+        const std::string& k = e[rng() % e.size()].first;
+        keys.push_back(k.substr(0, 9 + rng() % 11));   // shift and date, part of the machine
+    }
+    return keys;
+}
+
+void BM_NtxSeek(benchmark::State& state)
+{
+    const Entries e = index_entries(tickets());
+    const auto p = bench_file("seek.ntx");
+    auto ntx = rt::NtxFile::create(p, KEY, static_cast<int>(e[0].first.size()), 0, e);
+    const std::vector<std::string> keys = seek_keys(e);
+    for (auto _ : state) {
+        std::uint32_t hits = 0;
+        for (const std::string& k : keys) {
+            bool found = false;
+            ntx->seek(k, found);
+            hits += found;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    std::filesystem::remove(p);
+    state.SetItemsProcessed(state.iterations() * SEEKS);
+}
+
+void BM_SortedArraySeek(benchmark::State& state)
+{
+    const Entries e = index_entries(tickets());
+    const std::vector<std::string> keys = seek_keys(e);
+    for (auto _ : state) {
+        std::uint32_t hits = 0;
+        for (const std::string& k : keys) {
+            auto it = std::lower_bound(e.begin(), e.end(), k, [](const auto& entry, const std::string& key) {
+                return entry.first < key;
+            });
+            hits += it != e.end() && it->first.compare(0, k.size(), k) == 0;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetItemsProcessed(state.iterations() * SEEKS);
+}
+
+BENCHMARK(BM_NtxBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NtxBuildFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NtxSeek)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortedArraySeek)->Unit(benchmark::kMillisecond);
+
+} // namespace
