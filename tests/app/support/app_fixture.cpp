@@ -1,4 +1,4 @@
-#include "app_fixture.h"
+#include "app/support/app_fixture.h"
 
 #include <sstream>
 
