@@ -1,0 +1,168 @@
+// The server library: server location, this user's data folder, the mode switch-over.
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/script.h"
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/program.h"
+#include "platform/osnovka/program_folder.h"
+#include "platform/vuzuzozuv/database.h"
+#include "platform/vuzuzozuv/server.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace {
+
+using testing_support::ProgramFolder;
+
+class ServerLibrary : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* u = std::getenv("USER"))
+            saved_user_ = u;
+        ::setenv("USER", "operater", 1);
+        vuzuzozuv::process() = {};
+        vuzuzozuv::process().mode = "LOC";
+    }
+    void TearDown() override
+    {
+        rt::DBCLOSEALL();
+        ::setenv("USER", saved_user_.c_str(), 1);
+        vuzuzozuv::process() = {};
+    }
+
+    // The stored address of SERVER.DBF.
+    std::string stored_address()
+    {
+        rt::AreaKeeper keep;
+        EXPECT_TRUE(rt::USE(vuzuzozuv::server_table(), {.alias = "SRV", .shared = true}));
+        rt::DBGOTOP();
+        std::string a = rt::ALLTRIM(rt::as_text(rt::FIELDGET("DB_ADRESA_")));
+        rt::DBCLOSEAREA();
+        return a;
+    }
+    void store_address(const std::string& address)
+    {
+        ASSERT_TRUE(rt::FOLDER_CREATE(vuzuzozuv::user_folder()));
+        ASSERT_TRUE(rt::DBCREATE(vuzuzozuv::server_table(), {{"DB_ADRESA_", 'C', 254, 0}}));
+        rt::AreaKeeper keep;
+        ASSERT_TRUE(rt::USE(vuzuzozuv::server_table(), {.alias = "SRV", .shared = false}));
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT("DB_ADRESA_", address);
+        rt::DBCLOSEAREA();
+    }
+
+    ProgramFolder folder_;
+    std::string saved_user_;
+};
+
+TEST_F(ServerLibrary, ServerDriveIsTheTrimmedFirstLineOfServerNet)
+{
+    EXPECT_EQ(vuzuzozuv::SERVER_DRIVE(), "");
+    folder_.write("server.net", "  SERVER01 \r\ndrugi red\r\n");
+    EXPECT_EQ(vuzuzozuv::SERVER_DRIVE(), "SERVER01");
+    EXPECT_EQ(vuzuzozuv::server_root("SERVER01"), "\\\\SERVER01\\KORENDIR");
+    folder_.write("OSNOVKA.INI", "[APPSYS]\r\ndatabase=4\r\n");
+    EXPECT_EQ(vuzuzozuv::server_root("\\\\SERVER01\\"), "\\\\SERVER01\\KORENDIR4");
+}
+
+TEST_F(ServerLibrary, FirstStartMakesAndEntersTheProgramFoldersOwnDataFolder)
+{
+    ASSERT_TRUE(vuzuzozuv::__DB_PUT());
+    std::string expected = osnovka::GDE_EXE() + "\\FIRME\\FIRMA-01\\2001";
+    EXPECT_EQ(vuzuzozuv::DB_adresa(), expected);
+    EXPECT_EQ(stored_address(), expected);
+    EXPECT_TRUE(std::filesystem::is_directory(folder_.dir() / "FIRME/FIRMA-01/2001"));
+
+    vuzuzozuv::__BAZA();
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(folder_.dir() / "FIRME/FIRMA-01/2001"));
+    EXPECT_EQ(osnovka::GDE_SAM(), expected);
+}
+
+TEST_F(ServerLibrary, StoredNetworkAddressIsEnteredThroughTheMappingAndKeptAsText)
+{
+    folder_.write("OSNOVKA.INI", "[PUTANJE]\r\n\\\\R7\\KUPON=" + (folder_.dir() / "r7").string() + "\r\n");
+    std::filesystem::create_directories(folder_.dir() / "r7/FIRME/FIRMA-03/2001");
+    store_address("\\\\R7\\KUPON\\FIRME\\FIRMA-03\\2001");
+
+    ASSERT_TRUE(vuzuzozuv::__DB_PUT());
+    vuzuzozuv::__BAZA();
+    EXPECT_EQ(osnovka::GDE_SAM(), "\\\\R7\\KUPON\\FIRME\\FIRMA-03\\2001");
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(folder_.dir() / "r7/FIRME/FIRMA-03/2001"));
+}
+
+TEST_F(ServerLibrary, UnreachableStoredFolderEndsTheProgramWithAMessage)
+{
+    store_address("\\\\R9\\KUPON\\FIRME\\FIRMA-01\\2001");
+    std::filesystem::path before = std::filesystem::current_path();
+    ASSERT_TRUE(vuzuzozuv::__DB_PUT());
+    gui::Script script;
+    EXPECT_THROW(vuzuzozuv::__BAZA(), osnovka::QuitProgram);
+    EXPECT_EQ(std::filesystem::current_path(), before) << "no silent fallback to another folder";
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
+    EXPECT_EQ(script.boxes()[0].lines[1], "\\\\R9\\KUPON\\FIRME\\FIRMA-01\\2001");
+    EXPECT_EQ(stored_address(), "\\\\R9\\KUPON\\FIRME\\FIRMA-01\\2001") << "the address is not rewritten";
+}
+
+TEST_F(ServerLibrary, RefusedUserNameStopsBeforeAnyFolderIsMade)
+{
+    ::setenv("USER", "../drugi", 1);
+    EXPECT_THROW(vuzuzozuv::__DB_PUT(), rt::Error);
+    EXPECT_FALSE(std::filesystem::exists(folder_.dir().parent_path() / "drugi"));
+}
+
+TEST_F(ServerLibrary, SwitchOverMovesTheAddressToTheOtherModesRoot)
+{
+    folder_.write("server.net", "SRV\r\n");
+    folder_.write("OSNOVKA.INI", "[APPSYS]\r\ndatabase=2\r\n[PUTANJE]\r\n\\\\SRV=" + (folder_.dir() / "srv").string()
+                                     + "\r\n");
+    std::filesystem::create_directories(folder_.dir() / "srv/KORENDIR2/FIRME/FIRMA-03/2001");
+    store_address(osnovka::GDE_EXE() + "\\FIRME\\FIRMA-03\\2001");
+
+    // Local mode: a local address stays.
+    EXPECT_FALSE(vuzuzozuv::NAPRAVI_PRELAZ_SA_ADS_NA_LOC());
+
+    // Server mode: the same firm and year under the chosen root.
+    vuzuzozuv::process().mode = "ADS";
+    EXPECT_FALSE(vuzuzozuv::NAPRAVI_PRELAZ_SA_ADS_NA_LOC()) << "not this mode's switch-over";
+    EXPECT_TRUE(vuzuzozuv::NAPRAVI_PRELAZ_SA_LOC_NA_ADS());
+    EXPECT_EQ(stored_address(), "\\\\SRV\\KORENDIR2\\FIRME\\FIRMA-03\\2001");
+    EXPECT_FALSE(vuzuzozuv::NAPRAVI_PRELAZ_SA_LOC_NA_ADS()) << "already there";
+    ASSERT_TRUE(vuzuzozuv::__DB_PUT());
+    vuzuzozuv::__BAZA();
+    EXPECT_EQ(std::filesystem::current_path(),
+              std::filesystem::canonical(folder_.dir() / "srv/KORENDIR2/FIRME/FIRMA-03/2001"));
+
+    // Back in local mode: under the program folder again, made when missing.
+    vuzuzozuv::process().mode = "LOC";
+    EXPECT_TRUE(vuzuzozuv::NAPRAVI_PRELAZ_SA_ADS_NA_LOC());
+    EXPECT_EQ(stored_address(), osnovka::GDE_EXE() + "\\FIRME\\FIRMA-03\\2001");
+    EXPECT_TRUE(std::filesystem::is_directory(folder_.dir() / "FIRME/FIRMA-03/2001"));
+}
+
+TEST_F(ServerLibrary, ConnectionOpensOnlyOnAReachableRoot)
+{
+    gui::Script script;
+    vuzuzozuv::Connection none = vuzuzozuv::ADS__OPEN_KORENDIR("SRV", 0);
+    EXPECT_FALSE(none.open);
+    EXPECT_FALSE(vuzuzozuv::PROVERI_PRISTUP_SERVERU());
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
+
+    folder_.write("server.net", "SRV");
+    folder_.write("OSNOVKA.INI", "[PUTANJE]\r\n\\\\SRV\\KORENDIR=" + (folder_.dir() / "k").string() + "\r\n");
+    std::filesystem::create_directories(folder_.dir() / "k");
+    vuzuzozuv::Connection session = vuzuzozuv::ADS__OPEN_KORENDIR(vuzuzozuv::SERVER_DRIVE(), 0);
+    EXPECT_TRUE(session.open);
+    EXPECT_EQ(session.root, "\\\\SRV\\KORENDIR");
+    EXPECT_TRUE(vuzuzozuv::PROVERI_PRISTUP_SERVERU());
+    vuzuzozuv::ADS__CLOSE_KORENDIR("SRV", session, 0);
+    EXPECT_FALSE(session.open);
+    EXPECT_EQ(script.boxes().size(), 2u);
+}
+
+} // namespace
