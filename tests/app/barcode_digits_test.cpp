@@ -1,19 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/barcode_digits.h"
+#include "app/support/app_fixture.h"
 
 namespace {
-
-// Independent GS1 check of a 13-digit text.
-bool ean13_valid(const std::string& code)
-{
-    if (code.size() != 13)
-        return false;
-    int total = 0;
-    for (int i = 0; i < 12; ++i)
-        total += (code[i] - '0') * (i % 2 ? 3 : 1);
-    return (10 - total % 10) % 10 == code[12] - '0';
-}
 
 TEST(BarcodeDigits, Ean13OfACode)
 {
@@ -32,7 +22,7 @@ TEST(BarcodeDigits, Ean13OfACode)
     for (const auto& c : cases) {
         EXPECT_EQ(app::BARCOD13_KONTROLNIBROJ(c.code), c.barcode) << c.code;
         EXPECT_EQ(app::BARCOD(c.code), c.barcode) << c.code;
-        EXPECT_TRUE(ean13_valid(c.barcode)) << c.barcode;
+        EXPECT_TRUE(app_test::ean13_valid(c.barcode)) << c.barcode;
     }
 }
 

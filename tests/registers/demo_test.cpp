@@ -23,16 +23,6 @@ namespace {
 using rt::as_text;
 using rt::FIELDGET;
 
-bool ean13_valid(const std::string& code)
-{
-    if (code.size() != 13)
-        return false;
-    int total = 0;
-    for (int i = 0; i < 12; ++i)
-        total += (code[i] - '0') * (i % 2 ? 3 : 1);
-    return (10 - total % 10) % 10 == code[12] - '0';
-}
-
 std::string text(const char* field) { return rt::TRIM(as_text(FIELDGET(field))); }
 
 class DemoRows : public app_test::DataFolderTest {
@@ -73,7 +63,7 @@ TEST_F(DemoRows, ArticlesCarryTheirCodesBarcodesAndPrintMarks)
         EXPECT_EQ(text("ROBS_"), code);
         const std::string barcode = text("ROBK_");
         EXPECT_EQ(barcode, app::BARCOD(code));
-        EXPECT_TRUE(ean13_valid(barcode));
+        EXPECT_TRUE(app_test::ean13_valid(barcode));
         EXPECT_EQ(text("ZNAK_"), "a");
         EXPECT_LE(rt::LEN(text("ROBN_")), 25u);
         rt::DBSKIP();
@@ -114,7 +104,7 @@ TEST_F(DemoRows, WorkersAreReplacedByFourGroupsOfFive)
     std::map<std::string, int> naming;
     std::set<std::string> names, uuids;
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
-        EXPECT_TRUE(ean13_valid(text("RBARCOD_")));
+        EXPECT_TRUE(app_test::ean13_valid(text("RBARCOD_")));
         EXPECT_EQ(text("RBARCOD_"), app::BARCOD(rt::STRZERO(rt::as_number(FIELDGET("RBR_")), 5)));
         EXPECT_EQ(rt::as_date(FIELDGET("RDATUM_")), rt::DATE());
         names.insert(text("RNAZIV_"));
@@ -154,7 +144,7 @@ TEST_F(DemoRows, OrdersAndDowntimeReasons)
     ASSERT_EQ(rt::RECCOUNT(), 3u);
     for (int i = 0; i < 3; ++i, rt::DBSKIP()) {
         EXPECT_EQ(text("NALOGB_"), barcodes[i]);
-        EXPECT_TRUE(ean13_valid(barcodes[i]));
+        EXPECT_TRUE(app_test::ean13_valid(barcodes[i]));
         EXPECT_EQ(text("NALOG_"), numbers[i]);
         EXPECT_FALSE(text("NALOGO_").empty());
         EXPECT_TRUE(rt::as_date(FIELDGET("DATUMPP_")).empty());
@@ -170,7 +160,7 @@ TEST_F(DemoRows, OrdersAndDowntimeReasons)
     for (int n = 1; n <= 14; ++n, rt::DBSKIP()) {
         EXPECT_EQ(text("ZBRINV_"), rt::STRZERO(n, 5));
         EXPECT_EQ(text("ZBARCOD_"), app::BARCOD(rt::STRZERO(n, 5)));
-        EXPECT_TRUE(ean13_valid(text("ZBARCOD_")));
+        EXPECT_TRUE(app_test::ean13_valid(text("ZBARCOD_")));
     }
     rt::DBGOTO(5);
     EXPECT_EQ(text("ZNAZIV_"), "Zastoj zbog Nestanka vode za hlađenje");
@@ -199,7 +189,7 @@ TEST_F(DemoRows, MachinesTakeTheFirstOrdersAndTheirCrews)
             const std::string d = std::to_string(slot);
             EXPECT_EQ(text(("G" + d + "_").c_str()), std::string(1, static_cast<char>('A' + (slot - 1) / 2)));
             EXPECT_EQ(text(("O" + d + "_").c_str()), slot % 2 ? "R" : "S");
-            EXPECT_TRUE(ean13_valid(text(("S" + d + "_").c_str())));
+            EXPECT_TRUE(app_test::ean13_valid(text(("S" + d + "_").c_str())));
         }
     }
     rt::DBGOTO(1);

@@ -75,6 +75,17 @@ bool quits(F&& f)
     return false;
 }
 
+// Independent GS1 check of a 13-digit text.
+inline bool ean13_valid(const std::string& code)
+{
+    if (code.size() != 13)
+        return false;
+    int total = 0;
+    for (int i = 0; i < 12; ++i)
+        total += (code[i] - '0') * (i % 2 ? 3 : 1);
+    return (10 - total % 10) % 10 == code[12] - '0';
+}
+
 // "NAME T len dec; ..." -> structure list.
 rt::Structure parse_structure(const std::string& text);
 
