@@ -15,13 +15,26 @@ namespace ntx_test {
 
 using Bytes = std::vector<unsigned char>;
 
+// The scratch folders of this run, removed when the test program ends.
+struct ScratchFolders {
+    std::vector<std::filesystem::path> made;
+    ~ScratchFolders()
+    {
+        std::error_code ec;
+        for (const auto& d : made)
+            std::filesystem::remove_all(d, ec);
+    }
+};
+
 inline std::filesystem::path scratch_dir()
 {
+    static ScratchFolders folders;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     auto dir = std::filesystem::temp_directory_path() /
                ("kupon_ntx_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    folders.made.push_back(dir);
     return dir;
 }
 
