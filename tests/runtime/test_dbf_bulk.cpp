@@ -1,0 +1,119 @@
+// Bulk work: structure, copy structure, copy to, append from, total.
+#include "test_dbf_support.h"
+
+#include "runtime/text.h"
+
+using namespace dbf_test;
+
+namespace {
+
+class DbfBulk : public TableTest {
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        ASSERT_TRUE(rt::DBCREATE("SP_ROBE", small_structure()));
+        ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "", .shared = false}));
+        const struct { const char* n; double k; bool deleted; } rows[] = {
+            {"ŽICA ČELIČNA", 12.5, false}, {"BOJA", 3, true}, {"ŽICA ČELIČNA", 1, false}, {"LAK", 7, false},
+        };
+        for (const auto& r : rows) {
+            ASSERT_TRUE(rt::DBAPPEND());
+            rt::FIELDPUT("NAZIV_", std::string(r.n));
+            rt::FIELDPUT("KOL_", r.k);
+            rt::FIELDPUT("DATUM_", rt::Date::from_ymd(2026, 1, int(r.k)));
+            if (r.deleted)
+                rt::DBDELETE();
+        }
+        rt::DBCLOSEAREA();
+    }
+
+    static std::vector<std::string> names()
+    {
+        std::vector<std::string> out;
+        for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+            out.push_back(rt::TRIM(rt::as_text(rt::FIELDGET("NAZIV_"))) + (rt::DELETED() ? "*" : ""));
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(DbfBulk, CopyToTakesFieldsConditionAndDeleteMarks)
+{
+    ASSERT_TRUE(rt::USE("SP_ROBE"));
+    ASSERT_TRUE(rt::COPY_TO("ALL"));
+    ASSERT_TRUE(rt::COPY_TO("SOME", {"kol_", "NAZIV_"}, [] { return rt::as_number(rt::FIELDGET("KOL_")) > 2; }));
+    ASSERT_TRUE(rt::COPY_TO("NONE", {}, [] { return false; }));
+    EXPECT_FALSE(rt::COPY_TO("BAD", {"NEMA"}));
+    EXPECT_NE(rt::last_error().find("NEMA"), std::string::npos);
+    EXPECT_FALSE(fs::exists("BAD.DBF"));
+
+    ASSERT_TRUE(rt::USE("ALL"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"ŽICA ČELIČNA", "BOJA*", "ŽICA ČELIČNA", "LAK"}));
+    EXPECT_EQ(rt::DBSTRUCT(), small_structure());
+    ASSERT_TRUE(rt::USE("SOME"));
+    EXPECT_EQ(rt::DBSTRUCT(), (rt::Structure{{"KOL_", 'N', 12, 2}, {"NAZIV_", 'C', 20, 0}}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"ŽICA ČELIČNA", "BOJA*", "LAK"}));
+    ASSERT_TRUE(rt::USE("NONE"));
+    EXPECT_EQ(rt::RECCOUNT(), 0u);
+    EXPECT_EQ(rt::DBSTRUCT(), small_structure());
+}
+
+TEST_F(DbfBulk, CopyToFollowsTheOrderAndTheFilter)
+{
+    ASSERT_TRUE(rt::USE("SP_ROBE"));
+    ASSERT_TRUE(rt::INDEX_ON("NAZIV_", "SP_ROBEN")) << rt::last_error();
+    rt::DBSETFILTER([] { return !rt::DELETED(); });
+    ASSERT_TRUE(rt::COPY_TO("SORTED"));
+    ASSERT_TRUE(rt::USE("SORTED"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"LAK", "ŽICA ČELIČNA", "ŽICA ČELIČNA"}));
+}
+
+TEST_F(DbfBulk, AppendFromMatchesFieldsByNameAndConverts)
+{
+    ASSERT_TRUE(rt::DBCREATE("NOVA", {{"KOL_", 'C', 6, 0},
+                                      {"NAZIV_", 'C', 4, 0},
+                                      {"NOVO_", 'N', 5, 0},
+                                      {"DATUM_", 'D', 8, 0}}));
+    ASSERT_TRUE(rt::USE("NOVA", {.alias = "", .shared = false}));
+    ASSERT_TRUE(rt::APPEND_FROM("SP_ROBE", [] { return rt::as_number(rt::FIELDGET("KOL_")) != 1; }))
+        << rt::last_error();
+    EXPECT_EQ(rt::ALIAS(), "NOVA");
+    EXPECT_EQ(rt::RECCOUNT(), 3u);
+    EXPECT_FALSE(rt::USED("SP_ROBE"));
+    rt::DBGOTOP();
+    EXPECT_EQ(rt::FIELDGET("KOL_"), rt::Value(std::string("12.5  ")));
+    EXPECT_EQ(rt::FIELDGET("NAZIV_"), rt::Value(std::string("ŽICA")));
+    EXPECT_EQ(rt::FIELDGET("NOVO_"), rt::Value(0.0));
+    EXPECT_EQ(rt::FIELDGET("DATUM_"), rt::Value(rt::Date::from_ymd(2026, 1, 12)));
+    rt::DBSKIP();
+    EXPECT_TRUE(rt::DELETED());
+
+    // The structure rebuild's road: the old records come back into a wider table.
+    rt::DBCLOSEALL();
+    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "AAA"}));
+    ASSERT_TRUE(rt::COPY_TO("SP_ROBE.XXX"));
+    rt::DBCLOSEAREA();
+    rt::Structure wider = small_structure();
+    wider[0].len = 30;
+    wider.push_back({"NOVO_", 'C', 3, 0});
+    ASSERT_TRUE(rt::DBCREATE("SP_ROBE", wider));
+    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "AAA"}));
+    ASSERT_TRUE(rt::APPEND_FROM("SP_ROBE.XXX"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"ŽICA ČELIČNA", "BOJA*", "ŽICA ČELIČNA", "LAK"}));
+
+    EXPECT_FALSE(rt::APPEND_FROM("NEMA"));
+    EXPECT_NE(rt::last_error().find("NEMA"), std::string::npos);
+    EXPECT_EQ(rt::ALIAS(), "AAA");
+}
+
+TEST_F(DbfBulk, TotalKeepsTheFirstRowOfEachKey)
+{
+    ASSERT_TRUE(rt::USE("SP_ROBE"));
+    ASSERT_TRUE(rt::TOTAL_ON([] { return rt::FIELDGET("NAZIV_"); }, "TOTALI"));
+    ASSERT_TRUE(rt::USE("TOTALI"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"ŽICA ČELIČNA", "BOJA*", "LAK"}));
+    rt::DBGOTOP();
+    EXPECT_EQ(rt::FIELDGET("KOL_"), rt::Value(12.5));
+}

@@ -1,0 +1,310 @@
+// Navigation, field access, append, delete, pack, zap, commit and record locks.
+#include "test_dbf_support.h"
+
+using namespace dbf_test;
+
+namespace {
+
+class DbfRecords : public TableTest {
+protected:
+    // KUPON1 with n records: NAZIV_ "R<i>", KOL_ i; the even ones deleted.
+    void make_table(int n)
+    {
+        ASSERT_TRUE(rt::DBCREATE("KUPON1", small_structure()));
+        ASSERT_TRUE(rt::USE("KUPON1", {.alias = "", .shared = false}));
+        for (int i = 1; i <= n; ++i) {
+            ASSERT_TRUE(rt::DBAPPEND());
+            rt::FIELDPUT("NAZIV_", "R" + std::to_string(i));
+            rt::FIELDPUT("KOL_", double(i));
+            if (i % 2 == 0)
+                rt::DBDELETE();
+        }
+        rt::DBCLOSEAREA();
+    }
+    static double kol() { return rt::as_number(rt::FIELDGET("KOL_")); }
+};
+
+rt::UseOptions child_alias() { return {.alias = "CHILD"}; }
+
+} // namespace
+
+TEST_F(DbfRecords, NavigationVisitsEveryRecordAndStopsAtThePhantom)
+{
+    make_table(5);
+    ASSERT_TRUE(rt::USE("KUPON1"));
+    EXPECT_EQ(rt::RECCOUNT(), 5u);
+    EXPECT_EQ(rt::LASTREC(), 5u);
+    EXPECT_EQ(rt::RECNO(), 1u);
+    EXPECT_FALSE(rt::BOF_());
+
+    std::vector<double> seen;
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+        seen.push_back(kol());
+    EXPECT_EQ(seen, (std::vector<double>{1, 2, 3, 4, 5}));   // deleted records too
+    EXPECT_EQ(rt::RECNO(), 6u);
+    EXPECT_EQ(rt::FIELDGET("NAZIV_"), rt::Value(std::string(20, ' ')));   // the phantom reads blank
+    EXPECT_EQ(rt::FIELDGET("KOL_"), rt::Value(0.0));
+    rt::FIELDPUT("KOL_", 99.0);   // writes to the phantom do nothing
+    rt::DBSKIP();
+    EXPECT_TRUE(rt::EOF_());
+    rt::DBSKIP(-1);   // from EOF back to the last record
+    EXPECT_EQ(rt::RECNO(), 5u);
+
+    rt::DBGOTOP();
+    rt::DBSKIP(-1);
+    EXPECT_TRUE(rt::BOF_());
+    EXPECT_EQ(rt::RECNO(), 1u);
+    rt::DBSKIP(3);
+    EXPECT_EQ(rt::RECNO(), 4u);
+    EXPECT_TRUE(rt::DELETED());
+    rt::DBSKIP(-2);
+    EXPECT_EQ(rt::RECNO(), 2u);
+    rt::DBGOBOTTOM();
+    EXPECT_EQ(rt::RECNO(), 5u);
+    rt::DBGOTO(3);
+    EXPECT_EQ(kol(), 3.0);
+    rt::DBGOTO(77);
+    EXPECT_TRUE(rt::EOF_());
+    EXPECT_EQ(rt::RECNO(), 6u);
+    rt::DBGOTO(0);
+    EXPECT_TRUE(rt::EOF_());
+}
+
+TEST_F(DbfRecords, EmptyTableIsAtBothEnds)
+{
+    make_table(0);
+    ASSERT_TRUE(rt::USE("KUPON1"));
+    EXPECT_TRUE(rt::EOF_());
+    EXPECT_TRUE(rt::BOF_());
+    EXPECT_EQ(rt::RECNO(), 1u);
+    rt::DBGOBOTTOM();
+    EXPECT_TRUE(rt::EOF_());
+    rt::DBSKIP(-1);
+    EXPECT_TRUE(rt::BOF_());
+    EXPECT_EQ(rt::COUNT(), 0);
+}
+
+TEST_F(DbfRecords, FilterAppliesToSkipAndScans)
+{
+    make_table(6);
+    ASSERT_TRUE(rt::USE("KUPON1"));
+    rt::DBSETFILTER([] { return !rt::DELETED(); });
+    std::vector<double> seen;
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+        seen.push_back(kol());
+    EXPECT_EQ(seen, (std::vector<double>{1, 3, 5}));
+    rt::DBGOBOTTOM();
+    EXPECT_EQ(kol(), 5.0);
+    rt::DBSKIP(-1);
+    EXPECT_EQ(kol(), 3.0);
+    EXPECT_EQ(rt::COUNT(), 3);
+    EXPECT_EQ(rt::COUNT([] { return kol() > 2; }), 2);
+
+    EXPECT_TRUE(rt::LOCATE([] { return kol() >= 2; }));
+    EXPECT_EQ(kol(), 3.0);
+    EXPECT_TRUE(rt::FOUND());
+    EXPECT_TRUE(rt::CONTINUE());
+    EXPECT_EQ(kol(), 5.0);
+    EXPECT_FALSE(rt::CONTINUE());
+    EXPECT_TRUE(rt::EOF_());
+    EXPECT_FALSE(rt::FOUND());
+
+    rt::DBSETFILTER([] { return false; });
+    rt::DBGOTOP();
+    EXPECT_TRUE(rt::EOF_());
+    rt::DBCLEARFILTER();
+    rt::DBGOTOP();
+    EXPECT_EQ(kol(), 1.0);
+    EXPECT_FALSE(rt::LOCATE([] { return kol() > 100; }));
+}
+
+TEST_F(DbfRecords, FieldsByNameByPositionAndByAlias)
+{
+    make_table(2);
+    ASSERT_TRUE(rt::USE("KUPON1", {.alias = "SIFARNIK1"}));
+    EXPECT_EQ(rt::FCOUNT(), 4);
+    EXPECT_EQ(rt::FIELDNAME(2), "KOL_");
+    EXPECT_EQ(rt::FIELDNAME(9), "");
+    EXPECT_EQ(rt::FIELDPOS("datum_"), 3);
+    EXPECT_EQ(rt::FIELDPOS("NEMA"), 0);
+    EXPECT_EQ(rt::FIELDGET(2), rt::Value(1.0));
+    EXPECT_TRUE(rt::is_nil(rt::FIELDGET(9)));
+    EXPECT_THROW(rt::FIELDGET("NEMA"), rt::Error);
+
+    ASSERT_TRUE(rt::RLOCK());
+    rt::FIELDPUT(1, std::string("Đurđevak šećer"));
+    rt::FIELDPUT("DATUM_", rt::Date::from_ymd(2026, 2, 28));
+    rt::FIELDPUT("AKTIVAN_", true);
+    rt::DBUNLOCK();
+
+    rt::SELECT(0);
+    ASSERT_TRUE(rt::USE("SMENA", {.alias = ""}) || (rt::DBCREATE("SMENA", small_structure()) && rt::USE("SMENA")));
+    EXPECT_EQ(rt::FIELDGET("SIFARNIK1", "NAZIV_"), rt::Value(std::string("Đurđevak šećer      ")));
+    rt::FIELDPUT("SIFARNIK1", "KOL_", 7.5);
+    EXPECT_EQ(rt::ALIAS(), "SMENA");
+    EXPECT_EQ(rt::FIELDGET("SIFARNIK1", "KOL_"), rt::Value(7.5));
+
+    rt::SELECT("SIFARNIK1");
+    std::vector<rt::Value> row = rt::SCATTER();
+    ASSERT_EQ(row.size(), 4u);
+    EXPECT_EQ(row[2], rt::Value(rt::Date::from_ymd(2026, 2, 28)));
+    EXPECT_EQ(row[3], rt::Value(true));
+    rt::DBGOTO(2);
+    row[1] = rt::Value{};   // a nil entry leaves its field alone
+    rt::GATHER(row);
+    EXPECT_EQ(rt::FIELDGET("NAZIV_"), rt::Value(std::string("Đurđevak šećer      ")));
+    EXPECT_EQ(rt::FIELDGET("KOL_"), rt::Value(2.0));
+    // A value that does not fit refuses the whole array.
+    row[1] = 1e15;
+    row[0] = std::string("changed");
+    EXPECT_THROW(rt::GATHER(row), rt::Error);
+    EXPECT_EQ(rt::FIELDGET("NAZIV_"), rt::Value(std::string("Đurđevak šećer      ")));
+
+    try {
+        rt::FIELDPUT("KOL_", 1e12);
+        ADD_FAILURE();
+    } catch (const rt::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("KOL_"), std::string::npos);
+    }
+    EXPECT_THROW(rt::FIELDPUT("KOL_", std::string("12")), rt::Error);
+    EXPECT_THROW(rt::FIELDPUT("NAZIV_", 12.0), rt::Error);
+}
+
+TEST_F(DbfRecords, ReadOnlyOpenRefusesWrites)
+{
+    make_table(1);
+    ASSERT_TRUE(rt::USE("KUPON1", {.alias = "", .shared = true, .readonly = true}));
+    EXPECT_THROW(rt::FIELDPUT("KOL_", 2.0), rt::Error);
+    EXPECT_THROW(rt::DBDELETE(), rt::Error);
+    EXPECT_FALSE(rt::DBAPPEND());
+    EXPECT_NE(rt::last_error().find("KUPON1.DBF"), std::string::npos);
+}
+
+TEST_F(DbfRecords, AppendDeletePackAndZap)
+{
+    make_table(6);
+    ASSERT_TRUE(rt::USE("KUPON1"));
+    EXPECT_FALSE(rt::PACK());   // shared: refused
+    EXPECT_EQ(rt::RECCOUNT(), 6u);
+    rt::DBCLOSEAREA();
+
+    ASSERT_TRUE(rt::USE("KUPON1", {.alias = "", .shared = false}));
+    rt::DBGOTO(3);
+    rt::DBDELETE();
+    EXPECT_TRUE(rt::DELETED());
+    rt::DBRECALL();
+    EXPECT_FALSE(rt::DELETED());
+    ASSERT_TRUE(rt::DBAPPEND());
+    EXPECT_EQ(rt::RECNO(), 7u);
+    EXPECT_EQ(rt::RECCOUNT(), 7u);
+    EXPECT_FALSE(rt::EOF_());
+    rt::FIELDPUT("KOL_", 7.0);
+    ASSERT_TRUE(rt::PACK());
+    EXPECT_EQ(rt::RECCOUNT(), 4u);
+    std::vector<double> seen;
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+        seen.push_back(kol());
+    EXPECT_EQ(seen, (std::vector<double>{1, 3, 5, 7}));
+    rt::DBCLOSEAREA();
+    EXPECT_EQ(fs::directory_iterator(dir_) == fs::directory_iterator(), false);
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+    ASSERT_TRUE(rt::USE("KUPON1", {.alias = "", .shared = false}));
+    EXPECT_EQ(rt::RECCOUNT(), 4u);
+    ASSERT_TRUE(rt::ZAP());
+    EXPECT_EQ(rt::RECCOUNT(), 0u);
+    EXPECT_TRUE(rt::EOF_());
+    rt::DBCLOSEAREA();
+    const std::string b = read_file("KUPON1.DBF");
+    EXPECT_EQ(u32(b, 4), 0u);
+    EXPECT_EQ(b.size(), u16(b, 8) + 1u);
+}
+
+TEST_F(DbfRecords, SharedAreasSeeEachOthersCommittedWork)
+{
+    make_table(1);
+    ASSERT_TRUE(rt::USE("KUPON1", {.alias = "A"}));
+    ASSERT_TRUE(rt::USE("KUPON1", {.alias = "B"}));
+    rt::SELECT("A");
+    ASSERT_TRUE(rt::DBAPPEND());
+    EXPECT_TRUE(rt::ISLOCKED(2));   // a shared append locks the new record
+    rt::FIELDPUT("KOL_", 42.0);
+    rt::DBCOMMIT();
+    rt::SELECT("B");
+    EXPECT_EQ(rt::RECCOUNT(), 2u);
+    rt::DBGOTO(2);
+    EXPECT_EQ(kol(), 42.0);
+    EXPECT_FALSE(rt::RLOCK());   // A still holds it
+    rt::SELECT("A");
+    rt::DBUNLOCK();
+    rt::SELECT("B");
+    EXPECT_TRUE(rt::RLOCK());
+    rt::FIELDPUT("KOL_", 43.0);
+    rt::DBUNLOCK();
+    rt::SELECT("A");
+    ASSERT_TRUE(rt::RLOCK());   // locking reads the record again
+    EXPECT_EQ(kol(), 43.0);
+}
+
+TEST_F(DbfRecords, RecordLocksNestAndHoldAcrossProcesses)
+{
+    make_table(3);
+    ASSERT_TRUE(rt::USE("KUPON1"));
+    rt::DBGOTO(2);
+    ASSERT_TRUE(rt::RLOCK());
+    ASSERT_TRUE(rt::RLOCK());   // nested
+    const auto child_locks = [](std::uint32_t recno) {
+        return in_child([recno] {
+            if (!rt::USE("KUPON1", child_alias()))
+                return 2;
+            return rt::DBRLOCK(recno) ? 1 : 0;
+        });
+    };
+    EXPECT_EQ(child_locks(2), 0);
+    EXPECT_EQ(child_locks(3), 1);
+    rt::DBUNLOCK();
+    EXPECT_TRUE(rt::ISLOCKED(2));
+    EXPECT_EQ(child_locks(2), 0);
+    rt::DBUNLOCK();
+    EXPECT_FALSE(rt::ISLOCKED(2));
+    EXPECT_EQ(child_locks(2), 1);
+
+    // A lock is tried once: a refused one says so at once.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        rt::USE("KUPON1", child_alias());
+        rt::DBRLOCK(1);
+        ::sleep(5);
+        ::_exit(0);
+    }
+    bool refused = false;
+    for (int i = 0; i < 200 && !refused; ++i) {
+        rt::DBGOTO(1);
+        refused = !rt::RLOCK();
+        if (!refused)
+            rt::DBUNLOCK();
+        ::usleep(10000);
+    }
+    EXPECT_TRUE(refused);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_TRUE(rt::RLOCK());   // the killed holder's lock is gone
+}
+
+TEST_F(DbfRecords, ExclusiveAppendsAreBufferedButCommittedOnDemand)
+{
+    make_table(0);
+    ASSERT_TRUE(rt::USE("KUPON1", {.alias = "", .shared = false}));
+    for (int i = 1; i <= 10; ++i) {
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT("KOL_", double(i));
+    }
+    rt::DBCOMMIT();
+    const std::string b = read_file("KUPON1.DBF");
+    EXPECT_EQ(u32(b, 4), 10u);
+    EXPECT_EQ(b.size(), u16(b, 8) + 10u * u16(b, 10) + 1);
+    EXPECT_EQ(b.back(), '\x1A');
+    rt::DBGOTO(10);
+    EXPECT_EQ(kol(), 10.0);
+}
