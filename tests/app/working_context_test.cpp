@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include "app/process.h"
+#include "app/shift_table.h"
+#include "app/support/app_fixture.h"
+#include "app/working_context.h"
+#include "platform/osnovka/ini.h"
+#include "registers/machines/machines_table.h"
+#include "registers/workers/workers_table.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rt::FIELDPUT;
+
+struct Machine {
+    double button;
+    const char* designation;
+    bool active;
+    // {slot, name, status, group}
+    std::vector<std::tuple<int, std::string, std::string, std::string>> slots;
+};
+
+class WorkingContext : public app_test::DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        rt::set_clock({[] { return rt::STOD("20261214"); }, {}});
+        ini_ = (program_ / "KUPON1.INI").string();
+        app::proc().hooks = {};
+        registers::radnici::RADNICI_DBF();
+        rt::UseOptions opt;
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE("RADNICI", opt));
+        for (const char* g : {"A", "B"}) {
+            ASSERT_TRUE(rt::DBAPPEND());
+            FIELDPUT("RNAZIV_", std::string("Radnik ") + g);
+            FIELDPUT("G0_", std::string(g));
+            FIELDPUT("O0_", std::string("R"));
+        }
+        rt::DBCLOSEAREA();
+    }
+    void TearDown() override
+    {
+        rt::reset_clock();
+        app::proc().hooks = {};
+        DataFolderTest::TearDown();
+    }
+    void machines(const std::vector<Machine>& rows)
+    {
+        registers::masine::MASHINE_DBF();
+        rt::UseOptions opt;
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE("MASHINE", opt));
+        int n = 0;
+        for (const Machine& m : rows) {
+            ASSERT_TRUE(rt::DBAPPEND());
+            ++n;
+            FIELDPUT("REBROJ_", m.button);
+            FIELDPUT("OZNAKA_", std::string(m.designation));
+            FIELDPUT("MNAZIV_", "Mašina " + std::to_string(n));
+            FIELDPUT("MBARCOD_", "000000000000" + std::to_string(n));
+            FIELDPUT("NALOGO_", "NALOG " + std::to_string(n));
+            FIELDPUT("NALOGB_", "008896450001" + std::to_string(n));
+            FIELDPUT("FLAG_", m.active);
+            for (const auto& [slot, name, status, group] : m.slots) {
+                const std::string d = std::to_string(slot);
+                FIELDPUT("R" + d + "_", name);
+                FIELDPUT("S" + d + "_", "00000000000" + std::to_string(10 + slot));
+                FIELDPUT("O" + d + "_", status);
+                FIELDPUT("G" + d + "_", group);
+            }
+        }
+        rt::DBCLOSEAREA();
+    }
+    const app::WorkingContext& ctx() const { return app::proc().ctx; }
+    std::string ini_;
+};
+
+TEST_F(WorkingContext, TheActiveMachineIsTheFirstFlaggedOrElseTheFirst)
+{
+    const struct {
+        const char* name;
+        std::vector<Machine> rows;
+        double button;
+        const char* designation;
+    } cases[] = {
+        {"no flag", {{2, "M-2", false, {}}, {1, "M-1", false, {}}}, 2, "M-2"},
+        {"two flags", {{2, "M-2", false, {}}, {3, "M-3", true, {}}, {1, "M-1", true, {}}}, 3, "M-3"},
+    };
+    ASSERT_TRUE(app::SMENA_DBF(2, std::string("A")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::FERASE("MASHINE.DBF");
+        machines(c.rows);
+        ASSERT_TRUE(app::START_PROGRAMA_KUPON(ini_));
+        EXPECT_EQ(ctx().broj___masine, c.button);
+        EXPECT_EQ(rt::TRIM(ctx().oznaka___masine), c.designation);
+        EXPECT_EQ(ctx().oznaka___masine.size(), 10u);   // as stored, with its blanks
+    }
+    EXPECT_EQ(ctx().mas1, "M-1");
+    EXPECT_EQ(ctx().mas2, "M-2");
+    EXPECT_EQ(ctx().mas3, "M-3");
+    EXPECT_EQ(ctx().mas4, "4");
+    EXPECT_EQ(rt::TRIM(ctx().oznaka___naloga), "NALOG 2");
+    EXPECT_EQ(ctx().broj___smene, 2);
+    EXPECT_EQ(ctx().grupa___smene, "A");
+    EXPECT_EQ(ctx().datum___startasmene, rt::STOD("20261214"));
+    EXPECT_EQ(rt::TRIM(ctx().vreme___startasmene), "15:00:01");
+    EXPECT_EQ(rt::TRIM(ctx().vreme___krajasmene), "23:00:00");
+}
+
+TEST_F(WorkingContext, TheCrewComesFromTheSlotsOfTheShiftsGroup)
+{
+    using S = std::tuple<int, std::string, std::string, std::string>;
+    ASSERT_TRUE(app::SMENA_DBF(1, std::string("B")));
+    machines({
+        {1, "M-1", true, {S{1, "Op A", "R", "A"}, S{2, "Šef A", "S", "A"}, S{3, "Op B", "R", "B"}}},
+        {1, "M-1 kopija", false, {S{4, "Šef B kasniji", "S", "B"}}},
+        {2, "M-2", false, {S{3, "Op B druge", "R", "B"}, S{4, "Šef B druge", "S", "B"}}},
+    });
+    ASSERT_TRUE(app::START_PROGRAMA_KUPON(ini_));
+    EXPECT_EQ(rt::TRIM(ctx().radnik___ime), "Op B");
+    EXPECT_EQ(rt::TRIM(ctx().sef___ime), "Šef B kasniji");   // a later record of the same button wins
+    EXPECT_EQ(ctx().sef___smene, "0000000000014");
+
+    // No slot of the machine belongs to the shift's group: the defaults.
+    ASSERT_TRUE(app::SMENA_DBF(1, std::string("A")));
+    rt::FERASE("MASHINE.DBF");
+    machines({{1, "M-1", true, {S{3, "Op B", "R", "B"}, S{4, "Šef B", "S", "B"}}}});
+    ASSERT_TRUE(app::START_PROGRAMA_KUPON(ini_));
+    EXPECT_EQ(ctx().sef___smene, "0000000000001");
+    EXPECT_EQ(ctx().sef___ime, "ŠEF SMENE");
+    EXPECT_EQ(ctx().radnik___smene, "0000000000002");
+    EXPECT_EQ(ctx().radnik___ime, "RUKOVAOC MAŠINOM");
+}
+
+TEST_F(WorkingContext, TheIniSectionMirrorsTheContextInItsOrder)
+{
+    ASSERT_TRUE(app::SMENA_DBF(3, std::string("A")));
+    machines({{1, "WDC-001", true, {}}});
+    ASSERT_TRUE(app::START_PROGRAMA_KUPON(ini_));
+    const auto keys = osnovka::ini_section(ini_, "KUPON");
+    const char* expected[] = {
+        "cDatum___startasmene", "nBroj___smene", "cGrupa___smene", "cVreme___startasmene",
+        "cDatum___krajasmene", "cVreme___krajasmene", "cUuid___smene", "nBroj___masine",
+        "cOznaka___masine", "cNaziv___masine", "cSifra___masine", "cBarcod___masine", "cUuid___masine",
+        "cSef___ime", "cSef___smene", "cRadnik___ime", "cRadnik___smene", "cOznaka___naloga",
+        "cBarcod___naloga"};
+    ASSERT_EQ(keys.size(), 19u);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(keys[i].first, expected[i]);
+    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "KUPON", "cDatum___startasmene", ini_)), "14.12.2026");
+    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "KUPON", "cDatum___krajasmene", ini_)), "15.12.2026");
+    EXPECT_EQ(rt::as_number(osnovka::INI_READ("N", "KUPON", "nBroj___smene", ini_)), 3.0);
+    EXPECT_EQ(rt::TRIM(rt::as_text(osnovka::INI_READ("C", "KUPON", "cRadnik___ime", ini_))), "RUKOVAOC MAŠINOM");
+}
+
+TEST_F(WorkingContext, AMissingShiftTableIsFormedFromGroupA)
+{
+    machines({{1, "WDC-001", true, {}}});
+    ASSERT_TRUE(app::START_PROGRAMA_KUPON(ini_));
+    EXPECT_TRUE(rt::FILE_EXISTS("SMENA.DBF"));
+    EXPECT_EQ(ctx().broj___smene, 1);
+    EXPECT_EQ(ctx().grupa___smene, "A");
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(box_texts()[0], "OK|FORMIRANA SMENA RUKOVAOCA MAŠINAMA");
+}
+
+TEST_F(WorkingContext, ATableHeldElsewhereEndsTheStartWithTheNotice)
+{
+    ASSERT_TRUE(app::SMENA_DBF());
+    machines({{1, "WDC-001", true, {}}});
+    for (const char* table : {"MASHINE", "SMENA"}) {
+        SCOPED_TRACE(table);
+        rt::UseOptions held;
+        held.alias = "HELD";
+        held.shared = false;
+        ASSERT_TRUE(rt::USE(table, held));
+        EXPECT_TRUE(app_test::quits([&] { app::START_PROGRAMA_KUPON(ini_); }));
+        rt::DBCLOSEALL();
+        ASSERT_FALSE(script().boxes().empty());
+        EXPECT_EQ(script().boxes().back().kind, gui::BoxKind::TableNotAvailable);
+    }
+    for (const auto& b : script().boxes())
+        EXPECT_NE(b.kind, gui::BoxKind::Question);   // never the advice to rebuild the database
+}
+
+TEST_F(WorkingContext, AMissingMachinesTableOffersANewDatabase)
+{
+    // No: the program ends, nothing is made.
+    script().answer_no("STOP | CRATE NEW DATABASE");
+    EXPECT_TRUE(app_test::quits([&] { app::START_PROGRAMA_KUPON(ini_); }));
+    EXPECT_FALSE(rt::FILE_EXISTS("SMENA.DBF"));
+
+    // Yes without the year generator: told, the marker stays.
+    rt::MEMOWRIT((program_ / "dbfcontrol").string(), "x");
+    script().answer_yes("STOP | CRATE NEW DATABASE");
+    EXPECT_TRUE(app_test::quits([&] { app::START_PROGRAMA_KUPON(ini_); }));
+    EXPECT_EQ(box_texts().back(), "STOP|GENERATOR POSLOVNE GODINE NIJE UGRAĐEN U OVAJ PROGRAM\n"
+                                  "BAZA PODATAKA NIJE NAPRAVLJENA");
+    EXPECT_TRUE(fs::exists(program_ / "dbfcontrol"));
+
+    // Yes with the generator: a demo year from group A, the marker erased, restart notice.
+    std::vector<std::string> calls;
+    app::proc().hooks.year_generator = [&](const std::string& kind, bool warnings, const std::string& group) {
+        calls.push_back(kind + "/" + (warnings ? "T" : "F") + "/" + group);
+        return true;
+    };
+    ASSERT_TRUE(app::SMENA_DBF());
+    script().answer_yes("STOP | CRATE NEW DATABASE");
+    EXPECT_TRUE(app_test::quits([&] { app::START_PROGRAMA_KUPON(ini_); }));
+    EXPECT_EQ(calls, std::vector<std::string>{"DEMO/F/A"});
+    EXPECT_FALSE(rt::FILE_EXISTS("SMENA.DBF"));   // erased before the generator
+    EXPECT_FALSE(fs::exists(program_ / "dbfcontrol"));
+    EXPECT_EQ(box_texts().back(), "|BAZA PODATAKA JE OBNOVLJENA - RESTARTUJTE PROGRAM");
+    const gui::BoxRecord& question = script().boxes()[script().boxes().size() - 3];
+    EXPECT_EQ(question.kind, gui::BoxKind::Question);
+    EXPECT_EQ(question.lines.at(0), "BAZA PODATAKA NE POSTOJI ILI JE OŠTEĆENA");
+    EXPECT_EQ(question.style, "G3");
+}
+
+TEST_F(WorkingContext, TheCheckCollectsEveryError)
+{
+    app::WorkingContext& c = app::proc().ctx;
+    c = {};
+    c.datum___startasmene = rt::STOD("20261214");
+    c.broj___smene = 2;
+    c.oznaka___naloga = "NALOG 1";
+    c.barcod___naloga = "0088964500019";
+    EXPECT_TRUE(app::KONTROLA_KONFIGURACIONIH_PUBLIC_VARIJABLI(1));
+    EXPECT_TRUE(script().boxes().empty());
+
+    c.datum___startasmene = rt::STOD("20251231");
+    c.broj___smene = 0;
+    c.oznaka___naloga = std::string(30, ' ');
+    c.barcod___naloga = "";
+    EXPECT_FALSE(app::KONTROLA_KONFIGURACIONIH_PUBLIC_VARIJABLI(2));
+    EXPECT_TRUE(script().boxes().empty());
+    EXPECT_FALSE(app::KONTROLA_KONFIGURACIONIH_PUBLIC_VARIJABLI(1));
+    ASSERT_EQ(script().boxes().size(), 1u);
+    const gui::BoxRecord& b = script().boxes()[0];
+    EXPECT_EQ(b.title, "ISPRAVITI GREŠKE");
+    EXPECT_EQ(b.style, "G1");
+    const std::vector<std::string> lines(b.lines.begin(), b.lines.begin() + 5);
+    EXPECT_EQ(lines, (std::vector<std::string>{"G R E Š K E",
+                                               "Datum smene neispravan - dozvoljena godina je 2026",
+                                               "Broj smene neispravan - oštećenje baze podataka",
+                                               "Opis ili Oznaka naloga neispravan - opis nije upisan",
+                                               "Barcod proizvodnog naloga neispravan - nije upisan"}));
+}
+
+} // namespace
