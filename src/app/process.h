@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/vuzuzozuv/state.h"
 #include "runtime/date.h"
 
 namespace app {
@@ -14,8 +15,7 @@ struct StartupState {
     std::string APLIKACIJA;          // "ADS" server mode, "LOC" local tables
     std::string cUser;               // signed-in user, trimmed
     std::string Server_DRIVE;        // server location from the server library
-    bool oSession = false;           // a server connection is open (server mode)
-    long oSession_id = 0;            // the server library's handle of that connection
+    std::optional<vuzuzozuv::Connection> oSession;   // server mode: the open connection
 };
 
 // The terminal's working context, built by START_PROGRAMA_KUPON at every start.
