@@ -231,7 +231,7 @@ struct NtxFile::Impl {
         h.max_item = get16(b + 18);
         h.half_page = get16(b + 20);
         if (h.signature != SIGNATURE && h.signature != 3)
-            corrupt("not a Clipper NTX signature");
+            corrupt("signature " + std::to_string(h.signature) + " is not that of a plain Clipper index");
         if (h.key_size < 1 || h.key_size > MAX_KEY || h.item_size != h.key_size + 8)
             corrupt("bad key size");
         if (h.key_dec > h.key_size)

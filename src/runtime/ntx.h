@@ -18,7 +18,8 @@ public:
     NtxFile& operator=(const NtxFile&) = delete;
 
     // Builds the index from entries sorted by (key, record number); keys are cut or padded to
-    // key_len. Written to a temporary name and renamed over the old file.
+    // key_len. Written to a temporary name and renamed over the old file (refused while the
+    // old file is held open); handles opened on the old file keep reading the old one.
     static std::unique_ptr<NtxFile> create(const std::filesystem::path& p, const std::string& key_expr_text,
                                            int key_len, int key_dec,
                                            const std::vector<std::pair<std::string, std::uint32_t>>& sorted_entries);

@@ -114,18 +114,20 @@ TEST(NtxCorrupt, ForeignFiles)
     Bytes dbf(4096, ' ');
     dbf[0] = 0x03;
     dbf[29] = 0xC8;
-    Bytes clipper87 = valid_index(dir / "GOOD.NTX");
-    set16(clipper87, 14, 300);   // a key size no Clipper index has
+    Bytes big_key = valid_index(dir / "GOOD.NTX");
+    set16(big_key, 14, 300);   // a key size no Clipper index has
     Bytes huge_items = valid_index(dir / "GOOD.NTX");
     set16(huge_items, 18, 500);
     Bytes no_expr = valid_index(dir / "GOOD.NTX");
     std::fill(no_expr.begin() + 22, no_expr.begin() + 278, 0);
     Bytes long_expr = valid_index(dir / "GOOD.NTX");
     std::fill(long_expr.begin() + 22, long_expr.begin() + 278, 'A');
+    Bytes conditional = valid_index(dir / "GOOD.NTX");
+    conditional[0] = 7;   // an index with a FOR condition, which we cannot keep up to date
     const std::pair<const char*, Bytes> cases[] = {
         {"EMPTY.NTX", {}},          {"ZEROS.NTX", Bytes(2048, 0)}, {"TABLE.NTX", dbf},
-        {"KEYSIZE.NTX", clipper87}, {"ITEMS.NTX", huge_items},      {"NOEXPR.NTX", no_expr},
-        {"LONGEXPR.NTX", long_expr},
+        {"KEYSIZE.NTX", big_key}, {"ITEMS.NTX", huge_items},      {"NOEXPR.NTX", no_expr},
+        {"LONGEXPR.NTX", long_expr}, {"FOR.NTX", conditional},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
