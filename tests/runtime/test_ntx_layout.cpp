@@ -187,4 +187,29 @@ TEST(NtxLayout, NumericKeyDecimalsInTheHeader)
     EXPECT_EQ(u16(b, 20), 17u);
 }
 
+// Clipper inserts into a page by moving item offsets, not items: the offsets array decides
+// the order. A page whose items lie out of place must read by its offsets.
+TEST(NtxLayout, ItemsAreReadThroughTheOffsetsArray)
+{
+    const auto dir = scratch_dir();
+    const auto p = dir / "P.NTX";
+    Bytes leaf = page({{0, 3, "00003"}, {0, 1, "00001"}, {0, 2, "00002"}, {0, 0, ""}});
+    set16(leaf, 2, FIRST_ITEM + ITEM);       // entry 0 -> the item in slot 1 ("00001")
+    set16(leaf, 4, FIRST_ITEM + 2 * ITEM);   // entry 1 -> slot 2 ("00002")
+    set16(leaf, 6, FIRST_ITEM);              // entry 2 -> slot 0 ("00003")
+    const Bytes file = file_of({header(1, 1024, 0, "ROBS_"), leaf});
+    write_bytes(p, file, file.size());
+    auto ntx = rt::NtxFile::open(p);
+    EXPECT_EQ(ntx->first(), 1u);
+    EXPECT_EQ(ntx->current_key(), "00001");
+    EXPECT_EQ(ntx->next(), 2u);
+    EXPECT_EQ(ntx->next(), 3u);
+    EXPECT_EQ(ntx->next(), 0u);
+    // Our own writes lay the items out in order again.
+    ntx->insert("00000", 4);
+    ntx.reset();
+    expect_same_bytes(read_bytes(p), file_of({header(2, 1024, 0, "ROBS_"),
+                                              page({{0, 4, "00000"}, {0, 1, "00001"}, {0, 2, "00002"}, {0, 3, "00003"}, {0, 0, ""}})}));
+}
+
 } // namespace
