@@ -219,4 +219,19 @@ int SET_PASSWORD_COMMAND(int level)
     return 0;
 }
 
+std::optional<int> SET_PASSWORD_OPTION(const std::vector<std::string>& args)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--set-password")
+            continue;
+        const std::string level = i + 1 < args.size() ? args[i + 1] : "";
+        if (level.size() != 1 || level[0] < '0' || level[0] > '9') {
+            C__GRESKA("UPOTREBA: --set-password NIVO;(nivo 3, 5 ili 6)", "NOVA ŠIFRA");
+            return 1;
+        }
+        return SET_PASSWORD_COMMAND(level[0] - '0');
+    }
+    return std::nullopt;
+}
+
 } // namespace osnovka

@@ -7,7 +7,9 @@
 //   ~/.config/kupon/passwords; one line "level=hash" per level, mode 0600.
 // No password or hash is ever logged or shown.
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace osnovka {
 
@@ -26,6 +28,9 @@ bool set_password(int level, const std::string& password, std::string& error);
 // The command-line option "--set-password LEVEL": asks twice (masked) and stores
 // the password; the process exit code (0 stored, 1 not).
 int SET_PASSWORD_COMMAND(int level);
+// For the mains: when the arguments hold "--set-password LEVEL", runs the command
+// and gives its exit code; nullopt when the option is not there.
+std::optional<int> SET_PASSWORD_OPTION(const std::vector<std::string>& args);
 
 std::filesystem::path password_file();
 

@@ -94,4 +94,10 @@ std::optional<std::filesystem::path> MAP_PATH(const std::string& text)
     return std::nullopt;
 }
 
+std::string LOCAL_PATH(const std::string& text)
+{
+    std::optional<std::filesystem::path> local = MAP_PATH(text);
+    return local ? local->string() : text;
+}
+
 } // namespace osnovka

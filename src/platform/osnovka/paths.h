@@ -21,6 +21,11 @@ namespace osnovka {
 // A relative text stays relative to the current (data) folder.
 std::optional<std::filesystem::path> MAP_PATH(const std::string& text);
 
+// The local path of a path text as text, for the runtime's file calls; an
+// unreachable text is returned unchanged, so the runtime refuses it as a Windows
+// path with its own clear error.
+std::string LOCAL_PATH(const std::string& text);
+
 // Separators normalised to "/", runs of them folded (the UNC "//" kept).
 std::string normalize_separators(const std::string& text);
 

@@ -90,3 +90,16 @@ TEST(Folders, ProgramFolderHasNoTrailingSeparator)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LocalPath, UnreachableTextStaysWindowsSoTheRuntimeRefusesIt)
+{
+    ProgramFolder folder;
+    folder.write("OSNOVKA.INI", "[PUTANJE]\r\n\\\\R3\\KUPON=" + folder.dir().string() + "/r3\r\n");
+    EXPECT_EQ(osnovka::LOCAL_PATH("\\\\R3\\KUPON\\FIRME"), folder.dir().string() + "/r3/FIRME");
+    EXPECT_EQ(osnovka::LOCAL_PATH("\\\\R4\\KUPON\\FIRME"), "\\\\R4\\KUPON\\FIRME");
+    EXPECT_EQ(osnovka::LOCAL_PATH("\\\\R3\\KUPON\\..\\..\\x"), "\\\\R3\\KUPON\\..\\..\\x");
+}
+
+} // namespace
