@@ -98,9 +98,11 @@ Order open_order(WorkArea& a, const std::filesystem::path& p)
         describe_key(a, o);
         o.key_len = o.ntx->key_length();
         o.key_dec = o.ntx->key_decimals();
-    } catch (...) {
+    } catch (const Error& e) {
         release_index_file(o);
-        throw;
+        if (!e.file().empty())
+            throw;
+        throw Error(e.what(), p.string(), "SET INDEX");   // the key does not fit this table
     }
     return o;
 }

@@ -1,0 +1,183 @@
+// A process killed at any moment of an append, replace, pack or zap leaves a table that
+// opens and holds every record committed before. A child works on a table in a loop and
+// reports each committed step through a pipe; the parent kills it at pseudo-random moments
+// (fixed seed), opens the table and compares it with a model of the reported steps.
+#include "test_dbf_support.h"
+
+#include <csignal>
+#include <random>
+
+#include "runtime/text.h"
+
+using namespace dbf_test;
+
+namespace {
+
+struct Rec {
+    int id = 0;
+    int v = 0;
+    bool operator==(const Rec&) const = default;
+};
+
+struct Model {
+    std::vector<Rec> recs;
+    int next_id = 1;
+};
+
+std::string text_of(const Rec& r)
+{
+    std::string t;
+    while (rt::LEN(t) < 60)
+        t += "id=" + std::to_string(r.id) + " v=" + std::to_string(r.v) + " čšž ";
+    return rt::LEFT(t, 60);
+}
+
+void write_rec(const Rec& r)
+{
+    rt::FIELDPUT("ID_", double(r.id));
+    rt::FIELDPUT("V_", double(r.v));
+    rt::FIELDPUT("TXT_", text_of(r));
+}
+
+rt::Structure crash_structure() { return {{"ID_", 'N', 10, 0}, {"V_", 'N', 6, 0}, {"TXT_", 'C', 60, 0}}; }
+
+// One step of the work, on the model and (when real) on the table of the current area.
+void step(Model& m, std::mt19937& g, bool exclusive, bool real)
+{
+    int kind = static_cast<int>(g() % 100);
+    if (!exclusive && kind >= 90)
+        kind = 0;          // pack and zap need exclusive use
+    if (m.recs.empty() && kind >= 60 && kind < 90)
+        kind = 0;          // nothing to replace
+    if (kind < 60) {       // append
+        const Rec r{m.next_id++, 0};
+        m.recs.push_back(r);
+        if (real) {
+            if (!rt::DBAPPEND())
+                throw rt::Error(rt::last_error());
+            write_rec(r);
+            rt::DBCOMMIT();
+            rt::DBUNLOCK();
+        }
+    } else if (kind < 90) {   // replace in place
+        const std::size_t i = g() % m.recs.size();
+        Rec& r = m.recs[i];
+        ++r.v;
+        if (real) {
+            rt::DBGOTO(static_cast<std::uint32_t>(i + 1));
+            if (!rt::RLOCK())
+                throw rt::Error("lock");
+            write_rec(r);
+            rt::DBCOMMIT();
+            rt::DBUNLOCK();
+        }
+    } else if (kind < 97) {   // delete every third and pack
+        std::vector<Rec> kept;
+        for (std::size_t i = 0; i < m.recs.size(); ++i) {
+            if (m.recs[i].id % 3 != 0) {
+                kept.push_back(m.recs[i]);
+                continue;
+            }
+            if (real) {
+                rt::DBGOTO(static_cast<std::uint32_t>(i + 1));
+                rt::DBDELETE();
+            }
+        }
+        m.recs = kept;
+        if (real && !rt::PACK())
+            throw rt::Error(rt::last_error());
+    } else {                  // zap
+        m.recs.clear();
+        if (real && !rt::ZAP())
+            throw rt::Error(rt::last_error());
+    }
+}
+
+// The table of the current area: every record whole and matching the model after k or
+// after k + 1 steps (the step in flight when the child died), a blank appended record
+// at the end allowed.
+::testing::AssertionResult matches(const std::vector<Model>& states)
+{
+    std::vector<Rec> got;
+    bool blank_seen = false;
+    for (rt::DBGOTO(1); !rt::EOF_(); rt::DBSKIP()) {
+        const Rec r{int(rt::as_number(rt::FIELDGET("ID_"))), int(rt::as_number(rt::FIELDGET("V_")))};
+        const std::string txt = rt::as_text(rt::FIELDGET("TXT_"));
+        if (r.id == 0 && rt::ALLTRIM(txt).empty()) {
+            if (blank_seen)
+                return ::testing::AssertionFailure() << "two blank records";
+            blank_seen = true;
+            continue;
+        }
+        if (blank_seen)
+            return ::testing::AssertionFailure() << "a blank record before record " << rt::RECNO();
+        if (txt != text_of(r))
+            return ::testing::AssertionFailure() << "torn record " << rt::RECNO() << ": " << txt;
+        got.push_back(r);
+    }
+    for (const Model& m : states)
+        if (got == m.recs)
+            return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "table holds " << got.size() << " records, the model "
+                                         << states.front().recs.size();
+}
+
+class DbfCrash : public TableTest {};
+
+} // namespace
+
+TEST_F(DbfCrash, KilledWriterLeavesEveryCommittedRecord)
+{
+    std::mt19937 timing(20260301);
+    const int rounds = 40;
+    int killed_mid_work = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const bool exclusive = round % 2 == 0;
+        const unsigned seed = 1000u + static_cast<unsigned>(round);
+        ASSERT_TRUE(rt::DBCREATE("KILL", crash_structure()));
+
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            std::mt19937 g(seed);
+            Model m;
+            if (!rt::USE("KILL", {.alias = "", .shared = !exclusive}))
+                ::_exit(3);
+            try {
+                for (std::uint32_t k = 1;; ++k) {
+                    step(m, g, exclusive, true);
+                    if (::write(fds[1], &k, sizeof k) != sizeof k)
+                        ::_exit(4);
+                }
+            } catch (...) {
+                ::_exit(5);
+            }
+        }
+        ::close(fds[1]);
+        ::usleep(500 + timing() % 15000);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own, code " << WEXITSTATUS(status);
+        std::uint32_t k = 0, v = 0;
+        while (::read(fds[0], &v, sizeof v) == sizeof v)
+            k = v;
+        ::close(fds[0]);
+
+        std::mt19937 g(seed);
+        std::vector<Model> states(2);
+        for (std::uint32_t i = 0; i < k; ++i)
+            step(states[0], g, exclusive, false);
+        states[1] = states[0];
+        step(states[1], g, exclusive, false);
+
+        ASSERT_TRUE(rt::USE("KILL", {.alias = "", .shared = false})) << rt::last_error();
+        EXPECT_TRUE(matches(states)) << "round " << round << " after " << k << " steps";
+        if (k > 0)
+            ++killed_mid_work;
+        rt::DBCLOSEALL();
+    }
+    EXPECT_GT(killed_mid_work, rounds / 2);
+}
