@@ -57,7 +57,7 @@ public:
         KeyNode node = expr(0);
         skip_blanks();
         if (pos_ != text_.size())
-            fail("unexpected text at position " + std::to_string(pos_ + 1));
+            fail("višak teksta od mesta " + std::to_string(pos_ + 1));
         return node;
     }
 
@@ -66,7 +66,7 @@ private:
 
     [[noreturn]] void fail(const std::string& why) const
     {
-        throw Error("Invalid index key expression \"" + text_ + "\" (" + why + ")", "", "INDEX");
+        throw Error("Pogrešan izraz ključa \"" + text_ + "\" (" + why + ")", "", "INDEX");
     }
 
     void skip_blanks()
@@ -88,7 +88,7 @@ private:
     KeyNode expr(int depth)
     {
         if (depth > MAX_NESTING)
-            fail("nested too deeply");
+            fail("preduboko ugnežđen");
         KeyNode first = term(depth);
         if (!take('+'))
             return first;
@@ -105,13 +105,13 @@ private:
     {
         skip_blanks();
         if (pos_ >= text_.size())
-            fail("expression ends too early");
+            fail("izraz se prerano završava");
         const char c = text_[pos_];
         if (c == '(') {
             ++pos_;
             KeyNode inner = expr(depth + 1);
             if (!take(')'))
-                fail("missing \")\"");
+                fail("nedostaje \")\"");
             return inner;
         }
         if (c == '"' || c == '\'')
@@ -119,7 +119,7 @@ private:
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '.')
             return number();
         if (!is_name_char(c))
-            fail(std::string("unexpected character '") + c + "'");
+            fail(std::string("neočekivan znak '") + c + "'");
         const std::size_t start = pos_;
         while (pos_ < text_.size() && is_name_char(text_[pos_]))
             ++pos_;
@@ -140,7 +140,7 @@ private:
             if (name == r.name)
                 rule = &r;
         if (!rule)
-            fail("unknown function " + name);
+            fail("nepoznata funkcija " + name);
         KeyNode node;
         node.kind = KeyNode::Call;
         node.name = std::move(name);
@@ -149,10 +149,10 @@ private:
                 node.args.push_back(expr(depth + 1));
             } while (take(','));
             if (!take(')'))
-                fail("missing \")\" after the arguments of " + node.name);
+                fail("nedostaje \")\" posle argumenata funkcije " + node.name);
         }
         if (node.args.size() < rule->min_args || node.args.size() > rule->max_args)
-            fail("wrong number of arguments to " + node.name);
+            fail("pogrešan broj argumenata funkcije " + node.name);
         return node;
     }
 
@@ -160,7 +160,7 @@ private:
     {
         const std::size_t end = text_.find(quote, pos_ + 1);
         if (end == std::string::npos)
-            fail("unterminated string");
+            fail("nezatvoren tekst");
         KeyNode node;
         node.kind = KeyNode::Text;
         node.text = text_.substr(pos_ + 1, end - pos_ - 1);
@@ -208,7 +208,7 @@ public:
 
     [[noreturn]] void fail(const std::string& why) const
     {
-        throw Error("Index key expression \"" + text_ + "\": " + why, "", "INDEX");
+        throw Error("Izraz ključa \"" + text_ + "\": " + why, "", "INDEX");
     }
 
 private:
@@ -216,7 +216,7 @@ private:
     {
         const FieldDef* d = rec_.field_def(name);
         if (!d)
-            fail("no field " + name);
+            fail("nema polja " + name);
         return *d;
     }
 
@@ -233,7 +233,7 @@ private:
         case 'C':
             return PADR(blank_ ? std::string() : as_text(rec_.field_value(name)), static_cast<std::size_t>(d.len));
         default:
-            fail("field " + name + " of type " + std::string(1, d.type) + " cannot be part of a key");
+            fail("polje " + name + " tipa " + std::string(1, d.type) + " ne može biti deo ključa");
         }
     }
 
@@ -243,7 +243,7 @@ private:
         for (const KeyNode& part : n.args) {
             const Value v = eval(part);
             if (!is_text(v))
-                fail("\"+\" joins text only");
+                fail("\"+\" spaja samo tekst");
             out += std::get<std::string>(v);
         }
         return out;
@@ -253,7 +253,7 @@ private:
     {
         const Value v = eval(call.args[i]);
         if (!is_text(v))
-            fail(call.name + " needs text");
+            fail(call.name + " traži tekst");
         return std::get<std::string>(v);
     }
 
@@ -261,7 +261,7 @@ private:
     {
         const Value v = eval(call.args[i]);
         if (!is_number(v))
-            fail(call.name + " needs a number");
+            fail(call.name + " traži broj");
         return std::lround(std::get<double>(v));
     }
 
@@ -273,7 +273,7 @@ private:
         if (f == "DTOS") {
             const Value v = eval(n.args[0]);
             if (!is_date(v))
-                fail("DTOS needs a date");
+                fail("DTOS traži datum");
             return DTOS(std::get<Date>(v));
         }
         if (f == "UPPER")
@@ -293,7 +293,7 @@ private:
     {
         const Value v = eval(n.args[0]);
         if (!is_number(v))
-            fail("STR needs a number");
+            fail("STR traži broj");
         const double x = std::get<double>(v);
         if (n.args.size() == 1) {
             if (const FieldDef* d = def(n.args[0]))
@@ -303,7 +303,7 @@ private:
         const long len = number_arg(n, 1);
         const long dec = n.args.size() == 3 ? number_arg(n, 2) : 0;
         if (len < 1 || len > 255 || dec < 0 || dec > 15)
-            fail("STR width out of range");
+            fail("pogrešna širina za STR");
         return STR(x, static_cast<int>(len), static_cast<int>(dec));
     }
 
@@ -359,7 +359,7 @@ std::string KeyExpr::evaluate(const FieldSource& rec) const
 std::string KeyExpr::evaluate(const FieldSource& rec, int key_len) const
 {
     if (!root_)
-        throw Error("Empty index key expression", "", "INDEX");
+        throw Error("Prazan izraz ključa", "", "INDEX");
     const KeyEval ev(text_, rec, false);
     const Value v = ev.eval(*root_);
     if (const FieldDef* d = ev.def(*root_); d && d->type == 'N')
@@ -369,21 +369,21 @@ std::string KeyExpr::evaluate(const FieldSource& rec, int key_len) const
     case 'N': return numeric_key(std::get<double>(v), key_len, 0);
     case 'D': return fit(DTOS(std::get<Date>(v)), key_len);
     case 'L': return fit(logical_key(std::get<bool>(v)), key_len);
-    default: ev.fail("no value");
+    default: ev.fail("nema vrednosti");
     }
 }
 
 char KeyExpr::key_type(const FieldSource& rec) const
 {
     if (!root_)
-        throw Error("Empty index key expression", "", "INDEX");
+        throw Error("Prazan izraz ključa", "", "INDEX");
     return type_letter(KeyEval(text_, rec, true).eval(*root_));
 }
 
 int KeyExpr::key_length(const FieldSource& rec) const
 {
     if (!root_)
-        throw Error("Empty index key expression", "", "INDEX");
+        throw Error("Prazan izraz ključa", "", "INDEX");
     const KeyEval ev(text_, rec, true);
     const Value v = ev.eval(*root_);
     if (const FieldDef* d = ev.def(*root_))
@@ -399,7 +399,7 @@ int KeyExpr::key_length(const FieldSource& rec) const
 int KeyExpr::key_decimals(const FieldSource& rec) const
 {
     if (!root_)
-        throw Error("Empty index key expression", "", "INDEX");
+        throw Error("Prazan izraz ključa", "", "INDEX");
     const KeyEval ev(text_, rec, true);
     if (const FieldDef* d = ev.def(*root_); d && d->type == 'N')
         return d->dec;

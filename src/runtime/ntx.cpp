@@ -158,11 +158,11 @@ struct NtxFile::Impl {
 
     [[noreturn]] void corrupt(const std::string& why) const
     {
-        throw Error("Damaged or foreign index file (" + why + ")", path.string(), "NTX");
+        throw Error("Oštećen ili nepoznat indeks (" + why + ")", path.string(), "NTX");
     }
     [[noreturn]] void io_fail(const std::string& what) const
     {
-        throw Error("Cannot " + what + " the index file (" + os_error() + ")", path.string(), "NTX");
+        throw Error(what + " (" + os_error() + ")", path.string(), "NTX");
     }
 
     void read_at(std::uint64_t off, unsigned char* buf, std::size_t n) const
@@ -173,9 +173,9 @@ struct NtxFile::Impl {
             if (r < 0 && errno == EINTR)
                 continue;
             if (r < 0)
-                io_fail("read");
+                io_fail("Greška čitanja indeksa");
             if (r == 0)
-                corrupt("file ends inside a page");
+                corrupt("fajl se završava usred strane");
             done += static_cast<std::size_t>(r);
         }
     }
@@ -183,14 +183,14 @@ struct NtxFile::Impl {
     void write_at(std::uint64_t off, const unsigned char* buf, std::size_t n)
     {
         if (!writable)
-            throw Error("The index file is open read-only", path.string(), "NTX");
+            throw Error("Indeks je otvoren samo za čitanje", path.string(), "NTX");
         std::size_t done = 0;
         while (done < n) {
             const ssize_t r = ::pwrite(fd, buf + done, n - done, static_cast<off_t>(off + done));
             if (r < 0 && errno == EINTR)
                 continue;
             if (r <= 0)
-                io_fail("write");
+                io_fail("Greška pisanja u indeks");
             done += static_cast<std::size_t>(r);
         }
         file_size = std::max<std::uint64_t>(file_size, off + n);
@@ -200,7 +200,7 @@ struct NtxFile::Impl {
     {
         struct stat st {};
         if (::fstat(fd, &st) != 0)
-            io_fail("read");
+            io_fail("Greška čitanja indeksa");
         return static_cast<std::uint64_t>(st.st_size);
     }
 
@@ -215,9 +215,9 @@ struct NtxFile::Impl {
     {
         file_size = current_size();
         if (file_size < 2 * PAGE)
-            corrupt(file_size < PAGE ? "shorter than its header" : "no index page");
+            corrupt(file_size < PAGE ? "kraći od zaglavlja" : "nema strana indeksa");
         if (file_size % PAGE != 0)
-            corrupt("length is not a whole number of pages");
+            corrupt("dužina nije ceo broj strana");
         unsigned char b[PAGE];
         read_at(0, b, PAGE);
         Header h;
@@ -231,19 +231,19 @@ struct NtxFile::Impl {
         h.max_item = get16(b + 18);
         h.half_page = get16(b + 20);
         if (h.signature != SIGNATURE && h.signature != 3)
-            corrupt("signature " + std::to_string(h.signature) + " is not that of a plain Clipper index");
+            corrupt("potpis " + std::to_string(h.signature) + " nije potpis običnog Clipper indeksa");
         if (h.key_size < 1 || h.key_size > MAX_KEY || h.item_size != h.key_size + 8)
-            corrupt("bad key size");
+            corrupt("pogrešna dužina ključa");
         if (h.key_dec > h.key_size)
-            corrupt("bad key decimals");
+            corrupt("pogrešan broj decimala ključa");
         if (h.max_item < 2 || 2 + (std::size_t(h.max_item) + 1) * (2 + std::size_t(h.item_size)) > PAGE)
-            corrupt("bad number of items per page");
+            corrupt("pogrešan broj stavki na strani");
         if (h.half_page > h.max_item)
-            corrupt("bad half page");
+            corrupt("pogrešna polovina strane");
         const auto* expr = reinterpret_cast<const char*>(b + EXPR_AT);
         const std::size_t len = strnlen(expr, EXPR_SIZE);
         if (len == 0 || len == EXPR_SIZE)
-            corrupt("no key expression");
+            corrupt("nema izraza ključa");
         h.expression.assign(expr, len);
         h.unique = b[UNIQUE_AT] != 0;
         head = h;
@@ -254,9 +254,9 @@ struct NtxFile::Impl {
     void check_tree_pointers() const
     {
         if (!page_offset_ok(head.root))
-            corrupt("bad root page offset");
+            corrupt("pogrešna adresa korena");
         if (head.free_page != 0 && !page_offset_ok(head.free_page))
-            corrupt("bad free page offset");
+            corrupt("pogrešna adresa slobodne strane");
     }
 
     // Pages from the root down the leftmost edge to a leaf; every leaf must lie this deep. A
@@ -267,7 +267,7 @@ struct NtxFile::Impl {
         std::uint32_t off = head.root;
         for (int d = 1;; ++d) {
             if ((std::uint64_t(1) << std::min(d, 62)) - 1 > pages)
-                corrupt("page links form a loop");
+                corrupt("veze strana čine petlju");
             const Page& pg = page(off);
             if (pg.leaf())
                 return d;
@@ -309,7 +309,7 @@ struct NtxFile::Impl {
         if (auto it = cache.find(off); it != cache.end())
             return it->second;
         if (!page_offset_ok(off))
-            corrupt("page offset " + std::to_string(off) + " outside the file");
+            corrupt("adresa strane " + std::to_string(off) + " je van fajla");
         unsigned char b[PAGE];
         read_at(off, b, PAGE);
         return cache.emplace(off, decode(off, b)).first->second;
@@ -319,7 +319,7 @@ struct NtxFile::Impl {
     {
         const std::size_t n = get16(b);
         if (n > head.max_item)
-            corrupt("too many items on page " + std::to_string(off));
+            corrupt("previše stavki na strani " + std::to_string(off));
         const std::size_t ks = head.key_size;
         Page pg;
         pg.offset = off;
@@ -329,17 +329,17 @@ struct NtxFile::Impl {
         for (std::size_t i = 0; i <= n; ++i) {
             const std::size_t at = get16(b + 2 + 2 * i);
             if (at < 2 || at + head.item_size > PAGE)
-                corrupt("bad item offset on page " + std::to_string(off));
+                corrupt("pogrešna adresa stavke na strani " + std::to_string(off));
             const std::uint32_t child = get32(b + at);
             if (child != 0 && (!page_offset_ok(child) || child == off))
-                corrupt("bad subtree offset on page " + std::to_string(off));
+                corrupt("pogrešna adresa podstabla na strani " + std::to_string(off));
             if (i > 0 && (child == 0) != (pg.child[0] == 0))
-                corrupt("page " + std::to_string(off) + " is part leaf, part branch");
+                corrupt("strana " + std::to_string(off) + " je delom list, delom grana");
             pg.child[i] = child;
             if (i < n) {
                 pg.recno[i] = get32(b + at + 4);
                 if (pg.recno[i] == 0)
-                    corrupt("record number 0 on page " + std::to_string(off));
+                    corrupt("broj sloga 0 na strani " + std::to_string(off));
                 std::memcpy(pg.keys.data() + i * ks, b + at + 8, ks);
             }
         }
@@ -364,12 +364,12 @@ struct NtxFile::Impl {
             read_at(off, link, 4);
             const std::uint32_t next = get32(link);
             if (next != 0 && !page_offset_ok(next))
-                corrupt("bad free page link");
+                corrupt("pogrešna veza slobodnih strana");
             head.free_page = next;
             write_header();
         } else {
             if (file_size + PAGE > 0xFFFFFFFFull)
-                throw Error("The index file is full", path.string(), "NTX");
+                throw Error("Indeks je pun", path.string(), "NTX");
             off = static_cast<std::uint32_t>(file_size);
             file_size += PAGE;
         }
@@ -415,7 +415,7 @@ struct NtxFile::Impl {
     void check_depth(std::size_t d, const Page& pg) const
     {
         if (static_cast<int>(d) > depth || (pg.leaf() != (static_cast<int>(d) == depth)))
-            corrupt("uneven tree at page " + std::to_string(pg.offset));
+            corrupt("neravnomerno stablo na strani " + std::to_string(pg.offset));
     }
 
     // Puts the cursor on the first entry >= (key, recno); returns false at the end.
@@ -526,7 +526,7 @@ struct NtxFile::Impl {
     void count_step()
     {
         if (++steps > (file_size / PAGE) * head.max_item + 2)
-            corrupt("page links form a loop");
+            corrupt("veze strana čine petlju");
     }
 
     bool step_forward()
@@ -674,7 +674,7 @@ struct NtxFile::Impl {
             push_right_edge(path, hit.child[i]);
             Page& leaf = mutable_page(path.back().page);
             if (leaf.count() == 0)
-                corrupt("empty page inside the tree");
+                corrupt("prazna strana u stablu");
             hit.keys.replace(i * ks, ks, key_at(leaf, leaf.count() - 1));
             hit.recno[i] = leaf.recno.back();
             write_page(hit);
@@ -736,7 +736,7 @@ struct NtxFile::Impl {
                 return;
             }
             if (!left && !right)
-                corrupt("branch page without subtrees");
+                corrupt("grana bez podstabala");
             // Merge: the pair (a, b) with separator s becomes a; b goes to the free list.
             Page& a = left ? *left : node;
             Page& b = left ? node : *right;
@@ -778,7 +778,7 @@ std::unique_ptr<NtxFile> NtxFile::open(const std::filesystem::path& p)
     if (impl->fd < 0 && (errno == EACCES || errno == EROFS))
         impl->fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (impl->fd < 0)
-        throw Error("Cannot open the index file (" + os_error() + ")", p.string(), "NTX");
+        throw Error("Indeks se ne može otvoriti (" + os_error() + ")", p.string(), "NTX");
     impl->load_header();
     return std::unique_ptr<NtxFile>(new NtxFile(std::move(impl)));
 }
@@ -788,14 +788,14 @@ std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const s
                                          const std::vector<std::pair<std::string, std::uint32_t>>& sorted_entries)
 {
     if (key_len < 1 || key_len > MAX_KEY)
-        throw Error("Index key length " + std::to_string(key_len) + " is out of range", p.string(), "NTX");
+        throw Error("Pogrešna dužina ključa " + std::to_string(key_len), p.string(), "NTX");
     if (key_dec < 0 || key_dec > key_len)
-        throw Error("Index key decimals out of range", p.string(), "NTX");
+        throw Error("Pogrešan broj decimala ključa", p.string(), "NTX");
     if (key_expr_text.empty() || key_expr_text.size() >= EXPR_SIZE)
-        throw Error("Index key expression is empty or too long", p.string(), "NTX");
+        throw Error("Izraz ključa je prazan ili predugačak", p.string(), "NTX");
     std::error_code ec;
     if (std::filesystem::exists(p, ec) && file_is_held(p))
-        throw Error("The index file is in use", p.string(), "NTX");
+        throw Error("Indeks je zauzet", p.string(), "NTX");
 
     Header h;
     h.key_size = static_cast<std::uint16_t>(key_len);
@@ -812,11 +812,11 @@ std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const s
         const std::string& k = sorted_entries[i].first;
         std::memcpy(keys.data() + i * ks, k.data(), std::min(k.size(), ks));
         if (sorted_entries[i].second == 0)
-            throw Error("Record number 0 in index entries", p.string(), "NTX");
+            throw Error("Broj sloga 0 u indeksu", p.string(), "NTX");
         if (i > 0) {
             const int c = std::memcmp(keys.data() + (i - 1) * ks, keys.data() + i * ks, ks);
             if (c > 0 || (c == 0 && sorted_entries[i - 1].second > sorted_entries[i].second))
-                throw Error("Index entries are not in key order", p.string(), "NTX");
+                throw Error("Ključevi indeksa nisu po redu", p.string(), "NTX");
         }
     }
 
@@ -824,7 +824,7 @@ std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const s
     tmp += ".tmp";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f)
-        throw Error("Cannot create the index file (" + os_error() + ")", p.string(), "NTX");
+        throw Error("Ne mogu da napravim indeks (" + os_error() + ")", p.string(), "NTX");
     bool ok = true;
     unsigned char buf[PAGE];
     std::uint32_t next_off = PAGE;
@@ -883,7 +883,7 @@ std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const s
         std::filesystem::rename(tmp, p, ec);
     if (!ok || ec) {
         std::filesystem::remove(tmp, ec);
-        throw Error("Cannot write the index file" + (write_error.empty() ? std::string() : " (" + write_error + ")"),
+        throw Error("Ne mogu da zapišem indeks" + (write_error.empty() ? std::string() : " (" + write_error + ")"),
                     p.string(), "NTX");
     }
     return open(p);
@@ -897,7 +897,7 @@ int NtxFile::key_decimals() const { return impl_->head.key_dec; }
 void NtxFile::insert(const std::string& key, std::uint32_t recno)
 {
     if (recno == 0)
-        throw Error("Record number 0 cannot be indexed", impl_->path.string(), "NTX");
+        throw Error("Slog broj 0 ne može u indeks", impl_->path.string(), "NTX");
     Impl& m = *impl_;
     m.refresh();
     const std::string saved_key = m.cur_key;
@@ -965,7 +965,7 @@ std::uint32_t NtxFile::current_recno() const { return impl_->cur_recno; }
 void NtxFile::flush()
 {
     if (impl_->writable && ::fsync(impl_->fd) != 0)
-        impl_->io_fail("flush");
+        impl_->io_fail("Greška upisa indeksa na disk");
 }
 
 std::size_t ntx_verify(const std::filesystem::path& p)
@@ -977,7 +977,7 @@ std::size_t ntx_verify(const std::filesystem::path& p)
     for (std::uint32_t r = ntx->first(); r != 0; r = ntx->next(), ++forward) {
         const int c = ntx->current_key().compare(key);
         if (forward > 0 && (c < 0 || (c == 0 && r < recno)))
-            throw Error("Damaged or foreign index file (entries out of order)", p.string(), "NTX");
+            throw Error("Oštećen ili nepoznat indeks (ključevi nisu po redu)", p.string(), "NTX");
         key = ntx->current_key();
         recno = r;
     }
@@ -985,7 +985,7 @@ std::size_t ntx_verify(const std::filesystem::path& p)
     for (std::uint32_t r = ntx->last(); r != 0; r = ntx->prev())
         ++backward;
     if (backward != forward)
-        throw Error("Damaged or foreign index file (the two directions disagree)", p.string(), "NTX");
+        throw Error("Oštećen ili nepoznat indeks (čitanje unapred i unazad se ne slaže)", p.string(), "NTX");
     return forward;
 }
 
