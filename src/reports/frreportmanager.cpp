@@ -90,7 +90,10 @@ void frReportManager::PrepareCalls()
 
 void frReportManager::FrNotifyError(const rt::Error& oError)
 {
-    execute(calls.get("FrNotifyError"));
+    // Without the engine's entry (an ended manager) the notice is skipped: executing a
+    // missing entry would raise a new error into this same guard.
+    if (const PreparedCall notify = calls.get("FrNotifyError"); notify.fn)
+        execute(notify);
     if (bSaveError) {
         bSaveError(oError);
         return;

@@ -1,0 +1,161 @@
+// A text report file shown through the engine (or the text viewer): the templates in
+// portrait and landscape, the refusals, the PDF path setting, the export.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/ini.h"
+#include "report_fixture.h"
+#include "reports/etxtfile2fastreport.h"
+#include "reports/etxtfile_to_fastreport.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextReportTest : public ReportFixture {
+protected:
+    std::string write_text(const std::string& name, const std::vector<std::string>& lines)
+    {
+        const std::string file = (data / name).string();
+        EXPECT_TRUE(rt::WRITE_LINES(file, lines));
+        return file;
+    }
+
+    std::string pdf_document() const
+    {
+        return osnovka::ini_get(data / "KORENDIR.INI", "REFERATI", "PDF_dokument").value_or("<none>");
+    }
+
+    static std::string s(const char* v) { return v; }
+
+    const std::vector<std::string> shift_report = {
+        "IZVEŠTAJ SMENE 1   ŽICA ČELIČNA",
+        "RBr.|ŠIFRA|NAZIV",
+        "   1  00001  ĐURĐEVAK ĆILIM      12.50",
+    };
+};
+
+struct Orientation {
+    const char* pl;
+    const char* pdf;
+    const char* page_size;
+};
+
+class TextReportOrientation : public TextReportTest, public ::testing::WithParamInterface<Orientation> {};
+
+TEST_P(TextReportOrientation, PreviewShowsTheLinesOnTheOrientationsTemplate)
+{
+    const std::string file = write_text("izvestaj.txt", shift_report);
+    ASSERT_TRUE(report_files::make_table(data / "CALLER.DBF", {{"A", 'C', 1, 0}}, "CALLER", {}));
+    const int caller = rt::SELECT();
+
+    reports::ETXTFILE_TO_FASTREPORT(file, {}, 1.0, s("Consolas"), 10.0, s(GetParam().pl));
+
+    EXPECT_TRUE(script->boxes().empty()) << script->boxes()[0].text();
+    EXPECT_EQ(rt::SELECT(), caller);
+    EXPECT_EQ(reports::process().cReportFile, (prog / "REPORT" / GetParam().pdf).replace_extension(".FR3").string());
+    const fs::path pdf = data / "pdf" / (std::string(GetParam().pdf) + ".pdf");
+    EXPECT_NE(report_files::pdf_info(pdf).find(GetParam().page_size), std::string::npos) << report_files::pdf_info(pdf);
+    const std::string text = report_files::pdf_text(pdf);
+    EXPECT_NE(text.find("IZVEŠTAJ SMENE 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("ŽICA ČELIČNA"), std::string::npos) << text;
+    EXPECT_NE(text.find("RBr. ŠIFRA NAZIV"), std::string::npos) << "bars become blanks\n" << text;
+    EXPECT_NE(text.find("ĐURĐEVAK ĆILIM"), std::string::npos) << text;
+    EXPECT_EQ(logged_entries(),
+              (std::vector<std::string>{"InitSyst", "SetIcon", "SetTitle", "SetVisualActions", "SetWorkArea",
+                                        "LoadFromFile", "ShowReport", "ClearDataSets", "CloseSyst"}));
+    EXPECT_EQ(log_lines()[2], "SetTitle\t\"FR\"");
+    // The engine switch was empty: written as "FR3"; the PDF path is the text's in capitals.
+    EXPECT_EQ(osnovka::ini_get(prog / "OSNOVKA.INI", "FASTREPORT", "stampa_txt_fajla").value_or(""), "FR3");
+    EXPECT_EQ(pdf_document(), rt::STRTRAN(rt::UPPER(file), ".TXT", ".PDF"));
+    EXPECT_FALSE(rt::USED("DBFFILE")) << "the line table is closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(TextReportTemplates, TextReportOrientation,
+                         ::testing::Values(Orientation{"P", "TXT-P", "595 x 842"},
+                                           Orientation{"L", "TXT-L", "842 x 595"}),
+                         [](const auto& info) { return std::string(info.param.pl) == "P" ? "portrait" : "landscape"; });
+
+TEST_F(TextReportTest, RefusalsShowTheirTextAfterTheFoldersAndThePdfPath)
+{
+    const std::string good = write_text("dobar.txt", shift_report);
+    const std::string empty = write_text("prazan.txt", {});
+    const std::string missing = (data / "nema.txt").string();
+    const std::string missing_template = (prog / "REPORT" / "NEMA.FR3").string();
+    struct Case {
+        std::string file;
+        rt::Value report_file;
+        bool remove_engine;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {missing, {}, false, {"Nema tekst fajla:", missing, ""}},
+        {good, missing_template, false, {"Nema Report fajla:", (prog / "REPORT" / "NEMA-P.FR3").string(), ""}},
+        {empty, {}, false, {"Nema podataka za Report", ""}},
+        {good, {}, true, {"Nema Report fajla:", (prog / "KORENDIR9.DLL").string(), ""}},
+    };
+    std::size_t shown = 0;
+    for (const Case& c : cases) {
+        if (c.remove_engine)
+            fs::remove(prog / "KORENDIR9.DLL");
+        reports::ETXTFILE_TO_FASTREPORT(c.file, c.report_file, 1.0);
+        ASSERT_EQ(script->boxes().size(), ++shown) << c.file;
+        const gui::BoxRecord& box = script->boxes().back();
+        EXPECT_EQ(box.title, "STOP");
+        EXPECT_EQ(box.kind, gui::BoxKind::RuntimeMessage);
+        EXPECT_EQ(box.lines, c.lines);
+        EXPECT_EQ(pdf_document(), rt::STRTRAN(rt::UPPER(c.file), ".TXT", ".PDF"));
+        EXPECT_FALSE(rt::USED("DBFFILE"));
+    }
+    EXPECT_TRUE(fs::is_directory(prog / osnovka::USER_NAME())) << "the user folder is made";
+    EXPECT_TRUE(log_lines().empty()) << "the engine never started";
+}
+
+TEST_F(TextReportTest, AnotherSwitchValueSendsTheFileToTheViewerOnly)
+{
+    ASSERT_TRUE(osnovka::INI_WRITE("C", "FASTREPORT", "stampa_txt_fajla", s("fr3")));
+    const std::string file = write_text("izvestaj.txt", shift_report);
+    reports::ETXTFILE_TO_FASTREPORT(file);
+    EXPECT_EQ(pdf_document(), "<none>");
+    EXPECT_TRUE(log_lines().empty());
+    ASSERT_FALSE(script->boxes().empty());
+    EXPECT_NE(script->boxes().back().text().find("ĐURĐEVAK ĆILIM"), std::string::npos) << script->boxes().back().text();
+}
+
+TEST_F(TextReportTest, PdfExportActionWritesTheCapitalisedPath)
+{
+    fs::create_directory(data / "izvestaji");
+    const std::string file = write_text("izvestaji/smena.txt", shift_report);
+    reports::ETXTFILE_TO_FASTREPORT(file, {}, 3.0);
+    EXPECT_TRUE(script->boxes().empty());
+    const std::string expected = rt::STRTRAN(rt::UPPER(file), ".TXT", ".PDF");
+    EXPECT_EQ(pdf_document(), expected);
+    // On a case-sensitive file system the capitalised folders are found as they are.
+    const fs::path written = data / "izvestaji" / "SMENA.PDF";
+    EXPECT_NE(report_files::pdf_text(written).find("ĐURĐEVAK ĆILIM"), std::string::npos);
+    const auto entries = logged_entries();
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "DoExport"), entries.end());
+}
+
+TEST_F(TextReportTest, UnknownActionLoadsTheTemplateAndEndsWithoutOutput)
+{
+    const std::string file = write_text("izvestaj.txt", shift_report);
+    reports::ETXTFILE_TO_FASTREPORT(file, {}, 4.0);
+    EXPECT_EQ(logged_entries(),
+              (std::vector<std::string>{"InitSyst", "SetIcon", "SetTitle", "SetVisualActions", "SetWorkArea",
+                                        "LoadFromFile", "ClearDataSets", "CloseSyst"}));
+    EXPECT_TRUE(fs::is_empty(data / "pdf"));
+}
+
+TEST_F(TextReportTest, ExtendedLibrarysOutputTakesTheDefaultTemplateForAnEmptyOne)
+{
+    const std::string file = write_text("izvestaj.txt", shift_report);
+    osnovkax::ETXTFILE2FASTREPORT(file, s(""), 1.0, s("Consolas"), 7.0, s("L"));
+    EXPECT_TRUE(script->boxes().empty());
+    EXPECT_NE(report_files::pdf_text(data / "pdf" / "TXT-L.pdf").find("ŽICA ČELIČNA"), std::string::npos);
+}
+
+} // namespace
