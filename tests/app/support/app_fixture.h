@@ -13,7 +13,9 @@
 #include "platform/gui/script.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/state.h"
+#include "runtime/files.h"
 #include "runtime/structure.h"
+#include "runtime/text.h"
 #include "runtime/workarea.h"
 
 namespace app_test {
