@@ -228,14 +228,14 @@ TEST(NtxTree, CreateRefusesAFileHeldOpen)
 }
 
 // A child process updates the index in a loop and is killed at a random moment; every
-// time, the index opens and reads in order (it may miss the last entries: a stale index is
-// rebuilt from its table).
+// time, the index opens and reads in key order both ways (it may miss the last entries: a
+// stale index is rebuilt from its table).
 TEST(NtxTree, WriterKilledMidUpdateLeavesAReadableIndex)
 {
     const auto p = scratch_dir() / "KILL.NTX";
     rt::NtxFile::create(p, "RNAZIV_", 100, 0, {});
     std::mt19937 rng(7);
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 30; ++round) {
         const unsigned seed = rng();
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -257,10 +257,8 @@ TEST(NtxTree, WriterKilledMidUpdateLeavesAReadableIndex)
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped by itself";
+        ASSERT_NO_THROW(rt::ntx_verify(p)) << "round " << round;   // in order, both ways alike
         auto ntx = rt::NtxFile::open(p);
-        const std::vector<Entry> got = walk_forward(*ntx);
-        for (std::size_t i = 1; i < got.size(); ++i)
-            ASSERT_LE(got[i - 1].first, got[i].first) << "round " << round;
         // And it takes further updates.
         ntx->insert("zzz", 1);
         ASSERT_TRUE(ntx->remove("zzz", 1));
