@@ -1,0 +1,104 @@
+// The Qt backend: each dialog a modal window (QDialog::exec, so dialogs opened by an
+// action nest), boxes as Qt message and input windows.
+#include "platform/gui_qt/qt_backend.h"
+
+#include <QApplication>
+
+#include "platform/gui/backend.h"
+#include "platform/gui_qt/qt_boxes.h"
+#include "platform/gui_qt/qt_dialog.h"
+#include "runtime/process.h"
+
+namespace gui_qt {
+
+namespace {
+
+DialogWindow* window_of(gui::OpenDialog& dialog)
+{
+    return static_cast<DialogWindow*>(dialog.native);
+}
+
+// The innermost open dialog's window: the owner of a new window or box.
+QWidget* owner()
+{
+    const auto& open = gui::open_dialogs();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if ((*it)->native)
+            return window_of(**it);
+    return nullptr;
+}
+
+class QtBackend : public gui::Backend {
+public:
+    void run_dialog(gui::OpenDialog& dialog) override
+    {
+        DialogWindow window(dialog, owner());
+        dialog.native = &window;
+        struct Forget {
+            gui::OpenDialog& d;
+            ~Forget() { d.native = nullptr; }
+        } forget{dialog};
+        window.run();
+    }
+    void refresh(gui::OpenDialog& dialog, int index) override
+    {
+        if (DialogWindow* w = window_of(dialog)) {
+            if (index < 0)
+                w->update_all();
+            else
+                w->update_element(index);
+        }
+    }
+    void close(gui::OpenDialog& dialog) override
+    {
+        if (DialogWindow* w = window_of(dialog))
+            w->close_soon();
+    }
+    gui::BoxAnswer show_box(const gui::Box& box) override { return show_qt_box(box, notices_, owner()); }
+    rt::Date pop_date(const rt::Date& start) override { return pop_qt_calendar(start, owner()); }
+    void spawn_url(const std::string& target) override
+    {
+        rt::RunResult r = rt::RUN_PROGRAM("xdg-open", {target}, false);
+        if (!r.started) {
+            gui::Box box;
+            box.kind = gui::BoxKind::Error;
+            box.title = "STOP";
+            box.lines = {"Ne mogu da otvorim:", target};
+            show_box(box);
+        }
+    }
+    void clear_typeahead() override
+    {
+        // Key presses not yet handled are dropped; everything else is still delivered.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QApplication::removePostedEvents(nullptr, QEvent::KeyPress);
+        QApplication::removePostedEvents(nullptr, QEvent::KeyRelease);
+    }
+    void focus(gui::OpenDialog& dialog, int index) override
+    {
+        if (DialogWindow* w = window_of(dialog))
+            w->focus_element(index);
+    }
+    void set_geometry(gui::OpenDialog& dialog, const gui::Geometry& geometry) override
+    {
+        if (DialogWindow* w = window_of(dialog))
+            w->apply_geometry(geometry);
+    }
+    void browse_changed(gui::OpenDialog& dialog, int index) override
+    {
+        if (DialogWindow* w = window_of(dialog))
+            w->browse_changed(index);
+    }
+
+private:
+    Notices notices_;
+};
+
+} // namespace
+
+void install_qt_backend()
+{
+    gui::install_backend(std::make_unique<QtBackend>());
+}
+
+} // namespace gui_qt

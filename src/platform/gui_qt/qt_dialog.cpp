@@ -1,0 +1,671 @@
+// A dialog of the pack as a Qt window.
+#include "platform/gui_qt/qt_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include "platform/gui/interaction.h"
+#include "platform/gui/keys.h"
+#include "platform/gui/picture.h"
+#include "platform/gui_qt/qt_browse.h"
+#include "platform/gui_qt/qt_keys.h"
+
+namespace gui_qt {
+
+namespace {
+
+const gui::Font kDefaultFont("DejaVu Sans", 9);
+
+bool is_container(const gui::Element& e)
+{
+    return e.kind == gui::DCSTATIC || e.kind == gui::DCTOOLBAR;
+}
+
+bool is_edit(const gui::Element& e)
+{
+    return (e.kind == gui::DCGET || e.kind == gui::DCSAYGET) && !e.link.empty();
+}
+
+Qt::CursorShape cursor_of(gui::Pointer p)
+{
+    switch (p) {
+    case gui::Pointer::Hand: return Qt::PointingHandCursor;
+    case gui::Pointer::IBeam: return Qt::IBeamCursor;
+    case gui::Pointer::Wait: return Qt::WaitCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+// An edit field's text without the blanks that pad a text value to its width, so
+// typing adds to it; the edit pads it again when it ends.
+QString shown_text(const gui::Element& e, const gui::ElementState& s)
+{
+    QString text = QString::fromStdString(s.text);
+    if (!e.link.empty() && rt::is_text(e.link.get())) {
+        while (text.endsWith(' '))
+            text.chop(1);
+    }
+    return text;
+}
+
+QString escape_menu(const std::string& caption)
+{
+    return QString::fromStdString(caption).replace('&', "&&");
+}
+
+} // namespace
+
+DialogWindow::DialogWindow(gui::OpenDialog& dialog, QWidget* parent) : QDialog(parent), dialog_(dialog)
+{
+    setObjectName("kupon-dialog");
+    setModal(true);
+    font_ = qt_font(dialog.options.font.empty() ? kDefaultFont : dialog.options.font, QApplication::font());
+    setFont(font_);
+    cell_ = cell_of(font_);
+    QColor bg = qt_color(dialog.options.background);
+    if (bg.isValid()) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, bg);
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
+    build();
+}
+
+DialogWindow::~DialogWindow()
+{
+    qApp->removeEventFilter(this);
+}
+
+void DialogWindow::build()
+{
+    const gui::GetList& list = *dialog_.list;
+    widgets_.assign(list.size(), nullptr);
+    labels_.assign(list.size(), nullptr);
+    popups_.assign(list.size(), nullptr);
+    models_.assign(list.size(), nullptr);
+    build_menus();
+    // Containers first, so that their children can be placed inside them.
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if ((pass == 0) == is_container(list[i]))
+                widgets_[i] = make_widget(static_cast<int>(i), container_of(static_cast<int>(i)));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (widgets_[i])
+            place(static_cast<int>(i));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].kind == gui::DCTOOLBAR)
+            place_toolbar_buttons(static_cast<int>(i));
+    update_all();
+    fit_window();
+}
+
+QWidget* DialogWindow::container_of(int index)
+{
+    const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(index)];
+    int p = gui::find_element(dialog_, e.parent);
+    if (p >= 0 && p != index && widgets_[static_cast<std::size_t>(p)] &&
+        is_container((*dialog_.list)[static_cast<std::size_t>(p)]))
+        return widgets_[static_cast<std::size_t>(p)];
+    return this;
+}
+
+QWidget* DialogWindow::make_widget(int index, QWidget* parent)
+{
+    const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(index)];
+    QWidget* w = nullptr;
+    switch (e.kind) {
+    case gui::DCPUSHBUTTON:
+    case gui::DCPUSHBUTTONXP:
+    case gui::DCADDBUTTON:
+    case gui::DCADDBUTTONXP: {
+        auto* b = new QPushButton(parent);
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::StrongFocus);
+        connect(b, &QPushButton::clicked, this, [this, index] {
+            run_action([this, index] { gui::press_element(dialog_, index); });
+        });
+        w = b;
+        break;
+    }
+    case gui::DCCHECKBOX:
+    case gui::DCRADIOBUTTON: {
+        QAbstractButton* b = e.kind == gui::DCCHECKBOX ? static_cast<QAbstractButton*>(new QCheckBox(parent))
+                                                       : new QRadioButton(parent);
+        b->setAutoExclusive(false);
+        connect(b, &QAbstractButton::clicked, this, [this, index] {
+            run_action([this, index] { gui::press_element(dialog_, index); });
+            update_all();
+        });
+        w = b;
+        break;
+    }
+    case gui::DCSAYGET:
+    case gui::DCGET: {
+        if (e.kind == gui::DCSAYGET) {
+            auto* label = new QLabel(parent);
+            if (e.link.empty()) {
+                w = label;
+                break;
+            }
+            labels_[static_cast<std::size_t>(index)] = label;
+        }
+        auto* edit = new QLineEdit(parent);
+        rt::Value like = e.link.get();
+        std::size_t len = gui::picture_length(like, e.picture);
+        if (len > 0)
+            edit->setMaxLength(static_cast<int>(len));
+        if (gui::picture_digits_only(e.picture))
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9 ]*"), edit));
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::returnPressed, this, [this, index] { commit(index); });
+        if (e.popup_date) {
+            auto* pop = new QToolButton(parent);
+            pop->setText(QString(QChar(0x25BC)));
+            pop->setObjectName(QString::fromStdString(e.id + "_popup"));
+            connect(pop, &QToolButton::clicked, this, [this, index, edit] {
+                run_action([this, index, edit] {
+                    const gui::Element& el = (*dialog_.list)[static_cast<std::size_t>(index)];
+                    rt::Date d = gui::DC_POPDATE(rt::as_date(el.link.get()));
+                    el.link.set(rt::Value{d});
+                    gui::evaluate_element(dialog_, index, false);
+                    edit->setText(shown_text(el, dialog_.state[static_cast<std::size_t>(index)]));
+                });
+            });
+            popups_[static_cast<std::size_t>(index)] = pop;
+        }
+        w = edit;
+        break;
+    }
+    case gui::DCSTATIC: {
+        switch (e.static_type) {
+        case gui::StaticType::GroupBox:
+            w = new QGroupBox(parent);
+            break;
+        case gui::StaticType::RecessedBox:
+        case gui::StaticType::RaisedBox: {
+            auto* f = new QFrame(parent);
+            f->setFrameStyle(QFrame::Panel |
+                             (e.static_type == gui::StaticType::RecessedBox ? QFrame::Sunken : QFrame::Raised));
+            w = f;
+            break;
+        }
+        case gui::StaticType::Bitmap: {
+            auto* l = new QLabel(parent);
+            l->setPixmap(QPixmap(QString::fromStdString(e.bitmap)));
+            l->setScaledContents(true);
+            w = l;
+            break;
+        }
+        case gui::StaticType::Text: {
+            auto* l = new QLabel(parent);
+            l->setWordWrap(true);
+            l->setAlignment(Qt::AlignCenter);
+            w = l;
+            break;
+        }
+        }
+        break;
+    }
+    case gui::DCTOOLBAR:
+        w = new QFrame(parent);
+        break;
+    case gui::DCMESSAGEBOX: {
+        auto* l = new QLabel(parent);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setWordWrap(true);
+        status_ = l;
+        w = l;
+        break;
+    }
+    case gui::DCBROWSE: {
+        auto* view = new QTableView(parent);
+        auto* model = new BrowseModel(dialog_, index, qt_font(e.font, font_),
+                                      [this](std::exception_ptr ex) {
+                                          if (!error_)
+                                              error_ = ex;
+                                          close_soon();
+                                      },
+                                      view);
+        models_[static_cast<std::size_t>(index)] = model;
+        view->setModel(model);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->verticalHeader()->hide();
+        view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        view->installEventFilter(this);
+        connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, index](const QModelIndex& current) {
+                    if (syncing_ || !current.isValid())
+                        return;
+                    run_action([this, index, row = current.row()] { gui::move_browse(dialog_, index, row + 1); });
+                });
+        connect(view, &QTableView::doubleClicked, this, [this, index] {
+            run_action([this, index] { gui::choose_browse(dialog_, index); });
+        });
+        QFontMetrics fm(qt_font(e.font, font_));
+        const auto& cols = model->columns();
+        for (std::size_t c = 0; c < cols.size(); ++c) {
+            const gui::Element& col = (*dialog_.list)[static_cast<std::size_t>(cols[c])];
+            int by_width = static_cast<int>(col.width * fm.averageCharWidth()) + 12;
+            view->setColumnWidth(static_cast<int>(c), std::max(by_width, 24));
+        }
+        w = view;
+        break;
+    }
+    case gui::DCBROWSECOL:
+    case gui::DCHOTKEY:
+    case gui::DCMENUBAR:
+    case gui::DCSUBMENU:
+    case gui::DCMENUITEM:
+        return nullptr;
+    }
+    if (!e.id.empty())
+        w->setObjectName(QString::fromStdString(e.id));
+    if (!e.tooltip.empty())
+        w->setToolTip(QString::fromStdString(e.tooltip));
+    if (e.pointer != gui::Pointer::Default)
+        w->setCursor(cursor_of(e.pointer));
+    w->installEventFilter(this);
+    return w;
+}
+
+void DialogWindow::build_menus()
+{
+    const gui::GetList& list = *dialog_.list;
+    actions_.assign(list.size(), nullptr);
+    int bar = -1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].kind == gui::DCMENUBAR)
+            bar = static_cast<int>(i);
+    if (bar < 0)
+        return;
+    menubar_ = new QMenuBar(this);
+    menubar_->setObjectName(QString::fromStdString(list[static_cast<std::size_t>(bar)].id));
+    if (!list[static_cast<std::size_t>(bar)].font.empty())
+        menubar_->setFont(qt_font(list[static_cast<std::size_t>(bar)].font, font_));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const gui::Element& e = list[i];
+        if (e.kind != gui::DCSUBMENU)
+            continue;
+        bool has_items = false;
+        for (const gui::Element& item : list)
+            has_items = has_items || (item.kind == gui::DCMENUITEM && !e.id.empty() && item.parent == e.id);
+        int index = static_cast<int>(i);
+        if (!has_items) {
+            QAction* a = menubar_->addAction(escape_menu(e.caption()));
+            connect(a, &QAction::triggered, this,
+                    [this, index] { run_action([this, index] { gui::press_element(dialog_, index); }); });
+            actions_[i] = a;
+            continue;
+        }
+        QMenu* menu = menubar_->addMenu(escape_menu(e.caption()));
+        menu->setFont(menubar_->font());
+        actions_[i] = menu->menuAction();
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const gui::Element& item = list[k];
+            if (item.kind != gui::DCMENUITEM || item.parent != e.id)
+                continue;
+            if (item.separator) {
+                actions_[k] = menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(escape_menu(item.caption()));
+            int item_index = static_cast<int>(k);
+            connect(a, &QAction::triggered, this, [this, item_index] {
+                run_action([this, item_index] { gui::press_element(dialog_, item_index); });
+            });
+            actions_[k] = a;
+        }
+    }
+    top_ = menubar_->sizeHint().height();
+}
+
+QRect DialogWindow::rect_of(int index, QWidget* parent) const
+{
+    const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(index)];
+    double cw = e.pixels ? 1.0 : cell_.width;
+    double ch = e.pixels ? 1.0 : cell_.height;
+    int x = static_cast<int>(e.col * cw);
+    int y = static_cast<int>(e.row * ch) + (parent == this ? top_ : 0);
+    if (auto* box = qobject_cast<QGroupBox*>(parent); box && !box->title().isEmpty())
+        y += static_cast<int>(cell_.height / 2);
+    int w = static_cast<int>(e.width * cw);
+    int h = static_cast<int>(e.height * ch);
+    return QRect(x, y, w, h);
+}
+
+void DialogWindow::place(int index)
+{
+    const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(index)];
+    QWidget* w = widgets_[static_cast<std::size_t>(index)];
+    if (e.kind == gui::DCADDBUTTON || e.kind == gui::DCADDBUTTONXP)
+        return;   // placed by their toolbar
+    QRect r = rect_of(index, w->parentWidget());
+    QLabel* label = labels_[static_cast<std::size_t>(index)];
+    if (label) {
+        int lw = dialog_.options.label_width > 0 ? dialog_.options.label_width
+                                                 : label->fontMetrics().horizontalAdvance(label->text()) + 8;
+        label->move(r.x(), r.y());
+        label->resize(lw, static_cast<int>(cell_.height));
+        r.moveLeft(r.x() + lw);
+    }
+    w->move(r.topLeft());
+    if (r.width() <= 0 || r.height() <= 0) {
+        w->adjustSize();
+        QSize hint = w->sizeHint();
+        w->resize(r.width() > 0 ? r.width() : hint.width(),
+                  r.height() > 0 ? r.height() : std::max(hint.height(), static_cast<int>(cell_.height) - 2));
+    } else {
+        w->resize(r.size());
+    }
+    if (QToolButton* pop = popups_[static_cast<std::size_t>(index)])
+        pop->setGeometry(w->x() + w->width() + 2, w->y(), w->height(), w->height());
+}
+
+void DialogWindow::place_toolbar_buttons(int toolbar)
+{
+    const gui::Element& bar = (*dialog_.list)[static_cast<std::size_t>(toolbar)];
+    double x = 0;
+    for (std::size_t i = 0; i < dialog_.list->size(); ++i) {
+        const gui::Element& e = (*dialog_.list)[i];
+        if (!widgets_[i] || e.parent != bar.id || bar.id.empty() ||
+            (e.kind != gui::DCADDBUTTON && e.kind != gui::DCADDBUTTONXP))
+            continue;
+        double bw = e.width > 0 ? e.width : (bar.button_width > 0 ? bar.button_width : 10);
+        double bh = e.height > 0 ? e.height : (bar.button_height > 0 ? bar.button_height : bar.height);
+        widgets_[i]->setGeometry(static_cast<int>(x * cell_.width), 0, static_cast<int>(bw * cell_.width),
+                                 static_cast<int>(bh * cell_.height));
+        x += bw;
+    }
+}
+
+void DialogWindow::style_button(int index)
+{
+    const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(index)];
+    const gui::ElementState& s = dialog_.state[static_cast<std::size_t>(index)];
+    bool xp = (e.kind == gui::DCPUSHBUTTONXP || e.kind == gui::DCADDBUTTONXP) && e.flat;
+    QString fg = css_color(s.colors.fg);
+    QString bg = css_color(s.colors.bg);
+    QString css;
+    if (xp || !fg.isEmpty() || !bg.isEmpty()) {
+        css = "QPushButton{";
+        if (!fg.isEmpty())
+            css += "color:" + fg + ";";
+        if (!bg.isEmpty())
+            css += "background-color:" + bg + ";";
+        if (xp)
+            css += "border:1px solid #5a5a5a;border-radius:3px;padding:2px;";
+        css += "}";
+        QString hfg = css_color(e.highlight.fg), hbg = css_color(e.highlight.bg);
+        if (xp && (!hfg.isEmpty() || !hbg.isEmpty()))
+            css += "QPushButton:hover{" + (hfg.isEmpty() ? "" : "color:" + hfg + ";") +
+                   (hbg.isEmpty() ? "" : "background-color:" + hbg + ";") + "}";
+        css += "QPushButton:disabled{color:#a0a0a0;" + (bg.isEmpty() ? QString() : "background-color:#c8c8c8;") + "}";
+    }
+    widgets_[static_cast<std::size_t>(index)]->setStyleSheet(css);
+}
+
+void DialogWindow::update_element(int index)
+{
+    std::size_t i = static_cast<std::size_t>(index);
+    const gui::Element& e = (*dialog_.list)[i];
+    const gui::ElementState& s = dialog_.state[i];
+    if (actions_.size() > i && actions_[i]) {
+        if (!e.separator) {
+            actions_[i]->setText(escape_menu(s.caption));
+            actions_[i]->setEnabled(gui::is_enabled(dialog_, index));
+            actions_[i]->setVisible(!gui::is_hidden(dialog_, index));
+        }
+        return;
+    }
+    QWidget* w = widgets_[i];
+    if (!w)
+        return;
+    QFont f = qt_font(s.font, font_);
+    QString caption = qt_caption(s.caption, s.font);
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        b->setText(caption);
+        b->setFont(f);
+        style_button(index);
+    } else if (auto* c = qobject_cast<QAbstractButton*>(w)) {
+        c->setText(caption);
+        c->setFont(f);
+        c->setChecked(s.checked);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (!edit->hasFocus() || !edit->isModified())
+            edit->setText(shown_text(e, s));
+        edit->setFont(qt_font(s.font.empty() ? dialog_.options.get_font : s.font, font_));
+        edit->setReadOnly(s.read_only || dialog_.protect);
+        if (QLabel* label = labels_[i]) {
+            label->setText(caption);
+            label->setFont(qt_font(dialog_.options.label_font, font_));
+        }
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        box->setTitle(caption);
+        box->setFont(f);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (e.static_type != gui::StaticType::Bitmap || e.kind != gui::DCSTATIC) {
+            if (e.kind != gui::DCMESSAGEBOX)
+                label->setText(caption);
+            gui::Font lf = s.font.empty() && e.kind == gui::DCSAYGET ? dialog_.options.label_font : s.font;
+            label->setFont(qt_font(lf, font_));
+        }
+        if (e.kind == gui::DCSAYGET && e.width <= 0)
+            label->adjustSize();
+    } else if (auto* view = qobject_cast<QTableView*>(w)) {
+        view->setFont(f);
+        sync_browse(index);
+    }
+    if (!qobject_cast<QPushButton*>(w)) {
+        QString fg = css_color(s.colors.fg), bg = css_color(s.colors.bg);
+        if (!fg.isEmpty() || !bg.isEmpty())
+            w->setStyleSheet((fg.isEmpty() ? "" : "color:" + fg + ";") +
+                             (bg.isEmpty() ? "" : "background-color:" + bg + ";"));
+    }
+    bool visible = !gui::is_hidden(dialog_, index);
+    w->setVisible(visible);
+    w->setEnabled(gui::is_enabled(dialog_, index));
+    if (QLabel* label = labels_[i])
+        label->setVisible(visible);
+    if (QToolButton* pop = popups_[i]) {
+        pop->setVisible(visible);
+        pop->setEnabled(gui::accepts_input(dialog_, index));
+    }
+}
+
+void DialogWindow::update_all()
+{
+    setWindowTitle(QString::fromStdString(dialog_.title));
+    for (std::size_t i = 0; i < dialog_.list->size(); ++i)
+        update_element(static_cast<int>(i));
+}
+
+void DialogWindow::sync_browse(int index)
+{
+    BrowseModel* model = models_[static_cast<std::size_t>(index)];
+    auto* view = qobject_cast<QTableView*>(widgets_[static_cast<std::size_t>(index)]);
+    if (!model || !view)
+        return;
+    syncing_ = true;
+    model->reload();
+    try {
+        long pos = gui::rows_of(dialog_, index).position();
+        if (pos > 0) {
+            QModelIndex current = model->index(static_cast<int>(pos - 1), 0);
+            view->setCurrentIndex(current);
+            view->scrollTo(current);
+        }
+    } catch (...) {
+        if (!error_)
+            error_ = std::current_exception();
+        close_soon();
+    }
+    syncing_ = false;
+}
+
+void DialogWindow::browse_changed(int index)
+{
+    sync_browse(index);
+}
+
+void DialogWindow::focus_element(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= widgets_.size())
+        return;
+    if (QWidget* w = widgets_[static_cast<std::size_t>(index)])
+        w->setFocus();
+}
+
+void DialogWindow::apply_geometry(const gui::Geometry& g)
+{
+    if (g.width > 0 && g.height > 0)
+        resize(g.width, g.height);
+    if (g.x >= 0 && g.y >= 0)
+        move(g.x, g.y);
+}
+
+void DialogWindow::fit_window()
+{
+    const gui::DialogOptions& o = dialog_.options;
+    if (menubar_)
+        menubar_->setGeometry(0, 0, 4000, top_);
+    if (o.geometry.width > 0 && o.geometry.height > 0) {
+        resize(o.geometry.width, o.geometry.height);
+    } else if (o.cols > 0 && o.rows > 0) {
+        resize(static_cast<int>(o.cols * cell_.width), static_cast<int>(o.rows * cell_.height) + top_);
+    } else {
+        QRect all;
+        for (QWidget* w : widgets_)
+            if (w && w->parentWidget() == this)
+                all |= w->geometry();
+        for (QLabel* l : labels_)
+            if (l && l->parentWidget() == this)
+                all |= l->geometry();
+        int margin = static_cast<int>(cell_.width * 2);
+        resize(std::max(all.right() + margin, 200), std::max(all.bottom() + margin, top_ + 60));
+    }
+    if (o.geometry.x >= 0 && o.geometry.y >= 0)
+        move(o.geometry.x, o.geometry.y);
+    dialog_.geometry = {x(), y(), width(), height()};
+}
+
+void DialogWindow::run_action(const std::function<void()>& fn)
+{
+    if (error_ || dialog_.close_requested || dialog_.window_closed)
+        return;
+    try {
+        fn();
+    } catch (...) {
+        error_ = std::current_exception();
+    }
+    if (error_ || dialog_.close_requested || dialog_.window_closed)
+        close_soon();
+}
+
+void DialogWindow::close_soon()
+{
+    QTimer::singleShot(0, this, [this] { QDialog::done(0); });
+}
+
+void DialogWindow::commit(int index)
+{
+    auto* edit = qobject_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(index)]);
+    if (!edit || !edit->isModified() || !gui::accepts_input(dialog_, index))
+        return;
+    edit->setModified(false);
+    bool ok = true;
+    run_action([&] { ok = gui::commit_edit(dialog_, index, edit->text().toStdString()); });
+    edit->setText(shown_text((*dialog_.list)[static_cast<std::size_t>(index)],
+                             dialog_.state[static_cast<std::size_t>(index)]));
+    if (!ok)
+        QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
+}
+
+int DialogWindow::index_of(QObject* object) const
+{
+    for (std::size_t i = 0; i < widgets_.size(); ++i)
+        if (widgets_[i] == object)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && widget && widget->window() == this) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        int code = key_code(*key);
+        if (code == 0)
+            return false;
+        bool taken = false;
+        run_action([&] { taken = gui::dispatch_key(dialog_, code); });
+        if (taken)
+            return true;
+        int i = index_of(widget);
+        if (i >= 0 && code == gui::K_ENTER && (*dialog_.list)[static_cast<std::size_t>(i)].kind == gui::DCBROWSE) {
+            run_action([this, i] { gui::choose_browse(dialog_, i); });
+            return true;
+        }
+        return code == gui::K_ESC;   // Esc closes only through a button that carries it
+    }
+    int i = index_of(watched);
+    if (i < 0)
+        return false;
+    const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(i)];
+    if ((event->type() == QEvent::Enter || event->type() == QEvent::FocusIn) && status_ && !e.message.empty())
+        status_->setText(QString::fromStdString(e.message));
+    if (is_edit(e) && event->type() == QEvent::FocusIn && e.got_focus)
+        run_action(e.got_focus);
+    if (is_edit(e) && event->type() == QEvent::FocusOut) {
+        commit(i);
+        if (e.lost_focus)
+            run_action(e.lost_focus);
+    }
+    return false;
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event)
+{
+    dialog_.window_closed = true;
+    QDialog::closeEvent(event);
+}
+
+void DialogWindow::reject()
+{
+    if (dialog_.window_closed || dialog_.close_requested || error_)
+        QDialog::reject();
+}
+
+void DialogWindow::run()
+{
+    qApp->installEventFilter(this);
+    show();
+    if (!dialog_.options.focus.empty())
+        focus_element(gui::find_element(dialog_, dialog_.options.focus));
+    if (dialog_.options.on_created)
+        run_action(dialog_.options.on_created);
+    if (!error_ && !dialog_.close_requested && !dialog_.window_closed)
+        exec();
+    qApp->removeEventFilter(this);
+    if (error_)
+        std::rethrow_exception(error_);
+}
+
+} // namespace gui_qt

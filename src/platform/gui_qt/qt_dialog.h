@@ -1,0 +1,74 @@
+#pragma once
+// One open dialog as a Qt window: the widgets of its elements, placed by text cells,
+// the running of actions (an error thrown by one ends the dialog and is thrown on
+// after exec returns), keys, edits and table-view moves.
+#include <QDialog>
+#include <QFont>
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "platform/gui/backend.h"
+#include "platform/gui_qt/qt_look.h"
+
+class QLabel;
+class QMenuBar;
+class QTableView;
+class QToolButton;
+
+namespace gui_qt {
+
+class BrowseModel;
+
+class DialogWindow : public QDialog {
+public:
+    DialogWindow(gui::OpenDialog& dialog, QWidget* parent);
+    ~DialogWindow() override;
+
+    // Shows the window, runs the after-creation action and waits until it closes;
+    // throws on what an action threw.
+    void run();
+    void update_element(int index);
+    void update_all();
+    void browse_changed(int index);
+    void focus_element(int index);
+    void apply_geometry(const gui::Geometry& geometry);
+    // Runs an action of this dialog; afterwards closes it when event 6 was raised.
+    void run_action(const std::function<void()>& fn);
+    void close_soon();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void build();
+    QWidget* make_widget(int index, QWidget* parent);
+    QWidget* container_of(int index);
+    QRect rect_of(int index, QWidget* parent) const;
+    void place(int index);
+    void place_toolbar_buttons(int toolbar);
+    void style_button(int index);
+    void build_menus();
+    void sync_browse(int index);
+    void commit(int index);
+    int index_of(QObject* object) const;
+    void fit_window();
+
+    gui::OpenDialog& dialog_;
+    QFont font_;
+    Cell cell_;
+    int top_ = 0;                        // below the menu bar
+    std::vector<QWidget*> widgets_;      // per element; nullptr when it has none
+    std::vector<QLabel*> labels_;        // the label of a DCSAYGET with an edit part
+    std::vector<QToolButton*> popups_;   // calendar buttons beside date fields
+    std::vector<BrowseModel*> models_;
+    std::vector<QAction*> actions_;      // menu entries and items
+    QMenuBar* menubar_ = nullptr;
+    QLabel* status_ = nullptr;
+    std::exception_ptr error_;
+    bool syncing_ = false;
+};
+
+} // namespace gui_qt

@@ -1,0 +1,111 @@
+// Fonts with stand-ins, palette colours, captions and text cells.
+#include "platform/gui_qt/qt_look.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+namespace gui_qt {
+
+namespace {
+
+struct StandIn {
+    const char* face;
+    const char* replacement;
+};
+
+const StandIn kStandIns[] = {
+    {"consolas", "DejaVu Sans Mono"},
+    {"verdana", "DejaVu Sans"},
+    {"helv", "DejaVu Sans"},
+    {"archivo narrow", "DejaVu Sans Condensed"},
+    {"marlett", "DejaVu Sans"},
+};
+
+bool is_symbol_face(const std::string& face)
+{
+    return QString::fromStdString(face).compare("Marlett", Qt::CaseInsensitive) == 0;
+}
+
+QString family_for(const std::string& face)
+{
+    QString f = QString::fromStdString(face);
+    if (QFontDatabase::hasFamily(f))
+        return f;
+    for (const StandIn& s : kStandIns)
+        if (f.compare(s.face, Qt::CaseInsensitive) == 0)
+            return s.replacement;
+    return "DejaVu Sans";
+}
+
+// The standard sixteen colours; 0 is the window's background.
+const QColor kPalette[16] = {
+    QColor(),            QColor(0, 0, 255),   QColor(255, 0, 0),   QColor(255, 0, 255),
+    QColor(0, 255, 0),   QColor(0, 255, 255), QColor(255, 255, 0), QColor(0, 0, 0),
+    QColor(128, 128, 128), QColor(0, 0, 128), QColor(128, 0, 0),   QColor(128, 0, 128),
+    QColor(0, 128, 0),   QColor(0, 128, 128), QColor(128, 128, 0), QColor(192, 192, 192),
+};
+
+} // namespace
+
+QFont qt_font(const gui::Font& font, const QFont& fallback)
+{
+    if (font.empty())
+        return fallback;
+    QFont f(family_for(font.face));
+    f.setPointSize(font.size > 0 ? font.size : fallback.pointSize());
+    f.setBold(font.bold);
+    if (font.face == "Consolas")
+        f.setStyleHint(QFont::Monospace);
+    return f;
+}
+
+QString qt_caption(const std::string& caption, const gui::Font& font)
+{
+    QString text = QString::fromStdString(caption);
+    if (is_symbol_face(font.face) && !QFontDatabase::hasFamily("Marlett")) {
+        QString out;
+        for (QChar c : text) {
+            switch (c.unicode()) {
+            case '3': out += QChar(0x25C0); break;   // left-pointing triangle
+            case '4': out += QChar(0x25B6); break;   // right-pointing triangle
+            case '5': out += QChar(0x25B2); break;   // up
+            case '6':
+            case 'u': out += QChar(0x25BC); break;   // down
+            case 'r': out += QChar(0x2715); break;   // a cross
+            default: out += c;
+            }
+        }
+        text = out;
+    }
+    text.replace(';', '\n');
+    return text;
+}
+
+QColor qt_color(gui::Color color)
+{
+    if (color == gui::kNoColor || color < 0)
+        return QColor();
+    if (gui::is_rgb(color))
+        return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                      static_cast<int>((color >> 16) & 0xFF));
+    if (color < 16)
+        return kPalette[color];
+    return QColor();
+}
+
+QString css_color(gui::Color color)
+{
+    QColor c = qt_color(color);
+    return c.isValid() ? c.name() : QString();
+}
+
+Cell cell_of(const QFont& dialog_font)
+{
+    QFontMetrics fm(dialog_font);
+    Cell cell;
+    cell.width = fm.averageCharWidth() + 1.0;
+    cell.height = fm.height() + 8.0;
+    return cell;
+}
+
+} // namespace gui_qt

@@ -1,0 +1,204 @@
+// The Qt backend in offscreen windows: buttons found by caption and clicked, refresh,
+// nested dialogs, hidden frames, keys, table views, boxes, and errors of actions.
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTest>
+
+#include "driver.h"
+#include "platform/gui/backend.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/keys.h"
+#include "platform/gui_qt/qt_backend.h"
+#include "runtime/error.h"
+
+namespace {
+
+using gui::Element;
+using gui::GetList;
+
+class GuiQt : public ::testing::Test {
+protected:
+    void SetUp() override { gui_qt::install_qt_backend(); }
+    void TearDown() override { gui::install_backend(nullptr); }
+};
+
+gui::DialogOptions titled(const std::string& title)
+{
+    gui::DialogOptions o;
+    o.title = title;
+    return o;
+}
+
+TEST_F(GuiQt, ClickRefreshesCaptionAndEnabledState)
+{
+    int count = 0;
+    GetList list;
+    list.push_back(Element{.kind = gui::DCPUSHBUTTONXP, .caption = [&] { return "BROJ;" + std::to_string(count); },
+                           .width = 12, .height = 3});
+    list.push_back(Element{.kind = gui::DCPUSHBUTTONXP, .caption = "PLUS", .row = 4, .width = 12, .height = 3,
+                           .action = [&] { ++count; gui::DC_GETREFRESH(list); }});
+    list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "EXIT", .row = 8, .width = 12, .height = 2,
+                           .when = [&] { return count > 0; },
+                           .action = [&] { gui::DC_READGUIEVENT(6, list); }});
+    Driver driver;
+    driver.then([](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "BROJAČ");
+        ASSERT_TRUE(button(d, "BROJ;0"));
+        ASSERT_TRUE(button(d, "EXIT"));
+        EXPECT_FALSE(button(d, "EXIT")->isEnabled());
+        button(d, "PLUS")->click();
+        EXPECT_TRUE(button(d, "BROJ;1"));
+        EXPECT_FALSE(button(d, "BROJ;0"));
+        EXPECT_TRUE(button(d, "EXIT")->isEnabled());
+        QTest::mouseClick(button(d, "EXIT"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(gui::DC_READGUI(list, titled("BROJAČ")));
+    EXPECT_TRUE(driver.done());
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(GuiQt, NestedDialogClosesBackToItsParent)
+{
+    std::string seen;
+    GetList card;
+    card.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "OK", .width = 8, .height = 2,
+                           .action = [&] { seen = "card"; gui::DC_READGUIEVENT(6, card); }});
+    GetList main;
+    main.push_back(Element{.kind = gui::DCPUSHBUTTONXP, .caption = [&] { return "KARTICA " + seen; },
+                           .width = 20, .height = 3, .action = [&] {
+                               gui::DC_READGUI(card, titled("KARTICA"));
+                               gui::DC_GETREFRESH(main);
+                           }, .id = "oKartica"});
+    main.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "EXIT", .row = 4, .width = 8, .height = 2,
+                           .action = [&] { gui::DC_READGUIEVENT(6, main); }, .key = gui::K_ESC});
+    QDialog* parent_window = nullptr;
+    Driver driver;
+    driver
+        .then([&](QDialog* d) {
+            parent_window = d;
+            button(d, "KARTICA ")->click();          // returns when the card has closed
+            EXPECT_TRUE(d->isVisible());
+            ASSERT_TRUE(button(d, "KARTICA card"));
+            QTest::keyClick(d, Qt::Key_Escape);      // the EXIT button's accelerator
+        })
+        .then([&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "KARTICA");
+            EXPECT_EQ(d->parentWidget(), parent_window);
+            button(d, "OK")->click();
+        });
+    EXPECT_TRUE(gui::DC_READGUI(main, titled("GLAVNI")));
+    EXPECT_TRUE(driver.done());
+    EXPECT_EQ(seen, "card");
+}
+
+TEST_F(GuiQt, HiddenFrameHidesItsChildrenAndHotKeysRun)
+{
+    bool on = false;
+    int help = 0;
+    GetList list;
+    list.push_back(Element{.kind = gui::DCSTATIC, .row = 1, .col = 1, .width = 30, .height = 6, .id = "oBOX1",
+                           .static_type = gui::StaticType::GroupBox});
+    list.back().hide = [&] { return on; };
+    list.push_back(Element{.kind = gui::DCPUSHBUTTONXP, .caption = "SMENA 1", .width = 10, .height = 3,
+                           .parent = "oBOX1"});
+    list.push_back(Element{.kind = gui::DCHOTKEY, .action = [&] { ++help; }, .key = gui::K_F1});
+    list.push_back(Element{.kind = gui::DCHOTKEY, .action = [&] { on = !on; gui::DC_GETREFRESH(list); },
+                           .key = gui::K_ALT_F12});
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        QAbstractButton* smena = button(d, "SMENA 1");
+        ASSERT_TRUE(smena);
+        EXPECT_TRUE(smena->isVisible());
+        QTest::keyClick(d, Qt::Key_F1);
+        EXPECT_EQ(help, 1);
+        QTest::keyClick(d, Qt::Key_F12, Qt::AltModifier);
+        EXPECT_FALSE(smena->isVisible());
+        QTest::keyClick(d, Qt::Key_Escape);          // nothing carries Esc: stays open
+        EXPECT_TRUE(d->isVisible());
+        d->close();                                  // the window's own close button
+    });
+    EXPECT_FALSE(gui::DC_READGUI(list, titled("SKRIVANJE")));
+    EXPECT_TRUE(on);
+}
+
+TEST_F(GuiQt, EditFieldsAndTableView)
+{
+    std::string name = "     ";
+    std::vector<std::string> rows = {"PRVI", "DRUGI", "TREĆI"};
+    long pos = 1;
+    GetList list;
+    list.push_back(Element{.kind = gui::DCSAYGET, .caption = "NAZIV", .link = gui::link(name), .id = "oNaziv"});
+    list.push_back(Element{.kind = gui::DCBROWSE, .row = 2, .width = 40, .height = 8, .id = "oBrowse",
+                           .rows = {[&] { return static_cast<long>(rows.size()); }, [&] { return pos; },
+                                    [&](long n) { pos = n; }, {}}});
+    list.push_back(Element{.kind = gui::DCBROWSECOL, .caption = "NAZIV;ARTIKLA", .width = 20, .parent = "oBrowse",
+                           .link = {[&] { return rt::Value{rows[static_cast<std::size_t>(pos - 1)]}; }, {}}});
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        auto* edit = d->findChild<QLineEdit*>("oNaziv");
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->maxLength(), 5);
+        edit->setFocus();
+        QTest::keyClicks(edit, "ABC");
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(name, "ABC  ");
+        auto* view = d->findChild<QTableView*>("oBrowse");
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->model()->rowCount(), 3);
+        EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal).toString(), "NAZIV\nARTIKLA");
+        EXPECT_EQ(view->model()->index(2, 0).data().toString(), "TREĆI");
+        EXPECT_EQ(pos, 1);   // reading rows puts the record pointer back
+        view->setCurrentIndex(view->model()->index(1, 0));
+        EXPECT_EQ(pos, 2);
+        d->close();
+    });
+    gui::DC_READGUI(list, titled("UNOS"));
+}
+
+TEST_F(GuiQt, BoxesAnswerAndErrorsOfActionsReachTheCaller)
+{
+    GetList list;
+    gui::BoxAnswer question, password;
+    list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "PITAJ", .width = 10, .height = 2, .action = [&] {
+                               gui::Box q;
+                               q.kind = gui::BoxKind::Question;
+                               q.title = "BRISANJE";
+                               q.lines = {"Izabrani Kupon će biti obrisan"};
+                               question = gui::show_box(q);
+                               gui::Box p;
+                               p.kind = gui::BoxKind::Password;
+                               p.title = "ADMINISTRATOR";
+                               password = gui::show_box(p);
+                               throw rt::Error("PUKLO");
+                           }});
+    Driver driver;
+    driver.then([](QDialog* d) { button(d, "PITAJ")->click(); })
+        .then([](QDialog* d) {
+            auto* mb = qobject_cast<QMessageBox*>(d);
+            ASSERT_TRUE(mb);
+            EXPECT_EQ(mb->windowTitle(), "BRISANJE");
+            EXPECT_EQ(mb->text(), "Izabrani Kupon će biti obrisan");
+            button(d, "DA")->click();
+        })
+        .then([](QDialog* d) {
+            auto* in = qobject_cast<QInputDialog*>(d);
+            ASSERT_TRUE(in);
+            EXPECT_EQ(in->textEchoMode(), QLineEdit::Password);
+            in->setTextValue("tajna");
+            in->accept();
+        });
+    try {
+        gui::DC_READGUI(list, titled("PITANJA"));
+        ADD_FAILURE() << "the action's error was lost";
+    } catch (const rt::Error& e) {
+        EXPECT_STREQ(e.what(), "PUKLO");
+    }
+    EXPECT_TRUE(question.yes);
+    EXPECT_EQ(password.text, "tajna");
+}
+
+} // namespace
