@@ -8,6 +8,11 @@
 #include <sstream>
 #include <variant>
 
+#include <QAction>
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QTimer>
+
 #include "reportengine/engine_abi.h"
 #include "reportengine/report_files.h"
 #include "runtime/callvalues.h"
@@ -149,6 +154,33 @@ TEST_F(ReportEngineTest, LongListBreaksPagesAndRepeatsTheHeadings)
     EXPECT_NE(text.find("Strana " + std::to_string(pages) + " od " + std::to_string(pages)), std::string::npos);
     EXPECT_NE(text.find("ARTIKAL 150"), std::string::npos);
     EXPECT_EQ(report_files::count_of(text, "ARTIKAL "), 150);
+}
+
+TEST_F(ReportEngineTest, PreviewIsAModalWindowWithTheTitleAndAPdfAction)
+{
+    ::unsetenv("KUPON_REPORT_HEADLESS");
+    articles({report_files::article("00001", "ŽICA ČELIČNA", "")});
+    call("SetTitle", {std::string("Lista artikala")});
+    call("SetWorkArea", {std::string("REG"), static_cast<double>(rt::SELECT()), 0.0, 0.0});
+    call("LoadFromFile", {shipped("oARTIKLI.FR3")});
+
+    QString title;
+    bool pdf_action = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        title = preview->windowTitle();
+        for (QAction* a : preview->findChildren<QAction*>())
+            pdf_action = pdf_action || a->text() == "PDF";
+        preview->accept();
+    });
+    poll.start(20);
+    EXPECT_EQ(call("ShowReport", {0.0}), 1) << errors();   // returns once the window is closed
+    EXPECT_EQ(title, "Lista artikala");
+    EXPECT_TRUE(pdf_action);
+    EXPECT_FALSE(fs::exists(pdf));
 }
 
 TEST_F(ReportEngineTest, EmptyDataSetGivesTitleAndHeadingsOnly)
