@@ -46,8 +46,11 @@ bool ENTER_DATA_FOLDER(const std::string& address, std::string& error)
         error = "adresa nije dostupna: " + address;
         return false;
     }
+    // A relative address is taken from the program folder, so entering it again at
+    // a restart gives the same folder.
+    std::filesystem::path folder = local->is_relative() ? program_folder() / *local : *local;
     std::error_code ec;
-    std::filesystem::current_path(*local, ec);
+    std::filesystem::current_path(folder, ec);
     if (ec) {
         error = address + ": " + ec.message();
         return false;

@@ -14,7 +14,7 @@ std::string GDE_EXE();
 // data folder is entered, the current folder.
 std::string GDE_SAM();
 // Makes the folder of an address text the process's current folder and GDE_SAM's
-// text. false (nothing changed) with the reason in `error` when the address is
+// text (a relative address lies under the program folder). false (nothing changed) with the reason in `error` when the address is
 // unreachable or the folder cannot be entered.
 bool ENTER_DATA_FOLDER(const std::string& address, std::string& error);
 

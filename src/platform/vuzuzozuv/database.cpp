@@ -17,34 +17,47 @@ namespace {
 
 const rt::Structure kServerStructure{{"DB_ADRESA_", 'C', 254, 0}};
 
-// Opens SERVER.DBF exclusive under the alias SERVER, making the user folder and
-// the table when missing; false after an error box.
-bool open_server_table()
+// Opens SERVER.DBF under the alias SERVER (shared to read, exclusive to write),
+// making the user folder and the table when missing; false after an error box.
+bool open_server_table(bool exclusive)
 {
     std::string table = server_table();
-    if (!rt::FOLDER_CREATE(user_folder()) || (!rt::FILE_EXISTS(table) && !rt::DBCREATE(table, kServerStructure))
-        || !rt::USE(table, {.alias = "SERVER", .shared = false, .driver = "DBFNTX"})) {
-        osnovka::C_GRESKA("OŠTEĆENJE PODATAKA\r\nObrisati fajl:\r\n" + table + "\r\ni ponovo startovati program\r\n"
-                          + rt::last_error());
+    if (rt::FOLDER_CREATE(user_folder()) && (rt::FILE_EXISTS(table) || rt::DBCREATE(table, kServerStructure))
+        && rt::USE(table, {.alias = "SERVER", .shared = !exclusive, .driver = "DBFNTX"}))
+        return true;
+    osnovka::C_GRESKA("TABELA SA ADRESOM BAZE PODATAKA NIJE DOSTUPNA:\r\n" + table + "\r\n" + rt::last_error()
+                      + "\r\nZatvorite druge KUPON programe i ponovo startujte program");
+    return false;
+}
+
+// The address of the first record ("" when there is none); nullopt after an error box.
+std::optional<std::string> read_stored_address()
+{
+    rt::AreaKeeper keep;
+    if (!open_server_table(false))
+        return std::nullopt;
+    rt::DBGOTOP();
+    std::string address = rt::EOF_() ? "" : rt::ALLTRIM(rt::as_text(rt::FIELDGET("DB_ADRESA_")));
+    rt::DBCLOSEAREA();
+    return address;
+}
+
+// Writes the address into the first record (appended when there is none).
+bool store_address(const std::string& address)
+{
+    rt::AreaKeeper keep;
+    if (!open_server_table(true))
         return false;
+    rt::DBGOTOP();
+    bool ok = !rt::EOF_() || rt::DBAPPEND();
+    if (ok) {
+        rt::FIELDPUT("DB_ADRESA_", address);
+        rt::DBCOMMIT();
+    } else {
+        osnovka::C_GRESKA("ADRESA BAZE PODATAKA NIJE UPISANA:\r\n" + server_table() + "\r\n" + rt::last_error());
     }
-    return true;
-}
-
-// The address of the first record ("" when there is none).
-std::string read_address()
-{
-    rt::DBGOTOP();
-    return rt::EOF_() ? "" : rt::ALLTRIM(rt::as_text(rt::FIELDGET("DB_ADRESA_")));
-}
-
-void write_address(const std::string& address)
-{
-    rt::DBGOTOP();
-    if (rt::EOF_() && !rt::DBAPPEND())
-        throw rt::Error("SERVER.DBF: " + rt::last_error(), server_table(), "__DB_PUT");
-    rt::FIELDPUT("DB_ADRESA_", address);
-    rt::DBCOMMIT();
+    rt::DBCLOSEAREA();
+    return ok;
 }
 
 // The last two parts of an address: {firm, year}; {"FIRMA-01", "2001"} when it has fewer.
@@ -104,19 +117,15 @@ bool move_address(const std::string& in_mode, bool (*must_move)(const std::strin
 {
     if (mode() != in_mode)
         return false;
-    rt::AreaKeeper keep;
-    if (!open_server_table())
+    std::optional<std::string> address = read_stored_address();
+    if (!address || address->empty() || !must_move(*address))
         return false;
-    std::string address = read_address();
-    bool moved = !address.empty() && must_move(address);
-    if (moved) {
-        address = target(address);
-        write_address(address);
-    }
-    rt::DBCLOSEAREA();
-    if (moved && in_mode == "LOC")
-        make_folder(address);
-    return moved;
+    std::string moved = target(*address);
+    if (!store_address(moved))
+        return false;
+    if (in_mode == "LOC")
+        make_folder(moved);
+    return true;
 }
 
 } // namespace
@@ -133,19 +142,16 @@ std::string server_table()
 
 bool __DB_PUT()
 {
-    rt::AreaKeeper keep;
-    if (!open_server_table())
+    std::optional<std::string> address = read_stored_address();
+    if (!address)
         return false;
-    std::string address = read_address();
-    bool first_start = address.empty();
-    if (first_start) {
-        address = address_under(osnovka::GDE_EXE(), {"FIRMA-01", "2001"});
-        write_address(address);
+    if (address->empty()) {
+        *address = address_under(osnovka::GDE_EXE(), {"FIRMA-01", "2001"});
+        if (!store_address(*address))
+            return false;
+        make_folder(*address);
     }
-    rt::DBCLOSEAREA();
-    if (first_start)
-        make_folder(address);
-    process().DB_adresa = address;
+    process().DB_adresa = *address;
     return true;
 }
 

@@ -82,6 +82,16 @@ TEST(DataFolder, EnteringKeepsTheAddressTextAndMovesTheCurrentFolder)
     EXPECT_EQ(std::filesystem::current_path(), before);
 }
 
+TEST(DataFolder, RelativeAddressLiesUnderTheProgramFolderEveryTime)
+{
+    ProgramFolder folder;
+    std::filesystem::create_directories(folder.dir() / "FIRME/FIRMA-01/2001");
+    std::string error;
+    ASSERT_TRUE(osnovka::ENTER_DATA_FOLDER("FIRME\\FIRMA-01\\2001", error)) << error;
+    ASSERT_TRUE(osnovka::ENTER_DATA_FOLDER("FIRME\\FIRMA-01\\2001", error)) << "a restart enters it again";
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(folder.dir() / "FIRME/FIRMA-01/2001"));
+}
+
 TEST(Folders, ProgramFolderHasNoTrailingSeparator)
 {
     ProgramFolder folder;

@@ -108,6 +108,26 @@ TEST_F(ServerLibrary, UnreachableStoredFolderEndsTheProgramWithAMessage)
     EXPECT_EQ(stored_address(), "\\\\R9\\KUPON\\FIRME\\FIRMA-01\\2001") << "the address is not rewritten";
 }
 
+TEST_F(ServerLibrary, AddressIsReadWhileAnotherProgramReadsItAndAHeldTableIsSaid)
+{
+    store_address("\\\\R7\\KUPON\\FIRME\\FIRMA-02\\2001");
+    {
+        rt::AreaKeeper keep;
+        ASSERT_TRUE(rt::USE(vuzuzozuv::server_table(), {.alias = "DRUGI", .shared = true}));
+        EXPECT_TRUE(vuzuzozuv::__DB_PUT());
+        EXPECT_EQ(vuzuzozuv::DB_adresa(), "\\\\R7\\KUPON\\FIRME\\FIRMA-02\\2001");
+        rt::DBCLOSEAREA();
+    }
+    rt::AreaKeeper keep;
+    ASSERT_TRUE(rt::USE(vuzuzozuv::server_table(), {.alias = "DRUGI", .shared = false}));
+    gui::Script script;
+    EXPECT_FALSE(vuzuzozuv::__DB_PUT());
+    rt::DBCLOSEAREA();
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
+    EXPECT_EQ(script.boxes()[0].text().find("Obrisati"), std::string::npos) << "a busy table is not to be deleted";
+}
+
 TEST_F(ServerLibrary, RefusedUserNameStopsBeforeAnyFolderIsMade)
 {
     ::setenv("USER", "../drugi", 1);
