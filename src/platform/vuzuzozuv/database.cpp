@@ -168,7 +168,8 @@ void __BAZA()
 bool NAPRAVI_PRELAZ_SA_LOC_NA_ADS()
 {
     return move_address(
-        "ADS", [](const std::string& a) { return !is_under(a, server_root(SERVER_DRIVE())); },
+        "ADS",
+        [](const std::string& a) { return !SERVER_DRIVE().empty() && !is_under(a, server_root(SERVER_DRIVE())); },
         [](const std::string& a) { return address_under(server_root(SERVER_DRIVE()), firm_and_year(a)); });
 }
 

@@ -22,7 +22,8 @@ void __BAZA();
 // Server mode, an address outside the server's data root (a local one, or one under
 // another root KORENDIRn than [APPSYS] database names): the address moves to the
 // same firm and year folder under the data root. true when the address changed, so
-// __DB_PUT and __BAZA must run again. No table is copied.
+// __DB_PUT and __BAZA must run again. No table is copied; without a server name
+// (server.net) nothing moves.
 bool NAPRAVI_PRELAZ_SA_LOC_NA_ADS();
 // Local mode, an address under the server's data root: the address moves to the
 // same firm and year under the program folder (created when missing).

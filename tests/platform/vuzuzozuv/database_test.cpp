@@ -146,8 +146,13 @@ TEST_F(ServerLibrary, SwitchOverMovesTheAddressToTheOtherModesRoot)
     // Local mode: a local address stays.
     EXPECT_FALSE(vuzuzozuv::NAPRAVI_PRELAZ_SA_ADS_NA_LOC());
 
-    // Server mode: the same firm and year under the chosen root.
+    // Server mode without a server name: nothing moves.
     vuzuzozuv::process().mode = "ADS";
+    folder_.write("server.net", "");
+    EXPECT_FALSE(vuzuzozuv::NAPRAVI_PRELAZ_SA_LOC_NA_ADS());
+    folder_.write("server.net", "SRV\r\n");
+
+    // Server mode: the same firm and year under the chosen root.
     EXPECT_FALSE(vuzuzozuv::NAPRAVI_PRELAZ_SA_ADS_NA_LOC()) << "not this mode's switch-over";
     EXPECT_TRUE(vuzuzozuv::NAPRAVI_PRELAZ_SA_LOC_NA_ADS());
     EXPECT_EQ(stored_address(), "\\\\SRV\\KORENDIR2\\FIRME\\FIRMA-03\\2001");
