@@ -554,14 +554,15 @@ struct NtxFile::Impl {
     }
 
     // After another process changed the file the remembered path is stale: find the entry
-    // again (or the one after it, if it went away).
-    void revalidate()
+    // again. Returns false when it went away and the cursor now stands on the entry after it
+    // (or off the entries).
+    bool revalidate()
     {
         if (!refresh() || stack.empty())
-            return;
+            return true;
         const std::string key = cur_key;
         const std::uint32_t recno = cur_recno;
-        descend_to(key, recno);
+        return descend_to(key, recno) && cur_key == key && cur_recno == recno;
     }
 
     void start_positioning()
@@ -574,12 +575,16 @@ struct NtxFile::Impl {
     // One step along the order; off the entries the cursor stays off.
     std::uint32_t move(bool forward)
     {
-        revalidate();
-        if (stack.empty())
-            return 0;
-        if (forward)
+        const bool same_entry = revalidate();
+        if (stack.empty()) {
+            // The entry went away together with everything after it: backwards, the last one.
+            if (!same_entry && !forward)
+                down_right(head.root);
+            return cur_recno;
+        }
+        if (forward && same_entry)
             step_forward();
-        else
+        else if (!forward)
             step_backward();
         return cur_recno;
     }

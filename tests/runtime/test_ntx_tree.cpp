@@ -207,6 +207,21 @@ TEST(NtxTree, SecondHandleSeesChanges)
         a->insert("00000", r);
     EXPECT_EQ(b->prev(), 2u);
     EXPECT_EQ(b->first(), 10u);
+    // The entry under b's cursor goes away: b moves to its neighbours all the same.
+    EXPECT_TRUE(b->go_to("00002", 2));
+    a->remove("00002", 2);
+    EXPECT_EQ(b->next(), 3u);
+    EXPECT_TRUE(b->go_to("00001", 1));
+    a->remove("00001", 1);
+    EXPECT_EQ(b->prev(), 199u);
+    EXPECT_TRUE(b->go_to("00003", 3));
+    a->remove("00003", 3);
+    EXPECT_EQ(b->next(), 0u);
+    EXPECT_TRUE(b->go_to("00000", 199));
+    a->remove("00000", 199);
+    a->insert("00000", 199);
+    EXPECT_EQ(b->next(), 0u);
+    EXPECT_EQ(b->last(), 199u);
 }
 
 TEST(NtxTree, CreateRefusesAFileHeldOpen)
