@@ -11,12 +11,13 @@ HookResult KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& kind, bool warni
     return generator(kind, warnings, group) ? HookResult::Done : HookResult::Failed;
 }
 
-HookResult MAIN_KUPON1()
+HookResult MAIN_KUPON1(bool& restart)
 {
+    restart = false;
     const auto& window = proc().hooks.main_window;
     if (!window)
         return HookResult::NotBuilt;
-    window();
+    restart = window();
     return HookResult::Done;
 }
 

@@ -12,7 +12,8 @@ namespace app {
 HookResult KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& kind, bool warnings,
                                              const std::string& group);
 
-// The main program's main window; returns when the window has closed.
-HookResult MAIN_KUPON1();
+// The main program's main window; returns when the window has closed. restart is set
+// when it closed for a restart (a change of the working context).
+HookResult MAIN_KUPON1(bool& restart);
 
 } // namespace app

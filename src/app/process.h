@@ -60,8 +60,9 @@ enum class HookResult { Done, Failed, NotBuilt };
 struct Hooks {
     // The business-year generator: (kind "DEMO" or "RADNA", with warnings, start group).
     std::function<bool(const std::string&, bool, const std::string&)> year_generator;
-    // The main program's main window; runs to its end.
-    std::function<void()> main_window;
+    // The main program's main window; runs to its end and gives true when it closed
+    // for a restart.
+    std::function<bool()> main_window;
 };
 
 struct Process {
@@ -69,7 +70,6 @@ struct Process {
     WorkingContext ctx;
     MachineIni machine_ini;
     Hooks hooks;
-    int main_passes = 0;             // how many times MAIN ran its main window
 };
 
 Process& proc();

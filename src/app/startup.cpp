@@ -1,0 +1,158 @@
+#include "app/startup.h"
+
+#include "app/hooks.h"
+#include "platform/kit/kit.h"
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/program.h"
+#include "platform/osnovka/progress.h"
+#include "platform/vuzuzozuv/database.h"
+#include "platform/vuzuzozuv/server.h"
+#include "runtime/errhandler.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace app {
+
+namespace {
+
+std::string in_program_folder(const std::string& name)
+{
+    return (osnovka::program_folder() / name).string();
+}
+
+// Before the base library's boxes are in use: the runtime's box, then the end.
+[[noreturn]] void stop_at_start(const std::string& text, const std::string& title)
+{
+    rt::RUNTIME_MSGBOX(text, title);
+    throw osnovka::QuitProgram(1);
+}
+
+struct EngineLoad {
+    const char* engine;
+    bool loaded_in_ads;
+    bool loaded_in_loc;
+};
+
+// The engines in load order. FOXCDX is loaded but never the default.
+const EngineLoad kEngines[] = {
+    {"FOXCDX", true, true},
+    {"DBFNTX", true, true},
+    {"ADSDBE", true, false},
+};
+
+bool server_mode()
+{
+    return proc().startup.APLIKACIJA == "ADS";
+}
+
+// This pass's data folder, fixed again when the mode switch-over moved it.
+void enter_data_folder()
+{
+    if (!vuzuzozuv::__DB_PUT())
+        osnovka::QUIT_QUIT();   // SERVER.DBF unusable: reported, no data folder to work in
+    vuzuzozuv::__BAZA();
+    const bool moved = server_mode() ? vuzuzozuv::NAPRAVI_PRELAZ_SA_LOC_NA_ADS()
+                                     : vuzuzozuv::NAPRAVI_PRELAZ_SA_ADS_NA_LOC();
+    if (moved) {
+        if (!vuzuzozuv::__DB_PUT())
+            osnovka::QUIT_QUIT();
+        vuzuzozuv::__BAZA();
+    }
+}
+
+void close_pass()
+{
+    rt::DBCLOSEALL();
+    StartupState& s = proc().startup;
+    if (s.oSession) {
+        vuzuzozuv::ADS__CLOSE_KORENDIR(s.Server_DRIVE, *s.oSession, 0);
+        s.oSession.reset();
+    }
+}
+
+} // namespace
+
+const std::vector<std::string>& ads_client_files()
+{
+    static const std::vector<std::string> files = {"adsloc32.dll", "adslocal.cfg", "ace32.dll", "axcws32.dll",
+                                                   "ansi.chr",     "extend.chr",   "ads.ini"};
+    return files;
+}
+
+void APPSYS()
+{
+    osnovka::XRUN_STOP();
+    StartupState& s = proc().startup;
+    s.APLIKACIJA = rt::FILE_EXISTS(in_program_folder("ADS")) ? "ADS" : "LOC";
+    std::string missing;
+    for (const std::string& f : ads_client_files()) {
+        const std::string path = in_program_folder(f);
+        if (!rt::FILE_EXISTS(path))
+            missing += path + "\r";
+    }
+    if (!rt::FILE_EXISTS(in_program_folder("ADSNO")) && !missing.empty()) {
+        stop_at_start(std::string("* Error:                 \r") + "Database Engine ADSDBE not loaded!\r"
+                          + "Nepotpun Client Engine i ALS Engine\r" + "nedostaju fajlovi:\r" + " \r" + missing
+                          + "\r" + " ",
+                      "ADS SERVER: Nedostaju programi za rad ");
+    }
+    kit::_ADSSETDATEFORMAT("dd.mm.yyyy");
+}
+
+void DBESYS()
+{
+    const bool ads = server_mode();
+    if (!ads && proc().startup.APLIKACIJA != "LOC")
+        return;
+    for (const EngineLoad& e : kEngines) {
+        if (!(ads ? e.loaded_in_ads : e.loaded_in_loc))
+            continue;
+        if (!rt::DBELOAD(e.engine))
+            stop_at_start(std::string("Database Engine ") + e.engine + " not loaded", "STOP");
+    }
+    rt::DBESETDEFAULT(ads ? "ADSDBE" : "DBFNTX");
+}
+
+void INIT3()
+{
+    osnovka::EC_P("START PROGRAMA...");
+}
+
+HookResult MAIN(const std::vector<std::string>& /*args*/)
+{
+    StartupState& s = proc().startup;
+    for (;;) {
+        s.cUser = rt::ALLTRIM(osnovka::USER_NAME());
+        s.Server_DRIVE = vuzuzozuv::SERVER_DRIVE();
+        if (server_mode())
+            vuzuzozuv::PROVERI_PRISTUP_SERVERU();
+        enter_data_folder();
+        if (server_mode())
+            s.oSession = vuzuzozuv::ADS__OPEN_KORENDIR(s.Server_DRIVE, 0);
+        bool restart = false;
+        HookResult shown;
+        try {
+            shown = MAIN_KUPON1(restart);
+        } catch (...) {
+            close_pass();
+            throw;
+        }
+        close_pass();
+        if (!restart)
+            return shown;
+    }
+}
+
+void TEST1(double nn)
+{
+    const std::string server_net = rt::ALLTRIM(rt::MEMOREAD(in_program_folder("server.net")));
+    osnovka::C__PROCITAJ("Iz fajla server.net upisani naziv je: ;" + server_net + ";"
+                             + "formirana PUBLIC server_DRIVE  = " + proc().startup.Server_DRIVE + ";"
+                             + "formirana PUBLIC klijent_DRIVE = " + vuzuzozuv::klijent_DRIVE() + ";" + ";"
+                             + "Iz __DB_PUT() adresa database je;" + vuzuzozuv::DB_adresa(),
+                         "TEST | " + osnovka::VAR2CHAR(nn));
+}
+
+} // namespace app

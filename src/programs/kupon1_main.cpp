@@ -1,0 +1,100 @@
+// KUPON1: the production-ticket program of the office and the production computers.
+//
+//   KUPON1 [--gui-script FILE] [arguments...]   a run (headless when a script drives it)
+//   KUPON1 --set-password LEVEL                 sets the administrator password of a level
+#include <QApplication>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "platform/gui/script_file.h"
+#include "platform/gui_qt/qt_backend.h"
+#include "platform/osnovka/passwords.h"
+#include "platform/osnovka/program.h"
+#include "platform/osnovka/progress.h"
+#include "runtime/errhandler.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace {
+
+// The level of "--set-password LEVEL", 0 when the option is absent, -1 when it has no
+// number after it.
+int password_level_argument(const std::vector<std::string>& args)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--set-password")
+            continue;
+        if (i + 1 >= args.size())
+            return -1;
+        const std::string& level = args[i + 1];
+        if (level.empty() || level.find_first_not_of("0123456789") != std::string::npos || level.size() > 2)
+            return -1;
+        return std::stoi(level);
+    }
+    return 0;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    const int level = password_level_argument(args);
+    if (level < 0) {
+        std::cerr << "KUPON1: --set-password traži nivo (3, 5 ili 6)" << std::endl;
+        return 2;
+    }
+    if (level > 0)
+        return osnovka::SET_PASSWORD_COMMAND(level);
+
+    // The main window and the business-year generator are installed in app::proc().hooks
+    // here once they are part of the program.
+    app::APPSYS();
+    app::DBESYS();
+    app::INIT3();
+    if (app::MAIN(args) == app::HookResult::NotBuilt) {
+        osnovka::EC_K();
+        std::cout << "KUPON1: start programa je završen (režim " << app::proc().startup.APLIKACIJA
+                  << ", podaci: " << std::filesystem::current_path().string()
+                  << "); glavni prozor programa još nije ugrađen, program se završava." << std::endl;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    rt::set_error_handler(nullptr);   // unexpected errors: the runtime's box and the error log
+    int code = 0;
+    bool scripted = false;
+    std::unique_ptr<QApplication> qt;
+    try {
+        scripted = gui::start_script_file(argc, argv);
+        if (!scripted) {
+            qt = std::make_unique<QApplication>(argc, argv);
+            gui_qt::install_qt_backend();
+        }
+        code = run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const osnovka::QuitProgram& quit) {
+        code = quit.code();
+    } catch (const rt::Error& e) {
+        rt::handle_error(e);
+        code = 1;
+    } catch (const std::exception& e) {
+        rt::handle_error(rt::Error(e.what()));
+        code = 1;
+    }
+    rt::DBCLOSEALL();
+    osnovka::XRUN_END();
+    if (scripted) {
+        const std::string left = gui::finish_script_file();
+        if (!left.empty()) {
+            std::cerr << "KUPON1: " << left << std::endl;
+            code = code ? code : 1;
+        }
+    }
+    return code;
+}
