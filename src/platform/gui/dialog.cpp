@@ -2,6 +2,7 @@
 #include "platform/gui/dialog.h"
 
 #include "platform/gui/interaction.h"
+#include "platform/gui/keys.h"
 #include "platform/gui/pack.h"
 
 namespace gui {
@@ -129,6 +130,12 @@ rt::Date DC_POPDATE(const rt::Date& start)
     return current_backend().pop_date(start);
 }
 
+void DC_GETPOPUPCAPTION(const Font& font, const std::string& caption)
+{
+    pack().popup_font = font;
+    pack().popup_caption = caption;
+}
+
 void DC_SPAWNURL(const std::string& target)
 {
     current_backend().spawn_url(target);
@@ -184,8 +191,7 @@ void POST_KEY(const ObjectRef& element, int key)
     if (!d)
         return;
     const Element& e = (*d->list)[static_cast<std::size_t>(i)];
-    constexpr int kCtrlPgDn = 589858;
-    if (e.kind == DCBROWSE && key == kCtrlPgDn)
+    if (e.kind == DCBROWSE && key == K_CTRL_PGDN)
         BROWSE_GOBOTTOM(element);
     else
         dispatch_key(*d, key);

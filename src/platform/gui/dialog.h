@@ -67,6 +67,9 @@ void DC_READVAR(const ObjectRef& element);
 
 // Calendar popup: the chosen date, or start when the popup was left.
 rt::Date DC_POPDATE(const rt::Date& start);
+// The caption of the calendar buttons beside date fields, from now on ("u" in
+// "10.Marlett": a down arrow).
+void DC_GETPOPUPCAPTION(const Font& font, const std::string& caption);
 // Opens a file or address with the program associated with it.
 void DC_SPAWNURL(const std::string& target);
 // Default icon of the pack's windows; returns the previous one.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gui/backend.h"
+#include "platform/gui/element.h"
 
 namespace gui {
 
@@ -20,6 +21,8 @@ struct Pack {
     int icon = 0;
     int console_key = 0;
     bool msgbox_hooked = false;
+    Font popup_font;                          // calendar buttons (DC_GETPOPUPCAPTION)
+    std::string popup_caption;
     std::unique_ptr<Script> file_script;      // a run driven by a script file
     std::unique_ptr<std::ostream> file_log;
     ~Pack();

@@ -28,6 +28,15 @@ QWidget* owner()
     return nullptr;
 }
 
+class KeyEater : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+               event->type() == QEvent::ShortcutOverride;
+    }
+};
+
 class QtBackend : public gui::Backend {
 public:
     void run_dialog(gui::OpenDialog& dialog) override
@@ -69,10 +78,12 @@ public:
     }
     void clear_typeahead() override
     {
-        // Key presses not yet handled are dropped; everything else is still delivered.
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QApplication::removePostedEvents(nullptr, QEvent::KeyPress);
-        QApplication::removePostedEvents(nullptr, QEvent::KeyRelease);
+        // Key presses waiting to be handled are delivered to a filter that drops them;
+        // every other waiting event goes on as usual.
+        KeyEater eater;
+        qApp->installEventFilter(&eater);
+        QApplication::processEvents();
+        qApp->removeEventFilter(&eater);
     }
     void focus(gui::OpenDialog& dialog, int index) override
     {

@@ -21,6 +21,7 @@
 
 #include "platform/gui/interaction.h"
 #include "platform/gui/keys.h"
+#include "platform/gui/pack.h"
 #include "platform/gui/picture.h"
 #include "platform/gui_qt/qt_browse.h"
 #include "platform/gui_qt/qt_keys.h"
@@ -176,7 +177,9 @@ QWidget* DialogWindow::make_widget(int index, QWidget* parent)
         connect(edit, &QLineEdit::returnPressed, this, [this, index] { commit(index); });
         if (e.popup_date) {
             auto* pop = new QToolButton(parent);
-            pop->setText(QString(QChar(0x25BC)));
+            const gui::Pack& pk = gui::pack();
+            pop->setText(pk.popup_caption.empty() ? QString(QChar(0x25BC))
+                                                  : qt_caption(pk.popup_caption, pk.popup_font));
             pop->setObjectName(QString::fromStdString(e.id + "_popup"));
             connect(pop, &QToolButton::clicked, this, [this, index, edit] {
                 run_action([this, index, edit] {
