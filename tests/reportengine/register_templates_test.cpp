@@ -4,10 +4,8 @@
 
 #include <functional>
 
-#include "reportengine/engine_abi.h"
-#include "reportengine/report_files.h"
+#include "reportengine/engine_fixture.h"
 #include "runtime/date.h"
-#include "runtime/dynlib.h"
 #include "runtime/workarea.h"
 
 namespace {
@@ -105,50 +103,20 @@ std::vector<RegisterList> register_lists()
     };
 }
 
-class RegisterTemplateTest : public ::testing::TestWithParam<RegisterList> {
-protected:
-    void SetUp() override
-    {
-        dir = report_files::make_temp_folder();
-        ASSERT_FALSE(dir.empty());
-        lib = rt::DLLLOAD(KUPON_BINARY_DIR "/bin/KORENDIR9.DLL");
-        ASSERT_NE(lib, nullptr) << rt::DLLERROR();
-        ::setenv("KUPON_REPORT_HEADLESS", (dir / "out.pdf").c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        rt::DBCLOSEALL();
-        ::unsetenv("KUPON_REPORT_HEADLESS");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    int call(const char* entry, std::vector<KeArg> args = {})
-    {
-        auto fn = reinterpret_cast<KeEntry>(rt::DLLBIND(lib, entry));
-        return fn ? fn(args.data(), static_cast<int>(args.size())) : -99;
-    }
-
-    fs::path dir;
-    rt::LibHandle lib = nullptr;
-};
+class RegisterTemplateTest : public EngineFixture, public ::testing::WithParamInterface<RegisterList> {};
 
 TEST_P(RegisterTemplateTest, PrintsItsDataSetsWithoutErrors)
 {
-    call("InitSyst");
     for (const DataSet& ds : GetParam().datasets) {
         ASSERT_TRUE(report_files::make_table(dir / (ds.name + ".DBF"), ds.structure, ds.name, ds.rows))
             << rt::last_error();
-        call("SetWorkArea", {KeArg{KE_TEXT, 0, ds.name.c_str()}, KeArg{KE_NUMBER, double(rt::SELECT()), nullptr},
-                             KeArg{KE_NUMBER, 0, nullptr}, KeArg{KE_NUMBER, 0, nullptr}});
+        call("SetWorkArea", {ds.name, static_cast<double>(rt::SELECT()), 0.0, 0.0});
     }
     const std::string path = KUPON_BINARY_DIR "/bin/REPORT/" + std::string(GetParam().name) + ".FR3";
-    ASSERT_EQ(call("LoadFromFile", {KeArg{KE_TEXT, 0, path.c_str()}}), 1);
-    EXPECT_EQ(call("ShowReport", {KeArg{KE_NUMBER, 0, nullptr}}), 1);
-    call("CloseSyst");
+    ASSERT_EQ(call("LoadFromFile", {path}), 1);
+    EXPECT_EQ(call("ShowReport", {0.0}), 1);
 
-    const std::string text = report_files::pdf_text(dir / "out.pdf");
+    const std::string text = report_files::pdf_text(pdf);
     EXPECT_EQ(text.find("GREŠKA"), std::string::npos) << text;
     EXPECT_EQ(text.find("…"), std::string::npos) << "a heading or a short value is cut\n" << text;
     for (const std::string& e : GetParam().expected)
