@@ -207,21 +207,27 @@ TEST(NtxTree, SecondHandleSeesChanges)
         a->insert("00000", r);
     EXPECT_EQ(b->prev(), 2u);
     EXPECT_EQ(b->first(), 10u);
-    // The entry under b's cursor goes away: b moves to its neighbours all the same.
-    EXPECT_TRUE(b->go_to("00002", 2));
-    a->remove("00002", 2);
-    EXPECT_EQ(b->next(), 3u);
-    EXPECT_TRUE(b->go_to("00001", 1));
-    a->remove("00001", 1);
-    EXPECT_EQ(b->prev(), 199u);
-    EXPECT_TRUE(b->go_to("00003", 3));
-    a->remove("00003", 3);
-    EXPECT_EQ(b->next(), 0u);
-    EXPECT_TRUE(b->go_to("00000", 199));
-    a->remove("00000", 199);
-    a->insert("00000", 199);
-    EXPECT_EQ(b->next(), 0u);
-    EXPECT_EQ(b->last(), 199u);
+    // The entry under b's cursor goes away (or goes and comes back): b moves to its
+    // neighbours all the same.
+    struct Case {
+        Entry gone;
+        bool comes_back;
+        bool forward;
+        std::uint32_t lands_on;
+    };
+    const Case cases[] = {
+        {{"00002", 2}, false, true, 3},     {{"00001", 1}, false, false, 199},
+        {{"00003", 3}, false, true, 0},     {{"00000", 199}, true, true, 0},
+        {{"00000", 199}, true, false, 198},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gone.first + "/" + std::to_string(c.gone.second));
+        ASSERT_TRUE(b->go_to(c.gone.first, c.gone.second));
+        a->remove(c.gone.first, c.gone.second);
+        if (c.comes_back)
+            a->insert(c.gone.first, c.gone.second);
+        EXPECT_EQ(c.forward ? b->next() : b->prev(), c.lands_on);
+    }
 }
 
 TEST(NtxTree, CreateRefusesAFileHeldOpen)
