@@ -8,7 +8,10 @@
 #include <fstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "platform/osnovka/state.h"
+#include "platform/osnovka/temp.h"
 
 namespace testing_support {
 
@@ -52,5 +55,12 @@ private:
     std::filesystem::path saved_program_;
     std::string saved_data_;
 };
+
+// Removes the library's private temporary folder when the test program ends.
+class TmpFolderCleanup : public ::testing::Environment {
+public:
+    void TearDown() override { osnovka::remove_tmp_folder(); }
+};
+inline ::testing::Environment* const kTmpFolderCleanup = ::testing::AddGlobalTestEnvironment(new TmpFolderCleanup);
 
 } // namespace testing_support
