@@ -1,0 +1,19 @@
+#pragma once
+// Closing a shift-machine list: the working list KUPON1.DBF merged back into the year
+// archive KUPON2.DBF by the tickets' UUID_, then emptied.
+#include <string>
+
+namespace shifts {
+
+// One merge attempt; true when the working list was merged and emptied. A refused table
+// gives the table-not-available notice; a failed write an error box; the working list
+// then keeps its tickets (a later merge of the same tickets gives the same archive).
+bool END_LISTE_KUPON_();
+
+// The merge with its notices and retries: success shows `poruka` and gives true; a
+// failure counts up brojac_pokusaja (the caller's counter), and below four failures
+// asks the operator to wait and tries again; the fourth shows the stop message. false
+// unless this call's own first attempt succeeded.
+bool END_LISTE_KUPON(int& brojac_pokusaja, const std::string& poruka = "ARHIVIRANO");
+
+} // namespace shifts

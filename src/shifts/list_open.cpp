@@ -1,0 +1,216 @@
+#include "shifts/list_open.h"
+
+#include "app/process.h"
+#include "app/uuid.h"
+#include "mainwindow/state.h"
+#include "platform/gui/dialog.h"
+#include "platform/osnovka/messages.h"
+#include "runtime/error.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+#include "shifts/list_close.h"
+#include "shifts/list_tables.h"
+#include "shifts/ticket_blank.h"
+
+namespace shifts {
+
+namespace {
+
+constexpr std::uint32_t kFullYear = 39420;
+
+// Looks the list up in the archive opened for it; nullopt when the archive was refused
+// (notice shown with `description`) or could not be indexed.
+std::optional<std::string> look_up(const std::string& description, std::uint32_t* count = nullptr)
+{
+    rt::AreaKeeper keep;
+    if (!open_archive(description))
+        return std::nullopt;
+    if (count)
+        *count = rt::RECCOUNT();
+    const std::optional<std::string> found = find_list(app::proc().ctx);
+    rt::DBCLOSEAREA();
+    return found;
+}
+
+bool open_and_load(const std::string& uuid)
+{
+    {
+        rt::AreaKeeper keep;
+        if (!KUPON2_TO_KUPON1(uuid))
+            return false;
+    }
+    rt::AreaKeeper keep;
+    KUPON1_KONFIGURACIONE_VARIJABLE();
+    return true;
+}
+
+// Tickets left in the working list by a failed merge or a crash go into the archive
+// before the working list is made anew.
+bool keep_left_over_tickets()
+{
+    const long count = working_list_count();
+    if (count < 0)
+        return false;
+    if (count == 0 || END_LISTE_KUPON_())
+        return true;
+    osnovka::C__GRESKA("KUPONI IZ RADNE LISTE NISU ARHIVIRANI;LISTA SMENE NIJE OTVORENA;"
+                       "KUPONI SU SAČUVANI U RADNOJ LISTI;PONOVITE OPERACIJU;",
+                       "RADNA LISTA KUPONA", "", "G3");
+    return false;
+}
+
+} // namespace
+
+long working_list_count()
+{
+    if (!rt::FILE_EXISTS("KUPON1.DBF"))
+        return 0;
+    rt::AreaKeeper keep;
+    if (!open_table("KUPON1", "KUPON1", true, "KUPONI ZA SMENU I MAŠINU"))
+        return -1;
+    const long n = rt::RECCOUNT();
+    rt::DBCLOSEAREA();
+    return n;
+}
+
+bool START_LISTE_KUPON(bool ll)
+{
+    rt::AreaKeeper keep;
+    std::uint32_t brojac = 0;
+    const std::optional<std::string> found = look_up("", &brojac);
+    if (!found)
+        return false;
+    if (!found->empty()) {
+        if (ll && brojac < kFullYear
+            && !osnovka::C__NEDA("S T A R A  R A D N A  S M E N A:;OVA SMENA JE VEĆ UPISANA KAO RADNA;"
+                                 "OTVARATE LI OVU SMENU ZA DALJI RAD;",
+                                 "NASTAVAK RADA SA SMENOM", "", "G3"))
+            return false;
+        return open_and_load(*found);
+    }
+    if (!ll)
+        return false;
+    if (!osnovka::C__NEDA("N O V A  R A D N A  S M E N A:;OVA SMENA NIJE UPISANA KAO RADNA;"
+                          "UPISUJETE LI OVU SMENU KAO RADNU;",
+                          "NOVA RADNA SMENA", "", "G3"))
+        return false;
+    const std::string uuid = NEW_TO_KUPON2();
+    if (uuid.empty())
+        return false;
+    return open_and_load(uuid);
+}
+
+void KUPON_BUTTON(gui::GetList& GetList)
+{
+    rt::AreaKeeper keep;
+    mainwindow::proc().win.kuponi___ON = START_LISTE_KUPON();
+    gui::DC_GETREFRESH(GetList);
+}
+
+bool KUPON2_TO_KUPON1(const std::string& UUIDSMENE)
+{
+    rt::AreaKeeper keep;
+    if (!keep_left_over_tickets())
+        return false;
+    if (!open_archive("ARHIVA KUPONA"))
+        return false;
+    const int archive = rt::SELECT();
+    if (!rt::DBCREATE("KUPON1.DBF", rt::DBSTRUCT())) {
+        rt::DBCLOSEAREA();
+        osnovka::S_NET("KUPONI ZA SMENU I MAŠINU");
+        return false;
+    }
+    if (!open_table("KUPON1", "KUPON1", true, "KUPONI ZA SMENU I MAŠINU")) {
+        close_areas({archive});
+        return false;
+    }
+    const int working = rt::SELECT();
+    rt::SELECT(archive);
+    if (!build_archive_index("UUIDSMENE_", "KUPON2U")) {
+        close_areas({working, archive});
+        return false;
+    }
+    const std::string wanted = rt::PADR(UUIDSMENE, 36);
+    try {
+        rt::DBSEEK(UUIDSMENE);
+        while (!rt::EOF_() && rt::as_text(rt::FIELDGET("UUIDSMENE_")) == wanted) {
+            const TicketRecord rec = rt::SCATTER();
+            rt::SELECT(working);
+            append_ticket(rec);
+            rt::SELECT(archive);
+            rt::DBSKIP();
+        }
+        rt::DBCOMMITALL();
+    } catch (const rt::Error& e) {
+        close_areas({working, archive});
+        write_failed("KUPONI ZA SMENU I MAŠINU", e.what());
+        return false;
+    }
+    close_areas({working, archive});
+    return true;
+}
+
+std::string NEW_TO_KUPON2()
+{
+    rt::AreaKeeper keep;
+    if (!open_archive("ARHIVA KUPONA"))
+        return "";
+    // Another computer may have made the list since it was looked up: the archive is
+    // held exclusive now, so a second look settles it.
+    const std::optional<std::string> found = find_list(app::proc().ctx);
+    if (!found) {
+        rt::DBCLOSEAREA();
+        return "";
+    }
+    if (!found->empty()) {
+        rt::DBCLOSEAREA();
+        return *found;
+    }
+    rt::DBCLEARINDEX();
+    const std::string uuid = app::UUID();
+    try {
+        for (const TicketRecord& rec : obligatory_tickets(app::proc().ctx, uuid))
+            append_ticket(rec);
+        rt::DBCOMMITALL();
+    } catch (const rt::Error& e) {
+        rt::DBCLOSEAREA();
+        write_failed("ARHIVA KUPONA", e.what());
+        return "";
+    }
+    rt::DBCLOSEAREA();
+    return uuid;
+}
+
+void KUPON1_KONFIGURACIONE_VARIJABLE()
+{
+    rt::AreaKeeper keep;
+    rt::UseOptions opt;
+    opt.alias = "KUPON1";
+    if (!rt::USE("KUPON1", opt))
+        return;
+    rt::DBGOTOP();
+    app::WorkingContext& c = app::proc().ctx;
+    c.oznaka___masine = rt::as_text(rt::FIELDGET("MAS_ID_"));
+    c.barcod___masine = rt::as_text(rt::FIELDGET("MAS_BAR_"));
+    c.naziv___masine = rt::as_text(rt::FIELDGET("MAS_NAME_"));
+    c.datum___startasmene = rt::as_date(rt::FIELDGET("SMEND_"));
+    c.vreme___startasmene = rt::as_text(rt::FIELDGET("MAT_TIME_"));
+    c.datum___krajasmene = rt::as_date(rt::FIELDGET("MAT_DATO_"));
+    c.vreme___krajasmene = rt::as_text(rt::FIELDGET("MAT_TIMO_"));
+    c.grupa___smene = rt::as_text(rt::FIELDGET("SEF_ID_"));
+    c.sef___smene = rt::as_text(rt::FIELDGET("SEF_SME_"));
+    c.sef___ime = rt::as_text(rt::FIELDGET("SEF_NAME_"));
+    c.radnik___smene = rt::as_text(rt::FIELDGET("RAD_NIK_"));
+    c.radnik___ime = rt::as_text(rt::FIELDGET("RAD_NAME_"));
+    c.broj___smene = rt::as_number(rt::FIELDGET("SMENA_"));
+    c.uuid___smene = rt::as_text(rt::FIELDGET("UUIDSMENE_"));
+    rt::DBCLOSEAREA();
+}
+
+std::string KONTROLA_SMENE_U_KUPON2_ARHIVI()
+{
+    return look_up("ARHIVA KUPONA KUPON2.DBF").value_or("");
+}
+
+} // namespace shifts

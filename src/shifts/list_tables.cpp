@@ -1,0 +1,56 @@
+#include "shifts/list_tables.h"
+
+#include "app/table_open.h"
+#include "platform/osnovka/messages.h"
+#include "runtime/error.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace shifts {
+
+std::string list_key(const app::WorkingContext& ctx)
+{
+    return rt::STR(ctx.broj___smene, 1) + rt::DTOS(ctx.datum___startasmene) + rt::PADR(ctx.oznaka___masine, 10);
+}
+
+bool open_table(const std::string& file, const std::string& alias, bool shared, const std::string& description)
+{
+    return app::USE_OR_NOTICE(file, alias, shared, description);
+}
+
+bool open_archive(const std::string& description)
+{
+    return open_table("KUPON2", "KUPON2", false, description);
+}
+
+bool build_archive_index(const std::string& key, const std::string& ntx)
+{
+    if (rt::INDEX_ON(key, ntx))
+        return true;
+    write_failed("INDEKS " + ntx, rt::last_error());
+    return false;
+}
+
+std::optional<std::string> find_list(const app::WorkingContext& ctx)
+{
+    if (!build_archive_index(LIST_KEY_EXPR, "KUPON2S"))
+        return std::nullopt;
+    if (!rt::DBSEEK(list_key(ctx)))
+        return std::string();
+    return rt::as_text(rt::FIELDGET("UUIDSMENE_"));
+}
+
+void close_areas(std::initializer_list<int> areas)
+{
+    for (int a : areas) {
+        if (a > 0 && rt::SELECT(a) && rt::USED())
+            rt::DBCLOSEAREA();
+    }
+}
+
+void write_failed(const std::string& title, const std::string& reason)
+{
+    osnovka::C__GRESKA("GREŠKA PRI UPISU U TABELU;" + reason, title, "", "G3");
+}
+
+} // namespace shifts

@@ -1,0 +1,37 @@
+#pragma once
+// The table steps shared by the list operations: opens with the table-not-available
+// notice, the archive's rebuilt indexes, closing and the failed-write message.
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "app/process.h"
+
+namespace shifts {
+
+// The look-up key of a list in KUPON2S: shift number (one digit), shift start date
+// "yyyymmdd" and the machine designation padded to its ten characters.
+inline constexpr const char* LIST_KEY_EXPR = "str(SMENA_)+DTOS(SMEND_)+MAS_ID_";
+std::string list_key(const app::WorkingContext& ctx);
+
+// Opens a table in a new work area (current on return); a refused open shows the
+// table-not-available notice with `description` and gives false.
+bool open_table(const std::string& file, const std::string& alias, bool shared, const std::string& description);
+// KUPON2.DBF exclusive under the alias KUPON2.
+bool open_archive(const std::string& description);
+
+// Builds the index file `ntx` on `key` over the current area's whole table as its only
+// order; false after an error box.
+bool build_archive_index(const std::string& key, const std::string& ntx);
+
+// With the archive current: the UUIDSMENE_ of the list of the context's shift and
+// machine, "" when there is none; nullopt when the index could not be built.
+std::optional<std::string> find_list(const app::WorkingContext& ctx);
+
+// Closes the work areas given (0 skipped).
+void close_areas(std::initializer_list<int> areas);
+
+// The error box of a write that failed, with the runtime's reason.
+void write_failed(const std::string& title, const std::string& reason);
+
+} // namespace shifts

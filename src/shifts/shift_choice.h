@@ -1,0 +1,20 @@
+#pragma once
+// The shift number, the active machine and the machine's work order chosen on the main
+// window's shift panel; each takes effect when the window restarts.
+
+namespace shifts {
+
+// Rebuilds SMENA.DBF for shift sbr with the date and group stored by the shift-date and
+// crew-group dialogs (the current shift's date and group where none valid is stored);
+// false when the shift table could not be rebuilt.
+bool IZMENA_BROJA_SMENE(int sbr);
+
+// Makes the machine of button mbr the one this computer works for (FLAG_ in
+// MASHINE.DBF); false when refused (the reason has been shown).
+bool IZMENA_BROJA_MASINE(int mbr);
+
+// Gives the machine of button mbr a work order from the work-order picker; false when
+// nothing was stored.
+bool IZMENA_BROJA_NALOGA(int mbr);
+
+} // namespace shifts

@@ -1,0 +1,102 @@
+#include "shifts/shift_time.h"
+
+#include "platform/gui/dialog.h"
+#include "platform/kit/kit.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovkax/input.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+#include "shifts/state.h"
+
+namespace shifts {
+
+namespace {
+
+bool strictly_inside(long t, long low, long high) { return t > low && t < high; }
+
+void refuse(const std::string& cTime, const std::string& reason, const std::string& title)
+{
+    osnovka::C__GRESKA(cTime + ";" + reason, title, "", "A");
+}
+
+} // namespace
+
+int SMENSKO_VREME(double nSmena, const std::string& cTime)
+{
+    if (nSmena != 1 && nSmena != 2 && nSmena != 3) {
+        osnovka::C__GRESKA("Smena mora biti;1, 2 ili 3", "STOP", "", "A");
+        return 0;
+    }
+    if (!kit::TIMEVALID(cTime)) {
+        osnovka::C__GRESKA("Vreme se mora upisati kao;sat:min:sec 18:59:59;sat:min 18:59;sat 18", "STOP", "", "A");
+        return 0;
+    }
+    const long t = kit::TIMETOSEC(cTime);
+    if (nSmena == 1) {
+        if (strictly_inside(t, 25260, 54000))
+            return 1;
+        refuse(cTime, "NEISPRAVNO VREME ZA I SMENU", "UPISATI ISPRAVNO VREME");
+        return 0;
+    }
+    if (nSmena == 2) {
+        if (strictly_inside(t, 54060, 82800))
+            return 1;
+        refuse(cTime, "NEISPRAVNO VREME ZA II SMENU", "UPISATI ISPRAVNO VREME");
+        return 0;
+    }
+    if (strictly_inside(t, 82860, 86340))
+        return 1;
+    if (strictly_inside(t, 0, 25200))
+        return 2;
+    refuse(cTime, "NEISPRAVNO VREME ZA III SMENU", "2. UPISATI ISPRAVNO VREME");
+    return 0;
+}
+
+void KONTROLA_VREMENA(const std::string& cPolje, double /*nSmena*/, gui::GetList& GetList)
+{
+    std::string date_field;
+    const std::string* remembered = nullptr;
+    if (cPolje == "MAT_TIME_") {
+        date_field = "MAT_DATE_";
+        remembered = &proc().times.cVremeStaro;
+    } else if (cPolje == "MAT_TIMO_") {
+        date_field = "MAT_DATO_";
+        remembered = &proc().times.cVremeStaro1;
+    } else {
+        return;
+    }
+    const double shift = rt::as_number(rt::FIELDGET("SMENA_"));
+    const std::string time = rt::ALLTRIM(rt::as_text(rt::FIELDGET(cPolje)));
+    const int verdict = SMENSKO_VREME(shift, time);
+    if (verdict == 0) {
+        rt::FIELDPUT(cPolje, *remembered);
+        gui::DC_GETREFRESH(GetList);
+        return;
+    }
+    if (verdict == 2) {
+        // The after-midnight part of shift 3 lies on the day after the shift date, so a
+        // repeated check of the same time gives the same date.
+        const rt::Date shift_date = rt::as_date(rt::FIELDGET("SMEND_"));
+        const rt::Date next = shift_date.empty() ? rt::as_date(rt::FIELDGET(date_field)) + 1 : shift_date + 1;
+        rt::FIELDPUT(date_field, next);
+    }
+}
+
+bool SNIMANJE_VREMENA(gui::GetList& /*GetList*/)
+{
+    RememberedTimes& t = proc().times;
+    t.dDatumStari = rt::as_date(rt::FIELDGET("MAT_DATE_"));
+    t.cVremeStaro = rt::as_text(rt::FIELDGET("MAT_TIME_"));
+    t.dDatumStari1 = rt::as_date(rt::FIELDGET("MAT_DATO_"));
+    t.cVremeStaro1 = rt::as_text(rt::FIELDGET("MAT_TIMO_"));
+    return true;
+}
+
+void TEST_SMENSKO_VREME()
+{
+    const std::string shift = osnovkax::EUPIS0(" ", "smena");
+    const std::string time = rt::ALLTRIM(osnovkax::EUPIS0("        ", "time"));
+    osnovka::STOP(static_cast<double>(SMENSKO_VREME(rt::VAL(shift), time)));
+}
+
+} // namespace shifts

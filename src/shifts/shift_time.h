@@ -1,0 +1,25 @@
+#pragma once
+// Ticket start and end times kept inside the ticket's shift.
+#include <string>
+
+#include "platform/gui/element.h"
+
+namespace shifts {
+
+// 0: refused (an error box was shown), 1: inside the shift, 2: inside the part of
+// shift 3 after midnight. cTime as typed: "hh:mm:ss", "hh:mm" or "hh".
+int SMENSKO_VREME(double nSmena, const std::string& cTime);
+
+// Tests the changed start ("MAT_TIME_") or end ("MAT_TIMO_") time of the current record
+// against its shift (SMENA_): a refused time is put back from the remembered one, a
+// time after midnight of shift 3 gets the day after the shift date (SMEND_). Any other
+// cPolje does nothing. nSmena is not used.
+void KONTROLA_VREMENA(const std::string& cPolje, double nSmena, gui::GetList& GetList);
+
+// Remembers the current record's dates and times; true.
+bool SNIMANJE_VREMENA(gui::GetList& GetList);
+
+// The developer's check of SMENSKO_VREME: asks a shift and a time, shows the verdict.
+void TEST_SMENSKO_VREME();
+
+} // namespace shifts

@@ -1,0 +1,142 @@
+#include "shifts/ticket_blank.h"
+
+#include "app/table_open.h"
+#include "app/time_texts.h"
+#include "app/uuid.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace shifts {
+
+namespace {
+
+std::string blank_name(const std::string& kind)
+{
+    if (kind == "S") return "NAZIV REPROMATERIJALA";
+    if (kind == "M") return "NAZIV POTROŠNOG MATERIJALA";
+    if (kind == "Z") return "NAZIV ZASTOJA";
+    if (kind == "P") return "NAZIV POLUPROIZVODA";
+    if (kind == "G") return "NAZIV PROIZVODA";
+    return "NAZIV ARTIKLA";
+}
+
+// The shift number as text without blanks ("3").
+std::string number_text(double n) { return rt::ALLTRIM(rt::STR(n, 10, 0)); }
+
+} // namespace
+
+std::string VremeOperacije(const std::string& cTimeString, double nBrojsekundi)
+{
+    return app::TSTRING(static_cast<double>(app::SECS(cTimeString)) + nBrojsekundi);
+}
+
+TicketRecord blank_ticket(const app::WorkingContext& ctx, const std::string& VRSTA_KUPONA,
+                          const std::string& UUIDSMENE)
+{
+    TicketRecord r(tf::COUNT);
+    r[tf::ZNAK_] = VRSTA_KUPONA;
+    r[tf::UUID_] = app::UUID();
+    r[tf::ZUVA_] = 0.0;
+    r[tf::INIT_] = std::string(" ");
+    r[tf::FLAG_] = false;
+    r[tf::MAS_ID_] = ctx.oznaka___masine;
+    r[tf::MAS_BAR_] = ctx.barcod___masine;
+    r[tf::MAS_NAME_] = ctx.naziv___masine;
+    r[tf::MAT_ID_] = std::string("*****");
+    r[tf::MAT_BAR_] = std::string("BARCOD");
+    r[tf::MAT_NAME_] = blank_name(VRSTA_KUPONA);
+    r[tf::MAT_QTU_] = 0.0;
+    r[tf::MAT_QTO_] = 0.0;
+    r[tf::MAT_QTI_] = 0.0;
+    r[tf::MAT_MER_] = std::string("   ");
+    r[tf::MAT_DATE_] = rt::Date();
+    r[tf::MAT_TIME_] = std::string(8, ' ');
+    r[tf::MAT_DATO_] = rt::Date();
+    r[tf::MAT_TIMO_] = std::string(8, ' ');
+    r[tf::PRO_NAL_] = ctx.barcod___naloga;
+    r[tf::PRO_NALO_] = ctx.oznaka___naloga;
+    r[tf::SEF_ID_] = ctx.grupa___smene;
+    r[tf::SEF_SME_] = ctx.sef___smene;
+    r[tf::SEF_NAME_] = ctx.sef___ime;
+    r[tf::RAD_ID_] = ctx.grupa___smene;
+    r[tf::RAD_NIK_] = ctx.radnik___smene;
+    r[tf::RAD_NAME_] = ctx.radnik___ime;
+    r[tf::SMENA_] = ctx.broj___smene;
+    r[tf::SMEND_] = ctx.datum___startasmene;
+    r[tf::UUIDSMENE_] = UUIDSMENE;
+    return r;
+}
+
+void append_ticket(const TicketRecord& rec)
+{
+    app::APPEND_BLANK();
+    rt::GATHER(rec);
+}
+
+bool KUPON_DODAJ_BLANKO_KUPON(const std::string& VRSTA_KUPONA, const std::string& UUIDSMENE)
+{
+    append_ticket(blank_ticket(app::proc().ctx, VRSTA_KUPONA, UUIDSMENE));
+    return true;
+}
+
+std::array<TicketRecord, 9> obligatory_tickets(const app::WorkingContext& ctx, const std::string& UUIDSMENE)
+{
+    struct Row {
+        const char* blank_kind;
+        const char* kind;
+        const char* name;
+        rt::Date date_start;
+        std::string time_start;
+        rt::Date date_end;
+        std::string time_end;
+    };
+    const rt::Date ds = ctx.datum___startasmene;
+    const rt::Date de = ctx.datum___krajasmene;
+    const std::string s = rt::TRIM(ctx.vreme___startasmene);
+    const std::string e = rt::TRIM(ctx.vreme___krajasmene);
+    const Row rows[9] = {
+        {"Z", "B", "", ds, s, de, e},
+        {"S", "S", "REPROMATERIJAL - PRENOS IZ PRETHODNE SMENE", ds, VremeOperacije(s, 60), ds,
+         VremeOperacije(s, 60)},
+        {"S", "S", "REPROMATERIJAL - PRIJEM U OVU SMENU", ds, VremeOperacije(s, 1800), ds,
+         VremeOperacije(s, 1860)},
+        {"M", "M", "MATERIJAL POTROŠNI - PRENOS IZ PRETHODNE SMENE", ds, VremeOperacije(s, 90), ds,
+         VremeOperacije(s, 90)},
+        {"M", "M", "MATERIJAL POTROŠNI - PRIJEM U OVU SMENU", ds, VremeOperacije(s, 2400), ds,
+         VremeOperacije(s, 2460)},
+        {"Z", "Z", "ZASTOJ - KVAR-OPRAVKA-ZAMENA DELOVA-PODEŠAVANJE", de, VremeOperacije(e, -10800), de,
+         VremeOperacije(e, -10800)},
+        {"P", "P", "POLUPROIZVODI - PROIZVEDENI U OVOJ SMENI", de, VremeOperacije(e, -3600), de,
+         VremeOperacije(e, -60)},
+        {"G", "G", "PROIZVODI - PROIZVEDENI U OVOJ SMENI", de, VremeOperacije(e, -3600), de,
+         VremeOperacije(e, -60)},
+        {"Z", "E", "", ds, s, de, e},
+    };
+    const std::string n = number_text(ctx.broj___smene);
+    const std::string m = rt::ALLTRIM(ctx.oznaka___masine);
+
+    std::array<TicketRecord, 9> out;
+    for (int i = 0; i < 9; ++i) {
+        TicketRecord r = blank_ticket(ctx, rows[i].blank_kind, UUIDSMENE);
+        r[tf::ZNAK_] = std::string(rows[i].kind);
+        r[tf::ZUVA_] = static_cast<double>(i + 1);
+        r[tf::INIT_] = std::string("X");
+        r[tf::MAT_ID_] = std::string(" ");
+        r[tf::MAT_BAR_] = std::string("Barcod-Šifra");
+        r[tf::MAT_NAME_] = std::string(rows[i].name);
+        r[tf::MAT_DATE_] = rows[i].date_start;
+        r[tf::MAT_TIME_] = rows[i].time_start;
+        r[tf::MAT_DATO_] = rows[i].date_end;
+        r[tf::MAT_TIMO_] = rows[i].time_end;
+        out[i] = std::move(r);
+    }
+    out[0][tf::MAT_BAR_] = "Start: " + rt::DTOC(ds);
+    out[0][tf::MAT_NAME_] = "*** START SMENE(" + n + ")  -  MAŠINA (" + m + ")";
+    out[0][tf::SMEND_] = ds;
+    out[8][tf::MAT_BAR_] = "Kraj: " + rt::DTOC(de);
+    out[8][tf::MAT_NAME_] = "*** KRAJ SMENE(" + n + ")  -  MAŠINA (" + m + ")";
+    out[8][tf::SMEND_] = ds;
+    return out;
+}
+
+} // namespace shifts

@@ -1,0 +1,89 @@
+#include "shifts/ticket_cleanup.h"
+
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/paths.h"
+#include "platform/osnovka/progress.h"
+#include "platform/osnovka/viewer.h"
+#include "runtime/error.h"
+#include "runtime/files.h"
+#include "runtime/process.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+#include "shifts/list_tables.h"
+
+namespace shifts {
+
+namespace {
+
+// Marks the deleted tickets of the current area for removal and packs the table.
+bool remove_deleted_tickets()
+{
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+        if (rt::as_logical(rt::FIELDGET("FLAG_")))
+            rt::DBDELETE();
+    }
+    if (!rt::PACK())
+        return false;
+    rt::DBCOMMIT();
+    return true;
+}
+
+} // namespace
+
+void UKLONI_OBRISANE_KUPONE()
+{
+    rt::DBCLOSEALL();
+    if (!open_table("KUPON1", "T1", false, "KUPONI SMENE"))
+        return;
+    const int working = rt::SELECT();
+    if (!open_table("KUPON2", "T2", false, "RADNA ARHIVA KUPONA")) {
+        rt::DBCLOSEALL();
+        return;
+    }
+    const int archive = rt::SELECT();
+    const long BROJAC = rt::COUNT([] { return rt::as_logical(rt::FIELDGET("FLAG_")); });
+    if (BROJAC == 0) {
+        osnovka::C__PORUKA("NEMA OBRISANIH KUPONA", "OK", "", "G3");
+        rt::DBCLOSEALL();
+        return;
+    }
+    osnovka::C__PORUKA("Ukupno obrisanih kupona " + rt::ALLTRIM(rt::STR(BROJAC)), "OK", "", "G3");
+    osnovka::EC_P("UREĐENJE BAZE PODATAKA");
+    std::string failed;
+    try {
+        rt::SELECT(working);
+        if (!remove_deleted_tickets())
+            failed = rt::last_error();
+        rt::SELECT(archive);
+        if (failed.empty() && !remove_deleted_tickets())
+            failed = rt::last_error();
+    } catch (const rt::Error& e) {
+        failed = e.what();
+    }
+    rt::DBCLOSEALL();
+    osnovka::EC_K("UREĐENJE BAZE PODATAKA");
+    if (!failed.empty()) {
+        write_failed("UREĐENJE BAZE PODATAKA", failed);
+        return;
+    }
+    osnovka::C__PORUKA("Iz RADNE ARHIVE KUPONA uklonjeni su obrisani kuponi", "OK", "", "G3");
+}
+
+void PROMENA_SLOVA()
+{
+    const std::string converter = osnovka::GDE_SAM() + "\\xfont.exe";
+    const auto local = osnovka::MAP_PATH(converter);
+    if (!local || !rt::FILE_EXISTS(local->string())) {
+        osnovka::C__GRESKA("Nema programa:;" + converter);
+        return;
+    }
+    const rt::RunResult run = rt::RUN_PROGRAM(local->string(), {"1"}, true);
+    if (!run.started) {
+        osnovka::C__GRESKA("Program nije pokrenut:;" + converter + ";" + rt::last_error());
+        return;
+    }
+    osnovka::LISTAJ(osnovka::GDE_EXE() + "\\xfontlog.txt", "", true);
+}
+
+} // namespace shifts

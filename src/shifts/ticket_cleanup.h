@@ -1,0 +1,14 @@
+#pragma once
+// The administrator's maintenance of the ticket tables and the article letters.
+
+namespace shifts {
+
+// Removes the tickets marked deleted (FLAG_) for good from the working list and the
+// year archive, when the archive holds any; tells the outcome in message boxes.
+void UKLONI_OBRISANE_KUPONE();
+
+// Runs the letter converter xfont.exe of the data folder with the argument "1", waits
+// for it, then shows its log xfontlog.txt of the program folder in the text editor.
+void PROMENA_SLOVA();
+
+} // namespace shifts

@@ -1,0 +1,150 @@
+#include "shifts/ticket_edit.h"
+
+#include "app/table_open.h"
+#include "app/time_texts.h"
+#include "app/uuid.h"
+#include "platform/osnovka/messages.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+#include "shifts/list_tables.h"
+#include "shifts/ticket_record.h"
+
+namespace shifts {
+
+namespace {
+
+struct Window {
+    long low;
+    long high;
+    const char* placeholder;
+};
+
+// The time itself when it lies in the window (both ends included), else the
+// placeholder after a message.
+std::string fit(const std::string& hh, const Window& w, double nSmena)
+{
+    const long t = app::SECS(hh);
+    if (t >= w.low && t <= w.high)
+        return hh;
+    osnovka::C__GRESKA("Vreme " + hh + " ne pripada smeni " + rt::ALLTRIM(rt::STR(nSmena)), "POPRAVI", "", "G3");
+    return w.placeholder;
+}
+
+// Moves to the newest ticket, in the table's order, that is not marked deleted.
+bool go_to_newest_live_ticket()
+{
+    rt::DBGOBOTTOM();
+    while (!rt::EOF_()) {
+        if (!rt::as_logical(rt::FIELDGET("FLAG_")))
+            return true;
+        rt::DBSKIP(-1);
+        if (rt::BOF_())
+            return false;
+    }
+    return false;
+}
+
+// The current work order {designation, barcode} of the machine with this designation;
+// the given one when the machine is not in the table.
+void machine_work_order(const std::string& mas_id, std::string& nalog, std::string& barcod)
+{
+    rt::AreaKeeper keep;
+    if (!open_table("MASHINE", "MASHINE", true, "SPISAK RADNIH MAŠINA"))
+        return;
+    const std::string wanted = rt::ALLTRIM(mas_id);
+    if (rt::LOCATE([&] { return rt::ALLTRIM(rt::as_text(rt::FIELDGET("OZNAKA_"))) == wanted; })) {
+        nalog = rt::as_text(rt::FIELDGET("NALOGO_"));
+        barcod = rt::as_text(rt::FIELDGET("NALOGB_"));
+    }
+    rt::DBCLOSEAREA();
+}
+
+} // namespace
+
+bool KUPON___BRISI(gui::GetList& GetList, const gui::ObjectRef& /*oBrowse*/)
+{
+    if (rt::as_text(rt::FIELDGET("INIT_")) == "X") {
+        osnovka::C__GRESKA("Obavezni Kupon se ne može brisati", "BRISANJE", "", "A");
+        return false;
+    }
+    if (!osnovka::C__NEDA("Izabrani Kupon će biti obrisan", "BRISANJE", "", "A"))
+        return false;
+    rt::FIELDPUT("FLAG_", true);
+    rt::FIELDPUT("MAT_NAME_", "*** OBRISANO " + rt::DTOC(rt::DATE()) + "  " + rt::TIME());
+    rt::DBCOMMIT();
+    gui::DC_GETREFRESH(GetList);
+    return true;
+}
+
+bool KUPON___DUPLIRAJ(gui::GetList& GetList, const gui::ObjectRef& oBrowse)
+{
+    const int area = rt::SELECT();
+    if (!go_to_newest_live_ticket()) {
+        osnovka::C__GRESKA("U listi nema neobrisanog kupona;koji bi se mogao umnožiti", "DODAJ KUPON", "", "A");
+        return false;
+    }
+    if (!osnovka::C__NEDA("Dodaje se Novi Kupon;za upis nove operacije", "DODAJ KUPON", "", "A"))
+        return false;
+    const std::vector<rt::Value> source = rt::SCATTER();
+    app::APPEND_BLANK();
+    rt::GATHER(source);
+    rt::FIELDPUT("UUID_", app::UUID());
+    rt::FIELDPUT("INIT_", std::string("*"));
+
+    const double shift = rt::as_number(source[tf::SMENA_]);
+    const ShiftTimes t = vreme_smene_provereno(shift, rt::as_date(source[tf::MAT_DATE_]),
+                                               rt::as_date(source[tf::MAT_DATO_]),
+                                               rt::as_text(source[tf::MAT_TIME_]),
+                                               rt::as_text(source[tf::MAT_TIMO_]),
+                                               rt::as_date(source[tf::SMEND_]));
+    rt::FIELDPUT("MAT_DATE_", t.start_date);
+    rt::FIELDPUT("MAT_DATO_", t.end_date);
+    rt::FIELDPUT("MAT_TIME_", t.start_time);
+    rt::FIELDPUT("MAT_TIMO_", t.end_time);
+
+    std::string nalog = rt::as_text(source[tf::PRO_NALO_]);
+    std::string barcod = rt::as_text(source[tf::PRO_NAL_]);
+    machine_work_order(rt::as_text(source[tf::MAS_ID_]), nalog, barcod);
+    rt::SELECT(area);
+    rt::FIELDPUT("PRO_NAL_", barcod);
+    rt::FIELDPUT("PRO_NALO_", nalog);
+
+    rt::DBCOMMITALL();
+    gui::BROWSE_REFRESHALL(oBrowse);
+    gui::POST_KEY(oBrowse, 589858);
+    gui::DC_GETREFRESH(GetList);
+    return true;
+}
+
+ShiftTimes vreme_smene_provereno(double nSmena, const rt::Date& dd1, const rt::Date& /*dd2*/,
+                                 const std::string& hh1, const std::string& hh2, const rt::Date& dSmena)
+{
+    static constexpr Window kShift1{25201, 54000, "11:11:11"};
+    static constexpr Window kShift2{54001, 82800, "22:22:22"};
+    static constexpr Window kShift3Evening{82801, 86400, "23:23:23"};
+    static constexpr Window kShift3Night{0, 25200, "01:01:01"};
+
+    const long t1 = app::SECS(hh1);
+    const Window* w = nullptr;
+    rt::Date date = dd1;
+    if (nSmena == 1) {
+        w = &kShift1;
+    } else if (nSmena == 2) {
+        w = &kShift2;
+    } else if (nSmena == 3 && t1 > 82800 && t1 < 86400) {
+        w = &kShift3Evening;
+    } else if (nSmena == 3 && t1 >= 0 && t1 <= 25200) {
+        // The part of shift 3 after midnight lies on the day after the shift date.
+        w = &kShift3Night;
+        date = dSmena.empty() ? dd1 : dSmena + 1;
+    }
+    if (!w) {
+        osnovka::C__GRESKA("Prijaviti programeru", "GREŠKA", "", "G3");
+        return {rt::DATE(), rt::DATE(), rt::TIME(), rt::TIME()};
+    }
+    const std::string start = fit(hh1, *w, nSmena);
+    const std::string end = fit(hh2, *w, nSmena);
+    return {date, date, start, end};
+}
+
+} // namespace shifts

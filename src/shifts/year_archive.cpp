@@ -1,0 +1,442 @@
+#include "shifts/year_archive.h"
+
+#include <functional>
+#include <vector>
+
+#include "app/crew_slots.h"
+#include "app/process.h"
+#include "app/ticket_tables.h"
+#include "platform/kit/kit.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/passwords.h"
+#include "platform/osnovka/program.h"
+#include "platform/osnovka/progress.h"
+#include "registers/articles/articles_demo.h"
+#include "registers/articles/articles_table.h"
+#include "registers/downtime/downtime_demo.h"
+#include "registers/downtime/downtime_table.h"
+#include "registers/machines/machines_crew.h"
+#include "registers/machines/machines_demo.h"
+#include "registers/machines/machines_table.h"
+#include "registers/orders/orders_demo.h"
+#include "registers/orders/orders_table.h"
+#include "registers/workers/workers_demo.h"
+#include "registers/workers/workers_table.h"
+#include "runtime/error.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+#include "shifts/crew_rotation.h"
+#include "shifts/list_close.h"
+#include "shifts/list_open.h"
+#include "shifts/list_tables.h"
+
+namespace shifts {
+
+namespace {
+
+const char* const kCopy = "KUPON2COPY.DBF";
+
+std::string number_text(double n) { return rt::ALLTRIM(rt::STR(n, 12, 0)); }
+
+std::string demo_warning()
+{
+    return "FORMIRANJE DEMO ARHIVE KUPONA;"
+           "Formiranje ove DEMO arhive kupona obrisaće;"
+           "sve podatke koje ste do ovog momenta imali;"
+           "u bazi podataka programa i zameniće ih sa;"
+           "demo-test podacima za testiranje programa;"
+           "i za obuku za rad sa programom (izmišljeni;"
+           "podaci) automatski formirani iz programa:;"
+           " ;"
+           "  - LISTA ARTIKALA NA MAŠINAMA demo artikli;"
+           "  - LISTA RADNIKA NA MAŠINAMA demo radnici;"
+           "  - LISTA PROIZVODNIH NALOGA demo nalozi;"
+           "  - LISTA ZASTOJA NA MAŠINAMA demo zastoji;"
+           "  - LISTA RADNIH MAŠINA demo mašine;"
+           " ;"
+           "Biće sačuvana samo arhiva kupona KUPON2.DBF;"
+           "koja se posle završetka demo-test perioda može;"
+           "vratiti nazad u program.;"
+           " ;"
+           "Postojeća Arhiva Kupona biće sačuvana;"
+           "u fajlu sa nazivom:;"
+           "               KUPON2COPY.DBF;"
+           "a umesto nje formira se demo-test arhiva ;";
+}
+
+std::string working_warning()
+{
+    return "FORMIRANJE RADNE ARHIVE KUPONA;"
+           "Formiranje ove RADNE arhive kupona obrisaće;"
+           "sve podatke koje ste do ovog momenta imali;"
+           "u bazi podataka programa i zameniće ih sa;"
+           "radnim podacima za stvarni rad sa programom;"
+           "KOJE STE PRETHODNO OBAVEZNO FORMIRALI ;"
+           "RUČNIM UPISOM U LISTE:;"
+           " ;"
+           " - LISTA ARTIKALA NA MAŠINAMA stvarni artikli;"
+           " - LISTA RADNIKA NA MAŠINAMA stvarni radnici;"
+           " - LISTA PROIZVODNIH NALOGA stvarni nalozi;"
+           " - LISTA ZASTOJA NA MAŠINAMA stvarni zastoji;"
+           " - LISTA RADNIH MAŠINA stvarne mašine;"
+           " ;"
+           "Biće sačuvana samo arhiva kupona KUPON2.DBF;"
+           "koja se u slučaju potrebe može vratiti nazad;"
+           "u program.;"
+           " ;"
+           "Postojeća Arhiva Kupona biće sačuvana;"
+           "u fajlu sa nazivom:;"
+           "               KUPON2COPY.DBF;"
+           "a umesto nje formira se nova radna arhiva ;";
+}
+
+struct DemoRegister {
+    const char* file;
+    const char* what;   // "ARTIKALA", "ZASTOJA" ...
+    std::function<bool(const std::string&, bool)> create;
+    std::function<bool()> fill;
+};
+
+std::vector<DemoRegister> demo_registers()
+{
+    return {
+        {"SP_ROBE.DBF", "ARTIKALA", registers::artikli::ARTIKLI_DBF, registers::artikli::DEMO_LISTA_ARTIKALA},
+        {"ZASTOJI.DBF", "ZASTOJA", registers::zastoji::ZASTOJI_DBF, registers::zastoji::DEMO_LISTA_ZASTOJA},
+        {"RADNICI.DBF", "RADNIKA", registers::radnici::RADNICI_DBF, registers::radnici::DEMO_LISTA_RADNIKA},
+        {"NALOZI.DBF", "NALOGA", registers::nalozi::NALOZI_DBF, registers::nalozi::DEMO_LISTA_NALOGA},
+        {"MASHINE.DBF", "MAŠINA", registers::masine::MASHINE_DBF, registers::masine::DEMO_LISTA_MASINA},
+    };
+}
+
+// "SP_ROBE.DBF" -> "SP_ROBE_20250310_142501.DBF".
+std::string dated_copy_name(const std::string& file)
+{
+    const std::string stem = file.substr(0, file.find('.'));
+    return stem + "_" + rt::DTOS(rt::DATE()) + "_" + rt::STRTRAN(rt::TIME(), ":", "") + ".DBF";
+}
+
+// Every register that exists is kept as a dated copy before the demo registers replace
+// them; false after an error box when a copy fails (nothing has been erased then).
+bool keep_registers(const std::vector<DemoRegister>& regs, const std::string& title)
+{
+    for (const DemoRegister& r : regs) {
+        if (!rt::FILE_EXISTS(r.file))
+            continue;
+        const std::string copy = dated_copy_name(r.file);
+        if (kit::FILECOPY(r.file, copy) == 0) {
+            osnovka::C__GRESKA(std::string("KOPIJA TABELE ") + r.file + " NIJE NAPRAVLJENA;" + rt::last_error()
+                                   + ";ARHIVA KUPONA NIJE FORMIRANA",
+                               title, "", "G3");
+            return false;
+        }
+    }
+    return true;
+}
+
+void rebuild_demo_registers(const std::vector<DemoRegister>& regs)
+{
+    for (const DemoRegister& r : regs) {
+        const std::string what = std::string("DEMO LISTA ") + r.what;
+        osnovka::EC_P(what);
+        rt::FERASE(r.file);
+        r.create(r.file, false);
+        if (!r.fill()) {
+            osnovka::EC_K(what);
+            osnovka::C_GRESKA(what + " - PONOVI OPERACIJU");
+            osnovka::QUIT_QUIT();
+        }
+        osnovka::EC_K(what);
+        osnovka::C_PORUKA("NAPRAVLJENA " + what);
+    }
+}
+
+void refill_machine_crews()
+{
+    rt::AreaKeeper keep;
+    if (!open_table("MASHINE", "MASINE", false, "LISTA RADNIH MAŠINA"))
+        osnovka::QUIT_QUIT();
+    osnovka::EC_P("LISTA MAŠINA");
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+        const double rebroj = rt::as_number(rt::FIELDGET("REBROJ_"));
+        const std::string oznaka = rt::as_text(rt::FIELDGET("OZNAKA_"));
+        for (const char* g : {"A", "B", "C", "D"}) {
+            registers::masine::PREUZIMANJE_RADNIKA_IZ_KARTICE_RADNIKA(rebroj, oznaka, g);
+            rt::SELECT("MASINE");
+        }
+    }
+    rt::DBCLOSEAREA();
+    osnovka::EC_K("LISTA MAŠINA");
+    osnovka::C_PORUKA("AŽURIRANA RADNA LISTA MAŠINA RADNICIMA IZ LISTE RADNIKA");
+}
+
+// Tickets left in the working list belong to the archive that is about to be saved;
+// they go there first, and the working list is emptied.
+bool merge_left_over_tickets(const std::string& title)
+{
+    const long count = working_list_count();
+    if (count < 0)
+        return false;
+    if (count == 0 || END_LISTE_KUPON_())
+        return true;
+    osnovka::C__GRESKA("KUPONI IZ RADNE LISTE NISU ARHIVIRANI;ARHIVA KUPONA NIJE FORMIRANA", title, "", "G3");
+    return false;
+}
+
+bool save_archive_copy(const std::string& title)
+{
+    if (!rt::FILE_EXISTS("KUPON2.DBF"))
+        return true;
+    osnovka::EC_P();
+    const std::uintmax_t bytes = kit::FILECOPY("KUPON2.DBF", kCopy);
+    osnovka::EC_K();
+    if (bytes == 0) {
+        osnovka::C__GRESKA("KOPIJA ARHIVE KUPONA NIJE NAPRAVLJENA;" + rt::last_error()
+                               + ";ARHIVA KUPONA NIJE FORMIRANA",
+                           title, "", "G3");
+        return false;
+    }
+    osnovka::C__PROCITAJ("Stara arhiva kupona kopirana je i sačuvana;u fajlu: ;KUPON2COPY.DBF;",
+                         "NAPRAVLJENA JE KOPIJA", "", "G3");
+    return true;
+}
+
+// A machine row's values, read once per generation (the table does not change).
+struct MachineValues {
+    std::string oznaka, barcod, naziv, nalogo, nalogb;
+    std::string slot_name[9], slot_barcode[9];   // crew slots 1 to 8
+};
+
+MachineValues machine_values(int k)
+{
+    MachineValues m;
+    if (!rt::DBSEEK(static_cast<double>(k)))
+        return m;
+    m.oznaka = rt::as_text(rt::FIELDGET("OZNAKA_"));
+    m.barcod = rt::as_text(rt::FIELDGET("MBARCOD_"));
+    m.naziv = rt::as_text(rt::FIELDGET("MNAZIV_"));
+    m.nalogo = rt::as_text(rt::FIELDGET("NALOGO_"));
+    m.nalogb = rt::as_text(rt::FIELDGET("NALOGB_"));
+    for (int n = 1; n <= 8; ++n) {
+        const app::CrewSlotFields f = app::crew_slot_fields(n);
+        m.slot_name[n] = rt::as_text(rt::FIELDGET(f.name));
+        m.slot_barcode[n] = rt::as_text(rt::FIELDGET(f.barcode));
+    }
+    return m;
+}
+
+void set_machine(app::WorkingContext& ctx, int k, const MachineValues& m)
+{
+    ctx.broj___masine = k;
+    ctx.oznaka___masine = m.oznaka;
+    ctx.barcod___masine = m.barcod;
+    ctx.naziv___masine = m.naziv;
+    ctx.oznaka___naloga = m.nalogo;
+    ctx.barcod___naloga = m.nalogb;
+    const int op = app::operator_slot_of_group(ctx.grupa___smene);
+    ctx.radnik___smene = op ? m.slot_barcode[op] : "";
+    ctx.radnik___ime = op ? m.slot_name[op] : "";
+    ctx.sef___smene = op ? m.slot_barcode[op + 1] : "";
+    ctx.sef___ime = op ? m.slot_name[op + 1] : "";
+}
+
+void set_shift(app::WorkingContext& ctx, int j, const std::string& group, const rt::Date& day)
+{
+    static const char* const starts[3] = {"07:00:01", "15:00:01", "23:00:01"};
+    static const char* const ends[3] = {"15:00:00", "23:00:00", "07:00:00"};
+    ctx.broj___smene = j;
+    ctx.grupa___smene = group;
+    ctx.datum___startasmene = day;
+    ctx.vreme___startasmene = starts[j - 1];
+    ctx.datum___krajasmene = j == 3 ? day + 1 : day;
+    ctx.vreme___krajasmene = ends[j - 1];
+}
+
+// Opens MASHINE.DBF exclusive with the temporary order "pomocna" on REBROJ_.
+bool open_machines_for_fill()
+{
+    if (!open_table("MASHINE", "MASINE", false, "LISTA MAŠINA"))
+        return false;
+    if (!build_archive_index("REBROJ_", "pomocna")) {
+        rt::DBCLOSEAREA();
+        return false;
+    }
+    return true;
+}
+
+bool open_empty_archive()
+{
+    if (!open_archive("ARHIVA KUPONA"))
+        return false;
+    if (!rt::ZAP()) {
+        write_failed("ARHIVA KUPONA", rt::last_error());
+        rt::DBCLOSEAREA();
+        return false;
+    }
+    rt::DBCOMMIT();
+    return true;
+}
+
+} // namespace
+
+bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, const std::string& grupa_start)
+{
+    const int caller = rt::SELECT();
+    const bool demo = ARHIVA == "DEMO";
+    const rt::Date first = kit::BOY(rt::DATE());
+    const int broj_dana_ugodini = (kit::EOY(rt::DATE()) + 1) - first;
+    const double brt = static_cast<double>(broj_dana_ugodini) * 3 * 4 * 9;
+    const std::string TITLE1 = demo ? "FORMIRANJE DEMO ARHIVE KUPONA" : "FORMIRANJE RADNE ARHIVE KUPONA";
+    const std::string title = demo ? "DEMO ARHIVA KUPONA" : "RADNA ARHIVA KUPONA";
+
+    if (grupa_za_smene(grupa_start, 1)[0].empty()) {
+        osnovka::C__GRESKA("Grupa prve smene mora biti;A, B, C ili D", TITLE1, "", "G3");
+        return false;
+    }
+    if ((!demo || poruka) && !osnovka::C__NEDA(demo ? demo_warning() : working_warning(), title, "", "G3"))
+        return false;
+    if (poruka && !osnovka::C__SIFRA(3))
+        return false;
+
+    if (!merge_left_over_tickets(TITLE1) || !save_archive_copy(TITLE1))
+        return false;
+    if (demo) {
+        const std::vector<DemoRegister> regs = demo_registers();
+        if (!keep_registers(regs, TITLE1))
+            return false;
+        rebuild_demo_registers(regs);
+    } else {
+        refill_machine_crews();
+    }
+
+    app::KUPON_DBF("KUPON2.DBF", true);
+    app::KUPON_DBF("KUPON1.DBF", true);
+    app::KUPON_DBF("KUPON0.DBF", true);
+
+    // The machines are opened before the archive is emptied, so a refused machines
+    // table leaves the archive as it was.
+    if (!open_machines_for_fill()) {
+        rt::SELECT(caller);
+        return false;
+    }
+    const int machines = rt::SELECT();
+    MachineValues m[5];
+    for (int k = 1; k <= 4; ++k)
+        m[k] = machine_values(k);
+    if (!open_empty_archive()) {
+        close_areas({machines});
+        rt::SELECT(caller);
+        return false;
+    }
+    const int archive = rt::SELECT();
+
+    const int start = rt::SECONDS_NOW();
+    osnovka::PROGRES1(broj_dana_ugodini);
+    app::WorkingContext& ctx = app::proc().ctx;
+    try {
+        int krug = 0;
+        for (int n = 1; n <= broj_dana_ugodini; ++n) {
+            const rt::Date datum___smene = first + (n - 1);
+            if (krug == 4)
+                krug = 0;
+            ++krug;
+            const std::array<std::string, 3> grupa___za___smene = grupa_za_smene(grupa_start, krug);
+            for (int j = 1; j <= 3; ++j) {
+                set_shift(ctx, j, grupa___za___smene[static_cast<std::size_t>(j - 1)], datum___smene);
+                for (int k = 1; k <= 4; ++k) {
+                    set_machine(ctx, k, m[k]);
+                    if (demo)
+                        NEW_TO_KUPON2_DEMO();
+                    else
+                        NEW_TO_KUPON2_RADNI();
+                }
+            }
+            osnovka::PROGRES2("Kuponi za sve dane: " + number_text(broj_dana_ugodini) + " | " + number_text(n));
+        }
+        rt::SELECT(archive);
+        rt::DBCOMMITALL();
+    } catch (const rt::Error& e) {
+        close_areas({archive, machines});
+        rt::DBCLOSEALL();
+        osnovka::PROGRES3();
+        osnovka::C__GRESKA("ARHIVA KUPONA NIJE FORMIRANA;" + std::string(e.what()), title, "", "G3");
+        return false;
+    }
+    close_areas({archive, machines});
+    rt::DBCLOSEALL();
+    osnovka::PROGRES3();
+    const int elapsed = rt::SECONDS_NOW() - start;
+
+    osnovka::C__PORUKA("Vreme: " + number_text(elapsed) + ";"
+                       "Arhiva kupona je formirana:;"
+                       "Broj dana rada u godini je - " + number_text(broj_dana_ugodini) + ";"
+                       "Broj smena u jednom danu je - 3;"
+                       "Broj proizvodnih mašina u smeni je - 4;"
+                       "Broj kupona po mašini je - 9;"
+                       "Broj kupona u arhivi kupona je - " + number_text(brt) + ";",
+                       title, "", "G3");
+    return true;
+}
+
+bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI()
+{
+    rt::AreaKeeper keep;
+    if (!osnovka::C__NEDA("BRISANJE DEMO ARHIVE KUPONA; ;"
+                          "Postojeća Demo-Test Arhiva Kupona biće;"
+                          "obrisana, a biće vraćena stara arhiva,;"
+                          "koja je postojala pre formiranja demo;"
+                          "i test arhive a sačuvana je u fajlu:;"
+                          "               KUPON2COPY.DBF;",
+                          "BRISANJE DEMO ARHIVA KUPONA", "", "G3"))
+        return true;
+    if (!osnovka::C__SIFRA(3))
+        return false;
+    osnovka::EC_P();
+    if (rt::FILE_EXISTS(kCopy)) {
+        if (kit::FILECOPY(kCopy, "KUPON2.DBF") == 0) {
+            osnovka::EC_K();
+            osnovka::C__GRESKA("STARA ARHIVA NIJE VRAĆENA;" + rt::last_error(), "BRISANJE DEMO ARHIVA KUPONA", "",
+                               "G3");
+            return false;
+        }
+    } else {
+        rt::UseOptions opt;
+        opt.alias = "KUPON2";
+        opt.shared = false;
+        if (rt::USE("KUPON2", opt)) {
+            const bool emptied = rt::ZAP();
+            const std::string reason = rt::last_error();
+            rt::DBCOMMIT();
+            rt::DBCLOSEAREA();
+            if (!emptied) {
+                osnovka::EC_K();
+                write_failed("BRISANJE DEMO ARHIVA KUPONA", reason);
+                return false;
+            }
+        }
+    }
+    rt::UseOptions exclusive;
+    exclusive.alias = "KUPON2";
+    exclusive.shared = false;
+    if (!rt::USE("KUPON2", exclusive)) {
+        osnovka::EC_K();
+        osnovka::S_NET("ARHIVA KUPONA");
+        return false;
+    }
+    const long count = rt::RECCOUNT();
+    rt::DBCLOSEAREA();
+    osnovka::EC_K();
+    osnovka::C__PORUKA("OBRISANA JE DEMO-TEST ARHIVA;Vraćena je prethodna arhiva;"
+                       "sa ukupnim brojem kupona - " + number_text(count) + ";",
+                       "OBRISANA DEMO-TEST ARHIVA", "", "G3");
+    return true;
+}
+
+void install_year_generator()
+{
+    app::proc().hooks.year_generator = [](const std::string& kind, bool warnings, const std::string& group) {
+        return KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(kind, warnings, group);
+    };
+}
+
+} // namespace shifts

@@ -1,0 +1,27 @@
+#pragma once
+// The business-year archive: every date of the current year, shifts 1 to 3, machine
+// buttons 1 to 4, each list with its nine obligatory tickets, as demonstration data
+// ("DEMO") or as the placeholders of real work ("RADNA").
+#include <string>
+
+namespace shifts {
+
+// Generates the archive; the old one is kept as KUPON2COPY.DBF first. poruka: the demo
+// warning and the administrator password (the working warning is always asked).
+// grupa_start: the group of shift 1 on 1 January. true when the archive was generated.
+bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA = "DEMO", bool poruka = false,
+                                       const std::string& grupa_start = "A");
+
+// One list for the working context appended to the archive open under the alias
+// KUPON2 (demo or working tickets); the list's new UUID.
+std::string NEW_TO_KUPON2_DEMO();
+std::string NEW_TO_KUPON2_RADNI();
+
+// Puts the archive saved in KUPON2COPY.DBF back (or empties the archive when there is
+// no copy). false when the password was refused or the archive cannot be used.
+bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI();
+
+// Makes the generator the application frame's year-generator entry.
+void install_year_generator();
+
+} // namespace shifts

@@ -1,0 +1,98 @@
+// The tickets of one generated list, demo or working.
+#include "app/barcode_digits.h"
+#include "app/process.h"
+#include "app/uuid.h"
+#include "runtime/workarea.h"
+#include "shifts/ticket_blank.h"
+#include "shifts/year_archive.h"
+
+namespace shifts {
+
+namespace {
+
+struct DemoArticle {
+    const char* id;
+    const char* name;
+    double qtu, qto, qti;
+    const char* unit;
+};
+
+// Tickets 2 to 7 of a demo list.
+constexpr DemoArticle kDemo[6] = {
+    {"00001", "ŽICA ČELIČNA 5,5 mm", 0.20, 0.00, 0.00, "TNE"},
+    {"00001", "ŽICA ČELIČNA 5,5 mm", 4.00, 0.20, 4.00, "TNE"},
+    {"00002", "LUBRIKANT SAPUN    ", 2.00, 0.00, 0.00, "KGR"},
+    {"00002", "LUBRIKANT SAPUN    ", 12.00, 2.00, 10.00, "KGR"},
+    {"10001", "PROMENA MATRICE 2.5 mm", 0.00, 0.00, 0.00, "MIN"},
+    {"50002", "ŽICA ČELIČNA 2.5 mm", 3.95, 0.05, 0.00, "TNE"},
+};
+
+constexpr const char* kWorkingNames[7] = {
+    "repromaterijal prenet iz prethodne smene",
+    "repromaterijal primljen u ovu smenu",
+    "potrošni materijal prenet iz prethodne smene",
+    "potrošni materijal primljen u ovu smenu",
+    "zastoj-kvar-opravka-zamenadelova-podešavanje",
+    "poluproizvod proizveden u ovoj smeni",
+    "proizvod proizveden u ovoj smeni",
+};
+
+void clear_article(TicketRecord& r)
+{
+    r[tf::MAT_ID_] = std::string(" ");
+    r[tf::MAT_QTU_] = 0.0;
+    r[tf::MAT_QTO_] = 0.0;
+    r[tf::MAT_QTI_] = 0.0;
+    r[tf::MAT_MER_] = std::string(" ");
+}
+
+template <class Fill>
+std::string append_list(Fill&& fill)
+{
+    rt::AreaKeeper keep;
+    rt::SELECT("KUPON2");
+    const std::string UUIDSMENE = app::UUID();
+    std::array<TicketRecord, 9> tickets = obligatory_tickets(app::proc().ctx, UUIDSMENE);
+    for (int i = 1; i <= 7; ++i)
+        clear_article(tickets[static_cast<std::size_t>(i)]);
+    fill(tickets);
+    for (const TicketRecord& r : tickets)
+        append_ticket(r);
+    return UUIDSMENE;
+}
+
+} // namespace
+
+std::string NEW_TO_KUPON2_DEMO()
+{
+    static const std::string barcodes[6] = {app::BARCOD("00001"), app::BARCOD("00001"), app::BARCOD("00002"),
+                                            app::BARCOD("00002"), app::BARCOD("10001"), app::BARCOD("50002")};
+    return append_list([](std::array<TicketRecord, 9>& t) {
+        for (int i = 0; i < 6; ++i) {
+            TicketRecord& r = t[static_cast<std::size_t>(i + 1)];
+            const DemoArticle& a = kDemo[i];
+            r[tf::MAT_ID_] = std::string(a.id);
+            r[tf::MAT_BAR_] = barcodes[i];
+            r[tf::MAT_NAME_] = std::string(a.name);
+            r[tf::MAT_QTU_] = a.qtu;
+            r[tf::MAT_QTO_] = a.qto;
+            r[tf::MAT_QTI_] = a.qti;
+            r[tf::MAT_MER_] = std::string(a.unit);
+        }
+        // The downtime lasts ten minutes in the demo data.
+        t[5][tf::MAT_TIMO_] = VremeOperacije(rt::as_text(t[5][tf::MAT_TIME_]), 600);
+    });
+}
+
+std::string NEW_TO_KUPON2_RADNI()
+{
+    return append_list([](std::array<TicketRecord, 9>& t) {
+        for (int i = 0; i < 7; ++i) {
+            TicketRecord& r = t[static_cast<std::size_t>(i + 1)];
+            r[tf::MAT_BAR_] = std::string("upisati barkod za:");
+            r[tf::MAT_NAME_] = std::string(kWorkingNames[i]);
+        }
+    });
+}
+
+} // namespace shifts
