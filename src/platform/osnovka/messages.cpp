@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/gui/boxes.h"
+#include "runtime/errhandler.h"
 #include "runtime/text.h"
 
 namespace osnovka {
@@ -23,23 +24,7 @@ void show(gui::BoxKind kind, const std::string& text, const std::string& title, 
 
 void MSGBOX(const std::string& text, const std::string& title)
 {
-    gui::Box box;
-    box.kind = gui::BoxKind::RuntimeMessage;
-    box.title = title;
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            box.lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    box.lines.push_back(line);
-    gui::show_box(box);
+    rt::RUNTIME_MSGBOX(text, title);
 }
 
 void C__GRESKA(const std::string& text, const std::string& title, const std::string&, const std::string& style)

@@ -9,8 +9,8 @@
 
 namespace osnovka {
 
-// The runtime's own box (XRUN_STOP makes it rt::RUNTIME_MSGBOX's handler): one OK
-// button, error icon; lines break at CR and LF only, a ";" stays in the text.
+// The runtime's own box (rt::RUNTIME_MSGBOX, shown through the GUI pack): one OK
+// button, error icon, lines separated by CR.
 void MSGBOX(const std::string& text, const std::string& title = "");
 
 void C__GRESKA(const std::string& text, const std::string& title = "", const std::string& unused = "",

@@ -2,10 +2,8 @@
 
 #include <sodium.h>
 
-#include "platform/osnovka/messages.h"
-#include "platform/osnovka/temp.h"
 #include "platform/osnovka/paths.h"
-#include "runtime/errhandler.h"
+#include "platform/osnovka/temp.h"
 #include "runtime/process.h"
 
 namespace osnovka {
@@ -17,7 +15,6 @@ void QUIT_QUIT()
 
 bool XRUN_STOP()
 {
-    rt::set_runtime_msgbox_handler(MSGBOX);
     tmp_folder();
     return sodium_init() >= 0;
 }

@@ -20,9 +20,8 @@ private:
 // Ends the program: throws QuitProgram; never returns.
 [[noreturn]] void QUIT_QUIT();
 
-// The first call of the start-up: makes the private temporary folder, prepares the
-// password hashing and shows the runtime's own message box through the GUI pack.
-// true when the library is ready.
+// The first call of the start-up: makes the private temporary folder and prepares
+// the password hashing. true when the library is ready.
 bool XRUN_STOP();
 
 // true while the program of that path (its file name, without regard to case) runs.

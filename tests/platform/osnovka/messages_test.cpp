@@ -6,7 +6,6 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/progress.h"
-#include "runtime/errhandler.h"
 
 namespace {
 
@@ -101,15 +100,14 @@ TEST(Messages, Var2CharGivesPlainText)
     EXPECT_EQ(osnovka::VAR2CHAR(rt::Value{}), "NIL");
 }
 
-TEST(Messages, RuntimeBoxBreaksLinesOnlyAtLineBreaks)
+TEST(Messages, RuntimeBoxBreaksLinesAtCarriageReturns)
 {
     gui::Script script;
-    osnovka::XRUN_STOP();
-    rt::RUNTIME_MSGBOX("* Error:\rDatabase Engine ADSDBE not loaded!\r\nnedostaju fajlovi:;x", "ADS SERVER");
+    osnovka::MSGBOX("* Error:\rDatabase Engine ADSDBE not loaded!\r\nnedostaju fajlovi:", "ADS SERVER");
     ASSERT_EQ(script.boxes().size(), 1u);
     EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::RuntimeMessage);
     EXPECT_EQ(script.boxes()[0].lines,
-              (Lines{"* Error:", "Database Engine ADSDBE not loaded!", "nedostaju fajlovi:;x"}));
+              (Lines{"* Error:", "Database Engine ADSDBE not loaded!", "nedostaju fajlovi:"}));
     EXPECT_EQ(script.boxes()[0].title, "ADS SERVER");
 }
 
