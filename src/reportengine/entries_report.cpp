@@ -7,6 +7,7 @@
 #include "reportengine/engine_entry.h"
 #include "reportengine/report_output.h"
 #include "runtime/callvalues.h"
+#include "runtime/files.h"
 #include "runtime/text.h"
 
 using namespace reportengine;
@@ -22,7 +23,7 @@ int show_prepared()
     const std::string headless = headless_pdf_path(pr);
     const bool ok = headless.empty() ? preview_report(pr, engine().title, error) : write_pdf(pr, headless, error);
     if (!ok)
-        engine_error(error);
+        report_failure(error);
     for (const std::string& err : pr.errors)
         if (std::find(engine().errors.begin(), engine().errors.end(), err) == engine().errors.end())
             engine_error(err);
@@ -38,9 +39,15 @@ extern "C" Q_DECL_EXPORT int LoadFromFile(const KeArg* a, int n)
         e.report.reset();
         e.prepared = false;
         e.report_path = arg_text(a, n, 0);
+        // Paths come as the program writes them: "\" separators, names in any case.
+        const std::string local = rt::resolve_path(e.report_path).string();
         ReportTemplate t;
         std::string error;
-        if (!load_template(e.report_path, t, error)) {
+        if (local.empty()) {
+            engine_error("Nema report fajla: " + e.report_path);
+            return 0;
+        }
+        if (!load_template(local, t, error)) {
             engine_error(error);
             return 0;
         }
@@ -123,7 +130,8 @@ extern "C" Q_DECL_EXPORT int Print(const KeArg* a, int n)
         const PreparedReport pr = prepare_report(engine());
         std::string error;
         if (!print_report(pr, engine().print, error)) {
-            engine_error(error);
+            if (!error.empty())
+                report_failure(error);
             return 0;
         }
         return 1;
@@ -141,7 +149,7 @@ extern "C" Q_DECL_EXPORT int DoExport(const KeArg* a, int n)
         const std::string file = rt::as_text(engine_property(object, "FileName"));
         std::string error;
         if (!write_pdf(pr, file, error)) {
-            engine_error(error);
+            report_failure(error);
             return 0;
         }
         const rt::Value open = engine_property(object, "OpenAfterExport");

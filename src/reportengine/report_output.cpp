@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -41,6 +42,13 @@ bool print_on_device(const PreparedReport& pr, QPagedPaintDevice& device, std::s
 }
 
 } // namespace
+
+void report_failure(const std::string& error)
+{
+    engine_error(error);
+    if (headless_setting().empty())
+        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Izveštaj"), QString::fromStdString(error));
+}
 
 void ensure_application()
 {
@@ -130,7 +138,7 @@ bool preview_report(const PreparedReport& pr, const std::string& title, std::str
                 return;
             std::string pdf_error;
             if (!write_pdf(pr, file.toStdString(), pdf_error))
-                paint_error = pdf_error;
+                QMessageBox::warning(&dialog, QStringLiteral("PDF"), QString::fromStdString(pdf_error));
         });
     }
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
@@ -164,7 +172,7 @@ bool print_report(const PreparedReport& pr, const PrintSettings& settings, std::
     if (headless.empty() && settings.show_dialog) {
         QPrintDialog dialog(&printer);
         if (dialog.exec() != QDialog::Accepted) {
-            error = "Štampa je otkazana";
+            error.clear();
             return false;
         }
     }

@@ -211,6 +211,12 @@ TEST_F(ReportEngineTest, TemplateFaultsAreRefusedAndShownInTheReport)
     }
 }
 
+TEST_F(ReportEngineTest, TemplatePathAsTheProgramWritesItIsFound)
+{
+    write_template("<report><text dataset=\"DBFFILE\" field=\"RED_\"/></report>");
+    EXPECT_EQ(call("LoadFromFile", {dir.string() + "\\t.fr3"}), 1) << errors();
+}
+
 TEST_F(ReportEngineTest, UnknownDataSetOrFieldIsShownAndAnswersZero)
 {
     articles({report_files::article("00001", "ŽICA", "")});
