@@ -1,5 +1,6 @@
 // libFuzzer target for the NTX reader: any bytes as an index file must open and read, or
-// give rt::Error; updates on what opened must not break memory either.
+// give rt::Error; updates on what opened must not break memory either, nor the key
+// expression found in the header when it is parsed and evaluated.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,7 +10,29 @@
 #include <unistd.h>
 
 #include "runtime/error.h"
+#include "runtime/keyexpr.h"
 #include "runtime/ntx.h"
+
+namespace {
+
+// A record with a few fields of each type, blank but for the shift number.
+struct FuzzRecord : rt::FieldSource {
+    rt::Structure fields = {{"SMENA_", 'N', 1, 0}, {"SMEND_", 'D', 8, 0}, {"MAS_ID_", 'C', 10, 0},
+                            {"FLAG_", 'L', 1, 0}, {"MAT_QTU_", 'N', 18, 2}};
+    const rt::FieldDef* field_def(std::string_view name) const override
+    {
+        for (const rt::FieldDef& f : fields)
+            if (f.name == name)
+                return &f;
+        return nullptr;
+    }
+    rt::Value field_value(std::string_view name) const override
+    {
+        return name == "SMENA_" ? rt::Value(2.0) : rt::Value{};
+    }
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -22,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         rt::ntx_verify(p);
         auto ntx = rt::NtxFile::open(p);
+        try {
+            const FuzzRecord rec;
+            rt::KeyExpr::parse(ntx->key_expression()).evaluate(rec);
+        } catch (const rt::Error&) {
+        }
         bool found = false;
         ntx->seek("A", found);
         const std::string key(static_cast<std::size_t>(ntx->key_length()), 'M');
