@@ -140,6 +140,18 @@ TEST_F(TextReportTest, PdfExportActionWritesTheCapitalisedPath)
     EXPECT_NE(std::find(entries.begin(), entries.end(), "DoExport"), entries.end());
 }
 
+TEST_F(TextReportTest, WithoutArgumentsTheUsersTextIsPreviewedInPortrait)
+{
+    fs::create_directory(prog / osnovka::USER_NAME());
+    ASSERT_TRUE(rt::WRITE_LINES((prog / osnovka::USER_NAME() / "T.TXT").string(), shift_report));
+    reports::ETXTFILE_TO_FASTREPORT();
+    EXPECT_TRUE(script->boxes().empty());
+    const fs::path pdf = data / "pdf" / "TXT-P.pdf";
+    EXPECT_NE(report_files::pdf_info(pdf).find("595 x 842"), std::string::npos);
+    EXPECT_NE(report_files::pdf_text(pdf).find("ĐURĐEVAK ĆILIM"), std::string::npos);
+    EXPECT_EQ(pdf_document(), rt::UPPER((prog / osnovka::USER_NAME() / "T.PDF").string()));
+}
+
 TEST_F(TextReportTest, UnknownActionLoadsTheTemplateAndEndsWithoutOutput)
 {
     const std::string file = write_text("izvestaj.txt", shift_report);
