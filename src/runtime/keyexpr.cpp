@@ -407,10 +407,11 @@ int KeyExpr::key_decimals(const FieldSource& rec) const
 }
 
 // Numbers are kept as their STR text with the leading blanks turned into zeros, so that
-// positive keys sort by value. For a negative number the minus sign becomes a zero and every
-// digit d is replaced by the byte ('0' + '9' + 1 - d - 1) = 92 - d, which lies below '0': all
-// negatives sort before all positives, and a larger magnitude sorts lower. A number too wide
-// for the key sorts as the largest (all '9') or the smallest (all '#') number.
+// positive keys sort by value. For a negative number the minus sign becomes a zero too and
+// then every digit byte c becomes 92 - c (',' for 0 down to '#' for 9), below '0': all
+// negatives sort before all positives, and a larger magnitude sorts lower; the decimal point
+// stays in its column. A number too wide for the key sorts as the largest (all '9') or the
+// smallest (all '#') number.
 std::string numeric_key(double n, int key_len, int key_dec)
 {
     if (key_len <= 0)
