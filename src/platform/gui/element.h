@@ -130,7 +130,8 @@ struct RowSource {
     std::function<void()> reload{};       // read the rows again (may be empty)
     bool empty() const { return !count; }
 };
-// The rows of the work area with this alias, in its controlling order and filter.
+// The rows of the work area with this alias (or area number, as digits), in its
+// controlling order and filter.
 RowSource workarea_rows(const std::string& alias);
 
 using Action = std::function<void()>;
@@ -170,7 +171,7 @@ struct Element {
     double button_width = 0;       // DCTOOLBAR: size of its buttons
     double button_height = 0;
     bool popup_date = false;       // DCGET on a date: a calendar button beside it
-    std::string workarea{};          // DCBROWSE: alias of the work area shown
+    std::string workarea{};          // DCBROWSE: alias (or number) of the work area shown
     RowSource rows{};              // DCBROWSE: rows (set from the work area when empty)
     Action row_change{};             // DCBROWSE: after the current row changed
 };

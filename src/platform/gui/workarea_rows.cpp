@@ -23,8 +23,13 @@ template <class Fn>
 auto in_area(const std::string& alias, Fn fn)
 {
     int previous = rt::SELECT();
-    if (!rt::SELECT(alias))
+    bool number = !alias.empty() && alias.size() < 6 &&
+                  alias.find_first_not_of("0123456789") == std::string::npos;
+    bool found = number ? rt::SELECT(std::stoi(alias)) && rt::USED() : rt::SELECT(alias);
+    if (!found) {
+        rt::SELECT(previous);
         throw rt::Error("Nema radnog područja", alias, "DCBROWSE");
+    }
     struct Back {
         int area;
         ~Back() { rt::SELECT(area); }

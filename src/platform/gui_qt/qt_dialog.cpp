@@ -634,10 +634,11 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
     const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(i)];
     if ((event->type() == QEvent::Enter || event->type() == QEvent::FocusIn) && status_ && !e.message.empty())
         status_->setText(QString::fromStdString(e.message));
-    if (is_edit(e) && event->type() == QEvent::FocusIn && e.got_focus)
+    if (event->type() == QEvent::FocusIn && e.got_focus)
         run_action(e.got_focus);
-    if (is_edit(e) && event->type() == QEvent::FocusOut) {
-        commit(i);
+    if (event->type() == QEvent::FocusOut) {
+        if (is_edit(e))
+            commit(i);
         if (e.lost_focus)
             run_action(e.lost_focus);
     }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTableView>
 #include <QTest>
 
@@ -199,6 +200,49 @@ TEST_F(GuiQt, BoxesAnswerAndErrorsOfActionsReachTheCaller)
     }
     EXPECT_TRUE(question.yes);
     EXPECT_EQ(password.text, "tajna");
+}
+
+TEST_F(GuiQt, NoticesStayUpWithoutBlockingAndAlertGivesTheButtonNumber)
+{
+    gui::Box wait;
+    wait.kind = gui::BoxKind::WaitOpen;
+    wait.lines = {"SAČEKAJTE"};
+    gui::show_box(wait);
+    auto find = [](const char* name) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    EXPECT_TRUE(find("kupon-wait"));
+    wait.kind = gui::BoxKind::WaitClose;
+    gui::show_box(wait);
+    QApplication::processEvents();
+    EXPECT_FALSE(find("kupon-wait"));
+
+    gui::Box progress;
+    progress.kind = gui::BoxKind::ProgressOpen;
+    progress.total = 10;
+    gui::show_box(progress);
+    progress.kind = gui::BoxKind::ProgressStep;
+    progress.step = 4;
+    gui::show_box(progress);
+    auto* bar = qobject_cast<QProgressDialog*>(find("kupon-progress"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->maximum(), 10);
+    EXPECT_EQ(bar->value(), 4);
+    progress.kind = gui::BoxKind::ProgressClose;
+    gui::show_box(progress);
+    QApplication::processEvents();
+    EXPECT_FALSE(find("kupon-progress"));
+
+    gui::Box alert;
+    alert.kind = gui::BoxKind::Alert;
+    alert.title = "STOP | OTVORI RADNI OBJEKAT";
+    alert.buttons = {" Nastavi ", " Prekid rada "};
+    Driver driver;
+    driver.then([](QDialog* d) { button(d, " Prekid rada ")->click(); });
+    EXPECT_EQ(gui::show_box(alert).button, 2);
 }
 
 } // namespace
