@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "app/process.h"
+#include "app/startup.h"
+#include "app/support/app_fixture.h"
+#include "platform/osnovka/ini.h"
+#include "platform/vuzuzozuv/state.h"
+#include "runtime/errhandler.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Startup : public app_test::DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        app::proc() = {};
+        saved_mode_ = vuzuzozuv::process().mode;
+        vuzuzozuv::process() = {};
+    }
+    void TearDown() override
+    {
+        vuzuzozuv::process() = {};
+        vuzuzozuv::process().mode = saved_mode_;
+        app::proc() = {};
+        rt::DBESETDEFAULT("DBFNTX");
+        DataFolderTest::TearDown();
+    }
+    void marker(const std::string& name) { rt::MEMOWRIT((program_ / name).string(), ""); }
+    std::string saved_mode_;
+};
+
+TEST_F(Startup, MissingClientFilesAreListedInOrderAndEndTheProgram)
+{
+    for (const char* present : {"adslocal.cfg", "ansi.chr", "ads.ini"})
+        marker(present);
+    EXPECT_TRUE(app_test::quits([] { app::APPSYS(); }));
+    ASSERT_EQ(script().boxes().size(), 1u);
+    const gui::BoxRecord& box = script().boxes()[0];
+    EXPECT_EQ(box.kind, gui::BoxKind::RuntimeMessage);
+    EXPECT_EQ(box.title, "ADS SERVER: Nedostaju programi za rad ");
+    const std::vector<std::string> expected = {
+        "* Error:                 ", "Database Engine ADSDBE not loaded!", "Nepotpun Client Engine i ALS Engine",
+        "nedostaju fajlovi:", " ", (program_ / "adsloc32.dll").string(), (program_ / "ace32.dll").string(),
+        (program_ / "axcws32.dll").string(), (program_ / "extend.chr").string()};
+    ASSERT_GE(box.lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(box.lines.begin(), box.lines.begin() + expected.size()), expected);
+}
+
+TEST_F(Startup, MarkersChooseTheModeAndTheDefaultEngine)
+{
+    const struct { std::vector<const char*> markers; const char* mode; const char* engine; } cases[] = {
+        {{"ADSNO"}, "LOC", "DBFNTX"},
+        {{"ADSNO", "ADS"}, "ADS", "ADSDBE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        for (const char* m : c.markers)
+            marker(m);
+        app::APPSYS();
+        app::DBESYS();
+        EXPECT_EQ(app::proc().startup.APLIKACIJA, c.mode);
+        EXPECT_EQ(rt::DBESETDEFAULT(), c.engine);
+        EXPECT_TRUE(rt::DBE_IS_LOADED("FOXCDX"));
+        EXPECT_TRUE(rt::DBE_IS_LOADED("DBFNTX"));
+    }
+    EXPECT_TRUE(box_texts().empty());   // ADSNO: the missing client files are not checked
+}
+
+TEST_F(Startup, AllClientFilesPresentStartsWithoutTheMarker)
+{
+    for (const std::string& f : app::ads_client_files())
+        marker(f);
+    app::APPSYS();
+    EXPECT_EQ(app::proc().startup.APLIKACIJA, "LOC");
+    EXPECT_TRUE(script().boxes().empty());
+}
+
+TEST_F(Startup, TheStartNotice)
+{
+    app::INIT3();
+    ASSERT_EQ(script().boxes().size(), 1u);
+    EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::WaitOpen);
+    EXPECT_EQ(script().boxes()[0].text(), "START PROGRAMA...");
+}
+
+TEST_F(Startup, MainRepeatsWhileTheWindowAsksForARestartClosingEachPass)
+{
+    marker("ADSNO");
+    app::APPSYS();
+    app::DBESYS();
+    std::vector<std::string> folders;
+    int passes = 0;
+    app::proc().hooks.main_window = [&] {
+        EXPECT_FALSE(rt::USED("LEFTOVER")) << "a table of the earlier pass is still open";
+        folders.push_back(fs::current_path().string());
+        app_test::make_table("T.DBF", app_test::parse_structure("A_ C 1 0"));
+        rt::UseOptions opt;
+        opt.alias = "LEFTOVER";
+        EXPECT_TRUE(rt::USE("T", opt));
+        return ++passes < 3;
+    };
+    EXPECT_EQ(app::MAIN({"a", "b"}), app::HookResult::Done);
+    EXPECT_EQ(passes, 3);
+    EXPECT_FALSE(rt::USED("LEFTOVER"));
+    ASSERT_EQ(folders.size(), 3u);
+    EXPECT_EQ(fs::path(folders[0]), fs::canonical(program_ / "FIRME" / "FIRMA-01" / "2001"));
+    EXPECT_FALSE(app::proc().startup.cUser.empty());
+}
+
+TEST_F(Startup, WithoutAMainWindowMainEndsAfterOnePass)
+{
+    marker("ADSNO");
+    app::APPSYS();
+    EXPECT_EQ(app::MAIN(), app::HookResult::NotBuilt);
+    EXPECT_TRUE(fs::exists(program_ / "FIRME" / "FIRMA-01" / "2001"));
+}
+
+TEST_F(Startup, InServerModeEveryPassClosesItsConnectionBeforeTheNext)
+{
+    marker("ADSNO");
+    marker("ADS");
+    rt::MEMOWRIT((program_ / "server.net").string(), "SERVER");
+    const fs::path korendir = root_ / "korendir";
+    fs::create_directories(korendir / "FIRME" / "FIRMA-01" / "2001");
+    std::string error;
+    ASSERT_TRUE(osnovka::ini_put(program_ / "OSNOVKA.INI", "PUTANJE", "\\\\SERVER\\KORENDIR", korendir.string(),
+                                 error));
+    app::APPSYS();
+    app::DBESYS();
+    ASSERT_EQ(app::proc().startup.APLIKACIJA, "ADS");
+    std::vector<bool> open_in_pass;
+    int passes = 0;
+    app::proc().hooks.main_window = [&] {
+        const auto& session = app::proc().startup.oSession;
+        open_in_pass.push_back(session && session->open);
+        return ++passes < 2;
+    };
+    EXPECT_EQ(app::MAIN(), app::HookResult::Done);
+    EXPECT_EQ(open_in_pass, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(app::proc().startup.oSession.has_value());
+    EXPECT_EQ(app::proc().startup.Server_DRIVE, "SERVER");
+    EXPECT_EQ(fs::current_path(), fs::canonical(korendir / "FIRME" / "FIRMA-01" / "2001"));
+}
+
+} // namespace
