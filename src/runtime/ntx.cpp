@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -825,8 +826,11 @@ std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const s
         }
     }
 
+    // A name of this build alone: two programs that rebuild one index at the same moment
+    // each write a whole file, and the later rename wins.
     std::filesystem::path tmp = p;
-    tmp += ".tmp";
+    tmp += "." + std::to_string(::getpid()) + "-" +
+           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007) + ".tmp";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f)
         throw Error("Ne mogu da napravim indeks (" + os_error() + ")", p.string(), "NTX");

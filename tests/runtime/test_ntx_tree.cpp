@@ -58,10 +58,17 @@ TEST(NtxTree, EqualKeysKeepRecordOrder)
 
 TEST(NtxTree, CreateRefusesUnsortedEntries)
 {
-    const auto p = scratch_dir() / "U.NTX";
+    const auto dir = scratch_dir();
+    const auto p = dir / "U.NTX";
     EXPECT_THROW(rt::NtxFile::create(p, "G0_", 1, 0, {{"B", 1}, {"A", 2}}), rt::Error);
     EXPECT_THROW(rt::NtxFile::create(p, "G0_", 1, 0, {{"A", 2}, {"A", 1}}), rt::Error);
     EXPECT_FALSE(std::filesystem::exists(p));
+    // Rebuilds leave no scratch file behind, whether they succeed or are refused.
+    rt::NtxFile::create(p, "G0_", 1, 0, {{"A", 1}});
+    rt::NtxFile::create(p, "G0_", 1, 0, {{"B", 1}});
+    EXPECT_THROW(rt::NtxFile::create(p, "G0_", 1, 0, {{"B", 1}, {"A", 2}}), rt::Error);
+    EXPECT_EQ(walk_forward(*rt::NtxFile::open(p)), (std::vector<Entry>{{"B", 1}}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(NtxTree, SeekByPrefix)
