@@ -1,0 +1,77 @@
+#include "mainwindow/administrator.h"
+
+#include "mainwindow/state.h"
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/passwords.h"
+#include "runtime/files.h"
+#include "runtime/workarea.h"
+
+namespace mainwindow {
+
+std::string ADM_FILE()
+{
+    return osnovka::GDE_EXE() + "\\adm";
+}
+
+void ADMINISTRATOR()
+{
+    MainWindowState& win = proc().win;
+    const std::string mode = win.admin ? "ON" : "OFF";
+    const std::string marker = ADM_FILE();
+    const bool accepted = osnovka::C__SIFRA(5, "administrator --- " + mode);
+    bool done;
+    if (accepted)
+        done = rt::MEMOWRIT(marker, "administratorska ovlašćenja - editovanje je dozvoljeno");
+    else
+        done = !rt::FILE_EXISTS(marker) || rt::FERASE(marker);
+    const std::string reason = done ? "" : rt::last_error();
+    win.admin = rt::FILE_EXISTS(marker);
+    if (done) {
+        osnovka::C_PORUKA(win.admin ? "administrator ON" : "administrator OFF");
+        return;
+    }
+    // The marker could not be written or erased: say so and which mode holds now.
+    osnovka::C__GRESKA(std::string(accepted ? "FAJL adm NIJE UPISAN" : "FAJL adm NIJE OBRISAN") + ";" + marker
+                           + ";" + reason + ";;" + (win.admin ? "administrator ON" : "administrator OFF"),
+                       "ADMINISTRATOR", "", "G3");
+}
+
+bool ADMINISTRATOR___OFF(int nn)
+{
+    const MainWindowState& win = proc().win;
+    switch (nn) {
+    case 1: return !win.kuponi___ON;
+    case 2: return !win.kuponi___ON && win.admin;
+    case 3: return win.admin;
+    default: return true;
+    }
+}
+
+void OPERACIJE()
+{
+    osnovka::C__PROCITAJ("Operacije isključene u ovom meniju; ;"
+                         "Neke operacije iz ovog menija radiće;"
+                         "samo kada program nije u modu rada za;"
+                         "  KUPONE - ZA POPUNJAVANJE KUPONA;"
+                         "već se nalazi u modu rada za;"
+                         "  PROMENU DATUMA-SMENE-MAŠINE; ;"
+                         "Neke operacije iz ovog menija radiće;"
+                         "samo kada se radi sa administratorskim;"
+                         "ovlašćenjima (file: adm); ;",
+                         "Operacije isključene u ovom meniju", "", "G1");
+}
+
+void NILE()
+{
+    rt::AreaKeeper keep;
+    osnovka::C__PORUKA("Ova operacija;;Isporučuje se na zahtev korisnika;i prema načinu upotrebe programa",
+                       "POSEBNA OPERACIJA");
+}
+
+void A1()
+{
+    osnovka::C__PROCITAJ("ZAKLJUČANO", "Password", "", "A1");
+}
+
+} // namespace mainwindow

@@ -1,0 +1,32 @@
+#include "mainwindow/working_list_check.h"
+
+#include "app/process.h"
+#include "platform/osnovka/messages.h"
+#include "runtime/date.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace mainwindow {
+
+void KUPON1KONTROLA()
+{
+    rt::AreaKeeper keep;
+    rt::UseOptions opt;
+    opt.alias = "KUPON1";
+    // A refused open leaves no area: no records are counted and the same warning shows.
+    const bool opened = rt::USE("KUPON1.DBF", opt);
+    const bool empty = !opened || rt::LASTREC() == 0;
+    if (opened)
+        rt::DBCLOSEAREA();
+    if (!empty)
+        return;
+    const app::WorkingContext& ctx = app::proc().ctx;
+    osnovka::C__GRESKA("NE POSTOJI SMENA (" + rt::ALLTRIM(rt::STR(ctx.broj___smene)) + ") SA MAŠINOM ("
+                           + rt::ALLTRIM(rt::STR(ctx.broj___masine)) + ") OD " + rt::DTOC(ctx.datum___startasmene)
+                           + ";Otvaranje ove smene i mašine je klikom na komandno dugme"
+                           + ";                      KUPONI - UPIS U KUPONE > > >"
+                           + ";Ili promenite mašinu ili smenu - na postojeću smenu i mašinu;",
+                       "ZADATA JE NOVA NEPOSTOJEĆA SMENA", "", "G3");
+}
+
+} // namespace mainwindow
