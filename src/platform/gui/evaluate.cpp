@@ -26,7 +26,7 @@ void evaluate_element(OpenDialog& dialog, int index, bool initial)
     s.enabled = !e.when.is_set() || e.when();
     s.hidden = e.hide.is_set() && e.hide();
     s.read_only = e.read_only.is_set() && e.read_only();
-    if (!e.link.empty()) {
+    if (!e.link.empty() && e.kind != DCBROWSECOL) {   // columns are read per row
         rt::Value v = e.link.get();
         if (e.kind == DCCHECKBOX)
             s.checked = rt::as_logical(v);

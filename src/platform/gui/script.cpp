@@ -278,10 +278,11 @@ BoxAnswer Script::answer_box(const Box& box)
         return BoxAnswer{1, true, false, ""};
     Answer a;
     if (step_mode_) {
-        if (steps_.empty() || !is_answer_step(steps_.front()))
+        auto step = next_step_past_expectations();
+        if (step == steps_.end() || !is_answer_step(*step))
             fail(std::string("Neočekivano pitanje (") + box_kind_name(box.kind) + "): " + box.title);
-        a = answer_of_step(steps_.front());
-        steps_.pop_front();
+        a = answer_of_step(*step);
+        steps_.erase(step);
     } else {
         if (answers_.empty())
             fail(std::string("Neočekivano pitanje (") + box_kind_name(box.kind) + "): " + box.title);
@@ -294,13 +295,24 @@ BoxAnswer Script::answer_box(const Box& box)
     return answer_from(a, box);
 }
 
+// The first step that is not an expect-box: a box answered while the boxes before
+// it are still to be checked by their own steps.
+std::deque<Script::Step>::iterator Script::next_step_past_expectations()
+{
+    auto it = steps_.begin();
+    while (it != steps_.end() && it->verb == "expect-box")
+        ++it;
+    return it;
+}
+
 rt::Date Script::next_date(const rt::Date& start)
 {
     if (step_mode_) {
-        if (steps_.empty() || steps_.front().verb != "date")
+        auto step = next_step_past_expectations();
+        if (step == steps_.end() || step->verb != "date")
             fail("Neočekivan kalendar");
-        rt::Date d = rt::CTOD(steps_.front().args.empty() ? "" : steps_.front().args[0]);
-        steps_.pop_front();
+        rt::Date d = rt::CTOD(step->args.empty() ? "" : step->args[0]);
+        steps_.erase(step);
         log_line("calendar " + rt::DTOC(d));
         return d;
     }

@@ -146,6 +146,7 @@ private:
     BoxAnswer answer_box(const Box& box);
     BoxAnswer answer_from(const Answer& answer, const Box& box);
     rt::Date next_date(const rt::Date& start);
+    std::deque<Step>::iterator next_step_past_expectations();
     void record_call(const std::string& call);
 
     std::deque<Handler> handlers_{};

@@ -333,6 +333,23 @@ TEST(GuiDialog, BrowseMovesChoosesAndGoesToTheLastRow)
     EXPECT_EQ(changes, (std::vector<long>{2, 3, 1, 4}));
 }
 
+TEST(GuiDialog, EmptyBrowseReadsNoRow)
+{
+    Rows rows;
+    GetList list;
+    list.push_back(Element{.kind = gui::DCBROWSE, .id = "oBrowse", .rows = rows.source()});
+    list.push_back(Element{.kind = gui::DCBROWSECOL, .caption = "NAZIV", .parent = "oBrowse",
+                           .link = {[]() -> rt::Value { throw std::logic_error("a row of an empty table was read"); }, {}}});
+    Script script;
+    script.on_dialog("PRAZNO", [&](Dialog& d) {
+        EXPECT_EQ(d.row_count(), 0);
+        d.row(1);        // nowhere to go
+        gui::DC_GETREFRESH(list);
+        d.close();
+    });
+    EXPECT_NO_THROW(gui::DC_READGUI(list, titled("PRAZNO")));
+}
+
 TEST(GuiDialog, MenusCheckBoxesAndRadioButtons)
 {
     bool admin = false;

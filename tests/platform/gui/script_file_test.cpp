@@ -92,6 +92,7 @@ TEST(GuiScriptFile, StepsDriveNestedDialogsAndAnswers)
     script.set_log(&log);
     script.load_steps(gui::parse_script("dialog KUPON\n"
                                         "press KARTICA\n"
+                                        "expect-box OTVORI\n"   // answered by the next step
                                         "answer yes OTVORI\n"
                                         "dialog KARTICA\n"
                                         "type NAZIV ABC\n"
