@@ -1,7 +1,10 @@
 #pragma once
 // NTX index files in the Clipper layout: a 1024-byte header page holding the key expression
 // as text, then 1024-byte B-tree pages of {child page offset, record number, key bytes}.
-// Keys compare as bytes; equal keys are kept in record-number order.
+// Keys compare as bytes; equal keys are kept in record-number order. Every update is written
+// at once, pages before the pages and header that point at them, so an interrupted program
+// leaves an index that opens and reads in order. Each call first reads the header's change
+// counter, so changes made through another handle (another work area or program) are seen.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -33,7 +36,8 @@ public:
     void insert(const std::string& key, std::uint32_t recno);   // equal keys kept in record-number order
     bool remove(const std::string& key, std::uint32_t recno);
 
-    // Cursor moves: the record number of the entry reached, 0 past either end.
+    // Cursor moves: the record number of the entry reached, 0 past either end; once off the
+    // entries, next() and prev() stay off (0) until first(), last(), seek() or go_to().
     std::uint32_t first();
     std::uint32_t last();
     std::uint32_t next();
@@ -43,7 +47,7 @@ public:
     const std::string& current_key() const;                    // empty when the cursor is off the entries
     std::uint32_t current_recno() const;                       // 0 when the cursor is off the entries
 
-    void flush();
+    void flush();   // asks the system to put the written pages on disk
 
     struct Impl;
 
