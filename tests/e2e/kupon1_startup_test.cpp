@@ -1,0 +1,81 @@
+// The KUPON1 program started from a scratch program folder, driven by a script file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunOutput {
+    int code = -1;
+    std::string out;
+    std::string log;
+};
+
+class Kupon1Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::temp_directory_path() / ("kupon_e2e_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(root_);
+        program_ = root_ / "program";
+        fs::create_directories(program_);
+        fs::copy_file(fs::path(KUPON_BINARY_DIR) / "bin" / "KUPON1", program_ / "KUPON1");
+        fs::permissions(program_ / "KUPON1", fs::perms::owner_all, fs::perm_options::add);
+        std::ofstream(root_ / "run.script") << "# start-up only\n";
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    RunOutput run()
+    {
+        const std::string log = (root_ / "gui.log").string();
+        const std::string command = "cd '" + root_.string() + "' && KUPON_PASSWORDS='" + (root_ / "pw").string()
+                                    + "' KUPON_GUI_LOG='" + log + "' ./program/KUPON1 --gui-script run.script 2>&1";
+        RunOutput r;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe)
+            return r;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            r.out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        r.log = text.str();
+        return r;
+    }
+    fs::path root_, program_;
+};
+
+TEST_F(Kupon1Startup, WithoutTheClientFilesTheProgramStopsWithTheirList)
+{
+    const RunOutput r = run();
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.log.find("ADS SERVER: Nedostaju programi za rad"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find((program_ / "adsloc32.dll").string()), std::string::npos) << r.log;
+    EXPECT_FALSE(fs::exists(program_ / "FIRME"));
+}
+
+TEST_F(Kupon1Startup, ALocalStartMakesTheDataFolderAndEndsCleanly)
+{
+    std::ofstream(program_ / "ADSNO");
+    const RunOutput r = run();
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_NE(r.out.find("start programa je završen (režim LOC"), std::string::npos) << r.out;
+    EXPECT_NE(r.log.find("START PROGRAMA..."), std::string::npos) << r.log;
+    EXPECT_TRUE(fs::is_directory(program_ / "FIRME" / "FIRMA-01" / "2001"));
+}
+
+} // namespace
