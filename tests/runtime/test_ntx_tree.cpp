@@ -2,6 +2,7 @@
 // updates against a model, two handles on one file, a writer killed mid-update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <random>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "runtime/error.h"
 #include "runtime/filelock.h"
+#include "runtime/keyexpr.h"
 #include "runtime/ntx.h"
 #include "test_ntx_support.h"
 
@@ -54,6 +56,27 @@ TEST(NtxTree, EqualKeysKeepRecordOrder)
     EXPECT_FALSE(ntx->remove("A", 6));
     EXPECT_TRUE(ntx->remove("A", 2));
     EXPECT_EQ(walk_forward(*ntx), (std::vector<Entry>{{"0", 7}, {"A", 1}, {"A", 5}, {"A", 9}, {"B", 1}}));
+}
+
+// A numeric key through the whole road: values to key bytes, an index in numeric order,
+// seeks with numbers.
+TEST(NtxTree, NumericKeysInNumericOrder)
+{
+    const double values[] = {12.5, -3, 0, -12.25, 7, -0.5, 1000, -1000, 0.25, 3};
+    std::vector<Entry> entries;
+    for (std::uint32_t i = 0; i < std::size(values); ++i)
+        entries.push_back({rt::numeric_key(values[i], 8, 2), i + 1});
+    std::sort(entries.begin(), entries.end());
+    auto ntx = rt::NtxFile::create(scratch_dir() / "N.NTX", "MAT_QTU_", 8, 2, entries);
+    std::vector<double> order;
+    for (std::uint32_t r = ntx->first(); r != 0; r = ntx->next())
+        order.push_back(values[r - 1]);
+    EXPECT_EQ(order, (std::vector<double>{-1000, -12.25, -3, -0.5, 0, 0.25, 3, 7, 12.5, 1000}));
+    bool found = false;
+    EXPECT_EQ(ntx->seek(rt::seek_key(-3.0, 'N', 8, 2), found), 2u);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(ntx->seek(rt::seek_key(-2.0, 'N', 8, 2), found), 6u);   // -0.5 comes next
+    EXPECT_FALSE(found);
 }
 
 TEST(NtxTree, CreateRefusesUnsortedEntries)
