@@ -1,5 +1,6 @@
 #include "runtime/callvalues.h"
 
+#include <iterator>
 #include <utility>
 
 namespace rt {
@@ -7,16 +8,27 @@ namespace rt {
 namespace {
 
 struct NamedCallValue {
+    std::uint64_t id = 0;
     std::string name;
     CallValue value;
 };
 
-// The stack of named call values of the running calls, innermost last. This lives in
-// the shared runtime, so a loaded engine library sees the host program's values.
+// The named call values of the running calls, innermost last. This lives in the
+// shared runtime, so a loaded engine library sees the host program's values.
+struct CallValueRegistry {
+    std::vector<NamedCallValue> stack;
+    std::uint64_t last_id = 0;
+};
+
+CallValueRegistry& registry()
+{
+    static CallValueRegistry r;
+    return r;
+}
+
 std::vector<NamedCallValue>& call_value_stack()
 {
-    static std::vector<NamedCallValue> stack;
-    return stack;
+    return registry().stack;
 }
 
 } // namespace
@@ -45,14 +57,19 @@ CallValue call_value_of_block(CallBlock block)
 CallValueScope::~CallValueScope()
 {
     auto& stack = call_value_stack();
-    for (; created_ > 0 && !stack.empty(); --created_)
-        stack.pop_back();
+    for (auto id = created_.rbegin(); id != created_.rend(); ++id)
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+            if (it->id == *id) {
+                stack.erase(std::next(it).base());
+                break;
+            }
 }
 
 void CallValueScope::create(std::string name, CallValue value)
 {
-    call_value_stack().push_back(NamedCallValue{std::move(name), std::move(value)});
-    ++created_;
+    const std::uint64_t id = ++registry().last_id;
+    call_value_stack().push_back(NamedCallValue{id, std::move(name), std::move(value)});
+    created_.push_back(id);
 }
 
 CallValue* find_call_value(std::string_view name)

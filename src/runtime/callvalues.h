@@ -4,6 +4,7 @@
 // returns. A name created by an inner call hides the same name of an outer call
 // until the inner call returns. Values are plain runtime values, arrays (shared, so
 // a callee that grows an array changes the caller's array) or callables.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,7 +45,7 @@ public:
     void create(std::string name, CallValue value);
 
 private:
-    std::size_t created_ = 0;
+    std::vector<std::uint64_t> created_;   // ids of the values this scope created
 };
 
 // The innermost call value of that name, or nullptr when no running call created one.
