@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "runtime/codepage.h"
+#include "runtime/process_state.h"
 #include "runtime/error.h"
 #include "runtime/filelock.h"
 #include "runtime/text.h"
@@ -182,6 +183,13 @@ bool read_file_bytes(const fs::path& p, std::string& bytes)
 
 } // namespace
 
+PathMapper set_path_mapper(PathMapper mapper)
+{
+    PathMapper previous = std::move(process().path_mapper);
+    process().path_mapper = std::move(mapper);
+    return previous;
+}
+
 fs::path resolve_path(const std::string& name, const std::string& default_ext)
 {
     std::string s = TRIM(LTRIM(name));
@@ -191,8 +199,14 @@ fs::path resolve_path(const std::string& name, const std::string& default_ext)
         return fs::path();
     }
     if (is_windows_network_or_drive(s)) {
-        set_last_error("PUTANJA NIJE DOSTUPNA: " + name);
-        return fs::path();
+        const PathMapper& mapper = process().path_mapper;
+        std::optional<std::string> mapped = mapper ? mapper(s) : std::nullopt;
+        if (!mapped || mapped->empty() || is_windows_network_or_drive(*mapped)) {
+            set_last_error("PUTANJA NIJE DOSTUPNA: " + name);
+            return fs::path();
+        }
+        s = *mapped;
+        std::replace(s.begin(), s.end(), '\\', '/');
     }
     fs::path p(s);
     if (!default_ext.empty() && !p.filename().empty() && !p.filename().has_extension() &&

@@ -15,6 +15,8 @@
 
 #include "runtime/date.h"
 
+#include "runtime/process_state.h"
+
 namespace rt {
 
 // The path of an existing file or folder for a name; each part of the path is matched
@@ -23,6 +25,10 @@ namespace rt {
 // created (existing folders matched, the last part as given). Empty for an unreachable
 // Windows path.
 std::filesystem::path resolve_path(const std::string& name, const std::string& default_ext = "");
+
+// Network and drive paths reach the file system only through the installed mapper;
+// returns the previous one.
+PathMapper set_path_mapper(PathMapper mapper);
 
 bool FILE_EXISTS(const std::string& name, const std::string& default_ext = "");  // the xBase FILE()
 bool FERASE(const std::string& name);

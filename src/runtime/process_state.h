@@ -1,6 +1,8 @@
 #pragma once
 // The runtime's process object: the one place for runtime-wide state.
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,10 @@ struct PrinterOutput {
     bool failed = false;
 };
 
+// Maps a network or drive path text ("\\R7\KUPON\...", "C:\...") to a local
+// path; nullopt when the text is unreachable. Installed by the base library.
+using PathMapper = std::function<std::optional<std::string>(const std::string& text)>;
+
 struct Process {
     Clock clock;                            // empty members: the system clock
     ErrorHandler error_handler;             // empty: the default handler
@@ -32,6 +38,7 @@ struct Process {
     std::vector<int> started_children;      // pids of programs started without waiting, not yet reaped
     std::string dl_error;                   // the system's text for the last failed library load or bind
     PrinterOutput printer;
+    PathMapper path_mapper;                 // empty: such paths are unreachable
     std::string ads_date_format;            // recorded by the kit's _ADSSETDATEFORMAT
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/temp.h"
+#include "runtime/files.h"
 #include "runtime/process.h"
 
 namespace osnovka {
@@ -16,6 +17,14 @@ void QUIT_QUIT()
 bool XRUN_STOP()
 {
     tmp_folder();
+    // From here on every file call of the runtime reaches network and drive paths
+    // through the mapping of OSNOVKA.INI.
+    rt::set_path_mapper([](const std::string& text) -> std::optional<std::string> {
+        std::optional<std::filesystem::path> local = MAP_PATH(text);
+        if (!local)
+            return std::nullopt;
+        return local->string();
+    });
     return sodium_init() >= 0;
 }
 

@@ -4,7 +4,9 @@
 #include "platform/gui/script.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/paths.h"
+#include "platform/osnovka/program.h"
 #include "platform/osnovka/program_folder.h"
+#include "runtime/files.h"
 
 namespace {
 
@@ -110,6 +112,25 @@ TEST(LocalPath, UnreachableTextStaysWindowsSoTheRuntimeRefusesIt)
     EXPECT_EQ(osnovka::LOCAL_PATH("\\\\R3\\KUPON\\FIRME"), folder.dir().string() + "/r3/FIRME");
     EXPECT_EQ(osnovka::LOCAL_PATH("\\\\R4\\KUPON\\FIRME"), "\\\\R4\\KUPON\\FIRME");
     EXPECT_EQ(osnovka::LOCAL_PATH("\\\\R3\\KUPON\\..\\..\\x"), "\\\\R3\\KUPON\\..\\..\\x");
+}
+
+} // namespace
+
+namespace {
+
+TEST(RuntimeFiles, ReachMappedNetworkPathsOnceTheLibraryIsStarted)
+{
+    ProgramFolder folder;
+    folder.write("OSNOVKA.INI", "[PUTANJE]\r\n\\\\R5\\KUPON=" + folder.dir().string() + "/r5\r\n");
+    std::filesystem::create_directories(folder.dir() / "r5/FIRME");
+    folder.write("r5/FIRME/KUPON.INI", "[MASINA]\r\n");
+
+    ASSERT_TRUE(osnovka::XRUN_STOP());
+    EXPECT_TRUE(rt::FILE_EXISTS("\\\\R5\\KUPON\\FIRME\\KUPON.INI"));
+    EXPECT_TRUE(rt::FILE_EXISTS("//r5/kupon/firme/kupon.ini"));
+    EXPECT_FALSE(rt::FILE_EXISTS("\\\\R6\\KUPON\\FIRME\\KUPON.INI"));
+    EXPECT_FALSE(rt::FILE_EXISTS("\\\\R5\\KUPON\\..\\..\\etc\\passwd"));
+    EXPECT_GT(rt::FILE_COPY("\\\\R5\\KUPON\\FIRME\\KUPON.INI", (folder.dir() / "copy.ini").string()), 0);
 }
 
 } // namespace
