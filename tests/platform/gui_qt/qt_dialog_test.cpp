@@ -245,4 +245,44 @@ TEST_F(GuiQt, NoticesStayUpWithoutBlockingAndAlertGivesTheButtonNumber)
     EXPECT_EQ(gui::show_box(alert).button, 2);
 }
 
+TEST_F(GuiQt, MenuItemsFollowTheirGateAndOpenDialogs)
+{
+    bool admin = false;
+    int opened = 0;
+    GetList card;
+    card.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "OK", .width = 8, .height = 2,
+                           .action = [&] { ++opened; gui::DC_READGUIEVENT(6, card); }});
+    GetList list;
+    list.push_back(Element{.kind = gui::DCMENUBAR, .id = "oMenuBar"});
+    list.push_back(Element{.kind = gui::DCSUBMENU, .caption = "REGISTRI", .parent = "oMenuBar", .id = "oMenu_1"});
+    list.push_back(Element{.kind = gui::DCMENUITEM, .caption = "1. Lista Radnih Mašina", .parent = "oMenu_1",
+                           .action = [&] { gui::DC_READGUI(card, titled("MAŠINE")); }});
+    list.push_back(Element{.kind = gui::DCMENUITEM, .parent = "oMenu_1", .separator = true});
+    list.push_back(Element{.kind = gui::DCMENUITEM, .caption = " * Obriši", .parent = "oMenu_1",
+                           .when = [&] { return admin; }});
+    list.push_back(Element{.kind = gui::DCSUBMENU, .caption = "KRAJ", .parent = "oMenuBar",
+                           .action = [&] { gui::DC_READGUIEVENT(6, list); }});
+    auto action = [](QWidget* w, const QString& text) -> QAction* {
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    Driver driver;
+    driver
+        .then([&](QDialog* d) {
+            ASSERT_TRUE(action(d, " * Obriši"));
+            EXPECT_FALSE(action(d, " * Obriši")->isEnabled());
+            action(d, "1. Lista Radnih Mašina")->trigger();   // returns when MAŠINE has closed
+            EXPECT_EQ(opened, 1);
+            action(d, "KRAJ")->trigger();
+        })
+        .then([](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "MAŠINE");
+            button(d, "OK")->click();
+        });
+    EXPECT_TRUE(gui::DC_READGUI(list, titled("KUPON")));
+    EXPECT_TRUE(driver.done());
+}
+
 } // namespace
