@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "app/support/app_fixture.h"
+#include "registers/downtime/downtime_open.h"
+#include "registers/downtime/downtime_table.h"
+#include "registers/orders/orders_open.h"
+#include "registers/orders/orders_table.h"
+#include "registers/workers/workers_barcode.h"
+#include "registers/workers/workers_open.h"
+#include "registers/workers/workers_table.h"
+
+namespace {
+
+class RegisterOpens : public app_test::DataFolderTest {
+protected:
+    void hold(const std::string& file, bool shared)
+    {
+        rt::UseOptions opt;
+        opt.alias = "HELD";
+        opt.shared = shared;
+        ASSERT_TRUE(rt::USE(file, opt));
+    }
+};
+
+TEST_F(RegisterOpens, WorkersOpenWithTheirIndexEvenWhileTheTableIsShared)
+{
+    registers::radnici::RADNICI_DBF();
+    EXPECT_TRUE(registers::radnici::START_DBF_NTX_SIFARNIKR());   // builds RADNICI.NTX
+    EXPECT_EQ(rt::ALIAS(), "SIFARNIKR");
+    EXPECT_EQ(rt::INDEXKEY(), "G0_+RNAZIV_");
+    rt::DBCLOSEALL();
+    hold("RADNICI", true);
+    EXPECT_TRUE(registers::radnici::START_DBF_NTX_SIFARNIKA());   // no rebuild, the index on disk
+    EXPECT_EQ(rt::ALIAS(), "SIFARNIK1");
+    EXPECT_EQ(rt::ORDNUMBER(), 1);
+    EXPECT_TRUE(script().boxes().empty());
+}
+
+TEST_F(RegisterOpens, ARefusedOpenGivesTheRegistersNotice)
+{
+    const struct {
+        const char* file;
+        std::function<void()> define;
+        std::function<bool()> open;
+        const char* notice;
+    } cases[] = {
+        {"RADNICI", [] { registers::radnici::RADNICI_DBF(); }, registers::radnici::START_DBF_NTX_SIFARNIKA,
+         "LISTA RADNIKA NA MAŠINAMA"},
+        {"NALOZI", [] { registers::nalozi::NALOZI_DBF(); }, registers::nalozi::START_DBF_NTX_SIFARNIKA,
+         "LISTA RADNIH NALOGA"},
+        {"ZASTOJI", [] { registers::zastoji::ZASTOJI_DBF(); }, registers::zastoji::START_DBF_NTX_SIFARNIKA,
+         "LISTA ZASTOJA RADNIH MAŠINA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        c.define();
+        hold(c.file, false);
+        EXPECT_FALSE(c.open());
+        EXPECT_FALSE(rt::USED("SIFARNIK1"));
+        ASSERT_FALSE(script().boxes().empty());
+        EXPECT_EQ(script().boxes().back().kind, gui::BoxKind::TableNotAvailable);
+        EXPECT_EQ(script().boxes().back().lines.at(0), c.notice);
+        rt::DBCLOSEALL();
+    }
+}
+
+TEST_F(RegisterOpens, ANeverBuiltIndexWhileTheTableIsHeldIsRefused)
+{
+    registers::zastoji::ZASTOJI_DBF();
+    hold("ZASTOJI", true);
+    EXPECT_FALSE(registers::zastoji::START_DBF_NTX_SIFARNIKA());
+    EXPECT_FALSE(rt::USED("SIFARNIK1"));
+    EXPECT_EQ(script().boxes().back().lines.at(0), "LISTA ZASTOJA RADNIH MAŠINA");
+}
+
+TEST_F(RegisterOpens, F6WritesTheBarcodeOfTheCodeUnderALock)
+{
+    registers::radnici::RADNICI_DBF();
+    app_test::make_table("X.DBF", app_test::parse_structure("A_ C 1 0"));
+    rt::UseOptions opt;
+    ASSERT_TRUE(rt::USE("RADNICI", opt));
+    ASSERT_TRUE(rt::DBAPPEND());
+    rt::FIELDPUT("RBR_", 23.0);
+    rt::FIELDPUT("RBARCOD_", std::string("1234567890123"));
+    rt::DBUNLOCK();
+    const int area = rt::SELECT();
+    int refreshed = 0;
+    registers::radnici::PROMENI_BARCOD("00023", [&] { ++refreshed; });
+    EXPECT_EQ(rt::as_text(rt::FIELDGET("RBARCOD_")), "0000000000239");
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_FALSE(rt::ISLOCKED(1));
+
+    // A row locked elsewhere keeps its barcode, silently.
+    rt::UseOptions other;
+    other.alias = "OTHER";
+    ASSERT_TRUE(rt::USE("RADNICI", other));
+    ASSERT_TRUE(rt::RLOCK());
+    rt::SELECT(area);
+    registers::radnici::PROMENI_BARCOD("00001", [&] { ++refreshed; });
+    EXPECT_EQ(rt::as_text(rt::FIELDGET("RBARCOD_")), "0000000000239");
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(script().boxes().empty());
+}
+
+} // namespace
