@@ -1,0 +1,156 @@
+// Closing a shift-machine list: the merge by UUID_ and the retries while the archive is
+// held by another program.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "shifts/list_close.h"
+#include "shifts/list_open.h"
+#include "shifts_fixture.h"
+
+namespace shifts_test {
+namespace {
+
+// Another program holding a table of the data folder open exclusive until it is ended.
+class OtherProgram {
+public:
+    explicit OtherProgram(const std::string& table)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(release_) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            rt::UseOptions opt;
+            opt.shared = false;
+            char ok = rt::USE(table, opt) ? 'y' : 'n';
+            (void)!::write(ready[1], &ok, 1);
+            char c;
+            (void)!::read(release_[0], &c, 1);
+            ::_exit(0);
+        }
+        char ok = 'n';
+        (void)!::read(ready[0], &ok, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        holding_ = ok == 'y';
+    }
+    ~OtherProgram()
+    {
+        char c = 'x';
+        (void)!::write(release_[1], &c, 1);
+        ::waitpid(pid_, nullptr, 0);
+        ::close(release_[0]);
+        ::close(release_[1]);
+    }
+    bool holding() const { return holding_; }
+
+private:
+    pid_t pid_ = 0;
+    int release_[2] = {-1, -1};
+    bool holding_ = false;
+};
+
+class ListCloseTest : public ShiftsTest {
+protected:
+    void SetUp() override
+    {
+        ShiftsTest::SetUp();
+        script().answer_yes("NOVA RADNA SMENA");
+        ASSERT_TRUE(shifts::START_LISTE_KUPON());
+        script_.reset();   // only what the close shows from here on
+        script_ = std::make_unique<gui::Script>();
+    }
+};
+
+TEST_F(ListCloseTest, ChangedTicketsInPlaceNewOnesAppended)
+{
+    // A second list in the archive stays as it is.
+    set_context(2, date("20250310"), "M1");
+    shifts::NEW_TO_KUPON2();
+    {
+        rt::UseOptions opt;
+        opt.alias = "W";
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE("KUPON1", opt));
+        rt::DBGOTO(3);
+        rt::FIELDPUT("MAT_QTU_", 4.25);
+        std::vector<rt::Value> copy = rt::SCATTER();
+        copy[tf::UUID_] = std::string("NEW-TICKET");
+        copy[tf::INIT_] = std::string("*");
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::GATHER(copy);
+        rt::DBCOMMIT();
+        rt::DBCLOSEAREA();
+    }
+    int counter = 0;
+    EXPECT_TRUE(shifts::END_LISTE_KUPON(counter, "RESTART"));
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"OK|RESTART"});
+    EXPECT_EQ(counter, 0);
+    EXPECT_TRUE(working().empty());
+    const Rows a = archive();
+    ASSERT_EQ(a.size(), 19u);
+    EXPECT_EQ(rt::as_number(a[2][tf::MAT_QTU_]), 4.25);
+    EXPECT_EQ(trimmed(a[18][tf::UUID_]), "NEW-TICKET");
+    EXPECT_EQ(text(a[18][tf::INIT_]), "*");
+
+    // An empty working list: nothing changes, the notice all the same.
+    EXPECT_TRUE(shifts::END_LISTE_KUPON(counter));
+    EXPECT_EQ(archive().size(), 19u);
+    EXPECT_EQ(box_texts().back(), "OK|ARHIVIRANO");
+}
+
+TEST_F(ListCloseTest, FourAttemptsWhileTheArchiveIsHeldThenTheStopMessage)
+{
+    OtherProgram other("KUPON2");
+    ASSERT_TRUE(other.holding());
+    int counter = 0;
+    EXPECT_FALSE(shifts::END_LISTE_KUPON(counter));
+    EXPECT_EQ(counter, 4);
+    std::vector<std::string> shown;
+    for (const gui::BoxRecord& b : script().boxes())
+        shown.push_back(b.kind == gui::BoxKind::TableNotAvailable ? "notice" : b.title + "|" + b.lines[0]);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+        "notice", "GREŠKA U ARHIVIRANJU PODATAKA|ARHIVIRANJE KUPONA: neuspelo 1",
+        "notice", "GREŠKA U ARHIVIRANJU PODATAKA|ARHIVIRANJE KUPONA: neuspelo 2",
+        "notice", "GREŠKA U ARHIVIRANJU PODATAKA|ARHIVIRANJE KUPONA: neuspelo 3",
+        "notice", "KUPONI NISU ARHIVIRANI|STOP: KUPONI NISU ARHIVIRANI",
+    }));
+    EXPECT_NE(notices()[0].find("ARHIVA KUPONA"), std::string::npos);
+    EXPECT_EQ(working().size(), 9u);
+}
+
+TEST_F(ListCloseTest, CounterLeftAtThreeStopsAtOnce)
+{
+    OtherProgram other("KUPON1");
+    ASSERT_TRUE(other.holding());
+    int counter = 3;
+    EXPECT_FALSE(shifts::END_LISTE_KUPON(counter, "END"));
+    EXPECT_EQ(counter, 4);
+    EXPECT_EQ(titles(gui::BoxKind::Error), std::vector<std::string>{"KUPONI NISU ARHIVIRANI"});
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_NE(notices()[0].find("RADNA LISTA KUPONA"), std::string::npos);
+}
+
+TEST_F(ListCloseTest, DeletedTicketsAreWrittenBackAndMergeIsRepeatable)
+{
+    {
+        rt::UseOptions opt;
+        opt.alias = "W";
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE("KUPON1", opt));
+        rt::DBGOTO(4);
+        rt::FIELDPUT("FLAG_", true);
+        rt::DBCLOSEAREA();
+    }
+    const Rows before = working();
+    ASSERT_TRUE(shifts::END_LISTE_KUPON_());
+    // The same tickets merged a second time change nothing.
+    app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE(), before);
+    ASSERT_TRUE(shifts::END_LISTE_KUPON_());
+    const Rows a = archive();
+    ASSERT_EQ(a.size(), 9u);
+    EXPECT_TRUE(rt::as_logical(a[3][tf::FLAG_]));
+}
+
+} // namespace
+} // namespace shifts_test

@@ -1,0 +1,223 @@
+// Opening a shift-machine list: the nine obligatory tickets of a new list, reopening an
+// existing one, and what the working list still held.
+#include "shifts/list_close.h"
+#include "shifts/list_open.h"
+#include "shifts/ticket_blank.h"
+#include "shifts_fixture.h"
+
+namespace shifts_test {
+namespace {
+
+struct Expected {
+    const char* kind;
+    const char* name;
+    const char* start_date;
+    const char* start;
+    const char* end_date;
+    const char* end;
+};
+
+void expect_list(const Rows& rows, const std::vector<Expected>& want)
+{
+    ASSERT_EQ(rows.size(), want.size());
+    const std::string list = text(rows[0][tf::UUIDSMENE_]);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const auto& r = rows[i];
+        SCOPED_TRACE("ticket " + std::to_string(i + 1));
+        EXPECT_EQ(text(r[tf::ZNAK_]), want[i].kind);
+        EXPECT_EQ(rt::as_number(r[tf::ZUVA_]), static_cast<double>(i + 1));
+        EXPECT_EQ(text(r[tf::INIT_]), "X");
+        EXPECT_FALSE(rt::as_logical(r[tf::FLAG_]));
+        EXPECT_EQ(trimmed(r[tf::MAT_NAME_]), want[i].name);
+        EXPECT_EQ(rt::as_date(r[tf::MAT_DATE_]), date(want[i].start_date));
+        EXPECT_EQ(text(r[tf::MAT_TIME_]), want[i].start);
+        EXPECT_EQ(rt::as_date(r[tf::MAT_DATO_]), date(want[i].end_date));
+        EXPECT_EQ(text(r[tf::MAT_TIMO_]), want[i].end);
+        EXPECT_EQ(text(r[tf::UUIDSMENE_]), list);
+        EXPECT_EQ(text(r[tf::UUID_]).size(), 36u);
+        EXPECT_EQ(trimmed(r[tf::MAS_ID_]), "M1");
+        EXPECT_EQ(trimmed(r[tf::PRO_NALO_]), "RN-15");
+        EXPECT_EQ(trimmed(r[tf::SEF_ID_]), "A");
+    }
+}
+
+TEST_F(ShiftsTest, NewListOfShiftOne)
+{
+    script().answer_yes("NOVA RADNA SMENA");
+    ASSERT_TRUE(shifts::START_LISTE_KUPON());
+    const std::vector<Expected> want = {
+        {"B", "*** START SMENE(1)  -  MAŠINA (M1)", "20250310", "07:00:01", "20250310", "15:00:00"},
+        {"S", "REPROMATERIJAL - PRENOS IZ PRETHODNE SMENE", "20250310", "07:01:01", "20250310", "07:01:01"},
+        {"S", "REPROMATERIJAL - PRIJEM U OVU SMENU", "20250310", "07:30:01", "20250310", "07:31:01"},
+        {"M", "MATERIJAL POTROŠNI - PRENOS IZ PRETHODNE SMENE", "20250310", "07:01:31", "20250310", "07:01:31"},
+        {"M", "MATERIJAL POTROŠNI - PRIJEM U OVU SMENU", "20250310", "07:40:01", "20250310", "07:41:01"},
+        {"Z", "ZASTOJ - KVAR-OPRAVKA-ZAMENA DELOVA-PODEŠAVANJE", "20250310", "12:00:00", "20250310", "12:00:00"},
+        {"P", "POLUPROIZVODI - PROIZVEDENI U OVOJ SMENI", "20250310", "14:00:00", "20250310", "14:59:00"},
+        {"G", "PROIZVODI - PROIZVEDENI U OVOJ SMENI", "20250310", "14:00:00", "20250310", "14:59:00"},
+        {"E", "*** KRAJ SMENE(1)  -  MAŠINA (M1)", "20250310", "07:00:01", "20250310", "15:00:00"},
+    };
+    expect_list(archive(), want);
+    expect_list(working(), want);
+    const Rows w = working();
+    EXPECT_EQ(trimmed(w[0][tf::MAT_BAR_]), "Start: 10.03.2025");
+    EXPECT_EQ(trimmed(w[8][tf::MAT_BAR_]), "Kraj: 10.03.2025");
+    EXPECT_EQ(trimmed(w[1][tf::MAT_BAR_]), "Barcod-Šifra");
+    // The context now names the list.
+    EXPECT_EQ(app::proc().ctx.uuid___smene, text(w[0][tf::UUIDSMENE_]));
+    EXPECT_EQ(app::proc().ctx.vreme___startasmene, "07:00:01");
+}
+
+TEST_F(ShiftsTest, NewListOfShiftThreeAcrossTheYearEnd)
+{
+    set_context(3, date("20251231"), "M1");
+    script().answer_yes("NOVA RADNA SMENA");
+    ASSERT_TRUE(shifts::START_LISTE_KUPON());
+    expect_list(working(), {
+        {"B", "*** START SMENE(3)  -  MAŠINA (M1)", "20251231", "23:00:01", "20260101", "07:00:00"},
+        {"S", "REPROMATERIJAL - PRENOS IZ PRETHODNE SMENE", "20251231", "23:01:01", "20251231", "23:01:01"},
+        {"S", "REPROMATERIJAL - PRIJEM U OVU SMENU", "20251231", "23:30:01", "20251231", "23:31:01"},
+        {"M", "MATERIJAL POTROŠNI - PRENOS IZ PRETHODNE SMENE", "20251231", "23:01:31", "20251231", "23:01:31"},
+        {"M", "MATERIJAL POTROŠNI - PRIJEM U OVU SMENU", "20251231", "23:40:01", "20251231", "23:41:01"},
+        {"Z", "ZASTOJ - KVAR-OPRAVKA-ZAMENA DELOVA-PODEŠAVANJE", "20260101", "04:00:00", "20260101", "04:00:00"},
+        {"P", "POLUPROIZVODI - PROIZVEDENI U OVOJ SMENI", "20260101", "06:00:00", "20260101", "06:59:00"},
+        {"G", "PROIZVODI - PROIZVEDENI U OVOJ SMENI", "20260101", "06:00:00", "20260101", "06:59:00"},
+        {"E", "*** KRAJ SMENE(3)  -  MAŠINA (M1)", "20251231", "23:00:01", "20260101", "07:00:00"},
+    });
+    const Rows w = working();
+    EXPECT_EQ(trimmed(w[8][tf::MAT_BAR_]), "Kraj: 01.01.2026");
+    for (const auto& r : w)
+        EXPECT_EQ(rt::as_date(r[tf::SMEND_]), date("20251231"));
+}
+
+TEST_F(ShiftsTest, ExistingListAsksUnlessAtStartUp)
+{
+    script().answer_yes("NOVA RADNA SMENA");
+    ASSERT_TRUE(shifts::START_LISTE_KUPON());
+    int counter = 0;
+    ASSERT_TRUE(shifts::END_LISTE_KUPON(counter));
+    ASSERT_TRUE(working().empty());
+
+    // "no" leaves the working list as it was.
+    script().answer_no("NASTAVAK RADA SA SMENOM");
+    EXPECT_FALSE(shifts::START_LISTE_KUPON());
+    EXPECT_TRUE(working().empty());
+
+    script().answer_yes("NASTAVAK RADA SA SMENOM");
+    EXPECT_TRUE(shifts::START_LISTE_KUPON());
+    EXPECT_EQ(working().size(), 9u);
+    ASSERT_TRUE(shifts::END_LISTE_KUPON(counter));
+
+    // At start-up: no question.
+    EXPECT_TRUE(shifts::START_LISTE_KUPON(false));
+    EXPECT_EQ(working().size(), 9u);
+    EXPECT_EQ(archive().size(), 9u);
+    script().verify();
+}
+
+TEST_F(ShiftsTest, MissingListAtStartUpIsNotCreated)
+{
+    EXPECT_FALSE(shifts::START_LISTE_KUPON(false));
+    EXPECT_TRUE(archive().empty());
+    script().answer_no("NOVA RADNA SMENA");
+    EXPECT_FALSE(shifts::START_LISTE_KUPON());
+    EXPECT_TRUE(archive().empty());
+    script().verify();
+}
+
+TEST_F(ShiftsTest, TrimmedDesignationFindsItsOwnList)
+{
+    // Lists of machine "M1" and of machine "M1X" on the same shift.
+    set_context(1, date("20250310"), "M1X");
+    ASSERT_FALSE(shifts::NEW_TO_KUPON2().empty());
+    set_context(1, date("20250310"), "M1");
+    const std::string m1 = shifts::NEW_TO_KUPON2();
+    // The work-order change leaves the designation trimmed in the context.
+    app::proc().ctx.oznaka___masine = "M1";
+    EXPECT_EQ(shifts::KONTROLA_SMENE_U_KUPON2_ARHIVI(), m1);
+}
+
+TEST_F(ShiftsTest, NewListIsNotMadeTwice)
+{
+    const std::string first = shifts::NEW_TO_KUPON2();
+    ASSERT_EQ(first.size(), 36u);
+    // Another computer looked up the list before it existed and creates it now.
+    EXPECT_EQ(shifts::NEW_TO_KUPON2(), first);
+    EXPECT_EQ(archive().size(), 9u);
+}
+
+TEST_F(ShiftsTest, TicketsLeftInTheWorkingListAreMergedBeforeTheListOpens)
+{
+    script().answer_yes("NOVA RADNA SMENA");
+    ASSERT_TRUE(shifts::START_LISTE_KUPON());
+    // A ticket changed in the working list, then the program stopped without a merge.
+    {
+        rt::UseOptions opt;
+        opt.alias = "W";
+        ASSERT_TRUE(rt::USE("KUPON1", opt));
+        rt::DBGOTO(2);
+        ASSERT_TRUE(rt::RLOCK());
+        rt::FIELDPUT("MAT_QTU_", 7.5);
+        rt::DBCOMMIT();
+        rt::DBCLOSEAREA();
+    }
+    EXPECT_TRUE(shifts::START_LISTE_KUPON(false));
+    const Rows a = archive();
+    ASSERT_EQ(a.size(), 9u);
+    EXPECT_EQ(rt::as_number(a[1][tf::MAT_QTU_]), 7.5);
+    EXPECT_EQ(rt::as_number(working()[1][tf::MAT_QTU_]), 7.5);
+}
+
+TEST_F(ShiftsTest, WorkingListIsKeptWhenItsMergeFails)
+{
+    script().answer_yes("NOVA RADNA SMENA");
+    ASSERT_TRUE(shifts::START_LISTE_KUPON());
+    const std::string uuid = app::proc().ctx.uuid___smene;
+    // Another program holds the working list open: it cannot be merged nor made anew.
+    rt::UseOptions opt;
+    opt.alias = "OTHER";
+    ASSERT_TRUE(rt::USE("KUPON1", opt));
+    const int other = rt::SELECT();
+    EXPECT_FALSE(shifts::KUPON2_TO_KUPON1(uuid));
+    rt::SELECT(other);
+    rt::DBCLOSEAREA();
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_NE(notices()[0].find("RADNA LISTA KUPONA"), std::string::npos) << notices()[0];
+    EXPECT_EQ(titles(gui::BoxKind::Error), std::vector<std::string>{"RADNA LISTA KUPONA"});
+    EXPECT_EQ(working().size(), 9u);
+}
+
+TEST_F(ShiftsTest, WorkingListHeldElsewhereIsNotReplaced)
+{
+    script().answer_yes("NOVA RADNA SMENA");
+    ASSERT_TRUE(shifts::START_LISTE_KUPON());
+    int counter = 0;
+    ASSERT_TRUE(shifts::END_LISTE_KUPON(counter));
+    // The working list is empty but open in another work area.
+    rt::UseOptions opt;
+    opt.alias = "OTHER";
+    ASSERT_TRUE(rt::USE("KUPON1", opt));
+    const int other = rt::SELECT();
+    EXPECT_FALSE(shifts::KUPON2_TO_KUPON1(app::proc().ctx.uuid___smene));
+    rt::SELECT(other);
+    rt::DBCLOSEAREA();
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_NE(notices()[0].find("KUPONI ZA SMENU I MAŠINU"), std::string::npos) << notices()[0];
+    EXPECT_TRUE(working().empty());
+}
+
+TEST_F(ShiftsTest, TicketOfAnUnknownKindIsNamedAsAnArticle)
+{
+    rt::UseOptions opt;
+    opt.alias = "KUPON2";
+    opt.shared = false;
+    ASSERT_TRUE(rt::USE("KUPON2", opt));
+    EXPECT_TRUE(shifts::KUPON_DODAJ_BLANKO_KUPON("X", "LIST"));
+    EXPECT_EQ(text(rt::FIELDGET("ZNAK_")), "X");
+    EXPECT_EQ(trimmed(rt::FIELDGET("MAT_NAME_")), "NAZIV ARTIKLA");
+    EXPECT_EQ(trimmed(rt::FIELDGET("MAT_ID_")), "*****");
+    EXPECT_EQ(trimmed(rt::FIELDGET("UUIDSMENE_")), "LIST");
+    rt::DBCLOSEAREA();
+}
+
+} // namespace
+} // namespace shifts_test

@@ -1,0 +1,101 @@
+#pragma once
+// A scratch data folder per test with the ticket tables, an injected clock, the
+// scripted GUI backend and a working context for machine M1, shift 1 of group A.
+#include <string>
+#include <vector>
+
+#include "app/process.h"
+#include "app/support/app_fixture.h"
+#include "app/ticket_tables.h"
+#include "mainwindow/state.h"
+#include "runtime/date.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+#include "shifts/state.h"
+#include "shifts/ticket_record.h"
+
+namespace shifts_test {
+
+using Rows = std::vector<std::vector<rt::Value>>;
+namespace tf = shifts::tf;
+
+inline std::string text(const rt::Value& v) { return rt::as_text(v); }
+inline std::string trimmed(const rt::Value& v) { return rt::ALLTRIM(rt::as_text(v)); }
+inline rt::Date date(const char* yyyymmdd) { return rt::STOD(yyyymmdd); }
+
+class ShiftsTest : public app_test::DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        set_now("20250310", "10:00:00");
+        mainwindow::proc().win = {};
+        mainwindow::proc().win.kupon1_ini = (program_ / "KUPON1.INI").string();
+        shifts::proc() = {};
+        app::proc().ctx = {};
+        set_context(1, date("20250310"), "M1");
+        for (const char* t : {"KUPON2.DBF", "KUPON1.DBF", "KUPON0.DBF"})
+            app_test::make_table(t, app::KUPON_STRUCTURE());
+    }
+    void TearDown() override
+    {
+        rt::reset_clock();
+        app::proc().hooks = {};
+        DataFolderTest::TearDown();
+    }
+
+    void set_now(const std::string& yyyymmdd, const std::string& time)
+    {
+        const rt::Date d = rt::STOD(yyyymmdd);
+        rt::set_clock({[d] { return d; }, [time] { return time; }});
+    }
+
+    // The context START_PROGRAMA_KUPON builds from SMENA.DBF and MASHINE.DBF.
+    void set_context(int shift, const rt::Date& day, const std::string& machine)
+    {
+        app::WorkingContext& c = app::proc().ctx;
+        static const char* starts[3] = {"07:00:01  ", "15:00:01  ", "23:00:01  "};
+        static const char* ends[3] = {"15:00:00  ", "23:00:00  ", "07:00:00  "};
+        c.broj___smene = shift;
+        c.grupa___smene = "A";
+        c.datum___startasmene = day;
+        c.datum___krajasmene = shift == 3 ? day + 1 : day;
+        c.vreme___startasmene = starts[shift - 1];
+        c.vreme___krajasmene = ends[shift - 1];
+        c.broj___masine = 1;
+        c.oznaka___masine = rt::PADR(machine, 10);
+        c.barcod___masine = "0000000000017";
+        c.naziv___masine = "PRESA";
+        c.oznaka___naloga = "RN-15";
+        c.barcod___naloga = "0000000000154";
+        c.sef___smene = "0000000000001";
+        c.sef___ime = "ŠEF SMENE";
+        c.radnik___smene = "0000000000002";
+        c.radnik___ime = "RUKOVAOC MAŠINOM";
+    }
+
+    Rows archive() { return app_test::read_rows("KUPON2.DBF"); }
+    Rows working() { return app_test::read_rows("KUPON1.DBF"); }
+
+    // Texts of the table-not-available notices shown so far.
+    std::vector<std::string> notices() const
+    {
+        std::vector<std::string> out;
+        for (const gui::BoxRecord& b : script_->boxes())
+            if (b.kind == gui::BoxKind::TableNotAvailable)
+                out.push_back(b.text());
+        return out;
+    }
+
+    // Titles of the boxes of one kind shown so far.
+    std::vector<std::string> titles(gui::BoxKind kind) const
+    {
+        std::vector<std::string> out;
+        for (const gui::BoxRecord& b : script_->boxes())
+            if (b.kind == kind)
+                out.push_back(b.title);
+        return out;
+    }
+};
+
+} // namespace shifts_test
