@@ -60,6 +60,8 @@ QString shown_text(const gui::Element& e, const gui::ElementState& s)
     if (!e.link.empty() && rt::is_text(e.link.get())) {
         while (text.endsWith(' '))
             text.chop(1);
+    } else if (!e.link.empty() && rt::is_number(e.link.get())) {
+        text = text.trimmed();
     }
     return text;
 }
@@ -173,6 +175,10 @@ QWidget* DialogWindow::make_widget(int index, QWidget* parent)
             edit->setMaxLength(static_cast<int>(len));
         if (gui::picture_digits_only(e.picture))
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9 ]*"), edit));
+        if (rt::is_number(like))
+            edit->setAlignment(Qt::AlignRight);
+        if (rt::is_date(like))
+            edit->setInputMask("99.99.9999");
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::returnPressed, this, [this, index] { commit(index); });
         if (e.popup_date) {
@@ -634,6 +640,10 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
     const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(i)];
     if ((event->type() == QEvent::Enter || event->type() == QEvent::FocusIn) && status_ && !e.message.empty())
         status_->setText(QString::fromStdString(e.message));
+    if (event->type() == QEvent::FocusIn && is_edit(e) && gui::picture_clears_on_first_key(e.picture)) {
+        auto* edit = qobject_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(i)]);
+        QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });   // the first key replaces it
+    }
     if (event->type() == QEvent::FocusIn && e.got_focus)
         run_action(e.got_focus);
     if (event->type() == QEvent::FocusOut) {

@@ -132,7 +132,12 @@ TEST_F(GuiQt, EditFieldsAndTableView)
     std::vector<std::string> rows = {"PRVI", "DRUGI", "TREĆI"};
     long pos = 1;
     GetList list;
+    double qty = 0;
+    rt::Date date;
     list.push_back(Element{.kind = gui::DCSAYGET, .caption = "NAZIV", .link = gui::link(name), .id = "oNaziv"});
+    list.push_back(Element{.kind = gui::DCGET, .row = 12, .width = 16, .link = gui::link(qty),
+                           .picture = "999999999999.99", .id = "oQty"});
+    list.push_back(Element{.kind = gui::DCGET, .row = 13, .width = 12, .link = gui::link(date), .id = "oDate"});
     list.push_back(Element{.kind = gui::DCBROWSE, .row = 2, .width = 40, .height = 8, .id = "oBrowse",
                            .rows = {[&] { return static_cast<long>(rows.size()); }, [&] { return pos; },
                                     [&](long n) { pos = n; }, {}}});
@@ -147,6 +152,19 @@ TEST_F(GuiQt, EditFieldsAndTableView)
         QTest::keyClicks(edit, "ABC");
         QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_EQ(name, "ABC  ");
+        auto* q = d->findChild<QLineEdit*>("oQty");
+        q->setFocus();
+        q->selectAll();
+        QTest::keyClicks(q, "12.5");
+        QTest::keyClick(q, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(qty, 12.5);
+        EXPECT_EQ(q->text(), "12.50");
+        auto* dt = d->findChild<QLineEdit*>("oDate");
+        dt->setFocus();
+        dt->setCursorPosition(0);
+        QTest::keyClicks(dt, "31122026");
+        QTest::keyClick(dt, Qt::Key_Return);
+        EXPECT_EQ(date, rt::Date::from_ymd(2026, 12, 31));
         auto* view = d->findChild<QTableView*>("oBrowse");
         ASSERT_TRUE(view);
         EXPECT_EQ(view->model()->rowCount(), 3);
