@@ -1,0 +1,11 @@
+#pragma once
+// A dialog that takes one barcode, typed or scanned.
+#include <string>
+
+namespace app {
+
+// The 25-character entry as typed when "YES" closes the dialog; "" for "NO" or the
+// window's close button.
+std::string UPISI_BARCOD_13(const std::string& title = "", const std::string& prompt = "");
+
+} // namespace app
