@@ -1,54 +1,11 @@
 // Closing a shift-machine list: the merge by UUID_ and the retries while the archive is
 // held by another program.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "shifts/list_close.h"
 #include "shifts/list_open.h"
 #include "shifts_fixture.h"
 
 namespace shifts_test {
 namespace {
-
-// Another program holding a table of the data folder open exclusive until it is ended.
-class OtherProgram {
-public:
-    explicit OtherProgram(const std::string& table)
-    {
-        int ready[2];
-        if (::pipe(ready) != 0 || ::pipe(release_) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            rt::UseOptions opt;
-            opt.shared = false;
-            char ok = rt::USE(table, opt) ? 'y' : 'n';
-            (void)!::write(ready[1], &ok, 1);
-            char c;
-            (void)!::read(release_[0], &c, 1);
-            ::_exit(0);
-        }
-        char ok = 'n';
-        (void)!::read(ready[0], &ok, 1);
-        ::close(ready[0]);
-        ::close(ready[1]);
-        holding_ = ok == 'y';
-    }
-    ~OtherProgram()
-    {
-        char c = 'x';
-        (void)!::write(release_[1], &c, 1);
-        ::waitpid(pid_, nullptr, 0);
-        ::close(release_[0]);
-        ::close(release_[1]);
-    }
-    bool holding() const { return holding_; }
-
-private:
-    pid_t pid_ = 0;
-    int release_[2] = {-1, -1};
-    bool holding_ = false;
-};
 
 class ListCloseTest : public ShiftsTest {
 protected:

@@ -1,8 +1,12 @@
 #pragma once
 // A scratch data folder per test with the ticket tables, an injected clock, the
 // scripted GUI backend and a working context for machine M1, shift 1 of group A.
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/process.h"
 #include "app/support/app_fixture.h"
@@ -22,6 +26,46 @@ namespace tf = shifts::tf;
 inline std::string text(const rt::Value& v) { return rt::as_text(v); }
 inline std::string trimmed(const rt::Value& v) { return rt::ALLTRIM(rt::as_text(v)); }
 inline rt::Date date(const char* yyyymmdd) { return rt::STOD(yyyymmdd); }
+
+// Another program holding a table of the data folder open exclusive until it is ended.
+class OtherProgram {
+public:
+    explicit OtherProgram(const std::string& table)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(release_) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            rt::UseOptions opt;
+            opt.shared = false;
+            char ok = rt::USE(table, opt) ? 'y' : 'n';
+            (void)!::write(ready[1], &ok, 1);
+            char c;
+            (void)!::read(release_[0], &c, 1);
+            ::_exit(0);
+        }
+        char ok = 'n';
+        (void)!::read(ready[0], &ok, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        holding_ = ok == 'y';
+    }
+    ~OtherProgram()
+    {
+        char c = 'x';
+        (void)!::write(release_[1], &c, 1);
+        ::waitpid(pid_, nullptr, 0);
+        ::close(release_[0]);
+        ::close(release_[1]);
+    }
+    bool holding() const { return holding_; }
+
+private:
+    pid_t pid_ = 0;
+    int release_[2] = {-1, -1};
+    bool holding_ = false;
+};
 
 class ShiftsTest : public app_test::DataFolderTest {
 protected:

@@ -1,0 +1,79 @@
+// The administrator's removal of deleted tickets and the letter converter's start.
+#include "platform/osnovka/folders.h"
+#include "shifts/ticket_cleanup.h"
+#include "shifts_fixture.h"
+
+namespace shifts_test {
+namespace {
+
+class CleanupTest : public ShiftsTest {
+protected:
+    // `flags`: one ticket per entry, true = marked deleted.
+    void fill(const std::string& table, const std::vector<bool>& flags)
+    {
+        Rows rows;
+        for (std::size_t i = 0; i < flags.size(); ++i) {
+            std::vector<rt::Value> r(tf::COUNT);
+            r[tf::UUID_] = table + "-" + std::to_string(i + 1);
+            r[tf::FLAG_] = static_cast<bool>(flags[i]);
+            rows.push_back(r);
+        }
+        app_test::make_table(table, app::KUPON_STRUCTURE(), rows);
+    }
+    std::vector<std::string> uuids(const Rows& rows)
+    {
+        std::vector<std::string> out;
+        for (const auto& r : rows)
+            out.push_back(trimmed(r[tf::UUID_]));
+        return out;
+    }
+};
+
+TEST_F(CleanupTest, RemovesFromBothTablesAndCountsTheArchive)
+{
+    fill("KUPON2.DBF", {true, false, true, true, false, true, true});
+    fill("KUPON1.DBF", {false, true, true});
+    shifts::UKLONI_OBRISANE_KUPONE();
+    EXPECT_EQ(uuids(archive()), (std::vector<std::string>{"KUPON2.DBF-2", "KUPON2.DBF-5"}));
+    EXPECT_EQ(uuids(working()), std::vector<std::string>{"KUPON1.DBF-1"});
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{
+        "OK|Ukupno obrisanih kupona 5", "OK|Iz RADNE ARHIVE KUPONA uklonjeni su obrisani kuponi"}));
+    EXPECT_FALSE(rt::USED());
+}
+
+TEST_F(CleanupTest, NothingDeletedInTheArchiveLeavesBothTables)
+{
+    fill("KUPON2.DBF", {false, false});
+    fill("KUPON1.DBF", {true, true});
+    shifts::UKLONI_OBRISANE_KUPONE();
+    EXPECT_EQ(archive().size(), 2u);
+    EXPECT_EQ(working().size(), 2u);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"OK|NEMA OBRISANIH KUPONA"});
+}
+
+TEST_F(CleanupTest, TableHeldByAnotherProgramRemovesNothing)
+{
+    fill("KUPON2.DBF", {true});
+    fill("KUPON1.DBF", {true});
+    {
+        OtherProgram other("KUPON2");
+        ASSERT_TRUE(other.holding());
+        shifts::UKLONI_OBRISANE_KUPONE();
+    }
+    EXPECT_EQ(archive().size(), 1u);
+    EXPECT_EQ(working().size(), 1u);
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_NE(notices()[0].find("RADNA ARHIVA KUPONA"), std::string::npos);
+    EXPECT_FALSE(rt::USED());
+}
+
+TEST_F(CleanupTest, MissingConverterNamesThePathLookedFor)
+{
+    shifts::PROMENA_SLOVA();
+    ASSERT_EQ(titles(gui::BoxKind::Error).size(), 1u);
+    EXPECT_EQ(script().boxes()[0].lines.at(0), "Nema programa:");
+    EXPECT_EQ(script().boxes()[0].lines.at(1), osnovka::GDE_SAM() + "\\xfont.exe");
+}
+
+} // namespace
+} // namespace shifts_test
