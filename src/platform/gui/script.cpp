@@ -461,6 +461,12 @@ void Dialog::close()
     d_.window_closed = true;
 }
 
+void Dialog::raise_close_event()
+{
+    check_open();
+    DC_READGUIEVENT(DCGUI_EXIT, *d_.list);
+}
+
 std::string Dialog::caption(const std::string& name, int nth) const
 {
     return d_.state[static_cast<std::size_t>(find(name, nth))].caption;

@@ -65,6 +65,8 @@ public:
     void key(int code);
     // The window's own close button.
     void close();
+    // The close event 6, as an EXIT button raises it.
+    void raise_close_event();
 
     std::string caption(const std::string& name, int nth = 1) const;
     bool enabled(const std::string& name, int nth = 1) const;   // itself and its parents

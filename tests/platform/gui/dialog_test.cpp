@@ -92,6 +92,10 @@ TEST(GuiDialog, RefreshEvaluatesLambdasAndKeepsFixedValues)
         d.close();
     });
     EXPECT_FALSE(gui::DC_READGUI(list, titled("R")));   // closed by the window, not by event 6
+
+    Script again;
+    again.on_dialog("R", [](Dialog& d) { d.raise_close_event(); });
+    EXPECT_TRUE(gui::DC_READGUI(list, titled("R")));
 }
 
 // The ticket card refreshes one line of the main window, which stays open beneath it.
