@@ -25,8 +25,12 @@ bool USE_WITH_FRESH_INDEX(const std::string& file, const std::string& alias, con
     exclusive.alias = alias;
     exclusive.shared = false;
     if (rt::USE(file, exclusive)) {
-        rt::INDEX_ON(key, ntx);
+        const bool built = rt::INDEX_ON(key, ntx);
         rt::DBCLOSEAREA();
+        if (!built) {
+            osnovka::C__GRESKA(rt::last_error(), "STOP");
+            return false;
+        }
     }
     if (!USE_OR_NOTICE(file, alias, true, description))
         return false;

@@ -82,6 +82,23 @@ TEST_F(StructureUpdate, ChangedStructuresAreRebuiltKeepingValuesByName)
     EXPECT_TRUE(box_texts().empty());
 }
 
+TEST_F(StructureUpdate, DeletedRecordsAreCarriedOverWithTheirMark)
+{
+    make_old();
+    rt::UseOptions opt;
+    opt.shared = false;
+    ASSERT_TRUE(rt::USE("ROBA", opt));
+    rt::DBGOTO(2);
+    rt::DBDELETE();
+    rt::DBCLOSEAREA();
+    ASSERT_TRUE(app::DBF_CREATE_UPDATE("ROBA.DBF", parse_structure("NAZIV_ C 30 0")));
+    ASSERT_TRUE(rt::USE("ROBA", opt));
+    EXPECT_EQ(rt::RECCOUNT(), 2u);
+    rt::DBGOTO(2);
+    EXPECT_TRUE(rt::DELETED());
+    EXPECT_EQ(rt::TRIM(rt::as_text(rt::FIELDGET("NAZIV_"))), "KONAC");
+}
+
 TEST_F(StructureUpdate, AFailedRebuildLeavesTheOriginalUntouched)
 {
     make_old();

@@ -113,6 +113,18 @@ TEST_F(WorkingContext, TheActiveMachineIsTheFirstFlaggedOrElseTheFirst)
     EXPECT_EQ(rt::TRIM(ctx().vreme___krajasmene), "23:00:00");
 }
 
+TEST_F(WorkingContext, AnEmptyMachinesTableGivesAnEmptyMachineThatFailsTheCheck)
+{
+    ASSERT_TRUE(app::SMENA_DBF());
+    machines({});
+    ASSERT_TRUE(app::START_PROGRAMA_KUPON(ini_));
+    EXPECT_EQ(ctx().broj___masine, 0);
+    EXPECT_EQ(rt::TRIM(ctx().oznaka___masine), "");
+    EXPECT_EQ(ctx().mas1, "1");
+    EXPECT_EQ(ctx().mas4, "4");
+    EXPECT_FALSE(app::KONTROLA_KONFIGURACIONIH_PUBLIC_VARIJABLI(0));
+}
+
 TEST_F(WorkingContext, TheCrewComesFromTheSlotsOfTheShiftsGroup)
 {
     using S = std::tuple<int, std::string, std::string, std::string>;

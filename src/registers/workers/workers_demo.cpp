@@ -5,6 +5,7 @@
 #include "app/barcode_digits.h"
 #include "app/table_open.h"
 #include "app/uuid.h"
+#include "runtime/error.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
@@ -57,14 +58,15 @@ bool DEMO_LISTA_RADNIKA()
     rt::AreaKeeper keep;
     if (!app::USE_OR_NOTICE("RADNICI", "RADNICI", false))
         return false;
-    rt::ZAP();
-    rt::DBCOMMIT();
-    rt::INDEX_ON("G0_+RNAZIV_", "RADNICI");
+    // Held exclusive, so these can fail only on a damaged table or a full disk.
+    if (!rt::ZAP() || !rt::INDEX_ON("G0_+RNAZIV_", "RADNICI"))
+        throw rt::Error(rt::last_error(), "RADNICI.DBF", "DEMO_LISTA_RADNIKA");
     for (const DemoWorker& w : kWorkers) {
         app::APPEND_BLANK();
         write_worker(w);
     }
-    rt::INDEX_ON("G0_+RNAZIV_", "RADNICI");
+    if (!rt::INDEX_ON("G0_+RNAZIV_", "RADNICI"))
+        throw rt::Error(rt::last_error(), "RADNICI.NTX", "DEMO_LISTA_RADNIKA");
     rt::DBCOMMITALL();
     rt::DBCLOSEAREA();
     return true;
