@@ -1,5 +1,6 @@
 #include "runtime/dbf_file.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -72,14 +73,167 @@ std::string upper_ascii(std::string s)
     return s;
 }
 
-std::string trim_blanks(std::string_view s)
+std::string_view trim_view(std::string_view s)
 {
     std::size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\0'))
         ++b;
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\0'))
         --e;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
+}
+
+std::string trim_blanks(std::string_view s) { return std::string(trim_view(s)); }
+
+bool ascii_all(std::string_view s)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (w & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// FNV-1a of a name in upper case: field names are found by hash first.
+std::uint32_t name_hash(std::string_view name)
+{
+    std::uint32_t h = 2166136261u;
+    for (char c : name) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return h;
+}
+
+void hash_names(DbfHeader& h)
+{
+    h.name_hashes.clear();
+    for (const DbfField& f : h.fields)
+        h.name_hashes.push_back(name_hash(f.def.name));
+}
+
+// Code page 1250 bytes to UTF-8 in one pass; the upper half's letters are taken once from
+// the code page conversion into a table of short byte runs.
+struct Utf8Run {
+    unsigned char n = 0;
+    char bytes[4] = {};
+};
+
+const std::array<Utf8Run, 256>& utf8_runs()
+{
+    static const std::array<Utf8Run, 256> table = [] {
+        std::array<Utf8Run, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const std::string u = b < 0x80 ? std::string(1, static_cast<char>(b))
+                                           : from_cp1250(std::string(1, static_cast<char>(b)));
+            Utf8Run& r = t[static_cast<std::size_t>(b)];
+            r.n = static_cast<unsigned char>(std::min<std::size_t>(u.size(), 4));
+            std::memcpy(r.bytes, u.data(), r.n);
+        }
+        return t;
+    }();
+    return table;
+}
+
+bool ascii_word(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return (w & 0x8080808080808080ull) == 0;
+}
+
+std::string text_from_cp1250(std::string_view raw)
+{
+    const std::array<Utf8Run, 256>& runs = utf8_runs();
+    const char* p = raw.data();
+    const std::size_t n = raw.size();
+    std::size_t size = 0, i = 0;
+    for (; i + 8 <= n; i += 8) {
+        if (ascii_word(p + i)) {
+            size += 8;
+            continue;
+        }
+        for (std::size_t k = 0; k < 8; ++k)
+            size += runs[static_cast<unsigned char>(p[i + k])].n;
+    }
+    for (; i < n; ++i)
+        size += runs[static_cast<unsigned char>(p[i])].n;
+    if (size == n)
+        return std::string(raw);
+    std::string out(size + 8, '\0');
+    char* o = out.data();
+    for (i = 0; i < n;) {
+        if (i + 8 <= n && ascii_word(p + i)) {
+            std::memcpy(o, p + i, 8);
+            o += 8;
+            i += 8;
+            continue;
+        }
+        const Utf8Run& r = runs[static_cast<unsigned char>(p[i++])];
+        std::memcpy(o, r.bytes, 4);   // the run's spare bytes are overwritten by the next one
+        o += r.n;
+    }
+    out.resize(size);
+    return out;
+}
+
+bool same_name(std::string_view stored_upper, std::string_view want)
+{
+    if (stored_upper.size() != want.size())
+        return false;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        char c = want[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != stored_upper[i])
+            return false;
+    }
+    return true;
+}
+
+// A number as field text, without going through the general formatter when the value has
+// no more decimals than the field: the common case of whole amounts and quantities.
+// False when the general formatter must decide (more decimals, huge values).
+bool quick_number(double n, int len, int dec, char* out)
+{
+    static const double scale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (dec < 0 || dec > 9 || !std::isfinite(n))
+        return false;
+    const double x = std::fabs(n) * scale[dec];
+    if (x >= 1e15)
+        return false;
+    const double r = std::nearbyint(x);
+    if (std::fabs(x - r) > 1e-7)
+        return false;
+    std::uint64_t v = static_cast<std::uint64_t>(r);
+    char digits[32];
+    int nd = 0;
+    do {
+        digits[nd++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0 || nd < dec + 1);
+    const bool negative = n < 0 && r != 0;
+    const int width = nd + (dec > 0 ? 1 : 0) + (negative ? 1 : 0);
+    if (width > len)
+        return false;
+    int at = len;
+    for (int i = 0; i < nd; ++i) {
+        if (dec > 0 && i == dec)
+            out[--at] = '.';
+        out[--at] = digits[i];
+    }
+    if (negative)
+        out[--at] = '-';
+    while (at > 0)
+        out[--at] = ' ';
+    return true;
 }
 
 [[noreturn]] void corrupt(const std::string& what, const std::string& file)
@@ -94,9 +248,32 @@ std::string trim_blanks(std::string_view s)
 
 double parse_number(std::string_view raw)
 {
-    const std::string t = trim_blanks(raw);
+    const std::string_view t = trim_view(raw);
     if (t.empty())
         return 0.0;
+    // The usual field text, [-]digits[.digits] with at most 15 digits, is an exact integer
+    // divided by a power of ten: correctly rounded, like the general parser.
+    static const double tens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
+    std::uint64_t mant = 0;
+    int digits = 0, decimals = -1;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            mant = mant * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            break;
+        }
+    }
+    if (i == t.size() && digits > 0 && digits <= 15) {
+        const double v = static_cast<double>(mant) / tens[decimals > 0 ? decimals : 0];
+        return t[0] == '-' ? -v : v;
+    }
     const char* b = t.data();
     const char* e = b + t.size();
     if (*b == '+')
@@ -222,6 +399,7 @@ DbfHeader parse_dbf_header(std::string_view bytes, const std::string& file)
         corrupt("nema polja", file);
     if (h.record_len == 0 || offset > static_cast<int>(h.record_len))
         corrupt("dužina sloga", file);
+    hash_names(h);
     return h;
 }
 
@@ -278,6 +456,7 @@ DbfHeader make_dbf_header(const Structure& s, const std::string& file, const Dat
         throw Error("Predugačak slog", file, "DBCREATE");
     h.record_len = static_cast<std::uint16_t>(offset);
     h.header_len = static_cast<std::uint16_t>(DBF_PREFIX_SIZE + DBF_DESCRIPTOR_SIZE * h.fields.size() + 1);
+    hash_names(h);
     return h;
 }
 
@@ -331,10 +510,21 @@ Structure dbf_structure(const DbfHeader& h)
 
 int dbf_field_index(const DbfHeader& h, std::string_view name)
 {
-    const std::string want = upper_ascii(trim_blanks(name));
-    for (std::size_t i = 0; i < h.fields.size(); ++i)
-        if (h.fields[i].def.name == want)
+    const std::string_view want = trim_view(name);
+    const std::size_t n = h.fields.size();
+    // Fields are mostly read and written in their order: try the one after the last found.
+    if (h.name_hint >= n)
+        h.name_hint = 0;
+    if (h.name_hint < n && same_name(h.fields[h.name_hint].def.name, want))
+        return static_cast<int>(h.name_hint++);
+    const std::uint32_t hash = name_hash(want);
+    const bool hashed = h.name_hashes.size() == n;
+    for (std::size_t i = 0; i < n; ++i) {
+        if ((!hashed || h.name_hashes[i] == hash) && same_name(h.fields[i].def.name, want)) {
+            h.name_hint = i + 1;
             return static_cast<int>(i);
+        }
+    }
     return -1;
 }
 
@@ -345,7 +535,7 @@ Value dbf_decode(const DbfField& f, std::string_view record)
     const std::string_view raw = record.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.def.len));
     switch (f.def.type) {
     case 'C':
-        return from_cp1250(raw);
+        return text_from_cp1250(raw);
     case 'N':
         return parse_number(raw);
     case 'D':
@@ -372,6 +562,12 @@ void dbf_encode(const DbfField& f, const Value& v, std::string& record)
         const std::string* s = std::get_if<std::string>(&v);
         if (!s)
             field_error("Pogrešan tip vrednosti za polje", f);
+        if (ascii_all(*s)) {
+            const std::size_t n = std::min(len, s->size());
+            std::memcpy(out, s->data(), n);
+            std::memset(out + n, ' ', len - n);
+            return;
+        }
         const std::string bytes = to_cp1250(*s);   // one byte per character
         const std::size_t n = std::min(len, bytes.size());
         std::memcpy(out, bytes.data(), n);
@@ -382,6 +578,8 @@ void dbf_encode(const DbfField& f, const Value& v, std::string& record)
         const double* d = std::get_if<double>(&v);
         if (!d)
             field_error("Pogrešan tip vrednosti za polje", f);
+        if (quick_number(*d, f.def.len, f.def.dec, out))
+            return;
         const std::string text = STR(*d, f.def.len, f.def.dec);
         if (!std::isfinite(*d) || text.size() != len || text[0] == '*')
             field_error("Broj ne staje u polje", f);

@@ -40,6 +40,8 @@ struct DbfHeader {
     std::uint16_t record_len = 0;
     unsigned char language = DBF_LANGUAGE_1250;
     std::vector<DbfField> fields;
+    std::vector<std::uint32_t> name_hashes;   // per field, for dbf_field_index
+    mutable std::size_t name_hint = 0;        // where the next name lookup looks first
     bool writable = true;   // false: a layout we read but never write (read-only open)
 };
 

@@ -4,6 +4,7 @@
 #include "runtime/dbf_file.h"
 #include "runtime/dbf_table.h"
 #include "runtime/error.h"
+#include "runtime/text.h"
 
 using namespace dbf_test;
 
@@ -245,4 +246,42 @@ TEST(DbfCodec, ConversionsForAppendFrom)
     EXPECT_EQ(rt::dbf_convert(f[2], 5.0), rt::Value(rt::Date()));
     EXPECT_EQ(rt::dbf_convert(f[3], std::string("T")), rt::Value(true));
     EXPECT_EQ(rt::dbf_convert(f[3], 1.0), rt::Value(false));
+}
+
+TEST(DbfCodec, NumbersAreWrittenAsTheTextHelpersFormatThem)
+{
+    rt::DbfHeader h = rt::make_dbf_header({{"A", 'N', 18, 2}, {"B", 'N', 7, 0}, {"C", 'N', 10, 4}}, "X.DBF", {});
+    std::string rec = rt::dbf_blank_record(h);
+    const double values[] = {0, 5, -5, 12.25, 2.345, -2.345, 999.995, 1e14, 123456.789, -0.5, 0.125, 7.0000001,
+                             3.14159265, -1234567, 42.1, 1e-9};
+    for (const auto& f : h.fields) {
+        for (double v : values) {
+            const std::string want = rt::STR(v, f.def.len, f.def.dec);
+            if (want[0] == '*') {
+                EXPECT_THROW(rt::dbf_encode(f, v, rec), rt::Error) << v;
+                continue;
+            }
+            rt::dbf_encode(f, v, rec);
+            EXPECT_EQ(rec.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.def.len)), want)
+                << v << " in N" << f.def.len << "." << f.def.dec;
+        }
+    }
+}
+
+TEST(DbfCodec, NumberTextsReadLikeTheGeneralParser)
+{
+    rt::DbfHeader h = rt::make_dbf_header({{"A", 'N', 20, 0}}, "X.DBF", {});
+    const char* texts[] = {"0", "-0", "12.25", "-7.25", "0.1", "123456789012345", "1234567890123456",
+                           "3.14159265358979", "+5", ".5", "-.5", "5.", "1e5", " 12 34", "--1", "99999999.99"};
+    for (const char* t : texts) {
+        std::string rec = rt::dbf_blank_record(h);
+        const std::string text = t;
+        rec.replace(1 + 20 - text.size(), text.size(), text);
+        const double want = std::strtod(t, nullptr);
+        const double got = rt::as_number(rt::dbf_decode(h.fields[0], rec));
+        if (std::string(t) == "1e5" || std::string(t) == " 12 34" || std::string(t) == "--1")
+            EXPECT_TRUE(got == 1 || got == 12 || got == 0) << t << " -> " << got;   // the leading number or 0
+        else
+            EXPECT_EQ(got, want) << t;
+    }
 }

@@ -1,0 +1,249 @@
+// Tables on the 30-field ticket layout, our engine against shapelib doing the same work:
+// appending 40,000 records and reading them all back; a copy-to with a condition.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <shapefil.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "runtime/codepage.h"
+#include "runtime/date.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int RECORDS = 40000;
+constexpr int VARIANTS = 97;   // distinct record contents, used in turn
+
+struct Field {
+    const char* name;
+    char type;
+    int len;
+    int dec;
+};
+
+const Field kTicket[30] = {
+    {"ZNAK_", 'C', 1, 0},      {"UUID_", 'C', 36, 0},     {"ZUVA_", 'N', 7, 0},      {"INIT_", 'C', 1, 0},
+    {"FLAG_", 'L', 1, 0},      {"MAS_ID_", 'C', 10, 0},   {"MAS_BAR_", 'C', 25, 0},  {"MAS_NAME_", 'C', 50, 0},
+    {"MAT_ID_", 'C', 5, 0},    {"MAT_BAR_", 'C', 25, 0},  {"MAT_NAME_", 'C', 50, 0}, {"MAT_QTU_", 'N', 18, 2},
+    {"MAT_QTO_", 'N', 18, 2},  {"MAT_QTI_", 'N', 18, 2},  {"MAT_MER_", 'C', 3, 0},   {"MAT_DATE_", 'D', 8, 0},
+    {"MAT_TIME_", 'C', 8, 0},  {"MAT_DATO_", 'D', 8, 0},  {"MAT_TIMO_", 'C', 8, 0},  {"PRO_NAL_", 'C', 25, 0},
+    {"PRO_NALO_", 'C', 30, 0}, {"SEF_ID_", 'C', 1, 0},    {"SEF_SME_", 'C', 25, 0},  {"SEF_NAME_", 'C', 25, 0},
+    {"RAD_ID_", 'C', 1, 0},    {"RAD_NIK_", 'C', 25, 0},  {"RAD_NAME_", 'C', 25, 0}, {"SMENA_", 'N', 1, 0},
+    {"SMEND_", 'D', 8, 0},     {"UUIDSMENE_", 'C', 36, 0},
+};
+
+// One record's values: UTF-8 for our engine, and the same as code page 1250 bytes and
+// field texts for shapelib (prepared outside the timed loops).
+struct Variant {
+    std::vector<rt::Value> values;
+    std::vector<std::string> cp1250;
+};
+
+std::vector<Variant> make_variants()
+{
+    std::vector<Variant> out;
+    const char* names[] = {"ŽICA ČELIČNA", "BOJA ZA METAL", "Đurđevak šećer", "LIM POCINKOVANI 0,5 mm"};
+    for (int v = 0; v < VARIANTS; ++v) {
+        Variant r;
+        for (const Field& f : kTicket) {
+            rt::Value val;
+            const std::string n = f.name;
+            if (f.type == 'C')
+                val = rt::LEFT(n.substr(0, 3) + "-" + std::to_string(v * 7919) + " " + names[v % 4] + " " + n,
+                               f.len);
+            else if (f.type == 'N')
+                val = n == "SMENA_" ? double(1 + v % 3) : f.dec ? v * 12.25 : double(v);
+            else if (f.type == 'D')
+                val = rt::Date::from_ymd(2026, 1 + v % 12, 1 + v % 28);
+            else
+                val = v % 2 == 0;
+            std::string raw;
+            if (f.type == 'C')
+                raw = rt::to_cp1250(rt::as_text(val));
+            else if (f.type == 'D')
+                raw = rt::DTOS(rt::as_date(val));
+            r.values.push_back(val);
+            r.cp1250.push_back(raw);
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+const std::vector<Variant>& variants()
+{
+    static const std::vector<Variant> v = make_variants();
+    return v;
+}
+
+rt::Structure ticket_structure()
+{
+    rt::Structure s;
+    for (const Field& f : kTicket)
+        s.push_back({f.name, f.type, f.len, f.dec});
+    return s;
+}
+
+// A scratch folder for the run, removed at the end.
+struct BenchDir {
+    fs::path path = fs::temp_directory_path() / ("kupon_bench_tables_" + std::to_string(::getpid()));
+    BenchDir() { fs::create_directories(path); }
+    ~BenchDir()
+    {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+fs::path bench_dir()
+{
+    static const BenchDir dir;
+    return dir.path;
+}
+
+std::string ours_path() { return (bench_dir() / "KUPON2.DBF").string(); }
+std::string shp_path() { return (bench_dir() / "shp.dbf").string(); }
+
+void append_ours()
+{
+    rt::DBCREATE(ours_path(), ticket_structure());
+    rt::USE(ours_path(), {.alias = "", .shared = false});
+    const auto& vs = variants();
+    for (int i = 0; i < RECORDS; ++i) {
+        const Variant& v = vs[static_cast<std::size_t>(i % VARIANTS)];
+        rt::DBAPPEND();
+        for (int f = 0; f < 30; ++f)
+            rt::FIELDPUT(kTicket[f].name, v.values[static_cast<std::size_t>(f)]);
+    }
+    rt::DBCLOSEALL();
+}
+
+void append_shapelib()
+{
+    DBFHandle h = DBFCreateEx(shp_path().c_str(), "LDID/200");
+    for (const Field& f : kTicket) {
+        if (f.type == 'C')
+            DBFAddField(h, f.name, FTString, f.len, 0);
+        else if (f.type == 'N')
+            DBFAddField(h, f.name, FTDouble, f.len, f.dec);
+        else if (f.type == 'D')
+            DBFAddNativeFieldType(h, f.name, 'D', 8, 0);
+        else
+            DBFAddField(h, f.name, FTLogical, 1, 0);
+    }
+    const auto& vs = variants();
+    for (int i = 0; i < RECORDS; ++i) {
+        const Variant& v = vs[static_cast<std::size_t>(i % VARIANTS)];
+        for (int f = 0; f < 30; ++f) {
+            const std::size_t k = static_cast<std::size_t>(f);
+            switch (kTicket[f].type) {
+            case 'C':
+                DBFWriteStringAttribute(h, i, f, v.cp1250[k].c_str());
+                break;
+            case 'N':
+                DBFWriteDoubleAttribute(h, i, f, rt::as_number(v.values[k]));
+                break;
+            case 'D':
+                DBFWriteAttributeDirectly(h, i, f, const_cast<char*>(v.cp1250[k].c_str()));
+                break;
+            default:
+                DBFWriteLogicalAttribute(h, i, f, rt::as_logical(v.values[k]) ? 'T' : 'F');
+            }
+        }
+    }
+    DBFClose(h);
+}
+
+void BM_Append_Ours(benchmark::State& state)
+{
+    variants();
+    for (auto _ : state)
+        append_ours();
+    state.SetItemsProcessed(state.iterations() * RECORDS);
+}
+
+void BM_Append_Shapelib(benchmark::State& state)
+{
+    variants();
+    for (auto _ : state)
+        append_shapelib();
+    state.SetItemsProcessed(state.iterations() * RECORDS);
+}
+
+void read_ours(benchmark::State& state, bool shared)
+{
+    append_ours();
+    for (auto _ : state) {
+        rt::USE(ours_path(), {.alias = "", .shared = shared});
+        std::size_t n = 0;
+        for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+            for (int f = 0; f < 30; ++f) {
+                rt::Value v = rt::FIELDGET(kTicket[f].name);
+                benchmark::DoNotOptimize(v);
+            }
+            ++n;
+        }
+        rt::DBCLOSEALL();
+        if (n != RECORDS)
+            state.SkipWithError("wrong record count");
+    }
+    state.SetItemsProcessed(state.iterations() * RECORDS);
+}
+
+void BM_Read_Ours_Shared(benchmark::State& state) { read_ours(state, true); }
+void BM_Read_Ours_Exclusive(benchmark::State& state) { read_ours(state, false); }
+
+void BM_Read_Shapelib(benchmark::State& state)
+{
+    append_shapelib();
+    for (auto _ : state) {
+        DBFHandle h = DBFOpen(shp_path().c_str(), "rb");
+        const int count = DBFGetRecordCount(h);
+        for (int i = 0; i < count; ++i) {
+            for (int f = 0; f < 30; ++f) {
+                switch (kTicket[f].type) {
+                case 'N': {
+                    double d = DBFReadDoubleAttribute(h, i, f);
+                    benchmark::DoNotOptimize(d);
+                    break;
+                }
+                default: {   // text, date and logical come back as text
+                    std::string s = DBFReadStringAttribute(h, i, f);
+                    benchmark::DoNotOptimize(s);
+                }
+                }
+            }
+        }
+        DBFClose(h);
+        if (count != RECORDS)
+            state.SkipWithError("wrong record count");
+    }
+    state.SetItemsProcessed(state.iterations() * RECORDS);
+}
+
+void BM_CopyTo_Condition(benchmark::State& state)
+{
+    append_ours();
+    const std::string out = (bench_dir() / "SMENA1.DBF").string();
+    for (auto _ : state) {
+        rt::USE(ours_path(), {.alias = "", .shared = false});
+        rt::COPY_TO(out, {}, [] { return rt::as_number(rt::FIELDGET("SMENA_")) == 1.0; });
+        rt::DBCLOSEALL();
+    }
+    state.SetItemsProcessed(state.iterations() * RECORDS);
+}
+
+BENCHMARK(BM_Append_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Append_Shapelib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_Ours_Shared)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_Ours_Exclusive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_Shapelib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyTo_Condition)->Unit(benchmark::kMillisecond);
+
+} // namespace
