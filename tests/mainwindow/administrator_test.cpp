@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "mainwindow/administrator.h"
+#include "platform/osnovka/state.h"
+#include "runtime/files.h"
+#include "window_fixture.h"
+
+namespace {
+
+using mainwindow_test::kPassword;
+
+class Administrator : public mainwindow_test::WindowTest {};
+
+TEST_F(Administrator, TheRightPasswordWritesTheMarkerAndSwitchesOn)
+{
+    win().admin = false;
+    script().answer_password("administrator --- OFF", kPassword);
+    mainwindow::ADMINISTRATOR();
+    EXPECT_TRUE(win().admin);
+    ASSERT_TRUE(marker("adm"));
+    EXPECT_EQ(rt::MEMOREAD((program_ / "adm").string()), "administratorska ovlašćenja - editovanje je dozvoljeno");
+    EXPECT_EQ(box_texts().back(), "|administrator ON");
+}
+
+TEST_F(Administrator, ARefusedOrCancelledPromptErasesTheMarker)
+{
+    for (bool cancel : {false, true}) {
+        ASSERT_TRUE(rt::MEMOWRIT((program_ / "adm").string(), "x"));
+        win().admin = true;
+        if (cancel)
+            script().cancel("administrator --- ON");
+        else
+            script().answer_password("administrator --- ON", "pogresna");
+        mainwindow::ADMINISTRATOR();
+        EXPECT_FALSE(win().admin) << cancel;
+        EXPECT_FALSE(marker("adm")) << cancel;
+        EXPECT_EQ(box_texts().back(), "|administrator OFF") << cancel;
+    }
+}
+
+TEST_F(Administrator, AMarkerThatCannotBeWrittenIsReportedAndTheModeStaysOff)
+{
+    // The program folder is gone: the marker cannot be written.
+    osnovka::set_program_folder(root_ / "missing");
+    script().answer_password("administrator --- OFF", kPassword);
+    mainwindow::ADMINISTRATOR();
+    EXPECT_FALSE(win().admin);
+    ASSERT_FALSE(script().boxes().empty());
+    const gui::BoxRecord& box = script().boxes().back();
+    EXPECT_EQ(box.kind, gui::BoxKind::Error);
+    EXPECT_EQ(box.title, "ADMINISTRATOR");
+    EXPECT_EQ(box.lines.front(), "FAJL adm NIJE UPISAN");
+    EXPECT_EQ(box.lines.back(), "administrator OFF");
+    for (const gui::BoxRecord& b : script().boxes())
+        EXPECT_NE(b.text(), "administrator ON");
+}
+
+TEST_F(Administrator, TheMenuGateCombinesTicketEntryAndAdministratorMode)
+{
+    struct Case {
+        bool entry, admin;
+        bool gate0, gate1, gate2, gate3, gate4;
+    };
+    const Case cases[] = {
+        {false, false, true, true, false, false, true},
+        {false, true, true, true, true, true, true},
+        {true, false, true, false, false, false, true},
+        {true, true, true, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        win().kuponi___ON = c.entry;
+        win().admin = c.admin;
+        const std::string where = std::string("entry ") + (c.entry ? "on" : "off") + ", admin " + (c.admin ? "on" : "off");
+        EXPECT_EQ(mainwindow::ADMINISTRATOR___OFF(0), c.gate0) << where;
+        EXPECT_EQ(mainwindow::ADMINISTRATOR___OFF(1), c.gate1) << where;
+        EXPECT_EQ(mainwindow::ADMINISTRATOR___OFF(2), c.gate2) << where;
+        EXPECT_EQ(mainwindow::ADMINISTRATOR___OFF(3), c.gate3) << where;
+        EXPECT_EQ(mainwindow::ADMINISTRATOR___OFF(4), c.gate4) << where;
+    }
+}
+
+TEST_F(Administrator, TheGatingAndTheOnRequestNotices)
+{
+    mainwindow::OPERACIJE();
+    mainwindow::NILE();
+    ASSERT_EQ(script().boxes().size(), 2u);
+    const gui::BoxRecord& operacije = script().boxes()[0];
+    EXPECT_EQ(operacije.kind, gui::BoxKind::ReadOnlyText);
+    EXPECT_EQ(operacije.title, "Operacije isključene u ovom meniju");
+    EXPECT_EQ(operacije.style, "G1");
+    ASSERT_EQ(operacije.lines.size(), 13u);
+    EXPECT_EQ(operacije.lines[4], "  KUPONE - ZA POPUNJAVANJE KUPONA");
+    EXPECT_EQ(operacije.lines[10], "ovlašćenjima (file: adm)");
+    EXPECT_EQ(operacije.lines[12], "");
+    const gui::BoxRecord& nile = script().boxes()[1];
+    EXPECT_EQ(nile.kind, gui::BoxKind::Info);
+    EXPECT_EQ(nile.title, "POSEBNA OPERACIJA");
+    EXPECT_EQ(nile.lines, (std::vector<std::string>{"Ova operacija", "", "Isporučuje se na zahtev korisnika",
+                                                   "i prema načinu upotrebe programa"}));
+}
+
+} // namespace

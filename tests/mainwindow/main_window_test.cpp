@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include "app/shift_table.h"
+#include "mainwindow/main_window.h"
+#include "platform/gui/keys.h"
+#include "platform/osnovka/ini.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+#include "window_fixture.h"
+
+namespace {
+
+using gui::Dialog;
+using mainwindow_test::kPassword;
+using mainwindow_test::today_text;
+
+const char* const kTitle = "LOC | KUPON SISTEM ZA PRAĆENJE PROIZVODNJE  ver. *";
+const char* const kEntry = "KUPONI - UPIS U KUPONE";
+const char* const kChange = "PROMENI SMENU-MAŠINU-NALOG";
+const char* const kKindS =
+    "K U P O N I  Z A  R E P R O  M A T E R I J A L;ULAZ REPROMATERIJALA-SIROVINA NA RADNU MAŠINU (S)";
+const char* const kKindG =
+    "K U P O N I  Z A  G O T O V E  P R O I Z V O D E;IZLAZ GOTOVIH PROIZVODA IZ RADNE MAŠINE (G)";
+
+std::string machine(int n)
+{
+    const app::WorkingContext& ctx = app::proc().ctx;
+    const std::string* mas[] = {&ctx.mas1, &ctx.mas2, &ctx.mas3, &ctx.mas4};
+    return "MAŠINA " + std::to_string(n) + ";" + *mas[n - 1];
+}
+
+std::string order(int n)
+{
+    return "Proizvodni nalog;za radnu mašinu " + std::to_string(n);
+}
+
+class MainWindow : public mainwindow_test::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        demo_registers();
+        configure(2, 3);
+    }
+    // Runs one pass of the window with `handler`; its result (true: restart).
+    bool run(std::function<void(Dialog&)> handler)
+    {
+        script().on_dialog(kTitle, std::move(handler));
+        return mainwindow::GLAVNI_MENI();
+    }
+    bool shown(const std::string& title)
+    {
+        for (const gui::BoxRecord& b : script().boxes())
+            if (b.title == title)
+                return true;
+        return false;
+    }
+    // Opens the configured list from the ticket-entry button (a new list, or with the
+    // question of an existing one: yes).
+    void open_list(Dialog& d, const char* question = "NOVA RADNA SMENA")
+    {
+        script().answer_yes(question);
+        d.press(kEntry);
+    }
+};
+
+TEST_F(MainWindow, AFreshWindowMarksTheCurrentShiftAndTheActiveMachine)
+{
+    const bool restart = run([&](Dialog& d) {
+        const mainwindow::WindowStyle& s = win().style;
+        EXPECT_EQ(d.caption("oDATUM"), "DATUM;" + today_text());
+        EXPECT_EQ(d.caption("oGRUPA"), "GRUPA;A");
+        EXPECT_FALSE(d.enabled("oGRUPA"));   // button_grupa_onoff absent
+        for (int n = 1; n <= 3; ++n) {
+            const std::string shift = "SMENA " + std::to_string(n);
+            EXPECT_EQ(d.enabled(shift), n == 2) << shift;
+            EXPECT_EQ(d.colors(shift), (gui::ColorPair{s.base.co1, n == 2 ? s.base.co2 : s.co17})) << shift;
+        }
+        for (int n = 1; n <= 4; ++n) {
+            EXPECT_TRUE(d.enabled(machine(n))) << n;
+            EXPECT_EQ(d.colors(machine(n)), (gui::ColorPair{s.base.co1, n == 3 ? s.base.co2 : s.co10})) << n;
+            EXPECT_EQ(d.enabled(order(n)), n == 3) << n;
+        }
+        EXPECT_FALSE(d.hidden(kEntry));
+        EXPECT_TRUE(d.hidden(kChange));
+        EXPECT_TRUE(d.hidden("saynalogveliki"));
+        EXPECT_FALSE(d.hidden("Datum smene           " + today_text()));
+        EXPECT_FALSE(d.hidden(kKindS));
+        EXPECT_FALSE(d.enabled(kKindS));
+        EXPECT_EQ(d.caption("saynalogmali"), "Nalog  " + ctx().oznaka___naloga);
+        EXPECT_TRUE(d.exists("             ( PRODUCTION KUPON RAČUNAR  R3 ) "));
+        d.press("KRAJ");
+    });
+    EXPECT_FALSE(restart);
+    // The configured list is not in the archive: the warning, then the start notice closed.
+    ASSERT_TRUE(shown("ZADATA JE NOVA NEPOSTOJEĆA SMENA"));
+    for (const gui::BoxRecord& b : script().boxes()) {
+        if (b.title == "ZADATA JE NOVA NEPOSTOJEĆA SMENA") {
+            EXPECT_EQ(b.lines.front(), "NE POSTOJI SMENA (2) SA MAŠINOM (3) OD " + today_text());
+        }
+    }
+}
+
+TEST_F(MainWindow, TheDateAndGroupButtonsSwitchThePanelToTheShiftChoice)
+{
+    ASSERT_TRUE(osnovka::INI_WRITE("L", "PODACI", "button_grupa_onoff", true, ini()));
+    for (const char* button : {"oDATUM", "oGRUPA"}) {
+        const bool date = std::string(button) == "oDATUM";
+        const bool restart = run([&](Dialog& d) {
+            const mainwindow::WindowStyle& s = win().style;
+            script().on_dialog(date ? "DATUM SMENE" : "GRUPA SMENE", [&](Dialog& dialog) {
+                // The panel is in the shift-choice state before the dialog opens.
+                EXPECT_FALSE(d.enabled(order(3)));
+                dialog.press(date ? "5" : "C");   // one day on / group C
+                if (date)
+                    dialog.press("OK");
+            });
+            d.press(button);
+            for (int n = 1; n <= 3; ++n)
+                EXPECT_TRUE(d.enabled("SMENA " + std::to_string(n))) << button << n;
+            for (int n = 1; n <= 4; ++n) {
+                EXPECT_FALSE(d.enabled(machine(n))) << button << n;
+                EXPECT_FALSE(d.enabled(order(n))) << button << n;
+            }
+            // The dialog wrote its choice on the button; the next refresh shows the mark
+            // of the change and the configured value again.
+            EXPECT_EQ(d.caption(button), date ? "DATUM;15.12.2026" : "GRUPA;C");
+            EXPECT_EQ(d.colors(button).bg, s.base.co2) << button;
+            d.press("Aktiviraj virtuelnu tastaturu");   // its item refreshes the window
+            EXPECT_EQ(d.colors(button), (gui::ColorPair{s.base.co1, 3})) << button;
+            EXPECT_EQ(d.caption(button), date ? "DATUM;" + today_text() : "GRUPA;A");
+            d.press("KRAJ");
+        });
+        EXPECT_FALSE(restart);
+    }
+    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "SMENA", "odatum_smene", ini())), "15.12.2026");
+    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "SMENA", "ogrupa_smene", ini())), "C");
+}
+
+TEST_F(MainWindow, AShiftButtonRestartsTheWindowWithTheNewShift)
+{
+    EXPECT_TRUE(run([&](Dialog& d) {
+        script().on_dialog("DATUM SMENE", [](Dialog& dialog) { dialog.press("OK"); });
+        d.press("oDATUM");
+        d.press("SMENA 1");
+    }));
+    EXPECT_TRUE(run([&](Dialog& d) {
+        EXPECT_EQ(ctx().broj___smene, 1);
+        EXPECT_TRUE(d.enabled("SMENA 1"));
+        EXPECT_FALSE(d.enabled("SMENA 2"));
+        EXPECT_EQ(d.colors("SMENA 1").bg, win().style.base.co2);
+        // The active machine's button makes it active again and restarts.
+        d.press(machine(3));
+    }));
+    EXPECT_FALSE(run([&](Dialog& d) {
+        EXPECT_EQ(ctx().broj___masine, 3);
+        d.press("KRAJ");
+    }));
+}
+
+TEST_F(MainWindow, TicketEntryModeSwapsTheFramesAndEnablesTheKindButtons)
+{
+    EXPECT_FALSE(run([&](Dialog& d) {
+        open_list(d);
+        ASSERT_TRUE(win().kuponi___ON);
+        EXPECT_TRUE(d.hidden(kEntry));
+        EXPECT_TRUE(d.hidden("444"));
+        EXPECT_TRUE(d.hidden("SMENA 2"));
+        EXPECT_FALSE(d.hidden(kChange));
+        EXPECT_FALSE(d.hidden("333"));
+        EXPECT_FALSE(d.hidden("saynalogveliki"));
+        for (const char* kind : {kKindS, kKindG})
+            EXPECT_TRUE(d.enabled(kind));
+        // A kind list is not part of this program yet: its notice, then the window as it was.
+        d.press(kKindG);
+        EXPECT_EQ(script().boxes().back().title, "POSEBNA OPERACIJA");
+        EXPECT_TRUE(win().kuponi___ON);
+        EXPECT_FALSE(d.enabled("KRAJ"));
+        // The arrow changes back like the button: change mode first, then the merge.
+        win().brojac_pokusaja = 3;
+        d.press("333");
+        EXPECT_FALSE(win().kuponi___ON);
+        EXPECT_EQ(win().brojac_pokusaja, 0);
+        EXPECT_TRUE(shown("OK"));
+        EXPECT_FALSE(d.hidden(kEntry));
+        EXPECT_FALSE(d.enabled(kKindS));
+        d.press("KRAJ");
+    }));
+    EXPECT_EQ(records("KUPON1"), 0);
+    EXPECT_EQ(records("KUPON2"), 9);
+}
+
+TEST_F(MainWindow, ARefusedListLeavesTheWindowInChangeMode)
+{
+    EXPECT_FALSE(run([&](Dialog& d) {
+        script().answer_no("NOVA RADNA SMENA");
+        d.press("444");
+        EXPECT_FALSE(win().kuponi___ON);
+        EXPECT_FALSE(d.hidden(kEntry));
+        EXPECT_FALSE(d.enabled(kKindS));
+        d.press("KRAJ");
+    }));
+    EXPECT_EQ(records("KUPON2"), 0);
+}
+
+TEST_F(MainWindow, TheMenuGatesFollowTicketEntryAndAdministratorMode)
+{
+    const std::vector<std::string> always = {"LOC", "Lokacija Baze podataka programa", "Slika na ceo ekran (Full Screen)",
+                                             "Aktiviraj virtuelnu tastaturu", " Isključene Operacije u ovom meniju",
+                                             " * Promenu grupa po smenama testiraj"};
+    const std::vector<std::string> gate1 = {"KRAJ", " Slanje arhive kupona na ERP", "1. Lista Radnih Mašina",
+                                            "5. Lista artikala za kupone", " * Password sistem programa",
+                                            "Knjiga programa", "Skraćeni help",
+                                            " Grupa Kupona (Kuponi za ovu Smenu i Mašinu"};
+    const std::vector<std::string> gate2 = {" * Adresa ERP serverske baze podataka", " * Preuzmi sa USB arhivu kupona",
+                                            " * Arhiva Kupona (Kuponi za sve Smene i Mašine)",
+                                            " * Napravi Demo-Test arhivu kupona ", " * Ukloni obrisane kupone iz databaze "};
+    auto check = [&](Dialog& d, bool entry, bool admin) {
+        const std::string where = std::string(entry ? "entry" : "change") + (admin ? ", admin" : "");
+        for (const std::string& c : always)
+            EXPECT_TRUE(d.enabled(c)) << c << " / " << where;
+        for (const std::string& c : gate1)
+            EXPECT_EQ(d.enabled(c), !entry) << c << " / " << where;
+        for (const std::string& c : gate2)
+            EXPECT_EQ(d.enabled(c), !entry && admin) << c << " / " << where;
+    };
+    // Administrator mode from the marker file at the start.
+    ASSERT_TRUE(rt::MEMOWRIT((program_ / "adm").string(), "x"));
+    EXPECT_FALSE(run([&](Dialog& d) {
+        ASSERT_TRUE(win().admin);
+        check(d, false, true);
+        open_list(d);
+        check(d, true, true);
+        d.press(kChange);
+        // Alt+F12 refused: administrator mode off, the window refreshed.
+        script().answer_password("administrator --- ON", "pogresna");
+        d.key(gui::K_ALT_F12);
+        EXPECT_FALSE(win().admin);
+        check(d, false, false);
+        open_list(d, "NASTAVAK RADA SA SMENOM");   // the list exists now
+        check(d, true, false);
+        d.press(kChange);
+        // Alt+F12 accepted: on again.
+        script().answer_password("administrator --- OFF", kPassword);
+        d.key(gui::K_ALT_F12);
+        check(d, false, true);
+        d.press("KRAJ");
+    }));
+    EXPECT_TRUE(marker("adm"));
+}
+
+TEST_F(MainWindow, RegisterItemsRestartAndOthersKeepTheWindowOpen)
+{
+    struct Case {
+        const char* item;
+        bool restart;
+    };
+    const Case cases[] = {
+        {"1. Lista Radnih Mašina", true},
+        {"2. Lista Radnih Naloga", true},
+        {"3. Lista Rukovaoca Mašinama", true},
+        {"4. Lista zastoja u radu Mašina", false},
+        {"5. Lista artikala za kupone", false},
+        {" Lista Kupona za smenu i jednu mašinu", false},
+    };
+    for (const Case& c : cases) {
+        const bool restart = run([&](Dialog& d) {
+            d.press(c.item);
+            EXPECT_EQ(script().boxes().back().title, "POSEBNA OPERACIJA") << c.item;
+            if (!d.closed())
+                d.press("KRAJ");
+        });
+        EXPECT_EQ(restart, c.restart) << c.item;
+    }
+}
+
+TEST_F(MainWindow, KrajEndsTheProgramWithTheWorkingListMerged)
+{
+    // First pass: the list is created in the archive and merged back by the change button.
+    EXPECT_FALSE(run([&](Dialog& d) {
+        open_list(d);
+        d.press(kChange);
+        d.press("KRAJ");
+    }));
+    // The next start loads the configured list without questions and shows no warning.
+    script().on_dialog(kTitle, [&](Dialog& d) {
+        EXPECT_EQ(records("KUPON1"), 9);
+        d.press("KRAJ");
+    });
+    const std::size_t before = script().boxes().size();
+    EXPECT_FALSE(mainwindow::GLAVNI_MENI());
+    bool warned = false, ended = false;
+    for (std::size_t i = before; i < script().boxes().size(); ++i) {
+        warned = warned || script().boxes()[i].title == "ZADATA JE NOVA NEPOSTOJEĆA SMENA";
+        ended = ended || script().boxes()[i].text() == "END";
+    }
+    EXPECT_FALSE(warned);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(records("KUPON1"), 0);
+    EXPECT_EQ(records("KUPON2"), 9);
+}
+
+TEST_F(MainWindow, ANewDatabaseRequestIsServedBeforeAnyTicketTable)
+{
+    ASSERT_TRUE(rt::MEMOWRIT((program_ / "dbfcontrol").string(), ""));
+    std::vector<std::string> calls;
+    app::proc().hooks.year_generator = [&](const std::string& kind, bool warnings, const std::string& group) {
+        calls.push_back(kind + (warnings ? "/T/" : "/F/") + group);
+        EXPECT_FALSE(rt::FILE_EXISTS("KUPON2.DBF"));
+        return true;
+    };
+    EXPECT_TRUE(app_test::quits([] { mainwindow::GLAVNI_MENI(); }));
+    app::proc().hooks = {};
+    EXPECT_EQ(calls, std::vector<std::string>{"DEMO/F/A"});
+    EXPECT_FALSE(marker("dbfcontrol"));
+    EXPECT_TRUE(shown("NEW DATABASE"));
+    EXPECT_TRUE(script().dialogs().empty());
+}
+
+TEST_F(MainWindow, AContextThatFailsItsCheckEndsTheProgramWithTheInstruction)
+{
+    // A shift of last year: the check fails and the window never opens.
+    ASSERT_TRUE(app::SMENA_DBF(1, std::string("A"), rt::CTOD("14.12.2025")));
+    EXPECT_TRUE(app_test::quits([] { mainwindow::GLAVNI_MENI(); }));
+    EXPECT_TRUE(script().dialogs().empty());
+    ASSERT_FALSE(script().boxes().empty());
+    const gui::BoxRecord& last = script().boxes().back();
+    ASSERT_EQ(last.lines.size(), 6u);
+    EXPECT_EQ(last.lines.front(), "Baza podataka programa ne postoji ili je oštećena.");
+    EXPECT_EQ(last.lines.back(), "program KUPON1.EXE");
+}
+
+} // namespace
