@@ -152,6 +152,19 @@ TEST_F(TextReportTest, WithoutArgumentsTheUsersTextIsPreviewedInPortrait)
     EXPECT_EQ(pdf_document(), rt::UPPER((prog / osnovka::USER_NAME() / "T.PDF").string()));
 }
 
+TEST_F(TextReportTest, PrintActionPreparesAndPrints)
+{
+    const std::string file = write_text("izvestaj.txt", shift_report);
+    reports::ETXTFILE_TO_FASTREPORT(file, {}, 2.0);
+    EXPECT_TRUE(script->boxes().empty());
+    const auto entries = logged_entries();
+    ASSERT_GE(entries.size(), 8u);
+    EXPECT_EQ(entries[6], "PrepareReport");
+    EXPECT_EQ(entries[7], "Print");
+    EXPECT_EQ(log_lines()[7], "Print\t1");
+    EXPECT_NE(report_files::pdf_text(data / "pdf" / "TXT-P-print.pdf").find("ĐURĐEVAK ĆILIM"), std::string::npos);
+}
+
 TEST_F(TextReportTest, UnknownActionLoadsTheTemplateAndEndsWithoutOutput)
 {
     const std::string file = write_text("izvestaj.txt", shift_report);
