@@ -1,0 +1,250 @@
+// The business-year generator, checked from the files it writes.
+#include <cstdlib>
+
+#include "app/hooks.h"
+#include "platform/osnovka/passwords.h"
+#include "registers/articles/articles_table.h"
+#include "registers/downtime/downtime_table.h"
+#include "registers/machines/machines_table.h"
+#include "registers/orders/orders_table.h"
+#include "registers/workers/workers_table.h"
+#include "runtime/files.h"
+#include "shifts/year_archive.h"
+#include "shifts_fixture.h"
+
+namespace shifts_test {
+namespace {
+
+const char* const kKinds[9] = {"B", "S", "S", "M", "M", "Z", "P", "G", "E"};
+
+class YearArchiveTest : public ShiftsTest {
+protected:
+    void SetUp() override
+    {
+        ShiftsTest::SetUp();
+        ::setenv("KUPON_PASSWORDS", (root_ / "passwords").c_str(), 1);
+    }
+
+    // Every list is a block of nine tickets B..E with one UUIDSMENE_, by date, shift
+    // and machine 1 to 4.
+    void expect_blocks(const Rows& a, const rt::Date& first, int days)
+    {
+        ASSERT_EQ(a.size(), static_cast<std::size_t>(days) * 108);
+        std::size_t i = 0;
+        for (int d = 0; d < days; ++d) {
+            for (int shift = 1; shift <= 3; ++shift) {
+                for (int machine = 1; machine <= 4; ++machine) {
+                    const std::string list = text(a[i][tf::UUIDSMENE_]);
+                    for (int t = 0; t < 9; ++t, ++i) {
+                        const auto& r = a[i];
+                        if (text(r[tf::UUIDSMENE_]) != list || text(r[tf::ZNAK_]) != kKinds[t]
+                            || rt::as_number(r[tf::ZUVA_]) != t + 1 || rt::as_number(r[tf::SMENA_]) != shift
+                            || rt::as_date(r[tf::SMEND_]) != first + d) {
+                            ADD_FAILURE() << "record " << i + 1 << " day " << d << " shift " << shift
+                                          << " machine " << machine;
+                            return;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // The group of shift j (1-3) on day d (0-based) of the archive, machine 1.
+    std::string group(const Rows& a, int d, int shift)
+    {
+        return trimmed(a[static_cast<std::size_t>(d * 108 + (shift - 1) * 36)][tf::SEF_ID_]);
+    }
+    std::string summary_line(int n)
+    {
+        for (const gui::BoxRecord& b : script().boxes())
+            if (b.title == "DEMO ARHIVA KUPONA" || b.title == "RADNA ARHIVA KUPONA")
+                if (b.kind == gui::BoxKind::Info)
+                    return b.lines.at(static_cast<std::size_t>(n));
+        return "";
+    }
+};
+
+TEST_F(YearArchiveTest, DemoLeapYear)
+{
+    set_now("20240310", "10:00:00");
+    // Registers from before: each is kept as a dated copy.
+    registers::artikli::ARTIKLI_DBF("SP_ROBE.DBF");
+    registers::masine::MASHINE_DBF("MASHINE.DBF");
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("OLD")}});
+
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
+    const Rows a = archive();
+    expect_blocks(a, date("20240101"), 366);
+    EXPECT_EQ(summary_line(2), "Broj dana rada u godini je - 366");
+    EXPECT_EQ(summary_line(6), "Broj kupona u arhivi kupona je - 39528");
+
+    // 1 January, shift 1, machine 1 of the demo data.
+    EXPECT_EQ(trimmed(a[0][tf::MAT_NAME_]), "*** START SMENE(1)  -  MAŠINA (" + trimmed(a[0][tf::MAS_ID_]) + ")");
+    EXPECT_FALSE(trimmed(a[0][tf::MAS_ID_]).empty());
+    EXPECT_EQ(trimmed(a[1][tf::MAT_NAME_]), "ŽICA ČELIČNA 5,5 mm");
+    EXPECT_EQ(trimmed(a[1][tf::MAT_BAR_]), "0000000000017");
+    EXPECT_EQ(rt::as_number(a[2][tf::MAT_QTU_]), 4.0);
+    EXPECT_EQ(text(a[3][tf::MAT_NAME_]).substr(0, 19), "LUBRIKANT SAPUN    ");
+    EXPECT_EQ(trimmed(a[5][tf::MAT_BAR_]), "0000000100014");
+    EXPECT_EQ(text(a[5][tf::MAT_TIME_]), "12:00:00");
+    EXPECT_EQ(text(a[5][tf::MAT_TIMO_]), "12:10:00");
+    EXPECT_EQ(trimmed(a[6][tf::MAT_BAR_]), "0000000500029");
+    EXPECT_EQ(rt::as_number(a[6][tf::MAT_QTO_]), 0.05);
+    EXPECT_EQ(trimmed(a[7][tf::MAT_BAR_]), "Barcod-Šifra");
+
+    // Rotation from "A": A B C, D A B, C D A, B C D, then again.
+    const char* want[5][3] = {{"A", "B", "C"}, {"D", "A", "B"}, {"C", "D", "A"}, {"B", "C", "D"}, {"A", "B", "C"}};
+    for (int d = 0; d < 5; ++d)
+        for (int j = 1; j <= 3; ++j)
+            EXPECT_EQ(group(a, d, j), want[d][j - 1]) << d << " " << j;
+
+    // The old archive, and the registers, kept.
+    EXPECT_EQ(app_test::read_rows("KUPON2COPY.DBF").size(), 1u);
+    EXPECT_EQ(rt::DIRECTORY("SP_ROBE_20240310_*.DBF").size(), 1u);
+    EXPECT_EQ(rt::DIRECTORY("MASHINE_20240310_*.DBF").size(), 1u);
+    EXPECT_EQ(rt::DIRECTORY("RADNICI_*.DBF").size(), 0u);
+    // Notices of the five registers, in order.
+    std::vector<std::string> info;
+    for (const gui::BoxRecord& b : script().boxes())
+        if (b.kind == gui::BoxKind::Info && b.text().rfind("NAPRAVLJENA", 0) == 0)
+            info.push_back(b.text());
+    EXPECT_EQ(info, (std::vector<std::string>{"NAPRAVLJENA DEMO LISTA ARTIKALA", "NAPRAVLJENA DEMO LISTA ZASTOJA",
+                                              "NAPRAVLJENA DEMO LISTA RADNIKA", "NAPRAVLJENA DEMO LISTA NALOGA",
+                                              "NAPRAVLJENA DEMO LISTA MAŠINA"}));
+    EXPECT_FALSE(rt::USED());
+}
+
+TEST_F(YearArchiveTest, WorkingYearFromGroupCWithTwoMachines)
+{
+    set_now("20250615", "10:00:00");
+    registers::radnici::RADNICI_DBF("RADNICI.DBF");
+    registers::masine::MASHINE_DBF("MASHINE.DBF");
+    {
+        rt::UseOptions opt;
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE("MASHINE", opt));
+        for (int k : {2, 1}) {
+            ASSERT_TRUE(rt::DBAPPEND());
+            rt::FIELDPUT("REBROJ_", static_cast<double>(k));
+            rt::FIELDPUT("OZNAKA_", "M" + std::to_string(k));
+            rt::FIELDPUT("NALOGO_", "RN-" + std::to_string(k));
+        }
+        rt::DBCLOSEAREA();
+    }
+    // A list left in the working list goes into the old archive, not the new one.
+    app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("LEFT")}});
+
+    script().answer_yes("RADNA ARHIVA KUPONA");
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", false, "C"));
+    script().verify();
+    const Rows a = archive();
+    expect_blocks(a, date("20250101"), 365);
+    EXPECT_EQ(summary_line(6), "Broj kupona u arhivi kupona je - 39420");
+
+    const char* want[5][3] = {{"C", "D", "A"}, {"B", "C", "D"}, {"A", "B", "C"}, {"D", "A", "B"}, {"C", "D", "A"}};
+    for (int d = 0; d < 5; ++d)
+        for (int j = 1; j <= 3; ++j)
+            EXPECT_EQ(group(a, d, j), want[d][j - 1]) << d << " " << j;
+
+    // Machine 1 and 2 from their rows, 3 and 4 without a row.
+    EXPECT_EQ(trimmed(a[0][tf::MAS_ID_]), "M1");
+    EXPECT_EQ(trimmed(a[0][tf::PRO_NALO_]), "RN-1");
+    EXPECT_EQ(trimmed(a[9][tf::MAT_NAME_]), "*** START SMENE(1)  -  MAŠINA (M2)");
+    EXPECT_EQ(trimmed(a[18][tf::MAT_NAME_]), "*** START SMENE(1)  -  MAŠINA ()");
+    EXPECT_EQ(trimmed(a[18][tf::PRO_NALO_]), "");
+    EXPECT_EQ(trimmed(a[18][tf::RAD_NIK_]), "");
+
+    // Working placeholders; the downtime ticket has no length.
+    EXPECT_EQ(trimmed(a[1][tf::MAT_NAME_]), "repromaterijal prenet iz prethodne smene");
+    EXPECT_EQ(trimmed(a[1][tf::MAT_BAR_]), "upisati barkod za:");
+    EXPECT_EQ(trimmed(a[7][tf::MAT_NAME_]), "proizvod proizveden u ovoj smeni");
+    EXPECT_EQ(text(a[5][tf::MAT_TIMO_]), text(a[5][tf::MAT_TIME_]));
+
+    // 31 December, shift 3, machine 4: ends on 1 January of the next year.
+    const std::size_t last = a.size() - 9;
+    EXPECT_EQ(rt::as_date(a[last][tf::MAT_DATE_]), date("20251231"));
+    EXPECT_EQ(rt::as_date(a[last][tf::MAT_DATO_]), date("20260101"));
+    EXPECT_EQ(trimmed(a[last][tf::MAT_BAR_]), "Start: 31.12.2025");
+    EXPECT_EQ(trimmed(a[last + 8][tf::MAT_BAR_]), "Kraj: 01.01.2026");
+    for (int t = 5; t < 9; ++t)
+        EXPECT_EQ(rt::as_date(a[last + t][tf::MAT_DATO_]), date("20260101"));
+
+    const Rows copy = app_test::read_rows("KUPON2COPY.DBF");
+    ASSERT_EQ(copy.size(), 1u);
+    EXPECT_EQ(trimmed(copy[0][tf::UUID_]), "LEFT");
+    EXPECT_TRUE(working().empty());
+}
+
+TEST_F(YearArchiveTest, FailedBackupCopyStopsBeforeTheArchiveIsEmptied)
+{
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("KEEP")}});
+    app_test::make_table("KUPON2COPY.DBF", app::KUPON_STRUCTURE());
+    rt::UseOptions opt;
+    opt.alias = "HOLD";
+    ASSERT_TRUE(rt::USE("KUPON2COPY", opt));
+    const int hold = rt::SELECT();
+    EXPECT_FALSE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
+    rt::SELECT(hold);
+    rt::DBCLOSEAREA();
+    ASSERT_EQ(archive().size(), 1u);
+    EXPECT_EQ(titles(gui::BoxKind::Error), std::vector<std::string>{"FORMIRANJE DEMO ARHIVE KUPONA"});
+    for (const gui::BoxRecord& b : script().boxes()) {
+        if (b.kind == gui::BoxKind::Error) {
+            EXPECT_EQ(b.lines.at(0), "KOPIJA ARHIVE KUPONA NIJE NAPRAVLJENA");
+        }
+    }
+    EXPECT_FALSE(rt::FILE_EXISTS("SP_ROBE.DBF"));
+}
+
+TEST_F(YearArchiveTest, MachinesHeldElsewhereEndTheProgramWithTheArchiveKept)
+{
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("KEEP")}});
+    registers::masine::MASHINE_DBF("MASHINE.DBF");
+    OtherProgram other("MASHINE");
+    ASSERT_TRUE(other.holding());
+    script().answer_yes("RADNA ARHIVA KUPONA");
+    EXPECT_TRUE(app_test::quits([] { shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", false, "A"); }));
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_NE(notices()[0].find("LISTA RADNIH MAŠINA"), std::string::npos);
+    EXPECT_EQ(archive().size(), 1u);
+}
+
+TEST_F(YearArchiveTest, DeclinedOrWithoutPasswordNothingChanges)
+{
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("KEEP")}});
+    script().answer_no("DEMO ARHIVA KUPONA");
+    EXPECT_FALSE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", true, "A"));
+    script().answer_yes("DEMO ARHIVA KUPONA");
+    EXPECT_FALSE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", true, "A"));
+    script().answer_no("RADNA ARHIVA KUPONA");
+    EXPECT_FALSE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", false, "B"));
+    script().verify();
+    EXPECT_EQ(archive().size(), 1u);
+    EXPECT_FALSE(rt::FILE_EXISTS("KUPON2COPY.DBF"));
+    EXPECT_FALSE(rt::FILE_EXISTS("SP_ROBE.DBF"));
+}
+
+TEST_F(YearArchiveTest, RemovalPutsTheCopyBack)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    app_test::make_table("KUPON2COPY.DBF", app::KUPON_STRUCTURE(),
+                         {{std::string("S"), std::string("A")}, {std::string("S"), std::string("B")}});
+    script().answer_yes("BRISANJE DEMO ARHIVA KUPONA").answer_password("*", "tajna");
+    EXPECT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+    EXPECT_EQ(archive().size(), 2u);
+    EXPECT_EQ(box_texts().back(),
+              "OBRISANA DEMO-TEST ARHIVA|OBRISANA JE DEMO-TEST ARHIVA\nVraćena je prethodna arhiva\n"
+              "sa ukupnim brojem kupona - 2\n");
+    EXPECT_TRUE(rt::FILE_EXISTS("KUPON2COPY.DBF"));
+}
+
+TEST_F(YearArchiveTest, InstalledAsTheFramesYearGenerator)
+{
+    shifts::install_year_generator();
+    script().answer_no("RADNA ARHIVA KUPONA");
+    EXPECT_EQ(app::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", false, "A"), app::HookResult::Failed);
+}
+
+} // namespace
+} // namespace shifts_test
