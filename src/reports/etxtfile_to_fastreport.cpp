@@ -153,7 +153,10 @@ void ETXTFILE_TO_FASTREPORT(const rt::Value& cTXTfile_, const rt::Value& cReport
     kit::DIRMAKE(in_program_folder(osnovka::USER_NAME()));
     kit::DIRMAKE(in_program_folder("REPORT"));
 
-    const std::string ExportFile = rt::STRTRAN(rt::UPPER(cTXTfile), ".TXT", ".PDF");
+    // The PDF goes beside the text; a name without ".TXT" gets ".PDF" added, so the
+    // export never writes over the text file itself.
+    const std::string upper = rt::UPPER(cTXTfile);
+    const std::string ExportFile = rt::CONTAINS(".TXT", upper) ? rt::STRTRAN(upper, ".TXT", ".PDF") : upper + ".PDF";
     named.create("ExportFile", rt::call_value_of(ExportFile));
     osnovka::INI_WRITE("C", "REFERATI", "PDF_dokument", ExportFile, osnovka::GDE_SAM() + "\\KORENDIR.INI");
 

@@ -165,6 +165,17 @@ TEST_F(TextReportTest, PrintActionPreparesAndPrints)
     EXPECT_NE(report_files::pdf_text(data / "pdf" / "TXT-P-print.pdf").find("ĐURĐEVAK ĆILIM"), std::string::npos);
 }
 
+TEST_F(TextReportTest, PdfExportNeverWritesOverATextWithoutTxtInItsName)
+{
+    const std::string file = write_text("smena.lst", shift_report);
+    reports::ETXTFILE_TO_FASTREPORT(file, {}, 3.0);
+    EXPECT_EQ(pdf_document(), rt::UPPER(file) + ".PDF");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(rt::READ_LINES(file, lines));
+    EXPECT_EQ(lines, shift_report) << "the text file is kept";
+    EXPECT_NE(report_files::pdf_text(data / "SMENA.LST.PDF").find("ĐURĐEVAK ĆILIM"), std::string::npos);
+}
+
 TEST_F(TextReportTest, UnknownActionLoadsTheTemplateAndEndsWithoutOutput)
 {
     const std::string file = write_text("izvestaj.txt", shift_report);
