@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "mainwindow/main_window.h"
 #include "platform/gui/script_file.h"
 #include "platform/gui_qt/qt_backend.h"
 #include "platform/osnovka/passwords.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/progress.h"
 #include "runtime/errhandler.h"
-#include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/year_archive.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ int run(const std::vector<std::string>& args)
     if (level > 0)
         return osnovka::SET_PASSWORD_COMMAND(level);
 
-    // The main window and the business-year generator are installed in app::proc().hooks
-    // here once they are part of the program.
+    app::proc().hooks.main_window = mainwindow::GLAVNI_MENI;
+    shifts::install_year_generator();
     app::APPSYS();
     app::DBESYS();
     app::INIT3();

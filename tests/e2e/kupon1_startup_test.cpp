@@ -32,8 +32,9 @@ protected:
         fs::create_directories(program_);
         fs::copy_file(fs::path(KUPON_BINARY_DIR) / "bin" / "KUPON1", program_ / "KUPON1");
         fs::permissions(program_ / "KUPON1", fs::perms::owner_all, fs::perm_options::add);
-        std::ofstream(root_ / "run.script") << "# start-up only\n";
     }
+    void script(const std::string& steps) { std::ofstream(root_ / "run.script") << steps; }
+    fs::path data() const { return program_ / "FIRME" / "FIRMA-01" / "2001"; }
     void TearDown() override { fs::remove_all(root_); }
 
     RunOutput run()
@@ -61,6 +62,7 @@ protected:
 
 TEST_F(Kupon1Startup, WithoutTheClientFilesTheProgramStopsWithTheirList)
 {
+    script("");
     const RunOutput r = run();
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.log.find("ADS SERVER: Nedostaju programi za rad"), std::string::npos) << r.log;
@@ -68,14 +70,37 @@ TEST_F(Kupon1Startup, WithoutTheClientFilesTheProgramStopsWithTheirList)
     EXPECT_FALSE(fs::exists(program_ / "FIRME"));
 }
 
-TEST_F(Kupon1Startup, ALocalStartMakesTheDataFolderAndEndsCleanly)
+TEST_F(Kupon1Startup, AFirstStartOffersANewDatabaseAndEndsOnNo)
 {
     std::ofstream(program_ / "ADSNO");
+    script("answer no STOP | CRATE NEW DATABASE\n");
     const RunOutput r = run();
     EXPECT_EQ(r.code, 0) << r.out << r.log;
-    EXPECT_NE(r.out.find("start programa je završen (režim LOC"), std::string::npos) << r.out;
     EXPECT_NE(r.log.find("START PROGRAMA..."), std::string::npos) << r.log;
-    EXPECT_TRUE(fs::is_directory(program_ / "FIRME" / "FIRMA-01" / "2001"));
+    for (const char* table : {"KUPON2.DBF", "KUPON1.DBF", "KUPON0.DBF"})
+        EXPECT_TRUE(fs::exists(data() / table)) << table;
+    EXPECT_FALSE(fs::exists(data() / "MASHINE.DBF"));
+}
+
+TEST_F(Kupon1Startup, ANewDemoDatabaseThenTheMainWindow)
+{
+    std::ofstream(program_ / "ADSNO");
+    script("answer yes STOP | CRATE NEW DATABASE\n");
+    RunOutput r = run();
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_NE(r.log.find("BAZA PODATAKA JE OBNOVLJENA - RESTARTUJTE PROGRAM"), std::string::npos) << r.log;
+    for (const char* table : {"MASHINE.DBF", "RADNICI.DBF", "NALOZI.DBF", "ZASTOJI.DBF", "SP_ROBE.DBF"})
+        EXPECT_TRUE(fs::exists(data() / table)) << table;
+
+    script("dialog LOC | KUPON*\npress KRAJ\n");
+    r = run();
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_NE(r.log.find("FORMIRANA SMENA RUKOVAOCA MAŠINAMA"), std::string::npos) << r.log;
+    EXPECT_TRUE(fs::exists(data() / "SMENA.DBF"));
+    std::ifstream ini(program_ / "KUPON1.INI");
+    std::stringstream text;
+    text << ini.rdbuf();
+    EXPECT_NE(text.str().find("cOznaka___masine=WDC-001"), std::string::npos) << text.str();
 }
 
 } // namespace
