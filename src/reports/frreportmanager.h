@@ -6,8 +6,11 @@
 //
 //   auto& FrPrn = reports::new_report_manager("KORENDIR9.DLL");
 //   FrPrn.SetTitle("..."); FrPrn.SetVisualActions(2.0);
-//   FrPrn.SetWorkArea("REG", rt::AREA("REG")); FrPrn.LoadFromFile(template_path);
+//   FrPrn.SetWorkArea("REG", static_cast<double>(rt::AREA("REG")));
+//   FrPrn.LoadFromFile(template_path);
 //   FrPrn.ShowReport(); FrPrn.ClearDataSets(); FrPrn.DestroyFR();
+//
+// Arguments are runtime values (nil when left out); numbers are doubles.
 #include <memory>
 #include <optional>
 #include <string>
