@@ -37,11 +37,11 @@ protected:
     fs::path data() const { return program_ / "FIRME" / "FIRMA-01" / "2001"; }
     void TearDown() override { fs::remove_all(root_); }
 
-    RunOutput run()
+    RunOutput run(const std::string& arguments = "")
     {
         const std::string log = (root_ / "gui.log").string();
         const std::string command = "cd '" + root_.string() + "' && KUPON_PASSWORDS='" + (root_ / "pw").string()
-                                    + "' KUPON_GUI_LOG='" + log + "' ./program/KUPON1 --gui-script run.script 2>&1";
+                                    + "' KUPON_GUI_LOG='" + log + "' ./program/KUPON1 --gui-script run.script " + arguments + " 2>&1";
         RunOutput r;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe)
@@ -101,6 +101,23 @@ TEST_F(Kupon1Startup, ANewDemoDatabaseThenTheMainWindow)
     std::stringstream text;
     text << ini.rdbuf();
     EXPECT_NE(text.str().find("cOznaka___masine=WDC-001"), std::string::npos) << text.str();
+}
+
+TEST_F(Kupon1Startup, SetPasswordStoresOnlyAHashAndStartsNothing)
+{
+    script("password \"NOVA ŠIFRA ZA NIVO 5\" tajna-5\npassword \"NOVA ŠIFRA ZA NIVO 5\" tajna-5\n");
+    RunOutput r = run("--set-password 5");
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
+    std::ifstream in(root_ / "pw");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().rfind("5=$argon2id$", 0), 0u) << text.str();
+    EXPECT_EQ(text.str().find("tajna-5"), std::string::npos);
+    EXPECT_FALSE(fs::exists(program_ / "FIRME"));
+
+    script("");
+    r = run("--set-password");
+    EXPECT_EQ(r.code, 2) << r.out;
 }
 
 } // namespace

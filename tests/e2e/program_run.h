@@ -1,0 +1,75 @@
+#pragma once
+// A run of the real KUPON1 from a scratch program folder (the program copied there, its
+// data folder FIRME/FIRMA-01/2001 below it), driven headless by a script file; the GUI
+// log of the run is read back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+struct RunOutput {
+    int code = -1;
+    std::string out;   // stdout and stderr
+    std::string log;   // every dialog, box and step of the script
+};
+
+inline std::string read_text(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ProgramRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::temp_directory_path() / ("kupon_e2e_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(root_);
+        program_ = root_ / "program";
+        fs::create_directories(program_);
+        fs::copy_file(fs::path(KUPON_BINARY_DIR) / "bin" / "KUPON1", program_ / "KUPON1");
+        fs::permissions(program_ / "KUPON1", fs::perms::owner_all, fs::perm_options::add);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void script(const std::string& steps) { std::ofstream(root_ / "run.script") << steps; }
+    fs::path data() const { return program_ / "FIRME" / "FIRMA-01" / "2001"; }
+
+    // One run of the program; the log file is emptied first.
+    RunOutput run()
+    {
+        const fs::path log = root_ / "gui.log";
+        fs::remove(log);
+        const std::string command = "cd '" + root_.string() + "' && KUPON_PASSWORDS='" + (root_ / "pw").string()
+                                    + "' KUPON_GUI_LOG='" + log.string()
+                                    + "' ./program/KUPON1 --gui-script run.script 2>&1";
+        RunOutput r;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe)
+            return r;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            r.out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.log = read_text(log);
+        return r;
+    }
+
+    fs::path root_, program_;
+};
+
+} // namespace e2e
