@@ -28,30 +28,23 @@ std::string UPISI_BARCOD_13(const std::string& title, const std::string& prompt)
     field.font = osnovka::FONT_CODEPAGE(20, "Consolas", 238, true);
     field.link = gui::link(entry);
 
-    gui::Element& yes = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTONXP);
-    yes.caption = std::string("YES");
-    yes.row = 5;
-    yes.width = 16;
-    yes.height = 3;
-    yes.font = style.of1;
-    yes.pointer = style.aCUR;
-    yes.action = [&] {
-        result = entry;
-        gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList);
+    // "YES" hands over the entry, "NO" nothing; both close the dialog.
+    const auto button = [&](const char* caption, double col, bool take) {
+        gui::Element& b = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTONXP);
+        b.caption = std::string(caption);
+        b.row = 5;
+        b.col = col;
+        b.width = 16;
+        b.height = 3;
+        b.font = style.of1;
+        b.pointer = style.aCUR;
+        b.action = [&, take] {
+            result = take ? entry : std::string();
+            gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList);
+        };
     };
-
-    gui::Element& no = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTONXP);
-    no.caption = std::string("NO");
-    no.row = 5;
-    no.col = 16;
-    no.width = 16;
-    no.height = 3;
-    no.font = style.of1;
-    no.pointer = style.aCUR;
-    no.action = [&] {
-        result.clear();
-        gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList);
-    };
+    button("YES", 0, true);
+    button("NO", 16, false);
 
     gui::DialogOptions options;
     options.title = title;
