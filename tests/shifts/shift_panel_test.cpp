@@ -1,0 +1,224 @@
+// The shift panel's choices: shift date and crew group dialogs, shift number, active
+// machine and work order.
+#include "platform/gui/script.h"
+#include "platform/osnovka/ini.h"
+#include "registers/machines/machines_table.h"
+#include "registers/workers/workers_table.h"
+#include "shifts/shift_choice.h"
+#include "shifts/shift_dialogs.h"
+#include "shifts_fixture.h"
+
+namespace shifts_test {
+namespace {
+
+class PanelTest : public ShiftsTest {
+protected:
+    std::string ini(const char* key) { return rt::as_text(osnovka::INI_READ("C", "SMENA", key, win().kupon1_ini)); }
+    double ini_n(const char* key) { return rt::as_number(osnovka::INI_READ("N", "SMENA", key, win().kupon1_ini)); }
+    mainwindow::MainWindowState& win() { return mainwindow::proc().win; }
+
+    // A main-window stand-in whose button `id` runs `call` on itself; the caption the
+    // button shows afterwards.
+    std::string run_from_button(const std::string& id, const std::function<void(const gui::ObjectRef&)>& call,
+                                const std::string& inner_title, std::function<void(gui::Dialog&)> inner)
+    {
+        gui::GetList outer;
+        gui::Element& b = gui::DC_GETTEMPLATE(outer, gui::DCPUSHBUTTONXP);
+        b.id = id;
+        b.caption = "STARO";
+        b.action = [&outer, id, call] { call(gui::object(outer, id)); };
+        std::string caption;
+        script().on_dialog("PANEL", [&](gui::Dialog& d) {
+            d.press(id);
+            caption = d.caption(id);
+            d.close();
+        });
+        script().on_dialog(inner_title, std::move(inner));
+        gui::DialogOptions opt;
+        opt.title = "PANEL";
+        gui::DC_READGUI(outer, opt);
+        return caption;
+    }
+
+    std::vector<bool> active_flags()
+    {
+        std::vector<bool> out;
+        rt::UseOptions opt;
+        opt.alias = "FLAGS";
+        if (!rt::USE("MASHINE", opt))
+            return out;
+        for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+            out.push_back(rt::as_logical(rt::FIELDGET("FLAG_")));
+        rt::DBCLOSEAREA();
+        return out;
+    }
+
+    void machines(const std::vector<std::pair<int, std::string>>& rows)
+    {
+        registers::masine::MASHINE_DBF("MASHINE.DBF");
+        rt::UseOptions opt;
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE("MASHINE", opt));
+        for (const auto& [n, oznaka] : rows) {
+            ASSERT_TRUE(rt::DBAPPEND());
+            rt::FIELDPUT("REBROJ_", static_cast<double>(n));
+            rt::FIELDPUT("OZNAKA_", oznaka);
+            rt::FIELDPUT("MNAZIV_", std::string("PRESA"));
+            rt::FIELDPUT("FLAG_", true);
+        }
+        rt::DBCLOSEAREA();
+    }
+};
+
+TEST_F(PanelTest, DateDialogStepsOverTheYearAndStoresTheDate)
+{
+    set_now("20250101", "08:00:00");
+    EXPECT_EQ(run_from_button("oDATUM", shifts::IZMENA_DATUMA_SMENE, "DATUM SMENE", [](gui::Dialog& d) {
+        EXPECT_EQ(d.text("NEW_DATUM_SMENE"), "01.01.2025");
+        d.press("6");
+        d.press("6");
+        d.press("5");
+        EXPECT_EQ(d.text("NEW_DATUM_SMENE"), "31.12.2024");
+        d.press("OK");
+    }), "DATUM;31.12.2024");
+    EXPECT_EQ(ini("odatum_smene"), "31.12.2024");
+    EXPECT_EQ(win().b22, 3);
+}
+
+TEST_F(PanelTest, DateDialogClosedAtOnceStoresToday)
+{
+    osnovka::INI_WRITE("C", "SMENA", "odatum_smene", std::string("01.02.2025"), win().kupon1_ini);
+    EXPECT_EQ(run_from_button("oDATUM", shifts::IZMENA_DATUMA_SMENE, "DATUM SMENE", [](gui::Dialog& d) { d.close(); }), "DATUM;10.03.2025");
+    EXPECT_EQ(ini("odatum_smene"), "10.03.2025");
+    EXPECT_EQ(win().b22, gui::kNoColor);
+}
+
+TEST_F(PanelTest, DateTypedAndConfirmed)
+{
+    EXPECT_EQ(run_from_button("oDATUM", shifts::IZMENA_DATUMA_SMENE, "DATUM SMENE", [](gui::Dialog& d) {
+        EXPECT_TRUE(d.type("NEW_DATUM_SMENE", "15.04.2025"));
+        d.press("OK");
+    }), "DATUM;15.04.2025");
+    EXPECT_EQ(ini("odatum_smene"), "15.04.2025");
+}
+
+TEST_F(PanelTest, GroupDialog)
+{
+    app::proc().ctx.grupa___smene = "B";
+    EXPECT_EQ(run_from_button("oGRUPA", shifts::IZMENA_GRUPE_SMENE, "GRUPA SMENE", [](gui::Dialog& d) {
+        EXPECT_EQ(d.caption("           GRUPA = B"), "           GRUPA = B");
+        d.press("D");
+    }), "GRUPA;D");
+    EXPECT_EQ(ini("ogrupa_smene"), "D");
+    EXPECT_EQ(win().b33, 3);
+
+    // Closed without a letter: the current group is stored again, the caption stays.
+    win().b33 = gui::kNoColor;
+    EXPECT_EQ(run_from_button("oGRUPA", shifts::IZMENA_GRUPE_SMENE, "GRUPA SMENE", [](gui::Dialog& d) { d.close(); }), "STARO");
+    EXPECT_EQ(ini("ogrupa_smene"), "B");
+    EXPECT_EQ(win().b33, gui::kNoColor);
+}
+
+class ShiftNumberTest : public PanelTest {
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        registers::radnici::RADNICI_DBF("RADNICI.DBF");
+        rt::UseOptions opt;
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE("RADNICI", opt));
+        for (const char* g : {"A", "C"}) {
+            ASSERT_TRUE(rt::DBAPPEND());
+            rt::FIELDPUT("RNAZIV_", std::string("RADNIK ") + g);
+            rt::FIELDPUT("G0_", std::string(g));
+        }
+        rt::DBCLOSEAREA();
+    }
+    std::vector<rt::Value> first_shift_row()
+    {
+        const Rows r = app_test::read_rows("SMENA.DBF");
+        return r.empty() ? std::vector<rt::Value>{} : r[0];
+    }
+};
+
+TEST_F(ShiftNumberTest, StoredDateAndGroup)
+{
+    osnovka::INI_WRITE("C", "SMENA", "odatum_smene", std::string("20.03.2025"), win().kupon1_ini);
+    osnovka::INI_WRITE("C", "SMENA", "ogrupa_smene", std::string("C"), win().kupon1_ini);
+    EXPECT_TRUE(shifts::IZMENA_BROJA_SMENE(3));
+    const auto r = first_shift_row();
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(rt::as_number(r[0]), 3);
+    EXPECT_EQ(rt::as_date(r[1]), date("20250320"));
+    EXPECT_EQ(trimmed(r[13]), "RADNIK C");
+    EXPECT_EQ(ini_n("obroj_smene"), 3);
+}
+
+TEST_F(ShiftNumberTest, WithoutStoredChoiceTheCurrentDateAndGroup)
+{
+    osnovka::INI_WRITE("C", "SMENA", "odatum_smene", std::string("kriv datum"), win().kupon1_ini);
+    EXPECT_TRUE(shifts::IZMENA_BROJA_SMENE(2));
+    const auto r = first_shift_row();
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(rt::as_date(r[1]), date("20250310"));
+    EXPECT_EQ(trimmed(r[17]), "A");
+    EXPECT_EQ(app_test::read_rows("SMENA.DBF").size(), 1u);
+}
+
+TEST_F(PanelTest, ActiveMachine)
+{
+    machines({{1, "M1"}, {2, "M2"}, {2, "M2B"}, {3, ""}});
+    EXPECT_TRUE(shifts::IZMENA_BROJA_MASINE(2));
+    EXPECT_EQ(active_flags(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(ini_n("orednibroj_masine"), 2);
+    EXPECT_EQ(ini("oznaka_masine").substr(0, 2), "M2");
+
+    // A button without designation, or without a machine, cannot be made active.
+    EXPECT_FALSE(shifts::IZMENA_BROJA_MASINE(3));
+    EXPECT_FALSE(shifts::IZMENA_BROJA_MASINE(4));
+    EXPECT_EQ(active_flags(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(titles(gui::BoxKind::Error), std::vector<std::string>(2, "STOP"));
+    EXPECT_EQ(ini_n("orednibroj_masine"), 2);
+}
+
+TEST_F(PanelTest, WorkOrderFromThePicker)
+{
+    machines({{1, "M1"}, {2, "M2"}});
+    std::string asked;
+    shifts::proc().order_picker = [&](const std::string& current) {
+        asked = current;
+        return shifts::PickerResult{true, std::string("77"), std::string(" RN-15 "), std::string("")};
+    };
+    EXPECT_TRUE(shifts::IZMENA_BROJA_NALOGA(2));
+    EXPECT_EQ(rt::ALLTRIM(asked), "");
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{
+        "STOP|ZA PROIZVODNI NALOG\nMARAJU SE UPISATI\n         i OZNAKA \n         i BARCOD \n",
+        "OK|MAŠINA BROJ 2\nM2\nPRESA\nRadi sa nalogom:\nRN-15\n1111111111111\n"}));
+    EXPECT_EQ(ini("oznakaopis_naloga"), "RN-15");
+    EXPECT_EQ(ini("obarcod_naloga"), "1111111111111");
+    EXPECT_EQ(app::proc().ctx.barcod___naloga, "1111111111111");
+    EXPECT_EQ(app::proc().ctx.oznaka___masine, "M2");
+    rt::UseOptions opt;
+    opt.alias = "CHECK";
+    ASSERT_TRUE(rt::USE("MASHINE", opt));
+    rt::DBGOTO(2);
+    EXPECT_EQ(trimmed(rt::FIELDGET("NALOGB_")), "1111111111111");
+    EXPECT_EQ(trimmed(rt::FIELDGET("NALOGO_")), "RN-15");
+    rt::DBCLOSEAREA();
+}
+
+TEST_F(PanelTest, WorkOrderNotPickedStoresNothing)
+{
+    machines({{1, "M1"}});
+    // No picker window yet: nothing picked.
+    EXPECT_FALSE(shifts::IZMENA_BROJA_NALOGA(1));
+    shifts::proc().order_picker = [](const std::string&) { return shifts::PickerResult{}; };
+    EXPECT_FALSE(shifts::IZMENA_BROJA_NALOGA(1));
+    EXPECT_FALSE(shifts::IZMENA_BROJA_NALOGA(4));
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"|PODACI SU OŠTEĆENI"});
+    EXPECT_EQ(ini("oznakaopis_naloga"), "");
+}
+
+} // namespace
+} // namespace shifts_test
