@@ -1,64 +1,14 @@
 // The KUPON1 program started from a scratch program folder, driven by a script file.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
+#include "program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::RunOutput;
 
-struct RunOutput {
-    int code = -1;
-    std::string out;
-    std::string log;
-};
-
-class Kupon1Startup : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() / ("kupon_e2e_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(root_);
-        program_ = root_ / "program";
-        fs::create_directories(program_);
-        fs::copy_file(fs::path(KUPON_BINARY_DIR) / "bin" / "KUPON1", program_ / "KUPON1");
-        fs::permissions(program_ / "KUPON1", fs::perms::owner_all, fs::perm_options::add);
-    }
-    void script(const std::string& steps) { std::ofstream(root_ / "run.script") << steps; }
-    fs::path data() const { return program_ / "FIRME" / "FIRMA-01" / "2001"; }
-    void TearDown() override { fs::remove_all(root_); }
-
-    RunOutput run(const std::string& arguments = "")
-    {
-        const std::string log = (root_ / "gui.log").string();
-        const std::string command = "cd '" + root_.string() + "' && KUPON_PASSWORDS='" + (root_ / "pw").string()
-                                    + "' KUPON_GUI_LOG='" + log + "' ./program/KUPON1 --gui-script run.script " + arguments + " 2>&1";
-        RunOutput r;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return r;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            r.out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        r.log = text.str();
-        return r;
-    }
-    fs::path root_, program_;
-};
+class Kupon1Startup : public e2e::ProgramRun {};
 
 TEST_F(Kupon1Startup, WithoutTheClientFilesTheProgramStopsWithTheirList)
 {

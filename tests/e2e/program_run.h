@@ -48,14 +48,14 @@ protected:
     void script(const std::string& steps) { std::ofstream(root_ / "run.script") << steps; }
     fs::path data() const { return program_ / "FIRME" / "FIRMA-01" / "2001"; }
 
-    // One run of the program; the log file is emptied first.
-    RunOutput run()
+    // One run of the program with its command-line arguments; the log file is emptied first.
+    RunOutput run(const std::string& arguments = "")
     {
         const fs::path log = root_ / "gui.log";
         fs::remove(log);
         const std::string command = "cd '" + root_.string() + "' && KUPON_PASSWORDS='" + (root_ / "pw").string()
                                     + "' KUPON_GUI_LOG='" + log.string()
-                                    + "' ./program/KUPON1 --gui-script run.script 2>&1";
+                                    + "' ./program/KUPON1 --gui-script run.script " + arguments + " 2>&1";
         RunOutput r;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe)
