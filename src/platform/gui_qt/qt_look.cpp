@@ -8,17 +8,21 @@ namespace gui_qt {
 
 namespace {
 
+// A stand-in face and the size factor that gives it about the width of the face it
+// stands in for (DejaVu Sans Mono is wider than Consolas, DejaVu Sans Condensed than
+// Archivo Narrow), so texts laid out in text cells still fit.
 struct StandIn {
     const char* face;
     const char* replacement;
+    double scale;
 };
 
 const StandIn kStandIns[] = {
-    {"consolas", "DejaVu Sans Mono"},
-    {"verdana", "DejaVu Sans"},
-    {"helv", "DejaVu Sans"},
-    {"archivo narrow", "DejaVu Sans Condensed"},
-    {"marlett", "DejaVu Sans"},
+    {"consolas", "DejaVu Sans Mono", 0.91},
+    {"verdana", "DejaVu Sans", 1.0},
+    {"helv", "DejaVu Sans", 1.0},
+    {"archivo narrow", "DejaVu Sans Condensed", 0.85},
+    {"marlett", "DejaVu Sans", 1.0},
 };
 
 bool is_symbol_face(const std::string& face)
@@ -26,15 +30,15 @@ bool is_symbol_face(const std::string& face)
     return QString::fromStdString(face).compare("Marlett", Qt::CaseInsensitive) == 0;
 }
 
-QString family_for(const std::string& face)
+StandIn stand_in_for(const std::string& face)
 {
     QString f = QString::fromStdString(face);
     if (QFontDatabase::hasFamily(f))
-        return f;
+        return {face.c_str(), face.c_str(), 1.0};
     for (const StandIn& s : kStandIns)
         if (f.compare(s.face, Qt::CaseInsensitive) == 0)
-            return s.replacement;
-    return "DejaVu Sans";
+            return s;
+    return {face.c_str(), "DejaVu Sans", 1.0};
 }
 
 // The standard sixteen colours; 0 is the window's background.
@@ -51,8 +55,10 @@ QFont qt_font(const gui::Font& font, const QFont& fallback)
 {
     if (font.empty())
         return fallback;
-    QFont f(family_for(font.face));
-    f.setPointSize(font.size > 0 ? font.size : fallback.pointSize());
+    StandIn stand_in = stand_in_for(font.face);
+    QFont f(QString::fromUtf8(stand_in.replacement));
+    double size = font.size > 0 ? font.size : fallback.pointSizeF();
+    f.setPointSizeF(size * stand_in.scale);
     f.setBold(font.bold);
     if (font.face == "Consolas")
         f.setStyleHint(QFont::Monospace);
