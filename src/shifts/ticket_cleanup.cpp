@@ -4,6 +4,7 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/progress.h"
+#include "platform/osnovka/settings.h"
 #include "platform/osnovka/viewer.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
@@ -27,6 +28,21 @@ bool remove_deleted_tickets()
         return false;
     rt::DBCOMMIT();
     return true;
+}
+
+// The converter's log in the system text editor, waiting until it is closed; without
+// an editor in the library's text box.
+void show_converter_log(const std::string& log)
+{
+    const std::string editor = osnovka::read_settings().editor;
+    if (editor.empty()) {
+        osnovka::show_text_file(log, log);
+        return;
+    }
+    const auto local = osnovka::MAP_PATH(log);
+    const rt::RunResult run = rt::RUN_PROGRAM(editor, {local ? local->string() : log}, true);
+    if (!run.started)
+        osnovka::C__GRESKA("Nema programa:;" + editor + ";" + rt::last_error(), "STOP");
 }
 
 } // namespace
@@ -83,7 +99,7 @@ void PROMENA_SLOVA()
         osnovka::C__GRESKA("Program nije pokrenut:;" + converter + ";" + rt::last_error());
         return;
     }
-    osnovka::LISTAJ(osnovka::GDE_EXE() + "\\xfontlog.txt", "", true);
+    show_converter_log(osnovka::GDE_EXE() + "\\xfontlog.txt");
 }
 
 } // namespace shifts

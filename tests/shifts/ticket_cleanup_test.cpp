@@ -1,10 +1,15 @@
 // The administrator's removal of deleted tickets and the letter converter's start.
+#include <fstream>
+
 #include "platform/osnovka/folders.h"
+#include "platform/osnovka/ini.h"
 #include "shifts/ticket_cleanup.h"
 #include "shifts_fixture.h"
 
 namespace shifts_test {
 namespace {
+
+namespace fs = std::filesystem;
 
 class CleanupTest : public ShiftsTest {
 protected:
@@ -73,6 +78,35 @@ TEST_F(CleanupTest, MissingConverterNamesThePathLookedFor)
     ASSERT_EQ(titles(gui::BoxKind::Error).size(), 1u);
     EXPECT_EQ(script().boxes()[0].lines.at(0), "Nema programa:");
     EXPECT_EQ(script().boxes()[0].lines.at(1), osnovka::GDE_SAM() + "\\xfont.exe");
+}
+
+// A small program that writes its arguments, one a line, into `out`.
+void fake_program(const fs::path& path, const fs::path& out)
+{
+    std::ofstream f(path);
+    f << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << out.string() << "'; done\n";
+    f.close();
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+std::string file_text(const fs::path& p)
+{
+    std::ifstream f(p);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST_F(CleanupTest, ConverterAndEditorGetTheirArgumentsAsTheyAre)
+{
+    fake_program(data_ / "xfont.exe", root_ / "xfont.args");
+    fake_program(root_ / "editor; rm -rf x", root_ / "editor.args");
+    std::string error;
+    ASSERT_TRUE(osnovka::ini_put(osnovka::OSNOVKA_INI(), "SISTEM", "editor", (root_ / "editor; rm -rf x").string(),
+                                 error)) << error;
+    shifts::PROMENA_SLOVA();
+    EXPECT_EQ(file_text(root_ / "xfont.args"), "1\n");
+    const std::string logged = file_text(root_ / "editor.args");
+    EXPECT_EQ(logged, (program_ / "xfontlog.txt").string() + "\n");
+    EXPECT_TRUE(script().boxes().empty());
 }
 
 } // namespace
