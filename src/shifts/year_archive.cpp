@@ -177,7 +177,11 @@ bool merge_left_over_tickets(const std::string& title)
     const long count = working_list_count();
     if (count < 0)
         return false;
-    if (count == 0 || END_LISTE_KUPON_())
+    if (count == 0)
+        return true;
+    if (!rt::FILE_EXISTS("KUPON2.DBF"))
+        app::KUPON_DBF("KUPON2.DBF", true);
+    if (END_LISTE_KUPON_())
         return true;
     osnovka::C__GRESKA("KUPONI IZ RADNE LISTE NISU ARHIVIRANI;ARHIVA KUPONA NIJE FORMIRANA", title, "", "G3");
     return false;

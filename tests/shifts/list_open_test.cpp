@@ -114,6 +114,18 @@ TEST_F(ShiftsTest, ExistingListAsksUnlessAtStartUp)
     script().verify();
 }
 
+TEST_F(ShiftsTest, TicketEntryButtonSwitchesTheModeWhenTheListOpens)
+{
+    gui::GetList window;
+    script().answer_no("NOVA RADNA SMENA");
+    shifts::KUPON_BUTTON(window);
+    EXPECT_FALSE(mainwindow::proc().win.kuponi___ON);
+    script().answer_yes("NOVA RADNA SMENA");
+    shifts::KUPON_BUTTON(window);
+    EXPECT_TRUE(mainwindow::proc().win.kuponi___ON);
+    EXPECT_EQ(working().size(), 9u);
+}
+
 TEST_F(ShiftsTest, MissingListAtStartUpIsNotCreated)
 {
     EXPECT_FALSE(shifts::START_LISTE_KUPON(false));

@@ -209,6 +209,17 @@ TEST_F(YearArchiveTest, MachinesHeldElsewhereEndTheProgramWithTheArchiveKept)
     EXPECT_EQ(archive().size(), 1u);
 }
 
+TEST_F(YearArchiveTest, LeftOverTicketsWithoutAnArchiveAreKeptInTheCopy)
+{
+    std::filesystem::remove("KUPON2.DBF");
+    app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("LEFT")}});
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
+    const Rows copy = app_test::read_rows("KUPON2COPY.DBF");
+    ASSERT_EQ(copy.size(), 1u);
+    EXPECT_EQ(trimmed(copy[0][tf::UUID_]), "LEFT");
+    EXPECT_TRUE(working().empty());
+}
+
 TEST_F(YearArchiveTest, DeclinedOrWithoutPasswordNothingChanges)
 {
     app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("KEEP")}});
