@@ -127,3 +127,18 @@ TEST_F(TimeCheckTest, OtherFieldNamesDoNothing)
 
 } // namespace
 } // namespace shifts_test
+
+namespace shifts_test {
+namespace {
+
+TEST_F(ShiftsTest, DevelopersCheckShowsTheVerdict)
+{
+    script().answer_text("smena", "3").answer_text("time", "01:00:00");
+    shifts::TEST_SMENSKO_VREME();
+    script().verify();
+    ASSERT_EQ(titles(gui::BoxKind::Stop).size(), 1u);
+    EXPECT_EQ(script().boxes().back().text(), "2");
+}
+
+} // namespace
+} // namespace shifts_test
