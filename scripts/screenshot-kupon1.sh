@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Starts the main program KUPON1 in a real X server (Xvfb) on a demo data folder and
+# saves two screenshots of its main window: change mode (shift, machine and order
+# panel) and ticket-entry mode (after a click on "KUPONI - UPIS U KUPONE").
+#   scripts/screenshot-kupon1.sh [out-folder]     (default: build/screenshots)
+# Uses the build folder KUPON_BUILD_DIR (default ./build) and builds KUPON1 there when
+# it is missing. The demo data folder is made anew below the output folder.
+# Needs xvfb-run, ImageMagick (import, convert) and libXtst (the click).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${KUPON_BUILD_DIR:-$ROOT/build}"
+OUT="$(mkdir -p "${1:-$BUILD/screenshots}" && cd "${1:-$BUILD/screenshots}" && pwd)"
+DEMO="$OUT/demo"
+
+for tool in xvfb-run import /usr/bin/convert /usr/bin/python3; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install xvfb imagemagick)" >&2; exit 1; }
+done
+if [[ ! -x "$BUILD/bin/KUPON1" ]]; then
+  cmake -S "$ROOT" -B "$BUILD" >/dev/null
+  cmake --build "$BUILD" -j "$(nproc)" --target KUPON1
+fi
+
+# A fresh demo folder: the first start generates the demo database and ends, a second
+# (headless) start forms the shift table and ends with KRAJ, so the windowed start
+# opens straight on the main window.
+rm -rf "$DEMO"
+bash "$ROOT/scripts/make-demo.sh" "$BUILD" "$DEMO" >/dev/null
+printf '' > "$OUT/first.script"
+printf 'dialog LOC | KUPON*\npress KRAJ\n' > "$OUT/second.script"
+(cd "$DEMO" && KUPON_GUI_LOG="$OUT/first.log" ./KUPON1 --gui-script "$OUT/first.script")
+(cd "$DEMO" && KUPON_GUI_LOG="$OUT/second.log" ./KUPON1 --gui-script "$OUT/second.script")
+
+# Clicks through the X test extension and finds a colour in a screenshot.
+cat > "$OUT/xclick.py" <<'PY'
+import ctypes, subprocess, sys
+
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+
+
+def box_of_colour(png, rgb):
+    """Bounding box (x0, y0, x1, y1) of the pixels of one colour, or None."""
+    ppm = subprocess.run(["/usr/bin/convert", png, "ppm:-"], check=True, capture_output=True).stdout
+    magic, w, h, maxval, data = ppm.split(maxsplit=4)
+    w, h = int(w), int(h)
+    target = bytes(rgb)
+    xs, ys = [], []
+    for i in range(0, w * h * 3, 3):
+        if data[i:i + 3] == target:
+            xs.append((i // 3) % w)
+            ys.append((i // 3) // w)
+    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+
+def click(x, y):
+    d = x11.XOpenDisplay(None)
+    if not d:
+        sys.exit("no X display")
+    xtst.XTestFakeMotionEvent(d, -1, x, y, 0)
+    xtst.XTestFakeButtonEvent(d, 1, 1, 0)
+    xtst.XTestFakeButtonEvent(d, 1, 0, 0)
+    x11.XFlush(d)
+
+
+# The mode buttons are the window's only wine-red (100, 30, 50) area: click on the left
+# part of it, the ticket-entry button (its arrow is the right fifth).
+box = box_of_colour(sys.argv[1], [100, 30, 50])
+if not box:
+    sys.exit("the ticket-entry button was not found in " + sys.argv[1])
+x0, y0, x1, y1 = box
+click(x0 + (x1 - x0) // 4, (y0 + y1) // 2)
+PY
+
+cat > "$OUT/session.sh" <<'SH'
+set -euo pipefail
+OUT="$1"
+cd "$OUT/demo"
+./KUPON1 > "$OUT/kupon1.out" 2>&1 &
+PID=$!
+trap 'kill $PID 2>/dev/null || true' EXIT
+sleep 5
+import -window root "$OUT/kupon1-change-mode.png"
+/usr/bin/python3 "$OUT/xclick.py" "$OUT/kupon1-change-mode.png"
+sleep 3
+import -window root "$OUT/kupon1-ticket-entry-mode.png"
+SH
+rm -f "$OUT"/kupon1-*.png
+QT_QPA_PLATFORM=xcb timeout 120 xvfb-run -a -s "-screen 0 1366x768x24" bash "$OUT/session.sh" "$OUT"
+for shot in "$OUT/kupon1-change-mode.png" "$OUT/kupon1-ticket-entry-mode.png"; do
+  [[ -s "$shot" ]] || { echo "no screenshot was written: $shot" >&2; exit 1; }
+  echo "$shot"
+done
