@@ -4,12 +4,14 @@
 #include "mainwindow/main_window.h"
 #include "platform/gui/keys.h"
 #include "platform/osnovka/ini.h"
+#include "platform/vuzuzozuv/database.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "window_fixture.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using gui::Dialog;
 using mainwindow_test::kPassword;
 using mainwindow_test::today_text;
@@ -298,6 +300,32 @@ TEST_F(MainWindow, KrajEndsTheProgramWithTheWorkingListMerged)
     EXPECT_TRUE(ended);
     EXPECT_EQ(records("KUPON1"), 0);
     EXPECT_EQ(records("KUPON2"), 9);
+}
+
+TEST_F(MainWindow, AltF11RestartsTheWindowOnlyWhenTheComputerWasSwitched)
+{
+    // Without administrator mode the switch refuses and the window stays open.
+    EXPECT_FALSE(run([&](Dialog& d) {
+        d.key(gui::K_ALT_F11);
+        EXPECT_FALSE(d.closed());
+        EXPECT_EQ(script().boxes().back().text(), "Potrebno administratorsko ovlašćenje");
+        d.press("KRAJ");
+    }));
+    // In administrator mode with the user's data address on production computer R1's
+    // share, computer 7 is chosen: the address is rewritten and the window restarts.
+    const fs::path share = root_ / "share";
+    fs::create_directories(share / "FIRME" / "FIRMA-07" / "2001");
+    std::string error;
+    ASSERT_TRUE(osnovka::ini_put(program_ / "OSNOVKA.INI", "PUTANJE", "\\\\R1\\KUPON", share.string(), error)) << error;
+    const std::string table = vuzuzozuv::server_table();
+    fs::create_directories(fs::path(table).parent_path());
+    app_test::make_table(table, {{"DB_ADRESA_", 'C', 254, 0}}, {{std::string("\\\\R1\\KUPON\\FIRME\\FIRMA-03\\2001")}});
+    ASSERT_TRUE(rt::MEMOWRIT((program_ / "adm").string(), "x"));
+    EXPECT_TRUE(run([&](Dialog& d) {
+        script().answer_text("Promena računara", "7");
+        d.key(gui::K_ALT_F11);
+    }));
+    EXPECT_EQ(rt::ALLTRIM(rt::as_text(app_test::read_rows(table).at(0).at(0))), "\\\\R1\\KUPON\\FIRME\\FIRMA-07\\2001");
 }
 
 TEST_F(MainWindow, ANewDatabaseRequestIsServedBeforeAnyTicketTable)
