@@ -8,9 +8,11 @@
 #include "mainwindow/pending_operations.h"
 #include "mainwindow/state.h"
 #include "platform/osnovka/folders.h"
+#include "platform/osnovka/messages.h"
 #include "platform/osnovka/settings.h"
 #include "platform/osnovkax/geometry.h"
 #include "platform/osnovkax/mode.h"
+#include "runtime/files.h"
 #include "shifts/list_open.h"
 #include "shifts/ticket_cleanup.h"
 #include "shifts/crew_rotation.h"
@@ -202,7 +204,7 @@ void help(gui::GetList& GetList)
 {
     const std::string m = "oMenu_HELP";
     entry(GetList, "HELP", m);
-    item(GetList, m, "Knjiga programa", 1, after(GetList, [] { gui::DC_SPAWNURL(HELP_DOCUMENT()); }, Then::Nothing));
+    item(GetList, m, "Knjiga programa", 1, after(GetList, KNJIGA_PROGRAMA, Then::Nothing));
     separator(GetList, m);
     item(GetList, m, "Skraćeni help", 1, after(GetList, [] { UPUTSTVO(); }, Then::Nothing));
 }
@@ -211,7 +213,17 @@ void help(gui::GetList& GetList)
 
 std::string HELP_DOCUMENT()
 {
-    return osnovka::GDE_EXE() + "\\KUPON1.PDF";
+    return (osnovka::program_folder() / "KUPON1.PDF").string();
+}
+
+void KNJIGA_PROGRAMA()
+{
+    const std::string document = HELP_DOCUMENT();
+    if (!rt::FILE_EXISTS(document)) {
+        osnovka::C__GRESKA("Nema fajla:;" + document, "STOP");
+        return;
+    }
+    gui::DC_SPAWNURL(document);
 }
 
 void MENU_BAR(gui::GetList& GetList, const gui::Window& oDlg)

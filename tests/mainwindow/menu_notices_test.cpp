@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "mainwindow/menu_bar.h"
 #include "mainwindow/menu_notices.h"
 #include "platform/osnovka/folders.h"
+#include "runtime/files.h"
 #include "window_fixture.h"
 
 namespace {
@@ -55,6 +57,17 @@ TEST_F(MenuNotices, TheUsbTextNamesThisComputerTwiceAndTheComputerTextItsFolderA
     EXPECT_EQ(computer.lines[1], osnovka::GDE_SAM());
     EXPECT_EQ(computer.lines[3], "RAČUNAR BROJ: OFFICE RAČUNAR RADI ZA KUPON RAČUNAR  R4");
     EXPECT_EQ(computer.lines[13], "  R1,R2,R3,R4,R5,R6,R7,R8,R9,R10");
+}
+
+TEST_F(MenuNotices, TheProgramBookIsOpenedWhenItIsThereAndReportedWhenNot)
+{
+    const std::string book = (program_ / "KUPON1.PDF").string();
+    mainwindow::KNJIGA_PROGRAMA();
+    EXPECT_EQ(box_texts().back(), "STOP|Nema fajla:\n" + book);
+    EXPECT_TRUE(script().calls().empty());
+    ASSERT_TRUE(rt::MEMOWRIT(book, "%PDF-1.4"));
+    mainwindow::KNJIGA_PROGRAMA();
+    EXPECT_EQ(script().calls(), std::vector<std::string>{"DC_SPAWNURL " + book});
 }
 
 } // namespace
