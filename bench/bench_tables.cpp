@@ -176,7 +176,9 @@ void BM_Append_Shapelib(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
-void read_ours(benchmark::State& state, bool shared)
+// Every field of every record; by name as the system's code reads them, or by position
+// as shapelib addresses them.
+void read_ours(benchmark::State& state, bool shared, bool by_name)
 {
     append_ours();
     for (auto _ : state) {
@@ -184,7 +186,7 @@ void read_ours(benchmark::State& state, bool shared)
         std::size_t n = 0;
         for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
             for (int f = 0; f < 30; ++f) {
-                rt::Value v = rt::FIELDGET(kTicket[f].name);
+                rt::Value v = by_name ? rt::FIELDGET(kTicket[f].name) : rt::FIELDGET(f + 1);
                 benchmark::DoNotOptimize(v);
             }
             ++n;
@@ -196,8 +198,10 @@ void read_ours(benchmark::State& state, bool shared)
     state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
-void BM_Read_Ours_Shared(benchmark::State& state) { read_ours(state, true); }
-void BM_Read_Ours_Exclusive(benchmark::State& state) { read_ours(state, false); }
+void BM_Read_Ours_Shared_ByName(benchmark::State& state) { read_ours(state, true, true); }
+void BM_Read_Ours_Exclusive_ByName(benchmark::State& state) { read_ours(state, false, true); }
+void BM_Read_Ours_Shared_ByPosition(benchmark::State& state) { read_ours(state, true, false); }
+void BM_Read_Ours_Exclusive_ByPosition(benchmark::State& state) { read_ours(state, false, false); }
 
 void BM_Read_Shapelib(benchmark::State& state)
 {
@@ -241,8 +245,10 @@ void BM_CopyTo_Condition(benchmark::State& state)
 
 BENCHMARK(BM_Append_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Append_Shapelib)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read_Ours_Shared)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read_Ours_Exclusive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_Ours_Shared_ByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_Ours_Exclusive_ByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_Ours_Shared_ByPosition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_Ours_Exclusive_ByPosition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Shapelib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyTo_Condition)->Unit(benchmark::kMillisecond);
 

@@ -13,12 +13,12 @@ const DbfField& field_at(WorkArea& a, int pos, const char* operation)
     return a.table.header.fields[static_cast<std::size_t>(pos - 1)];
 }
 
-int field_pos(WorkArea& a, const std::string& name, const char* operation)
+const DbfField& field_named(WorkArea& a, const std::string& name, const char* operation)
 {
     const int i = dbf_field_index(a.table.header, name);
     if (i < 0)
         throw Error("Nema polja " + name, a.table.path.string(), operation);
-    return i + 1;
+    return a.table.header.fields[static_cast<std::size_t>(i)];
 }
 
 void put_field(WorkArea& a, const DbfField& f, const Value& v)
@@ -125,13 +125,13 @@ Value FIELDGET(int pos)
 Value FIELDGET(const std::string& name)
 {
     WorkArea& a = current_area("FIELDGET");
-    return dbf_decode(field_at(a, field_pos(a, name, "FIELDGET"), "FIELDGET"), a.rec);
+    return dbf_decode(field_named(a, name, "FIELDGET"), a.rec);
 }
 
 Value FIELDGET(const std::string& alias, const std::string& name)
 {
     WorkArea& a = area_named(alias, "FIELDGET");
-    return dbf_decode(field_at(a, field_pos(a, name, "FIELDGET"), "FIELDGET"), a.rec);
+    return dbf_decode(field_named(a, name, "FIELDGET"), a.rec);
 }
 
 void FIELDPUT(int pos, const Value& v)
@@ -143,13 +143,13 @@ void FIELDPUT(int pos, const Value& v)
 void FIELDPUT(const std::string& name, const Value& v)
 {
     WorkArea& a = current_area("FIELDPUT");
-    put_field(a, field_at(a, field_pos(a, name, "FIELDPUT"), "FIELDPUT"), v);
+    put_field(a, field_named(a, name, "FIELDPUT"), v);
 }
 
 void FIELDPUT(const std::string& alias, const std::string& name, const Value& v)
 {
     WorkArea& a = area_named(alias, "FIELDPUT");
-    put_field(a, field_at(a, field_pos(a, name, "FIELDPUT"), "FIELDPUT"), v);
+    put_field(a, field_named(a, name, "FIELDPUT"), v);
 }
 
 std::vector<Value> SCATTER()

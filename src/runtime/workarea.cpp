@@ -38,9 +38,14 @@ Tables& tables()
 
 WorkArea* area_by_number(int number)
 {
-    auto& areas = tables().areas;
-    auto it = areas.find(number);
-    return it == areas.end() ? nullptr : it->second.get();
+    Tables& t = tables();
+    if (t.last_found && t.last_found->number == number)
+        return t.last_found;
+    auto it = t.areas.find(number);
+    if (it == t.areas.end())
+        return nullptr;
+    t.last_found = it->second.get();
+    return t.last_found;
 }
 
 WorkArea* area_by_alias(const std::string& alias)
@@ -166,6 +171,7 @@ void DBCLOSEAREA()
     if (it == t.areas.end())
         return;
     close_area(*it->second);
+    t.last_found = nullptr;
     t.areas.erase(it);
 }
 
@@ -174,6 +180,7 @@ void DBCLOSEALL()
     Tables& t = tables();
     for (auto& [n, a] : t.areas)
         close_area(*a);
+    t.last_found = nullptr;
     t.areas.clear();
     t.current = 1;
 }

@@ -50,6 +50,7 @@ struct WorkArea {
 struct Tables {
     std::map<int, std::unique_ptr<WorkArea>> areas;
     int current = 1;
+    WorkArea* last_found = nullptr;   // the area area_by_number found last; cleared on close
 };
 
 Tables& tables();
