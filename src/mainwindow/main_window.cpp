@@ -100,7 +100,7 @@ void logo(gui::GetList& GetList, WindowLayout& layout)
 {
     gui::Element& picture = gui::DC_GETTEMPLATE(GetList, gui::DCSTATIC);
     picture.static_type = gui::StaticType::Bitmap;
-    picture.bitmap = osnovka::GDE_EXE() + "\\LOGO.JPG";
+    picture.bitmap = (osnovka::program_folder() / "LOGO.JPG").string();
     picture.pixels = true;
     picture.row = -5;
     picture.col = 10;
