@@ -1,6 +1,7 @@
 // Bulk operations on tables: create, structure, copy structure, copy to, append from, total.
 #include <set>
 
+#include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea_state.h"
 
@@ -21,20 +22,41 @@ std::vector<int> copy_fields(WorkArea& a, const std::vector<std::string>& names)
     if (names.empty()) {
         for (std::size_t i = 0; i < a.table.header.fields.size(); ++i)
             out.push_back(static_cast<int>(i));
-    } else {
-        for (const std::string& n : names) {
-            const int i = dbf_field_index(a.table.header, n);
-            if (i < 0)
-                throw Error("Nema polja " + n, a.table.path.string(), "COPY TO");
-            out.push_back(i);
-        }
+        return out;
     }
-    for (int i : out)
-        if (!a.table.header.fields[static_cast<std::size_t>(i)].known())
-            throw Error("Polje " + a.table.header.fields[static_cast<std::size_t>(i)].def.name +
-                            " se ne može kopirati bez svoje prateće datoteke",
-                        a.table.path.string(), "COPY TO");
+    for (const std::string& n : names) {
+        const int i = dbf_field_index(a.table.header, n);
+        if (i < 0)
+            throw Error("Nema polja " + n, a.table.path.string(), "COPY TO");
+        out.push_back(i);
+    }
     return out;
+}
+
+// The first of the fields whose type the engine does not interpret, or nullptr.
+const DbfField* raw_field(const WorkArea& a, const std::vector<int>& fields)
+{
+    for (int i : fields)
+        if (!a.table.header.fields[static_cast<std::size_t>(i)].known())
+            return &a.table.header.fields[static_cast<std::size_t>(i)];
+    return nullptr;
+}
+
+// A copy that carries memo pointers carries the memo side file with them.
+void copy_memo_file(const WorkArea& a, const std::filesystem::path& target)
+{
+    const std::string ext = dbf_memo_extension(a.table.header.version);
+    if (ext.empty())
+        return;
+    const std::filesystem::path& source = a.table.path;
+    const std::filesystem::path memo = table_path((source.parent_path() / source.stem()).string() + ext, "");
+    std::error_code ec;
+    if (memo.empty() || !std::filesystem::exists(memo, ec))
+        return;
+    std::filesystem::path to = target;
+    to.replace_extension(ext);
+    if (FILE_COPY(memo.string(), to.string()) == 0)
+        throw Error("Prateća datoteka nije kopirana (" + last_error() + ")", to.string(), "COPY TO");
 }
 
 // Scans the current area from the top (order and filter applied) and writes every record
@@ -48,7 +70,10 @@ void copy_out(WorkArea& a, const std::string& target, const std::vector<int>& fi
     Structure s;
     for (int i : fields)
         s.push_back(a.table.header.fields[static_cast<std::size_t>(i)].def);
-    if (!dbf_create(p, s))
+    const DbfField* raw = raw_field(a, fields);
+    if (raw && !a.table.header.writable)
+        throw Error("Polje " + raw->def.name + " se ne može kopirati", a.table.path.string(), "COPY TO");
+    if (!dbf_create(p, s, raw != nullptr, raw ? a.table.header.version : DBF_VERSION))
         throw Error(last_error(), "", "COPY TO");
     DbfTable out;
     if (!dbf_open(out, p, true, false))
@@ -73,6 +98,8 @@ void copy_out(WorkArea& a, const std::string& target, const std::vector<int>& fi
         throw;
     }
     dbf_close(out);
+    if (raw)
+        copy_memo_file(a, p);
 }
 
 std::string value_key(const Value& v)
@@ -139,10 +166,12 @@ bool COPY_STRUCTURE(const std::string& to)
         set_last_error("Radno područje nije u upotrebi: " + to);
         return false;
     }
-    try {
-        copy_fields(*a, {});
-    } catch (const Error& e) {
-        return fail(e);
+    std::vector<int> all(a->table.header.fields.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    if (const DbfField* raw = raw_field(*a, all)) {
+        set_last_error("Polje " + raw->def.name + " se ne može prepisati u praznu tabelu: " + to);
+        return false;
     }
     return DBCREATE(to, dbf_structure(a->table.header));
 }

@@ -403,11 +403,13 @@ DbfHeader parse_dbf_header(std::string_view bytes, const std::string& file)
     return h;
 }
 
-DbfHeader make_dbf_header(const Structure& s, const std::string& file, const Date& today)
+DbfHeader make_dbf_header(const Structure& s, const std::string& file, const Date& today, bool carry_raw,
+                          unsigned char version)
 {
     if (s.empty())
         throw Error("Prazna lista strukture", file, "DBCREATE");
     DbfHeader h;
+    h.version = version;
     h.year = today.empty() ? 1900 : today.year();
     h.month = today.empty() ? 1 : today.month();
     h.day = today.empty() ? 1 : today.day();
@@ -446,7 +448,8 @@ DbfHeader make_dbf_header(const Structure& s, const std::string& file, const Dat
             f.def.dec = 0;
             break;
         default:
-            throw Error("Nepodržan tip polja " + n, file, "DBCREATE");
+            if (!carry_raw || f.def.len < 1 || f.def.len > 255 || f.def.dec < 0 || f.def.dec > 255)
+                throw Error("Nepodržan tip polja " + n, file, "DBCREATE");
         }
         f.offset = offset;
         offset += f.def.len;
@@ -458,6 +461,19 @@ DbfHeader make_dbf_header(const Structure& s, const std::string& file, const Dat
     h.header_len = static_cast<std::uint16_t>(DBF_PREFIX_SIZE + DBF_DESCRIPTOR_SIZE * h.fields.size() + 1);
     hash_names(h);
     return h;
+}
+
+std::string dbf_memo_extension(unsigned char version)
+{
+    switch (version) {
+    case 0x83:
+    case 0x8B:
+        return ".DBT";
+    case 0xF5:
+        return ".FPT";
+    default:
+        return "";
+    }
 }
 
 std::string dbf_count_bytes(const DbfHeader& h)

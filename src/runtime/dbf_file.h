@@ -54,8 +54,14 @@ std::size_t dbf_header_length(std::string_view prefix, const std::string& file);
 DbfHeader parse_dbf_header(std::string_view bytes, const std::string& file);
 
 // A header for a new table; throws rt::Error naming the file for a structure that a dBASE III
-// table cannot hold (empty, bad name, type, length or decimals, duplicate names).
-DbfHeader make_dbf_header(const Structure& s, const std::string& file, const Date& today);
+// table cannot hold (empty, bad name, type, length or decimals, duplicate names). With
+// carry_raw, fields of types the engine does not interpret (a copy of a foreign table's
+// memo pointers) are taken as they are, and the header gets the given version byte.
+DbfHeader make_dbf_header(const Structure& s, const std::string& file, const Date& today,
+                          bool carry_raw = false, unsigned char version = DBF_VERSION);
+
+// The memo side file's extension of a table version that has one (".DBT", ".FPT"), else "".
+std::string dbf_memo_extension(unsigned char version);
 
 // The header bytes: prefix, descriptors and terminator (header_len bytes).
 std::string dbf_header_bytes(const DbfHeader& h);

@@ -182,12 +182,12 @@ void dbf_close(DbfTable& t)
     t = DbfTable{};
 }
 
-bool dbf_create(const std::filesystem::path& p, const Structure& s)
+bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_raw, unsigned char version)
 {
     const std::string file = name_of(p);
     DbfHeader h;
     try {
-        h = make_dbf_header(s, file, DATE());
+        h = make_dbf_header(s, file, DATE(), carry_raw, version);
     } catch (const Error& e) {
         return fail(e.what());
     }

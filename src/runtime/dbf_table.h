@@ -41,8 +41,10 @@ void dbf_close(DbfTable& t);   // flushes; never throws
 bool dbf_is_open(const DbfTable& t);
 
 // Creates a table from a structure: written under a temporary name and renamed into place.
-// False with last_error() when the structure is invalid or the file is held open.
-bool dbf_create(const std::filesystem::path& p, const Structure& s);
+// False with last_error() when the structure is invalid or the file is held open. carry_raw
+// and version as for make_dbf_header (copies of foreign tables).
+bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_raw = false,
+                unsigned char version = DBF_VERSION);
 
 std::uint32_t dbf_count(DbfTable& t);           // shared: re-read from the file
 void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec);        // throws rt::Error

@@ -117,3 +117,22 @@ TEST_F(DbfBulk, TotalKeepsTheFirstRowOfEachKey)
     rt::DBGOTOP();
     EXPECT_EQ(rt::FIELDGET("KOL_"), rt::Value(12.5));
 }
+
+TEST_F(DbfBulk, CopiesOfForeignTablesCarryMemoPointersAndTheMemoFile)
+{
+    const std::string r1 = std::string(" ") + "0000000004" + "ART1 ";
+    const std::string r2 = std::string(" ") + "0000000009" + "ART2 ";
+    write_file("OS_01.DBF", hand_table(0x83, 0xC8, {{"OPIS_", 'M', 10, 0}, {"ROBS_", 'C', 5, 0}}, {r1, r2}, 2));
+    write_file("os_01.dbt", std::string(512 * 10, 'm'));
+    ASSERT_TRUE(rt::USE("OS_01"));
+    ASSERT_TRUE(rt::COPY_TO("KOPIJA", {}, [] { return rt::as_text(rt::FIELDGET("ROBS_")) == "ART2 "; }))
+        << rt::last_error();
+    EXPECT_EQ(read_file("KOPIJA.DBT"), read_file("os_01.dbt"));
+    EXPECT_FALSE(rt::COPY_STRUCTURE("PRAZNA"));   // an empty table cannot carry memo pointers
+    EXPECT_NE(rt::last_error().find("OPIS_"), std::string::npos);
+    ASSERT_TRUE(rt::USE("KOPIJA"));
+    EXPECT_EQ(rt::DBSTRUCT(), (rt::Structure{{"OPIS_", 'M', 10, 0}, {"ROBS_", 'C', 5, 0}}));
+    ASSERT_EQ(rt::RECCOUNT(), 1u);
+    EXPECT_EQ(rt::FIELDGET("OPIS_"), rt::Value(std::string("0000000009")));
+    EXPECT_EQ(static_cast<unsigned char>(read_file("KOPIJA.DBF")[0]), 0x83);
+}

@@ -12,42 +12,6 @@ namespace {
 
 class DbfFormat : public TableTest {};
 
-// A table written by hand: version v, fields given as raw descriptors, records as text.
-std::string hand_table(unsigned char version, unsigned char language,
-                       const std::vector<std::tuple<std::string, char, int, int>>& fields,
-                       const std::vector<std::string>& records, std::uint32_t announced)
-{
-    const std::size_t header_len = 32 + 32 * fields.size() + 1;
-    int record_len = 1;
-    for (const auto& f : fields)
-        record_len += std::get<2>(f);
-    std::string b(header_len, '\0');
-    b[0] = static_cast<char>(version);
-    b[1] = 126;
-    b[2] = 3;
-    b[3] = 1;
-    for (int i = 0; i < 4; ++i)
-        b[4 + i] = static_cast<char>((announced >> (8 * i)) & 0xFF);
-    b[8] = static_cast<char>(header_len & 0xFF);
-    b[9] = static_cast<char>(header_len >> 8);
-    b[10] = static_cast<char>(record_len & 0xFF);
-    b[11] = static_cast<char>(record_len >> 8);
-    b[29] = static_cast<char>(language);
-    std::size_t pos = 32;
-    for (const auto& [name, type, len, dec] : fields) {
-        b.replace(pos, name.size(), name);
-        b[pos + 11] = type;
-        b[pos + 16] = static_cast<char>(len);
-        b[pos + 17] = static_cast<char>(dec);
-        pos += 32;
-    }
-    b[pos] = 0x0D;
-    for (const std::string& r : records)
-        b += r;
-    b += '\x1A';
-    return b;
-}
-
 } // namespace
 
 TEST_F(DbfFormat, NewTableIsDbase3WithCodePage1250)
