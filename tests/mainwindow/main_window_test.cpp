@@ -192,6 +192,33 @@ TEST_F(MainWindow, TicketEntryModeSwapsTheFramesAndEnablesTheKindButtons)
     EXPECT_EQ(records("KUPON2"), 9);
 }
 
+TEST_F(MainWindow, AChangeWhoseArchivingGaveUpStaysInChangeModeWithTheCount)
+{
+    EXPECT_FALSE(run([&](Dialog& d) {
+        open_list(d);
+        // Another user holds the archive: every attempt fails, the fourth gives up.
+        rt::UseOptions hold;
+        hold.alias = "HOLD";
+        hold.shared = false;
+        ASSERT_TRUE(rt::USE("KUPON2", hold)) << rt::last_error();
+        d.press(kChange);
+        EXPECT_FALSE(win().kuponi___ON);
+        EXPECT_FALSE(d.hidden(kEntry));
+        EXPECT_TRUE(d.hidden(kChange));
+        EXPECT_EQ(win().brojac_pokusaja, 4);
+        EXPECT_TRUE(shown("KUPONI NISU ARHIVIRANI"));
+        EXPECT_EQ(records("KUPON1"), 9);   // nothing lost: the list waits in the working list
+        rt::SELECT("HOLD");
+        rt::DBCLOSEAREA();
+        // The next change counts from 0 again and archives.
+        open_list(d, "NASTAVAK RADA SA SMENOM");
+        d.press(kChange);
+        EXPECT_EQ(win().brojac_pokusaja, 0);
+        EXPECT_EQ(records("KUPON1"), 0);
+        d.press("KRAJ");
+    }));
+}
+
 TEST_F(MainWindow, ARefusedListLeavesTheWindowInChangeMode)
 {
     EXPECT_FALSE(run([&](Dialog& d) {
