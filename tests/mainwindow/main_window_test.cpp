@@ -2,6 +2,7 @@
 
 #include "app/shift_table.h"
 #include "mainwindow/main_window.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/keys.h"
 #include "platform/osnovka/ini.h"
 #include "platform/vuzuzozuv/database.h"
@@ -173,6 +174,12 @@ TEST_F(MainWindow, TicketEntryModeSwapsTheFramesAndEnablesTheKindButtons)
         EXPECT_FALSE(d.hidden("saynalogveliki"));
         for (const char* kind : {kKindS, kKindG})
             EXPECT_TRUE(d.enabled(kind));
+        // An order changed from the ticket card refreshes both order lines by name.
+        ctx().oznaka___naloga = "NALOG 77";
+        gui::DC_GETREFRESH("saynalogmali");
+        gui::DC_GETREFRESH("saynalogveliki");
+        EXPECT_EQ(d.caption("saynalogveliki"), "Nalog                 NALOG 77");
+        EXPECT_EQ(d.caption("saynalogmali"), "Nalog  NALOG 77");
         // A kind list is not part of this program yet: its notice, then the window as it was.
         d.press(kKindG);
         EXPECT_EQ(script().boxes().back().title, "POSEBNA OPERACIJA");
