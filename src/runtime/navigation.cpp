@@ -15,6 +15,9 @@ std::uint32_t next_of(WorkArea& a)
 {
     if (ordered(a))
         return order_next(a);
+    // The count is read again (shared use: others append) only at the known end.
+    if (a.recno + 1 <= a.table.header.count)
+        return a.recno + 1;
     return a.recno + 1 <= record_count(a) ? a.recno + 1 : 0;
 }
 

@@ -175,4 +175,13 @@ TEST_F(DbfOrder, BadIndexRequestsFailWithAMessage)
     EXPECT_FALSE(rt::SET_INDEX({"JUNK"}));
     EXPECT_NE(rt::last_error().find("JUNK.NTX"), std::string::npos) << rt::last_error();
     EXPECT_FALSE(rt::EOF_());
+
+    // The area's own index is rebuilt in place; one another area holds open is not replaced.
+    ASSERT_TRUE(rt::INDEX_ON("MAS_ID_", "KUPON2M"));
+    ASSERT_TRUE(rt::INDEX_ON("MAS_ID_", "KUPON2M"));
+    ASSERT_TRUE(rt::USE("KUPON2", {.alias = "DRUGI"}));
+    ASSERT_TRUE(rt::SET_INDEX({"KUPON2M"}));
+    rt::SELECT("KUPON2");
+    EXPECT_FALSE(rt::INDEX_ON("ZNAK_", "KUPON2M"));
+    EXPECT_NE(rt::last_error().find("KUPON2M.NTX"), std::string::npos) << rt::last_error();
 }
