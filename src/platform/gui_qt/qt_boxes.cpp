@@ -5,6 +5,9 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QWindow>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +99,23 @@ gui::BoxAnswer input(const gui::Box& box, QWidget* parent)
     return answer;
 }
 
+// A notice that stays up while the caller works on without an event loop: wait until
+// the window system shows it, paint it, and put it in the middle of its owner or screen.
+void show_notice(QWidget* w, QWidget* parent)
+{
+    w->adjustSize();
+    QRect area = parent ? parent->frameGeometry()
+                        : (w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 800, 600));
+    w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+    w->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300 && !(w->windowHandle() && w->windowHandle()->isExposed()))
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    w->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 gui::BoxAnswer show_qt_box(const gui::Box& box, Notices& notices, QWidget* parent)
@@ -111,9 +131,8 @@ gui::BoxAnswer show_qt_box(const gui::Box& box, Notices& notices, QWidget* paren
         w->setObjectName("kupon-wait");
         w->setFrameStyle(QFrame::Box);
         w->setMargin(24);
-        w->show();
         notices.wait = w;
-        QApplication::processEvents();
+        show_notice(w, parent);
         return {1, true, false, ""};
     }
     case gui::BoxKind::WaitClose:
@@ -127,12 +146,13 @@ gui::BoxAnswer show_qt_box(const gui::Box& box, Notices& notices, QWidget* paren
         p->setMinimumDuration(0);
         p->setValue(0);
         notices.progress = p;
+        show_notice(p, parent);
         return {1, true, false, ""};
     }
     case gui::BoxKind::ProgressStep:
         if (notices.progress) {
             notices.progress->setValue(static_cast<int>(box.step));
-            QApplication::processEvents();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         return {1, true, false, ""};
     case gui::BoxKind::ProgressClose:
