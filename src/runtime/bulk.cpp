@@ -227,7 +227,9 @@ bool APPEND_FROM(const std::string& file, const Condition& cond)
         const std::vector<FieldMap> maps = map_fields(source.table.header, target->table.header);
         const std::string blank = dbf_blank_record(target->table.header);
         std::string rec;
-        for (record_load(source, 1); !source.eof; record_load(source, source.recno + 1)) {
+        // The records the source holds now: appending a table to itself ends.
+        const std::uint32_t last = record_count(source);
+        for (record_load(source, 1); !source.eof && source.recno <= last; record_load(source, source.recno + 1)) {
             if (cond && !cond())
                 continue;
             rec = blank;
@@ -245,6 +247,9 @@ bool APPEND_FROM(const std::string& file, const Condition& cond)
         record_flush(*target);
     } catch (const Error& e) {
         ok = fail(e);
+    } catch (...) {   // the condition's own failure: the source area is closed on the way out
+        DBCLOSEAREA();
+        throw;
     }
     DBCLOSEAREA();
     return ok;

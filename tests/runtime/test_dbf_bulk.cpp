@@ -106,6 +106,15 @@ TEST_F(DbfBulk, AppendFromMatchesFieldsByNameAndConverts)
     EXPECT_FALSE(rt::APPEND_FROM("NEMA"));
     EXPECT_NE(rt::last_error().find("NEMA"), std::string::npos);
     EXPECT_EQ(rt::ALIAS(), "AAA");
+
+    // A table appended to itself doubles once.
+    ASSERT_TRUE(rt::APPEND_FROM("SP_ROBE"));
+    EXPECT_EQ(rt::RECCOUNT(), 8u);
+    // A condition that fails leaves no area behind.
+    EXPECT_THROW(rt::APPEND_FROM("SP_ROBE.XXX", []() -> bool { throw std::runtime_error("x"); }), std::runtime_error);
+    EXPECT_EQ(rt::ALIAS(), "AAA");
+    EXPECT_EQ(rt::AREA("APPEND_FROM_2"), 0);
+    EXPECT_EQ(rt::RECCOUNT(), 8u);
 }
 
 TEST_F(DbfBulk, TotalKeepsTheFirstRowOfEachKey)

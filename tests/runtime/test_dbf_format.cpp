@@ -170,6 +170,8 @@ TEST(DbfCodec, ValuesAreCutRoundedOrRefused)
 
     rt::dbf_encode(f[0], std::string("ČĆŽŠĐxyz"), rec);   // cut by characters
     EXPECT_EQ(rt::dbf_decode(f[0], rec), rt::Value(std::string("ČĆŽŠĐ")));
+    rt::dbf_encode(f[0], std::string("a中€b"), rec);      // a letter 1250 lacks is replaced
+    EXPECT_EQ(rt::dbf_decode(f[0], rec), rt::Value(std::string("a?€b ")));
     rt::dbf_encode(f[1], 2.345, rec);                       // rounded half away from zero
     EXPECT_EQ(rec.substr(6, 6), "  2.35");
     rt::dbf_encode(f[1], -2.345, rec);
