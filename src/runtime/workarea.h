@@ -108,7 +108,7 @@ bool ISLOCKED(std::uint32_t recno);        // held by the current area
 bool LOCATE(const Condition& cond);        // from the top; true when found
 bool CONTINUE();
 bool FOUND();                              // the last LOCATE/CONTINUE/DBSEEK
-long COUNT(const Condition& cond = {});
+long COUNT(const Condition& cond = {});    // from the top; leaves the area at EOF
 void DBSETFILTER(const Condition& cond);
 void DBCLEARFILTER();
 
@@ -118,19 +118,20 @@ bool DBCREATE(const std::string& file, const Structure& s);   // replaces a file
 Structure DBSTRUCT();
 bool COPY_STRUCTURE(const std::string& to);
 bool COPY_TO(const std::string& file, const std::vector<std::string>& fields = {},
-             const Condition& cond = {});  // current order; the target exists even when empty
+             const Condition& cond = {});  // current order; the target exists even when empty;
+                                           // delete marks and memo pointers (with the memo file) carried
 bool APPEND_FROM(const std::string& file, const Condition& cond = {});  // cond on the source record
-bool TOTAL_ON(const std::function<Value()>& key, const std::string& file);
+bool TOTAL_ON(const std::function<Value()>& key, const std::string& file);  // first record of each key
 
 // ---- index orders (order.cpp)
 
-bool INDEX_ON(const std::string& key_expr, const std::string& ntx_file);
+bool INDEX_ON(const std::string& key_expr, const std::string& ntx_file);  // replaces the area's orders
 bool SET_INDEX(const std::vector<std::string>& ntx_files);   // replaces the area's orders
 void DBCLEARINDEX();
 void ORDSETFOCUS(int n);                   // 0: natural order
 int ORDNUMBER();                           // the controlling order, 0 for none
 std::string INDEXKEY(int n = 0);           // 0: the controlling order
-bool DBSEEK(const Value& v);               // shorter text: prefix match; sets FOUND()
+bool DBSEEK(const Value& v);               // shorter text: prefix match; sets FOUND(); not found: EOF
 
 // ---- table files
 
