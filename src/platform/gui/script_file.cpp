@@ -2,7 +2,8 @@
 //
 // One step a line; blank lines and lines starting with "#" are skipped. An argument
 // that holds blanks, and is not the last one of its line, is written in double quotes.
-// The last argument takes the rest of the line as it stands.
+// The last argument takes the rest of the line as it stands; "" alone stands for an
+// empty text (type <field> "" empties a field).
 //
 //   dialog <title>                 the dialog now open has this title ("*" at the end:
 //                                  a title starting so); the steps after it act on it
@@ -63,7 +64,7 @@ std::vector<std::string> split_args(std::string rest, int n, int line)
         if (i == n - 1) {
             if (rest.empty())
                 throw ScriptError("Skripta, red " + std::to_string(line) + ": nedostaje argument");
-            args.push_back(rest);
+            args.push_back(rest == "\"\"" ? std::string() : rest);
             break;
         }
         std::size_t end;

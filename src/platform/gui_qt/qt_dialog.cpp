@@ -180,7 +180,11 @@ QWidget* DialogWindow::make_widget(int index, QWidget* parent)
         if (rt::is_date(like))
             edit->setInputMask("99.99.9999");
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::returnPressed, this, [this, index] { commit(index); });
+        connect(edit, &QLineEdit::returnPressed, this, [this, index, edit] {
+            commit(index);
+            if (edit->hasFocus())
+                focusNextChild();   // Enter ends the edit and goes on to the next field
+        });
         if (e.popup_date) {
             auto* pop = new QToolButton(parent);
             const gui::Pack& pk = gui::pack();

@@ -26,8 +26,10 @@ TEST(GuiScriptFile, ParsesStepsWithQuotedAndTrailingArguments)
         "answer text \"Šifra\" 00012\n"
         "password ADMINISTRATOR tajna lozinka\n"
         "key 327803\n"
-        "row last\n");
-    ASSERT_EQ(steps.size(), 10u);
+        "row last\n"
+        "type oNaziv \"\"\n");
+    ASSERT_EQ(steps.size(), 11u);
+    EXPECT_EQ(steps[10].args, (std::vector<std::string>{"oNaziv", ""}));
     EXPECT_EQ(steps[0].args, (std::vector<std::string>{"KUPON | SISTEM*"}));
     EXPECT_EQ(steps[0].line, 2);
     EXPECT_EQ(steps[1].args, (std::vector<std::string>{"SMENA 1"}));
