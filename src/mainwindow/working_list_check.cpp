@@ -13,11 +13,13 @@ void KUPON1KONTROLA()
     rt::AreaKeeper keep;
     rt::UseOptions opt;
     opt.alias = "KUPON1";
-    // A refused open leaves no area: no records are counted and the same warning shows.
-    const bool opened = rt::USE("KUPON1.DBF", opt);
-    const bool empty = !opened || rt::LASTREC() == 0;
-    if (opened)
-        rt::DBCLOSEAREA();
+    // A working list held by another program is said to be unavailable, not missing.
+    if (!rt::USE("KUPON1.DBF", opt)) {
+        osnovka::S_NET("KUPONI ZA SMENU I MAŠINU");
+        return;
+    }
+    const bool empty = rt::LASTREC() == 0;
+    rt::DBCLOSEAREA();
     if (!empty)
         return;
     const app::WorkingContext& ctx = app::proc().ctx;
