@@ -169,17 +169,19 @@ bool dbf_open(DbfTable& t, const std::filesystem::path& p, bool exclusive, bool 
     return true;
 }
 
-void dbf_close(DbfTable& t)
+bool dbf_close(DbfTable& t)
 {
     if (t.fd < 0)
-        return;
+        return true;
+    bool ok = true;
     try {
         dbf_flush(t);
     } catch (const Error& e) {
-        set_last_error(e.what());
+        ok = fail(e.what());
     }
     ::close(t.fd);
     t = DbfTable{};
+    return ok;
 }
 
 bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_raw, unsigned char version)

@@ -37,7 +37,7 @@ struct DbfTable {
 // Opens and locks the table; false with last_error() naming the file when it is missing,
 // in use, corrupt or foreign. A layout we do not write opens read-only.
 bool dbf_open(DbfTable& t, const std::filesystem::path& p, bool exclusive, bool readonly);
-void dbf_close(DbfTable& t);   // flushes; never throws
+bool dbf_close(DbfTable& t);   // flushes and closes; false (last_error) when a write failed; never throws
 bool dbf_is_open(const DbfTable& t);
 
 // Creates a table from a structure: written under a temporary name and renamed into place.

@@ -164,21 +164,35 @@ std::uint32_t order_prev(WorkArea& a)
     return o.ntx->prev();
 }
 
-void order_close_all(WorkArea& a)
+std::string order_close_all(WorkArea& a)
 {
+    std::string failed;
     for (Order& o : a.orders) {
         try {
             if (o.ntx)
                 o.ntx->flush();
         } catch (const Error& e) {
-            set_last_error(e.what());
+            if (failed.empty())
+                failed = e.what();
         }
         o.ntx.reset();
         release_index_file(o);
     }
     a.orders.clear();
     a.order = 0;
+    return failed;
 }
+
+namespace {
+
+void close_orders_or_throw(WorkArea& a)
+{
+    const std::string failed = order_close_all(a);
+    if (!failed.empty())
+        throw Error(failed, "", "INDEX");
+}
+
+} // namespace
 
 void order_rebuild_all(WorkArea& a)
 {
@@ -197,7 +211,7 @@ bool INDEX_ON(const std::string& key_expr, const std::string& ntx_file)
     try {
         record_flush(a);
         dbf_flush(a.table);
-        order_close_all(a);
+        close_orders_or_throw(a);
         const std::filesystem::path p = table_path(ntx_file, ".NTX");
         if (p.empty())
             throw Error("Nedostupna putanja", ntx_file, "INDEX ON");
@@ -223,7 +237,7 @@ bool SET_INDEX(const std::vector<std::string>& ntx_files)
     WorkArea& a = current_area("SET INDEX");
     try {
         record_flush(a);
-        order_close_all(a);
+        close_orders_or_throw(a);
         for (const std::string& f : ntx_files) {
             const std::filesystem::path p = table_path(f, ".NTX");
             if (p.empty())
@@ -244,7 +258,7 @@ void DBCLEARINDEX()
 {
     WorkArea& a = current_area("DBCLEARINDEX");
     record_flush(a);
-    order_close_all(a);
+    close_orders_or_throw(a);
 }
 
 void ORDSETFOCUS(int n)

@@ -16,16 +16,22 @@ bool known_driver(const std::string& driver)
     return d.empty() || d == "DBFNTX" || d == "FOXCDX" || d == "ADSDBE";
 }
 
-void close_area(WorkArea& a)
+// Closes everything of the area; the text of a write that failed on the way, or "".
+std::string close_area(WorkArea& a)
 {
+    std::string failed;
     try {
         record_flush(a);
     } catch (const Error& e) {
-        set_last_error(e.what());
+        failed = e.what();
     }
     locks_release(a);
-    order_close_all(a);
-    dbf_close(a.table);
+    const std::string index_failed = order_close_all(a);
+    if (failed.empty())
+        failed = index_failed;
+    if (!dbf_close(a.table) && failed.empty())
+        failed = last_error();
+    return failed;
 }
 
 } // namespace
@@ -95,10 +101,16 @@ bool USE(const std::string& file, const UseOptions& opt)
 {
     clear_last_error();
     Tables& t = tables();
-    if (opt.new_area)
+    if (opt.new_area) {
         t.current = lowest_free_area();
-    else if (current_area_or_null())
-        DBCLOSEAREA();
+    } else if (current_area_or_null()) {
+        try {
+            DBCLOSEAREA();
+        } catch (const Error& e) {
+            set_last_error(e.what());
+            return false;
+        }
+    }
     if (!known_driver(opt.driver)) {
         set_last_error("Nepoznat drajver tabele " + opt.driver + ": " + file);
         return false;
@@ -170,19 +182,27 @@ void DBCLOSEAREA()
     auto it = t.areas.find(t.current);
     if (it == t.areas.end())
         return;
-    close_area(*it->second);
+    const std::string failed = close_area(*it->second);
     t.last_found = nullptr;
     t.areas.erase(it);
+    if (!failed.empty())
+        throw Error(failed, "", "DBCLOSEAREA");
 }
 
 void DBCLOSEALL()
 {
     Tables& t = tables();
-    for (auto& [n, a] : t.areas)
-        close_area(*a);
+    std::string failed;
+    for (auto& [n, a] : t.areas) {
+        const std::string f = close_area(*a);
+        if (failed.empty())
+            failed = f;
+    }
     t.last_found = nullptr;
     t.areas.clear();
     t.current = 1;
+    if (!failed.empty())
+        throw Error(failed, "", "DBCLOSEALL");
 }
 
 std::filesystem::path DBF()

@@ -83,7 +83,7 @@ std::uint32_t order_first(WorkArea& a);
 std::uint32_t order_last(WorkArea& a);
 std::uint32_t order_next(WorkArea& a);
 std::uint32_t order_prev(WorkArea& a);
-void order_close_all(WorkArea& a);
+std::string order_close_all(WorkArea& a);               // the text of a failed flush, or ""
 void order_rebuild_all(WorkArea& a);                    // after pack and zap
 
 } // namespace rt

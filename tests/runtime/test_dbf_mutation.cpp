@@ -71,7 +71,12 @@ protected:
                 EXPECT_NE(std::string(e.what()).find("BAD.NTX"), std::string::npos) << what << ": " << e.what();
             }
         }
-        rt::DBCLOSEAREA();
+        try {
+            rt::DBCLOSEAREA();   // a write into the damaged index may fail here too, visibly
+        } catch (const rt::Error& e) {
+            EXPECT_NE(std::string(e.what()).find("BAD.NTX"), std::string::npos) << what << ": " << e.what();
+        }
+        EXPECT_FALSE(rt::USED());
     }
 
     // Every record and field read once; a walk longer than the table means a loop.
