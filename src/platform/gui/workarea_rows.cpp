@@ -2,8 +2,8 @@
 // read once and again on every refresh.
 #include "platform/gui/element.h"
 
-#include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "runtime/error.h"
 #include "runtime/workarea.h"
@@ -14,7 +14,8 @@ namespace {
 
 struct AreaRows {
     std::string alias;
-    std::vector<std::uint32_t> recnos;
+    std::vector<std::uint32_t> recnos;          // row n - 1 -> record number
+    std::unordered_map<std::uint32_t, long> row_of;   // record number -> row
     bool loaded = false;
 };
 
@@ -42,9 +43,11 @@ void load(AreaRows& rows)
     in_area(rows.alias, [&] {
         std::uint32_t keep = rt::RECNO();
         rows.recnos.clear();
+        rows.row_of.clear();
         rt::DBGOTOP();
         while (!rt::EOF_()) {
             rows.recnos.push_back(rt::RECNO());
+            rows.row_of[rt::RECNO()] = static_cast<long>(rows.recnos.size());
             rt::DBSKIP(1);
         }
         rt::DBGOTO(keep);
@@ -69,10 +72,10 @@ RowSource workarea_rows(const std::string& alias)
     RowSource source;
     source.count = [rows] { return static_cast<long>(loaded(*rows).recnos.size()); };
     source.position = [rows] {
-        const auto& r = loaded(*rows).recnos;
+        const auto& row_of = loaded(*rows).row_of;
         std::uint32_t recno = in_area(rows->alias, [] { return rt::RECNO(); });
-        auto it = std::find(r.begin(), r.end(), recno);
-        return it == r.end() ? 0L : static_cast<long>(it - r.begin()) + 1;
+        auto it = row_of.find(recno);
+        return it == row_of.end() ? 0L : it->second;
     };
     source.go_to = [rows](long n) {
         const auto& r = loaded(*rows).recnos;
