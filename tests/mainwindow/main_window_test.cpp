@@ -8,6 +8,7 @@
 #include "platform/vuzuzozuv/database.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
+#include "runtime/workarea.h"
 #include "window_fixture.h"
 
 namespace {
@@ -159,6 +160,28 @@ TEST_F(MainWindow, AShiftButtonRestartsTheWindowWithTheNewShift)
         EXPECT_EQ(ctx().broj___masine, 3);
         d.press("KRAJ");
     }));
+}
+
+TEST_F(MainWindow, AMachineWithoutADesignationIsRefusedAndTheWindowStaysAsItWas)
+{
+    {
+        rt::UseOptions opt;
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE("MASHINE", opt));
+        ASSERT_TRUE(rt::LOCATE([] { return rt::as_number(rt::FIELDGET("REBROJ_")) == 4; }));
+        rt::FIELDPUT("OZNAKA_", std::string(""));
+        rt::DBCLOSEAREA();
+    }
+    EXPECT_FALSE(run([&](Dialog& d) {
+        ASSERT_EQ(machine(4), "MAŠINA 4;");
+        d.press(machine(4));
+        EXPECT_FALSE(d.closed());
+        EXPECT_FALSE(win().xIZLAZ);
+        EXPECT_EQ(script().boxes().back().text(), "Ne može se aktivirati mašina koja nema upisanu oznaku");
+        EXPECT_TRUE(d.enabled(order(3)));
+        d.press("KRAJ");
+    }));
+    EXPECT_EQ(ctx().broj___masine, 3);
 }
 
 TEST_F(MainWindow, TicketEntryModeSwapsTheFramesAndEnablesTheKindButtons)
