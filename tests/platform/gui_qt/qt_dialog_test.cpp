@@ -140,7 +140,8 @@ TEST_F(GuiQt, EditFieldsAndTableView)
     list.push_back(Element{.kind = gui::DCGET, .row = 13, .width = 12, .link = gui::link(date), .id = "oDate"});
     list.push_back(Element{.kind = gui::DCBROWSE, .row = 2, .width = 40, .height = 8, .id = "oBrowse",
                            .rows = {[&] { return static_cast<long>(rows.size()); }, [&] { return pos; },
-                                    [&](long n) { pos = n; }, {}}});
+                                    [&](long n) { pos = n; }, {}},
+                           .row_change = [&] { gui::DC_GETREFRESH(list); }});
     list.push_back(Element{.kind = gui::DCBROWSECOL, .caption = "NAZIV;ARTIKLA", .width = 20, .parent = "oBrowse",
                            .link = {[&] { return rt::Value{rows[static_cast<std::size_t>(pos - 1)]}; }, {}}});
     Driver driver;
@@ -172,6 +173,13 @@ TEST_F(GuiQt, EditFieldsAndTableView)
         EXPECT_EQ(view->model()->index(2, 0).data().toString(), "TREĆI");
         EXPECT_EQ(pos, 1);   // reading rows puts the record pointer back
         view->setCurrentIndex(view->model()->index(1, 0));
+        EXPECT_EQ(pos, 2);
+        // A click on a row whose row-change action refreshes the whole dialog.
+        QRect third = view->visualRect(view->model()->index(2, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, third.center());
+        EXPECT_EQ(pos, 3);
+        EXPECT_EQ(view->currentIndex().row(), 2);
+        QTest::keyClick(view, Qt::Key_Up);
         EXPECT_EQ(pos, 2);
         d->close();
     });
