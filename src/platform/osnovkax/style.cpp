@@ -9,7 +9,7 @@ void I2018(StyleSet& style)
 {
     style.co0 = gui::rgb(0, 70, 140);
     style.co1 = gui::rgb(255, 255, 255);
-    style.co2 = gui::rgb(235, 235, 235);
+    style.co2 = gui::rgb(30, 60, 120);
     style.co3 = gui::rgb(255, 200, 0);
     style.co4 = gui::rgb(0, 120, 215);
     style.of1 = osnovka::FONT_CODEPAGE(16, "Archivo Narrow", 238, true);

@@ -19,9 +19,9 @@ struct StyleSet {
     gui::Pointer oCUR = gui::Pointer::Default;
 };
 
-// Fills all eleven members: co0 background, co1 button text, co2 light background,
-// co3/co4 highlight colours; of1 buttons, of2/of3 data, of4 status line; a hand over
-// buttons, an arrow elsewhere.
+// Fills all eleven members: co0 background, co1 button text, co2 background of a marked
+// button (under co1 text), co3/co4 highlight colours; of1 buttons, of2/of3 data, of4
+// status line; a hand over buttons, an arrow elsewhere.
 void I2018(StyleSet& style);
 
 // The colours (text, background) of the next table view; the scheme number of the
