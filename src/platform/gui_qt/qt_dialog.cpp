@@ -451,7 +451,8 @@ void DialogWindow::update_element(int index)
     QWidget* w = widgets_[i];
     if (!w)
         return;
-    QFont f = qt_font(s.font, font_);
+    // Without a font of its own an element takes its frame's or toolbar's font.
+    QFont f = qt_font(s.font, w->parentWidget() ? w->parentWidget()->font() : font_);
     QString caption = qt_caption(s.caption, s.font);
     if (auto* b = qobject_cast<QPushButton*>(w)) {
         b->setText(caption);
@@ -485,6 +486,8 @@ void DialogWindow::update_element(int index)
     } else if (auto* view = qobject_cast<QTableView*>(w)) {
         view->setFont(f);
         sync_browse(index);
+    } else {
+        w->setFont(f);
     }
     if (!qobject_cast<QPushButton*>(w)) {
         QString fg = css_color(s.colors.fg), bg = css_color(s.colors.bg);
