@@ -1,4 +1,5 @@
 // The business-year generator, checked from the files it writes.
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/hooks.h"
@@ -16,6 +17,34 @@ namespace shifts_test {
 namespace {
 
 const char* const kKinds[9] = {"B", "S", "S", "M", "M", "Z", "P", "G", "E"};
+
+// Tickets, lists, tickets per list, and the groups of shifts 1-3 on 1 and 2 January,
+// as python's dbfread reads the table.
+std::string independent_summary(const std::string& table)
+{
+    const std::string script =
+        "import collections,sys\n"
+        "from dbfread import DBF\n"
+        "rows=list(DBF(sys.argv[1]))\n"
+        "lists=collections.Counter(r['UUIDSMENE_'] for r in rows)\n"
+        "def day(d): return '-'.join(r['SEF_ID_'] for r in rows if r['SMEND_'].day==d and r['SMEND_'].month==1 "
+        "and r['ZNAK_']=='B' and r['MAS_ID_']=='M1')\n"
+        "print(len(rows),len(lists),set(lists.values()).pop(),day(1),day(2))\n";
+    const std::string path = "summary.py";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        std::fputs(script.c_str(), f);
+        std::fclose(f);
+    }
+    std::FILE* p = ::popen((std::string(KUPON_PYTHON) + " " + path + " " + table).c_str(), "r");
+    std::string out;
+    char buf[256];
+    while (p && std::fgets(buf, sizeof buf, p))
+        out += buf;
+    if (p)
+        ::pclose(p);
+    return out;
+}
 
 class YearArchiveTest : public ShiftsTest {
 protected:
@@ -173,6 +202,9 @@ TEST_F(YearArchiveTest, WorkingYearFromGroupCWithTwoMachines)
     ASSERT_EQ(copy.size(), 1u);
     EXPECT_EQ(trimmed(copy[0][tf::UUID_]), "LEFT");
     EXPECT_TRUE(working().empty());
+
+    // An independent dBASE reader sees the same year: lists of nine, groups by date.
+    EXPECT_EQ(independent_summary("KUPON2.DBF"), "39420 4380 9 C-D-A B-C-D\n");
 }
 
 TEST_F(YearArchiveTest, FailedBackupCopyStopsBeforeTheArchiveIsEmptied)
@@ -218,6 +250,9 @@ TEST_F(YearArchiveTest, LeftOverTicketsWithoutAnArchiveAreKeptInTheCopy)
     ASSERT_EQ(copy.size(), 1u);
     EXPECT_EQ(trimmed(copy[0][tf::UUID_]), "LEFT");
     EXPECT_TRUE(working().empty());
+
+    // An independent dBASE reader sees the same year: lists of nine, groups by date.
+    EXPECT_EQ(independent_summary("KUPON2.DBF"), "39420 4380 9 C-D-A B-C-D\n");
 }
 
 TEST_F(YearArchiveTest, DeclinedOrWithoutPasswordNothingChanges)
