@@ -135,8 +135,13 @@ bool USE(const std::string& file, const UseOptions& opt)
     try {
         nav_top(area);
     } catch (const Error& e) {
-        set_last_error(e.what());
-        DBCLOSEAREA();
+        const std::string first = e.what();
+        try {
+            DBCLOSEAREA();
+        } catch (const Error&) {
+            // nothing was written yet: the read failure above is the one to report
+        }
+        set_last_error(first);
         return false;
     }
     return true;
