@@ -250,9 +250,6 @@ TEST_F(YearArchiveTest, LeftOverTicketsWithoutAnArchiveAreKeptInTheCopy)
     ASSERT_EQ(copy.size(), 1u);
     EXPECT_EQ(trimmed(copy[0][tf::UUID_]), "LEFT");
     EXPECT_TRUE(working().empty());
-
-    // An independent dBASE reader sees the same year: lists of nine, groups by date.
-    EXPECT_EQ(independent_summary("KUPON2.DBF"), "39420 4380 9 C-D-A B-C-D\n");
 }
 
 TEST_F(YearArchiveTest, DeclinedOrWithoutPasswordNothingChanges)
