@@ -1,5 +1,6 @@
 // Tables on the 30-field ticket layout, our engine against shapelib doing the same work:
-// appending 40,000 records and reading them all back; a copy-to with a condition.
+// appending 40,000 records and reading them all back; a copy-to with a condition; an index
+// built through a work area.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -243,6 +244,21 @@ void BM_CopyTo_Condition(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
+// The index of the archive's shift lists built through a work area (keys read from the
+// records by the key evaluator).
+void BM_IndexOn(benchmark::State& state)
+{
+    append_ours();
+    const std::string ntx = (bench_dir() / "KUPON2S.NTX").string();
+    for (auto _ : state) {
+        rt::USE(ours_path(), {.alias = "", .shared = false});
+        if (!rt::INDEX_ON("str(SMENA_)+DTOS(SMEND_)+MAS_ID_", ntx))
+            state.SkipWithError("index not built");
+        rt::DBCLOSEALL();
+    }
+    state.SetItemsProcessed(state.iterations() * RECORDS);
+}
+
 BENCHMARK(BM_Append_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Append_Shapelib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Ours_Shared_ByName)->Unit(benchmark::kMillisecond);
@@ -251,5 +267,6 @@ BENCHMARK(BM_Read_Ours_Shared_ByPosition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Ours_Exclusive_ByPosition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Shapelib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyTo_Condition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexOn)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,24 +11,39 @@ namespace rt {
 
 namespace {
 
-// A record of a table as the key evaluator reads it.
+// A record of a table as the key evaluator reads it. The few names a key expression reads
+// are looked up once per order and kept in the order's name cache.
 class RecordSource : public FieldSource {
 public:
-    RecordSource(const DbfHeader& h, const std::string& rec) : h_(h), rec_(rec) {}
+    RecordSource(const DbfHeader& h, const std::string& rec, std::vector<std::pair<std::string, int>>& names)
+        : h_(h), rec_(rec), names_(names)
+    {
+    }
     const FieldDef* field_def(std::string_view upper_name) const override
     {
-        const int i = dbf_field_index(h_, upper_name);
+        const int i = index(upper_name);
         return i < 0 ? nullptr : &h_.fields[static_cast<std::size_t>(i)].def;
     }
     Value field_value(std::string_view upper_name) const override
     {
-        const int i = dbf_field_index(h_, upper_name);
+        const int i = index(upper_name);
         return i < 0 ? Value{} : dbf_decode(h_.fields[static_cast<std::size_t>(i)], rec_);
     }
 
 private:
+    int index(std::string_view name) const
+    {
+        for (const auto& [n, i] : names_)
+            if (n == name)
+                return i;
+        const int i = dbf_field_index(h_, name);
+        names_.emplace_back(std::string(name), i);
+        return i;
+    }
+
     const DbfHeader& h_;
     const std::string& rec_;
+    std::vector<std::pair<std::string, int>>& names_;
 };
 
 Order* controlling(WorkArea& a)
@@ -65,7 +80,7 @@ void release_index_file(Order& o)
 void describe_key(const WorkArea& a, Order& o)
 {
     const std::string blank = dbf_blank_record(a.table.header);
-    const RecordSource src(a.table.header, blank);
+    const RecordSource src(a.table.header, blank, o.names);
     o.key_type = o.expr.key_type(src);
     o.key_len = o.expr.key_length(src);
     o.key_dec = o.expr.key_decimals(src);
@@ -122,7 +137,7 @@ void sync_cursor(WorkArea& a, Order& o)
 
 std::string order_key(const WorkArea& a, const Order& o, const std::string& rec)
 {
-    std::string k = o.expr.evaluate(RecordSource(a.table.header, rec));
+    std::string k = o.expr.evaluate(RecordSource(a.table.header, rec, o.names));
     k.resize(static_cast<std::size_t>(o.key_len), ' ');
     return k;
 }

@@ -24,6 +24,7 @@ struct Order {
     int key_dec = 0;
     std::filesystem::path path;
     int lock_fd = -1;   // holds the index file's share byte while the order is open
+    mutable std::vector<std::pair<std::string, int>> names;   // field positions the key reads
 };
 
 struct WorkArea {
