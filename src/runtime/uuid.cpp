@@ -1,17 +1,43 @@
 #include "runtime/uuid.h"
 
+#include <unistd.h>
+
+#include <array>
 #include <cstdint>
 #include <random>
 
 namespace rt {
 
+namespace {
+
+// Reading the system's random device for every UUID is slow (a year of tickets
+// makes tens of thousands); a generator seeded once from it is enough for keys.
+// It is seeded again in a forked child so parent and child never repeat a UUID.
+std::mt19937_64& generator()
+{
+    thread_local std::mt19937_64 gen;
+    thread_local pid_t seeded_for = 0;
+    if (seeded_for != ::getpid()) {
+        std::random_device device;
+        std::array<std::uint32_t, 8> seed;
+        for (std::uint32_t& word : seed)
+            word = device();
+        std::seed_seq sequence(seed.begin(), seed.end());
+        gen.seed(sequence);
+        seeded_for = ::getpid();
+    }
+    return gen;
+}
+
+} // namespace
+
 std::string NEW_UUID()
 {
-    static std::random_device device;
+    std::mt19937_64& gen = generator();
     std::uint8_t bytes[16];
-    for (int i = 0; i < 16; i += 4) {
-        const std::uint32_t r = device();
-        for (int k = 0; k < 4; ++k)
+    for (int i = 0; i < 16; i += 8) {
+        const std::uint64_t r = gen();
+        for (int k = 0; k < 8; ++k)
             bytes[i + k] = static_cast<std::uint8_t>(r >> (8 * k));
     }
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <set>
 
 #include "runtime/uuid.h"
@@ -23,6 +27,29 @@ TEST(Uuid, RandomVersion4UpperCase)
         seen.insert(u);
     }
     EXPECT_EQ(seen.size(), 1000u);
+}
+
+TEST(Uuid, AForkedChildDoesNotRepeatItsParentsUuids)
+{
+    (void)rt::NEW_UUID();  // the parent's generator is seeded before the fork
+    int pipefd[2];
+    ASSERT_EQ(::pipe(pipefd), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipefd[0]);
+        const std::string u = rt::NEW_UUID();
+        const ssize_t written = ::write(pipefd[1], u.data(), u.size());
+        ::_exit(written == 36 ? 0 : 1);
+    }
+    ::close(pipefd[1]);
+    char buffer[36];
+    const ssize_t got = ::read(pipefd[0], buffer, sizeof buffer);
+    ::close(pipefd[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(got, 36);
+    EXPECT_NE(std::string(buffer, 36), rt::NEW_UUID());
 }
 
 } // namespace
