@@ -12,6 +12,11 @@ PACKAGES=(
   poppler-utils xvfb xauth fonts-dejavu-core fonts-dejavu-extra
 )
 
+# The screenshot scripts also need ImageMagick (import, convert) and libXtst (clicks).
+if [ "${1:-}" = "--screenshots" ]; then
+  PACKAGES+=(imagemagick libxtst6 x11-utils)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

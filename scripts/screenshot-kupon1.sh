@@ -5,13 +5,14 @@
 #   scripts/screenshot-kupon1.sh [out-folder]     (default: build/screenshots)
 # Uses the build folder KUPON_BUILD_DIR (default ./build) and builds KUPON1 there when
 # it is missing. The demo data folder is made anew below the output folder.
-# Needs xvfb-run, ImageMagick (import, convert) and libXtst (the click).
+# Needs xvfb-run, ImageMagick (import, convert) and libXtst (the click); installs them.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${KUPON_BUILD_DIR:-$ROOT/build}"
 OUT="$(mkdir -p "${1:-$BUILD/screenshots}" && cd "${1:-$BUILD/screenshots}" && pwd)"
 DEMO="$OUT/demo"
 
+bash "$ROOT/scripts/deps.sh" --screenshots
 for tool in xvfb-run import /usr/bin/convert /usr/bin/python3; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install xvfb imagemagick)" >&2; exit 1; }
 done
