@@ -15,13 +15,13 @@ namespace gui {
 struct ElementState {
     std::string caption{};
     bool enabled = true;
-    bool hidden = false;      // its own hide condition (see is_hidden for the parents)
+    bool hidden = false;           // its own hide condition (see is_hidden for the parents)
     ColorPair colors{};
     Font font{};
     bool read_only = false;
-    std::string text{};         // edit field: the value as shown
-    bool checked = false;     // check box, radio button
-    RowSource rows{};           // table view: its rows
+    std::string text{};            // edit field: the value as shown
+    bool checked = false;          // check box, radio button
+    RowSource rows{};              // table view: its rows
 };
 
 struct OpenDialog {

@@ -30,19 +30,19 @@ struct Box {
     BoxKind kind = BoxKind::Info;
     std::vector<std::string> lines{};    // the text, already split at ";" / CR / CRLF
     std::string title{};
-    std::string style{};                 // "G3", "G1", "A", "A1", "V", "VV", "H" ...
+    std::string style{};           // "G3", "G1", "A", "A1", "V", "VV", "H" ...
     std::vector<std::string> buttons{};  // Alert
-    std::string initial_text{};          // Input
-    bool masked = false;               // Password / Input
-    long total = 0;                    // ProgressOpen
-    long step = 0;                     // ProgressStep
+    std::string initial_text{};    // Input
+    bool masked = false;           // Password / Input
+    long total = 0;                // ProgressOpen
+    long step = 0;                 // ProgressStep
 };
 
 struct BoxAnswer {
-    int button = 0;         // Alert: 1-based button, 0 when closed; Question: 1 yes, 0 no
-    bool yes = false;       // Question
+    int button = 0;                // Alert: 1-based button, 0 when closed; Question: 1 yes, 0 no
+    bool yes = false;              // Question
     bool cancelled = false; // Input / Password closed without OK
-    std::string text{};       // Input / Password
+    std::string text{};            // Input / Password
 };
 
 // Shows a box through the installed backend (see backend.h).

@@ -20,26 +20,26 @@ struct Window {
 };
 
 struct Geometry {
-    int x = -1;       // -1: the pack's choice
+    int x = -1;                    // -1: the pack's choice
     int y = -1;
-    int width = 0;    // pixels; 0: sized from the elements
+    int width = 0;                 // pixels; 0: sized from the elements
     int height = 0;
 };
 
 struct DialogOptions {
-    Dyn<std::string> title{};        // evaluated again at every refresh
-    Geometry geometry{};             // size and position in pixels
+    Dyn<std::string> title{};      // evaluated again at every refresh
+    Geometry geometry{};           // size and position in pixels
     double rows = 0;               // size in text cells (used when geometry has none)
     double cols = 0;
     Font font{};                   // the dialog's font (labels, check boxes, buttons)
     Font label_font{};             // labels (DCSAYGET); empty: font
-    Font get_font{};                 // edit fields; empty: font
+    Font get_font{};               // edit fields; empty: font
     int label_width = 0;           // pixels; 0: as wide as the caption
     Color background = kNoColor;
-    Dyn<bool> protect{};             // while true no edit field takes input
-    std::string focus{};             // object variable of the element with the first focus
+    Dyn<bool> protect{};           // while true no edit field takes input
+    std::string focus{};           // object variable of the element with the first focus
     Window* window = nullptr;      // receives the dialog window once it exists
-    Action on_created{};             // runs once the window exists
+    Action on_created{};           // runs once the window exists
 };
 
 // Runs the dialog of the element list until DC_READGUIEVENT(6) or the window is

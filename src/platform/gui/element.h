@@ -91,8 +91,8 @@ struct Font {
     Font() = default;
     Font(std::string face_, int size_, bool bold_ = false, int charset_ = 238)
         : face(std::move(face_)), size(size_), bold(bold_), charset(charset_) {}
-    Font(const char* text);           // a font text
-    Font(const std::string& text);    // a font text
+    Font(const char* text);        // a font text
+    Font(const std::string& text); // a font text
     bool empty() const { return face.empty(); }
     bool operator==(const Font&) const = default;
 };
@@ -124,10 +124,10 @@ Link link(bool& var);
 // Row source of a table view: the rows of a work area in its current order. go_to
 // moves the work area's record pointer, so the columns read the current record.
 struct RowSource {
-    std::function<long()> count{};        // number of rows
+    std::function<long()> count{}; // number of rows
     std::function<long()> position{};     // current row, 1-based; 0 when none
     std::function<void(long)> go_to{};    // move to row n (1-based)
-    std::function<void()> reload{};       // read the rows again (may be empty)
+    std::function<void()> reload{};// read the rows again (may be empty)
     bool empty() const { return !count; }
 };
 // The rows of the work area with this alias (or area number, as digits), in its
@@ -138,42 +138,42 @@ using Action = std::function<void()>;
 
 struct Element {
     Kind kind = DCSAYGET;
-    Dyn<std::string> caption{};      // ";" starts a new line; a column's heading
+    Dyn<std::string> caption{};    // ";" starts a new line; a column's heading
     double row = 0;
     double col = 0;
     double width = 0;              // 0: as wide as the caption
     double height = 0;             // 0: the pack's default
-    std::string parent{};            // object variable of the frame, toolbar, view or menu
+    std::string parent{};          // object variable of the frame, toolbar, view or menu
     Font font{};
     Dyn<ColorPair> colors{};
-    ColorPair highlight{};           // flat XP buttons: colours under the pointer
+    ColorPair highlight{};         // flat XP buttons: colours under the pointer
     std::string tooltip{};
-    std::string message{};           // status-line message
-    Link link{};                     // edit field, check box, radio button, column value
-    std::string picture{};           // "@K", "999999999999.99", "9999999999999" ...
+    std::string message{};         // status-line message
+    Link link{};                   // edit field, check box, radio button, column value
+    std::string picture{};         // "@K", "999999999999.99", "9999999999999" ...
     Dyn<bool> when{};              // enabled while true (unset: always)
     Dyn<bool> hide{};              // hidden while true (unset: never)
-    Dyn<bool> valid{};               // edit field: checked when the edit ends
-    Dyn<bool> read_only{};           // edit field: shows its value, takes no input
-    Action action{};                 // button, menu, hot key, check box click; view: row chosen
+    Dyn<bool> valid{};             // edit field: checked when the edit ends
+    Dyn<bool> read_only{};         // edit field: shows its value, takes no input
+    Action action{};               // button, menu, hot key, check box click; view: row chosen
     Action got_focus{};
     Action lost_focus{};
     int key = 0;                   // hot key code, or accelerator key of a button
-    std::string id{};                // object variable
+    std::string id{};              // object variable
     Pointer pointer = Pointer::Default;
     bool flat = true;              // DCPUSHBUTTONXP: flat look
     bool pixels = false;           // row/col/width/height in pixels instead of text cells
     StaticType static_type = StaticType::Text;
-    std::string bitmap{};            // StaticType::Bitmap: picture file
+    std::string bitmap{};          // StaticType::Bitmap: picture file
     bool separator = false;        // DCMENUITEM: a separator line
     double radio_value = 0;        // DCRADIOBUTTON: the value it gives its link
     std::string radio_group{};
     double button_width = 0;       // DCTOOLBAR: size of its buttons
     double button_height = 0;
     bool popup_date = false;       // DCGET on a date: a calendar button beside it
-    std::string workarea{};          // DCBROWSE: alias (or number) of the work area shown
+    std::string workarea{};        // DCBROWSE: alias (or number) of the work area shown
     RowSource rows{};              // DCBROWSE: rows (set from the work area when empty)
-    Action row_change{};             // DCBROWSE: after the current row changed
+    Action row_change{};           // DCBROWSE: after the current row changed
 };
 
 using GetList = std::vector<Element>;

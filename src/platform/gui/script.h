@@ -34,7 +34,7 @@ struct BoxRecord {
     std::vector<std::string> lines{};
     std::string title{};
     std::string style{};
-    std::string text() const;   // the lines joined by "\n"
+    std::string text() const;      // the lines joined by "\n"
 };
 const char* box_kind_name(BoxKind kind);
 
