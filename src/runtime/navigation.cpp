@@ -1,5 +1,6 @@
 // Navigation in a work area: top, bottom, go to, skip, EOF and BOF, in natural order or in
 // the controlling index order, through the filter. Deleted records are visited like others.
+// Every move clears the found flag of the last locate or seek.
 #include "runtime/workarea_state.h"
 
 namespace rt {
@@ -41,6 +42,7 @@ void settle(WorkArea& a, std::uint32_t recno, bool forward)
 void go_bottom(WorkArea& a)
 {
     record_flush(a);
+    a.found = false;
     settle(a, last_of(a), false);
     a.bof = a.eof;
 }
@@ -59,6 +61,7 @@ bool nav_filter_ok(WorkArea& a)
 void nav_top(WorkArea& a)
 {
     record_flush(a);
+    a.found = false;
     settle(a, first_of(a), true);
     a.bof = a.eof;
 }
@@ -66,6 +69,7 @@ void nav_top(WorkArea& a)
 void nav_skip(WorkArea& a, long n)
 {
     record_flush(a);
+    a.found = false;
     if (n == 0) {
         if (!a.eof)
             record_load(a, a.recno);
@@ -101,6 +105,7 @@ void DBGOBOTTOM() { go_bottom(current_area("DBGOBOTTOM")); }
 void DBGOTO(std::uint32_t recno)
 {
     WorkArea& a = current_area("DBGOTO");
+    a.found = false;
     record_load(a, recno);
     a.bof = a.eof && a.table.header.count == 0;
 }

@@ -1,6 +1,8 @@
 // Navigation, field access, append, delete, pack, zap, commit and record locks.
 #include "test_dbf_support.h"
 
+#include <map>
+
 using namespace dbf_test;
 
 namespace {
@@ -103,6 +105,9 @@ TEST_F(DbfRecords, FilterAppliesToSkipAndScans)
     EXPECT_TRUE(rt::LOCATE([] { return kol() >= 2; }));
     EXPECT_EQ(kol(), 3.0);
     EXPECT_TRUE(rt::FOUND());
+    rt::DBSKIP(0);
+    EXPECT_FALSE(rt::FOUND());   // a move clears it
+    EXPECT_TRUE(rt::LOCATE([] { return kol() >= 2; }));
     EXPECT_TRUE(rt::CONTINUE());
     EXPECT_EQ(kol(), 5.0);
     EXPECT_FALSE(rt::CONTINUE());
@@ -307,4 +312,44 @@ TEST_F(DbfRecords, ExclusiveAppendsAreBufferedButCommittedOnDemand)
     EXPECT_EQ(b.back(), '\x1A');
     rt::DBGOTO(10);
     EXPECT_EQ(kol(), 10.0);
+}
+
+TEST_F(DbfRecords, ProcessesAppendingTogetherLoseNoRecord)
+{
+    make_table(0);
+    const int per_child = 300;
+    std::vector<pid_t> pids;
+    for (int c = 1; c <= 3; ++c) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (!rt::USE("KUPON1", child_alias()))
+                ::_exit(2);
+            for (int i = 1; i <= per_child; ++i) {
+                if (!rt::DBAPPEND())
+                    ::_exit(3);
+                rt::FIELDPUT("NAZIV_", "C" + std::to_string(c));
+                rt::FIELDPUT("KOL_", double(i));
+                rt::DBUNLOCK();
+            }
+            rt::DBCLOSEALL();
+            ::_exit(0);
+        }
+        pids.push_back(pid);
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_TRUE(rt::USE("KUPON1"));
+    EXPECT_EQ(rt::RECCOUNT(), 3u * per_child);
+    std::map<std::string, int> last;
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+        const std::string who = rt::as_text(rt::FIELDGET("NAZIV_")).substr(0, 2);
+        EXPECT_EQ(kol(), last[who] + 1.0) << who << " at " << rt::RECNO();   // each writer's records in order
+        last[who] = int(kol());
+    }
+    EXPECT_EQ(last.size(), 3u);
+    for (const auto& [who, n] : last)
+        EXPECT_EQ(n, per_child) << who;
 }
