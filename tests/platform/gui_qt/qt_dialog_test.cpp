@@ -1,5 +1,6 @@
 // The Qt backend in offscreen windows: buttons found by caption and clicked, refresh,
 // nested dialogs, hidden frames, keys, table views, boxes, and errors of actions.
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -308,6 +309,49 @@ TEST_F(GuiQt, MenuItemsFollowTheirGateAndOpenDialogs)
             button(d, "OK")->click();
         });
     EXPECT_TRUE(gui::DC_READGUI(list, titled("KUPON")));
+    EXPECT_TRUE(driver.done());
+}
+
+TEST_F(GuiQt, ProtectedFieldsAndTheCalendarButton)
+{
+    bool edit_mode = false;
+    rt::Date date = rt::Date::from_ymd(2026, 3, 1);
+    GetList list;
+    list.push_back(Element{.kind = gui::DCGET, .width = 12, .link = gui::link(date), .id = "oDate",
+                           .popup_date = true});
+    list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "IZMENA", .row = 2, .width = 10, .height = 2,
+                           .action = [&] { edit_mode = true; gui::DC_GETREFRESH(list); }});
+    gui::DialogOptions o = titled("KARTICA");
+    o.protect = [&] { return !edit_mode; };
+    gui::DC_GETPOPUPCAPTION(gui::Font("10.Marlett"), "u");
+    Driver driver;
+    driver
+        .then([&](QDialog* d) {
+            auto* field = d->findChild<QLineEdit*>("oDate");
+            ASSERT_TRUE(field);
+            EXPECT_TRUE(field->isReadOnly());
+            auto* pop = qobject_cast<QAbstractButton*>(d->findChild<QWidget*>("oDate_popup"));
+            ASSERT_TRUE(pop);
+            EXPECT_EQ(pop->text(), QString(QChar(0x25BC)));   // the Marlett "u": a down arrow
+            EXPECT_FALSE(pop->isEnabled());
+            button(d, "IZMENA")->click();
+            EXPECT_FALSE(field->isReadOnly());
+            EXPECT_TRUE(pop->isEnabled());
+            pop->click();                                      // returns when the calendar has closed
+            EXPECT_EQ(date, rt::Date::from_ymd(2026, 3, 17));
+            EXPECT_EQ(field->text(), "17.03.2026");
+            d->close();
+        })
+        .then([](QDialog* d) {
+            EXPECT_EQ(d->objectName(), "kupon-calendar");
+            auto* cal = d->findChild<QCalendarWidget*>();
+            ASSERT_TRUE(cal);
+            EXPECT_EQ(cal->selectedDate(), QDate(2026, 3, 1));
+            cal->setSelectedDate(QDate(2026, 3, 17));
+            d->accept();
+        });
+    gui::DC_READGUI(list, o);
+    gui::DC_GETPOPUPCAPTION(gui::Font(), "");
     EXPECT_TRUE(driver.done());
 }
 
