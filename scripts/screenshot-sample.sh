@@ -10,6 +10,7 @@ BUILD="${KUPON_BUILD_DIR:-$ROOT/build}"
 OUT="${1:-$BUILD/gui-sample.png}"
 PROG="$BUILD/bin/gui_sample"
 
+bash "$ROOT/scripts/deps.sh"
 if [[ ! -x "$PROG" ]]; then
   cmake -S "$ROOT" -B "$BUILD" >/dev/null
   cmake --build "$BUILD" -j "$(nproc)" --target gui_sample
