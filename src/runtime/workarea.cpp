@@ -1,6 +1,8 @@
 // Work areas: the process object, aliases, select, open and close.
 #include "runtime/workarea_state.h"
 
+#include <cstdio>
+
 #include "runtime/files.h"
 #include "runtime/text.h"
 
@@ -35,6 +37,19 @@ std::string close_area(WorkArea& a)
 }
 
 } // namespace
+
+Tables::~Tables()
+{
+    for (auto& [n, a] : areas) {
+        try {
+            const std::string failed = close_area(*a);
+            if (!failed.empty())
+                std::fprintf(stderr, "%s\n", failed.c_str());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    }
+}
 
 Tables& tables()
 {

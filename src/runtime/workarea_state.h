@@ -49,6 +49,7 @@ struct WorkArea {
 };
 
 struct Tables {
+    ~Tables();   // a program that ends without closing its tables still writes what it buffered
     std::map<int, std::unique_ptr<WorkArea>> areas;
     int current = 1;
     WorkArea* last_found = nullptr;   // the area area_by_number found last; cleared on close

@@ -353,3 +353,24 @@ TEST_F(DbfRecords, ProcessesAppendingTogetherLoseNoRecord)
     for (const auto& [who, n] : last)
         EXPECT_EQ(n, per_child) << who;
 }
+
+TEST_F(DbfRecords, ProgramEndingWithoutCloseStillWritesItsRecords)
+{
+    make_table(0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        rt::USE("KUPON1", {.alias = "", .shared = false});
+        for (int i = 1; i <= 50; ++i) {
+            rt::DBAPPEND();
+            rt::FIELDPUT("KOL_", double(i));
+        }
+        std::exit(0);   // no close: the runtime's end writes the buffered records
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(rt::USE("KUPON1"));
+    EXPECT_EQ(rt::RECCOUNT(), 50u);
+    rt::DBGOBOTTOM();
+    EXPECT_EQ(kol(), 50.0);
+}
