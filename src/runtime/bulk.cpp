@@ -73,7 +73,7 @@ void copy_out(WorkArea& a, const std::string& target, const std::vector<int>& fi
     const DbfField* raw = raw_field(a, fields);
     if (raw && !a.table.header.writable)
         throw Error("Polje " + raw->def.name + " se ne može kopirati", a.table.path.string(), "COPY TO");
-    if (!dbf_create(p, s, raw != nullptr, raw ? a.table.header.version : DBF_VERSION))
+    if (!dbf_create(p, s, true, raw ? a.table.header.version : DBF_VERSION))
         throw Error(last_error(), "", "COPY TO");
     DbfTable out;
     if (!dbf_open(out, p, true, false))

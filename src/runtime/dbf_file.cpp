@@ -430,8 +430,8 @@ DbfHeader make_dbf_header(const Structure& s, const std::string& file, const Dat
             if (other.def.name == n)
                 throw Error("Dvostruko ime polja " + n, file, "DBCREATE");
         switch (f.def.type) {
-        case 'C':
-            if (f.def.len < 1 || f.def.len > 254)
+        case 'C':   // copies take Clipper's long text fields as they come
+            if (f.def.len < 1 || f.def.len > (carry_raw ? 65535 : 254))
                 throw Error("Pogrešna dužina polja " + n, file, "DBCREATE");
             f.def.dec = 0;
             break;

@@ -55,8 +55,9 @@ DbfHeader parse_dbf_header(std::string_view bytes, const std::string& file);
 
 // A header for a new table; throws rt::Error naming the file for a structure that a dBASE III
 // table cannot hold (empty, bad name, type, length or decimals, duplicate names). With
-// carry_raw, fields of types the engine does not interpret (a copy of a foreign table's
-// memo pointers) are taken as they are, and the header gets the given version byte.
+// carry_raw (copies of existing tables), fields of types the engine does not interpret
+// (memo pointers) and Clipper's long text fields are taken as they are, and the header
+// gets the given version byte.
 DbfHeader make_dbf_header(const Structure& s, const std::string& file, const Date& today,
                           bool carry_raw = false, unsigned char version = DBF_VERSION);
 

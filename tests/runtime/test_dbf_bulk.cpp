@@ -145,3 +145,19 @@ TEST_F(DbfBulk, CopiesOfForeignTablesCarryMemoPointersAndTheMemoFile)
     EXPECT_EQ(rt::FIELDGET("OPIS_"), rt::Value(std::string("0000000009")));
     EXPECT_EQ(static_cast<unsigned char>(read_file("KOPIJA.DBF")[0]), 0x83);
 }
+
+TEST_F(DbfBulk, LongClipperTextFieldsAreReadAndCopied)
+{
+    // Clipper keeps the high byte of a text field's length in the decimals byte.
+    std::string b = hand_table(0x03, 0xC8, {{"OPIS_", 'C', 300 % 256, 300 / 256}}, {" " + std::string(299, 'x') + "y"}, 1);
+    b[10] = static_cast<char>(301 % 256);   // the record: deletion byte and 300 characters
+    b[11] = static_cast<char>(301 / 256);
+    write_file("DUGI.DBF", b);
+    ASSERT_TRUE(rt::USE("DUGI")) << rt::last_error();
+    EXPECT_EQ(rt::DBSTRUCT(), (rt::Structure{{"OPIS_", 'C', 300, 0}}));
+    EXPECT_EQ(rt::as_text(rt::FIELDGET("OPIS_")).back(), 'y');
+    ASSERT_TRUE(rt::COPY_TO("DUGI2")) << rt::last_error();
+    ASSERT_TRUE(rt::USE("DUGI2"));
+    EXPECT_EQ(rt::DBSTRUCT(), (rt::Structure{{"OPIS_", 'C', 300, 0}}));
+    EXPECT_EQ(rt::FIELDGET("OPIS_"), rt::Value(std::string(299, 'x') + "y"));
+}
