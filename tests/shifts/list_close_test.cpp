@@ -1,11 +1,39 @@
 // Closing a shift-machine list: the merge by UUID_ and the retries while the archive is
 // held by another program.
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+
 #include "shifts/list_close.h"
 #include "shifts/list_open.h"
 #include "shifts_fixture.h"
 
 namespace shifts_test {
 namespace {
+
+// Hands each line the scripted backend logs to a function: a test's way to act while
+// the operator reads a box.
+class LineWatch : public std::streambuf {
+public:
+    explicit LineWatch(std::function<void(const std::string&)> on_line) : on_line_(std::move(on_line)) {}
+
+protected:
+    int overflow(int c) override
+    {
+        if (c == '\n') {
+            on_line_(line_);
+            line_.clear();
+        } else if (c != traits_type::eof()) {
+            line_ += static_cast<char>(c);
+        }
+        return c;
+    }
+
+private:
+    std::function<void(const std::string&)> on_line_;
+    std::string line_;
+};
 
 class ListCloseTest : public ShiftsTest {
 protected:
@@ -74,6 +102,38 @@ TEST_F(ListCloseTest, FourAttemptsWhileTheArchiveIsHeldThenTheStopMessage)
     }));
     EXPECT_NE(notices()[0].find("ARHIVA KUPONA"), std::string::npos);
     EXPECT_EQ(working().size(), 9u);
+}
+
+TEST_F(ListCloseTest, FirstAttemptFailsTheRetrySucceeds)
+{
+    auto other = std::make_unique<OtherProgram>("KUPON2");
+    ASSERT_TRUE(other->holding());
+    // The other program lets the archive go while the operator reads the retry message.
+    LineWatch watch([&](const std::string& line) {
+        if (line.find("GREŠKA U ARHIVIRANJU PODATAKA") != std::string::npos)
+            other.reset();
+    });
+    std::ostream log(&watch);
+    script().set_log(&log);
+    int counter = 0;
+    EXPECT_FALSE(shifts::END_LISTE_KUPON(counter, "RESTART"));
+    script().set_log(nullptr);
+    EXPECT_EQ(counter, 1);
+    std::vector<std::string> shown;
+    for (const gui::BoxRecord& b : script().boxes())
+        shown.push_back(b.kind == gui::BoxKind::TableNotAvailable ? "notice" : b.title + "|" + b.lines[0]);
+    // The retry is a call of its own: the default notice, not the caller's text.
+    EXPECT_EQ(shown, (std::vector<std::string>{
+        "notice", "GREŠKA U ARHIVIRANJU PODATAKA|ARHIVIRANJE KUPONA: neuspelo 1", "OK|ARHIVIRANO"}));
+    EXPECT_TRUE(working().empty());
+    EXPECT_EQ(archive().size(), 9u);
+
+    // A counter left at 4 by an archiving that gave up: a merge that succeeds still
+    // shows its notice.
+    counter = 4;
+    EXPECT_TRUE(shifts::END_LISTE_KUPON(counter, "END"));
+    EXPECT_EQ(box_texts().back(), "OK|END");
+    EXPECT_EQ(counter, 4);
 }
 
 TEST_F(ListCloseTest, CounterLeftAtThreeStopsAtOnce)

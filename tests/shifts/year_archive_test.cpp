@@ -10,6 +10,7 @@
 #include "registers/orders/orders_table.h"
 #include "registers/workers/workers_table.h"
 #include "runtime/files.h"
+#include "shifts/list_open.h"
 #include "shifts/year_archive.h"
 #include "shifts_fixture.h"
 
@@ -205,6 +206,17 @@ TEST_F(YearArchiveTest, WorkingYearFromGroupCWithTwoMachines)
 
     // An independent dBASE reader sees the same year: lists of nine, groups by date.
     EXPECT_EQ(independent_summary("KUPON2.DBF"), "39420 4380 9 C-D-A B-C-D\n");
+
+    // A full year: an existing list is opened without the question.
+    set_context(2, date("20250310"), "M2");
+    ASSERT_TRUE(shifts::START_LISTE_KUPON());
+    const Rows w = working();
+    ASSERT_EQ(w.size(), 9u);
+    EXPECT_EQ(trimmed(w[0][tf::MAT_NAME_]), "*** START SMENE(2)  -  MAŠINA (M2)");
+    EXPECT_EQ(rt::as_date(w[0][tf::SMEND_]), date("20250310"));
+    // Day 69 of the year, cycle position 1: C, D, A.
+    EXPECT_EQ(trimmed(w[0][tf::SEF_ID_]), "D");
+    EXPECT_EQ(rt::ALLTRIM(app::proc().ctx.grupa___smene), "D");
 }
 
 TEST_F(YearArchiveTest, FailedBackupCopyStopsBeforeTheArchiveIsEmptied)
