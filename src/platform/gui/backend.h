@@ -64,6 +64,9 @@ void install_backend(std::unique_ptr<Backend> backend);
 Backend& current_backend();
 // Makes `backend` the one in use until called again with nullptr (used by gui::Script).
 void use_script_backend(Backend* backend);
+// true when dialogs and boxes have somewhere to go: a script is in use or a backend
+// is installed. Command-line options run before that ask on the terminal instead.
+bool gui_is_up();
 
 // The open dialogs, outermost first.
 const std::vector<OpenDialog*>& open_dialogs();

@@ -50,6 +50,11 @@ void use_script_backend(Backend* backend)
     pack().script = backend;
 }
 
+bool gui_is_up()
+{
+    return pack().script != nullptr || pack().installed != nullptr;
+}
+
 Backend& current_backend()
 {
     Pack& p = pack();

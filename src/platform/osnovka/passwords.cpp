@@ -12,8 +12,10 @@
 #include <map>
 #include <sstream>
 
+#include "platform/gui/backend.h"
 #include "platform/osnovka/input.h"
 #include "platform/osnovka/messages.h"
+#include "platform/osnovka/terminal.h"
 
 namespace osnovka {
 
@@ -186,37 +188,90 @@ bool C__SIFRA(int level, const std::string& title)
     return ok;
 }
 
-int SET_PASSWORD_COMMAND(int level)
+namespace {
+
+// Where the password option asks and answers: the library's boxes while a window
+// can be shown, else the terminal (typed lines from in_fd with the echo off,
+// prompts and messages on out_fd).
+struct Channel {
+    bool terminal = false;
+    int in_fd = STDIN_FILENO;
+    int out_fd = STDERR_FILENO;
+};
+
+Channel channel_in_use()
+{
+    return Channel{!gui::gui_is_up(), STDIN_FILENO, STDERR_FILENO};
+}
+
+bool ask_secret(const Channel& ch, const std::string& prompt, const std::string& title, std::string& password)
+{
+    if (!ch.terminal)
+        return ask_password(prompt, title, password);
+    std::optional<std::string> typed = read_secret_line(ch.in_fd, ch.out_fd, prompt + ": ");
+    if (!typed)
+        return false;
+    password = std::move(*typed);
+    wipe(*typed);
+    return true;
+}
+
+void tell(const Channel& ch, bool error, const std::string& text, const std::string& title)
+{
+    if (ch.terminal)
+        write_terminal_message(ch.out_fd, title + ": " + text);
+    else if (error)
+        C__GRESKA(text, title);
+    else
+        C__PORUKA(text, title);
+}
+
+int set_password_through(const Channel& ch, int level)
 {
     std::string title = "NOVA ŠIFRA ZA NIVO " + std::to_string(level);
     if (!password_level(level)) {
-        C__GRESKA("NIVO " + std::to_string(level) + " NEMA ŠIFRU;Šifre imaju nivoi 3, 5 i 6", title);
+        tell(ch, true, "NIVO " + std::to_string(level) + " NEMA ŠIFRU;Šifre imaju nivoi 3, 5 i 6", title);
         return 1;
     }
     std::string first;
     std::string second;
-    if (!ask_password("UPIŠITE NOVU ŠIFRU", title, first))
+    if (!ask_secret(ch, "UPIŠITE NOVU ŠIFRU", title, first)) {
+        tell(ch, true, "ŠIFRA NIJE PROMENJENA", title);
         return 1;
-    if (!ask_password("PONOVITE NOVU ŠIFRU", title, second)) {
+    }
+    if (!ask_secret(ch, "PONOVITE NOVU ŠIFRU", title, second)) {
         wipe(first);
+        tell(ch, true, "ŠIFRA NIJE PROMENJENA", title);
         return 1;
     }
     bool same = first == second;
     wipe(second);
     if (!same) {
         wipe(first);
-        C__GRESKA("ŠIFRE SE NE POKLAPAJU;ŠIFRA NIJE PROMENJENA", title);
+        tell(ch, true, "ŠIFRE SE NE POKLAPAJU;ŠIFRA NIJE PROMENJENA", title);
         return 1;
     }
     std::string error;
     bool ok = set_password(level, first, error);
     wipe(first);
     if (!ok) {
-        C__GRESKA("ŠIFRA NIJE UPISANA;" + error, title);
+        tell(ch, true, "ŠIFRA NIJE UPISANA;" + error, title);
         return 1;
     }
-    C__PORUKA("ŠIFRA ZA NIVO " + std::to_string(level) + " JE UPISANA", title);
+    tell(ch, false, "ŠIFRA ZA NIVO " + std::to_string(level) + " JE UPISANA", title);
     return 0;
+}
+
+} // namespace
+
+int SET_PASSWORD_COMMAND(int level)
+{
+    return set_password_through(channel_in_use(), level);
+}
+
+int set_password_on_terminal(int level, int in_fd, int out_fd)
+{
+    return set_password_through(Channel{true, in_fd, out_fd}, level);
 }
 
 std::optional<int> SET_PASSWORD_OPTION(const std::vector<std::string>& args)
@@ -226,7 +281,7 @@ std::optional<int> SET_PASSWORD_OPTION(const std::vector<std::string>& args)
             continue;
         const std::string level = i + 1 < args.size() ? args[i + 1] : "";
         if (level.size() != 1 || level[0] < '0' || level[0] > '9') {
-            C__GRESKA("UPOTREBA: --set-password NIVO;(nivo 3, 5 ili 6)", "NOVA ŠIFRA");
+            tell(channel_in_use(), true, "UPOTREBA: --set-password NIVO;(nivo 3, 5 ili 6)", "NOVA ŠIFRA");
             return 1;
         }
         return SET_PASSWORD_COMMAND(level[0] - '0');

@@ -26,8 +26,13 @@ bool check_password(int level, const std::string& password);
 // Stores the hash of `password` for the level; false with the reason in `error`.
 bool set_password(int level, const std::string& password, std::string& error);
 // The command-line option "--set-password LEVEL": asks twice (masked) and stores
-// the password; the process exit code (0 stored, 1 not).
+// the password; the process exit code (0 stored, 1 not). It asks in the library's
+// password boxes while a window can be shown (gui::gui_is_up), else on the terminal
+// with the echo off (standard input, messages on standard error).
 int SET_PASSWORD_COMMAND(int level);
+// The same on a terminal: typed lines from in_fd (echo off when it is a terminal),
+// prompts and messages on out_fd.
+int set_password_on_terminal(int level, int in_fd, int out_fd);
 // For the mains: when the arguments hold "--set-password LEVEL", runs the command
 // and gives its exit code; nullopt when the option is not there.
 std::optional<int> SET_PASSWORD_OPTION(const std::vector<std::string>& args);

@@ -1,0 +1,95 @@
+#include "platform/osnovka/terminal.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/gui/boxes.h"
+
+namespace osnovka {
+
+namespace {
+
+void write_text(int fd, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;   // nowhere to say it; the caller's result still tells
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Turns the echo of a terminal off for its lifetime (nothing for a pipe or a file).
+class EchoOff {
+public:
+    explicit EchoOff(int fd) : fd_(fd)
+    {
+        if (!::isatty(fd) || ::tcgetattr(fd, &saved_) != 0)
+            return;
+        termios quiet = saved_;
+        quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHOE | ECHOK | ECHONL));
+        active_ = ::tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
+    }
+    ~EchoOff()
+    {
+        if (active_)
+            ::tcsetattr(fd_, TCSAFLUSH, &saved_);
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+    bool active() const { return active_; }
+
+private:
+    int fd_;
+    termios saved_{};
+    bool active_ = false;
+};
+
+} // namespace
+
+std::optional<std::string> read_secret_line(int in_fd, int out_fd, const std::string& prompt)
+{
+    std::string line;
+    bool ended = false;
+    bool echo_was_off = false;
+    {
+        EchoOff quiet(in_fd);
+        echo_was_off = quiet.active();
+        write_text(out_fd, prompt);
+        for (;;) {
+            char c = 0;
+            ssize_t n = ::read(in_fd, &c, 1);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            if (c == '\n') {
+                ended = true;
+                break;
+            }
+            line += c;
+        }
+    }
+    if (echo_was_off)
+        write_text(out_fd, "\n");   // the typed Enter did not show
+    if (!ended && line.empty())
+        return std::nullopt;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+void write_terminal_message(int out_fd, const std::string& text)
+{
+    std::string out;
+    for (const std::string& l : gui::split_message(text))
+        out += l + "\n";
+    write_text(out_fd, out);
+}
+
+} // namespace osnovka
