@@ -218,8 +218,9 @@ void Script::run_steps(OpenDialog& open)
         Step step = steps_.front();
         steps_.pop_front();
         std::string args;
-        for (const std::string& a : step.args)
-            args += " " + a;
+        for (std::size_t i = 0; i < step.args.size(); ++i)
+            if (step.verb != "password" || i == 0)   // a password is never written to the log
+                args += " " + step.args[i];
         log_line("step " + std::to_string(step.line) + ": " + step.verb + args);
         try {
             run_step(dialog, step);

@@ -134,6 +134,25 @@ TEST(GuiScriptFile, AStepThatDoesNotFitEndsTheRunWithItsLine)
     }
 }
 
+TEST(GuiScriptFile, APasswordStepNeverReachesTheLog)
+{
+    // A password step where no password box asks: the run fails, and neither the
+    // log nor the error text holds the password.
+    Program prog;
+    std::ostringstream log;
+    gui::Script script;
+    script.set_log(&log);
+    script.load_steps(gui::parse_script("dialog KUPON\npassword ADMINISTRATOR tajna-lozinka-9\n"));
+    try {
+        prog.run();
+        ADD_FAILURE() << "the run went on";
+    } catch (const gui::ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()).find("tajna-lozinka-9"), std::string::npos) << e.what();
+    }
+    EXPECT_NE(log.str().find("password ADMINISTRATOR"), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find("tajna-lozinka-9"), std::string::npos) << log.str();
+}
+
 TEST(GuiScriptFile, StartFromTheCommandLineTakesTheOptionOut)
 {
     namespace fs = std::filesystem;
