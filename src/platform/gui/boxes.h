@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/element.h"
+
 namespace gui {
 
 enum class BoxKind {
@@ -32,8 +34,10 @@ struct Box {
     std::string title{};
     std::string style{};           // "G3", "G1", "A", "A1", "V", "VV", "H" ...
     std::vector<std::string> buttons{};  // Alert
+    int default_button = 0;        // Alert: the button Enter presses (1-based); 0 or out of range: none
     std::string initial_text{};    // Input
     bool masked = false;           // Password / Input
+    Font font{};                   // ReadOnlyText: the text's font (empty: a fixed-width one)
     long total = 0;                // ProgressOpen
     long step = 0;                 // ProgressStep
 };

@@ -272,7 +272,7 @@ BoxAnswer Script::answer_from(const Answer& a, const Box& box)
 
 BoxAnswer Script::answer_box(const Box& box)
 {
-    boxes_.push_back({box.kind, box.lines, box.title, box.style});
+    boxes_.push_back({box.kind, box.lines, box.title, box.style, box.buttons, box.default_button});
     log_line(box_line(box));
     if (!needs_answer(box.kind))
         return BoxAnswer{1, true, false, ""};

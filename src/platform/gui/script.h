@@ -34,6 +34,8 @@ struct BoxRecord {
     std::vector<std::string> lines{};
     std::string title{};
     std::string style{};
+    std::vector<std::string> buttons{};   // a button choice: its buttons and default button
+    int default_button = 0;
     std::string text() const;      // the lines joined by "\n"
 };
 const char* box_kind_name(BoxKind kind);

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QWindow>
 #include <QInputDialog>
@@ -14,6 +16,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "platform/gui_qt/qt_look.h"
 
 namespace gui_qt {
 
@@ -65,6 +69,8 @@ gui::BoxAnswer message(const gui::Box& box, QWidget* parent)
             buttons.push_back(mb.addButton(QString::fromStdString(b), QMessageBox::ActionRole));
         if (buttons.empty())
             buttons.push_back(mb.addButton("OK", QMessageBox::AcceptRole));
+        if (box.default_button >= 1 && box.default_button <= static_cast<int>(buttons.size()))
+            mb.setDefaultButton(buttons[static_cast<std::size_t>(box.default_button) - 1]);
         mb.exec();
         for (std::size_t i = 0; i < buttons.size(); ++i)
             if (mb.clickedButton() == buttons[i])
@@ -99,6 +105,28 @@ gui::BoxAnswer input(const gui::Box& box, QWidget* parent)
     return answer;
 }
 
+// A long text (a report, a file) in a scrolling read-only window, lines as they stand.
+gui::BoxAnswer read_only_text(const gui::Box& box, QWidget* parent)
+{
+    QDialog dlg(parent);
+    dlg.setObjectName("kupon-text");
+    dlg.setWindowTitle(QString::fromStdString(box.title));
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* text = new QPlainTextEdit(joined(box), &dlg);
+    text->setObjectName("kupon-text-view");
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setFont(qt_font(box.font, QFontDatabase::systemFont(QFontDatabase::FixedFont)));
+    layout->addWidget(text);
+    auto* close = new QPushButton("Zatvori", &dlg);
+    QObject::connect(close, &QPushButton::clicked, &dlg, &QDialog::accept);
+    layout->addWidget(close);
+    QRect area = dlg.screen() ? dlg.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    dlg.resize(area.width() * 4 / 5, area.height() * 4 / 5);
+    dlg.exec();
+    return {1, true, false, ""};
+}
+
 // A notice that stays up while the caller works on without an event loop: wait until
 // the window system shows it, paint it, and put it in the middle of its owner or screen.
 void show_notice(QWidget* w, QWidget* parent)
@@ -124,6 +152,8 @@ gui::BoxAnswer show_qt_box(const gui::Box& box, Notices& notices, QWidget* paren
     case gui::BoxKind::Input:
     case gui::BoxKind::Password:
         return input(box, parent);
+    case gui::BoxKind::ReadOnlyText:
+        return read_only_text(box, parent);
     case gui::BoxKind::WaitOpen: {
         delete notices.wait;
         auto* w = new QLabel(joined(box).isEmpty() ? QString("Sačekajte ...") : joined(box), parent,

@@ -1,7 +1,8 @@
 #pragma once
 // The boxes of the base libraries as Qt windows: messages with the icon of their
-// kind, yes/no questions, button choices, text and masked password input, the wait
-// notice and the progress bar (both stay up, without blocking, until closed).
+// kind, yes/no questions, button choices, text and masked password input, long texts
+// in a scrolling read-only window, the wait notice and the progress bar (both stay up,
+// without blocking, until closed).
 #include <QPointer>
 #include <QProgressDialog>
 #include <QWidget>

@@ -63,7 +63,7 @@ bool C__NEDA(const std::string& text, const std::string& title, const std::strin
     return gui::show_box(box).yes;
 }
 
-int ALERTBOX(const std::string& text, const std::vector<std::string>& buttons, int /*default_button*/,
+int ALERTBOX(const std::string& text, const std::vector<std::string>& buttons, int default_button,
              const std::string& title, const std::string& style)
 {
     gui::Box box;
@@ -72,6 +72,7 @@ int ALERTBOX(const std::string& text, const std::vector<std::string>& buttons, i
     box.title = title;
     box.style = style;
     box.buttons = buttons;
+    box.default_button = default_button;
     int pressed = gui::show_box(box).button;
     return pressed >= 0 && pressed <= static_cast<int>(buttons.size()) ? pressed : 0;
 }

@@ -27,7 +27,8 @@ void C__PROCITAJ(const std::string& text, const std::string& title = "", const s
 // Yes/no question: true on yes. The third argument (empty or "3333") is not used.
 bool C__NEDA(const std::string& text, const std::string& title = "", const std::string& unused = "",
              const std::string& style = "");
-// Button choice: the number of the pressed button (1-based), 0 when closed.
+// Button choice: the number of the pressed button (1-based), 0 when closed. The
+// default button is the one Enter presses; a number outside the buttons gives none.
 int ALERTBOX(const std::string& text, const std::vector<std::string>& buttons, int default_button = 0,
              const std::string& title = "", const std::string& style = "");
 // Table-not-available (or lock-refused) notice with a description of the table.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <vector>
 
 #include "platform/osnovka/state.h"
@@ -80,6 +81,9 @@ void remove_tmp_folder()
         return;
     std::error_code ec;
     std::filesystem::remove_all(p.tmp_folder, ec);
+    if (ec)   // the program is ending: no box any more, but the leftover folder is said
+        std::cerr << "Privremeni folder nije obrisan: " << p.tmp_folder.string() << ": " << ec.message()
+                  << std::endl;
     p.tmp_folder.clear();
 }
 

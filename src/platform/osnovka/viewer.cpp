@@ -26,7 +26,8 @@ std::optional<std::filesystem::path> existing_text_file(const std::string& file)
 
 } // namespace
 
-bool show_text_file(const std::string& file, const std::string& title, const std::string& heading)
+bool show_text_file(const std::string& file, const std::string& title, const std::string& heading,
+                    const gui::Font& font)
 {
     std::optional<std::filesystem::path> local = existing_text_file(file);
     std::vector<std::string> lines;
@@ -42,6 +43,7 @@ bool show_text_file(const std::string& file, const std::string& title, const std
         box.lines.push_back(heading);
     box.lines.insert(box.lines.end(), lines.begin(), lines.end());
     box.title = title;
+    box.font = font;
     gui::show_box(box);
     return true;
 }

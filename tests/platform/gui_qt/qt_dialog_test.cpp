@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QProgressDialog>
 #include <QTableView>
 #include <QTest>
@@ -267,9 +270,38 @@ TEST_F(GuiQt, NoticesStayUpWithoutBlockingAndAlertGivesTheButtonNumber)
     alert.kind = gui::BoxKind::Alert;
     alert.title = "STOP | OTVORI RADNI OBJEKAT";
     alert.buttons = {" Nastavi ", " Prekid rada "};
+    alert.default_button = 2;
     Driver driver;
-    driver.then([](QDialog* d) { button(d, " Prekid rada ")->click(); });
+    driver.then([](QDialog* d) {
+        auto* mb = qobject_cast<QMessageBox*>(d);
+        ASSERT_TRUE(mb);
+        EXPECT_EQ(static_cast<QAbstractButton*>(mb->defaultButton()), button(d, " Prekid rada "));
+        button(d, " Prekid rada ")->click();
+    });
     EXPECT_EQ(gui::show_box(alert).button, 2);
+}
+
+TEST_F(GuiQt, LongTextsScrollInAReadOnlyWindow)
+{
+    gui::Box text;
+    text.kind = gui::BoxKind::ReadOnlyText;
+    text.title = "IZVEŠTAJ";
+    for (int i = 1; i <= 400; ++i)
+        text.lines.push_back("red " + std::to_string(i) + std::string(150, '.'));
+    text.font = gui::Font("Consolas", 9);
+    Driver driver;
+    driver.then([](QDialog* d) {
+        auto* view = d->findChild<QPlainTextEdit*>("kupon-text-view");
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(view->isReadOnly());
+        EXPECT_EQ(view->document()->blockCount(), 400);
+        EXPECT_EQ(view->lineWrapMode(), QPlainTextEdit::NoWrap);
+        EXPECT_TRUE(QFontInfo(view->font()).fixedPitch());
+        EXPECT_LE(d->height(), d->screen()->availableGeometry().height());
+        button(d, "Zatvori")->click();
+    });
+    EXPECT_EQ(gui::show_box(text).button, 1);
+    EXPECT_TRUE(driver.done());
 }
 
 TEST_F(GuiQt, MenuItemsFollowTheirGateAndOpenDialogs)

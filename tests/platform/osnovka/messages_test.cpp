@@ -60,6 +60,19 @@ TEST(Messages, AlertBoxGivesThePressedButtonOrZero)
     ASSERT_EQ(script.boxes().size(), 2u);
     EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Alert);
     EXPECT_EQ(script.boxes()[0].lines, (Lines{"Sa kojom grupom", "radnika"}));
+    EXPECT_EQ(script.boxes()[0].buttons, buttons);
+    script.verify();
+}
+
+TEST(Messages, AlertBoxPassesItsDefaultButtonAndRefusesAnUnknownAnswer)
+{
+    gui::Script script;
+    script.answer_button("STOP | OTVORI RADNI OBJEKAT", 1).answer_button("IZBOR", 4);
+    EXPECT_EQ(osnovka::ALERTBOX("NIJE OTVOREN RADNI OBJEKAT", {" Prekid rada "}, 7, "STOP | OTVORI RADNI OBJEKAT"), 1);
+    EXPECT_EQ(osnovka::ALERTBOX("Izbor", {"Da", "Ne", "Odustani"}, 2, "IZBOR"), 0);   // no fourth button
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.boxes()[0].default_button, 7);   // the pack shows no default for it
+    EXPECT_EQ(script.boxes()[1].default_button, 2);
     script.verify();
 }
 
