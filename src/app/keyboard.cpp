@@ -4,6 +4,7 @@
 
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
+#include "platform/osnovka/program.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/process.h"
@@ -14,16 +15,21 @@ namespace {
 
 const char* const kKeyboard = "FreeVK.exe";
 
+std::string keyboard_program()
+{
+    return (osnovka::program_folder() / kKeyboard).string();
+}
+
 } // namespace
 
 bool XRUN___STOP()
 {
-    return !rt::PROGRAM_IS_RUNNING(kKeyboard);
+    return !osnovka::ISAPPRUNNING(keyboard_program());
 }
 
 void TASTATURA()
 {
-    const std::string program = (osnovka::program_folder() / kKeyboard).string();
+    const std::string program = keyboard_program();
     if (!rt::FILE_EXISTS(program)) {
         osnovka::C__GRESKA(std::string("Nema Tastature: ") + kKeyboard, "STOP");
         return;

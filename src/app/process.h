@@ -42,7 +42,8 @@ struct WorkingContext {
     std::string radnik___ime;
 };
 
-// What KUPON_INI_MASINA reads from KUPON.INI section MASINA.
+// The machine of this computer as section MASINA of KUPON.INI describes it, checked by
+// KUPON_INI_MASINA.
 struct MachineIni {
     std::string MASINA_BRINV;
     std::string MASINA_NAZIV;

@@ -29,17 +29,17 @@ std::string in_program_folder(const std::string& name)
     throw osnovka::QuitProgram(1);
 }
 
+// One engine component in load order and the engine built from it. FOXCDX is loaded
+// but never the default; the Advantage engine only in server mode.
 struct EngineLoad {
+    const char* component;
     const char* engine;
-    bool loaded_in_ads;
     bool loaded_in_loc;
 };
 
-// The engines in load order. FOXCDX is loaded but never the default.
 const EngineLoad kEngines[] = {
-    {"FOXCDX", true, true},
-    {"DBFNTX", true, true},
-    {"ADSDBE", true, false},
+    {"FOXDBE", "FOXCDX", true}, {"CDXDBE", "FOXCDX", true}, {"DBFDBE", "DBFNTX", true},
+    {"NTXDBE", "DBFNTX", true}, {"ADSDBE", "ADSDBE", false},
 };
 
 bool server_mode()
@@ -107,10 +107,10 @@ void DBESYS()
     if (!ads && proc().startup.APLIKACIJA != "LOC")
         return;
     for (const EngineLoad& e : kEngines) {
-        if (!(ads ? e.loaded_in_ads : e.loaded_in_loc))
+        if (!ads && !e.loaded_in_loc)
             continue;
         if (!rt::DBELOAD(e.engine))
-            stop_at_start(std::string("Database Engine ") + e.engine + " not loaded", "STOP");
+            stop_at_start(std::string("Database Engine ") + e.component + " not loaded", "STOP");
     }
     rt::DBESETDEFAULT(ads ? "ADSDBE" : "DBFNTX");
 }

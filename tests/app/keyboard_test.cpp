@@ -4,8 +4,12 @@
 
 #include "app/field_contains.h"
 #include "app/keyboard.h"
+#include "app/quick_browse.h"
+#include "app/uuid.h"
 #include "app/support/app_fixture.h"
+#include "platform/gui/keys.h"
 #include "runtime/process.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -56,6 +60,41 @@ TEST_F(Keyboard, FieldContainsIsAPlainFieldLookup)
     EXPECT_FALSE(app::DEO_NAZIVA("Čelič", "NAZIV_"));
     EXPECT_FALSE(app::DEO_NAZIVA("Ž", "UPPER(NAZIV_)"));   // an expression is no field name
     EXPECT_FALSE(app::DEO_NAZIVA("x", "NEMA_"));
+}
+
+TEST_F(Keyboard, TwoUuidsInARowDiffer)
+{
+    const std::string a = app::UUID(), b = app::UUID();
+    EXPECT_EQ(a.size(), 36u);
+    EXPECT_EQ(b.size(), 36u);
+    EXPECT_NE(a, b);
+    for (std::size_t dash : {8u, 13u, 18u, 23u})
+        EXPECT_EQ(a[dash], '-');
+}
+
+TEST_F(Keyboard, QuickBrowseShowsTheCurrentTableAndGivesTheRecordItStoodOn)
+{
+    app_test::make_table("T.DBF", app_test::parse_structure("NAZIV_ C 20 0; KOL_ N 5 0"),
+                         {{std::string("PRVI"), 1.0}, {std::string("DRUGI"), 2.0}, {std::string("TREĆI"), 3.0}});
+    rt::UseOptions opt;
+    opt.alias = "T";
+    ASSERT_TRUE(rt::USE("T", opt));
+    rt::DBGOTO(3);
+    const int table = rt::SELECT();
+    script().on_dialog("(Esc) EXIT", [](gui::Dialog& d) {
+        EXPECT_EQ(d.row_count(), 3);
+        EXPECT_EQ(d.current_row(), 1);   // from the first record
+        d.row(2);
+        const auto texts = d.row_texts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(rt::TRIM(texts[0]), "DRUGI");
+        EXPECT_EQ(d.font("oBrowse"), gui::Font("12.Consolas Bold"));
+        d.key(gui::K_ESC);
+        EXPECT_TRUE(d.closed());
+    });
+    EXPECT_EQ(app::APPBROWSER_(), 2u);
+    EXPECT_EQ(rt::SELECT(), table);
+    script().verify();
 }
 
 } // namespace

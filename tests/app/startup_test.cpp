@@ -104,6 +104,8 @@ TEST_F(Startup, MainRepeatsWhileTheWindowAsksForARestartClosingEachPass)
     };
     EXPECT_EQ(app::MAIN({"a", "b"}), app::HookResult::Done);
     EXPECT_EQ(passes, 3);
+    for (const gui::BoxRecord& b : script().boxes())   // a restart shows no start notice again
+        EXPECT_NE(b.kind, gui::BoxKind::WaitOpen);
     EXPECT_FALSE(rt::USED("LEFTOVER"));
     ASSERT_EQ(folders.size(), 3u);
     EXPECT_EQ(fs::path(folders[0]), fs::canonical(program_ / "FIRME" / "FIRMA-01" / "2001"));

@@ -164,6 +164,13 @@ TEST_F(StructureUpdate, DcIsstruCodes)
     EXPECT_EQ(longer.code, app::StruCode::FewerFields);
     rt::DBCLOSEAREA();
     EXPECT_EQ(app::DC_ISSTRU(same).code, app::StruCode::NoTable);
+
+    // Names are compared on their first 10 characters, without regard to case.
+    make_table("DUGO.DBF", parse_structure("SIFRA_ARTI C 5 0"));
+    ASSERT_TRUE(rt::USE("DUGO", opt));
+    EXPECT_TRUE(app::DC_ISSTRU(parse_structure("sifra_artikla C 5 0")).equal);
+    EXPECT_TRUE(app::DC_ISSTRU(parse_structure("SIFRA_ART C 5 0")).name_changed);
+    rt::DBCLOSEAREA();
 }
 
 } // namespace

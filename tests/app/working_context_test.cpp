@@ -182,6 +182,36 @@ TEST_F(WorkingContext, AMissingShiftTableIsFormedFromGroupA)
     EXPECT_EQ(box_texts()[0], "OK|FORMIRANA SMENA RUKOVAOCA MAŠINAMA");
 }
 
+TEST_F(WorkingContext, AShiftTableWithoutWorkersGivesNoShiftAndFailsTheCheck)
+{
+    ASSERT_TRUE(app::SMENA_DBF(1, std::string("C")));   // nobody in group C
+    machines({{1, "WDC-001", true, {}}});
+    ASSERT_TRUE(app::START_PROGRAMA_KUPON(ini_));
+    EXPECT_EQ(ctx().broj___smene, 0);
+    EXPECT_TRUE(ctx().datum___startasmene.empty());
+    EXPECT_FALSE(app::KONTROLA_KONFIGURACIONIH_PUBLIC_VARIJABLI(1));
+    const std::vector<std::string>& lines = script().boxes().back().lines;
+    EXPECT_EQ(lines.at(1), "Datum smene neispravan - dozvoljena godina je 2026");
+    EXPECT_EQ(lines.at(2), "Broj smene neispravan - oštećenje baze podataka");
+}
+
+TEST_F(WorkingContext, AShiftTableThatCannotBeFormedEndsTheStart)
+{
+    machines({{1, "WDC-001", true, {}}});
+    rt::UseOptions held;
+    held.alias = "HELD";
+    held.shared = false;
+    ASSERT_TRUE(rt::USE("RADNICI", held));
+    EXPECT_TRUE(app_test::quits([&] { app::START_PROGRAMA_KUPON(ini_); }));
+    rt::DBCLOSEALL();
+    EXPECT_FALSE(rt::FILE_EXISTS("SMENA.DBF"));
+    ASSERT_GE(script().boxes().size(), 2u);
+    EXPECT_EQ(script().boxes()[script().boxes().size() - 2].kind, gui::BoxKind::TableNotAvailable);
+    EXPECT_EQ(box_texts().back(), "STOP|SMENA.DBF RUKOVAOCA MAŠINAMA NIJE FORMIRANA.\n"
+                                  "PONOVO STARTUJ PROGRAM RADI FORMIRANJA SMENE");
+    EXPECT_EQ(script().boxes().back().style, "G3");
+}
+
 TEST_F(WorkingContext, ATableHeldElsewhereEndsTheStartWithTheNotice)
 {
     ASSERT_TRUE(app::SMENA_DBF());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -108,6 +109,11 @@ TEST_F(DemoRows, WorkersAreReplacedByFourGroupsOfFive)
         EXPECT_EQ(text("RBARCOD_"), app::BARCOD(rt::STRZERO(rt::as_number(FIELDGET("RBR_")), 5)));
         EXPECT_EQ(rt::as_date(FIELDGET("RDATUM_")), rt::DATE());
         names.insert(text("RNAZIV_"));
+        // A surname, one blank and a given name, 8 to 16 letters of the Latin script.
+        const std::string name = text("RNAZIV_");
+        const std::size_t length = rt::LEN(name);
+        EXPECT_TRUE(length >= 8 && length <= 16) << name;
+        EXPECT_EQ(std::count(name.begin(), name.end(), ' '), 1) << name;
         uuids.insert(text("UUID_"));
         for (int m = 1; m <= 4; ++m) {
             const std::string machine = text(("MASINA" + std::to_string(m) + "_").c_str());
@@ -116,6 +122,11 @@ TEST_F(DemoRows, WorkersAreReplacedByFourGroupsOfFive)
         }
     }
     EXPECT_EQ(names.size(), 20u);
+    std::string all;
+    for (const std::string& n : names)
+        all += n;
+    for (const char* letter : {"ć", "š", "ž"})
+        EXPECT_NE(all.find(letter), std::string::npos) << letter;
     EXPECT_EQ(uuids.size(), 20u);
     EXPECT_EQ(naming.size(), 4u * 4u * 2u);
     for (const auto& [key, count] : naming)
@@ -176,12 +187,17 @@ TEST_F(DemoRows, MachinesTakeTheFirstOrdersAndTheirCrews)
     const char* designations[] = {"WDC-001", "M1/ZSW", "M1/SA", "M1/ZS1"};
     const char* barcodes[] = {"0000000001113", "0000000002226", "0000000003339", "0000000004442"};
     const char* orders[] = {"0088964500019", "0088964500026", "0088964599990", ""};
+    const char* names[] = {"Mašina Wire Drawing Calibrator", "Mašina za čelična vlakna Valov-Grif-Ravna",
+                           "Mašina za proizvodnju mikro vlakana", "Mašina za proizvodnju čeličnih abraziva"};
     for (int i = 0; i < 4; ++i, rt::DBSKIP()) {
         SCOPED_TRACE(designations[i]);
         EXPECT_EQ(rt::as_number(FIELDGET("REBROJ_")), i + 1.0);
         EXPECT_EQ(text("OZNAKA_"), designations[i]);
         EXPECT_EQ(text("MBRINV_"), rt::STRZERO(111.0 * (i + 1), 5));
         EXPECT_EQ(text("MBARCOD_"), barcodes[i]);
+        EXPECT_EQ(text("MNAZIV_"), names[i]);
+        EXPECT_EQ(rt::as_date(FIELDGET("MDATUM_")), rt::DATE());
+        EXPECT_EQ(text("UUID_").size(), 36u);
         EXPECT_EQ(rt::as_logical(FIELDGET("FLAG_")), i == 0);
         EXPECT_EQ(text("NALOGB_"), orders[i]);
         // Every group has its operator (odd slot) and its chief (even slot).

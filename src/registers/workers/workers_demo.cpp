@@ -28,7 +28,7 @@ const DemoWorker kWorkers[] = {
     {11, "R", "A", "Šarić Nikola", 2},    {12, "R", "A", "Kovač Milan", 3},
     {13, "R", "A", "Živković Jelena", 4}, {33, "S", "B", "Ilić Dragan", 0},
     {34, "R", "B", "Marić Stefan", 1},    {35, "R", "B", "Popović Ivana", 2},
-    {36, "R", "B", "Đurić Bojan", 3},     {37, "R", "B", "Stanić Maja", 4},
+    {36, "R", "B", "Đurić Bojan", 3},     {37, "R", "B", "Stanišić Maja", 4},
     {43, "S", "C", "Nikolić Zoran", 0},   {66, "R", "C", "Pavlović Luka", 1},
     {76, "R", "C", "Tomić Vesna", 2},     {78, "R", "C", "Božić Nenad", 3},
     {79, "R", "C", "Savić Milica", 4},    {53, "S", "D", "Lukić Goran", 0},
