@@ -49,6 +49,10 @@ bool ENTER_DATA_FOLDER(const std::string& address, std::string& error)
     // A relative address is taken from the program folder, so entering it again at
     // a restart gives the same folder.
     std::filesystem::path folder = local->is_relative() ? program_folder() / *local : *local;
+    // Folder names are matched without regard to case, as the address text was
+    // written for Windows ("\\R7\KUPON\FIRME\Firma-01" reaches ".../FIRME/FIRMA-01").
+    if (std::filesystem::path found = rt::resolve_path(folder.string()); !found.empty())
+        folder = found;
     std::error_code ec;
     std::filesystem::current_path(folder, ec);
     if (ec) {

@@ -26,11 +26,11 @@ bool ADS_SERVER()
         return false;
     std::filesystem::path file = marker();
     std::ofstream out(file, std::ios::binary | std::ios::app);
+    out.close();
     if (!out) {
         osnovka::C__GRESKA("NIJE NAPRAVLJEN FAJL:;" + file.string(), kTitle);
         return false;
     }
-    out.close();
     osnovka::C__PORUKA("RAD SA SERVEROM (ADS) VAŽI OD SLEDEĆEG STARTA PROGRAMA", kTitle);
     return true;
 }

@@ -77,10 +77,15 @@ TEST(DataFolder, EnteringKeepsTheAddressTextAndMovesTheCurrentFolder)
     EXPECT_EQ(osnovka::GDE_SAM(), "\\\\R7\\KUPON\\FIRME\\FIRMA-01\\2001");
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(folder.dir() / "FIRME/FIRMA-01/2001"));
 
+    // Folder names without regard to case; the text stays as written.
+    ASSERT_TRUE(osnovka::ENTER_DATA_FOLDER("\\\\r7\\kupon\\Firme\\firma-01\\2001", error)) << error;
+    EXPECT_EQ(osnovka::GDE_SAM(), "\\\\r7\\kupon\\Firme\\firma-01\\2001");
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(folder.dir() / "FIRME/FIRMA-01/2001"));
+
     std::filesystem::path before = std::filesystem::current_path();
     EXPECT_FALSE(osnovka::ENTER_DATA_FOLDER("\\\\R9\\KUPON\\FIRME\\FIRMA-01\\2001", error));
     EXPECT_FALSE(osnovka::ENTER_DATA_FOLDER("\\\\R7\\KUPON\\FIRME\\FIRMA-05\\2001", error));
-    EXPECT_EQ(osnovka::GDE_SAM(), "\\\\R7\\KUPON\\FIRME\\FIRMA-01\\2001");
+    EXPECT_EQ(osnovka::GDE_SAM(), "\\\\r7\\kupon\\Firme\\firma-01\\2001") << "a refused address changes nothing";
     EXPECT_EQ(std::filesystem::current_path(), before);
 }
 
