@@ -36,6 +36,15 @@ TEST_F(Keyboard, AMissingProgramIsReportedAndNothingStarts)
     EXPECT_EQ(box_texts()[0], "STOP|Nema Tastature: FreeVK.exe");
 }
 
+TEST_F(Keyboard, APresentKeyboardThatDoesNotRunIsStartedWithoutWaiting)
+{
+    const fs::path program = program_ / "FreeVK.exe";
+    fs::copy_file("/bin/true", program);
+    EXPECT_TRUE(app::XRUN___STOP());
+    app::TASTATURA();
+    EXPECT_TRUE(box_texts().empty());
+}
+
 TEST_F(Keyboard, ARunningKeyboardIsNotStartedTwice)
 {
     const fs::path program = program_ / "FreeVK.exe";
