@@ -20,8 +20,7 @@ bool END_LISTE_KUPON_()
     }
     const int archive = rt::SELECT();
     if (!open_table("KUPON1", "KUPON1", false, "RADNA LISTA KUPONA")) {
-        rt::SELECT(archive);
-        rt::DBCLOSEAREA();
+        closed_cleanly(close_areas({archive}), "ARHIVIRANJE KUPONA");
         return false;
     }
     const int working = rt::SELECT();
@@ -39,12 +38,11 @@ bool END_LISTE_KUPON_()
         if (!rt::ZAP())
             throw rt::Error(rt::last_error(), "KUPON1.DBF", "ZAP");
     } catch (const rt::Error& e) {
-        close_areas({working, archive});
+        closed_cleanly(close_areas({working, archive}), "ARHIVIRANJE KUPONA");
         write_failed("ARHIVIRANJE KUPONA", e.what());
         return false;
     }
-    close_areas({working, archive});
-    return true;
+    return closed_cleanly(close_areas({working, archive}), "ARHIVIRANJE KUPONA");
 }
 
 bool END_LISTE_KUPON(int& brojac_pokusaja, const std::string& poruka)

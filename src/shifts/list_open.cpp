@@ -116,19 +116,20 @@ bool KUPON2_TO_KUPON1(const std::string& UUIDSMENE)
     if (!open_archive("ARHIVA KUPONA"))
         return false;
     const int archive = rt::SELECT();
+    const std::string title = "KUPONI ZA SMENU I MAŠINU";
     if (!rt::DBCREATE("KUPON1.DBF", rt::DBSTRUCT())) {
-        rt::DBCLOSEAREA();
-        osnovka::S_NET("KUPONI ZA SMENU I MAŠINU");
+        closed_cleanly(close_areas({archive}), title);
+        osnovka::S_NET(title);
         return false;
     }
-    if (!open_table("KUPON1", "KUPON1", true, "KUPONI ZA SMENU I MAŠINU")) {
-        close_areas({archive});
+    if (!open_table("KUPON1", "KUPON1", true, title)) {
+        closed_cleanly(close_areas({archive}), title);
         return false;
     }
     const int working = rt::SELECT();
     rt::SELECT(archive);
     if (!build_archive_index("UUIDSMENE_", "KUPON2U")) {
-        close_areas({working, archive});
+        closed_cleanly(close_areas({working, archive}), title);
         return false;
     }
     const std::string wanted = rt::PADR(UUIDSMENE, 36);
@@ -143,12 +144,11 @@ bool KUPON2_TO_KUPON1(const std::string& UUIDSMENE)
         }
         rt::DBCOMMITALL();
     } catch (const rt::Error& e) {
-        close_areas({working, archive});
-        write_failed("KUPONI ZA SMENU I MAŠINU", e.what());
+        closed_cleanly(close_areas({working, archive}), title);
+        write_failed(title, e.what());
         return false;
     }
-    close_areas({working, archive});
-    return true;
+    return closed_cleanly(close_areas({working, archive}), title);
 }
 
 std::string NEW_TO_KUPON2()
@@ -168,17 +168,19 @@ std::string NEW_TO_KUPON2()
         return *found;
     }
     rt::DBCLEARINDEX();
+    const int archive = rt::SELECT();
     const std::string uuid = app::UUID();
     try {
         for (const TicketRecord& rec : obligatory_tickets(app::proc().ctx, uuid))
             append_ticket(rec);
         rt::DBCOMMITALL();
     } catch (const rt::Error& e) {
-        rt::DBCLOSEAREA();
+        closed_cleanly(close_areas({archive}), "ARHIVA KUPONA");
         write_failed("ARHIVA KUPONA", e.what());
         return "";
     }
-    rt::DBCLOSEAREA();
+    if (!closed_cleanly(close_areas({archive}), "ARHIVA KUPONA"))
+        return "";
     return uuid;
 }
 

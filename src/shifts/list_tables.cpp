@@ -40,12 +40,48 @@ std::optional<std::string> find_list(const app::WorkingContext& ctx)
     return rt::as_text(rt::FIELDGET("UUIDSMENE_"));
 }
 
-void close_areas(std::initializer_list<int> areas)
+namespace {
+
+void add_reason(std::string& reasons, const std::string& reason)
 {
+    if (!reasons.empty())
+        reasons += ";";
+    reasons += reason;
+}
+
+} // namespace
+
+std::string close_areas(std::initializer_list<int> areas)
+{
+    std::string failed;
     for (int a : areas) {
-        if (a > 0 && rt::SELECT(a) && rt::USED())
+        if (a <= 0 || !rt::SELECT(a) || !rt::USED())
+            continue;
+        try {
             rt::DBCLOSEAREA();
+        } catch (const rt::Error& e) {
+            add_reason(failed, e.what());
+        }
     }
+    return failed;
+}
+
+std::string close_all_areas()
+{
+    try {
+        rt::DBCLOSEALL();
+    } catch (const rt::Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+bool closed_cleanly(const std::string& reason, const std::string& title)
+{
+    if (reason.empty())
+        return true;
+    write_failed(title, reason);
+    return false;
 }
 
 void write_failed(const std::string& title, const std::string& reason)

@@ -28,8 +28,14 @@ bool build_archive_index(const std::string& key, const std::string& ntx);
 // machine, "" when there is none; nullopt when the index could not be built.
 std::optional<std::string> find_list(const app::WorkingContext& ctx);
 
-// Closes the work areas given (0 skipped).
-void close_areas(std::initializer_list<int> areas);
+// Closes the work areas given (0 skipped), each one also when closing another fails
+// (its buffered writes could not be done); the reasons of the failed closes, "" when
+// every area closed cleanly.
+[[nodiscard]] std::string close_areas(std::initializer_list<int> areas);
+// The same for every work area, the caller's too.
+[[nodiscard]] std::string close_all_areas();
+// true when `reason` is empty; otherwise the failed-write box under `title`, false.
+bool closed_cleanly(const std::string& reason, const std::string& title);
 
 // The error box of a write that failed, with the runtime's reason.
 void write_failed(const std::string& title, const std::string& reason);

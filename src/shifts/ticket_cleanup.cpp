@@ -77,7 +77,9 @@ void UKLONI_OBRISANE_KUPONE()
     } catch (const rt::Error& e) {
         failed = e.what();
     }
-    rt::DBCLOSEALL();
+    const std::string closing = close_all_areas();
+    if (failed.empty())
+        failed = closing;
     osnovka::EC_K("UREĐENJE BAZE PODATAKA");
     if (!failed.empty()) {
         write_failed("UREĐENJE BAZE PODATAKA", failed);

@@ -328,7 +328,7 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
     for (int k = 1; k <= 4; ++k)
         m[k] = machine_values(k);
     if (!open_empty_archive()) {
-        close_areas({machines});
+        closed_cleanly(close_areas({machines}), title);
         rt::SELECT(caller);
         return false;
     }
@@ -337,6 +337,7 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
     const int start = rt::SECONDS_NOW();
     osnovka::PROGRES1(broj_dana_ugodini);
     app::WorkingContext& ctx = app::proc().ctx;
+    std::string failed;
     try {
         int krug = 0;
         for (int n = 1; n <= broj_dana_ugodini; ++n) {
@@ -360,15 +361,19 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
         rt::SELECT(archive);
         rt::DBCOMMITALL();
     } catch (const rt::Error& e) {
-        close_areas({archive, machines});
-        rt::DBCLOSEALL();
-        osnovka::PROGRES3();
-        osnovka::C__GRESKA("ARHIVA KUPONA NIJE FORMIRANA;" + std::string(e.what()), title, "", "G3");
+        failed = e.what();
+    }
+    // A write that failed is reported instead of the summary, also when it only shows
+    // while the tables are closed (their buffered records written).
+    for (const std::string& reason : {close_areas({archive, machines}), close_all_areas()}) {
+        if (!reason.empty())
+            failed += (failed.empty() ? "" : ";") + reason;
+    }
+    osnovka::PROGRES3();
+    if (!failed.empty()) {
+        osnovka::C__GRESKA("ARHIVA KUPONA NIJE FORMIRANA;" + failed, title, "", "G3");
         return false;
     }
-    close_areas({archive, machines});
-    rt::DBCLOSEALL();
-    osnovka::PROGRES3();
     const int elapsed = rt::SECONDS_NOW() - start;
 
     osnovka::C__PORUKA("Vreme: " + number_text(elapsed) + ";"

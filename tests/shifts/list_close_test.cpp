@@ -1,5 +1,6 @@
 // Closing a shift-machine list: the merge by UUID_ and the retries while the archive is
 // held by another program.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -45,13 +46,8 @@ protected:
         script_.reset();   // only what the close shows from here on
         script_ = std::make_unique<gui::Script>();
     }
-};
-
-TEST_F(ListCloseTest, ChangedTicketsInPlaceNewOnesAppended)
-{
-    // A second list in the archive stays as it is.
-    set_context(2, date("20250310"), "M1");
-    shifts::NEW_TO_KUPON2();
+    // During the shift ticket 3 of the working list was changed and a ticket added.
+    void change_and_add_ticket()
     {
         rt::UseOptions opt;
         opt.alias = "W";
@@ -67,6 +63,14 @@ TEST_F(ListCloseTest, ChangedTicketsInPlaceNewOnesAppended)
         rt::DBCOMMIT();
         rt::DBCLOSEAREA();
     }
+};
+
+TEST_F(ListCloseTest, ChangedTicketsInPlaceNewOnesAppended)
+{
+    // A second list in the archive stays as it is.
+    set_context(2, date("20250310"), "M1");
+    shifts::NEW_TO_KUPON2();
+    change_and_add_ticket();
     int counter = 0;
     EXPECT_TRUE(shifts::END_LISTE_KUPON(counter, "RESTART"));
     EXPECT_EQ(box_texts(), std::vector<std::string>{"OK|RESTART"});
@@ -134,6 +138,30 @@ TEST_F(ListCloseTest, FirstAttemptFailsTheRetrySucceeds)
     EXPECT_TRUE(shifts::END_LISTE_KUPON(counter, "END"));
     EXPECT_EQ(box_texts().back(), "OK|END");
     EXPECT_EQ(counter, 4);
+}
+
+TEST_F(ListCloseTest, FailedWriteKeepsTheWorkingListForTheNextMerge)
+{
+    change_and_add_ticket();
+    // The archive cannot grow to take the new ticket.
+    const std::string report = with_file_size_limit(std::filesystem::file_size("KUPON2.DBF"), [this] {
+        std::string r = shifts::END_LISTE_KUPON_() ? "true" : "false";
+        for (const gui::BoxRecord& b : script().boxes())
+            r += "\n" + b.title + "|" + b.lines.at(0);
+        return r + (rt::USED() || rt::AREA("KUPON1") || rt::AREA("KUPON2") ? "\nopen" : "\nclosed");
+    });
+    EXPECT_EQ(report.substr(0, report.find('\n')), "false");
+    EXPECT_NE(report.find("\nARHIVIRANJE KUPONA|GREŠKA PRI UPISU U TABELU\n"), std::string::npos) << report;
+    EXPECT_EQ(report.substr(report.rfind('\n')), "\nclosed");
+    ASSERT_EQ(working().size(), 10u);
+
+    // The next merge brings everything over.
+    ASSERT_TRUE(shifts::END_LISTE_KUPON_());
+    const Rows a = archive();
+    ASSERT_EQ(a.size(), 10u);
+    EXPECT_EQ(rt::as_number(a[2][tf::MAT_QTU_]), 4.25);
+    EXPECT_EQ(trimmed(a[9][tf::UUID_]), "NEW-TICKET");
+    EXPECT_TRUE(working().empty());
 }
 
 TEST_F(ListCloseTest, CounterLeftAtThreeStopsAtOnce)

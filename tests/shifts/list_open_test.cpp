@@ -233,3 +233,21 @@ TEST_F(ShiftsTest, TicketOfAnUnknownKindIsNamedAsAnArticle)
 
 } // namespace
 } // namespace shifts_test
+
+namespace shifts_test {
+namespace {
+
+TEST(TimeOffset, HoursWrapAroundMidnight)
+{
+    struct Case {
+        const char* time;
+        double seconds;
+        const char* want;
+    };
+    for (const Case& c : {Case{"23:59:30", 60, "00:00:30"}, Case{"07:00:00", -10800, "04:00:00"},
+                          Case{"00:00:30", -60, "23:59:30"}, Case{"23:00:01", 1860, "23:31:01"}})
+        EXPECT_EQ(shifts::VremeOperacije(c.time, c.seconds), c.want) << c.time << " " << c.seconds;
+}
+
+} // namespace
+} // namespace shifts_test

@@ -1,10 +1,13 @@
 #pragma once
 // A scratch data folder per test with the ticket tables, an injected clock, the
 // scripted GUI backend and a working context for machine M1, shift 1 of group A.
+#include <csignal>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +69,40 @@ private:
     int release_[2] = {-1, -1};
     bool holding_ = false;
 };
+
+// Runs `body` in a child process whose files cannot grow past `limit` bytes (a write
+// beyond it fails as on a full disk); what the body returns comes back as text.
+inline std::string with_file_size_limit(std::size_t limit, const std::function<std::string()>& body)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("fork");
+    if (pid == 0) {
+        ::close(out[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        std::string report;
+        try {
+            report = body();
+        } catch (const std::exception& e) {
+            report = std::string("exception ") + e.what();
+        }
+        (void)!::write(out[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string report;
+    char buf[512];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        report.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    ::waitpid(pid, nullptr, 0);
+    return report;
+}
 
 class ShiftsTest : public app_test::DataFolderTest {
 protected:

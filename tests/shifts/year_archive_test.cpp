@@ -240,6 +240,21 @@ TEST_F(YearArchiveTest, FailedBackupCopyStopsBeforeTheArchiveIsEmptied)
     EXPECT_FALSE(rt::FILE_EXISTS("SP_ROBE.DBF"));
 }
 
+TEST_F(YearArchiveTest, FailedWriteIsReportedInsteadOfTheSummary)
+{
+    // A year takes about 17 MB; the files may not grow past 4 MB.
+    const std::string report = with_file_size_limit(4 << 20, [this] {
+        std::string r = shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A") ? "true" : "false";
+        for (const gui::BoxRecord& b : script().boxes())
+            if (b.kind == gui::BoxKind::Error || b.title == "DEMO ARHIVA KUPONA")
+                r += "\n" + b.title + "|" + b.lines.at(0);
+        return r + (rt::USED() || rt::AREA("MASINE") || rt::AREA("KUPON2") ? "\nopen" : "\nclosed");
+    });
+    EXPECT_EQ(report, "false\nDEMO ARHIVA KUPONA|ARHIVA KUPONA NIJE FORMIRANA\nclosed");
+    // The archive as it was is kept in the copy.
+    EXPECT_TRUE(rt::FILE_EXISTS("KUPON2COPY.DBF"));
+}
+
 TEST_F(YearArchiveTest, MachinesHeldElsewhereEndTheProgramWithTheArchiveKept)
 {
     app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("KEEP")}});
