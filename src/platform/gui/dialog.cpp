@@ -1,9 +1,14 @@
 // The dialog reader and the calls that act on open dialogs.
 #include "platform/gui/dialog.h"
 
+#include <cctype>
+#include <filesystem>
+
 #include "platform/gui/interaction.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/pack.h"
+#include "runtime/error.h"
+#include "runtime/files.h"
 
 namespace gui {
 
@@ -136,9 +141,42 @@ void DC_GETPOPUPCAPTION(const Font& font, const std::string& caption)
     pack().popup_caption = caption;
 }
 
+namespace {
+
+// "https://...", "file://...", "mailto:...": a scheme of letters before "://" (or mailto:).
+bool is_address(const std::string& target)
+{
+    std::size_t colon = target.find("://");
+    if (target.rfind("mailto:", 0) == 0)
+        return true;
+    if (colon == std::string::npos || colon < 2)
+        return false;
+    for (std::size_t i = 0; i < colon; ++i)
+        if (!std::isalpha(static_cast<unsigned char>(target[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void DC_SPAWNURL(const std::string& target)
 {
-    current_backend().spawn_url(target);
+    if (is_address(target)) {
+        current_backend().spawn_url(target);
+        return;
+    }
+    std::filesystem::path file = rt::resolve_path(target);
+    if (file.empty()) {
+        Box box;
+        box.kind = BoxKind::Error;
+        box.title = "STOP";
+        box.lines = {"Ne mogu da otvorim:", target, rt::last_error()};
+        show_box(box);
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    current_backend().spawn_url((ec ? file : absolute).string());
 }
 
 int DC_ICONDEFAULT(int icon)

@@ -70,7 +70,11 @@ rt::Date DC_POPDATE(const rt::Date& start);
 // The caption of the calendar buttons beside date fields, from now on ("u" in
 // "10.Marlett": a down arrow).
 void DC_GETPOPUPCAPTION(const Font& font, const std::string& caption);
-// Opens a file or address with the program associated with it.
+// Opens a file or address with the program associated with it. An address with a
+// scheme ("https://...", "mailto:...") goes as it is; anything else is a file's path
+// text, reached as every file is (Windows separators, network paths through the
+// path mapping, names without regard to case) and made absolute. An unreachable
+// path gives an error box and opens nothing.
 void DC_SPAWNURL(const std::string& target);
 // Default icon of the pack's windows; returns the previous one.
 int DC_ICONDEFAULT(int icon);

@@ -2,6 +2,8 @@
 // edit fields, table views, menus and the recorded calls of the pack.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/gui/dialog.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/script.h"
@@ -429,6 +431,28 @@ TEST(GuiDialog, PackCallsAreRecorded)
     EXPECT_EQ(gui::DC_ICONDEFAULT(1), 0);
     EXPECT_EQ(gui::DC_ICONDEFAULT(0), 1);
     script.verify();
+}
+
+TEST(GuiDialog, SpawnedFilesAreReachedAsEveryFileIs)
+{
+    // Addresses go as they are; a path text gets "/" separators and becomes absolute;
+    // a network path that no mapping reaches opens nothing and says so.
+    gui::Script script;
+    const std::string here = std::filesystem::current_path().string();
+    gui::DC_SPAWNURL("https://kupon.example/knjiga.pdf");
+    gui::DC_SPAWNURL("mailto:podrska@kupon.example");
+    gui::DC_SPAWNURL("/opt/kupon\\shema.png");
+    gui::DC_SPAWNURL("-pomoc\\KNJIGA.PDF");
+    gui::DC_SPAWNURL("\\\\R9\\KUPON\\shema.png");
+    EXPECT_EQ(script.calls(), (std::vector<std::string>{
+                                  "DC_SPAWNURL https://kupon.example/knjiga.pdf",
+                                  "DC_SPAWNURL mailto:podrska@kupon.example",
+                                  "DC_SPAWNURL /opt/kupon/shema.png",
+                                  "DC_SPAWNURL " + here + "/-pomoc/KNJIGA.PDF",
+                              }));
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
+    EXPECT_EQ(script.boxes()[0].lines[1], "\\\\R9\\KUPON\\shema.png");
 }
 
 TEST(GuiDialog, BuildersAndFontTexts)
