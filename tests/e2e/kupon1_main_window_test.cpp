@@ -69,6 +69,12 @@ TEST_F(Kupon1MainWindow, DateShiftAndMachineChosenThenTheListOpenedAndArchived)
     EXPECT_NE(r.log.find(restart, first + 1), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("box info [OK] (A) ARHIVIRANO"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("box info [OK] (A) END"), std::string::npos) << r.log;
+    // The start notice belongs to the program's start: the restarts show it no more.
+    for (const char* notice : {"box wait-open [] START PROGRAMA...", "box wait-close [] START PROGRAMA..."}) {
+        const std::size_t at = r.log.find(notice);
+        EXPECT_NE(at, std::string::npos) << notice;
+        EXPECT_EQ(r.log.find(notice, at + 1), std::string::npos) << notice;
+    }
 
     const std::string ini = e2e::read_text(program_ / "KUPON1.INI");
     EXPECT_EQ(ini_value(ini, "SMENA", "odatum_smene"), rt::DTOC(chosen)) << ini;

@@ -93,6 +93,12 @@ TEST_F(MainWindow, AFreshWindowMarksTheCurrentShiftAndTheActiveMachine)
         EXPECT_FALSE(d.enabled(kKindS));
         EXPECT_EQ(d.caption("saynalogmali"), "Nalog  " + ctx().oznaka___naloga);
         EXPECT_TRUE(d.exists("             ( PRODUCTION KUPON RAČUNAR  R3 ) "));
+        EXPECT_TRUE(d.exists(ctx().naziv___masine));   // the machine name stands without a label
+        // The shift choice leaves the group button off while the INI key is absent.
+        script().on_dialog("DATUM SMENE", [](Dialog& dialog) { dialog.press("OK"); });
+        d.press("oDATUM");
+        EXPECT_TRUE(d.enabled("SMENA 3"));
+        EXPECT_FALSE(d.enabled("oGRUPA"));
         d.press("KRAJ");
     });
     EXPECT_FALSE(restart);
@@ -103,6 +109,96 @@ TEST_F(MainWindow, AFreshWindowMarksTheCurrentShiftAndTheActiveMachine)
             EXPECT_EQ(b.lines.front(), "NE POSTOJI SMENA (2) SA MAŠINOM (3) OD " + today_text());
         }
     }
+}
+
+TEST_F(MainWindow, TheDataModeEntryFollowsTheApplicationModeOfTheStart)
+{
+    const struct {
+        const char* mode;
+        const char* entry;
+        bool marker_after;
+    } cases[] = {
+        {"ADS", "ADS", true},    // server mode: the entry asks and keeps the marker ADS
+        {"LOC", "LOC", false},   // local mode: the entry asks and erases it
+        {"ads", "LOC", false},   // only exactly "ADS" is server mode
+    };
+    for (const auto& c : cases) {
+        app::proc().startup.APLIKACIJA = c.mode;
+        script().on_dialog(std::string(c.mode) + " | KUPON SISTEM ZA PRAĆENJE PROIZVODNJE  ver. *", [&](Dialog& d) {
+            EXPECT_TRUE(d.exists(c.entry)) << c.mode;
+            EXPECT_FALSE(d.exists(std::string(c.entry) == "ADS" ? "LOC" : "ADS")) << c.mode;
+            script().answer_yes("NAČIN RADA SA BAZOM PODATAKA");
+            d.press(c.entry);
+            EXPECT_FALSE(d.closed()) << c.mode;
+            EXPECT_TRUE(d.exists(c.entry)) << c.mode;   // the caption stays until the next build
+            d.press("KRAJ");
+        });
+        EXPECT_FALSE(mainwindow::GLAVNI_MENI()) << c.mode;
+        EXPECT_EQ(marker("ADS"), c.marker_after) << c.mode;
+    }
+}
+
+TEST_F(MainWindow, TheFramesPanelsAndButtonsStandWhereTheLayoutPutsThem)
+{
+    const struct {
+        std::string name;   // caption or object variable
+        const char* parent;
+        double row, col, width, height;
+        gui::Font font;     // empty: not looked at
+    } cases[] = {
+        {"oBOX1", "", 6.4, 2, 92.5, 25, {}},
+        {"oBOX2", "", 6.4, 2, 92.5, 25, {}},
+        {"oDATUM", "oBOX1", 0, 0, 18.5, 4, {"Archivo Narrow", 16, true}},
+        {"oGRUPA", "oBOX1", 0, 18.5, 18.5, 4, {}},
+        {"SMENA 1", "oBOX1", 0, 37, 18.5, 4, {}},
+        {"SMENA 3", "oBOX1", 0, 74, 18.5, 4, {}},
+        {"MAŠINA 1;*", "oBOX1", 5, 0, 23.1, 4, {}},
+        {"MAŠINA 4;*", "oBOX1", 5, 69.3, 23.1, 4, {}},
+        {"Proizvodni nalog;za radnu mašinu 1", "oBOX1", 9, 0, 23.1, 4, {"Archivo Narrow", 14, true}},
+        {"Proizvodni nalog;za radnu mašinu 4", "oBOX1", 9, 69.3, 23.1, 4, {}},
+        {"Datum smene           " + today_text(), "oBOX1", 15, 1, 0, 0, {"Consolas", 11, true}},
+        {"Rukovalac mašinom    *", "oBOX1", 19, 40, 0, 0, {}},
+        {"saynalogmali", "oBOX1", 20, 40, 0, 0, {}},
+        {kEntry, "oBOX1", 22, 0, 74.08, 3, {"Verdana", 20, true}},
+        {"444", "oBOX1", 22, 74.08, 18.52, 3, {"Marlett", 36}},
+        {"SMENA, PROIZVODNA MAŠINA I PROIZVODNI NALOG", "oBOX2", 2, 2, 0, 0, {"Verdana", 14, true}},
+        {"4", "oBOX2", 3.2, 85, 0, 0, {"Marlett", 36}},
+        {"Datum smene           " + today_text(), "oBOX2", 5.2, 2, 0, 0, {"Consolas", 16, true}},
+        {"Rukovalac mašinom     *", "oBOX2", 17.2, 2, 0, 0, {}},
+        {"saynalogveliki", "oBOX2", 19.2, 2, 0, 0, {}},
+        {kChange, "oBOX2", 22.2, 0, 74.08, 3, {"Verdana", 14, true}},
+        {"333", "oBOX2", 22.2, 74.08, 18.52, 3, {"Marlett", 36}},
+        {kKindS, "", 0, 95.5, 92.6, 6, {"Archivo Narrow", 16, true}},
+        {"K U P O N I  Z A  P O T R O Š N I*", "", 6.4, 95.5, 92.6, 6, {}},
+        {"K U P O N I  Z A  Z A S T O J*", "", 12.8, 95.5, 92.6, 6, {}},
+        {"K U P O N I  Z A  P O L U P R O I Z V O D E*", "", 19.2, 95.5, 92.6, 6, {}},
+        {kKindG, "", 25.6, 95.5, 92.6, 6, {}},
+    };
+    EXPECT_FALSE(run([&](Dialog& d) {
+        const gui::GetList& list = *d.state().list;
+        for (const auto& c : cases) {
+            // The element whose object variable or caption is the name ("*" at the end: a prefix).
+            const bool prefix = c.name.back() == '*';
+            const std::string name = prefix ? c.name.substr(0, c.name.size() - 1) : c.name;
+            int parent_matches = 0;
+            for (const gui::Element& e : list) {
+                const std::string caption = e.caption();
+                const bool named = e.id == name || (prefix ? caption.rfind(name, 0) == 0 : caption == name);
+                if (!named || e.parent != c.parent)
+                    continue;
+                ++parent_matches;
+                EXPECT_NEAR(e.row, c.row, 1e-9) << c.name << " in " << c.parent;
+                EXPECT_NEAR(e.col, c.col, 1e-9) << c.name << " in " << c.parent;
+                EXPECT_NEAR(e.width, c.width, 1e-9) << c.name << " in " << c.parent;
+                EXPECT_NEAR(e.height, c.height, 1e-9) << c.name << " in " << c.parent;
+                if (!c.font.empty()) {
+                    EXPECT_EQ(e.font, c.font) << c.name << " in " << c.parent;
+                }
+            }
+            EXPECT_EQ(parent_matches, 1) << c.name << " in " << c.parent;
+        }
+        d.press("KRAJ");
+    }));
 }
 
 TEST_F(MainWindow, TheDateAndGroupButtonsSwitchThePanelToTheShiftChoice)
@@ -143,6 +239,9 @@ TEST_F(MainWindow, TheDateAndGroupButtonsSwitchThePanelToTheShiftChoice)
 
 TEST_F(MainWindow, AShiftButtonRestartsTheWindowWithTheNewShift)
 {
+    // The current shift's button, pressed in the normal state, sets that shift again.
+    EXPECT_TRUE(run([&](Dialog& d) { d.press("SMENA 2"); }));
+    EXPECT_EQ(ctx().broj___smene, 2);
     EXPECT_TRUE(run([&](Dialog& d) {
         script().on_dialog("DATUM SMENE", [](Dialog& dialog) { dialog.press("OK"); });
         d.press("oDATUM");
@@ -303,9 +402,14 @@ TEST_F(MainWindow, TheMenuGatesFollowTicketEntryAndAdministratorMode)
         script().answer_password("administrator --- OFF", kPassword);
         d.key(gui::K_ALT_F12);
         check(d, false, true);
+        EXPECT_TRUE(marker("adm"));
+        // The marker erased by hand: the mode holds until the next switch or build.
+        fs::remove(program_ / "adm");
+        d.press("Aktiviraj virtuelnu tastaturu");   // refreshes the window
+        check(d, false, true);
         d.press("KRAJ");
     }));
-    EXPECT_TRUE(marker("adm"));
+    EXPECT_FALSE(marker("adm"));
 }
 
 TEST_F(MainWindow, RegisterItemsRestartAndOthersKeepTheWindowOpen)
@@ -354,6 +458,21 @@ TEST_F(MainWindow, KrajEndsTheProgramWithTheWorkingListMerged)
         ended = ended || script().boxes()[i].text() == "END";
     }
     EXPECT_FALSE(warned);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(records("KUPON1"), 0);
+    EXPECT_EQ(records("KUPON2"), 9);
+}
+
+TEST_F(MainWindow, TheWindowClosedByItsOwnButtonInTicketEntryModeEndsWithTheListMerged)
+{
+    EXPECT_FALSE(run([&](Dialog& d) {
+        open_list(d);
+        ASSERT_TRUE(win().kuponi___ON);
+        d.close();
+    }));
+    bool ended = false;
+    for (const gui::BoxRecord& b : script().boxes())
+        ended = ended || b.text() == "END";
     EXPECT_TRUE(ended);
     EXPECT_EQ(records("KUPON1"), 0);
     EXPECT_EQ(records("KUPON2"), 9);
