@@ -25,6 +25,7 @@
 #include "platform/gui/picture.h"
 #include "platform/gui_qt/qt_browse.h"
 #include "platform/gui_qt/qt_keys.h"
+#include "runtime/files.h"
 
 namespace gui_qt {
 
@@ -220,7 +221,8 @@ QWidget* DialogWindow::make_widget(int index, QWidget* parent)
         }
         case gui::StaticType::Bitmap: {
             auto* l = new QLabel(parent);
-            l->setPixmap(QPixmap(QString::fromStdString(e.bitmap)));
+            // The picture file is reached as every file is (separators, case, mapping).
+            l->setPixmap(QPixmap(QString::fromStdString(rt::resolve_path(e.bitmap).string())));
             l->setScaledContents(true);
             w = l;
             break;

@@ -2,6 +2,8 @@
 // nested dialogs, hidden frames, keys, table views, boxes, and errors of actions.
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +130,30 @@ TEST_F(GuiQt, HiddenFrameHidesItsChildrenAndHotKeysRun)
     });
     EXPECT_FALSE(gui::DC_READGUI(list, titled("SKRIVANJE")));
     EXPECT_TRUE(on);
+}
+
+TEST_F(GuiQt, PictureFileIsFoundWithoutRegardToCase)
+{
+    const QString dir = QDir::temp().filePath(QString("kupon-slika-%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(dir);
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir + "/logo.png"));
+    GetList list;
+    list.push_back(Element{.kind = gui::DCSTATIC, .width = 8, .height = 4, .id = "oLogo",
+                           .static_type = gui::StaticType::Bitmap,
+                           .bitmap = (dir + "\\LOGO.PNG").toStdString()});
+    list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "OK", .action = [&] { gui::DC_READGUIEVENT(6, list); }});
+    Driver driver;
+    driver.then([](QDialog* d) {
+        bool shown = false;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            shown = shown || !l->pixmap().isNull();
+        EXPECT_TRUE(shown);
+        button(d, "OK")->click();
+    });
+    EXPECT_TRUE(gui::DC_READGUI(list, titled("SLIKA")));
+    QDir(dir).removeRecursively();
 }
 
 TEST_F(GuiQt, EditFieldsAndTableView)
