@@ -120,6 +120,12 @@ Link link(std::string& var);
 Link link(double& var);
 Link link(rt::Date& var);
 Link link(bool& var);
+// DC_GETANCHORCB: the data link of a field of the current record of the work area
+// with this alias: reads it, and writes it back when an edit ends (the field's
+// type decides how it edits). The caller's current area is left as it was.
+Link DC_GETANCHORCB(const std::string& alias, const std::string& field);
+// DC_GETIDDEFAULT: the pack's default object variable of an edit field, "GET_" + field.
+std::string DC_GETIDDEFAULT(const std::string& field);
 
 // Row source of a table view: the rows of a work area in its current order. go_to
 // moves the work area's record pointer, so the columns read the current record.

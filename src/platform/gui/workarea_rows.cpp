@@ -1,5 +1,5 @@
 // Table views over work areas: the record numbers of the rows in the area's order,
-// read once and again on every refresh.
+// read once and again on every refresh; data links to fields of the current record.
 #include "platform/gui/element.h"
 
 #include <memory>
@@ -88,6 +88,17 @@ RowSource workarea_rows(const std::string& alias)
     };
     source.reload = [rows] { load(*rows); };
     return source;
+}
+
+Link DC_GETANCHORCB(const std::string& alias, const std::string& field)
+{
+    return {[alias, field] { return rt::FIELDGET(alias, field); },
+            [alias, field](const rt::Value& v) { rt::FIELDPUT(alias, field, v); }};
+}
+
+std::string DC_GETIDDEFAULT(const std::string& field)
+{
+    return "GET_" + field;
 }
 
 } // namespace gui

@@ -77,4 +77,28 @@ TEST_F(GuiBrowseWorkarea, RowsFollowTheAreaAndItsRecordPointer)
     script.verify();
 }
 
+TEST_F(GuiBrowseWorkarea, FieldLinkEditsTheCurrentRecordOfItsArea)
+{
+    rt::SELECT("SIFARNIK1");
+    rt::DBGOTO(2);
+    int other = rt::SELECT("OTHER") ? rt::SELECT() : 0;
+    gui::GetList card;
+    card.push_back(gui::Element{.kind = gui::DCGET, .link = gui::DC_GETANCHORCB("SIFARNIK1", "NAZIV"),
+                                .id = gui::DC_GETIDDEFAULT("NAZIV")});
+    gui::Script script;
+    script.on_dialog("ARTIKAL", [&](gui::Dialog& d) {
+        EXPECT_EQ(rt::TRIM(d.text("GET_NAZIV")), "ULJE");
+        EXPECT_TRUE(d.type("GET_NAZIV", "ULJE MOTORNO"));
+        EXPECT_EQ(rt::SELECT(), other);
+        d.close();
+    });
+    gui::DialogOptions o;
+    o.title = "ARTIKAL";
+    gui::DC_READGUI(card, o);
+    script.verify();
+    EXPECT_EQ(rt::TRIM(rt::as_text(rt::FIELDGET("SIFARNIK1", "NAZIV"))), "ULJE MOTORNO");
+    rt::SELECT("SIFARNIK1");
+    EXPECT_EQ(rt::RECNO(), 2u);
+}
+
 } // namespace
