@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <dlfcn.h>
+#include <gnu/libc-version.h>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -14,15 +15,17 @@ namespace {
 
 TEST(Dynlib, LoadsByFullPathAndBindsByName)
 {
+    // The C library by its full path; gnu_get_libc_version is one of its entries that
+    // sanitizers do not intercept, so dladdr names the library itself.
     Dl_info info{};
-    ASSERT_NE(::dladdr(reinterpret_cast<void*>(&std::strlen), &info), 0);
+    ASSERT_NE(::dladdr(reinterpret_cast<void*>(&::gnu_get_libc_version), &info), 0);
     rt::LibHandle lib = rt::DLLLOAD(info.dli_fname);
     ASSERT_NE(lib, nullptr) << rt::DLLERROR();
     EXPECT_EQ(rt::DLLERROR(), "");
-    using Strlen = std::size_t (*)(const char*);
-    auto fn = reinterpret_cast<Strlen>(rt::DLLBIND(lib, "strlen"));
+    using Version = const char* (*)();
+    auto fn = reinterpret_cast<Version>(rt::DLLBIND(lib, "gnu_get_libc_version"));
     ASSERT_NE(fn, nullptr);
-    EXPECT_EQ(fn("KORENDIR9"), 9u);
+    EXPECT_STREQ(fn(), ::gnu_get_libc_version());
     EXPECT_EQ(rt::DLLBIND(lib, "NoSuchEntry"), nullptr);
     EXPECT_NE(rt::DLLERROR().find("NoSuchEntry"), std::string::npos);
     EXPECT_TRUE(rt::DLLUNLOAD(lib));
