@@ -79,44 +79,59 @@ bool KUPON_DODAJ_BLANKO_KUPON(const std::string& VRSTA_KUPONA, const std::string
     return true;
 }
 
-std::array<TicketRecord, 9> obligatory_tickets(const app::WorkingContext& ctx, const std::string& UUIDSMENE)
+ObligatoryTimes obligatory_times(const std::string& s_, const std::string& e_)
+{
+    // Each time of tickets 1 to 9 as seconds after (or before) the shift start or end.
+    struct Offset {
+        bool from_end;
+        int seconds;
+    };
+    static constexpr Offset starts[9] = {{false, 0},     {false, 60},     {false, 1800},   {false, 90}, {false, 2400},
+                                         {true, -10800}, {true, -3600},   {true, -3600},   {false, 0}};
+    static constexpr Offset ends[9] = {{true, 0},      {false, 60}, {false, 1860}, {false, 90}, {false, 2460},
+                                       {true, -10800}, {true, -60}, {true, -60},   {true, 0}};
+    const std::string s = rt::TRIM(s_);
+    const std::string e = rt::TRIM(e_);
+    auto time_at = [&](const Offset& o) {
+        const std::string& from = o.from_end ? e : s;
+        return o.seconds == 0 ? from : VremeOperacije(from, o.seconds);
+    };
+    ObligatoryTimes t;
+    for (std::size_t i = 0; i < 9; ++i) {
+        t.start[i] = time_at(starts[i]);
+        t.end[i] = time_at(ends[i]);
+    }
+    return t;
+}
+
+std::array<TicketRecord, 9> obligatory_tickets(const app::WorkingContext& ctx, const ObligatoryTimes& times,
+                                               const std::string& UUIDSMENE)
 {
     struct Row {
         const char* blank_kind;
         const char* kind;
         const char* name;
-        rt::Date date_start;
-        std::string time_start;
-        rt::Date date_end;
-        std::string time_end;
+        bool starts_on_end_date;   // tickets 6 to 8 lie at the end of the shift
+        bool ends_on_end_date;
+    };
+    static constexpr Row rows[9] = {
+        {"Z", "B", "", false, true},
+        {"S", "S", "REPROMATERIJAL - PRENOS IZ PRETHODNE SMENE", false, false},
+        {"S", "S", "REPROMATERIJAL - PRIJEM U OVU SMENU", false, false},
+        {"M", "M", "MATERIJAL POTROŠNI - PRENOS IZ PRETHODNE SMENE", false, false},
+        {"M", "M", "MATERIJAL POTROŠNI - PRIJEM U OVU SMENU", false, false},
+        {"Z", "Z", "ZASTOJ - KVAR-OPRAVKA-ZAMENA DELOVA-PODEŠAVANJE", true, true},
+        {"P", "P", "POLUPROIZVODI - PROIZVEDENI U OVOJ SMENI", true, true},
+        {"G", "G", "PROIZVODI - PROIZVEDENI U OVOJ SMENI", true, true},
+        {"Z", "E", "", false, true},
     };
     const rt::Date ds = ctx.datum___startasmene;
     const rt::Date de = ctx.datum___krajasmene;
-    const std::string s = rt::TRIM(ctx.vreme___startasmene);
-    const std::string e = rt::TRIM(ctx.vreme___krajasmene);
-    const Row rows[9] = {
-        {"Z", "B", "", ds, s, de, e},
-        {"S", "S", "REPROMATERIJAL - PRENOS IZ PRETHODNE SMENE", ds, VremeOperacije(s, 60), ds,
-         VremeOperacije(s, 60)},
-        {"S", "S", "REPROMATERIJAL - PRIJEM U OVU SMENU", ds, VremeOperacije(s, 1800), ds,
-         VremeOperacije(s, 1860)},
-        {"M", "M", "MATERIJAL POTROŠNI - PRENOS IZ PRETHODNE SMENE", ds, VremeOperacije(s, 90), ds,
-         VremeOperacije(s, 90)},
-        {"M", "M", "MATERIJAL POTROŠNI - PRIJEM U OVU SMENU", ds, VremeOperacije(s, 2400), ds,
-         VremeOperacije(s, 2460)},
-        {"Z", "Z", "ZASTOJ - KVAR-OPRAVKA-ZAMENA DELOVA-PODEŠAVANJE", de, VremeOperacije(e, -10800), de,
-         VremeOperacije(e, -10800)},
-        {"P", "P", "POLUPROIZVODI - PROIZVEDENI U OVOJ SMENI", de, VremeOperacije(e, -3600), de,
-         VremeOperacije(e, -60)},
-        {"G", "G", "PROIZVODI - PROIZVEDENI U OVOJ SMENI", de, VremeOperacije(e, -3600), de,
-         VremeOperacije(e, -60)},
-        {"Z", "E", "", ds, s, de, e},
-    };
     const std::string n = number_text(ctx.broj___smene);
     const std::string m = rt::ALLTRIM(ctx.oznaka___masine);
 
     std::array<TicketRecord, 9> out;
-    for (int i = 0; i < 9; ++i) {
+    for (std::size_t i = 0; i < 9; ++i) {
         TicketRecord r = blank_ticket(ctx, rows[i].blank_kind, UUIDSMENE);
         r[tf::ZNAK_] = std::string(rows[i].kind);
         r[tf::ZUVA_] = static_cast<double>(i + 1);
@@ -124,10 +139,10 @@ std::array<TicketRecord, 9> obligatory_tickets(const app::WorkingContext& ctx, c
         r[tf::MAT_ID_] = std::string(" ");
         r[tf::MAT_BAR_] = std::string("Barcod-Šifra");
         r[tf::MAT_NAME_] = std::string(rows[i].name);
-        r[tf::MAT_DATE_] = rows[i].date_start;
-        r[tf::MAT_TIME_] = rows[i].time_start;
-        r[tf::MAT_DATO_] = rows[i].date_end;
-        r[tf::MAT_TIMO_] = rows[i].time_end;
+        r[tf::MAT_DATE_] = rows[i].starts_on_end_date ? de : ds;
+        r[tf::MAT_TIME_] = times.start[i];
+        r[tf::MAT_DATO_] = rows[i].ends_on_end_date ? de : ds;
+        r[tf::MAT_TIMO_] = times.end[i];
         out[i] = std::move(r);
     }
     out[0][tf::MAT_BAR_] = "Start: " + rt::DTOC(ds);
@@ -137,6 +152,11 @@ std::array<TicketRecord, 9> obligatory_tickets(const app::WorkingContext& ctx, c
     out[8][tf::MAT_NAME_] = "*** KRAJ SMENE(" + n + ")  -  MAŠINA (" + m + ")";
     out[8][tf::SMEND_] = ds;
     return out;
+}
+
+std::array<TicketRecord, 9> obligatory_tickets(const app::WorkingContext& ctx, const std::string& UUIDSMENE)
+{
+    return obligatory_tickets(ctx, obligatory_times(ctx.vreme___startasmene, ctx.vreme___krajasmene), UUIDSMENE);
 }
 
 } // namespace shifts

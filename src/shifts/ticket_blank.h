@@ -21,9 +21,20 @@ TicketRecord blank_ticket(const app::WorkingContext& ctx, const std::string& VRS
 // current. true (a refused append is an unexpected error, rt::Error).
 bool KUPON_DODAJ_BLANKO_KUPON(const std::string& VRSTA_KUPONA = "S", const std::string& UUIDSMENE = "");
 
+// The start and end times of the nine obligatory tickets of a shift that starts at s and
+// ends at e ("hh:mm:ss"); they are the same for every list of that shift.
+struct ObligatoryTimes {
+    std::array<std::string, 9> start;
+    std::array<std::string, 9> end;
+};
+ObligatoryTimes obligatory_times(const std::string& s, const std::string& e);
+
 // The nine obligatory tickets of a new list with their kinds, ordinals, origin mark "X",
 // dates, times, names and barcodes ("Barcod-Šifra"; the start and end ticket carry the
-// shift's dates and the shift number and machine in their names).
+// shift's dates and the shift number and machine in their names). `times` are those of
+// the context's shift start and end.
+std::array<TicketRecord, 9> obligatory_tickets(const app::WorkingContext& ctx, const ObligatoryTimes& times,
+                                               const std::string& UUIDSMENE);
 std::array<TicketRecord, 9> obligatory_tickets(const app::WorkingContext& ctx, const std::string& UUIDSMENE);
 
 // Appends a ticket record to the table of the current work area (record stays current).

@@ -244,16 +244,18 @@ void set_machine(app::WorkingContext& ctx, int k, const MachineValues& m)
     ctx.sef___ime = op ? m.slot_name[op + 1] : "";
 }
 
+// Start and end times of shifts 1 to 3.
+const char* const kShiftStart[3] = {"07:00:01", "15:00:01", "23:00:01"};
+const char* const kShiftEnd[3] = {"15:00:00", "23:00:00", "07:00:00"};
+
 void set_shift(app::WorkingContext& ctx, int j, const std::string& group, const rt::Date& day)
 {
-    static const char* const starts[3] = {"07:00:01", "15:00:01", "23:00:01"};
-    static const char* const ends[3] = {"15:00:00", "23:00:00", "07:00:00"};
     ctx.broj___smene = j;
     ctx.grupa___smene = group;
     ctx.datum___startasmene = day;
-    ctx.vreme___startasmene = starts[j - 1];
+    ctx.vreme___startasmene = kShiftStart[j - 1];
     ctx.datum___krajasmene = j == 3 ? day + 1 : day;
-    ctx.vreme___krajasmene = ends[j - 1];
+    ctx.vreme___krajasmene = kShiftEnd[j - 1];
 }
 
 // Opens MASHINE.DBF exclusive with the temporary order "pomocna" on REBROJ_.
@@ -337,6 +339,10 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
     const int start = rt::SECONDS_NOW();
     osnovka::PROGRES1(broj_dana_ugodini);
     app::WorkingContext& ctx = app::proc().ctx;
+    // The tickets' times depend on the shift alone.
+    ObligatoryTimes times[3];
+    for (int j = 0; j < 3; ++j)
+        times[j] = demo ? demo_times(kShiftStart[j], kShiftEnd[j]) : obligatory_times(kShiftStart[j], kShiftEnd[j]);
     std::string failed;
     try {
         int krug = 0;
@@ -351,9 +357,9 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
                 for (int k = 1; k <= 4; ++k) {
                     set_machine(ctx, k, m[k]);
                     if (demo)
-                        NEW_TO_KUPON2_DEMO();
+                        NEW_TO_KUPON2_DEMO(times[j - 1]);
                     else
-                        NEW_TO_KUPON2_RADNI();
+                        NEW_TO_KUPON2_RADNI(times[j - 1]);
                 }
             }
             osnovka::PROGRES2("Kuponi za sve dane: " + number_text(broj_dana_ugodini) + " | " + number_text(n));

@@ -4,6 +4,8 @@
 // ("DEMO") or as the placeholders of real work ("RADNA").
 #include <string>
 
+#include "shifts/ticket_blank.h"
+
 namespace shifts {
 
 // Generates the archive; the old one is kept as KUPON2COPY.DBF first. poruka: the demo
@@ -13,9 +15,17 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA = "DEMO", bool 
                                        const std::string& grupa_start = "A");
 
 // One list for the working context appended to the archive open under the alias
-// KUPON2 (demo or working tickets); the list's new UUID.
+// KUPON2 (demo or working tickets); the list's new UUID. `times`: the tickets' times of
+// the context's shift, as demo_times or obligatory_times give them (the same for every
+// list of a shift); without them they are worked out from the context.
 std::string NEW_TO_KUPON2_DEMO();
+std::string NEW_TO_KUPON2_DEMO(const ObligatoryTimes& times);
 std::string NEW_TO_KUPON2_RADNI();
+std::string NEW_TO_KUPON2_RADNI(const ObligatoryTimes& times);
+
+// The tickets' times of a demo list of the shift from s to e: the obligatory ones, the
+// downtime lasting ten minutes.
+ObligatoryTimes demo_times(const std::string& s, const std::string& e);
 
 // Puts the archive saved in KUPON2COPY.DBF back (or empties the archive when there is
 // no copy). false when the password was refused or the archive cannot be used.

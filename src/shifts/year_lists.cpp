@@ -47,12 +47,12 @@ void clear_article(TicketRecord& r)
 }
 
 template <class Fill>
-std::string append_list(Fill&& fill)
+std::string append_list(const ObligatoryTimes& times, Fill&& fill)
 {
     rt::AreaKeeper keep;
     rt::SELECT("KUPON2");
     const std::string UUIDSMENE = app::UUID();
-    std::array<TicketRecord, 9> tickets = obligatory_tickets(app::proc().ctx, UUIDSMENE);
+    std::array<TicketRecord, 9> tickets = obligatory_tickets(app::proc().ctx, times, UUIDSMENE);
     for (int i = 1; i <= 7; ++i)
         clear_article(tickets[static_cast<std::size_t>(i)]);
     fill(tickets);
@@ -63,11 +63,19 @@ std::string append_list(Fill&& fill)
 
 } // namespace
 
-std::string NEW_TO_KUPON2_DEMO()
+ObligatoryTimes demo_times(const std::string& s, const std::string& e)
+{
+    ObligatoryTimes t = obligatory_times(s, e);
+    // The downtime lasts ten minutes in the demo data.
+    t.end[5] = VremeOperacije(t.start[5], 600);
+    return t;
+}
+
+std::string NEW_TO_KUPON2_DEMO(const ObligatoryTimes& times)
 {
     static const std::string barcodes[6] = {app::BARCOD("00001"), app::BARCOD("00001"), app::BARCOD("00002"),
                                             app::BARCOD("00002"), app::BARCOD("10001"), app::BARCOD("50002")};
-    return append_list([](std::array<TicketRecord, 9>& t) {
+    return append_list(times, [](std::array<TicketRecord, 9>& t) {
         for (int i = 0; i < 6; ++i) {
             TicketRecord& r = t[static_cast<std::size_t>(i + 1)];
             const DemoArticle& a = kDemo[i];
@@ -79,20 +87,30 @@ std::string NEW_TO_KUPON2_DEMO()
             r[tf::MAT_QTI_] = a.qti;
             r[tf::MAT_MER_] = std::string(a.unit);
         }
-        // The downtime lasts ten minutes in the demo data.
-        t[5][tf::MAT_TIMO_] = VremeOperacije(rt::as_text(t[5][tf::MAT_TIME_]), 600);
     });
 }
 
-std::string NEW_TO_KUPON2_RADNI()
+std::string NEW_TO_KUPON2_DEMO()
 {
-    return append_list([](std::array<TicketRecord, 9>& t) {
+    const app::WorkingContext& ctx = app::proc().ctx;
+    return NEW_TO_KUPON2_DEMO(demo_times(ctx.vreme___startasmene, ctx.vreme___krajasmene));
+}
+
+std::string NEW_TO_KUPON2_RADNI(const ObligatoryTimes& times)
+{
+    return append_list(times, [](std::array<TicketRecord, 9>& t) {
         for (int i = 0; i < 7; ++i) {
             TicketRecord& r = t[static_cast<std::size_t>(i + 1)];
             r[tf::MAT_BAR_] = std::string("upisati barkod za:");
             r[tf::MAT_NAME_] = std::string(kWorkingNames[i]);
         }
     });
+}
+
+std::string NEW_TO_KUPON2_RADNI()
+{
+    const app::WorkingContext& ctx = app::proc().ctx;
+    return NEW_TO_KUPON2_RADNI(obligatory_times(ctx.vreme___startasmene, ctx.vreme___krajasmene));
 }
 
 } // namespace shifts
