@@ -2,6 +2,7 @@
 // notice and the end; the public helper functions of the binding.
 #include "reports/frreportmanager.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <source_location>
 
@@ -9,6 +10,7 @@
 #include "platform/osnovka/program.h"
 #include "reports/reports_state.h"
 #include "runtime/errhandler.h"
+#include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
@@ -30,13 +32,22 @@ std::string engine_path(const std::optional<std::string>& cOptionalPath)
     return (std::filesystem::path(osnovka::GDE_EXE()) / given).string();
 }
 
+// The system's error number of a failed load: a missing file is "no such file"; a
+// file the loader refused without a number of its own is "not an executable format".
+int load_error_number(const std::string& path, int load_errno)
+{
+    if (path.empty() || !rt::FILE_EXISTS(path))
+        return ENOENT;
+    return load_errno != 0 ? load_errno : ENOEXEC;
+}
+
 // The box of a failed load, then the orderly end of the program.
-[[noreturn]] void engine_not_loaded(const std::string& error, std::source_location where)
+[[noreturn]] void engine_not_loaded(int error_number, std::source_location where)
 {
     const std::string cr = "\r";
     rt::RUNTIME_MSGBOX(std::string("Nema report fajla: ") + ENGINE_FILE + "  " + cr +
                            std::string(37, '-') + cr +
-                           "Error: " + error + cr +
+                           "Error: " + std::to_string(error_number) + cr +
                            "Proc:  frReportManager:Init" + cr +
                            "Line:  " + std::to_string(where.line()) + cr +
                            "  ",
@@ -67,9 +78,12 @@ const std::vector<std::string>& frReportManager::entries()
 frReportManager& frReportManager::Init(const std::optional<std::string>& cOptionalPath)
 {
     const std::string path = engine_path(cOptionalPath);
+    // The empty path is refused here: the loader would hand back the program itself.
+    errno = 0;
     frSystHandle = path.empty() ? nullptr : rt::DLLLOAD(path);
+    const int load_errno = errno;
     if (!frSystHandle)
-        engine_not_loaded(path.empty() ? "prazna putanja" : rt::DLLERROR(), std::source_location::current());
+        engine_not_loaded(load_error_number(path, load_errno), std::source_location::current());
     PrepareCalls();
     execute(calls.get("InitSyst"));
     PrintOptions = std::make_unique<frPrintOptions>();

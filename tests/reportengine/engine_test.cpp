@@ -181,6 +181,8 @@ TEST_P(ReportTextTemplateTest, LinesInFixedPitchWithFormFeedsAndWideLinesKept)
     const std::string second = text.substr(text.find('\f') + 1);
     EXPECT_NE(second.find("DRUGA STRANA"), std::string::npos) << text;
     EXPECT_EQ(second.find("ĐURĐEVAK"), std::string::npos);
+    EXPECT_NE(text.find("Strana 1 od 2"), std::string::npos) << text;
+    EXPECT_NE(second.find("Strana 2 od 2"), std::string::npos) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(TextTemplates, ReportTextTemplateTest,

@@ -71,6 +71,7 @@ struct LoadFailure {
     const char* name;
     std::function<std::string(const std::filesystem::path& prog)> path;
     bool server_mode;
+    const char* error_number;   // the system's: no such file 2, not a loadable format 8
 };
 
 class ReportManagerLoadFailure : public ReportFixture, public ::testing::WithParamInterface<LoadFailure> {};
@@ -98,8 +99,7 @@ TEST_P(ReportManagerLoadFailure, ShowsFileNotFoundAndEndsTheProgramInOrder)
     ASSERT_EQ(box.lines.size(), 6u) << box.text();
     EXPECT_EQ(box.lines[0], "Nema report fajla: KORENDIR9.DLL  ");
     EXPECT_EQ(box.lines[1], std::string(37, '-'));
-    EXPECT_EQ(box.lines[2].rfind("Error: ", 0), 0u);
-    EXPECT_GT(box.lines[2].size(), 7u) << "the system's reason is shown";
+    EXPECT_EQ(box.lines[2], std::string("Error: ") + GetParam().error_number);
     EXPECT_EQ(box.lines[3], "Proc:  frReportManager:Init");
     EXPECT_EQ(box.lines[4].rfind("Line:  ", 0), 0u);
     EXPECT_GT(std::atoi(box.lines[4].c_str() + 7), 0);
@@ -115,13 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                         std::ofstream(prog / "BROKEN.DLL") << "not a library";
                         return (prog / "BROKEN.DLL").string();
                     },
-                    true},
+                    true, "8"},
         // A bare name is looked for in the program folder only, never in the system's
         // library folders (where this one exists).
         LoadFailure{"BareNameNotInProgramFolder", [](const std::filesystem::path&) { return std::string("libc.so.6"); },
-                    false},
+                    false, "2"},
         // The empty path is tried as it is, with no fall-back to the default.
-        LoadFailure{"EmptyPath", [](const std::filesystem::path&) { return std::string(); }, false}),
+        LoadFailure{"EmptyPath", [](const std::filesystem::path&) { return std::string(); }, false, "2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportManagerTest, GuardedEntryTellsTheEngineAndRestoresTheHandler)
@@ -139,14 +139,29 @@ TEST_F(ReportManagerTest, GuardedEntryTellsTheEngineAndRestoresTheHandler)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1], "u toku izveštaja");
 
-    // An error raised while a guarded entry runs (here: the entry is gone after the end)
-    // goes through the guard to the previous handler, which is put back afterwards.
+    // An engine that lacks a guarded entry: executing it raises an error, which reaches
+    // the engine's "FrNotifyError" once and then the previous handler; that handler is in
+    // force again when the operation returns.
+    auto& bound = manager->calls.calls;
+    std::erase_if(bound, [](const reports::PreparedCall& c) { return c.entry == "PrepareReport"; });
+    const std::size_t logged = log_lines().size();
+    EXPECT_FALSE(manager->PrepareReport());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NE(seen[2].find("PrepareReport"), std::string::npos) << seen[2];
+    const std::vector<std::string> lines = log_lines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end()),
+              std::vector<std::string>{"FrNotifyError"});
+    rt::handle_error(rt::Error("posle"));
+    EXPECT_EQ(seen.size(), 4u);
+
+    // After the end no entry of the released library runs, not even the notice.
     manager->DestroyFR();
     manager->ShowReport();
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_NE(seen[2].find("ShowReport"), std::string::npos) << seen[2];
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_NE(seen[4].find("ShowReport"), std::string::npos) << seen[4];
+    EXPECT_EQ(last_log_line(), "CloseSyst");
     rt::handle_error(rt::Error("kraj"));
-    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen.size(), 6u);
     rt::set_error_handler(before);
 }
 

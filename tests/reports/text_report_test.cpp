@@ -5,6 +5,7 @@
 
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/ini.h"
+#include "platform/osnovka/temp.h"
 #include "report_fixture.h"
 #include "reports/etxtfile2fastreport.h"
 #include "reports/etxtfile_to_fastreport.h"
@@ -78,6 +79,42 @@ INSTANTIATE_TEST_SUITE_P(TextReportTemplates, TextReportOrientation,
                          ::testing::Values(Orientation{"P", "TXT-P", "595 x 842"},
                                            Orientation{"L", "TXT-L", "842 x 595"}),
                          [](const auto& info) { return std::string(info.param.pl) == "P" ? "portrait" : "landscape"; });
+
+// The line table is left on disk: one record per line in order, numbered from 1, the
+// bars turned into blanks, RED_ as wide as the longest line in letters (not bytes).
+TEST_F(TextReportTest, LineTableHoldsEveryLineInTheWidthOfTheLongest)
+{
+    const std::vector<std::string> lines = {"ŽICA|ČELIČNA", "", "ĐĐĐĐĐĐĐĐĐĐ ŠŠŠŠŠ", "kraj"};
+    const std::string file = write_text("linije.txt", lines);
+    for (const auto& f : fs::directory_iterator(osnovka::tmp_folder()))
+        fs::remove(f.path());
+    reports::ETXTFILE_TO_FASTREPORT(file, {}, 4.0);
+
+    std::vector<fs::path> tables;
+    for (const auto& f : fs::directory_iterator(osnovka::tmp_folder()))
+        if (f.path().filename().string().rfind("OC", 0) == 0 && rt::UPPER(f.path().extension().string()) == ".DBF")
+            tables.push_back(f.path());
+    ASSERT_EQ(tables.size(), 1u);
+    rt::UseOptions open;
+    open.alias = "LINIJE";
+    ASSERT_TRUE(rt::USE(tables[0].string(), open)) << rt::last_error();
+    const rt::Structure s = rt::DBSTRUCT();
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].name, "RED_");
+    EXPECT_EQ(s[0].type, 'C');
+    EXPECT_EQ(s[0].len, 16);
+    EXPECT_EQ(s[1].name, "NUM_");
+    EXPECT_EQ(s[1].type, 'N');
+    EXPECT_EQ(s[1].len, 7);
+    const std::vector<std::string> expected = {"ŽICA ČELIČNA    ", std::string(16, ' '), "ĐĐĐĐĐĐĐĐĐĐ ŠŠŠŠŠ",
+                                               "kraj            "};
+    ASSERT_EQ(rt::RECCOUNT(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        rt::DBGOTO(static_cast<std::uint32_t>(i + 1));
+        EXPECT_EQ(rt::as_text(rt::FIELDGET("RED_")), expected[i]);
+        EXPECT_EQ(rt::as_number(rt::FIELDGET("NUM_")), static_cast<double>(i + 1));
+    }
+}
 
 TEST_F(TextReportTest, RefusalsShowTheirTextAfterTheFoldersAndThePdfPath)
 {
