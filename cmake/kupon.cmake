@@ -27,7 +27,7 @@ function(kupon_test name)
     KUPON_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KUPON_BINARY_DIR="${CMAKE_BINARY_DIR}"
     KUPON_PYTHON="${KUPON_PYTHON}")
-  gtest_discover_tests(${name}
+  gtest_discover_tests(${name} NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
