@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "runtime/text.h"
 
@@ -63,6 +64,39 @@ bool blank_date_text(const std::string& text)
         if (c != ' ' && c != '.' && c != '/' && c != '-')
             return false;
     return true;
+}
+
+// A typed number: an optional sign, digits and at most one decimal point. A comma is a
+// thousands separator when the text has a point or the mask groups thousands
+// ("1,234.50"); otherwise it is the decimal point as written here ("12,5" is 12.5).
+// nullopt for anything else ("12a", "1.2.3"), so a wrong entry is refused instead of
+// being read as some other number. An empty entry is 0.
+std::optional<double> parse_number(const std::string& text, const std::string& mask)
+{
+    const std::string t = rt::ALLTRIM(text);
+    const bool comma_groups = t.find('.') != std::string::npos || mask.find(',') != std::string::npos;
+    std::string s;
+    for (char c : t) {
+        if (c == ',' && comma_groups)
+            continue;
+        s += c == ',' ? '.' : c;
+    }
+    if (s.empty())
+        return 0.0;
+    std::size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
+    int digits = 0;
+    int points = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] >= '0' && s[i] <= '9')
+            ++digits;
+        else if (s[i] == '.')
+            ++points;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1)
+        return std::nullopt;
+    return std::strtod(s.c_str(), nullptr);
 }
 
 } // namespace
@@ -130,11 +164,10 @@ std::optional<rt::Value> parse_value(const std::string& text, const rt::Value& l
                                      const std::string& picture)
 {
     if (rt::is_number(like)) {
-        std::string digits;
-        for (char c : text)
-            if (c != ',')
-                digits += c;
-        return rt::Value{rt::VAL(rt::ALLTRIM(digits))};
+        std::optional<double> n = parse_number(text, split_picture(picture).mask);
+        if (!n)
+            return std::nullopt;
+        return rt::Value{*n};
     }
     if (rt::is_date(like)) {
         std::string t = rt::ALLTRIM(text);

@@ -12,7 +12,8 @@
 namespace gui {
 
 std::string format_value(const rt::Value& value, const std::string& picture);
-// The typed text as a value of the type of `like`; nullopt when refused (an invalid date).
+// The typed text as a value of the type of `like`; nullopt when refused (an invalid date
+// or a text that is not a number).
 std::optional<rt::Value> parse_value(const std::string& text, const rt::Value& like,
                                      const std::string& picture);
 // What a field with this picture lets through of the typed text.

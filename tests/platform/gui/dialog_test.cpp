@@ -262,6 +262,14 @@ TEST(GuiDialog, EditFieldsWriteBackThroughTheirPicture)
         EXPECT_EQ(order, (std::vector<std::string>{"got", "valid", "lost"}));
         EXPECT_FALSE(d.type("oQty", "-5"));             // written, but not valid
         EXPECT_DOUBLE_EQ(qty, -5);
+        EXPECT_TRUE(d.type("oQty", "12,5"));            // a comma alone is the decimal point
+        EXPECT_DOUBLE_EQ(qty, 12.5);
+        for (const char* wrong : {"12a", "1.2.3", "-", "."}) {
+            EXPECT_FALSE(d.type("oQty", wrong)) << wrong;   // refused, nothing written
+            EXPECT_DOUBLE_EQ(qty, 12.5) << wrong;
+        }
+        EXPECT_TRUE(d.type("oQty", "  "));              // an emptied field is 0
+        EXPECT_DOUBLE_EQ(qty, 0);
         EXPECT_TRUE(d.type("oBar", "53A1x05"));         // only digits get through
         EXPECT_EQ(barcode, "53105        ");
         EXPECT_TRUE(d.type("oDate", "31.12.2026"));
