@@ -78,6 +78,27 @@ TEST(Geometry, DefaultSizeIsStoredAndAStoredOneWins)
     EXPECT_EQ(osnovkax::APP__WIN__CREATE("EXPRESSCRT", "KARTICA", 1350, 720), (std::array<int, 4>{1350, 720, 0, 0}));
 }
 
+TEST(Geometry, ReplacePlacesTheOpenWindowAtTheStoredGeometry)
+{
+    ProgramFolder folder;
+    osnovka::INI_WRITE("C", "PROZORI", "WINMENU", std::string("1280,700,10,20"));
+    gui::GetList list;
+    gui::Window window;
+    gui::DialogOptions options;
+    options.title = "KUPON";
+    options.window = &window;
+    gui::Script script;
+    script.on_dialog("KUPON", [&](gui::Dialog& d) {
+        osnovkax::APP__WIN__REPLACE(window, "WINMENU", 1350, 720);
+        gui::Geometry g = gui::window_geometry(window);
+        EXPECT_EQ((std::array<int, 4>{g.width, g.height, g.x, g.y}), (std::array<int, 4>{1280, 700, 10, 20}));
+        d.close();
+    });
+    gui::DC_READGUI(list, options);
+    script.verify();
+    EXPECT_EQ(osnovka::INI_READ("C", "PROZORI", "WINMENU"), rt::Value(std::string("1280,700,10,20")));
+}
+
 TEST(DataMode, MarkerFileFollowsTheAnswer)
 {
     ProgramFolder folder;
