@@ -41,6 +41,7 @@ protected:
 
 struct Orientation {
     const char* pl;
+    const char* template_name;   // the letter goes into the name as given
     const char* pdf;
     const char* page_size;
 };
@@ -57,7 +58,7 @@ TEST_P(TextReportOrientation, PreviewShowsTheLinesOnTheOrientationsTemplate)
 
     EXPECT_TRUE(script->boxes().empty()) << script->boxes()[0].text();
     EXPECT_EQ(rt::SELECT(), caller);
-    EXPECT_EQ(reports::process().cReportFile, (prog / "REPORT" / GetParam().pdf).replace_extension(".FR3").string());
+    EXPECT_EQ(reports::process().cReportFile, (prog / "REPORT" / GetParam().template_name).string());
     const fs::path pdf = data / "pdf" / (std::string(GetParam().pdf) + ".pdf");
     EXPECT_NE(report_files::pdf_info(pdf).find(GetParam().page_size), std::string::npos) << report_files::pdf_info(pdf);
     const std::string text = report_files::pdf_text(pdf);
@@ -76,9 +77,13 @@ TEST_P(TextReportOrientation, PreviewShowsTheLinesOnTheOrientationsTemplate)
 }
 
 INSTANTIATE_TEST_SUITE_P(TextReportTemplates, TextReportOrientation,
-                         ::testing::Values(Orientation{"P", "TXT-P", "595 x 842"},
-                                           Orientation{"L", "TXT-L", "842 x 595"}),
-                         [](const auto& info) { return std::string(info.param.pl) == "P" ? "portrait" : "landscape"; });
+                         ::testing::Values(Orientation{"P", "TXT-P.FR3", "TXT-P", "595 x 842"},
+                                           Orientation{"L", "TXT-L.FR3", "TXT-L", "842 x 595"},
+                                           Orientation{"l", "TXT-l.FR3", "TXT-L", "842 x 595"}),
+                         [](const auto& info) {
+                             const std::string pl = info.param.pl;
+                             return pl == "P" ? "portrait" : pl == "L" ? "landscape" : "landscapeLowerCase";
+                         });
 
 // The line table is left on disk: one record per line in order, numbered from 1, the
 // bars turned into blanks, RED_ as wide as the longest line in letters (not bytes).
