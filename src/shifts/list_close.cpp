@@ -38,8 +38,7 @@ bool END_LISTE_KUPON_()
         if (!rt::ZAP())
             throw rt::Error(rt::last_error(), "KUPON1.DBF", "ZAP");
     } catch (const rt::Error& e) {
-        closed_cleanly(close_areas({working, archive}), "ARHIVIRANJE KUPONA");
-        write_failed("ARHIVIRANJE KUPONA", e.what());
+        write_failed_closing("ARHIVIRANJE KUPONA", e.what(), {working, archive});
         return false;
     }
     return closed_cleanly(close_areas({working, archive}), "ARHIVIRANJE KUPONA");

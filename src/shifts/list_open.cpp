@@ -144,8 +144,7 @@ bool KUPON2_TO_KUPON1(const std::string& UUIDSMENE)
         }
         rt::DBCOMMITALL();
     } catch (const rt::Error& e) {
-        closed_cleanly(close_areas({working, archive}), title);
-        write_failed(title, e.what());
+        write_failed_closing(title, e.what(), {working, archive});
         return false;
     }
     return closed_cleanly(close_areas({working, archive}), title);
@@ -175,8 +174,7 @@ std::string NEW_TO_KUPON2()
             append_ticket(rec);
         rt::DBCOMMITALL();
     } catch (const rt::Error& e) {
-        closed_cleanly(close_areas({archive}), "ARHIVA KUPONA");
-        write_failed("ARHIVA KUPONA", e.what());
+        write_failed_closing("ARHIVA KUPONA", e.what(), {archive});
         return "";
     }
     if (!closed_cleanly(close_areas({archive}), "ARHIVA KUPONA"))

@@ -89,4 +89,13 @@ void write_failed(const std::string& title, const std::string& reason)
     osnovka::C__GRESKA("GREŠKA PRI UPISU U TABELU;" + reason, title, "", "G3");
 }
 
+void write_failed_closing(const std::string& title, const std::string& reason, std::initializer_list<int> areas)
+{
+    std::string reasons = reason;
+    const std::string closing = close_areas(areas);
+    if (!closing.empty() && closing != reason)
+        add_reason(reasons, closing);
+    write_failed(title, reasons);
+}
+
 } // namespace shifts

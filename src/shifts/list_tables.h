@@ -39,5 +39,8 @@ bool closed_cleanly(const std::string& reason, const std::string& title);
 
 // The error box of a write that failed, with the runtime's reason.
 void write_failed(const std::string& title, const std::string& reason);
+// The same after the areas given are closed: one box with the reason and any other
+// reason for which a close failed.
+void write_failed_closing(const std::string& title, const std::string& reason, std::initializer_list<int> areas);
 
 } // namespace shifts

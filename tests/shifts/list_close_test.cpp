@@ -150,9 +150,7 @@ TEST_F(ListCloseTest, FailedWriteKeepsTheWorkingListForTheNextMerge)
             r += "\n" + b.title + "|" + b.lines.at(0);
         return r + (rt::USED() || rt::AREA("KUPON1") || rt::AREA("KUPON2") ? "\nopen" : "\nclosed");
     });
-    EXPECT_EQ(report.substr(0, report.find('\n')), "false");
-    EXPECT_NE(report.find("\nARHIVIRANJE KUPONA|GREŠKA PRI UPISU U TABELU\n"), std::string::npos) << report;
-    EXPECT_EQ(report.substr(report.rfind('\n')), "\nclosed");
+    EXPECT_EQ(report, "false\nARHIVIRANJE KUPONA|GREŠKA PRI UPISU U TABELU\nclosed");
     ASSERT_EQ(working().size(), 10u);
 
     // The next merge brings everything over.
