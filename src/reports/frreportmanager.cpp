@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <iostream>
 #include <source_location>
 
 #include "platform/osnovka/folders.h"
@@ -82,8 +83,11 @@ frReportManager& frReportManager::Init(const std::optional<std::string>& cOption
     errno = 0;
     frSystHandle = path.empty() ? nullptr : rt::DLLLOAD(path);
     const int load_errno = errno;
-    if (!frSystHandle)
+    if (!frSystHandle) {
+        // The box shows the number only; the loader's own words go to the log.
+        std::cerr << "KORENDIR9.DLL: " << (path.empty() ? "prazna putanja" : rt::DLLERROR()) << std::endl;
         engine_not_loaded(load_error_number(path, load_errno), std::source_location::current());
+    }
     PrepareCalls();
     execute(calls.get("InitSyst"));
     PrintOptions = std::make_unique<frPrintOptions>();
