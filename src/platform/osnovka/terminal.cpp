@@ -3,6 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/gui/boxes.h"
@@ -25,6 +26,9 @@ void write_text(int fd, const std::string& text)
 }
 
 // Turns the echo of a terminal off for its lifetime (nothing for a pipe or a file).
+// The line is then read key by key: Ctrl+C arrives as a key instead of ending the
+// process (so the terminal never stays without its echo) and cancels, the erase key
+// takes back one character, Ctrl+D on an empty line ends the input.
 class EchoOff {
 public:
     explicit EchoOff(int fd) : fd_(fd)
@@ -32,7 +36,9 @@ public:
         if (!::isatty(fd) || ::tcgetattr(fd, &saved_) != 0)
             return;
         termios quiet = saved_;
-        quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHOE | ECHOK | ECHONL));
+        quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHOE | ECHOK | ECHONL | ISIG | ICANON));
+        quiet.c_cc[VMIN] = 1;
+        quiet.c_cc[VTIME] = 0;
         active_ = ::tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
     }
     ~EchoOff()
@@ -43,6 +49,11 @@ public:
     EchoOff(const EchoOff&) = delete;
     EchoOff& operator=(const EchoOff&) = delete;
     bool active() const { return active_; }
+    // The terminal's own keys, while they come as characters.
+    bool is_key(char c, int which) const
+    {
+        return active_ && saved_.c_cc[which] != 0 && c == static_cast<char>(saved_.c_cc[which]);
+    }
 
 private:
     int fd_;
@@ -56,6 +67,7 @@ std::optional<std::string> read_secret_line(int in_fd, int out_fd, const std::st
 {
     std::string line;
     bool ended = false;
+    bool cancelled = false;
     bool echo_was_off = false;
     {
         EchoOff quiet(in_fd);
@@ -68,7 +80,20 @@ std::optional<std::string> read_secret_line(int in_fd, int out_fd, const std::st
                 continue;
             if (n <= 0)
                 break;
-            if (c == '\n') {
+            if (quiet.is_key(c, VINTR)) {
+                cancelled = true;
+                break;
+            }
+            if (quiet.is_key(c, VEOF) && line.empty())
+                break;
+            if (quiet.is_key(c, VERASE) || (quiet.active() && c == '\b')) {
+                while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80)
+                    line.pop_back();   // the rest of a letter such as "š"
+                if (!line.empty())
+                    line.pop_back();
+                continue;
+            }
+            if (c == '\n' || (quiet.active() && c == '\r')) {
                 ended = true;
                 break;
             }
@@ -77,8 +102,10 @@ std::optional<std::string> read_secret_line(int in_fd, int out_fd, const std::st
     }
     if (echo_was_off)
         write_text(out_fd, "\n");   // the typed Enter did not show
-    if (!ended && line.empty())
+    if (cancelled || (!ended && line.empty())) {
+        std::fill(line.begin(), line.end(), '\0');
         return std::nullopt;
+    }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line;

@@ -8,7 +8,8 @@ namespace osnovka {
 
 // Writes `prompt` to out_fd and reads one line from in_fd. When in_fd is a terminal
 // its echo is off while the line is typed, so the text never shows. nullopt when the
-// input ends before a line (Ctrl+D) or cannot be read; the line end is not returned.
+// input ends before a line (Ctrl+D), on Ctrl+C, or when it cannot be read; the line
+// end is not returned.
 std::optional<std::string> read_secret_line(int in_fd, int out_fd, const std::string& prompt);
 
 // Writes a message to out_fd: ";" and CR/LF start new lines, a line end at the end.

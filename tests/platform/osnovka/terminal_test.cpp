@@ -73,7 +73,8 @@ TEST(TerminalPrompt, TypedSecretDoesNotEchoAndTheEchoComesBack)
                             [&] { return osnovka::read_secret_line(pty.slave, pty.slave, "Šifra: "); });
     std::string shown = drain(pty.master, 5000, "Šifra: ");   // the prompt comes once the echo is off
     ASSERT_NE(shown.find("Šifra: "), std::string::npos);
-    ASSERT_EQ(::write(pty.master, "tajna-17\n", 9), 9);
+    const std::string keys = "tajnš\x7f" "a-17\r";   // a mistyped letter taken back, Enter as CR
+    ASSERT_EQ(::write(pty.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     std::optional<std::string> secret = typed.get();
     shown += drain(pty.master, 200);
 
@@ -81,6 +82,18 @@ TEST(TerminalPrompt, TypedSecretDoesNotEchoAndTheEchoComesBack)
     EXPECT_EQ(*secret, "tajna-17");
     EXPECT_EQ(shown.find("tajna"), std::string::npos) << shown;
     EXPECT_TRUE(pty.echo()) << "the terminal's echo is restored";
+}
+
+TEST(TerminalPrompt, CtrlCCancelsAndGivesTheEchoBack)
+{
+    Pty pty;
+    ASSERT_GE(pty.slave, 0) << "no pseudo terminal";
+    auto typed = std::async(std::launch::async,
+                            [&] { return osnovka::read_secret_line(pty.slave, pty.slave, "Šifra: "); });
+    drain(pty.master, 5000, "Šifra: ");
+    ASSERT_EQ(::write(pty.master, "taj\x03", 4), 4);
+    EXPECT_FALSE(typed.get());
+    EXPECT_TRUE(pty.echo());
 }
 
 // Lines from a pipe (input redirected), the output through another pipe.
