@@ -1,6 +1,7 @@
 #include "platform/osnovka/passwords.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +73,10 @@ bool write_all(int fd, const std::string& bytes)
 bool write_hashes(const std::map<int, std::string>& hashes, std::string& error)
 {
     std::filesystem::path file = password_file();
+    if (file.empty()) {
+        error = "nema korisničkog foldera za fajl sa šiframa";
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) {
@@ -117,8 +122,14 @@ std::filesystem::path password_file()
         return env;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "kupon" / "passwords";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".config" / "kupon" / "passwords";
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env && *env)
+        home = env;
+    else if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir && *pw->pw_dir)
+        home = pw->pw_dir;
+    if (home.empty())
+        return {};   // never the current (shared data) folder: no place, no password
+    return std::filesystem::path(home) / ".config" / "kupon" / "passwords";
 }
 
 bool password_level(int level)

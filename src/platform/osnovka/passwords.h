@@ -4,7 +4,9 @@
 // "--set-password LEVEL" and kept only as a salted argon2id hash (libsodium
 // crypto_pwhash_str) in the library's password file outside the program folder:
 //   $KUPON_PASSWORDS (tests), else $XDG_CONFIG_HOME/kupon/passwords, else
-//   ~/.config/kupon/passwords; one line "level=hash" per level, mode 0600.
+//   ~/.config/kupon/passwords (the home folder from HOME, else from the user's
+//   account; without one no password can be set); one line "level=hash" per level,
+//   mode 0600.
 // No password or hash is ever logged or shown.
 #include <filesystem>
 #include <optional>

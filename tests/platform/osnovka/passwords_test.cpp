@@ -2,6 +2,9 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/gui/script.h"
@@ -123,6 +126,33 @@ TEST(PasswordOption, OnlyTheOptionRunsTheCommand)
     EXPECT_EQ(osnovka::SET_PASSWORD_OPTION({"KUPON1", "--set-password", "55"}), 1);
     ASSERT_EQ(script.boxes().size(), 2u);
     EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PasswordFile, WithoutHomeTheAccountsHomeIsUsedNeverTheCurrentFolder)
+{
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"KUPON_PASSWORDS", "XDG_CONFIG_HOME", "HOME"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? v : "", v != nullptr});
+        ::unsetenv(name);
+    }
+    std::filesystem::path file = osnovka::password_file();
+    for (const Saved& s : saved)
+        if (s.set)
+            ::setenv(s.name, s.value.c_str(), 1);
+    EXPECT_TRUE(file.empty() || file.is_absolute()) << file;
+    if (!file.empty()) {
+        EXPECT_EQ(file.filename(), "passwords");
+    }
 }
 
 } // namespace
