@@ -1,5 +1,6 @@
 // The report manager: loading and binding the engine, the life cycle of one report,
 // the failed load, the error guard, the coding of arguments and the named call values.
+#include <algorithm>
 #include <functional>
 
 #include "platform/osnovka/program.h"
@@ -81,6 +82,13 @@ TEST_P(ReportManagerLoadFailure, ShowsFileNotFoundAndEndsTheProgramInOrder)
     int disconnects = 0;
     if (GetParam().server_mode)
         reports::process().disconnect_session = [&] { ++disconnects; };
+    // The box's own text, before the message backend splits it into lines.
+    std::string raw;
+    rt::MsgboxHandler shown = rt::set_runtime_msgbox_handler({});
+    rt::set_runtime_msgbox_handler([&](const std::string& text, const std::string& title) {
+        raw = text;
+        shown(text, title);
+    });
     bool next_step_ran = false;
     EXPECT_THROW(
         {
@@ -88,7 +96,10 @@ TEST_P(ReportManagerLoadFailure, ShowsFileNotFoundAndEndsTheProgramInOrder)
             next_step_ran = true;
         },
         osnovka::QuitProgram);
+    rt::set_runtime_msgbox_handler(shown);
     EXPECT_FALSE(next_step_ran);
+    EXPECT_EQ(raw.find('\n'), std::string::npos) << "lines joined by a carriage return alone";
+    EXPECT_EQ(std::count(raw.begin(), raw.end(), '\r'), 5);
     EXPECT_EQ(disconnects, GetParam().server_mode ? 1 : 0);
     EXPECT_TRUE(log_lines().empty()) << "no engine entry may run";
 

@@ -9,6 +9,7 @@
 #include "report_fixture.h"
 #include "reports/etxtfile2fastreport.h"
 #include "reports/etxtfile_to_fastreport.h"
+#include "runtime/errhandler.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 
@@ -139,6 +140,13 @@ TEST_F(TextReportTest, RefusalsShowTheirTextAfterTheFoldersAndThePdfPath)
         {empty, {}, false, {"Nema podataka za Report", ""}},
         {good, {}, true, {"Nema Report fajla:", (prog / "KORENDIR9.DLL").string(), ""}},
     };
+    // The box's own text, before the message backend splits it into lines.
+    std::string raw;
+    rt::MsgboxHandler show = rt::set_runtime_msgbox_handler({});
+    rt::set_runtime_msgbox_handler([&](const std::string& text, const std::string& title) {
+        raw = text;
+        show(text, title);
+    });
     std::size_t shown = 0;
     for (const Case& c : cases) {
         if (c.remove_engine)
@@ -149,9 +157,14 @@ TEST_F(TextReportTest, RefusalsShowTheirTextAfterTheFoldersAndThePdfPath)
         EXPECT_EQ(box.title, "STOP");
         EXPECT_EQ(box.kind, gui::BoxKind::RuntimeMessage);
         EXPECT_EQ(box.lines, c.lines);
+        std::string joined;
+        for (std::size_t i = 0; i + 1 < c.lines.size(); ++i)
+            joined += c.lines[i] + "\r\n";
+        EXPECT_EQ(raw, joined) << "lines end with CR LF";
         EXPECT_EQ(pdf_document(), rt::STRTRAN(rt::UPPER(c.file), ".TXT", ".PDF"));
         EXPECT_FALSE(rt::USED("DBFFILE"));
     }
+    rt::set_runtime_msgbox_handler(show);
     EXPECT_TRUE(fs::is_directory(prog / osnovka::USER_NAME())) << "the user folder is made";
     EXPECT_TRUE(log_lines().empty()) << "the engine never started";
 }
