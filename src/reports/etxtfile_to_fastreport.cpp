@@ -69,8 +69,9 @@ std::vector<std::string> text_lines(const std::string& file, std::size_t& longes
     return lines;
 }
 
-// The line table, open exclusive under DBFFILE with one record per line; false (after
-// the table-not-available notice) when it cannot be made or opened.
+// The line table, open exclusive under DBFFILE with one record per line; false when it
+// cannot be made (the reason shown: a line longer than a text field can hold, a full
+// disk) or opened (the table-not-available notice).
 bool open_line_table(const std::vector<std::string>& lines, std::size_t longest)
 {
     const std::string table = osnovka::GDE_TMP("OC");
@@ -78,10 +79,14 @@ bool open_line_table(const std::vector<std::string>& lines, std::size_t longest)
         {"RED_", 'C', static_cast<int>(std::max<std::size_t>(longest, 1)), 0},
         {"NUM_", 'N', 7, 0},
     };
+    if (!rt::DBCREATE(table, structure)) {
+        refuse({"Tabela za tekst izveštaja nije napravljena:", rt::last_error()});
+        return false;
+    }
     rt::UseOptions open;
     open.alias = "DBFFILE";
     open.shared = false;
-    if (!rt::DBCREATE(table, structure) || !rt::USE(table, open)) {
+    if (!rt::USE(table, open)) {
         osnovka::S_NET(std::filesystem::path(table).filename().string());
         return false;
     }

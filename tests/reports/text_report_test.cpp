@@ -126,6 +126,7 @@ TEST_F(TextReportTest, RefusalsShowTheirTextAfterTheFoldersAndThePdfPath)
 {
     const std::string good = write_text("dobar.txt", shift_report);
     const std::string empty = write_text("prazan.txt", {});
+    const std::string too_wide = write_text("sirok.txt", {std::string(255, '=')});   // wider than a text field
     const std::string missing = (data / "nema.txt").string();
     const std::string missing_template = (prog / "REPORT" / "NEMA.FR3").string();
     struct Case {
@@ -148,6 +149,13 @@ TEST_F(TextReportTest, RefusalsShowTheirTextAfterTheFoldersAndThePdfPath)
         show(text, title);
     });
     std::size_t shown = 0;
+    // A line wider than a text field can hold: the line table is not made, and the
+    // reason is shown (not the table-not-available notice).
+    reports::ETXTFILE_TO_FASTREPORT(too_wide, {}, 1.0);
+    ASSERT_EQ(script->boxes().size(), ++shown);
+    EXPECT_EQ(script->boxes().back().title, "STOP");
+    EXPECT_EQ(raw.rfind("Tabela za tekst izveštaja nije napravljena:\r\nPogrešna dužina polja RED_", 0), 0u) << raw;
+    EXPECT_FALSE(rt::USED("DBFFILE"));
     for (const Case& c : cases) {
         if (c.remove_engine)
             fs::remove(prog / "KORENDIR9.DLL");
