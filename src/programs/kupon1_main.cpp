@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,32 +24,11 @@
 
 namespace {
 
-// The level of "--set-password LEVEL", 0 when the option is absent, -1 when it has no
-// number after it.
-int password_level_argument(const std::vector<std::string>& args)
-{
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--set-password")
-            continue;
-        if (i + 1 >= args.size())
-            return -1;
-        const std::string& level = args[i + 1];
-        if (level.empty() || level.find_first_not_of("0123456789") != std::string::npos || level.size() > 2)
-            return -1;
-        return std::stoi(level);
-    }
-    return 0;
-}
-
 int run(const std::vector<std::string>& args)
 {
-    const int level = password_level_argument(args);
-    if (level < 0) {
-        std::cerr << "KUPON1: --set-password traži nivo (3, 5 ili 6)" << std::endl;
-        return 2;
-    }
-    if (level > 0)
-        return osnovka::SET_PASSWORD_COMMAND(level);
+    // A scripted run asks for a new password through its boxes.
+    if (std::optional<int> code = osnovka::SET_PASSWORD_OPTION(args))
+        return *code;
 
     app::proc().hooks.main_window = mainwindow::GLAVNI_MENI;
     shifts::install_year_generator();
@@ -75,6 +55,11 @@ int main(int argc, char** argv)
     try {
         scripted = gui::start_script_file(argc, argv);
         if (!scripted) {
+            // Without a script the new password is asked on the terminal, before any
+            // window system is needed (the command also works with no display).
+            if (std::optional<int> password = osnovka::SET_PASSWORD_OPTION(
+                    std::vector<std::string>(argv + 1, argv + argc)))
+                return *password;
             qt = std::make_unique<QApplication>(argc, argv);
             gui_qt::install_qt_backend();
         }

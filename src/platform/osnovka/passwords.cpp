@@ -293,7 +293,7 @@ std::optional<int> SET_PASSWORD_OPTION(const std::vector<std::string>& args)
         const std::string level = i + 1 < args.size() ? args[i + 1] : "";
         if (level.size() != 1 || level[0] < '0' || level[0] > '9') {
             tell(channel_in_use(), true, "UPOTREBA: --set-password NIVO;(nivo 3, 5 ili 6)", "NOVA ŠIFRA");
-            return 1;
+            return 2;  // a usage error, as command-line programs report it
         }
         return SET_PASSWORD_COMMAND(level[0] - '0');
     }

@@ -36,7 +36,8 @@ int SET_PASSWORD_COMMAND(int level);
 // prompts and messages on out_fd.
 int set_password_on_terminal(int level, int in_fd, int out_fd);
 // For the mains: when the arguments hold "--set-password LEVEL", runs the command
-// and gives its exit code; nullopt when the option is not there.
+// and gives its exit code (2 for a missing or wrong level); nullopt when the option
+// is not there.
 std::optional<int> SET_PASSWORD_OPTION(const std::vector<std::string>& args);
 
 std::filesystem::path password_file();

@@ -122,8 +122,8 @@ TEST(PasswordOption, OnlyTheOptionRunsTheCommand)
 {
     gui::Script script;
     EXPECT_FALSE(osnovka::SET_PASSWORD_OPTION({"KUPON1", "T"}));
-    EXPECT_EQ(osnovka::SET_PASSWORD_OPTION({"KUPON1", "--set-password"}), 1);
-    EXPECT_EQ(osnovka::SET_PASSWORD_OPTION({"KUPON1", "--set-password", "55"}), 1);
+    EXPECT_EQ(osnovka::SET_PASSWORD_OPTION({"KUPON1", "--set-password"}), 2);
+    EXPECT_EQ(osnovka::SET_PASSWORD_OPTION({"KUPON1", "--set-password", "55"}), 2);
     ASSERT_EQ(script.boxes().size(), 2u);
     EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
 }
