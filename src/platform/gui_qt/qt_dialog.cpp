@@ -432,7 +432,9 @@ void DialogWindow::style_button(int index)
         if (xp && (!hfg.isEmpty() || !hbg.isEmpty()))
             css += "QPushButton:hover{" + (hfg.isEmpty() ? "" : "color:" + hfg + ";") +
                    (hbg.isEmpty() ? "" : "background-color:" + hbg + ";") + "}";
-        css += "QPushButton:disabled{color:#a0a0a0;" + (bg.isEmpty() ? QString() : "background-color:#c8c8c8;") + "}";
+        // A disabled button keeps its own colours (the panels tell states apart by
+        // colour); only its caption fades halfway towards the background.
+        css += "QPushButton:disabled{color:" + disabled_caption_color(s.colors) + ";}";
     }
     widgets_[static_cast<std::size_t>(index)]->setStyleSheet(css);
 }

@@ -105,6 +105,15 @@ QString css_color(gui::Color color)
     return c.isValid() ? c.name() : QString();
 }
 
+QString disabled_caption_color(const gui::ColorPair& colors)
+{
+    QColor fg = qt_color(colors.fg), bg = qt_color(colors.bg);
+    if (!fg.isValid() || !bg.isValid())
+        return QStringLiteral("#a0a0a0");
+    QColor mid((fg.red() + bg.red()) / 2, (fg.green() + bg.green()) / 2, (fg.blue() + bg.blue()) / 2);
+    return mid.name();
+}
+
 Cell cell_of(const QFont& dialog_font)
 {
     QFontMetrics fm(dialog_font);
