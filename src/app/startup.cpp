@@ -1,3 +1,4 @@
+#include "reports/reports_state.h"
 #include "app/startup.h"
 
 #include "app/hooks.h"
@@ -62,14 +63,20 @@ void enter_data_folder()
     }
 }
 
-void close_pass()
+void close_session()
 {
-    rt::DBCLOSEALL();
     StartupState& s = proc().startup;
     if (s.oSession) {
         vuzuzozuv::ADS__CLOSE_KORENDIR(s.Server_DRIVE, *s.oSession, 0);
         s.oSession.reset();
     }
+}
+
+void close_pass()
+{
+    rt::DBCLOSEALL();
+    close_session();
+    reports::process().disconnect_session = nullptr;
 }
 
 } // namespace
@@ -129,8 +136,12 @@ HookResult MAIN(const std::vector<std::string>& /*args*/)
         if (server_mode())
             vuzuzozuv::PROVERI_PRISTUP_SERVERU();
         enter_data_folder();
-        if (server_mode())
+        if (server_mode()) {
             s.oSession = vuzuzozuv::ADS__OPEN_KORENDIR(s.Server_DRIVE, 0);
+            // A report engine that cannot be loaded ends the program; the server
+            // connection is closed first.
+            reports::process().disconnect_session = close_session;
+        }
         bool restart = false;
         HookResult shown;
         try {

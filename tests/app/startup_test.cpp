@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "reports/reports_state.h"
 #include "app/process.h"
 #include "app/startup.h"
 #include "app/support/app_fixture.h"
@@ -143,6 +144,34 @@ TEST_F(Startup, InServerModeEveryPassClosesItsConnectionBeforeTheNext)
     EXPECT_EQ(app::MAIN(), app::HookResult::Done);
     EXPECT_EQ(open_in_pass, (std::vector<bool>{true, true}));
     EXPECT_FALSE(app::proc().startup.oSession.has_value());
+    EXPECT_FALSE(reports::process().disconnect_session) << "no hook outlives its pass";
+}
+
+TEST_F(Startup, AReportEngineThatCannotBeLoadedClosesTheServerConnectionFirst)
+{
+    marker("ADSNO");
+    marker("ADS");
+    rt::MEMOWRIT((program_ / "server.net").string(), "SERVER");
+    const fs::path korendir = root_ / "korendir";
+    fs::create_directories(korendir / "FIRME" / "FIRMA-01" / "2001");
+    std::string error;
+    ASSERT_TRUE(osnovka::ini_put(program_ / "OSNOVKA.INI", "PUTANJE", "\\\\SERVER\\KORENDIR", korendir.string(),
+                                 error));
+    app::APPSYS();
+    app::DBESYS();
+    bool closed_by_hook = false;
+    app::proc().hooks.main_window = [&] {
+        EXPECT_TRUE(app::proc().startup.oSession.has_value());
+        if (!reports::process().disconnect_session) {
+            ADD_FAILURE() << "no disconnect hook in server mode";
+            return false;
+        }
+        reports::process().disconnect_session();   // as the report binding does on a failed load
+        closed_by_hook = !app::proc().startup.oSession.has_value();
+        return false;
+    };
+    EXPECT_EQ(app::MAIN(), app::HookResult::Done);
+    EXPECT_TRUE(closed_by_hook);
     EXPECT_EQ(app::proc().startup.Server_DRIVE, "SERVER");
     EXPECT_EQ(fs::current_path(), fs::canonical(korendir / "FIRME" / "FIRMA-01" / "2001"));
 }
