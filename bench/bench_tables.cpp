@@ -244,15 +244,20 @@ void BM_CopyTo_Condition(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
-// The index of the archive's shift lists built through a work area (keys read from the
-// records by the key evaluator).
+// The three indexes of the archive's shift lists, each built through a work area over the
+// whole table, opened shared as the shift screens open it and exclusive.
+const char* const kIndexKeys[] = {"str(SMENA_)+DTOS(SMEND_)+MAS_ID_", "UUIDSMENE_", "UUID_"};
+
 void BM_IndexOn(benchmark::State& state)
 {
     append_ours();
+    const std::string key = kIndexKeys[state.range(0)];
+    const bool shared = state.range(1) != 0;
     const std::string ntx = (bench_dir() / "KUPON2S.NTX").string();
+    state.SetLabel(key + (shared ? " shared" : " exclusive"));
     for (auto _ : state) {
-        rt::USE(ours_path(), {.alias = "", .shared = false});
-        if (!rt::INDEX_ON("str(SMENA_)+DTOS(SMEND_)+MAS_ID_", ntx))
+        rt::USE(ours_path(), {.alias = "", .shared = shared});
+        if (!rt::INDEX_ON(key, ntx))
             state.SkipWithError("index not built");
         rt::DBCLOSEALL();
     }
@@ -267,6 +272,6 @@ BENCHMARK(BM_Read_Ours_Shared_ByPosition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Ours_Exclusive_ByPosition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Shapelib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyTo_Condition)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IndexOn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexOn)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace

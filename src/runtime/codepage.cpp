@@ -1,6 +1,6 @@
 #include "runtime/codepage.h"
 
-#include <unordered_map>
+#include <array>
 
 #include "runtime/utf8.h"
 
@@ -28,17 +28,21 @@ const char16_t kHigh[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
 };
 
+// Every character code page 1250 holds lies below U+2200: a direct table from the code point
+// to the byte (0 where the code page has none).
+constexpr char32_t REVERSE_SIZE = 0x2200;
+
 char to_byte(char32_t c)
 {
-    static const std::unordered_map<char32_t, char> reverse = [] {
-        std::unordered_map<char32_t, char> m;
+    static const std::array<unsigned char, REVERSE_SIZE> reverse = [] {
+        std::array<unsigned char, REVERSE_SIZE> t{};
         for (int i = 0; i < 128; ++i)
             if (kHigh[i] != 0)
-                m.emplace(kHigh[i], static_cast<char>(0x80 + i));
-        return m;
+                t[kHigh[i]] = static_cast<unsigned char>(0x80 + i);
+        return t;
     }();
-    const auto it = reverse.find(c);
-    return it == reverse.end() ? '?' : it->second;
+    const unsigned char b = c < REVERSE_SIZE ? reverse[c] : 0;
+    return b == 0 ? '?' : static_cast<char>(b);
 }
 
 } // namespace

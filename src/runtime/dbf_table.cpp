@@ -256,6 +256,22 @@ void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec)
     rec.assign(t.cache, static_cast<std::size_t>(recno - t.cache_first) * len, len);
 }
 
+void dbf_read_block(DbfTable& t, std::uint32_t first, std::uint32_t n, std::string& out)
+{
+    const std::size_t len = t.header.record_len;
+    if (first == 0 || n > t.header.count || first - 1 > t.header.count - n)
+        throw Error("Slog " + std::to_string(first) + " ne postoji", name_of(t.path), "DBF");
+    out.resize(static_cast<std::size_t>(n) * len);
+    const std::uint32_t on_disk = first <= t.disk_count ? std::min(n, t.disk_count - first + 1) : 0;
+    const std::size_t disk_bytes = static_cast<std::size_t>(on_disk) * len;
+    if (on_disk > 0 && read_some(t.fd, out.data(), disk_bytes, record_offset(t, first)) != disk_bytes)
+        throw Error("Greška čitanja tabele", name_of(t.path), "DBF");
+    if (on_disk < n)
+        std::memcpy(out.data() + disk_bytes,
+                    t.pending.data() + static_cast<std::size_t>(first + on_disk - t.disk_count - 1) * len,
+                    out.size() - disk_bytes);
+}
+
 void dbf_write(DbfTable& t, std::uint32_t recno, const std::string& rec)
 {
     const std::size_t len = t.header.record_len;

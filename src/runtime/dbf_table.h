@@ -48,6 +48,9 @@ bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_r
 
 std::uint32_t dbf_count(DbfTable& t);           // shared: re-read from the file
 void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec);        // throws rt::Error
+// Records first .. first+n-1 side by side in one read, whatever the open mode (appends still
+// buffered come from the buffer); throws rt::Error when the file holds fewer.
+void dbf_read_block(DbfTable& t, std::uint32_t first, std::uint32_t n, std::string& out);
 void dbf_write(DbfTable& t, std::uint32_t recno, const std::string& rec); // throws rt::Error
 std::uint32_t dbf_append(DbfTable& t, const std::string& rec);            // the new record number
 void dbf_flush(DbfTable& t);                     // buffered appends and the header count

@@ -373,6 +373,56 @@ std::string KeyExpr::evaluate(const FieldSource& rec, int key_len) const
     }
 }
 
+namespace {
+
+bool whole_number(const KeyNode& n, int& out)
+{
+    if (n.kind != KeyNode::Number || n.number != std::floor(n.number) || n.number > 255)
+        return false;
+    out = static_cast<int>(n.number);
+    return true;
+}
+
+bool operand(const KeyNode& n, KeyOperand& out)
+{
+    if (n.kind == KeyNode::Field) {
+        out.kind = KeyOperand::Field;
+        out.field = n.name;
+        return true;
+    }
+    if (n.kind != KeyNode::Call || n.args.empty() || n.args[0].kind != KeyNode::Field)
+        return false;
+    out.field = n.args[0].name;
+    if (n.name == "DTOS") {
+        out.kind = KeyOperand::Dtos;
+        return true;
+    }
+    if (n.name != "STR")
+        return false;
+    out.kind = KeyOperand::Str;
+    return (n.args.size() < 2 || whole_number(n.args[1], out.len)) &&
+           (n.args.size() < 3 || whole_number(n.args[2], out.dec));
+}
+
+} // namespace
+
+bool KeyExpr::operands(std::vector<KeyOperand>& out) const
+{
+    out.clear();
+    if (!root_)
+        return false;
+    if (root_->kind != KeyNode::Concat) {
+        out.emplace_back();
+        return operand(*root_, out.back());
+    }
+    for (const KeyNode& part : root_->args) {
+        out.emplace_back();
+        if (!operand(part, out.back()))
+            return false;
+    }
+    return true;
+}
+
 char KeyExpr::key_type(const FieldSource& rec) const
 {
     if (!root_)

@@ -21,6 +21,15 @@ public:
 
 struct KeyNode;
 
+// One operand of a key made only of fields joined by "+": the field as it is, STR of the
+// field, or DTOS of the field.
+struct KeyOperand {
+    enum Kind { Field, Str, Dtos } kind = Field;
+    std::string field;   // upper case
+    int len = -1;        // STR's width and decimals as written, -1 where not given
+    int dec = -1;
+};
+
 class KeyExpr {
 public:
     KeyExpr();
@@ -37,6 +46,9 @@ public:
     char key_type(const FieldSource& rec) const;         // 'C', 'N' or 'D' ('L' for a bare logical field)
     int key_length(const FieldSource& rec) const;        // from the fields' widths
     int key_decimals(const FieldSource& rec) const;
+    // The operands when the expression is fields, STR(field[,n[,n]]) and DTOS(field) joined
+    // by "+" (or one of them alone); false for anything else.
+    bool operands(std::vector<KeyOperand>& out) const;
 
 private:
     std::string text_;

@@ -795,10 +795,31 @@ std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const s
 {
     if (key_len < 1 || key_len > MAX_KEY)
         throw Error("Pogrešna dužina ključa " + std::to_string(key_len), p.string(), "NTX");
+    const std::size_t ks = static_cast<std::size_t>(key_len);
+    std::string keys(sorted_entries.size() * ks, ' ');
+    std::vector<std::uint32_t> recnos(sorted_entries.size());
+    for (std::size_t i = 0; i < sorted_entries.size(); ++i) {
+        const std::string& k = sorted_entries[i].first;
+        std::memcpy(keys.data() + i * ks, k.data(), std::min(k.size(), ks));
+        recnos[i] = sorted_entries[i].second;
+    }
+    return create(p, key_expr_text, key_len, key_dec, keys, recnos);
+}
+
+std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const std::string& key_expr_text,
+                                         int key_len, int key_dec, std::string_view keys,
+                                         const std::vector<std::uint32_t>& recnos)
+{
+    if (key_len < 1 || key_len > MAX_KEY)
+        throw Error("Pogrešna dužina ključa " + std::to_string(key_len), p.string(), "NTX");
     if (key_dec < 0 || key_dec > key_len)
         throw Error("Pogrešan broj decimala ključa", p.string(), "NTX");
     if (key_expr_text.empty() || key_expr_text.size() >= EXPR_SIZE)
         throw Error("Izraz ključa je prazan ili predugačak", p.string(), "NTX");
+    const std::size_t ks = static_cast<std::size_t>(key_len);
+    const std::size_t n_all = recnos.size();
+    if (keys.size() != n_all * ks)
+        throw Error("Ključevi indeksa nisu potpuni", p.string(), "NTX");
     std::error_code ec;
     if (std::filesystem::exists(p, ec) && file_is_held(p))
         throw Error("Indeks je zauzet", p.string(), "NTX");
@@ -811,17 +832,12 @@ std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const s
     h.half_page = static_cast<std::uint16_t>(h.max_item / 2);
     h.expression = key_expr_text;
 
-    const std::size_t ks = static_cast<std::size_t>(key_len);
-    const std::size_t n_all = sorted_entries.size();
-    std::string keys(n_all * ks, ' ');
     for (std::size_t i = 0; i < n_all; ++i) {
-        const std::string& k = sorted_entries[i].first;
-        std::memcpy(keys.data() + i * ks, k.data(), std::min(k.size(), ks));
-        if (sorted_entries[i].second == 0)
+        if (recnos[i] == 0)
             throw Error("Broj sloga 0 u indeksu", p.string(), "NTX");
         if (i > 0) {
             const int c = std::memcmp(keys.data() + (i - 1) * ks, keys.data() + i * ks, ks);
-            if (c > 0 || (c == 0 && sorted_entries[i - 1].second > sorted_entries[i].second))
+            if (c > 0 || (c == 0 && recnos[i - 1] > recnos[i]))
                 throw Error("Ključevi indeksa nisu po redu", p.string(), "NTX");
         }
     }
@@ -866,7 +882,7 @@ std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const s
             pg.child.assign(children.begin() + static_cast<std::ptrdiff_t>(pos),
                             children.begin() + static_cast<std::ptrdiff_t>(pos + cnt + 1));
             for (std::size_t e = 0; e < cnt; ++e) {
-                pg.recno[e] = sorted_entries[items[pos + e]].second;
+                pg.recno[e] = recnos[items[pos + e]];
                 std::memcpy(pg.keys.data() + e * ks, keys.data() + std::size_t(items[pos + e]) * ks, ks);
             }
             put_page(pg);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,11 @@ public:
     static std::unique_ptr<NtxFile> create(const std::filesystem::path& p, const std::string& key_expr_text,
                                            int key_len, int key_dec,
                                            const std::vector<std::pair<std::string, std::uint32_t>>& sorted_entries);
+    // The same from the keys side by side (key_len bytes each, in that order) and their record
+    // numbers.
+    static std::unique_ptr<NtxFile> create(const std::filesystem::path& p, const std::string& key_expr_text,
+                                           int key_len, int key_dec, std::string_view sorted_keys,
+                                           const std::vector<std::uint32_t>& recnos);
     static std::unique_ptr<NtxFile> open(const std::filesystem::path& p);  // rt::Error naming the file if corrupt/foreign
 
     const std::filesystem::path& path() const;

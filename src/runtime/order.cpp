@@ -1,10 +1,12 @@
 // Index orders of a work area: index on, set index, order focus, seek, and the upkeep of
 // the open indexes when records are appended, changed, packed or zapped.
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "runtime/filelock.h"
+#include "runtime/keyplan.h"
 #include "runtime/workarea_state.h"
 
 namespace rt {
@@ -86,20 +88,109 @@ void describe_key(const WorkArea& a, Order& o)
     o.key_dec = o.expr.key_decimals(src);
 }
 
+// Sorts the entries a[0..n) (positions of keys of ks bytes in base) by their key bytes from
+// pos on, keeping entries with equal keys in the order they come: a byte at a time, most
+// significant first, each byte distributed stably into its bucket; a run of equal keys or a
+// byte that is the same in every entry is passed over, and small buckets are sorted by
+// insertion.
+void sort_key_range(std::uint32_t* a, std::uint32_t* spare, std::size_t n, std::size_t pos,
+                    const unsigned char* base, std::size_t ks)
+{
+    constexpr std::size_t SMALL = 24;
+    const auto byte = [&](std::uint32_t e) { return base[std::size_t(e) * ks + pos]; };
+    while (n > 1 && pos < ks) {
+        if (n <= SMALL) {
+            for (std::size_t i = 1; i < n; ++i) {
+                const std::uint32_t e = a[i];
+                const unsigned char* k = base + std::size_t(e) * ks + pos;
+                std::size_t j = i;
+                while (j > 0 && std::memcmp(base + std::size_t(a[j - 1]) * ks + pos, k, ks - pos) > 0) {
+                    a[j] = a[j - 1];
+                    --j;
+                }
+                a[j] = e;
+            }
+            return;
+        }
+        const unsigned char* first = base + std::size_t(a[0]) * ks + pos;
+        std::size_t same = 1;
+        while (same < n && std::memcmp(base + std::size_t(a[same]) * ks + pos, first, ks - pos) == 0)
+            ++same;
+        if (same == n)
+            return;   // equal keys, already in their order
+        std::size_t count[256] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            ++count[byte(a[i])];
+        if (count[byte(a[0])] == n) {
+            ++pos;
+            continue;
+        }
+        std::size_t start[256];
+        std::size_t at = 0;
+        for (std::size_t b = 0; b < 256; ++b) {
+            start[b] = at;
+            at += count[b];
+        }
+        std::size_t next[256];
+        std::memcpy(next, start, sizeof next);
+        for (std::size_t i = 0; i < n; ++i)
+            spare[next[byte(a[i])]++] = a[i];
+        std::memcpy(a, spare, n * sizeof *a);
+        for (std::size_t b = 0; b < 256; ++b)
+            if (count[b] > 1)
+                sort_key_range(a + start[b], spare + start[b], count[b], pos + 1, base, ks);
+        return;
+    }
+}
+
+// Keys in record order, key_len bytes each, sorted into (key, record number) order.
+void sort_keys(const std::string& keys, std::size_t ks, std::string& sorted, std::vector<std::uint32_t>& recnos)
+{
+    const std::size_t n = ks == 0 ? 0 : keys.size() / ks;
+    std::vector<std::uint32_t> order(n), spare(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    sort_key_range(order.data(), spare.data(), n, 0, reinterpret_cast<const unsigned char*>(keys.data()), ks);
+    sorted.resize(keys.size());
+    recnos.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::memcpy(sorted.data() + i * ks, keys.data() + std::size_t(order[i]) * ks, ks);
+        recnos[i] = order[i] + 1;
+    }
+}
+
 // Writes the index file anew from every record of the table (deleted ones too); equal keys
-// stay in record order.
+// stay in record order. The records are read in large blocks; keys of the usual form are
+// copied from the record bytes, the others computed by the key evaluator.
 std::unique_ptr<NtxFile> build_index(WorkArea& a, Order& o)
 {
-    std::vector<std::pair<std::string, std::uint32_t>> entries;
+    constexpr std::size_t BLOCK_BYTES = 256 * 1024;
     const std::uint32_t count = record_count(a);
-    entries.reserve(count);
-    std::string rec;
-    for (std::uint32_t r = 1; r <= count; ++r) {
-        dbf_read(a.table, r, rec);
-        entries.emplace_back(order_key(a, o, rec), r);
+    const std::size_t ks = static_cast<std::size_t>(o.key_len);
+    const std::size_t len = a.table.header.record_len;
+    KeyPlan plan;
+    const bool planned = key_plan(o.expr, a.table.header, o.key_len, plan);
+    std::string keys(static_cast<std::size_t>(count) * ks, ' ');
+    std::string block, rec;
+    const std::uint32_t per_block = static_cast<std::uint32_t>(std::max<std::size_t>(1, BLOCK_BYTES / len));
+    for (std::uint32_t first = 1; first <= count;) {
+        const std::uint32_t n = std::min(per_block, count - first + 1);
+        dbf_read_block(a.table, first, n, block);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const char* r = block.data() + static_cast<std::size_t>(i) * len;
+            char* out = keys.data() + static_cast<std::size_t>(first - 1 + i) * ks;
+            if (planned && key_from_record(plan, r, out))
+                continue;
+            rec.assign(r, len);
+            std::memcpy(out, order_key(a, o, rec).data(), ks);
+        }
+        first += n;
     }
-    std::sort(entries.begin(), entries.end());
-    return NtxFile::create(o.path, o.expr.text(), o.key_len, o.key_dec, entries);
+    std::string sorted;
+    std::vector<std::uint32_t> recnos;
+    sort_keys(keys, ks, sorted, recnos);
+    keys = std::string();
+    return NtxFile::create(o.path, o.expr.text(), o.key_len, o.key_dec, sorted, recnos);
 }
 
 Order open_order(WorkArea& a, const std::filesystem::path& p)

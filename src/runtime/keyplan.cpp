@@ -1,0 +1,188 @@
+#include "runtime/keyplan.h"
+
+#include <array>
+#include <cstring>
+
+#include "runtime/codepage.h"
+#include "runtime/text.h"
+
+namespace rt {
+
+namespace {
+
+// The bytes a character field gives back unchanged through the evaluator (decoded, padded,
+// encoded again): everything but the bytes code page 1250 leaves undefined and those the
+// decoder does not read as one character.
+const std::array<bool, 256>& plain_bytes()
+{
+    static const std::array<bool, 256> table = [] {
+        std::array<bool, 256> t{};
+        DbfField f;
+        f.def = FieldDef{"K", 'C', 1, 0};
+        f.offset = 0;
+        for (int b = 0; b < 256; ++b) {
+            const std::string raw(1, static_cast<char>(b));
+            t[static_cast<std::size_t>(b)] = to_cp1250(PADR(as_text(dbf_decode(f, raw)), 1)) == raw;
+        }
+        return t;
+    }();
+    return table;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A number field's bytes as STR writes them at the field's width: blanks, an optional minus,
+// the integer digits without leading zeros, the point and exactly dec decimals; at most 15
+// digits (what a double holds exactly) and no negative zero.
+bool plain_number(const char* p, int len, int dec)
+{
+    int i = 0;
+    while (i < len && p[i] == ' ')
+        ++i;
+    const bool negative = i < len && p[i] == '-';
+    if (negative)
+        ++i;
+    const int int_start = i;
+    while (i < len && is_digit(p[i]))
+        ++i;
+    const int int_digits = i - int_start;
+    if (int_digits == 0 || (int_digits > 1 && p[int_start] == '0'))
+        return false;
+    if (dec > 0) {
+        if (i >= len || p[i] != '.')
+            return false;
+        ++i;
+        for (int k = 0; k < dec; ++k, ++i)
+            if (i >= len || !is_digit(p[i]))
+                return false;
+    }
+    if (i != len || int_digits + dec > 15)
+        return false;
+    if (negative) {
+        for (int k = int_start; k < len; ++k)
+            if (p[k] >= '1' && p[k] <= '9')
+                return true;
+        return false;
+    }
+    return true;
+}
+
+int days_in_month(int y, int m)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
+        return 29;
+    return days[m - 1];
+}
+
+int digits_value(const char* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v * 10 + (p[i] - '0');
+    return v;
+}
+
+// A date field's bytes that DTOS gives back as they are: eight digits of a real date.
+bool plain_date(const char* p)
+{
+    for (int i = 0; i < 8; ++i)
+        if (!is_digit(p[i]))
+            return false;
+    const int y = digits_value(p, 4), m = digits_value(p + 4, 2), d = digits_value(p + 6, 2);
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > days_in_month(y, m))
+        return false;
+    const Date date = Date::from_ymd(y, m, d);
+    if (date.empty())
+        return false;
+    return y >= 1000 || DTOS(date) == std::string(p, 8);
+}
+
+bool all_blank(const char* p, int len)
+{
+    for (int i = 0; i < len; ++i)
+        if (p[i] != ' ')
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool key_plan(const KeyExpr& expr, const DbfHeader& h, int key_len, KeyPlan& plan)
+{
+    plan.pieces.clear();
+    std::vector<KeyOperand> ops;
+    if (!expr.operands(ops) || ops.empty())
+        return false;
+    int total = 0;
+    for (const KeyOperand& op : ops) {
+        const int i = dbf_field_index(h, op.field);
+        if (i < 0)
+            return false;
+        const DbfField& f = h.fields[static_cast<std::size_t>(i)];
+        KeyPlanPiece piece;
+        piece.type = f.def.type;
+        piece.offset = f.offset;
+        piece.len = f.def.len;
+        piece.dec = f.def.dec;
+        switch (op.kind) {
+        case KeyOperand::Field:
+            // A bare date is a key only alone; numbers and logicals have their own encodings.
+            if (f.def.type != 'C' && !(f.def.type == 'D' && ops.size() == 1))
+                return false;
+            break;
+        case KeyOperand::Str:
+            if (f.def.type != 'N' || (op.len >= 0 && (op.len != f.def.len || std::max(op.dec, 0) != f.def.dec)))
+                return false;
+            piece.zero = STR(0.0, f.def.len, f.def.dec);
+            break;
+        case KeyOperand::Dtos:
+            if (f.def.type != 'D')
+                return false;
+            break;
+        }
+        if (f.def.type == 'D' && f.def.len != 8)
+            return false;
+        total += piece.len;
+        plan.pieces.push_back(std::move(piece));
+    }
+    if (total != key_len) {
+        plan.pieces.clear();
+        return false;
+    }
+    return true;
+}
+
+bool key_from_record(const KeyPlan& plan, const char* record, char* out)
+{
+    const std::array<bool, 256>& plain = plain_bytes();
+    for (const KeyPlanPiece& piece : plan.pieces) {
+        const char* p = record + piece.offset;
+        const std::size_t len = static_cast<std::size_t>(piece.len);
+        switch (piece.type) {
+        case 'C':
+            for (std::size_t i = 0; i < len; ++i)
+                if (!plain[static_cast<unsigned char>(p[i])])
+                    return false;
+            std::memcpy(out, p, len);
+            break;
+        case 'N':
+            if (plain_number(p, piece.len, piece.dec))
+                std::memcpy(out, p, len);
+            else if (all_blank(p, piece.len))
+                std::memcpy(out, piece.zero.data(), len);
+            else
+                return false;
+            break;
+        default:   // 'D'
+            if (!all_blank(p, 8) && !plain_date(p))
+                return false;
+            std::memcpy(out, p, 8);
+            break;
+        }
+        out += len;
+    }
+    return true;
+}
+
+} // namespace rt
