@@ -24,7 +24,8 @@ private:
 // the password hashing. true when the library is ready.
 bool XRUN_STOP();
 
-// true while the program of that path (its file name, without regard to case) runs.
+// true while the program runs: a bare file name matches any running program of that
+// name (without regard to case); a path with its folder matches only that file.
 bool ISAPPRUNNING(const std::string& program);
 
 // The library's end, called by the mains after the tables are closed: removes the

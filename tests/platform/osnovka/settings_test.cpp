@@ -1,4 +1,7 @@
 // The library's settings dialogs, the text viewer, window position and program check.
+#include <stdlib.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -72,12 +75,20 @@ TEST(Window, PositionCentresOnTheDesktop)
     EXPECT_EQ(f, gui::Font("Consolas", 30, false, 238));
 }
 
-TEST(Program, RunningProgramFoundByItsFileNameAlone)
+TEST(Program, RunningProgramFoundByItsPathOrItsFileName)
 {
     std::string exe = rt::EXE_PATH().filename().string();
-    EXPECT_TRUE(osnovka::ISAPPRUNNING("C:\\KUPON\\" + exe));
+    EXPECT_TRUE(osnovka::ISAPPRUNNING(exe));
     EXPECT_TRUE(osnovka::ISAPPRUNNING(rt::EXE_PATH().string()));
     EXPECT_FALSE(osnovka::ISAPPRUNNING("C:\\KUPON\\FreeVK-nema.exe"));
+
+    // The same program file in another folder is another program: it does not run.
+    char folder_template[] = "/tmp/kupon-isapp-XXXXXX";
+    const std::filesystem::path folder = ::mkdtemp(folder_template);
+    std::filesystem::copy_file(rt::EXE_PATH(), folder / exe);
+    EXPECT_FALSE(osnovka::ISAPPRUNNING((folder / exe).string()));
+    EXPECT_FALSE(osnovka::ISAPPRUNNING("C:\\KUPON\\" + exe)) << "an unreachable path names no running program";
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
