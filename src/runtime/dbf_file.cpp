@@ -526,11 +526,14 @@ Structure dbf_structure(const DbfHeader& h)
 
 int dbf_field_index(const DbfHeader& h, std::string_view name)
 {
-    const std::string_view want = trim_view(name);
     const std::size_t n = h.fields.size();
-    // Fields are mostly read and written in their order: try the one after the last found.
+    // Fields are mostly read and written in their order, by their own upper-case names: try
+    // the one after the last found, first as it is written.
     if (h.name_hint >= n)
         h.name_hint = 0;
+    if (h.name_hint < n && h.fields[h.name_hint].def.name == name)
+        return static_cast<int>(h.name_hint++);
+    const std::string_view want = trim_view(name);
     if (h.name_hint < n && same_name(h.fields[h.name_hint].def.name, want))
         return static_cast<int>(h.name_hint++);
     const std::uint32_t hash = name_hash(want);
