@@ -275,6 +275,18 @@ TEST_F(DbfRecords, RecordLocksNestAndHoldAcrossProcesses)
     EXPECT_FALSE(rt::ISLOCKED(2));
     EXPECT_EQ(child_locks(2), 1);
 
+    // One record's unlock counts down its own nesting and leaves the others held.
+    ASSERT_TRUE(rt::DBRLOCK(3));
+    ASSERT_TRUE(rt::DBRLOCK(3));
+    ASSERT_TRUE(rt::DBRLOCK(1));
+    rt::DBRUNLOCK(3);
+    EXPECT_EQ(child_locks(3), 0);
+    rt::DBRUNLOCK(3);
+    EXPECT_FALSE(rt::ISLOCKED(3));
+    EXPECT_EQ(child_locks(3), 1);
+    EXPECT_EQ(child_locks(1), 0);
+    rt::DBUNLOCK();
+
     // A lock is tried once: a refused one says so at once.
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -312,6 +324,17 @@ TEST_F(DbfRecords, ExclusiveAppendsAreBufferedButCommittedOnDemand)
     EXPECT_EQ(b.back(), '\x1A');
     rt::DBGOTO(10);
     EXPECT_EQ(kol(), 10.0);
+
+    // Commit all writes what every area buffered.
+    ASSERT_TRUE(rt::DBCREATE("KUPON2", small_structure()));
+    rt::SELECT(0);
+    ASSERT_TRUE(rt::USE("KUPON2", {.alias = "", .shared = false}));
+    ASSERT_TRUE(rt::DBAPPEND());
+    rt::SELECT("KUPON1");
+    ASSERT_TRUE(rt::DBAPPEND());
+    rt::DBCOMMITALL();
+    EXPECT_EQ(u32(read_file("KUPON1.DBF"), 4), 11u);
+    EXPECT_EQ(u32(read_file("KUPON2.DBF"), 4), 1u);
 }
 
 TEST_F(DbfRecords, ProcessesAppendingTogetherLoseNoRecord)
