@@ -527,12 +527,15 @@ Structure dbf_structure(const DbfHeader& h)
 int dbf_field_index(const DbfHeader& h, std::string_view name)
 {
     const std::size_t n = h.fields.size();
-    // Fields are mostly read and written in their order, by their own upper-case names: try
-    // the one after the last found, first as it is written.
+    // Fields are mostly read and written in their order, or one field again and again, by
+    // their own upper-case names: try the one after the last found and the last found, first
+    // as they are written.
     if (h.name_hint >= n)
         h.name_hint = 0;
     if (h.name_hint < n && h.fields[h.name_hint].def.name == name)
         return static_cast<int>(h.name_hint++);
+    if (h.name_hint > 0 && h.fields[h.name_hint - 1].def.name == name)
+        return static_cast<int>(h.name_hint - 1);
     const std::string_view want = trim_view(name);
     if (h.name_hint < n && same_name(h.fields[h.name_hint].def.name, want))
         return static_cast<int>(h.name_hint++);
