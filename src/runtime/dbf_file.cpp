@@ -1,5 +1,6 @@
 #include "runtime/dbf_file.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -117,6 +118,9 @@ void hash_names(DbfHeader& h)
     h.name_hashes.clear();
     for (const DbfField& f : h.fields)
         h.name_hashes.push_back(name_hash(f.def.name));
+    std::vector<std::uint32_t> sorted = h.name_hashes;
+    std::sort(sorted.begin(), sorted.end());
+    h.names_unique = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 
 // Code page 1250 bytes to UTF-8 in one pass; the upper half's letters are taken once from
@@ -527,20 +531,22 @@ Structure dbf_structure(const DbfHeader& h)
 int dbf_field_index(const DbfHeader& h, std::string_view name)
 {
     const std::size_t n = h.fields.size();
+    const bool hashed = h.name_hashes.size() == n;
     // Fields are mostly read and written in their order, or one field again and again, by
     // their own upper-case names: try the one after the last found and the last found, first
-    // as they are written.
+    // as they are written. Where a foreign file repeats a name, the first field of that name
+    // is the one, always: then every lookup searches from the start.
+    const bool hints = hashed && h.names_unique && n > 0;
     if (h.name_hint >= n)
         h.name_hint = 0;
-    if (h.name_hint < n && h.fields[h.name_hint].def.name == name)
+    if (hints && h.fields[h.name_hint].def.name == name)
         return static_cast<int>(h.name_hint++);
-    if (h.name_hint > 0 && h.fields[h.name_hint - 1].def.name == name)
+    if (hints && h.name_hint > 0 && h.fields[h.name_hint - 1].def.name == name)
         return static_cast<int>(h.name_hint - 1);
     const std::string_view want = trim_view(name);
-    if (h.name_hint < n && same_name(h.fields[h.name_hint].def.name, want))
+    if (hints && same_name(h.fields[h.name_hint].def.name, want))
         return static_cast<int>(h.name_hint++);
     const std::uint32_t hash = name_hash(want);
-    const bool hashed = h.name_hashes.size() == n;
     for (std::size_t i = 0; i < n; ++i) {
         if ((!hashed || h.name_hashes[i] == hash) && same_name(h.fields[i].def.name, want)) {
             h.name_hint = i + 1;

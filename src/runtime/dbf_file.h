@@ -42,6 +42,7 @@ struct DbfHeader {
     std::vector<DbfField> fields;
     std::vector<std::uint32_t> name_hashes;   // per field, for dbf_field_index
     mutable std::size_t name_hint = 0;        // where the next name lookup looks first
+    bool names_unique = true;                 // no two fields share a name (or its hash)
     bool writable = true;   // false: a layout we read but never write (read-only open)
 };
 

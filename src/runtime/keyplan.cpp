@@ -108,6 +108,18 @@ bool all_blank(const char* p, int len)
 
 } // namespace
 
+const FieldDef* RecordBytes::field_def(std::string_view upper_name) const
+{
+    const int i = dbf_field_index(h_, upper_name);
+    return i < 0 ? nullptr : &h_.fields[static_cast<std::size_t>(i)].def;
+}
+
+Value RecordBytes::field_value(std::string_view upper_name) const
+{
+    const int i = dbf_field_index(h_, upper_name);
+    return i < 0 ? Value{} : dbf_decode(h_.fields[static_cast<std::size_t>(i)], record_);
+}
+
 bool key_plan(const KeyExpr& expr, const DbfHeader& h, int key_len, KeyPlan& plan)
 {
     plan.pieces.clear();

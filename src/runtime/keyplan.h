@@ -7,12 +7,25 @@
 // date, a byte the code page leaves undefined) is left to the key evaluator. Not for code
 // outside the runtime.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/dbf_file.h"
 #include "runtime/keyexpr.h"
 
 namespace rt {
+
+// A record's bytes as the key evaluator reads them, field by field.
+class RecordBytes : public FieldSource {
+public:
+    RecordBytes(const DbfHeader& h, std::string_view record) : h_(h), record_(record) {}
+    const FieldDef* field_def(std::string_view upper_name) const override;
+    Value field_value(std::string_view upper_name) const override;
+
+private:
+    const DbfHeader& h_;
+    std::string_view record_;
+};
 
 struct KeyPlanPiece {
     char type = 'C';     // the field's type: 'C' copied, 'N' number text, 'D' date text

@@ -199,6 +199,18 @@ TEST(DbfCodec, ValuesAreCutRoundedOrRefused)
     EXPECT_TRUE(rt::as_date(rt::dbf_decode(f[3], rec)).empty());
 }
 
+TEST(DbfCodec, ARepeatedFieldNameAlwaysMeansTheFirstField)
+{
+    // A foreign file may name two fields alike; every lookup finds the first of them.
+    const rt::DbfHeader made = rt::make_dbf_header({{"A", 'C', 2, 0}, {"B", 'C', 2, 0}, {"C", 'C', 2, 0}}, "X.DBF", {});
+    std::string bytes = rt::dbf_header_bytes(made);
+    bytes[32 + 32] = 'A';
+    const rt::DbfHeader h = rt::parse_dbf_header(bytes, "X.DBF");
+    ASSERT_EQ(h.fields[1].def.name, "A");
+    for (const char* name : {"A", "A", "C", "A", "a ", "A", "C", "A"})
+        EXPECT_EQ(rt::dbf_field_index(h, name), std::string(name) == "C" ? 2 : 0) << name;
+}
+
 TEST(DbfCodec, ConversionsForAppendFrom)
 {
     rt::DbfHeader h = rt::make_dbf_header(

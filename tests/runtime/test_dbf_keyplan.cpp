@@ -10,6 +10,7 @@
 
 #include "runtime/dbf_table.h"
 #include "runtime/keyexpr.h"
+#include "runtime/keyplan.h"
 #include "runtime/ntx.h"
 
 using namespace dbf_test;
@@ -26,26 +27,6 @@ rt::Structure mixed_structure()
     };
 }
 
-// A record of the table as the evaluator reads it, decoded field by field.
-class RawRecord : public rt::FieldSource {
-public:
-    RawRecord(const rt::DbfHeader& h, const std::string& rec) : h_(h), rec_(rec) {}
-    const rt::FieldDef* field_def(std::string_view name) const override
-    {
-        const int i = rt::dbf_field_index(h_, name);
-        return i < 0 ? nullptr : &h_.fields[static_cast<std::size_t>(i)].def;
-    }
-    rt::Value field_value(std::string_view name) const override
-    {
-        const int i = rt::dbf_field_index(h_, name);
-        return i < 0 ? rt::Value{} : rt::dbf_decode(h_.fields[static_cast<std::size_t>(i)], rec_);
-    }
-
-private:
-    const rt::DbfHeader& h_;
-    const std::string& rec_;
-};
-
 // The index as the evaluator alone builds it: each record's key, sorted with its record
 // number.
 void reference_index(const std::string& table, const std::string& expr_text, const std::string& ntx)
@@ -54,14 +35,14 @@ void reference_index(const std::string& table, const std::string& expr_text, con
     ASSERT_TRUE(rt::dbf_open(t, table, false, true)) << rt::last_error();
     const rt::KeyExpr expr = rt::KeyExpr::parse(expr_text);
     const std::string blank = rt::dbf_blank_record(t.header);
-    const RawRecord blank_src(t.header, blank);
+    const rt::RecordBytes blank_src(t.header, blank);
     const int key_len = expr.key_length(blank_src);
     const int key_dec = expr.key_decimals(blank_src);
     std::vector<std::pair<std::string, std::uint32_t>> entries;
     std::string rec;
     for (std::uint32_t r = 1; r <= rt::dbf_count(t); ++r) {
         rt::dbf_read(t, r, rec);
-        std::string k = expr.evaluate(RawRecord(t.header, rec), key_len);
+        std::string k = expr.evaluate(rt::RecordBytes(t.header, rec), key_len);
         k.resize(static_cast<std::size_t>(key_len), ' ');
         entries.emplace_back(k, r);
     }
