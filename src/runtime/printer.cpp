@@ -4,6 +4,7 @@
 
 #include "runtime/codepage.h"
 #include "runtime/error.h"
+#include "runtime/filelock.h"
 #include "runtime/files.h"
 #include "runtime/process_state.h"
 
@@ -17,6 +18,10 @@ bool PRINTER_OPEN(const std::string& file, int margin)
     const std::filesystem::path p = resolve_path(file);
     if (p.empty())
         return false;
+    if (file_is_held(p)) {   // a table or index someone has open is never overwritten
+        set_last_error("DATOTEKA JE OTVORENA: " + p.string());
+        return false;
+    }
     out.file = std::fopen(p.c_str(), "wbe");
     if (!out.file) {
         set_last_error("NE MOGU DA OTVORIM DATOTEKU ZA ŠTAMPU: " + p.string());

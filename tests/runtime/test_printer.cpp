@@ -4,7 +4,9 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "runtime/error.h"
 #include "runtime/printer.h"
+#include "runtime/workarea.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +29,22 @@ TEST(Printer, LinesGetCrLfAndTheMarginInCodePage1250)
     EXPECT_EQ(bytes, "\r\n        LISTA MA\x8AINA\r\n        \r\n        \xD0");
     fs::remove(file);
     EXPECT_FALSE(rt::PRINTER_OPEN("/no/such/folder/x.txt"));
+}
+
+TEST(Printer, ATableHeldOpenIsNeverPrintedOver)
+{
+    const fs::path dir = fs::temp_directory_path() / ("rt_printer_held_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string table = (dir / "KUPON1.DBF").string();
+    ASSERT_TRUE(rt::DBCREATE(table, {{"NAZIV_", 'C', 10, 0}}));
+    ASSERT_TRUE(rt::USE(table));
+    const auto size = fs::file_size(table);
+    EXPECT_FALSE(rt::PRINTER_OPEN(table, 0));
+    EXPECT_FALSE(rt::PRINTER_IS_OPEN());
+    EXPECT_NE(rt::last_error().find("KUPON1.DBF"), std::string::npos) << rt::last_error();
+    EXPECT_EQ(fs::file_size(table), size);
+    rt::DBCLOSEAREA();
+    fs::remove_all(dir);
 }
 
 } // namespace
