@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "app/ticket_tables.h"
 #include "runtime/codepage.h"
 #include "runtime/date.h"
 #include "runtime/keyexpr.h"
@@ -23,19 +24,10 @@ constexpr std::uint32_t RECORDS = 40000;
 constexpr int SEEKS = 10000;
 const char* const KEY = "str(SMENA_)+DTOS(SMEND_)+MAS_ID_";
 
-// The ticket table's 30 fields.
+// The ticket table's 30 fields, as the program defines them.
 const rt::Structure& ticket_fields()
 {
-    static const rt::Structure s = {
-        {"ZNAK_", 'C', 1, 0},      {"UUID_", 'C', 36, 0},     {"ZUVA_", 'N', 7, 0},      {"INIT_", 'C', 1, 0},
-        {"FLAG_", 'L', 1, 0},      {"MAS_ID_", 'C', 10, 0},   {"MAS_BAR_", 'C', 25, 0},  {"MAS_NAME_", 'C', 50, 0},
-        {"MAT_ID_", 'C', 5, 0},    {"MAT_BAR_", 'C', 25, 0},  {"MAT_NAME_", 'C', 50, 0}, {"MAT_QTU_", 'N', 18, 2},
-        {"MAT_QTO_", 'N', 18, 2},  {"MAT_QTI_", 'N', 18, 2},  {"MAT_MER_", 'C', 3, 0},   {"MAT_DATE_", 'D', 8, 0},
-        {"MAT_TIME_", 'C', 8, 0},  {"MAT_DATO_", 'D', 8, 0},  {"MAT_TIMO_", 'C', 8, 0},  {"PRO_NAL_", 'C', 25, 0},
-        {"PRO_NALO_", 'C', 30, 0}, {"SEF_ID_", 'C', 1, 0},    {"SEF_SME_", 'C', 25, 0},  {"SEF_NAME_", 'C', 25, 0},
-        {"RAD_ID_", 'C', 1, 0},    {"RAD_NIK_", 'C', 25, 0},  {"RAD_NAME_", 'C', 25, 0}, {"SMENA_", 'N', 1, 0},
-        {"SMEND_", 'D', 8, 0},     {"UUIDSMENE_", 'C', 36, 0},
-    };
+    static const rt::Structure s = app::KUPON_STRUCTURE();
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/ticket_tables.h"
 #include "runtime/codepage.h"
 #include "runtime/date.h"
 #include "runtime/text.h"
@@ -21,23 +22,8 @@ namespace {
 constexpr int RECORDS = 40000;
 constexpr int VARIANTS = 97;   // distinct record contents, used in turn
 
-struct Field {
-    const char* name;
-    char type;
-    int len;
-    int dec;
-};
-
-const Field kTicket[30] = {
-    {"ZNAK_", 'C', 1, 0},      {"UUID_", 'C', 36, 0},     {"ZUVA_", 'N', 7, 0},      {"INIT_", 'C', 1, 0},
-    {"FLAG_", 'L', 1, 0},      {"MAS_ID_", 'C', 10, 0},   {"MAS_BAR_", 'C', 25, 0},  {"MAS_NAME_", 'C', 50, 0},
-    {"MAT_ID_", 'C', 5, 0},    {"MAT_BAR_", 'C', 25, 0},  {"MAT_NAME_", 'C', 50, 0}, {"MAT_QTU_", 'N', 18, 2},
-    {"MAT_QTO_", 'N', 18, 2},  {"MAT_QTI_", 'N', 18, 2},  {"MAT_MER_", 'C', 3, 0},   {"MAT_DATE_", 'D', 8, 0},
-    {"MAT_TIME_", 'C', 8, 0},  {"MAT_DATO_", 'D', 8, 0},  {"MAT_TIMO_", 'C', 8, 0},  {"PRO_NAL_", 'C', 25, 0},
-    {"PRO_NALO_", 'C', 30, 0}, {"SEF_ID_", 'C', 1, 0},    {"SEF_SME_", 'C', 25, 0},  {"SEF_NAME_", 'C', 25, 0},
-    {"RAD_ID_", 'C', 1, 0},    {"RAD_NIK_", 'C', 25, 0},  {"RAD_NAME_", 'C', 25, 0}, {"SMENA_", 'N', 1, 0},
-    {"SMEND_", 'D', 8, 0},     {"UUIDSMENE_", 'C', 36, 0},
-};
+// The ticket table's 30 fields, as the program defines them.
+const rt::Structure kTicket = app::KUPON_STRUCTURE();
 
 // One record's values: UTF-8 for our engine, and the same as code page 1250 bytes and
 // field texts for shapelib (prepared outside the timed loops).
@@ -52,7 +38,7 @@ std::vector<Variant> make_variants()
     const char* names[] = {"ŽICA ČELIČNA", "BOJA ZA METAL", "Đurđevak šećer", "LIM POCINKOVANI 0,5 mm"};
     for (int v = 0; v < VARIANTS; ++v) {
         Variant r;
-        for (const Field& f : kTicket) {
+        for (const rt::FieldDef& f : kTicket) {
             rt::Value val;
             const std::string n = f.name;
             if (f.type == 'C')
@@ -86,7 +72,7 @@ const std::vector<Variant>& variants()
 rt::Structure ticket_structure()
 {
     rt::Structure s;
-    for (const Field& f : kTicket)
+    for (const rt::FieldDef& f : kTicket)
         s.push_back({f.name, f.type, f.len, f.dec});
     return s;
 }
@@ -128,15 +114,15 @@ void append_ours()
 void append_shapelib()
 {
     DBFHandle h = DBFCreateEx(shp_path().c_str(), "LDID/200");
-    for (const Field& f : kTicket) {
+    for (const rt::FieldDef& f : kTicket) {
         if (f.type == 'C')
-            DBFAddField(h, f.name, FTString, f.len, 0);
+            DBFAddField(h, f.name.c_str(), FTString, f.len, 0);
         else if (f.type == 'N')
-            DBFAddField(h, f.name, FTDouble, f.len, f.dec);
+            DBFAddField(h, f.name.c_str(), FTDouble, f.len, f.dec);
         else if (f.type == 'D')
-            DBFAddNativeFieldType(h, f.name, 'D', 8, 0);
+            DBFAddNativeFieldType(h, f.name.c_str(), 'D', 8, 0);
         else
-            DBFAddField(h, f.name, FTLogical, 1, 0);
+            DBFAddField(h, f.name.c_str(), FTLogical, 1, 0);
     }
     const auto& vs = variants();
     for (int i = 0; i < RECORDS; ++i) {
