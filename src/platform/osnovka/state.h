@@ -9,6 +9,8 @@ struct Process {
     std::filesystem::path program_folder;   // GDE_EXE; empty until first asked
     std::string data_folder_text;           // GDE_SAM: the address text as stored, e.g. "\\R7\KUPON\FIRME\FIRMA-01\2001"
     std::filesystem::path tmp_folder;       // private to this process; created at start
+    int tmp_folder_owner = 0;               // the process that made it (a fork keeps the text)
+    bool tmp_removed_at_exit = false;       // the exit handler is registered
     long tmp_counter = 0;
     std::string version = "1.00 KUPON";    // GDE_VER
     int wait_depth = 0;                     // EC_P / EC_K nesting

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <vector>
@@ -28,6 +29,15 @@ bool stem_in_use(const std::filesystem::path& folder, const std::string& stem)
     return false;
 }
 
+// The folder is this process's own: when the process ends without the library's end
+// call (a test program, an error before the main loop), it is removed all the same.
+// A forked child that exits leaves its parent's folder alone.
+void remove_tmp_folder_at_exit()
+{
+    if (process().tmp_folder_owner == ::getpid())
+        remove_tmp_folder();
+}
+
 } // namespace
 
 std::filesystem::path tmp_folder()
@@ -41,6 +51,9 @@ std::filesystem::path tmp_folder()
             throw rt::Error(std::string("Privremeni folder se ne može napraviti: ") + std::strerror(errno), tmpl,
                             "GDE_TMP");
         p.tmp_folder = name.data();
+        p.tmp_folder_owner = ::getpid();
+        if (!p.tmp_removed_at_exit)
+            p.tmp_removed_at_exit = std::atexit(remove_tmp_folder_at_exit) == 0;
     }
     return p.tmp_folder;
 }

@@ -1,6 +1,8 @@
 // Temporary names from the private folder; the user's name.
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <set>
@@ -49,6 +51,34 @@ TEST(TempNames, TwoProcessesGetDifferentFolders)
 
     EXPECT_NE(mine, other);
     EXPECT_NE(std::filesystem::path(other_name).parent_path(), mine);
+}
+
+TEST(TempNames, TheFolderGoesWithItsProcessButNotWithAForkedChild)
+{
+    const std::filesystem::path mine = osnovka::tmp_folder();
+    int pipefd[2];
+    ASSERT_EQ(::pipe(pipefd), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child ends normally: the parent's folder stays; a folder of the
+        // child's own goes with it.
+        ::close(pipefd[0]);
+        osnovka::process().tmp_folder.clear();
+        const std::string own = osnovka::tmp_folder().string();
+        const ssize_t written = ::write(pipefd[1], own.data(), own.size());
+        std::exit(written == static_cast<ssize_t>(own.size()) ? 0 : 1);
+    }
+    ::close(pipefd[1]);
+    char buffer[512];
+    const ssize_t got = ::read(pipefd[0], buffer, sizeof buffer);
+    ::close(pipefd[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_GT(got, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(std::filesystem::exists(std::string(buffer, static_cast<std::size_t>(got))));
+    EXPECT_TRUE(std::filesystem::exists(mine));
 }
 
 TEST(TempNames, EmptyingKeepsTheFolder)
