@@ -30,6 +30,24 @@ protected:
         DataFolderTest::TearDown();
     }
     void marker(const std::string& name) { rt::MEMOWRIT((program_ / name).string(), ""); }
+
+    // Server mode with the server "SERVER" whose root \\SERVER\KORENDIR is mapped to a
+    // local folder holding FIRME/FIRMA-01/2001; start-up run up to MAIN. The root.
+    fs::path server_mode_on_a_mapped_root()
+    {
+        marker("ADSNO");
+        marker("ADS");
+        rt::MEMOWRIT((program_ / "server.net").string(), "SERVER");
+        const fs::path korendir = root_ / "korendir";
+        fs::create_directories(korendir / "FIRME" / "FIRMA-01" / "2001");
+        std::string error;
+        EXPECT_TRUE(osnovka::ini_put(program_ / "OSNOVKA.INI", "PUTANJE", "\\\\SERVER\\KORENDIR",
+                                     korendir.string(), error))
+            << error;
+        app::APPSYS();
+        app::DBESYS();
+        return korendir;
+    }
     std::string saved_mode_;
 };
 
@@ -123,16 +141,7 @@ TEST_F(Startup, WithoutAMainWindowMainEndsAfterOnePass)
 
 TEST_F(Startup, InServerModeEveryPassClosesItsConnectionBeforeTheNext)
 {
-    marker("ADSNO");
-    marker("ADS");
-    rt::MEMOWRIT((program_ / "server.net").string(), "SERVER");
-    const fs::path korendir = root_ / "korendir";
-    fs::create_directories(korendir / "FIRME" / "FIRMA-01" / "2001");
-    std::string error;
-    ASSERT_TRUE(osnovka::ini_put(program_ / "OSNOVKA.INI", "PUTANJE", "\\\\SERVER\\KORENDIR", korendir.string(),
-                                 error));
-    app::APPSYS();
-    app::DBESYS();
+    const fs::path korendir = server_mode_on_a_mapped_root();
     ASSERT_EQ(app::proc().startup.APLIKACIJA, "ADS");
     std::vector<bool> open_in_pass;
     int passes = 0;
@@ -145,20 +154,13 @@ TEST_F(Startup, InServerModeEveryPassClosesItsConnectionBeforeTheNext)
     EXPECT_EQ(open_in_pass, (std::vector<bool>{true, true}));
     EXPECT_FALSE(app::proc().startup.oSession.has_value());
     EXPECT_FALSE(reports::process().disconnect_session) << "no hook outlives its pass";
+    EXPECT_EQ(app::proc().startup.Server_DRIVE, "SERVER");
+    EXPECT_EQ(fs::current_path(), fs::canonical(korendir / "FIRME" / "FIRMA-01" / "2001"));
 }
 
 TEST_F(Startup, AReportEngineThatCannotBeLoadedClosesTheServerConnectionFirst)
 {
-    marker("ADSNO");
-    marker("ADS");
-    rt::MEMOWRIT((program_ / "server.net").string(), "SERVER");
-    const fs::path korendir = root_ / "korendir";
-    fs::create_directories(korendir / "FIRME" / "FIRMA-01" / "2001");
-    std::string error;
-    ASSERT_TRUE(osnovka::ini_put(program_ / "OSNOVKA.INI", "PUTANJE", "\\\\SERVER\\KORENDIR", korendir.string(),
-                                 error));
-    app::APPSYS();
-    app::DBESYS();
+    server_mode_on_a_mapped_root();
     bool closed_by_hook = false;
     app::proc().hooks.main_window = [&] {
         EXPECT_TRUE(app::proc().startup.oSession.has_value());
@@ -172,8 +174,6 @@ TEST_F(Startup, AReportEngineThatCannotBeLoadedClosesTheServerConnectionFirst)
     };
     EXPECT_EQ(app::MAIN(), app::HookResult::Done);
     EXPECT_TRUE(closed_by_hook);
-    EXPECT_EQ(app::proc().startup.Server_DRIVE, "SERVER");
-    EXPECT_EQ(fs::current_path(), fs::canonical(korendir / "FIRME" / "FIRMA-01" / "2001"));
 }
 
 } // namespace
