@@ -22,26 +22,38 @@ const std::string& machine_caption(int n)
     }
 }
 
+// One of the two frames over the same area; which one shows depends on the mode.
+gui::Element& frame(gui::GetList& GetList, const WindowLayout& layout, const char* id)
+{
+    gui::Element& box = gui::DC_GETTEMPLATE(GetList, gui::DCSTATIC);
+    box.static_type = gui::StaticType::GroupBox;
+    box.row = layout.x;
+    box.col = layout.y + 2;
+    box.width = layout.HOR;
+    box.height = layout.VER;
+    box.id = id;
+    return box;
+}
+
 void frames(gui::GetList& GetList, const WindowLayout& layout)
 {
-    gui::Element& box1 = gui::DC_GETTEMPLATE(GetList, gui::DCSTATIC);
-    box1.static_type = gui::StaticType::GroupBox;
-    box1.row = layout.x;
-    box1.col = layout.y + 2;
-    box1.width = layout.HOR;
-    box1.height = layout.VER;
-    box1.id = "oBOX1";
-    box1.hide = [] { return proc().win.kuponi___ON; };
-
-    gui::Element& box2 = gui::DC_GETTEMPLATE(GetList, gui::DCSTATIC);
-    box2.static_type = gui::StaticType::GroupBox;
-    box2.row = layout.x;
-    box2.col = layout.y + 2;
-    box2.width = layout.HOR;
-    box2.height = layout.VER;
-    box2.id = "oBOX2";
+    frame(GetList, layout, "oBOX1").hide = [] { return proc().win.kuponi___ON; };
+    gui::Element& box2 = frame(GetList, layout, "oBOX2");
     box2.colors = gui::ColorPair{10, gui::kNoColor};
     box2.hide = [] { return !proc().win.kuponi___ON; };
+}
+
+// A touch button of height 4 in the change-mode frame, in the style's base font.
+gui::Element& panel_button(gui::GetList& GetList, const WindowStyle& style, double row, double col, double width)
+{
+    gui::Element& button = touch_button(GetList, style);
+    button.row = row;
+    button.col = col;
+    button.width = width;
+    button.height = 4;
+    button.parent = "oBOX1";
+    button.font = style.base.of1;
+    return button;
 }
 
 void shift_row(gui::GetList& GetList, const WindowLayout& layout)
@@ -49,14 +61,8 @@ void shift_row(gui::GetList& GetList, const WindowLayout& layout)
     const WindowStyle& style = proc().win.style;
     const double ooo = 18.5;
 
-    gui::Element& date = touch_button(GetList, style);
+    gui::Element& date = panel_button(GetList, style, layout.xg, layout.yg, ooo);
     date.caption = [] { return "DATUM;" + rt::DTOC(app::proc().ctx.datum___startasmene); };
-    date.row = layout.xg;
-    date.col = layout.yg;
-    date.width = ooo;
-    date.height = 4;
-    date.parent = "oBOX1";
-    date.font = style.base.of1;
     date.colors = [] { return gui::ColorPair{proc().win.b11, proc().win.b22}; };
     date.id = "oDATUM";
     date.action = [&GetList] {
@@ -66,14 +72,8 @@ void shift_row(gui::GetList& GetList, const WindowLayout& layout)
         shifts::IZMENA_DATUMA_SMENE(gui::object(GetList, "oDATUM"));
     };
 
-    gui::Element& group = touch_button(GetList, style);
+    gui::Element& group = panel_button(GetList, style, layout.xg, layout.yg + ooo, ooo);
     group.caption = [] { return "GRUPA;" + app::proc().ctx.grupa___smene; };
-    group.row = layout.xg;
-    group.col = layout.yg + ooo;
-    group.width = ooo;
-    group.height = 4;
-    group.parent = "oBOX1";
-    group.font = style.base.of1;
     group.colors = [] { return gui::ColorPair{proc().win.b11, proc().win.b33}; };
     group.when = [] { return proc().win.button_grupa_onoff; };
     group.id = "oGRUPA";
@@ -86,14 +86,8 @@ void shift_row(gui::GetList& GetList, const WindowLayout& layout)
 
     const int current = static_cast<int>(app::proc().ctx.broj___smene);
     for (int n = 1; n <= 3; ++n) {
-        gui::Element& shift = touch_button(GetList, style);
+        gui::Element& shift = panel_button(GetList, style, layout.xg, layout.yg + (n + 1) * ooo, ooo);
         shift.caption = "SMENA " + std::to_string(n);
-        shift.row = layout.xg;
-        shift.col = layout.yg + (n + 1) * ooo;
-        shift.width = ooo;
-        shift.height = 4;
-        shift.parent = "oBOX1";
-        shift.font = style.base.of1;
         shift.colors = gui::ColorPair{style.base.co1, current == n ? style.base.co2 : style.co17};
         shift.when = [n] { return proc().win.UKLJUCI_BUTTON_SMENE || app::proc().ctx.broj___smene == n; };
         shift.action = [&GetList, n] {
@@ -112,14 +106,8 @@ void machine_rows(gui::GetList& GetList, WindowLayout& layout)
 
     layout.xg += 4 + 1;
     for (int n = 1; n <= 4; ++n) {
-        gui::Element& machine = touch_button(GetList, style);
+        gui::Element& machine = panel_button(GetList, style, layout.xg, layout.yg + (n - 1) * ooo, ooo);
         machine.caption = [n] { return "MAŠINA " + std::to_string(n) + ";" + machine_caption(n); };
-        machine.row = layout.xg;
-        machine.col = layout.yg + (n - 1) * ooo;
-        machine.width = ooo;
-        machine.height = 4;
-        machine.parent = "oBOX1";
-        machine.font = style.base.of1;
         machine.colors = gui::ColorPair{style.base.co1, active == n ? style.base.co2 : style.co10};
         machine.when = [] { return proc().win.UKLJUCI_BUTTON_MASINE; };
         machine.action = [&GetList, n] {
@@ -132,13 +120,8 @@ void machine_rows(gui::GetList& GetList, WindowLayout& layout)
 
     layout.xg += 4;
     for (int n = 1; n <= 4; ++n) {
-        gui::Element& order = touch_button(GetList, style);
+        gui::Element& order = panel_button(GetList, style, layout.xg, layout.yg + (n - 1) * ooo, ooo);
         order.caption = "Proizvodni nalog;za radnu mašinu " + std::to_string(n);
-        order.row = layout.xg;
-        order.col = layout.yg + (n - 1) * ooo;
-        order.width = ooo;
-        order.height = 4;
-        order.parent = "oBOX1";
         order.font = style.of1a;
         order.colors = gui::ColorPair{style.base.co1, style.base.co2};
         order.when = [n] {
