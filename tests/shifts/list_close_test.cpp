@@ -41,8 +41,7 @@ protected:
     void SetUp() override
     {
         ShiftsTest::SetUp();
-        script().answer_yes("NOVA RADNA SMENA");
-        ASSERT_TRUE(shifts::START_LISTE_KUPON());
+        ASSERT_TRUE(open_new_list());
         script_.reset();   // only what the close shows from here on
         script_ = std::make_unique<gui::Script>();
     }

@@ -41,10 +41,22 @@ void expect_list(const Rows& rows, const std::vector<Expected>& want)
     }
 }
 
+// KUPON2_TO_KUPON1 refuses while another work area of this program holds the working
+// list open.
+void merge_refused_while_held(const std::string& uuid)
+{
+    rt::UseOptions opt;
+    opt.alias = "OTHER";
+    ASSERT_TRUE(rt::USE("KUPON1", opt));
+    const int other = rt::SELECT();
+    EXPECT_FALSE(shifts::KUPON2_TO_KUPON1(uuid));
+    rt::SELECT(other);
+    rt::DBCLOSEAREA();
+}
+
 TEST_F(ShiftsTest, NewListOfShiftOne)
 {
-    script().answer_yes("NOVA RADNA SMENA");
-    ASSERT_TRUE(shifts::START_LISTE_KUPON());
+    ASSERT_TRUE(open_new_list());
     const std::vector<Expected> want = {
         {"B", "*** START SMENE(1)  -  MAŠINA (M1)", "20250310", "07:00:01", "20250310", "15:00:00"},
         {"S", "REPROMATERIJAL - PRENOS IZ PRETHODNE SMENE", "20250310", "07:01:01", "20250310", "07:01:01"},
@@ -70,8 +82,7 @@ TEST_F(ShiftsTest, NewListOfShiftOne)
 TEST_F(ShiftsTest, NewListOfShiftThreeAcrossTheYearEnd)
 {
     set_context(3, date("20251231"), "M1");
-    script().answer_yes("NOVA RADNA SMENA");
-    ASSERT_TRUE(shifts::START_LISTE_KUPON());
+    ASSERT_TRUE(open_new_list());
     expect_list(working(), {
         {"B", "*** START SMENE(3)  -  MAŠINA (M1)", "20251231", "23:00:01", "20260101", "07:00:00"},
         {"S", "REPROMATERIJAL - PRENOS IZ PRETHODNE SMENE", "20251231", "23:01:01", "20251231", "23:01:01"},
@@ -91,8 +102,7 @@ TEST_F(ShiftsTest, NewListOfShiftThreeAcrossTheYearEnd)
 
 TEST_F(ShiftsTest, ExistingListAsksUnlessAtStartUp)
 {
-    script().answer_yes("NOVA RADNA SMENA");
-    ASSERT_TRUE(shifts::START_LISTE_KUPON());
+    ASSERT_TRUE(open_new_list());
     int counter = 0;
     ASSERT_TRUE(shifts::END_LISTE_KUPON(counter));
     ASSERT_TRUE(working().empty());
@@ -159,8 +169,7 @@ TEST_F(ShiftsTest, NewListIsNotMadeTwice)
 
 TEST_F(ShiftsTest, TicketsLeftInTheWorkingListAreMergedBeforeTheListOpens)
 {
-    script().answer_yes("NOVA RADNA SMENA");
-    ASSERT_TRUE(shifts::START_LISTE_KUPON());
+    ASSERT_TRUE(open_new_list());
     // A ticket changed in the working list, then the program stopped without a merge.
     {
         rt::UseOptions opt;
@@ -181,17 +190,10 @@ TEST_F(ShiftsTest, TicketsLeftInTheWorkingListAreMergedBeforeTheListOpens)
 
 TEST_F(ShiftsTest, WorkingListIsKeptWhenItsMergeFails)
 {
-    script().answer_yes("NOVA RADNA SMENA");
-    ASSERT_TRUE(shifts::START_LISTE_KUPON());
+    ASSERT_TRUE(open_new_list());
     const std::string uuid = app::proc().ctx.uuid___smene;
     // Another program holds the working list open: it cannot be merged nor made anew.
-    rt::UseOptions opt;
-    opt.alias = "OTHER";
-    ASSERT_TRUE(rt::USE("KUPON1", opt));
-    const int other = rt::SELECT();
-    EXPECT_FALSE(shifts::KUPON2_TO_KUPON1(uuid));
-    rt::SELECT(other);
-    rt::DBCLOSEAREA();
+    ASSERT_NO_FATAL_FAILURE(merge_refused_while_held(uuid));
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_NE(notices()[0].find("RADNA LISTA KUPONA"), std::string::npos) << notices()[0];
     EXPECT_EQ(titles(gui::BoxKind::Error), std::vector<std::string>{"RADNA LISTA KUPONA"});
@@ -200,18 +202,11 @@ TEST_F(ShiftsTest, WorkingListIsKeptWhenItsMergeFails)
 
 TEST_F(ShiftsTest, WorkingListHeldElsewhereIsNotReplaced)
 {
-    script().answer_yes("NOVA RADNA SMENA");
-    ASSERT_TRUE(shifts::START_LISTE_KUPON());
+    ASSERT_TRUE(open_new_list());
     int counter = 0;
     ASSERT_TRUE(shifts::END_LISTE_KUPON(counter));
     // The working list is empty but open in another work area.
-    rt::UseOptions opt;
-    opt.alias = "OTHER";
-    ASSERT_TRUE(rt::USE("KUPON1", opt));
-    const int other = rt::SELECT();
-    EXPECT_FALSE(shifts::KUPON2_TO_KUPON1(app::proc().ctx.uuid___smene));
-    rt::SELECT(other);
-    rt::DBCLOSEAREA();
+    ASSERT_NO_FATAL_FAILURE(merge_refused_while_held(app::proc().ctx.uuid___smene));
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_NE(notices()[0].find("KUPONI ZA SMENU I MAŠINU"), std::string::npos) << notices()[0];
     EXPECT_TRUE(working().empty());

@@ -18,6 +18,7 @@
 #include "runtime/date.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/list_open.h"
 #include "shifts/state.h"
 #include "shifts/ticket_record.h"
 
@@ -153,6 +154,14 @@ protected:
         c.sef___ime = "ŠEF SMENE";
         c.radnik___smene = "0000000000002";
         c.radnik___ime = "RUKOVAOC MAŠINOM";
+    }
+
+    // The new list of the context's shift and machine, its question answered "yes";
+    // what START_LISTE_KUPON gives.
+    bool open_new_list()
+    {
+        script().answer_yes("NOVA RADNA SMENA");
+        return shifts::START_LISTE_KUPON();
     }
 
     Rows archive() { return app_test::read_rows("KUPON2.DBF"); }
