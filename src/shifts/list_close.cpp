@@ -1,5 +1,6 @@
 #include "shifts/list_close.h"
 
+#include "app/table_open.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
@@ -19,7 +20,7 @@ bool END_LISTE_KUPON_()
         return false;
     }
     const int archive = rt::SELECT();
-    if (!open_table("KUPON1", "KUPON1", false, "RADNA LISTA KUPONA")) {
+    if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", false, "RADNA LISTA KUPONA")) {
         closed_cleanly(close_areas({archive}), "ARHIVIRANJE KUPONA");
         return false;
     }

@@ -1,6 +1,7 @@
 #include "shifts/list_open.h"
 
 #include "app/process.h"
+#include "app/table_open.h"
 #include "app/uuid.h"
 #include "mainwindow/state.h"
 #include "platform/gui/dialog.h"
@@ -67,7 +68,7 @@ long working_list_count()
     if (!rt::FILE_EXISTS("KUPON1.DBF"))
         return 0;
     rt::AreaKeeper keep;
-    if (!open_table("KUPON1", "KUPON1", true, "KUPONI ZA SMENU I MAŠINU"))
+    if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", true, "KUPONI ZA SMENU I MAŠINU"))
         return -1;
     const long n = rt::RECCOUNT();
     rt::DBCLOSEAREA();
@@ -122,7 +123,7 @@ bool KUPON2_TO_KUPON1(const std::string& UUIDSMENE)
         osnovka::S_NET(title);
         return false;
     }
-    if (!open_table("KUPON1", "KUPON1", true, title)) {
+    if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", true, title)) {
         closed_cleanly(close_areas({archive}), title);
         return false;
     }

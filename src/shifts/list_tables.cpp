@@ -13,14 +13,9 @@ std::string list_key(const app::WorkingContext& ctx)
     return rt::STR(ctx.broj___smene, 1) + rt::DTOS(ctx.datum___startasmene) + rt::PADR(ctx.oznaka___masine, 10);
 }
 
-bool open_table(const std::string& file, const std::string& alias, bool shared, const std::string& description)
-{
-    return app::USE_OR_NOTICE(file, alias, shared, description);
-}
-
 bool open_archive(const std::string& description)
 {
-    return open_table("KUPON2", "KUPON2", false, description);
+    return app::USE_OR_NOTICE("KUPON2", "KUPON2", false, description);
 }
 
 bool build_archive_index(const std::string& key, const std::string& ntx)

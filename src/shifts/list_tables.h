@@ -14,9 +14,6 @@ namespace shifts {
 inline constexpr const char* LIST_KEY_EXPR = "str(SMENA_)+DTOS(SMEND_)+MAS_ID_";
 std::string list_key(const app::WorkingContext& ctx);
 
-// Opens a table in a new work area (current on return); a refused open shows the
-// table-not-available notice with `description` and gives false.
-bool open_table(const std::string& file, const std::string& alias, bool shared, const std::string& description);
 // KUPON2.DBF exclusive under the alias KUPON2.
 bool open_archive(const std::string& description);
 

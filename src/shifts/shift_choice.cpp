@@ -4,6 +4,7 @@
 
 #include "app/process.h"
 #include "app/shift_table.h"
+#include "app/table_open.h"
 #include "mainwindow/state.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/messages.h"
@@ -22,7 +23,7 @@ bool is_group(const std::string& g) { return g == "A" || g == "B" || g == "C" ||
 // notice when the table is refused. `found` tells whether there is such a row.
 bool open_machine_row(int mbr, bool& found)
 {
-    if (!open_table("MASHINE", "MASINE", false, "SPISAK RADNIH MAŠINA"))
+    if (!app::USE_OR_NOTICE("MASHINE", "MASINE", false, "SPISAK RADNIH MAŠINA"))
         return false;
     found = rt::LOCATE([mbr] { return rt::as_number(rt::FIELDGET("REBROJ_")) == mbr; });
     return true;
@@ -122,7 +123,7 @@ bool IZMENA_BROJA_NALOGA(int mbr)
     std::string masina;
     {
         rt::AreaKeeper inner;
-        if (!open_table("MASHINE", "MASINE", false, "SPISAK RADNIH MAŠINA"))
+        if (!app::USE_OR_NOTICE("MASHINE", "MASINE", false, "SPISAK RADNIH MAŠINA"))
             return false;
         rt::DBGOTO(recno);
         rt::FIELDPUT("NALOGO_", oznaka);

@@ -1,5 +1,6 @@
 #include "shifts/ticket_cleanup.h"
 
+#include "app/table_open.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
@@ -50,10 +51,10 @@ void show_converter_log(const std::string& log)
 void UKLONI_OBRISANE_KUPONE()
 {
     rt::DBCLOSEALL();
-    if (!open_table("KUPON1", "T1", false, "KUPONI SMENE"))
+    if (!app::USE_OR_NOTICE("KUPON1", "T1", false, "KUPONI SMENE"))
         return;
     const int working = rt::SELECT();
-    if (!open_table("KUPON2", "T2", false, "RADNA ARHIVA KUPONA")) {
+    if (!app::USE_OR_NOTICE("KUPON2", "T2", false, "RADNA ARHIVA KUPONA")) {
         rt::DBCLOSEALL();
         return;
     }

@@ -49,7 +49,7 @@ bool go_to_newest_live_ticket()
 void machine_work_order(const std::string& mas_id, std::string& nalog, std::string& barcod)
 {
     rt::AreaKeeper keep;
-    if (!open_table("MASHINE", "MASHINE", true, "SPISAK RADNIH MAŠINA"))
+    if (!app::USE_OR_NOTICE("MASHINE", "MASHINE", true, "SPISAK RADNIH MAŠINA"))
         return;
     const std::string wanted = rt::ALLTRIM(mas_id);
     if (rt::LOCATE([&] { return rt::ALLTRIM(rt::as_text(rt::FIELDGET("OZNAKA_"))) == wanted; })) {

@@ -5,6 +5,7 @@
 
 #include "app/crew_slots.h"
 #include "app/process.h"
+#include "app/table_open.h"
 #include "app/ticket_tables.h"
 #include "platform/kit/kit.h"
 #include "platform/osnovka/messages.h"
@@ -154,7 +155,7 @@ void rebuild_demo_registers(const std::vector<DemoRegister>& regs)
 void refill_machine_crews()
 {
     rt::AreaKeeper keep;
-    if (!open_table("MASHINE", "MASINE", false, "LISTA RADNIH MAŠINA"))
+    if (!app::USE_OR_NOTICE("MASHINE", "MASINE", false, "LISTA RADNIH MAŠINA"))
         osnovka::QUIT_QUIT();
     osnovka::EC_P("LISTA MAŠINA");
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
@@ -261,7 +262,7 @@ void set_shift(app::WorkingContext& ctx, int j, const std::string& group, const 
 // Opens MASHINE.DBF exclusive with the temporary order "pomocna" on REBROJ_.
 bool open_machines_for_fill()
 {
-    if (!open_table("MASHINE", "MASINE", false, "LISTA MAŠINA"))
+    if (!app::USE_OR_NOTICE("MASHINE", "MASINE", false, "LISTA MAŠINA"))
         return false;
     if (!build_archive_index("REBROJ_", "pomocna")) {
         rt::DBCLOSEAREA();
