@@ -32,32 +32,17 @@ std::array<std::string, 3> grupa_za_smene(const std::string& grupa_start, int kr
     return {group_letter(first), group_letter(first + 1), group_letter(first + 2)};
 }
 
+int krug_dana(int n) { return (n - 1) % 4 + 1; }
+
 void GRUPA___START(const std::string& grupa_start, GroupPairs& aGRUPE)
 {
-    app::WorkingContext& ctx = app::proc().ctx;
-    const rt::Date wanted = ctx.datum___startasmene;
-    const double kept_shift = ctx.broj___smene;
-    const std::string kept_group = ctx.grupa___smene;
-    std::string found;
-
+    const rt::Date wanted = app::proc().ctx.datum___startasmene;
     const rt::Date first = kit::BOY(rt::DATE());
     const int days = (kit::EOY(rt::DATE()) + 1) - first;
-    int krug = 0;
-    for (int n = 1; n <= days; ++n) {
-        const rt::Date day = first + (n - 1);
-        if (krug == 4)
-            krug = 0;
-        ++krug;
-        const std::array<std::string, 3> groups = grupa_za_smene(grupa_start, krug);
-        for (int j = 1; j <= 3; ++j) {
-            ctx.broj___smene = j;
-            ctx.grupa___smene = groups[static_cast<std::size_t>(j - 1)];
-            if (j == 1 && day == wanted)
-                found = ctx.grupa___smene;
-        }
-    }
-    ctx.broj___smene = kept_shift;
-    ctx.grupa___smene = kept_group;
+    const int n = wanted - first + 1;
+    std::string found;
+    if (!wanted.empty() && n >= 1 && n <= days)
+        found = grupa_za_smene(grupa_start, krug_dana(n))[0];
     aGRUPE.emplace_back(grupa_start, found);
 }
 

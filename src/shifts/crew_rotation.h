@@ -12,6 +12,9 @@ namespace shifts {
 // start group "A" to "D"; three empty texts for any other start group.
 std::array<std::string, 3> grupa_za_smene(const std::string& grupa_start, int krug);
 
+// The cycle position (1 to 4) of the n-th day of the year (n from 1).
+int krug_dana(int n);
+
 // Pairs {start group, group of shift 1 on the current shift's date}.
 using GroupPairs = std::vector<std::pair<std::string, std::string>>;
 
@@ -19,7 +22,7 @@ using GroupPairs = std::vector<std::pair<std::string, std::string>>;
 // works shift 1 with each start group; shown in an information box.
 void GRUPA_START();
 
-// Replays the current year's rotation from grupa_start and appends the pair to aGRUPE;
+// The rotation from grupa_start on the current shift's date; appends the pair to aGRUPE;
 // the group is "" when the current shift's date is not in the current year.
 void GRUPA___START(const std::string& grupa_start, GroupPairs& aGRUPE);
 

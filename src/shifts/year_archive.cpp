@@ -346,13 +346,9 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
         times[j] = demo ? demo_times(kShiftStart[j], kShiftEnd[j]) : obligatory_times(kShiftStart[j], kShiftEnd[j]);
     std::string failed;
     try {
-        int krug = 0;
         for (int n = 1; n <= broj_dana_ugodini; ++n) {
             const rt::Date datum___smene = first + (n - 1);
-            if (krug == 4)
-                krug = 0;
-            ++krug;
-            const std::array<std::string, 3> grupa___za___smene = grupa_za_smene(grupa_start, krug);
+            const std::array<std::string, 3> grupa___za___smene = grupa_za_smene(grupa_start, krug_dana(n));
             for (int j = 1; j <= 3; ++j) {
                 set_shift(ctx, j, grupa___za___smene[static_cast<std::size_t>(j - 1)], datum___smene);
                 for (int k = 1; k <= 4; ++k) {
