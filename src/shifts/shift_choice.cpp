@@ -63,17 +63,15 @@ bool IZMENA_BROJA_MASINE(int mbr)
         if (!open_machine_row(mbr, found))
             return false;
         oznaka = found ? rt::as_text(rt::FIELDGET("OZNAKA_")) : std::string();
-        if (rt::ALLTRIM(oznaka).empty()) {
-            rt::DBCLOSEAREA();
-        } else {
+        if (!rt::ALLTRIM(oznaka).empty()) {
+            const std::uint32_t recno = rt::RECNO();
             for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
                 rt::FIELDPUT("FLAG_", false);
-            rt::LOCATE([mbr] { return rt::as_number(rt::FIELDGET("REBROJ_")) == mbr; });
+            rt::DBGOTO(recno);
             rt::FIELDPUT("FLAG_", true);
-            oznaka = rt::as_text(rt::FIELDGET("OZNAKA_"));
             rt::DBCOMMIT();
-            rt::DBCLOSEAREA();
         }
+        rt::DBCLOSEAREA();
     }
     if (rt::ALLTRIM(oznaka).empty()) {
         osnovka::C__GRESKA("Ne može se aktivirati mašina koja nema upisanu oznaku", "STOP", "", "G3");
