@@ -22,16 +22,12 @@ struct PrintSettings {
 };
 
 struct Engine {
-    bool started = false;
     std::string title = "FR";
-    int visual_action = 0;
     std::map<std::string, int> datasets;        // data-set name (upper case) -> work area
     std::optional<ReportTemplate> report;       // the loaded template
-    std::string report_path;
     std::vector<std::string> errors;            // read by "GetErrors"
     std::map<std::string, rt::Value> properties;  // "OBJECT.PROPERTY" (upper case) -> value
     std::map<std::string, rt::Value> variables;   // report variables by name
-    bool prepared = false;
     PrintSettings print;
 };
 

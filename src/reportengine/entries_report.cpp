@@ -37,14 +37,13 @@ extern "C" Q_DECL_EXPORT int LoadFromFile(const KeArg* a, int n)
     return run_entry("LoadFromFile", a, n, [&] {
         Engine& e = engine();
         e.report.reset();
-        e.prepared = false;
-        e.report_path = arg_text(a, n, 0);
+        const std::string given = arg_text(a, n, 0);
         // Paths come as the program writes them: "\" separators, names in any case.
-        const std::string local = rt::resolve_path(e.report_path).string();
+        const std::string local = rt::resolve_path(given).string();
         ReportTemplate t;
         std::string error;
         if (local.empty()) {
-            engine_error("Nema report fajla: " + e.report_path);
+            engine_error("Nema report fajla: " + given);
             return 0;
         }
         if (!load_template(local, t, error)) {
@@ -85,7 +84,6 @@ extern "C" Q_DECL_EXPORT int Clear(const KeArg* a, int n)
 {
     return run_entry("Clear", a, n, [] {
         engine().report.reset();
-        engine().prepared = false;
         return 1;
     });
 }
@@ -118,8 +116,7 @@ extern "C" Q_DECL_EXPORT int PrepareReport(const KeArg* a, int n)
         const PreparedReport pr = prepare_report(engine());
         for (const std::string& err : pr.errors)
             engine_error(err);
-        engine().prepared = pr.errors.empty();
-        return engine().prepared ? 1 : 0;
+        return pr.errors.empty() ? 1 : 0;
     });
 }
 

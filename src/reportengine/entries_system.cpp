@@ -8,7 +8,6 @@ extern "C" Q_DECL_EXPORT int InitSyst(const KeArg* a, int n)
 {
     return run_entry("InitSyst", a, n, [] {
         reset_engine();
-        engine().started = true;
         return 1;
     });
 }
@@ -45,12 +44,10 @@ extern "C" Q_DECL_EXPORT int SetTitle(const KeArg* a, int n)
     });
 }
 
+// The preview and the outputs behave the same for every visual action.
 extern "C" Q_DECL_EXPORT int SetVisualActions(const KeArg* a, int n)
 {
-    return run_entry("SetVisualActions", a, n, [&] {
-        engine().visual_action = static_cast<int>(arg_number(a, n, 0));
-        return 1;
-    });
+    return run_entry("SetVisualActions", a, n, [] { return 1; });
 }
 
 // The engine's texts are the program's own; there is no language file to load.
