@@ -12,7 +12,8 @@ constexpr off_t SHARE_BYTE = 0x7FFFFFF0;
 constexpr off_t APPEND_BYTE = 0x7FFFFFF1;
 constexpr off_t RECORD_BASE = 1000000000;
 
-bool set_lock(int fd, short type, off_t start)
+// A lock of one byte at start; open-file-description locks want l_pid 0.
+struct flock one_byte(short type, off_t start)
 {
     struct flock fl {};
     fl.l_type = type;
@@ -20,6 +21,12 @@ bool set_lock(int fd, short type, off_t start)
     fl.l_start = start;
     fl.l_len = 1;
     fl.l_pid = 0;
+    return fl;
+}
+
+bool set_lock(int fd, short type, off_t start)
+{
+    struct flock fl = one_byte(type, start);
     return fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
@@ -30,12 +37,7 @@ bool file_is_held(const std::filesystem::path& p)
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = SHARE_BYTE;
-    fl.l_len = 1;
-    fl.l_pid = 0;
+    struct flock fl = one_byte(F_WRLCK, SHARE_BYTE);
     bool held = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
     ::close(fd);
     return held;
