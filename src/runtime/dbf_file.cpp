@@ -66,11 +66,12 @@ Layout layout_of(unsigned char version)
     }
 }
 
+char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string upper_ascii(std::string s)
 {
     for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        c = upper_ascii(c);
     return s;
 }
 
@@ -86,30 +87,12 @@ std::string_view trim_view(std::string_view s)
 
 std::string trim_blanks(std::string_view s) { return std::string(trim_view(s)); }
 
-bool ascii_all(std::string_view s)
-{
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        if (w & 0x8080808080808080ull)
-            return false;
-    }
-    for (; i < s.size(); ++i)
-        if (static_cast<unsigned char>(s[i]) >= 0x80)
-            return false;
-    return true;
-}
-
 // FNV-1a of a name in upper case: field names are found by hash first.
 std::uint32_t name_hash(std::string_view name)
 {
     std::uint32_t h = 2166136261u;
-    for (char c : name) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    }
+    for (char c : name)
+        h = (h ^ static_cast<unsigned char>(upper_ascii(c))) * 16777619u;
     return h;
 }
 
@@ -153,6 +136,18 @@ bool ascii_word(const char* p)
     return (w & 0x8080808080808080ull) == 0;
 }
 
+bool ascii_all(std::string_view s)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8)
+        if (!ascii_word(s.data() + i))
+            return false;
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 std::string text_from_cp1250(std::string_view raw)
 {
     const std::array<Utf8Run, 256>& runs = utf8_runs();
@@ -192,13 +187,9 @@ bool same_name(std::string_view stored_upper, std::string_view want)
 {
     if (stored_upper.size() != want.size())
         return false;
-    for (std::size_t i = 0; i < want.size(); ++i) {
-        char c = want[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != stored_upper[i])
+    for (std::size_t i = 0; i < want.size(); ++i)
+        if (upper_ascii(want[i]) != stored_upper[i])
             return false;
-    }
     return true;
 }
 
@@ -421,7 +412,7 @@ DbfHeader make_dbf_header(const Structure& s, const std::string& file, const Dat
     for (const FieldDef& in : s) {
         DbfField f;
         f.def.name = upper_ascii(trim_blanks(in.name));
-        f.def.type = static_cast<char>(in.type >= 'a' && in.type <= 'z' ? in.type - 'a' + 'A' : in.type);
+        f.def.type = upper_ascii(in.type);
         f.def.len = in.len;
         f.def.dec = in.dec;
         const std::string& n = f.def.name;
@@ -590,13 +581,9 @@ void dbf_encode(const DbfField& f, const Value& v, std::string& record)
         const std::string* s = std::get_if<std::string>(&v);
         if (!s)
             field_error("Pogrešan tip vrednosti za polje", f);
-        if (ascii_all(*s)) {
-            const std::size_t n = std::min(len, s->size());
-            std::memcpy(out, s->data(), n);
-            std::memset(out + n, ' ', len - n);
-            return;
-        }
-        const std::string bytes = to_cp1250(*s);   // one byte per character
+        // Plain ASCII text is its own code page 1250 bytes; otherwise one byte per character.
+        std::string converted;
+        const std::string_view bytes = ascii_all(*s) ? std::string_view(*s) : (converted = to_cp1250(*s));
         const std::size_t n = std::min(len, bytes.size());
         std::memcpy(out, bytes.data(), n);
         std::memset(out + n, ' ', len - n);
