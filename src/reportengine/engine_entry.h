@@ -28,11 +28,17 @@ int run_entry(const char* name, const KeArg* args, int count, Fn work)
     return 0;
 }
 
-// An entry this engine does not offer: kept for "GetErrors", answer 0.
-inline int unsupported_entry(const char* name)
+// Work this engine does not offer: kept for "GetErrors", answer 0.
+inline int unsupported_entry(const std::string& what)
 {
-    engine_error(std::string("Nije podržano: ") + name);
+    engine_error("Nije podržano: " + what);
     return 0;
+}
+
+// The whole of an entry this engine does not offer.
+inline int unsupported_call(const char* name, const KeArg* args, int count)
+{
+    return run_entry(name, args, count, [name] { return unsupported_entry(name); });
 }
 
 } // namespace reportengine

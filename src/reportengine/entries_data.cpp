@@ -36,27 +36,27 @@ extern "C" Q_DECL_EXPORT int ClearDataSets(const KeArg* a, int n)
 
 extern "C" Q_DECL_EXPORT int SetMasterDetail(const KeArg* a, int n)
 {
-    return run_entry("SetMasterDetail", a, n, [] { return unsupported_entry("SetMasterDetail"); });
+    return unsupported_call("SetMasterDetail", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int SetResyncPair(const KeArg* a, int n)
 {
-    return run_entry("SetResyncPair", a, n, [] { return unsupported_entry("SetResyncPair"); });
+    return unsupported_call("SetResyncPair", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int SetUserDataSet(const KeArg* a, int n)
 {
-    return run_entry("SetUserDataSet", a, n, [] { return unsupported_entry("SetUserDataSet"); });
+    return unsupported_call("SetUserDataSet", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int Resync(const KeArg* a, int n)
 {
-    return run_entry("Resync", a, n, [] { return unsupported_entry("Resync"); });
+    return unsupported_call("Resync", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int SetFieldAliases(const KeArg* a, int n)
 {
-    return run_entry("SetFieldAliases", a, n, [] { return unsupported_entry("SetFieldAliases"); });
+    return unsupported_call("SetFieldAliases", a, n);
 }
 
 // No master-detail pairs or resync pairs are ever set, so there is nothing to clear.
@@ -72,10 +72,10 @@ extern "C" Q_DECL_EXPORT int ClearResyncPair(const KeArg* a, int n)
 
 extern "C" Q_DECL_EXPORT int SetADOConnectStr(const KeArg* a, int n)
 {
-    return run_entry("SetADOConnectStr", a, n, [] { return unsupported_entry("SetADOConnectStr"); });
+    return unsupported_call("SetADOConnectStr", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int SetADOConnectPartStr(const KeArg* a, int n)
 {
-    return run_entry("SetADOConnectPartStr", a, n, [] { return unsupported_entry("SetADOConnectPartStr"); });
+    return unsupported_call("SetADOConnectPartStr", a, n);
 }

@@ -5,40 +5,40 @@ using namespace reportengine;
 
 extern "C" Q_DECL_EXPORT int StartManualBuild(const KeArg* a, int n)
 {
-    return run_entry("StartManualBuild", a, n, [] { return unsupported_entry("StartManualBuild"); });
+    return unsupported_call("StartManualBuild", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int MemoAt(const KeArg* a, int n)
 {
-    return run_entry("MemoAt", a, n, [] { return unsupported_entry("MemoAt"); });
+    return unsupported_call("MemoAt", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int SetDefaultFontProperty(const KeArg* a, int n)
 {
-    return run_entry("SetDefaultFontProperty", a, n, [] { return unsupported_entry("SetDefaultFontProperty"); });
+    return unsupported_call("SetDefaultFontProperty", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int NewPage(const KeArg* a, int n)
 {
-    return run_entry("NewPage", a, n, [] { return unsupported_entry("NewPage"); });
+    return unsupported_call("NewPage", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int SetManualObjProperty(const KeArg* a, int n)
 {
-    return run_entry("SetManualObjProperty", a, n, [] { return unsupported_entry("SetManualObjProperty"); });
+    return unsupported_call("SetManualObjProperty", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int LineAt(const KeArg* a, int n)
 {
-    return run_entry("LineAt", a, n, [] { return unsupported_entry("LineAt"); });
+    return unsupported_call("LineAt", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int PictureAt(const KeArg* a, int n)
 {
-    return run_entry("PictureAt", a, n, [] { return unsupported_entry("PictureAt"); });
+    return unsupported_call("PictureAt", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int SendMail(const KeArg* a, int n)
 {
-    return run_entry("SendMail", a, n, [] { return unsupported_entry("SendMail"); });
+    return unsupported_call("SendMail", a, n);
 }

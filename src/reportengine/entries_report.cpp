@@ -57,27 +57,27 @@ extern "C" Q_DECL_EXPORT int LoadFromFile(const KeArg* a, int n)
 
 extern "C" Q_DECL_EXPORT int LoadFromResource(const KeArg* a, int n)
 {
-    return run_entry("LoadFromResource", a, n, [] { return unsupported_entry("LoadFromResource"); });
+    return unsupported_call("LoadFromResource", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int LoadFromBlob(const KeArg* a, int n)
 {
-    return run_entry("LoadFromBlob", a, n, [] { return unsupported_entry("LoadFromBlob"); });
+    return unsupported_call("LoadFromBlob", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int SaveToFile(const KeArg* a, int n)
 {
-    return run_entry("SaveToFile", a, n, [] { return unsupported_entry("SaveToFile"); });
+    return unsupported_call("SaveToFile", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int SaveToBlob(const KeArg* a, int n)
 {
-    return run_entry("SaveToBlob", a, n, [] { return unsupported_entry("SaveToBlob"); });
+    return unsupported_call("SaveToBlob", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int LoadStyleSheet(const KeArg* a, int n)
 {
-    return run_entry("LoadStyleSheet", a, n, [] { return unsupported_entry("LoadStyleSheet"); });
+    return unsupported_call("LoadStyleSheet", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int Clear(const KeArg* a, int n)
@@ -140,7 +140,7 @@ extern "C" Q_DECL_EXPORT int DoExport(const KeArg* a, int n)
     return run_entry("DoExport", a, n, [&] {
         const std::string object = arg_text(a, n, 0);
         if (rt::UPPER(object) != "PDFEXPORT")
-            return unsupported_entry(("DoExport " + object).c_str());
+            return unsupported_entry("DoExport " + object);
         ensure_application();
         const PreparedReport pr = prepare_report(engine());
         const std::string file = rt::as_text(engine_property(object, "FileName"));
@@ -188,15 +188,15 @@ extern "C" Q_DECL_EXPORT int SetProperty(const KeArg* a, int n)
 
 extern "C" Q_DECL_EXPORT int SetEventHandler(const KeArg* a, int n)
 {
-    return run_entry("SetEventHandler", a, n, [] { return unsupported_entry("SetEventHandler"); });
+    return unsupported_call("SetEventHandler", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int AddFunction(const KeArg* a, int n)
 {
-    return run_entry("AddFunction", a, n, [] { return unsupported_entry("AddFunction"); });
+    return unsupported_call("AddFunction", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int Calc(const KeArg* a, int n)
 {
-    return run_entry("Calc", a, n, [] { return unsupported_entry("Calc"); });
+    return unsupported_call("Calc", a, n);
 }

@@ -46,10 +46,10 @@ extern "C" Q_DECL_EXPORT int DeletCategory(const KeArg* a, int n)
 
 extern "C" Q_DECL_EXPORT int SetScriptVar(const KeArg* a, int n)
 {
-    return run_entry("SetScriptVar", a, n, [] { return unsupported_entry("SetScriptVar"); });
+    return unsupported_call("SetScriptVar", a, n);
 }
 
 extern "C" Q_DECL_EXPORT int GetScriptVar(const KeArg* a, int n)
 {
-    return run_entry("GetScriptVar", a, n, [] { return unsupported_entry("GetScriptVar"); });
+    return unsupported_call("GetScriptVar", a, n);
 }
