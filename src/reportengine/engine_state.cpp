@@ -23,10 +23,15 @@ void engine_error(const std::string& text)
     engine().errors.push_back(text);
 }
 
+std::string property_key(const std::string& object, const std::string& property)
+{
+    return rt::UPPER(object) + "." + rt::UPPER(property);
+}
+
 rt::Value engine_property(const std::string& object, const std::string& property)
 {
     const auto& props = engine().properties;
-    const auto it = props.find(rt::UPPER(object) + "." + rt::UPPER(property));
+    const auto it = props.find(property_key(object, property));
     return it == props.end() ? rt::Value{} : it->second;
 }
 

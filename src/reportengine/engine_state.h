@@ -39,6 +39,9 @@ void reset_engine();
 // Adds an error text for "GetErrors".
 void engine_error(const std::string& text);
 
+// The key of a property in Engine::properties: "OBJECT.PROPERTY", upper case.
+std::string property_key(const std::string& object, const std::string& property);
+
 // A property set by "SetProperty", nil when not set.
 rt::Value engine_property(const std::string& object, const std::string& property);
 

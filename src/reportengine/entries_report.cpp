@@ -180,8 +180,7 @@ extern "C" Q_DECL_EXPORT int GetProperty(const KeArg* a, int n)
 extern "C" Q_DECL_EXPORT int SetProperty(const KeArg* a, int n)
 {
     return run_entry("SetProperty", a, n, [&] {
-        const std::string key = rt::UPPER(arg_text(a, n, 0)) + "." + rt::UPPER(arg_text(a, n, 1));
-        engine().properties[key] = rt::get_call_value("tmp_Param").value;
+        engine().properties[property_key(arg_text(a, n, 0), arg_text(a, n, 1))] = rt::get_call_value("tmp_Param").value;
         return 1;
     });
 }
