@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/barcode_digits.h"
+#include "app/table_open.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/passwords.h"
 #include "platform/osnovka/program.h"
@@ -112,12 +113,8 @@ bool BARKODOVI()
         osnovka::C__GRESKA("NEMA SPISKA ARTIKALA");
         return false;
     }
-    rt::UseOptions opt;
-    opt.shared = false;
-    if (!rt::USE("SP_ROBE", opt)) {
-        osnovka::S_NET("SPISAK ARTIKALA");
+    if (!USE_OR_NOTICE("SP_ROBE", "SP_ROBE", false, "SPISAK ARTIKALA"))
         return false;
-    }
     const int area = rt::SELECT();
     BAR_SIFRA_FORMIRAJ(13);
     rt::DBCOMMITALL();

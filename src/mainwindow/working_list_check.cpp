@@ -1,6 +1,7 @@
 #include "mainwindow/working_list_check.h"
 
 #include "app/process.h"
+#include "app/table_open.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/date.h"
 #include "runtime/text.h"
@@ -11,13 +12,9 @@ namespace mainwindow {
 void KUPON1KONTROLA()
 {
     rt::AreaKeeper keep;
-    rt::UseOptions opt;
-    opt.alias = "KUPON1";
     // A working list held by another program is said to be unavailable, not missing.
-    if (!rt::USE("KUPON1.DBF", opt)) {
-        osnovka::S_NET("KUPONI ZA SMENU I MAŠINU");
+    if (!app::USE_OR_NOTICE("KUPON1.DBF", "KUPON1", true, "KUPONI ZA SMENU I MAŠINU"))
         return;
-    }
     const bool empty = rt::LASTREC() == 0;
     rt::DBCLOSEAREA();
     if (!empty)
