@@ -52,6 +52,23 @@ std::pair<OpenDialog*, int> resolve(const ObjectRef& ref)
     return {i < 0 ? nullptr : d, i};
 }
 
+// Reads the rows of a table view again, then moves to the last row when to_last.
+void reload_browse(const ObjectRef& browse, bool to_last)
+{
+    auto [d, i] = resolve(browse);
+    if (!d)
+        return;
+    const RowSource& rows = rows_of(*d, i);
+    if (rows.reload)
+        rows.reload();
+    if (to_last) {
+        long count = rows.count();
+        if (count > 0)
+            rows.go_to(count);
+    }
+    current_backend().browse_changed(*d, i);
+}
+
 } // namespace
 
 bool DC_READGUI(GetList& list, const DialogOptions& options)
@@ -200,27 +217,12 @@ void CLEAR_TYPEAHEAD()
 
 void BROWSE_REFRESHALL(const ObjectRef& browse)
 {
-    auto [d, i] = resolve(browse);
-    if (!d)
-        return;
-    const RowSource& rows = rows_of(*d, i);
-    if (rows.reload)
-        rows.reload();
-    current_backend().browse_changed(*d, i);
+    reload_browse(browse, false);
 }
 
 void BROWSE_GOBOTTOM(const ObjectRef& browse)
 {
-    auto [d, i] = resolve(browse);
-    if (!d)
-        return;
-    const RowSource& rows = rows_of(*d, i);
-    if (rows.reload)
-        rows.reload();
-    long count = rows.count();
-    if (count > 0)
-        rows.go_to(count);
-    current_backend().browse_changed(*d, i);
+    reload_browse(browse, true);
 }
 
 void POST_KEY(const ObjectRef& element, int key)
