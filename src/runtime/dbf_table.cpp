@@ -92,10 +92,11 @@ std::filesystem::path temporary_name(const std::filesystem::path& p)
     return p.parent_path() / ("." + p.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
 }
 
-// Writes header and records to a new file under a temporary name, locked exclusive, then
-// renames it over p. Returns the new descriptor (locked), or throws.
-int replace_file(const std::filesystem::path& p, const DbfHeader& h,
-                 const std::function<void(int fd, off_t at)>& write_records)
+// Writes records and header to a new file under a temporary name, locked exclusive, then
+// renames it over p. write_records writes the records from offset at and returns how many it
+// wrote; that number becomes h.count. Returns the new descriptor (locked), or throws.
+int replace_file(const std::filesystem::path& p, DbfHeader& h,
+                 const std::function<std::uint32_t(int fd, off_t at)>& write_records)
 {
     const std::filesystem::path tmp = temporary_name(p);
     const int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
@@ -104,13 +105,12 @@ int replace_file(const std::filesystem::path& p, const DbfHeader& h,
     try {
         if (!lock_share(fd, true))
             throw Error("Tabela je zauzeta", name_of(p), "DBF");
+        const off_t first = static_cast<off_t>(h.header_len);
+        h.count = write_records(fd, first);
+        const char end = DBF_END_MARK;
+        write_all(fd, &end, 1, first + static_cast<off_t>(h.count) * h.record_len, p);
         const std::string head = dbf_header_bytes(h);
         write_all(fd, head.data(), head.size(), 0, p);
-        off_t at = static_cast<off_t>(head.size());
-        write_records(fd, at);
-        at += static_cast<off_t>(h.count) * h.record_len;
-        const char end = DBF_END_MARK;
-        write_all(fd, &end, 1, at, p);
         if (::fdatasync(fd) != 0 || ::rename(tmp.c_str(), p.c_str()) != 0)
             throw Error(std::string("Ne mogu da zamenim tabelu (") + std::strerror(errno) + ")", name_of(p), "DBF");
     } catch (...) {
@@ -196,7 +196,7 @@ bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_r
     if (file_is_held(p))
         return fail("Tabela je zauzeta: " + file);
     try {
-        const int fd = replace_file(p, h, [](int, off_t) {});
+        const int fd = replace_file(p, h, [](int, off_t) { return std::uint32_t{0}; });
         ::close(fd);
     } catch (const Error& e) {
         return fail(e.what());
@@ -353,27 +353,19 @@ void dbf_rewrite(DbfTable& t, const std::function<bool(const std::string&)>& kee
     if (!t.exclusive)
         throw Error("Tabela nije otvorena isključivo", name_of(t.path), "PACK");
     dbf_flush(t);
-    // The kept records go out through a buffer of bounded size.
+    // The kept records go out through a buffer of bounded size, in one pass over the table.
     DbfHeader h = t.header;
     stamp_today(h);
-    std::uint32_t kept = 0;
-    if (keep) {
-        std::string rec;
-        for (std::uint32_t r = 1; r <= t.disk_count; ++r) {
-            dbf_read(t, r, rec);
-            if (keep(rec))
-                ++kept;
-        }
-    }
-    h.count = kept;
     const int fd = replace_file(t.path, h, [&](int out, off_t at) {
+        std::uint32_t kept = 0;
         if (!keep)
-            return;
+            return kept;
         std::string chunk, rec;
         for (std::uint32_t r = 1; r <= t.disk_count; ++r) {
             dbf_read(t, r, rec);
             if (!keep(rec))
                 continue;
+            ++kept;
             chunk += rec;
             if (chunk.size() >= BUFFER_BYTES) {
                 write_all(out, chunk.data(), chunk.size(), at, t.path);
@@ -382,11 +374,12 @@ void dbf_rewrite(DbfTable& t, const std::function<bool(const std::string&)>& kee
             }
         }
         write_all(out, chunk.data(), chunk.size(), at, t.path);
+        return kept;
     });
     ::close(t.fd);
     t.fd = fd;
     t.header = h;
-    t.disk_count = kept;
+    t.disk_count = h.count;
     t.cache.clear();
     t.cache_first = 0;
     t.changed = false;
