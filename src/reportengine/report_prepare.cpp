@@ -180,16 +180,16 @@ PreparedSection prepare_section(Evaluation& ev, const TemplateSection& ts)
     return ps;
 }
 
-} // namespace
-
+// Maps the font names of the old installation to installed families.
 std::string installed_font_family(const std::string& family, bool fixed_pitch)
 {
+    const std::string upper = rt::UPPER(family);
     std::string name = family;
-    if (rt::UPPER(name) == "CONSOLAS" || rt::UPPER(name) == "COURIER NEW")
+    if (upper == "CONSOLAS" || upper == "COURIER NEW")
         name = "DejaVu Sans Mono";
-    else if (rt::UPPER(name) == "VERDANA" || rt::UPPER(name) == "ARIAL")
+    else if (upper == "VERDANA" || upper == "ARIAL")
         name = "DejaVu Sans";
-    else if (rt::UPPER(name) == "ARCHIVO NARROW")
+    else if (upper == "ARCHIVO NARROW")
         name = "DejaVu Sans Condensed";
     const QString qname = QString::fromStdString(name);
     const bool known = QFontDatabase::hasFamily(qname);
@@ -197,6 +197,8 @@ std::string installed_font_family(const std::string& family, bool fixed_pitch)
         return "DejaVu Sans Mono";
     return known ? name : "DejaVu Sans";
 }
+
+} // namespace
 
 PreparedReport prepare_report(const Engine& e)
 {

@@ -40,7 +40,4 @@ struct PreparedReport {
 // errors, so the preview shows them. Errors of the tables themselves are thrown.
 PreparedReport prepare_report(const Engine& e);
 
-// Maps the font names of the old installation to installed families.
-std::string installed_font_family(const std::string& family, bool fixed_pitch);
-
 } // namespace reportengine
