@@ -85,11 +85,15 @@ bool is_enabled(const OpenDialog& dialog, int index)
                          [&](int i) { return !dialog.state[static_cast<std::size_t>(i)].enabled; });
 }
 
+bool is_edit_field(const Element& e)
+{
+    return (e.kind == DCGET || e.kind == DCSAYGET) && !e.link.empty();
+}
+
 bool accepts_input(const OpenDialog& dialog, int index)
 {
-    const Element& e = (*dialog.list)[static_cast<std::size_t>(index)];
-    bool editable = e.kind == DCGET || (e.kind == DCSAYGET && !e.link.empty());
-    return editable && !e.link.empty() && is_enabled(dialog, index) && !is_hidden(dialog, index) &&
+    return is_edit_field((*dialog.list)[static_cast<std::size_t>(index)]) && is_enabled(dialog, index) &&
+           !is_hidden(dialog, index) &&
            !dialog.state[static_cast<std::size_t>(index)].read_only && !dialog.protect;
 }
 

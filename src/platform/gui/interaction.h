@@ -16,6 +16,7 @@ void evaluate_element(OpenDialog& dialog, int index, bool initial);
 int find_element(const OpenDialog& dialog, const std::string& id);   // -1 when absent
 bool is_hidden(const OpenDialog& dialog, int index);    // itself or any parent hidden
 bool is_enabled(const OpenDialog& dialog, int index);   // itself and every parent enabled
+bool is_edit_field(const Element& e);   // DCGET or DCSAYGET with a data link
 bool accepts_input(const OpenDialog& dialog, int index);  // an edit field that takes typing
 
 // Runs what a press does: the action (a check box toggles its link first, a radio

@@ -334,11 +334,6 @@ bool pressable(Kind k)
            k == DCMENUITEM || k == DCSUBMENU || k == DCCHECKBOX || k == DCRADIOBUTTON;
 }
 
-bool is_field(const Element& e)
-{
-    return (e.kind == DCGET || e.kind == DCSAYGET) && !e.link.empty();
-}
-
 } // namespace
 
 void Dialog::check_open() const
@@ -367,10 +362,10 @@ int Dialog::find(const std::string& name, int nth) const
 int Dialog::find_field(const std::string& name, int nth) const
 {
     int i = find(name, nth);
-    if (is_field((*d_.list)[static_cast<std::size_t>(i)]))
+    if (is_edit_field((*d_.list)[static_cast<std::size_t>(i)]))
         return i;
     for (std::size_t k = static_cast<std::size_t>(i) + 1; k < d_.list->size(); ++k)
-        if (is_field((*d_.list)[k]))
+        if (is_edit_field((*d_.list)[k]))
             return static_cast<int>(k);
     throw ScriptError("Nema polja za unos posle '" + name + "' u dijalogu " + d_.title);
 }

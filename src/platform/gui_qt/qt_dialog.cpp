@@ -38,11 +38,6 @@ bool is_container(const gui::Element& e)
     return e.kind == gui::DCSTATIC || e.kind == gui::DCTOOLBAR;
 }
 
-bool is_edit(const gui::Element& e)
-{
-    return (e.kind == gui::DCGET || e.kind == gui::DCSAYGET) && !e.link.empty();
-}
-
 Qt::CursorShape cursor_of(gui::Pointer p)
 {
     switch (p) {
@@ -651,14 +646,14 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
     const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(i)];
     if ((event->type() == QEvent::Enter || event->type() == QEvent::FocusIn) && status_ && !e.message.empty())
         status_->setText(QString::fromStdString(e.message));
-    if (event->type() == QEvent::FocusIn && is_edit(e) && gui::picture_clears_on_first_key(e.picture)) {
+    if (event->type() == QEvent::FocusIn && gui::is_edit_field(e) && gui::picture_clears_on_first_key(e.picture)) {
         auto* edit = qobject_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(i)]);
         QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });   // the first key replaces it
     }
     if (event->type() == QEvent::FocusIn && e.got_focus)
         run_action(e.got_focus);
     if (event->type() == QEvent::FocusOut) {
-        if (is_edit(e))
+        if (gui::is_edit_field(e))
             commit(i);
         if (e.lost_focus)
             run_action(e.lost_focus);
