@@ -63,29 +63,21 @@ void mode_row(gui::GetList& GetList, const std::string& parent, double row, cons
               const gui::Action& action)
 {
     const WindowStyle& style = proc().win.style;
-    gui::Element& button = touch_button(GetList, style);
-    button.caption = caption;
-    button.row = row;
-    button.col = 0;
-    button.width = 4 * Bduz / 5;
-    button.height = 3;
-    button.parent = parent;
-    button.font = font;
-    button.colors = gui::ColorPair{style.base.co1, style.co20};
-    button.tooltip = tooltip;
-    button.action = action;
-
-    gui::Element& arrow = touch_button(GetList, style);
-    arrow.caption = arrows;
-    arrow.row = row;
-    arrow.col = 4 * Bduz / 5;
-    arrow.width = Bduz / 5;
-    arrow.height = 3;
-    arrow.parent = parent;
-    arrow.font = gui::Font("36.Marlett");
-    arrow.colors = gui::ColorPair{style.base.co1, style.co20};
-    arrow.tooltip = tooltip;
-    arrow.action = action;
+    const auto add = [&](const std::string& text, double col, double width, const gui::Font& face) {
+        gui::Element& e = touch_button(GetList, style);
+        e.caption = text;
+        e.row = row;
+        e.col = col;
+        e.width = width;
+        e.height = 3;
+        e.parent = parent;
+        e.font = face;
+        e.colors = gui::ColorPair{style.base.co1, style.co20};
+        e.tooltip = tooltip;
+        e.action = action;
+    };
+    add(caption, 0, 4 * Bduz / 5, font);
+    add(arrows, 4 * Bduz / 5, Bduz / 5, gui::Font("36.Marlett"));
 }
 
 void large_panel(gui::GetList& GetList)
