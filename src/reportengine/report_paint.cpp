@@ -173,12 +173,11 @@ double text_font_size(const PreparedReport& pr, double width, QPagedPaintDevice&
 void draw_item(QPainter& painter, const Layout& lay, const DrawItem& item)
 {
     painter.setFont(lay.fonts[item.font]);
+    const QFontMetricsF fm(lay.fonts[item.font], painter.device());
     if (item.font == BODY && item.align == Qt::AlignLeft && item.rect.width() >= lay.width) {
         // Whole lines (text reports) keep their blanks exactly.
-        const QFontMetricsF fm(lay.fonts[item.font], painter.device());
         painter.drawText(QPointF(item.rect.left(), item.rect.top() + fm.ascent()), item.text);
     } else {
-        const QFontMetricsF fm(lay.fonts[item.font], painter.device());
         const QString text = fm.elidedText(item.text, Qt::ElideRight, item.rect.width());
         painter.drawText(item.rect, item.align | Qt::AlignVCenter, text);
     }
