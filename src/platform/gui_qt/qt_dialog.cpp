@@ -411,22 +411,16 @@ void DialogWindow::style_button(int index)
     const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(index)];
     const gui::ElementState& s = dialog_.state[static_cast<std::size_t>(index)];
     bool xp = (e.kind == gui::DCPUSHBUTTONXP || e.kind == gui::DCADDBUTTONXP) && e.flat;
-    QString fg = css_color(s.colors.fg);
-    QString bg = css_color(s.colors.bg);
+    QString colors = css_colors(s.colors);
     QString css;
-    if (xp || !fg.isEmpty() || !bg.isEmpty()) {
-        css = "QPushButton{";
-        if (!fg.isEmpty())
-            css += "color:" + fg + ";";
-        if (!bg.isEmpty())
-            css += "background-color:" + bg + ";";
+    if (xp || !colors.isEmpty()) {
+        css = "QPushButton{" + colors;
         if (xp)
             css += "border:1px solid #5a5a5a;border-radius:3px;padding:2px;";
         css += "}";
-        QString hfg = css_color(e.highlight.fg), hbg = css_color(e.highlight.bg);
-        if (xp && (!hfg.isEmpty() || !hbg.isEmpty()))
-            css += "QPushButton:hover{" + (hfg.isEmpty() ? "" : "color:" + hfg + ";") +
-                   (hbg.isEmpty() ? "" : "background-color:" + hbg + ";") + "}";
+        QString hover = css_colors(e.highlight);
+        if (xp && !hover.isEmpty())
+            css += "QPushButton:hover{" + hover + "}";
         // A disabled button keeps its own colours (the panels tell states apart by
         // colour); only its caption fades halfway towards the background.
         css += "QPushButton:disabled{color:" + disabled_caption_color(s.colors) + ";}";
@@ -489,10 +483,9 @@ void DialogWindow::update_element(int index)
         w->setFont(f);
     }
     if (!qobject_cast<QPushButton*>(w)) {
-        QString fg = css_color(s.colors.fg), bg = css_color(s.colors.bg);
-        if (!fg.isEmpty() || !bg.isEmpty())
-            w->setStyleSheet((fg.isEmpty() ? "" : "color:" + fg + ";") +
-                             (bg.isEmpty() ? "" : "background-color:" + bg + ";"));
+        QString colors = css_colors(s.colors);
+        if (!colors.isEmpty())
+            w->setStyleSheet(colors);
     }
     bool visible = !gui::is_hidden(dialog_, index);
     w->setVisible(visible);

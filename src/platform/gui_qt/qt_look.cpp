@@ -105,6 +105,12 @@ QString css_color(gui::Color color)
     return c.isValid() ? c.name() : QString();
 }
 
+QString css_colors(const gui::ColorPair& colors)
+{
+    QString fg = css_color(colors.fg), bg = css_color(colors.bg);
+    return (fg.isEmpty() ? "" : "color:" + fg + ";") + (bg.isEmpty() ? "" : "background-color:" + bg + ";");
+}
+
 QString disabled_caption_color(const gui::ColorPair& colors)
 {
     QColor fg = qt_color(colors.fg), bg = qt_color(colors.bg);

@@ -19,6 +19,9 @@ QString qt_caption(const std::string& caption, const gui::Font& font);
 // Palette numbers (1 to 15) and RGB values; 0 (the background) and kNoColor: invalid.
 QColor qt_color(gui::Color color);
 QString css_color(gui::Color color);   // "" when invalid
+// The style sheet declarations ("color:…;background-color:…;") of the colours a
+// pair gives; "" when it gives neither.
+QString css_colors(const gui::ColorPair& colors);
 // The caption colour of a disabled element: its own caption colour halfway towards
 // its background (grey when either is not given).
 QString disabled_caption_color(const gui::ColorPair& colors);
