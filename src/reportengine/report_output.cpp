@@ -110,7 +110,8 @@ bool write_pdf(const PreparedReport& pr, const std::string& given_path, std::str
         if (!print_on_device(pr, writer, error))
             return false;
     }
-    if (!QFileInfo(QString::fromStdString(path)).isFile() || QFileInfo(QString::fromStdString(path)).size() == 0) {
+    const QFileInfo written(QString::fromStdString(path));
+    if (!written.isFile() || written.size() == 0) {
         error = "PDF nije upisan: " + path;
         return false;
     }
