@@ -55,20 +55,6 @@ std::map<int, std::string> read_hashes()
     return hashes;
 }
 
-bool write_all(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Writes the file through a temporary file (mode 0600) and a rename.
 bool write_hashes(const std::map<int, std::string>& hashes, std::string& error)
 {

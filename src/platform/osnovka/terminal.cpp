@@ -12,19 +12,6 @@ namespace osnovka {
 
 namespace {
 
-void write_text(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;   // nowhere to say it; the caller's result still tells
-        done += static_cast<std::size_t>(n);
-    }
-}
-
 // Turns the echo of a terminal off for its lifetime (nothing for a pipe or a file).
 // The line is then read key by key: Ctrl+C arrives as a key instead of ending the
 // process (so the terminal never stays without its echo) and cancels, the erase key
@@ -72,7 +59,7 @@ std::optional<std::string> read_secret_line(int in_fd, int out_fd, const std::st
     {
         EchoOff quiet(in_fd);
         echo_was_off = quiet.active();
-        write_text(out_fd, prompt);
+        write_all(out_fd, prompt);   // a failed prompt leaves the read to tell
         for (;;) {
             char c = 0;
             ssize_t n = ::read(in_fd, &c, 1);
@@ -101,7 +88,7 @@ std::optional<std::string> read_secret_line(int in_fd, int out_fd, const std::st
         }
     }
     if (echo_was_off)
-        write_text(out_fd, "\n");   // the typed Enter did not show
+        write_all(out_fd, "\n");   // the typed Enter did not show
     if (cancelled || (!ended && line.empty())) {
         std::fill(line.begin(), line.end(), '\0');
         return std::nullopt;
@@ -111,12 +98,26 @@ std::optional<std::string> read_secret_line(int in_fd, int out_fd, const std::st
     return line;
 }
 
+bool write_all(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 void write_terminal_message(int out_fd, const std::string& text)
 {
     std::string out;
     for (const std::string& l : gui::split_message(text))
         out += l + "\n";
-    write_text(out_fd, out);
+    write_all(out_fd, out);   // nowhere to say it; the caller's result still tells
 }
 
 } // namespace osnovka

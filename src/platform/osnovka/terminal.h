@@ -12,6 +12,10 @@ namespace osnovka {
 // end is not returned.
 std::optional<std::string> read_secret_line(int in_fd, int out_fd, const std::string& prompt);
 
+// Writes all of `bytes` to fd, again after an interrupted write; false (errno tells
+// why) when the descriptor takes no more.
+bool write_all(int fd, const std::string& bytes);
+
 // Writes a message to out_fd: ";" and CR/LF start new lines, a line end at the end.
 void write_terminal_message(int out_fd, const std::string& text);
 
