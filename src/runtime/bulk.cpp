@@ -42,6 +42,13 @@ const DbfField* raw_field(const WorkArea& a, const std::vector<int>& fields)
     return nullptr;
 }
 
+// A field's bytes from one record into a field of the same width in another.
+void copy_field_bytes(const std::string& from_rec, const DbfField& from, std::string& to_rec, const DbfField& to)
+{
+    to_rec.replace(static_cast<std::size_t>(to.offset), static_cast<std::size_t>(to.def.len), from_rec,
+                   static_cast<std::size_t>(from.offset), static_cast<std::size_t>(from.def.len));
+}
+
 // A copy that carries memo pointers carries the memo side file with them.
 void copy_memo_file(const WorkArea& a, const std::filesystem::path& target)
 {
@@ -84,12 +91,9 @@ void copy_out(WorkArea& a, const std::string& target, const std::vector<int>& fi
             if (!take())
                 continue;
             rec[0] = a.rec[0];
-            for (std::size_t k = 0; k < fields.size(); ++k) {
-                const DbfField& from = a.table.header.fields[static_cast<std::size_t>(fields[k])];
-                const DbfField& to = out.header.fields[k];
-                rec.replace(static_cast<std::size_t>(to.offset), static_cast<std::size_t>(to.def.len), a.rec,
-                            static_cast<std::size_t>(from.offset), static_cast<std::size_t>(from.def.len));
-            }
+            for (std::size_t k = 0; k < fields.size(); ++k)
+                copy_field_bytes(a.rec, a.table.header.fields[static_cast<std::size_t>(fields[k])], rec,
+                                 out.header.fields[k]);
             dbf_append(out, rec);
         }
         dbf_flush(out);
@@ -166,10 +170,7 @@ bool COPY_STRUCTURE(const std::string& to)
         set_last_error("Radno područje nije u upotrebi: " + to);
         return false;
     }
-    std::vector<int> all(a->table.header.fields.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
-        all[i] = static_cast<int>(i);
-    if (const DbfField* raw = raw_field(*a, all)) {
+    if (const DbfField* raw = raw_field(*a, copy_fields(*a, {}))) {
         set_last_error("Polje " + raw->def.name + " se ne može prepisati u praznu tabelu: " + to);
         return false;
     }
@@ -236,9 +237,7 @@ bool APPEND_FROM(const std::string& file, const Condition& cond)
             rec[0] = source.rec[0];
             for (const FieldMap& m : maps) {
                 if (m.raw)
-                    rec.replace(static_cast<std::size_t>(m.to->offset), static_cast<std::size_t>(m.to->def.len),
-                                source.rec, static_cast<std::size_t>(m.from->offset),
-                                static_cast<std::size_t>(m.from->def.len));
+                    copy_field_bytes(source.rec, *m.from, rec, *m.to);
                 else
                     dbf_encode(*m.to, dbf_convert(*m.to, dbf_decode(*m.from, source.rec)), rec);
             }
