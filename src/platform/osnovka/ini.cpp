@@ -82,21 +82,8 @@ bool read_lines(const std::filesystem::path& file, std::vector<IniLine>& lines, 
     }
     std::ostringstream buf;
     buf << in.rdbuf();
-    std::string text = rt::from_cp1250(buf.str());
-    std::string cur;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(parse_line(cur));
-            cur.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty())
-        lines.push_back(parse_line(cur));
+    for (const std::string& text : rt::SPLIT_LINES(rt::from_cp1250(buf.str())))
+        lines.push_back(parse_line(text));
     return true;
 }
 
@@ -154,6 +141,14 @@ bool replace_file(const std::filesystem::path& file, const std::string& bytes, s
     return true;
 }
 
+const IniSection* first_section(const IniContent& ini, const std::string& section)
+{
+    for (const IniSection& s : ini)
+        if (same_name(s.name, section))
+            return &s;
+    return nullptr;
+}
+
 bool has_line_break(const std::string& s)
 {
     return s.find_first_of("\r\n") != std::string::npos;
@@ -181,43 +176,49 @@ std::filesystem::path OSNOVKA_INI()
     return rt::resolve_path((program_folder() / "OSNOVKA.INI").string());
 }
 
-std::optional<std::string> ini_get(const std::filesystem::path& file, const std::string& section,
-                                   const std::string& key)
+IniContent ini_read(const std::filesystem::path& file)
 {
+    IniContent ini;
     std::vector<IniLine> lines;
     std::string error;
     if (!read_lines(file, lines, error))
-        return std::nullopt;
-    long s = find_section(lines, section);
-    if (s < 0)
-        return std::nullopt;
-    for (std::size_t i = static_cast<std::size_t>(s) + 1; i < lines.size(); ++i) {
-        if (lines[i].kind == LineKind::Section)
-            break;
-        if (lines[i].kind == LineKind::Key && same_name(lines[i].name, key))
-            return lines[i].value;
+        return ini;
+    for (const IniLine& line : lines) {
+        if (line.kind == LineKind::Section)
+            ini.push_back(IniSection{line.name, {}});
+        else if (line.kind == LineKind::Key && !ini.empty())
+            ini.back().keys.emplace_back(line.name, line.value);
     }
+    return ini;
+}
+
+std::optional<std::string> ini_value(const IniContent& ini, const std::string& section, const std::string& key)
+{
+    const IniSection* s = first_section(ini, section);
+    if (!s)
+        return std::nullopt;
+    for (const auto& [name, value] : s->keys)
+        if (same_name(name, key))
+            return value;
     return std::nullopt;
+}
+
+std::optional<std::string> ini_get(const std::filesystem::path& file, const std::string& section,
+                                   const std::string& key)
+{
+    return ini_value(ini_read(file), section, key);
 }
 
 std::vector<std::pair<std::string, std::string>> ini_section(const std::filesystem::path& file,
                                                              const std::string& section)
 {
-    std::vector<std::pair<std::string, std::string>> keys;
-    std::vector<IniLine> lines;
-    std::string error;
-    if (!read_lines(file, lines, error))
-        return keys;
-    long s = find_section(lines, section);
-    if (s < 0)
-        return keys;
-    for (std::size_t i = static_cast<std::size_t>(s) + 1; i < lines.size(); ++i) {
-        if (lines[i].kind == LineKind::Section)
-            break;
-        if (lines[i].kind == LineKind::Key)
-            keys.emplace_back(lines[i].name, lines[i].value);
-    }
-    return keys;
+    return ini_section(ini_read(file), section);
+}
+
+std::vector<std::pair<std::string, std::string>> ini_section(const IniContent& ini, const std::string& section)
+{
+    const IniSection* s = first_section(ini, section);
+    return s ? s->keys : std::vector<std::pair<std::string, std::string>>{};
 }
 
 bool ini_put(const std::filesystem::path& file, const std::string& section, const std::string& key,

@@ -26,6 +26,20 @@ bool INI_WRITE(const std::string& type, const std::string& section, const std::s
 // The library's own INI file: program folder + "OSNOVKA.INI".
 std::filesystem::path OSNOVKA_INI();
 
+// A local file read once, for several look-ups: its sections in file order, each
+// with its keys in file order (keys before the first section are not in any).
+struct IniSection {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> keys;
+};
+using IniContent = std::vector<IniSection>;
+// Empty when the file is missing or cannot be read.
+IniContent ini_read(const std::filesystem::path& file);
+// The key of the first section of that name; nullopt when either is absent.
+std::optional<std::string> ini_value(const IniContent& ini, const std::string& section, const std::string& key);
+// The keys of the first section of that name; none when it is absent.
+std::vector<std::pair<std::string, std::string>> ini_section(const IniContent& ini, const std::string& section);
+
 // The same on a local file, for the library itself. ini_get: nullopt when the
 // file, the section or the key is absent. ini_section: the keys of a section in
 // file order. ini_put: false with the reason in `error` when the write failed;

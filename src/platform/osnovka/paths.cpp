@@ -70,7 +70,9 @@ std::optional<std::filesystem::path> MAP_PATH(const std::string& text)
     std::optional<std::string> best_rest;
     std::filesystem::path best_local;
     std::size_t best_len = 0;
-    for (const auto& [prefix_text, local] : ini_section(OSNOVKA_INI(), "PUTANJE")) {
+    // Every Windows path the program opens comes here: the file is read once.
+    IniContent ini = ini_read(OSNOVKA_INI());
+    for (const auto& [prefix_text, local] : ini_section(ini, "PUTANJE")) {
         std::string prefix = normalize_separators(prefix_text);
         while (prefix.size() > 2 && prefix.back() == '/')
             prefix.pop_back();
@@ -86,7 +88,7 @@ std::optional<std::filesystem::path> MAP_PATH(const std::string& text)
         return join_inside(best_local, *best_rest);
 
     if (is_drive(s)) {
-        Settings settings = read_settings();
+        Settings settings = read_settings(ini);
         std::string letter = rt::UPPER(s.substr(0, 1));
         if (!settings.usb_mount.empty() && rt::UPPER(settings.usb_letter) == letter)
             return join_inside(settings.usb_mount, *after_prefix(s, s.substr(0, 2)));

@@ -35,14 +35,18 @@ std::string default_editor()
 
 Settings read_settings()
 {
-    std::filesystem::path ini = OSNOVKA_INI();
+    return read_settings(ini_read(OSNOVKA_INI()));
+}
+
+Settings read_settings(const IniContent& ini)
+{
     Settings s;
-    s.stampa_txt_fajla = ini_get(ini, "FASTREPORT", "stampa_txt_fajla").value_or("");
-    s.usb_letter = ini_get(ini, "Korendir_CFG", "CFG_ZIPDRAJV").value_or("");
-    s.database = static_cast<int>(rt::VAL(ini_get(ini, "APPSYS", "database").value_or("0")));
-    s.usb_mount = ini_get(ini, "SISTEM", "usb_drajv").value_or("");
-    s.editor = ini_get(ini, "SISTEM", "editor").value_or(default_editor());
-    s.backup_root = ini_get(ini, "SISTEM", "arhiva").value_or(default_backup_root());
+    s.stampa_txt_fajla = ini_value(ini, "FASTREPORT", "stampa_txt_fajla").value_or("");
+    s.usb_letter = ini_value(ini, "Korendir_CFG", "CFG_ZIPDRAJV").value_or("");
+    s.database = static_cast<int>(rt::VAL(ini_value(ini, "APPSYS", "database").value_or("0")));
+    s.usb_mount = ini_value(ini, "SISTEM", "usb_drajv").value_or("");
+    s.editor = ini_value(ini, "SISTEM", "editor").value_or(default_editor());
+    s.backup_root = ini_value(ini, "SISTEM", "arhiva").value_or(default_backup_root());
     if (s.backup_root.empty())
         s.backup_root = default_backup_root();
     return s;

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/osnovka/ini.h"
+
 namespace osnovka {
 
 struct Settings {
@@ -24,6 +26,8 @@ struct Settings {
 };
 
 Settings read_settings();
+// The same from OSNOVKA.INI as already read.
+Settings read_settings(const IniContent& ini);
 
 // The root folder name for [APPSYS] database: 0 "KORENDIR", 1..5 "KORENDIR1".."KORENDIR5";
 // any other value gives "KORENDIR".
