@@ -52,7 +52,7 @@ bool parse_template(const std::string& text, ReportTemplate& out, std::string& e
     bool in_report = false;
     bool ok = true;
     TemplateSection* section = nullptr;
-    while (!xml.atEnd() && ok) {
+    while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isEndElement() && xml.name() == QLatin1String("section"))
             section = nullptr;
