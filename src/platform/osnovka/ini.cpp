@@ -1,9 +1,5 @@
 #include "platform/osnovka/ini.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -14,6 +10,7 @@
 #include "platform/osnovka/state.h"
 #include "platform/osnovka/folders.h"
 #include "runtime/codepage.h"
+#include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 
@@ -94,51 +91,6 @@ long find_section(const std::vector<IniLine>& lines, const std::string& section)
         if (lines[i].kind == LineKind::Section && same_name(lines[i].name, section))
             return static_cast<long>(i);
     return -1;
-}
-
-// Writes the bytes to a temporary file beside `file` and renames it over `file`.
-bool replace_file(const std::filesystem::path& file, const std::string& bytes, std::string& error)
-{
-    std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-    std::string tmpl = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    auto fail = [&](int err) {
-        error = std::strerror(err);
-        ::close(fd);
-        ::unlink(name.data());
-        return false;
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    struct stat old {};
-    mode_t mode = ::stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        error = std::strerror(errno);
-        ::unlink(name.data());
-        return false;
-    }
-    if (::rename(name.data(), file.c_str()) != 0) {
-        error = std::strerror(errno);
-        ::unlink(name.data());
-        return false;
-    }
-    return true;
 }
 
 const IniSection* first_section(const IniContent& ini, const std::string& section)
@@ -261,10 +213,13 @@ bool ini_put(const std::filesystem::path& file, const std::string& section, cons
             lines.insert(lines.begin() + static_cast<long>(insert_at), parse_line(key + "=" + value));
     }
 
-    std::string out;
+    std::vector<std::string> out;
     for (const IniLine& line : lines)
-        out += line.text + "\r\n";
-    return replace_file(file, rt::to_cp1250(out), error);
+        out.push_back(line.text);
+    if (rt::WRITE_LINES(file.string(), out))
+        return true;
+    error = rt::last_error();
+    return false;
 }
 
 rt::Value INI_READ(const std::string& type, const std::string& section, const std::string& key,
