@@ -10,14 +10,19 @@ namespace osnovka {
 
 namespace {
 
-void show(gui::BoxKind kind, const std::string& text, const std::string& title, const std::string& style)
+gui::Box message_box(gui::BoxKind kind, const std::string& text, const std::string& title, const std::string& style)
 {
     gui::Box box;
     box.kind = kind;
     box.lines = gui::split_message(text);
     box.title = title;
     box.style = style;
-    gui::show_box(box);
+    return box;
+}
+
+void show(gui::BoxKind kind, const std::string& text, const std::string& title, const std::string& style)
+{
+    gui::show_box(message_box(kind, text, title, style));
 }
 
 } // namespace
@@ -55,22 +60,13 @@ void C__PROCITAJ(const std::string& text, const std::string& title, const std::s
 
 bool C__NEDA(const std::string& text, const std::string& title, const std::string&, const std::string& style)
 {
-    gui::Box box;
-    box.kind = gui::BoxKind::Question;
-    box.lines = gui::split_message(text);
-    box.title = title;
-    box.style = style;
-    return gui::show_box(box).yes;
+    return gui::show_box(message_box(gui::BoxKind::Question, text, title, style)).yes;
 }
 
 int ALERTBOX(const std::string& text, const std::vector<std::string>& buttons, int default_button,
              const std::string& title, const std::string& style)
 {
-    gui::Box box;
-    box.kind = gui::BoxKind::Alert;
-    box.lines = gui::split_message(text);
-    box.title = title;
-    box.style = style;
+    gui::Box box = message_box(gui::BoxKind::Alert, text, title, style);
     box.buttons = buttons;
     box.default_button = default_button;
     int pressed = gui::show_box(box).button;
