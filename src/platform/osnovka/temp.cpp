@@ -19,10 +19,10 @@ namespace {
 // true when a file named `stem` or `stem.<anything>` exists in the folder.
 bool stem_in_use(const std::filesystem::path& folder, const std::string& stem)
 {
+    const std::string s = rt::UPPER(stem);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = rt::UPPER(entry.path().filename().string());
-        std::string s = rt::UPPER(stem);
         if (name == s || name.rfind(s + ".", 0) == 0)
             return true;
     }
