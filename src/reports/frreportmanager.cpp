@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <source_location>
+#include <utility>
 
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/program.h"
@@ -116,15 +117,13 @@ void frReportManager::FrNotifyError(const rt::Error& oError)
         bSaveError(oError);
         return;
     }
-    // The default handler was in force: hand the error to it.
-    rt::ErrorHandler guard = rt::set_error_handler({});
-    try {
-        rt::handle_error(oError);
-    } catch (...) {
-        rt::set_error_handler(guard);
-        throw;
-    }
-    rt::set_error_handler(guard);
+    // The default handler was in force: hand the error to it, with this guard put back
+    // afterwards, also when the default handler throws.
+    struct Restore {
+        rt::ErrorHandler guard;
+        ~Restore() { rt::set_error_handler(std::move(guard)); }
+    } restore{rt::set_error_handler({})};
+    rt::handle_error(oError);
 }
 
 frReportManager& frReportManager::DestroyFR()
