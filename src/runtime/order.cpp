@@ -84,7 +84,8 @@ void describe_key(const WorkArea& a, Order& o)
     const std::string blank = dbf_blank_record(a.table.header);
     const RecordSource src(a.table.header, blank, o.names);
     o.key_type = o.expr.key_type(src);
-    o.key_len = o.expr.key_length(src);
+    o.expr_len = o.expr.key_length(src);
+    o.key_len = o.expr_len;
     o.key_dec = o.expr.key_decimals(src);
 }
 
@@ -228,7 +229,8 @@ void sync_cursor(WorkArea& a, Order& o)
 
 std::string order_key(const WorkArea& a, const Order& o, const std::string& rec)
 {
-    std::string k = o.expr.evaluate(RecordSource(a.table.header, rec, o.names));
+    // The expression's length is fixed by the field definitions, taken once in describe_key.
+    std::string k = o.expr.evaluate(RecordSource(a.table.header, rec, o.names), o.expr_len);
     k.resize(static_cast<std::size_t>(o.key_len), ' ');
     return k;
 }

@@ -22,6 +22,7 @@ struct Order {
     char key_type = 'C';
     int key_len = 0;
     int key_dec = 0;
+    int expr_len = 0;   // the length the expression's value takes for this table's fields
     std::filesystem::path path;
     int lock_fd = -1;   // holds the index file's share byte while the order is open
     mutable std::vector<std::pair<std::string, int>> names;   // field positions the key reads
