@@ -11,6 +11,11 @@ BoxAnswer show_box(const Box& box)
     return current_backend().show_box(box);
 }
 
+BoxAnswer acknowledged()
+{
+    return BoxAnswer{1, true, false, ""};
+}
+
 std::vector<std::string> split_message(const std::string& text)
 {
     std::vector<std::string> lines;

@@ -49,6 +49,9 @@ struct BoxAnswer {
     std::string text{};            // Input / Password
 };
 
+// The answer to a box that asks nothing (a message, a notice): taken note of.
+BoxAnswer acknowledged();
+
 // Shows a box through the installed backend (see backend.h).
 BoxAnswer show_box(const Box& box);
 

@@ -87,7 +87,7 @@ public:
         std::cerr << box_line(box) << "\n";
         if (needs_answer(box.kind))
             throw ScriptError("Pitanje bez skripte (nijedan prikaz nije instaliran): " + box.title);
-        return BoxAnswer{1, true, false, ""};
+        return acknowledged();
     }
     rt::Date pop_date(const rt::Date& start) override
     {
@@ -275,7 +275,7 @@ BoxAnswer Script::answer_box(const Box& box)
     boxes_.push_back({box.kind, box.lines, box.title, box.style, box.buttons, box.default_button});
     log_line(box_line(box));
     if (!needs_answer(box.kind))
-        return BoxAnswer{1, true, false, ""};
+        return acknowledged();
     Answer a;
     if (step_mode_) {
         auto step = next_step_past_expectations();

@@ -124,7 +124,7 @@ gui::BoxAnswer read_only_text(const gui::Box& box, QWidget* parent)
     QRect area = dlg.screen() ? dlg.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     dlg.resize(area.width() * 4 / 5, area.height() * 4 / 5);
     dlg.exec();
-    return {1, true, false, ""};
+    return gui::acknowledged();
 }
 
 // A notice that stays up while the caller works on without an event loop: wait until
@@ -163,11 +163,11 @@ gui::BoxAnswer show_qt_box(const gui::Box& box, Notices& notices, QWidget* paren
         w->setMargin(24);
         notices.wait = w;
         show_notice(w, parent);
-        return {1, true, false, ""};
+        return gui::acknowledged();
     }
     case gui::BoxKind::WaitClose:
         delete notices.wait;
-        return {1, true, false, ""};
+        return gui::acknowledged();
     case gui::BoxKind::ProgressOpen: {
         delete notices.progress;
         auto* p = new QProgressDialog(joined(box), QString(), 0, static_cast<int>(box.total), parent);
@@ -177,17 +177,17 @@ gui::BoxAnswer show_qt_box(const gui::Box& box, Notices& notices, QWidget* paren
         p->setValue(0);
         notices.progress = p;
         show_notice(p, parent);
-        return {1, true, false, ""};
+        return gui::acknowledged();
     }
     case gui::BoxKind::ProgressStep:
         if (notices.progress) {
             notices.progress->setValue(static_cast<int>(box.step));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
-        return {1, true, false, ""};
+        return gui::acknowledged();
     case gui::BoxKind::ProgressClose:
         delete notices.progress;
-        return {1, true, false, ""};
+        return gui::acknowledged();
     default:
         return message(box, parent);
     }
