@@ -82,16 +82,14 @@ std::string dataset_field(Evaluation& ev, const std::string& dataset, const std:
     if (area == 0)
         return "";
     const rt::Structure& s = area_structure(ev, area);
-    const std::string wanted = rt::UPPER(field);
-    for (const rt::FieldDef& def : s) {
-        if (rt::UPPER(def.name) == wanted) {
-            rt::AreaKeeper keep;
-            rt::SELECT(area);
-            return field_text(rt::FIELDGET(def.name), def);
-        }
+    rt::AreaKeeper keep;
+    rt::SELECT(area);
+    const int pos = rt::FIELDPOS(field);
+    if (pos < 1 || static_cast<std::size_t>(pos) > s.size()) {
+        ev.error("Nepoznato polje " + dataset + "." + field);
+        return "";
     }
-    ev.error("Nepoznato polje " + dataset + "." + field);
-    return "";
+    return field_text(rt::FIELDGET(pos), s[static_cast<std::size_t>(pos - 1)]);
 }
 
 std::string named_value(Evaluation& ev, const std::string& name)
