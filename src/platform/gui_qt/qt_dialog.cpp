@@ -136,9 +136,7 @@ QWidget* DialogWindow::make_widget(int index, QWidget* parent)
         auto* b = new QPushButton(parent);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::StrongFocus);
-        connect(b, &QPushButton::clicked, this, [this, index] {
-            run_action([this, index] { gui::press_element(dialog_, index); });
-        });
+        connect(b, &QPushButton::clicked, this, [this, index] { press(index); });
         w = b;
         break;
     }
@@ -148,7 +146,7 @@ QWidget* DialogWindow::make_widget(int index, QWidget* parent)
                                                        : new QRadioButton(parent);
         b->setAutoExclusive(false);
         connect(b, &QAbstractButton::clicked, this, [this, index] {
-            run_action([this, index] { gui::press_element(dialog_, index); });
+            press(index);
             update_all();
         });
         w = b;
@@ -320,8 +318,7 @@ void DialogWindow::build_menus()
         int index = static_cast<int>(i);
         if (!has_items) {
             QAction* a = menubar_->addAction(escape_menu(e.caption()));
-            connect(a, &QAction::triggered, this,
-                    [this, index] { run_action([this, index] { gui::press_element(dialog_, index); }); });
+            connect(a, &QAction::triggered, this, [this, index] { press(index); });
             actions_[i] = a;
             continue;
         }
@@ -338,9 +335,7 @@ void DialogWindow::build_menus()
             }
             QAction* a = menu->addAction(escape_menu(item.caption()));
             int item_index = static_cast<int>(k);
-            connect(a, &QAction::triggered, this, [this, item_index] {
-                run_action([this, item_index] { gui::press_element(dialog_, item_index); });
-            });
+            connect(a, &QAction::triggered, this, [this, item_index] { press(item_index); });
             actions_[k] = a;
         }
     }
@@ -590,6 +585,11 @@ void DialogWindow::run_action(const std::function<void()>& fn)
 void DialogWindow::close_soon()
 {
     QTimer::singleShot(0, this, [this] { QDialog::done(0); });
+}
+
+void DialogWindow::press(int index)
+{
+    run_action([this, index] { gui::press_element(dialog_, index); });
 }
 
 void DialogWindow::commit(int index)

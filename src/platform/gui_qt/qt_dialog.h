@@ -53,6 +53,7 @@ private:
     void build_menus();
     void sync_browse(int index);
     void commit(int index);
+    void press(int index);   // a click, menu choice or toggle, run as an action
     int index_of(QObject* object) const;
     void fit_window();
 
