@@ -312,6 +312,14 @@ private:
     bool blank_;
 };
 
+// The parsed expression; a default-constructed KeyExpr has none.
+const KeyNode& parsed(const std::unique_ptr<KeyNode>& root)
+{
+    if (!root)
+        throw Error("Prazan izraz ključa", "", "INDEX");
+    return *root;
+}
+
 std::string fit(std::string bytes, int len)
 {
     bytes.resize(static_cast<std::size_t>(len), ' ');
@@ -358,11 +366,10 @@ std::string KeyExpr::evaluate(const FieldSource& rec) const
 
 std::string KeyExpr::evaluate(const FieldSource& rec, int key_len) const
 {
-    if (!root_)
-        throw Error("Prazan izraz ključa", "", "INDEX");
+    const KeyNode& root = parsed(root_);
     const KeyEval ev(text_, rec, false);
-    const Value v = ev.eval(*root_);
-    if (const FieldDef* d = ev.def(*root_); d && d->type == 'N')
+    const Value v = ev.eval(root);
+    if (const FieldDef* d = ev.def(root); d && d->type == 'N')
         return numeric_key(as_number(v), key_len, d->dec);
     switch (type_letter(v)) {
     case 'C': return fit(to_cp1250(std::get<std::string>(v)), key_len);
@@ -425,18 +432,16 @@ bool KeyExpr::operands(std::vector<KeyOperand>& out) const
 
 char KeyExpr::key_type(const FieldSource& rec) const
 {
-    if (!root_)
-        throw Error("Prazan izraz ključa", "", "INDEX");
-    return type_letter(KeyEval(text_, rec, true).eval(*root_));
+    const KeyNode& root = parsed(root_);
+    return type_letter(KeyEval(text_, rec, true).eval(root));
 }
 
 int KeyExpr::key_length(const FieldSource& rec) const
 {
-    if (!root_)
-        throw Error("Prazan izraz ključa", "", "INDEX");
+    const KeyNode& root = parsed(root_);
     const KeyEval ev(text_, rec, true);
-    const Value v = ev.eval(*root_);
-    if (const FieldDef* d = ev.def(*root_))
+    const Value v = ev.eval(root);
+    if (const FieldDef* d = ev.def(root))
         return d->type == 'D' ? 8 : d->len;
     switch (type_letter(v)) {
     case 'C': return static_cast<int>(to_cp1250(std::get<std::string>(v)).size());
@@ -448,10 +453,9 @@ int KeyExpr::key_length(const FieldSource& rec) const
 
 int KeyExpr::key_decimals(const FieldSource& rec) const
 {
-    if (!root_)
-        throw Error("Prazan izraz ključa", "", "INDEX");
+    const KeyNode& root = parsed(root_);
     const KeyEval ev(text_, rec, true);
-    if (const FieldDef* d = ev.def(*root_); d && d->type == 'N')
+    if (const FieldDef* d = ev.def(root); d && d->type == 'N')
         return d->dec;
     return 0;
 }
