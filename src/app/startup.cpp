@@ -1,4 +1,3 @@
-#include "reports/reports_state.h"
 #include "app/startup.h"
 
 #include "app/hooks.h"
@@ -9,6 +8,7 @@
 #include "platform/osnovka/progress.h"
 #include "platform/vuzuzozuv/database.h"
 #include "platform/vuzuzozuv/server.h"
+#include "reports/reports_state.h"
 #include "runtime/errhandler.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
