@@ -54,6 +54,12 @@ const Verb kVerbs[] = {
     {"cancel", 1}, {"date", 1},   {"expect-box", 1},
 };
 
+// The start of a message about one line of the script.
+std::string at_line(int line)
+{
+    return "Skripta, red " + std::to_string(line) + ": ";
+}
+
 // Splits `rest` into n arguments; the last takes the rest of the line.
 std::vector<std::string> split_args(std::string rest, int n, int line)
 {
@@ -63,7 +69,7 @@ std::vector<std::string> split_args(std::string rest, int n, int line)
         rest = start == std::string::npos ? "" : rest.substr(start);
         if (i == n - 1) {
             if (rest.empty())
-                throw ScriptError("Skripta, red " + std::to_string(line) + ": nedostaje argument");
+                throw ScriptError(at_line(line) + "nedostaje argument");
             args.push_back(rest == "\"\"" ? std::string() : rest);
             break;
         }
@@ -71,7 +77,7 @@ std::vector<std::string> split_args(std::string rest, int n, int line)
         if (!rest.empty() && rest[0] == '"') {
             end = rest.find('"', 1);
             if (end == std::string::npos)
-                throw ScriptError("Skripta, red " + std::to_string(line) + ": nezatvoren navodnik");
+                throw ScriptError(at_line(line) + "nezatvoren navodnik");
             args.push_back(rest.substr(1, end - 1));
             ++end;
         } else {
@@ -97,7 +103,7 @@ long to_number(const std::string& text, int line)
     char* end = nullptr;
     long n = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0')
-        throw ScriptError("Skripta, red " + std::to_string(line) + ": nije broj: " + text);
+        throw ScriptError(at_line(line) + "nije broj: " + text);
     return n;
 }
 
@@ -127,12 +133,12 @@ std::vector<Script::Step> parse_script(const std::string& text)
             if (step.verb == v.name)
                 verb = &v;
         if (!verb)
-            throw ScriptError("Skripta, red " + std::to_string(line) + ": nepoznat korak: " + step.verb);
+            throw ScriptError(at_line(line) + "nepoznat korak: " + step.verb);
         if (verb->args == -1) {
             std::vector<std::string> word = split_args(rest, 2, line);
             int n = answer_arg_count(word[0]);
             if (n < 0)
-                throw ScriptError("Skripta, red " + std::to_string(line) + ": nepoznat odgovor: " + word[0]);
+                throw ScriptError(at_line(line) + "nepoznat odgovor: " + word[0]);
             step.args = split_args(word[1], n, line);
             step.args.insert(step.args.begin(), word[0]);
         } else if (verb->args > 0) {
@@ -202,10 +208,10 @@ void Script::run_step(Dialog& dialog, const Step& step)
         while (k < boxes_.size() && !title_matches(step.args[0], boxes_[k].title))
             ++k;
         if (k == boxes_.size())
-            fail("Skripta, red " + std::to_string(step.line) + ": nije prikazan prozor " + step.args[0]);
+            fail(at_line(step.line) + "nije prikazan prozor " + step.args[0]);
         expect_cursor_ = k + 1;
     } else {
-        fail("Skripta, red " + std::to_string(step.line) + ": nema otvorenog pitanja za korak " + v);
+        fail(at_line(step.line) + "nema otvorenog pitanja za korak " + v);
     }
 }
 
@@ -228,7 +234,7 @@ void Script::run_steps(OpenDialog& open)
             std::string what = e.what();
             if (what.rfind("Skripta", 0) == 0 || what.rfind("Neočekivan", 0) == 0)
                 throw;
-            fail("Skripta, red " + std::to_string(step.line) + ": " + what);
+            fail(at_line(step.line) + what);
         }
     }
 }
