@@ -21,12 +21,28 @@ const DbfField& field_named(WorkArea& a, const std::string& name, const char* op
     return a.table.header.fields[static_cast<std::size_t>(i)];
 }
 
+void require_writable(const WorkArea& a, const char* operation)
+{
+    if (a.table.readonly)
+        throw Error("Tabela je otvorena samo za čitanje", a.table.path.string(), operation);
+}
+
+// A record just appended to the table becomes the current one, still to be indexed.
+void take_appended(WorkArea& a, std::uint32_t recno, const std::string& rec)
+{
+    a.recno = recno;
+    a.rec = rec;
+    a.orig = rec;
+    a.eof = a.bof = false;
+    a.fresh = true;
+    a.dirty = true;
+}
+
 void put_field(WorkArea& a, const DbfField& f, const Value& v)
 {
     if (a.eof)
         return;   // the phantom record takes no writes
-    if (a.table.readonly)
-        throw Error("Tabela je otvorena samo za čitanje", a.table.path.string(), "FIELDPUT");
+    require_writable(a, "FIELDPUT");
     dbf_encode(f, v, a.rec);
     a.dirty = true;
 }
@@ -85,12 +101,7 @@ std::uint32_t record_count(WorkArea& a) { return dbf_count(a.table); }
 void record_append(WorkArea& a, const std::string& rec)
 {
     record_flush(a);
-    a.recno = dbf_append(a.table, rec);
-    a.rec = rec;
-    a.orig = rec;
-    a.eof = a.bof = false;
-    a.fresh = true;
-    a.dirty = true;
+    take_appended(a, dbf_append(a.table, rec), rec);
     record_flush(a);
 }
 
@@ -173,8 +184,7 @@ void GATHER(const std::vector<Value>& values)
             dbf_encode(fields[i], values[i], rec);
     if (a.eof)
         return;
-    if (a.table.readonly)
-        throw Error("Tabela je otvorena samo za čitanje", a.table.path.string(), "GATHER");
+    require_writable(a, "GATHER");
     a.rec = rec;
     a.dirty = true;
 }
@@ -184,16 +194,10 @@ bool DBAPPEND()
     WorkArea& a = current_area("DBAPPEND");
     try {
         record_flush(a);
-        if (a.table.readonly)
-            throw Error("Tabela je otvorena samo za čitanje", a.table.path.string(), "DBAPPEND");
+        require_writable(a, "DBAPPEND");
         const std::string blank = dbf_blank_record(a.table.header);
         const std::uint32_t recno = dbf_append(a.table, blank);
-        a.recno = recno;
-        a.rec = blank;
-        a.orig = blank;
-        a.eof = a.bof = false;
-        a.dirty = true;
-        a.fresh = true;
+        take_appended(a, recno, blank);
         if (!a.table.exclusive && !DBRLOCK(recno))
             throw Error("Novi slog se ne može zaključati", a.table.path.string(), "DBAPPEND");
     } catch (const Error& e) {
@@ -210,8 +214,7 @@ void set_delete_mark(const char* operation, char mark)
     WorkArea& a = current_area(operation);
     if (a.eof)
         return;
-    if (a.table.readonly)
-        throw Error("Tabela je otvorena samo za čitanje", a.table.path.string(), operation);
+    require_writable(a, operation);
     a.rec[0] = mark;
     a.dirty = true;
 }
