@@ -192,7 +192,7 @@ PathMapper set_path_mapper(PathMapper mapper)
 
 fs::path resolve_path(const std::string& name, const std::string& default_ext)
 {
-    std::string s = TRIM(LTRIM(name));
+    std::string s = ALLTRIM(name);
     std::replace(s.begin(), s.end(), '\\', '/');
     if (s.empty()) {
         set_last_error("PRAZNO IME DATOTEKE");
@@ -297,7 +297,7 @@ bool FOLDER_CREATE(const std::string& path)
 std::vector<DirEntry> DIRECTORY(const std::string& mask)
 {
     std::vector<DirEntry> out;
-    std::string s = TRIM(LTRIM(mask));
+    std::string s = ALLTRIM(mask);
     std::replace(s.begin(), s.end(), '\\', '/');
     const std::size_t slash = s.rfind('/');
     const std::string folder_text = slash == std::string::npos ? "." : (slash == 0 ? "/" : s.substr(0, slash));
