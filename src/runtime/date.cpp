@@ -161,10 +161,12 @@ Date STOD(const std::string& yyyymmdd)
 {
     if (yyyymmdd.size() != 8)
         return Date();
-    for (char c : yyyymmdd)
-        if (!std::isdigit(static_cast<unsigned char>(c)))
+    int v = 0;
+    for (char c : yyyymmdd) {
+        if (c < '0' || c > '9')
             return Date();
-    const int v = std::stoi(yyyymmdd);
+        v = v * 10 + (c - '0');
+    }
     return Date::from_ymd(v / 10000, v / 100 % 100, v % 100);
 }
 

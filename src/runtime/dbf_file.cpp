@@ -280,24 +280,6 @@ double parse_number(std::string_view raw)
     return v;
 }
 
-Date parse_date(std::string_view raw)
-{
-    if (raw.size() != 8)
-        return Date();
-    int parts[3] = {0, 0, 0};
-    const int widths[3] = {4, 2, 2};
-    std::size_t at = 0;
-    for (int i = 0; i < 3; ++i) {
-        for (int k = 0; k < widths[i]; ++k, ++at) {
-            const char c = raw[at];
-            if (c < '0' || c > '9')
-                return Date();
-            parts[i] = parts[i] * 10 + (c - '0');
-        }
-    }
-    return Date::from_ymd(parts[0], parts[1], parts[2]);
-}
-
 std::string compact_number(double n)
 {
     if (n == std::floor(n) && std::fabs(n) < 1e15)
@@ -558,7 +540,7 @@ Value dbf_decode(const DbfField& f, std::string_view record)
     case 'N':
         return parse_number(raw);
     case 'D':
-        return parse_date(raw);
+        return STOD(std::string(raw));
     case 'L':
         return raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y';
     default:
