@@ -66,20 +66,12 @@ std::string two(int v)
     return buf;
 }
 
-std::string system_time()
+std::tm local_now()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return two(local.tm_hour) + ":" + two(local.tm_min) + ":" + two(local.tm_sec);
-}
-
-Date system_today()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return Date::from_ymd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return local;
 }
 
 } // namespace
@@ -177,16 +169,20 @@ int DAY(const Date& d) { return d.day(); }
 Date BOY(const Date& d) { return d.empty() ? Date() : Date::from_ymd(d.year(), 1, 1); }
 Date EOY(const Date& d) { return d.empty() ? Date() : Date::from_ymd(d.year(), 12, 31); }
 
+Date date_of(const std::tm& t) { return Date::from_ymd(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday); }
+
+std::string time_of(const std::tm& t) { return two(t.tm_hour) + ":" + two(t.tm_min) + ":" + two(t.tm_sec); }
+
 Date DATE()
 {
     const Clock& c = process().clock;
-    return c.today ? c.today() : system_today();
+    return c.today ? c.today() : date_of(local_now());
 }
 
 std::string TIME()
 {
     const Clock& c = process().clock;
-    return c.time ? c.time() : system_time();
+    return c.time ? c.time() : time_of(local_now());
 }
 
 int SECONDS_NOW()

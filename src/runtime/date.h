@@ -3,6 +3,7 @@
 // "dd.mm.yyyy" display form and the "yyyymmdd" storage form.
 #include <compare>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,10 @@ int MONTH(const Date& d);
 int DAY(const Date& d);
 Date BOY(const Date& d);                     // 1 January of d's year
 Date EOY(const Date& d);                     // 31 December of d's year
+
+// The date and the time of day "hh:mm:ss" of a broken-down local time.
+Date date_of(const std::tm& t);
+std::string time_of(const std::tm& t);
 
 // The clock: today's date and the time of day "hh:mm:ss". Tests inject their own.
 struct Clock {

@@ -94,11 +94,6 @@ bool wildcard_match(std::u32string_view pattern, std::u32string_view text)
     return p == pattern.size();
 }
 
-std::string two_digits(int v)
-{
-    return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
-}
-
 bool write_all(int fd, const char* data, std::size_t size)
 {
     std::size_t done = 0;
@@ -327,8 +322,8 @@ std::vector<DirEntry> DIRECTORY(const std::string& mask)
                 std::chrono::file_clock::to_sys(written));
             std::tm local{};
             localtime_r(&t, &local);
-            e.date = Date::from_ymd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-            e.time = two_digits(local.tm_hour) + ":" + two_digits(local.tm_min) + ":" + two_digits(local.tm_sec);
+            e.date = date_of(local);
+            e.time = time_of(local);
         }
         out.push_back(e);
     }
