@@ -12,12 +12,15 @@ namespace {
 
 const char* const kKnownEngines[] = {"DBFNTX", "FOXCDX", "ADSDBE"};
 
-bool is_known_engine(const std::string& upper_name)
-{
-    return std::find(std::begin(kKnownEngines), std::end(kKnownEngines), upper_name) != std::end(kKnownEngines);
-}
+std::string engine_name(const std::string& name) { return UPPER(ALLTRIM(name)); }
 
 } // namespace
+
+bool known_engine(const std::string& name)
+{
+    return std::find(std::begin(kKnownEngines), std::end(kKnownEngines), engine_name(name)) !=
+           std::end(kKnownEngines);
+}
 
 ErrorHandler set_error_handler(ErrorHandler handler)
 {
@@ -82,9 +85,9 @@ std::vector<std::string> OPERATION_STACK()
 
 bool DBELOAD(const std::string& name)
 {
-    const std::string upper = UPPER(ALLTRIM(name));
-    if (!is_known_engine(upper))
+    if (!known_engine(name))
         return false;
+    const std::string upper = engine_name(name);
     auto& engines = process().engines;
     if (std::find(engines.begin(), engines.end(), upper) == engines.end())
         engines.push_back(upper);
@@ -94,7 +97,7 @@ bool DBELOAD(const std::string& name)
 bool DBE_IS_LOADED(const std::string& name)
 {
     const auto& engines = process().engines;
-    return std::find(engines.begin(), engines.end(), UPPER(ALLTRIM(name))) != engines.end();
+    return std::find(engines.begin(), engines.end(), engine_name(name)) != engines.end();
 }
 
 std::vector<std::string> DBELIST() { return process().engines; }
@@ -103,7 +106,7 @@ bool DBESETDEFAULT(const std::string& name)
 {
     if (!DBE_IS_LOADED(name))
         return false;
-    process().default_engine = UPPER(ALLTRIM(name));
+    process().default_engine = engine_name(name);
     return true;
 }
 

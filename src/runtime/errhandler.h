@@ -32,6 +32,7 @@ std::vector<std::string> OPERATION_STACK(); // innermost first
 
 // Table engines known by name ("DBFNTX", "FOXCDX", "ADSDBE"), matched without regard
 // to case. Loading an unknown name gives false.
+bool known_engine(const std::string& name);   // one of the known names (blanks around it ignored)
 bool DBELOAD(const std::string& name);
 bool DBE_IS_LOADED(const std::string& name);
 std::vector<std::string> DBELIST();           // loaded engines in load order

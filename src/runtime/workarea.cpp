@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "runtime/errhandler.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 
@@ -12,11 +13,7 @@ namespace {
 
 std::string upper_alias(const std::string& s) { return UPPER(ALLTRIM(s)); }
 
-bool known_driver(const std::string& driver)
-{
-    const std::string d = upper_alias(driver);
-    return d.empty() || d == "DBFNTX" || d == "FOXCDX" || d == "ADSDBE";
-}
+bool known_driver(const std::string& driver) { return ALLTRIM(driver).empty() || known_engine(driver); }
 
 // Closes everything of the area; the text of a write that failed on the way, or "".
 std::string close_area(WorkArea& a)
