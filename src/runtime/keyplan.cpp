@@ -67,36 +67,9 @@ bool plain_number(const char* p, int len, int dec)
     return true;
 }
 
-int days_in_month(int y, int m)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
-        return 29;
-    return days[m - 1];
-}
-
-int digits_value(const char* p, int n)
-{
-    int v = 0;
-    for (int i = 0; i < n; ++i)
-        v = v * 10 + (p[i] - '0');
-    return v;
-}
-
-// A date field's bytes that DTOS gives back as they are: eight digits of a real date.
-bool plain_date(const char* p)
-{
-    for (int i = 0; i < 8; ++i)
-        if (!is_digit(p[i]))
-            return false;
-    const int y = digits_value(p, 4), m = digits_value(p + 4, 2), d = digits_value(p + 6, 2);
-    if (y < 1 || m < 1 || m > 12 || d < 1 || d > days_in_month(y, m))
-        return false;
-    const Date date = Date::from_ymd(y, m, d);
-    if (date.empty())
-        return false;
-    return y >= 1000 || DTOS(date) == std::string(p, 8);
-}
+// A date field's bytes that DTOS gives back as they are: eight digits of a real date, which
+// DTOS writes with the same zero-padded digits.
+bool plain_date(const char* p) { return !STOD(std::string(p, 8)).empty(); }
 
 bool all_blank(const char* p, int len)
 {
