@@ -7,45 +7,22 @@
 #include "runtime/error.h"
 #include "runtime/filelock.h"
 #include "runtime/files.h"
+#include "test_dbf_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using dbf_test::read_file;
+using dbf_test::write_file;
 
 // A fresh folder per test, entered as the current folder; left again afterwards.
-class FilesTest : public ::testing::Test {
+class FilesTest : public dbf_test::TableTest {
 protected:
-    void SetUp() override
-    {
-        old_cwd_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("rt_files_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    void TearDown() override
-    {
-        fs::current_path(old_cwd_);
-        fs::remove_all(dir_);
-    }
     std::size_t entries() const
     {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
     }
-    fs::path dir_;
-    fs::path old_cwd_;
 };
 
 // Holds a file open as a table does (the shared-open lock); released on destruction.
@@ -57,11 +34,11 @@ struct HeldFile {
 
 TEST_F(FilesTest, FindsNamesWithoutRegardToCase)
 {
-    write_bytes(dir_ / "KUPON1.DBF", "x");
-    write_bytes(dir_ / "kupon2.xxx", "x");
-    write_bytes(dir_ / "adm", "x");
+    write_file(dir_ / "KUPON1.DBF", "x");
+    write_file(dir_ / "kupon2.xxx", "x");
+    write_file(dir_ / "adm", "x");
     fs::create_directories(dir_ / "Firme" / "FIRMA-01");
-    write_bytes(dir_ / "Firme" / "FIRMA-01" / "Smena.Dbf", "x");
+    write_file(dir_ / "Firme" / "FIRMA-01" / "Smena.Dbf", "x");
     struct Case {
         std::string name, ext;
         fs::path expected;
@@ -105,17 +82,17 @@ TEST_F(FilesTest, UnmappedWindowsPathsAreUnreachable)
 
 TEST_F(FilesTest, EraseRenameAndFolders)
 {
-    write_bytes(dir_ / "A.TXT", "a");
-    write_bytes(dir_ / "B.TXT", "b");
+    write_file(dir_ / "A.TXT", "a");
+    write_file(dir_ / "B.TXT", "b");
     EXPECT_TRUE(rt::FERASE("a.txt"));
     EXPECT_FALSE(fs::exists(dir_ / "A.TXT"));
     EXPECT_FALSE(rt::FERASE("a.txt"));
     EXPECT_FALSE(rt::FRENAME("b.txt", "B.TXT"));   // the target exists (the same file)
     EXPECT_TRUE(rt::FRENAME("b.txt", "C.TXT"));
-    EXPECT_EQ(read_bytes(dir_ / "C.TXT"), "b");
-    write_bytes(dir_ / "D.TXT", "d");
+    EXPECT_EQ(read_file(dir_ / "C.TXT"), "b");
+    write_file(dir_ / "D.TXT", "d");
     EXPECT_FALSE(rt::FRENAME("c.txt", "d.txt"));   // never replaces an existing file
-    EXPECT_EQ(read_bytes(dir_ / "D.TXT"), "d");
+    EXPECT_EQ(read_file(dir_ / "D.TXT"), "d");
 
     EXPECT_FALSE(rt::FOLDER_EXISTS("x/y/z"));
     EXPECT_TRUE(rt::FOLDER_CREATE("x/y/z"));
@@ -128,29 +105,29 @@ TEST_F(FilesTest, EraseRenameAndFolders)
 
 TEST_F(FilesTest, HeldTablesAreNeverErasedReplacedOrRenamed)
 {
-    write_bytes(dir_ / "KUPON2.DBF", "table");
-    write_bytes(dir_ / "OTHER.DBF", "other");
+    write_file(dir_ / "KUPON2.DBF", "table");
+    write_file(dir_ / "OTHER.DBF", "other");
     HeldFile held(dir_ / "KUPON2.DBF");
     EXPECT_FALSE(rt::FERASE("kupon2.dbf"));
     EXPECT_NE(rt::last_error().find("KUPON2.DBF"), std::string::npos);
     EXPECT_EQ(rt::FILE_COPY("other.dbf", "kupon2.dbf"), 0u);
     EXPECT_FALSE(rt::MEMOWRIT("KUPON2.DBF", "x"));
     EXPECT_FALSE(rt::FRENAME("kupon2.dbf", "moved.dbf"));
-    EXPECT_EQ(read_bytes(dir_ / "KUPON2.DBF"), "table");
+    EXPECT_EQ(read_file(dir_ / "KUPON2.DBF"), "table");
     EXPECT_EQ(entries(), 2u);   // no temporary left behind
 }
 
 TEST_F(FilesTest, CopyReplacesTheTargetWholeOrNotAtAll)
 {
-    write_bytes(dir_ / "SRC.DBF", std::string(300000, 'x'));
-    write_bytes(dir_ / "DST.DBF", "OLD");
+    write_file(dir_ / "SRC.DBF", std::string(300000, 'x'));
+    write_file(dir_ / "DST.DBF", "OLD");
     EXPECT_EQ(rt::FILE_COPY("src.dbf", "dst.dbf"), 300000u);
-    EXPECT_EQ(read_bytes(dir_ / "DST.DBF"), std::string(300000, 'x'));
+    EXPECT_EQ(read_file(dir_ / "DST.DBF"), std::string(300000, 'x'));
 
-    write_bytes(dir_ / "DST.DBF", "OLD");
+    write_file(dir_ / "DST.DBF", "OLD");
     EXPECT_EQ(rt::FILE_COPY("missing.dbf", "dst.dbf"), 0u);       // a missing source
     EXPECT_EQ(rt::FILE_COPY(dir_.string(), "dst.dbf"), 0u);       // a folder as source
-    EXPECT_EQ(read_bytes(dir_ / "DST.DBF"), "OLD");
+    EXPECT_EQ(read_file(dir_ / "DST.DBF"), "OLD");
     EXPECT_EQ(rt::FILE_COPY("src.dbf", "nofolder/dst.dbf"), 0u);  // a missing target folder
     fs::create_directory(dir_ / "SUB");
     EXPECT_EQ(rt::FILE_COPY("src.dbf", "sub"), 0u);               // a folder as target
@@ -162,10 +139,10 @@ TEST_F(FilesTest, CopyReplacesTheTargetWholeOrNotAtAll)
 
 TEST_F(FilesTest, DirectoryListsOrdinaryFilesByMask)
 {
-    write_bytes(dir_ / "A.DBF", "12345");
-    write_bytes(dir_ / "b.dbf", "1");
-    write_bytes(dir_ / "C.NTX", "1");
-    write_bytes(dir_ / ".hidden.dbf", "1");
+    write_file(dir_ / "A.DBF", "12345");
+    write_file(dir_ / "b.dbf", "1");
+    write_file(dir_ / "C.NTX", "1");
+    write_file(dir_ / ".hidden.dbf", "1");
     fs::create_directory(dir_ / "X.DBF");
     std::vector<std::string> names;
     for (const rt::DirEntry& e : rt::DIRECTORY("*.DBF"))
@@ -185,18 +162,18 @@ TEST_F(FilesTest, TextFilesAreCodePage1250OnDisk)
 {
     const std::string text = "ŽICA ČELIČNA\r\nšđčćž\r\n";
     ASSERT_TRUE(rt::MEMOWRIT("T.TXT", text));
-    EXPECT_EQ(read_bytes(dir_ / "T.TXT"), "\x8EICA \xC8\x45LI\xC8NA\r\n\x9A\xF0\xE8\xE6\x9E\r\n");
+    EXPECT_EQ(read_file(dir_ / "T.TXT"), "\x8EICA \xC8\x45LI\xC8NA\r\n\x9A\xF0\xE8\xE6\x9E\r\n");
     EXPECT_EQ(rt::MEMOREAD("t.txt"), text);
     EXPECT_EQ(rt::MEMOREAD("missing.txt"), "");
     EXPECT_NE(rt::last_error().find("missing.txt"), std::string::npos);
 
-    write_bytes(dir_ / "L.TXT", "prvi\r\n\x8A" "est\nsedam\rosam");
+    write_file(dir_ / "L.TXT", "prvi\r\n\x8A" "est\nsedam\rosam");
     std::vector<std::string> lines;
     ASSERT_TRUE(rt::READ_LINES("l.txt", lines));
     EXPECT_EQ(lines, (std::vector<std::string>{"prvi", "Šest", "sedam", "osam"}));
     EXPECT_FALSE(rt::READ_LINES("missing.txt", lines));
     ASSERT_TRUE(rt::WRITE_LINES("W.TXT", {"Đ", "", "z"}));
-    EXPECT_EQ(read_bytes(dir_ / "W.TXT"), "\xD0\r\n\r\nz\r\n");
+    EXPECT_EQ(read_file(dir_ / "W.TXT"), "\xD0\r\n\r\nz\r\n");
 }
 
 TEST(Files, RunningProgramPath)
