@@ -307,6 +307,8 @@ std::size_t dbf_header_length(std::string_view prefix, const std::string& file)
     return len;
 }
 
+std::uint32_t dbf_announced_count(std::string_view prefix) { return get_u32(prefix, 4); }
+
 DbfHeader parse_dbf_header(std::string_view bytes, const std::string& file)
 {
     const std::size_t header_len = dbf_header_length(bytes, file);
@@ -318,7 +320,7 @@ DbfHeader parse_dbf_header(std::string_view bytes, const std::string& file)
     h.year = 1900 + static_cast<unsigned char>(bytes[1]);
     h.month = static_cast<unsigned char>(bytes[2]);
     h.day = static_cast<unsigned char>(bytes[3]);
-    h.count = get_u32(bytes, 4);
+    h.count = dbf_announced_count(bytes);
     h.header_len = static_cast<std::uint16_t>(header_len);
     h.record_len = get_u16(bytes, 10);
     h.language = static_cast<unsigned char>(bytes[29]);

@@ -49,6 +49,8 @@ struct DbfHeader {
 // The header length a 32-byte prefix announces; throws rt::Error naming the file when the
 // prefix cannot start a dBASE table.
 std::size_t dbf_header_length(std::string_view prefix, const std::string& file);
+// The record count a header prefix of at least 8 bytes announces.
+std::uint32_t dbf_announced_count(std::string_view prefix);
 
 // Parses a whole header (prefix, descriptors, terminator); throws rt::Error naming the file
 // for a truncated, corrupt or foreign header.

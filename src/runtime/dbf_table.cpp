@@ -211,10 +211,7 @@ std::uint32_t dbf_count(DbfTable& t)
     if (!t.exclusive) {
         char b[8];
         if (read_some(t.fd, b, sizeof b, 0) == sizeof b) {
-            std::uint32_t announced = 0;
-            for (int i = 0; i < 4; ++i)
-                announced |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[4 + i])) << (8 * i);
-            t.disk_count = records_held(t.fd, t.header, announced);
+            t.disk_count = records_held(t.fd, t.header, dbf_announced_count(std::string_view(b, sizeof b)));
             t.header.count = t.disk_count;
         }
     }
