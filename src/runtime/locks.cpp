@@ -34,10 +34,9 @@ void unlock_one(WorkArea& a, std::uint32_t recno)
 
 void locks_release(WorkArea& a)
 {
-    if (a.table.fd >= 0)
-        for (auto& [recno, count] : a.locks)
-            if (!a.table.exclusive)
-                unlock_record(a.table.fd, recno);
+    if (a.table.fd >= 0 && !a.table.exclusive)
+        for (const auto& [recno, count] : a.locks)
+            unlock_record(a.table.fd, recno);
     a.locks.clear();
 }
 
@@ -64,10 +63,9 @@ bool DBUNLOCK()
         return false;
     record_flush(*a);
     for (auto it = a->locks.begin(); it != a->locks.end();) {
-        const std::uint32_t recno = it->first;
-        ++it;
-        if (--a->locks[recno] == 0)
-            unlock_one(*a, recno);
+        const auto lock = it++;   // unlock_one erases it
+        if (--lock->second == 0)
+            unlock_one(*a, lock->first);
     }
     return true;
 }
