@@ -191,7 +191,7 @@ std::string fixed_text(double n, int dec)
 
 } // namespace
 
-std::size_t LEN(std::string_view s) { return char_starts(s).size() - 1; }
+std::size_t LEN(std::string_view s) { return byte_to_char_pos(s, s.size()); }
 
 std::string PADR(std::string_view s, std::size_t n, char32_t fill)
 {
