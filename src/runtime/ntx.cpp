@@ -131,6 +131,11 @@ std::string fit_key(const std::string& key, std::size_t size)
 
 std::string os_error() { return std::strerror(errno); }
 
+[[noreturn]] void corrupt_index(const std::filesystem::path& p, const std::string& why)
+{
+    throw Error("Oštećen ili nepoznat indeks (" + why + ")", p.string(), "NTX");
+}
+
 } // namespace
 
 struct NtxFile::Impl {
@@ -157,10 +162,7 @@ struct NtxFile::Impl {
             ::close(fd);
     }
 
-    [[noreturn]] void corrupt(const std::string& why) const
-    {
-        throw Error("Oštećen ili nepoznat indeks (" + why + ")", path.string(), "NTX");
-    }
+    [[noreturn]] void corrupt(const std::string& why) const { corrupt_index(path, why); }
     [[noreturn]] void io_fail(const std::string& what) const
     {
         throw Error(what + " (" + os_error() + ")", path.string(), "NTX");
@@ -1002,7 +1004,7 @@ std::size_t ntx_verify(const std::filesystem::path& p)
     for (std::uint32_t r = ntx->first(); r != 0; r = ntx->next(), ++forward) {
         const int c = ntx->current_key().compare(key);
         if (forward > 0 && (c < 0 || (c == 0 && r < recno)))
-            throw Error("Oštećen ili nepoznat indeks (ključevi nisu po redu)", p.string(), "NTX");
+            corrupt_index(p, "ključevi nisu po redu");
         key = ntx->current_key();
         recno = r;
     }
@@ -1010,7 +1012,7 @@ std::size_t ntx_verify(const std::filesystem::path& p)
     for (std::uint32_t r = ntx->last(); r != 0; r = ntx->prev())
         ++backward;
     if (backward != forward)
-        throw Error("Oštećen ili nepoznat indeks (čitanje unapred i unazad se ne slaže)", p.string(), "NTX");
+        corrupt_index(p, "čitanje unapred i unazad se ne slaže");
     return forward;
 }
 
