@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "runtime/error.h"
+#include "runtime/fdio.h"
 #include "runtime/filelock.h"
 
 namespace rt {
@@ -21,30 +22,15 @@ std::string name_of(const std::filesystem::path& p) { return p.string(); }
 
 void write_all(int fd, const char* data, std::size_t size, off_t at, const std::filesystem::path& p)
 {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw Error(std::string("Greška pisanja u tabelu (") + std::strerror(errno) + ")", name_of(p), "DBF");
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        at += n;
-    }
+    if (!pwrite_all(fd, data, size, at))
+        throw Error(std::string("Greška pisanja u tabelu (") + std::strerror(errno) + ")", name_of(p), "DBF");
 }
 
+// A failed read counts as a short one: every caller refuses fewer bytes than it asked for.
 std::size_t read_some(int fd, char* data, std::size_t size, off_t at)
 {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, data + done, size - done, at + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    bool failed = false;
+    return pread_all(fd, data, size, at, failed);
 }
 
 off_t record_offset(const DbfTable& t, std::uint32_t recno)

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "runtime/error.h"
+#include "runtime/fdio.h"
 #include "runtime/filelock.h"
 
 namespace rt {
@@ -170,32 +171,20 @@ struct NtxFile::Impl {
 
     void read_at(std::uint64_t off, unsigned char* buf, std::size_t n) const
     {
-        std::size_t done = 0;
-        while (done < n) {
-            const ssize_t r = ::pread(fd, buf + done, n - done, static_cast<off_t>(off + done));
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r < 0)
-                io_fail("Greška čitanja indeksa");
-            if (r == 0)
-                corrupt("fajl se završava usred strane");
-            done += static_cast<std::size_t>(r);
-        }
+        bool failed = false;
+        if (pread_all(fd, buf, n, static_cast<off_t>(off), failed) == n)
+            return;
+        if (failed)
+            io_fail("Greška čitanja indeksa");
+        corrupt("fajl se završava usred strane");
     }
 
     void write_at(std::uint64_t off, const unsigned char* buf, std::size_t n)
     {
         if (!writable)
             throw Error("Indeks je otvoren samo za čitanje", path.string(), "NTX");
-        std::size_t done = 0;
-        while (done < n) {
-            const ssize_t r = ::pwrite(fd, buf + done, n - done, static_cast<off_t>(off + done));
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r <= 0)
-                io_fail("Greška pisanja u indeks");
-            done += static_cast<std::size_t>(r);
-        }
+        if (!pwrite_all(fd, buf, n, static_cast<off_t>(off)))
+            io_fail("Greška pisanja u indeks");
         file_size = std::max<std::uint64_t>(file_size, off + n);
     }
 
