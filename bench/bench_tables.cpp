@@ -69,14 +69,6 @@ const std::vector<Variant>& variants()
     return v;
 }
 
-rt::Structure ticket_structure()
-{
-    rt::Structure s;
-    for (const rt::FieldDef& f : kTicket)
-        s.push_back({f.name, f.type, f.len, f.dec});
-    return s;
-}
-
 // A scratch folder for the run, removed at the end.
 struct BenchDir {
     fs::path path = fs::temp_directory_path() / ("kupon_bench_tables_" + std::to_string(::getpid()));
@@ -97,18 +89,30 @@ fs::path bench_dir()
 std::string ours_path() { return (bench_dir() / "KUPON2.DBF").string(); }
 std::string shp_path() { return (bench_dir() / "shp.dbf").string(); }
 
-void append_ours()
+// The ticket table written anew with RECORDS records; false when the engine refused a step.
+bool append_ours()
 {
-    rt::DBCREATE(ours_path(), ticket_structure());
-    rt::USE(ours_path(), {.alias = "", .shared = false});
+    if (!rt::DBCREATE(ours_path(), kTicket) || !rt::USE(ours_path(), {.alias = "", .shared = false}))
+        return false;
     const auto& vs = variants();
-    for (int i = 0; i < RECORDS; ++i) {
+    bool ok = true;
+    for (int i = 0; i < RECORDS && ok; ++i) {
         const Variant& v = vs[static_cast<std::size_t>(i % VARIANTS)];
-        rt::DBAPPEND();
-        for (int f = 0; f < 30; ++f)
+        ok = rt::DBAPPEND();
+        for (int f = 0; f < 30 && ok; ++f)
             rt::FIELDPUT(kTicket[f].name, v.values[static_cast<std::size_t>(f)]);
     }
     rt::DBCLOSEALL();
+    return ok;
+}
+
+// The table the reading benchmarks start from; a refusal ends the benchmark with its reason.
+bool prepare_ours(benchmark::State& state)
+{
+    if (append_ours())
+        return true;
+    state.SkipWithError(("table not written: " + rt::last_error()).c_str());
+    return false;
 }
 
 void append_shapelib()
@@ -151,7 +155,8 @@ void BM_Append_Ours(benchmark::State& state)
 {
     variants();
     for (auto _ : state)
-        append_ours();
+        if (!append_ours())
+            state.SkipWithError(("table not written: " + rt::last_error()).c_str());
     state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
@@ -167,9 +172,13 @@ void BM_Append_Shapelib(benchmark::State& state)
 // as shapelib addresses them.
 void read_ours(benchmark::State& state, bool shared, bool by_name)
 {
-    append_ours();
+    if (!prepare_ours(state))
+        return;
     for (auto _ : state) {
-        rt::USE(ours_path(), {.alias = "", .shared = shared});
+        if (!rt::USE(ours_path(), {.alias = "", .shared = shared})) {
+            state.SkipWithError(("table not opened: " + rt::last_error()).c_str());
+            break;
+        }
         std::size_t n = 0;
         for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
             for (int f = 0; f < 30; ++f) {
@@ -220,11 +229,13 @@ void BM_Read_Shapelib(benchmark::State& state)
 
 void BM_CopyTo_Condition(benchmark::State& state)
 {
-    append_ours();
+    if (!prepare_ours(state))
+        return;
     const std::string out = (bench_dir() / "SMENA1.DBF").string();
     for (auto _ : state) {
-        rt::USE(ours_path(), {.alias = "", .shared = false});
-        rt::COPY_TO(out, {}, [] { return rt::as_number(rt::FIELDGET("SMENA_")) == 1.0; });
+        if (!rt::USE(ours_path(), {.alias = "", .shared = false}) ||
+            !rt::COPY_TO(out, {}, [] { return rt::as_number(rt::FIELDGET("SMENA_")) == 1.0; }))
+            state.SkipWithError(("copy not made: " + rt::last_error()).c_str());
         rt::DBCLOSEALL();
     }
     state.SetItemsProcessed(state.iterations() * RECORDS);
@@ -236,7 +247,8 @@ const char* const kIndexKeys[] = {"str(SMENA_)+DTOS(SMEND_)+MAS_ID_", "UUIDSMENE
 
 void BM_IndexOn(benchmark::State& state)
 {
-    append_ours();
+    if (!prepare_ours(state))
+        return;
     const std::string key = kIndexKeys[state.range(0)];
     const bool shared = state.range(1) != 0;
     const std::string ntx = (bench_dir() / "KUPON2S.NTX").string();
