@@ -123,8 +123,11 @@ void BM_NtxBuildFloor(benchmark::State& state)
             bytes += key;
         }
         std::FILE* f = std::fopen(p.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        const bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if ((f && std::fclose(f) != 0) || !written) {
+            state.SkipWithError("floor file not written");
+            break;
+        }
     }
     std::filesystem::remove(p);
     state.SetItemsProcessed(state.iterations() * RECORDS);
