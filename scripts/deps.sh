@@ -13,9 +13,11 @@ PACKAGES=(
 )
 
 # The screenshot scripts also need ImageMagick (import, convert) and libXtst (clicks).
-if [ "${1:-}" = "--screenshots" ]; then
-  PACKAGES+=(imagemagick libxtst6 x11-utils)
-fi
+# CI also builds the runtime's tests with clang under AddressSanitizer and runs the fuzzers.
+case "${1:-}" in
+  --screenshots) PACKAGES+=(imagemagick libxtst6 x11-utils) ;;
+  --ci) PACKAGES+=(clang libclang-rt-14-dev) ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
