@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/gui/element.h"
+#include "platform/osnovkax/style.h"
 #include "platform/vuzuzozuv/state.h"
 #include "runtime/date.h"
 
@@ -53,6 +55,31 @@ struct MachineIni {
     std::string MASINA_SMENA_DATE;
 };
 
+// The program's style set: the extended base library's set, completed by the main window
+// when it starts and read by every screen of the program.
+struct ProgramStyle {
+    osnovkax::StyleSet base;                 // co0..co4, of1..of4, aCUR, oCUR
+    gui::Color co10 = gui::kNoColor;
+    gui::Color co17 = gui::kNoColor;
+    gui::Color co20 = gui::kNoColor;
+    gui::Font of1a;
+    std::string cf;                          // font texts of the menu bar
+    std::string ci;
+    gui::Font oci;
+};
+
+// What the main window sets up when it starts and every screen of the program reads.
+struct ProgramState {
+    std::string kupon1_ini;                  // program folder + "\KUPON1.INI"
+    std::string cfolder;                     // the data folder
+    std::string computer;                    // role caption + designation R1..R10
+    std::string server_database;             // the accounting program's folder
+    bool button_grupa_onoff = false;
+    bool admin = false;                      // marker file "adm"
+    bool kuponi___ON = false;                // ticket-entry mode
+    ProgramStyle style;
+};
+
 // Whether a hooked entry ran; NotBuilt while its subsystem has not installed it.
 enum class HookResult { Done, Failed, NotBuilt };
 
@@ -69,6 +96,7 @@ struct Hooks {
 struct Process {
     StartupState startup;
     WorkingContext ctx;
+    ProgramState program;
     MachineIni machine_ini;
     Hooks hooks;
 };

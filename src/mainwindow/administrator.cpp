@@ -1,3 +1,4 @@
+#include "app/process.h"
 #include "mainwindow/administrator.h"
 
 #include "mainwindow/state.h"
@@ -16,8 +17,8 @@ std::string ADM_FILE()
 
 void ADMINISTRATOR()
 {
-    MainWindowState& win = proc().win;
-    const std::string mode = win.admin ? "ON" : "OFF";
+    app::ProgramState& prog = app::proc().program;
+    const std::string mode = prog.admin ? "ON" : "OFF";
     const std::string marker = ADM_FILE();
     const bool accepted = osnovka::C__SIFRA(5, "administrator --- " + mode);
     bool done;
@@ -26,24 +27,24 @@ void ADMINISTRATOR()
     else
         done = !rt::FILE_EXISTS(marker) || rt::FERASE(marker);
     const std::string reason = done ? "" : rt::last_error();
-    win.admin = rt::FILE_EXISTS(marker);
+    prog.admin = rt::FILE_EXISTS(marker);
     if (done) {
-        osnovka::C_PORUKA(win.admin ? "administrator ON" : "administrator OFF");
+        osnovka::C_PORUKA(prog.admin ? "administrator ON" : "administrator OFF");
         return;
     }
     // The marker could not be written or erased: say so and which mode holds now.
     osnovka::C__GRESKA(std::string(accepted ? "FAJL adm NIJE UPISAN" : "FAJL adm NIJE OBRISAN") + ";" + marker
-                           + ";" + reason + ";;" + (win.admin ? "administrator ON" : "administrator OFF"),
+                           + ";" + reason + ";;" + (prog.admin ? "administrator ON" : "administrator OFF"),
                        "ADMINISTRATOR", "", "G3");
 }
 
 bool ADMINISTRATOR___OFF(int nn)
 {
-    const MainWindowState& win = proc().win;
+    const app::ProgramState& prog = app::proc().program;
     switch (nn) {
-    case 1: return !win.kuponi___ON;
-    case 2: return !win.kuponi___ON && win.admin;
-    case 3: return win.admin;
+    case 1: return !prog.kuponi___ON;
+    case 2: return !prog.kuponi___ON && prog.admin;
+    case 3: return prog.admin;
     default: return true;
     }
 }

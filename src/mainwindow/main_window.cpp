@@ -38,7 +38,7 @@ namespace {
 // The accounting server's share with the first firm and year.
 const char* const kServerDatabaseDefault = "\\\\SERVER\\KORENDIR\\FIRME\\FIRMA-01\\2001";
 
-void fill_style(WindowStyle& style)
+void fill_style(app::ProgramStyle& style)
 {
     osnovkax::I2018(style.base);
     style.base.co0 = gui::rgb(10, 100, 70);
@@ -50,23 +50,23 @@ void fill_style(WindowStyle& style)
     style.base.of2 = osnovka::FONT_CODEPAGE(20, "Consolas", 238, true);
 }
 
-void read_server_database(MainWindowState& win)
+void read_server_database(app::ProgramState& prog)
 {
-    win.server_database = rt::as_text(osnovka::INI_READ("C", "PODACI", "server_database", win.kupon1_ini));
-    if (!rt::ALLTRIM(win.server_database).empty())
+    prog.server_database = rt::as_text(osnovka::INI_READ("C", "PODACI", "server_database", prog.kupon1_ini));
+    if (!rt::ALLTRIM(prog.server_database).empty())
         return;
-    osnovka::INI_WRITE("C", "PODACI", "server_database", std::string(kServerDatabaseDefault), win.kupon1_ini);
-    win.server_database = rt::as_text(osnovka::INI_READ("C", "PODACI", "server_database", win.kupon1_ini));
+    osnovka::INI_WRITE("C", "PODACI", "server_database", std::string(kServerDatabaseDefault), prog.kupon1_ini);
+    prog.server_database = rt::as_text(osnovka::INI_READ("C", "PODACI", "server_database", prog.kupon1_ini));
 }
 
 // The ticket tables, the working context and its check; ends the program when the
 // context is not usable.
-void prepare_tables_and_context(const MainWindowState& win)
+void prepare_tables_and_context(const app::ProgramState& prog)
 {
     app::KUPON_DBF("KUPON2.DBF", true);
     app::KUPON_DBF("KUPON1.DBF", true);
     app::KUPON_DBF("KUPON0.DBF", true);
-    app::START_PROGRAMA_KUPON(win.kupon1_ini);
+    app::START_PROGRAMA_KUPON(prog.kupon1_ini);
     if (app::KONTROLA_KONFIGURACIONIH_PUBLIC_VARIJABLI(1))
         return;
     osnovka::C_PORUKA("Baza podataka programa ne postoji ili je oštećena.\r"
@@ -90,7 +90,7 @@ void hot_keys(gui::GetList& GetList)
     computer.key = gui::K_ALT_F11;
     computer.action = [&GetList] {
         MainWindowState& win = proc().win;
-        app::PROMENI_KUPON_RACUNAR(win.admin, win.xIZLAZ);
+        app::PROMENI_KUPON_RACUNAR(app::proc().program.admin, win.xIZLAZ);
         if (win.xIZLAZ)
             gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList);
     };
@@ -113,15 +113,15 @@ void logo(gui::GetList& GetList, WindowLayout& layout)
 
 void MAIN_WINDOW_STATE()
 {
-    MainWindowState& win = proc().win;
-    win.style = WindowStyle{};
-    fill_style(win.style);
-    win.kupon1_ini = osnovka::GDE_EXE() + "\\KUPON1.INI";
-    win.cfolder = osnovka::GDE_SAM();
-    win.computer = computer_caption(win.cfolder);
-    read_server_database(win);
-    win.button_grupa_onoff = rt::as_logical(osnovka::INI_READ("L", "PODACI", "button_grupa_onoff", win.kupon1_ini));
-    win.admin = rt::FILE_EXISTS(ADM_FILE());
+    app::ProgramState& prog = app::proc().program;
+    prog.style = app::ProgramStyle{};
+    fill_style(prog.style);
+    prog.kupon1_ini = osnovka::GDE_EXE() + "\\KUPON1.INI";
+    prog.cfolder = osnovka::GDE_SAM();
+    prog.computer = computer_caption(prog.cfolder);
+    read_server_database(prog);
+    prog.button_grupa_onoff = rt::as_logical(osnovka::INI_READ("L", "PODACI", "button_grupa_onoff", prog.kupon1_ini));
+    prog.admin = rt::FILE_EXISTS(ADM_FILE());
 }
 
 bool GLAVNI_MENI()
@@ -134,14 +134,14 @@ bool GLAVNI_MENI()
     if (rt::FILE_EXISTS(osnovka::GDE_EXE() + "\\dbfcontrol"))
         app::GENERISANJE_NOVE_BAZE();
 
-    prepare_tables_and_context(win);
+    prepare_tables_and_context(app::proc().program);
     shifts::START_LISTE_KUPON(false);
 
     win.xIZLAZ = false;
-    win.kuponi___ON = false;
-    win.style.cf = "12.Consolas Bold";
-    win.style.ci = "12.Consolas Bold";
-    win.style.oci = osnovka::FONT_CODEPAGE(12, "Consolas", 238, true);
+    app::proc().program.kuponi___ON = false;
+    app::proc().program.style.cf = "12.Consolas Bold";
+    app::proc().program.style.ci = "12.Consolas Bold";
+    app::proc().program.style.oci = osnovka::FONT_CODEPAGE(12, "Consolas", 238, true);
 
     gui::Window oDlg;
     MENU_BAR(GetList, oDlg);

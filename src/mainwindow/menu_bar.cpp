@@ -228,7 +228,7 @@ void KNJIGA_PROGRAMA()
 
 void MENU_BAR(gui::GetList& GetList, const gui::Window& oDlg)
 {
-    const WindowStyle& style = proc().win.style;
+    const app::ProgramStyle& style = app::proc().program.style;
     gui::Element& bar = gui::DC_GETTEMPLATE(GetList, gui::DCMENUBAR);
     bar.id = "oMenuBar";
     bar.font = style.oci;
@@ -247,7 +247,7 @@ void MENU_BAR(gui::GetList& GetList, const gui::Window& oDlg)
     administrator(GetList);
     help(GetList);
     entry(GetList, "KRAJ", "oMenu_Kraj", 1, after(GetList, {}, Then::End));
-    entry(GetList, "             ( " + proc().win.computer + " ) ", "oMenu_Kraj1", 0,
+    entry(GetList, "             ( " + app::proc().program.computer + " ) ", "oMenu_Kraj1", 0,
           after(GetList, NOTICE_BROJ_RACUNARA, Then::Nothing));
 }
 

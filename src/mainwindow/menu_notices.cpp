@@ -1,3 +1,4 @@
+#include "app/process.h"
 #include "mainwindow/menu_notices.h"
 
 #include "mainwindow/state.h"
@@ -112,7 +113,7 @@ void NOTICE_BROJ_RACUNARA()
     osnovka::C__PROCITAJ(join_notice({"Radno područje:",
                                       osnovka::GDE_SAM(),
                                       " ",
-                                      "RAČUNAR BROJ: " + proc().win.computer,
+                                      "RAČUNAR BROJ: " + app::proc().program.computer,
                                       "je Industrijski Panel Računar",
                                       "sa Tousch Screen monitorom i sa",
                                       "ručnim skenerom barkoda, koji je",

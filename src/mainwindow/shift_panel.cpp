@@ -37,14 +37,14 @@ gui::Element& frame(gui::GetList& GetList, const WindowLayout& layout, const cha
 
 void frames(gui::GetList& GetList, const WindowLayout& layout)
 {
-    frame(GetList, layout, "oBOX1").hide = [] { return proc().win.kuponi___ON; };
+    frame(GetList, layout, "oBOX1").hide = [] { return app::proc().program.kuponi___ON; };
     gui::Element& box2 = frame(GetList, layout, "oBOX2");
     box2.colors = gui::ColorPair{10, gui::kNoColor};
-    box2.hide = [] { return !proc().win.kuponi___ON; };
+    box2.hide = [] { return !app::proc().program.kuponi___ON; };
 }
 
 // A touch button of height 4 in the change-mode frame, in the style's base font.
-gui::Element& panel_button(gui::GetList& GetList, const WindowStyle& style, double row, double col, double width)
+gui::Element& panel_button(gui::GetList& GetList, const app::ProgramStyle& style, double row, double col, double width)
 {
     gui::Element& button = touch_button(GetList, style);
     button.row = row;
@@ -56,9 +56,11 @@ gui::Element& panel_button(gui::GetList& GetList, const WindowStyle& style, doub
     return button;
 }
 
+constexpr gui::Color kChanged = 3;   // palette colour of a panel button whose value changed
+
 void shift_row(gui::GetList& GetList, const WindowLayout& layout)
 {
-    const WindowStyle& style = proc().win.style;
+    const app::ProgramStyle& style = app::proc().program.style;
     const double ooo = 18.5;
 
     gui::Element& date = panel_button(GetList, style, layout.xg, layout.yg, ooo);
@@ -69,19 +71,21 @@ void shift_row(gui::GetList& GetList, const WindowLayout& layout)
         proc().win.UKLJUCI_BUTTON_SMENE = true;
         proc().win.UKLJUCI_BUTTON_MASINE = false;
         gui::DC_GETREFRESH(GetList);
-        shifts::IZMENA_DATUMA_SMENE(gui::object(GetList, "oDATUM"));
+        if (shifts::IZMENA_DATUMA_SMENE(gui::object(GetList, "oDATUM")))
+            proc().win.b22 = kChanged;
     };
 
     gui::Element& group = panel_button(GetList, style, layout.xg, layout.yg + ooo, ooo);
     group.caption = [] { return "GRUPA;" + app::proc().ctx.grupa___smene; };
     group.colors = [] { return gui::ColorPair{proc().win.b11, proc().win.b33}; };
-    group.when = [] { return proc().win.button_grupa_onoff; };
+    group.when = [] { return app::proc().program.button_grupa_onoff; };
     group.id = "oGRUPA";
     group.action = [&GetList] {
         proc().win.UKLJUCI_BUTTON_SMENE = true;
         proc().win.UKLJUCI_BUTTON_MASINE = false;
         gui::DC_GETREFRESH(GetList);
-        shifts::IZMENA_GRUPE_SMENE(gui::object(GetList, "oGRUPA"));
+        if (shifts::IZMENA_GRUPE_SMENE(gui::object(GetList, "oGRUPA")))
+            proc().win.b33 = kChanged;
     };
 
     const int current = static_cast<int>(app::proc().ctx.broj___smene);
@@ -100,7 +104,7 @@ void shift_row(gui::GetList& GetList, const WindowLayout& layout)
 
 void machine_rows(gui::GetList& GetList, WindowLayout& layout)
 {
-    const WindowStyle& style = proc().win.style;
+    const app::ProgramStyle& style = app::proc().program.style;
     const double ooo = 23.1;
     const int active = static_cast<int>(app::proc().ctx.broj___masine);
 
@@ -142,9 +146,9 @@ void SHIFT_PANEL(gui::GetList& GetList, WindowLayout& layout)
     MainWindowState& win = proc().win;
     win.UKLJUCI_BUTTON_MASINE = true;
     win.UKLJUCI_BUTTON_SMENE = false;
-    win.b11 = win.style.base.co1;
-    win.b22 = win.style.base.co2;
-    win.b33 = win.style.base.co2;
+    win.b11 = app::proc().program.style.base.co1;
+    win.b22 = app::proc().program.style.base.co2;
+    win.b33 = app::proc().program.style.base.co2;
     layout.HOR = 92.5;
     layout.VER = 25;
     frames(GetList, layout);

@@ -62,7 +62,7 @@ void mode_row(gui::GetList& GetList, const std::string& parent, double row, cons
               const gui::Font& font, const std::string& arrows, const std::string& tooltip, double Bduz,
               const gui::Action& action)
 {
-    const WindowStyle& style = proc().win.style;
+    const app::ProgramStyle& style = app::proc().program.style;
     const auto add = [&](const std::string& text, double col, double width, const gui::Font& face) {
         gui::Element& e = touch_button(GetList, style);
         e.caption = text;
@@ -83,7 +83,7 @@ void mode_row(gui::GetList& GetList, const std::string& parent, double row, cons
 void large_panel(gui::GetList& GetList)
 {
     const app::WorkingContext& ctx = app::proc().ctx;
-    const WindowStyle& style = proc().win.style;
+    const app::ProgramStyle& style = app::proc().program.style;
     const gui::Font heading = osnovka::FONT_CODEPAGE(14, "Verdana", 238, true);
     const gui::ColorPair heading_colors{style.base.co0, style.base.co1};
 
@@ -131,7 +131,7 @@ const struct {
 
 void kind_buttons(gui::GetList& GetList, const WindowLayout& layout)
 {
-    const WindowStyle& style = proc().win.style;
+    const app::ProgramStyle& style = app::proc().program.style;
     double row = 0;
     for (const auto& k : kKinds) {
         gui::Element& button = touch_button(GetList, style);
@@ -142,7 +142,7 @@ void kind_buttons(gui::GetList& GetList, const WindowLayout& layout)
         button.height = layout.Bsir;
         button.font = style.base.of1;
         button.colors = gui::ColorPair{style.base.co1, style.base.co0};
-        button.when = [] { return proc().win.kuponi___ON; };
+        button.when = [] { return app::proc().program.kuponi___ON; };
         const std::string kind = k.kind;
         button.action = [&GetList, kind] {
             KUPON1(kind);
@@ -156,7 +156,7 @@ void kind_buttons(gui::GetList& GetList, const WindowLayout& layout)
 
 void PROMENI_SMENU_MASINU_NALOG(gui::GetList& GetList)
 {
-    proc().win.kuponi___ON = false;
+    app::proc().program.kuponi___ON = false;
     gui::DC_GETREFRESH(GetList);
     proc().win.brojac_pokusaja = 0;
     shifts::END_LISTE_KUPON(proc().win.brojac_pokusaja);

@@ -1,8 +1,9 @@
+#include "app/process.h"
 #include "mainwindow/window_layout.h"
 
 namespace mainwindow {
 
-gui::Element& touch_button(gui::GetList& list, const WindowStyle& style)
+gui::Element& touch_button(gui::GetList& list, const app::ProgramStyle& style)
 {
     gui::Element& e = gui::DC_GETTEMPLATE(list, gui::DCPUSHBUTTONXP);
     e.flat = true;

@@ -1,6 +1,7 @@
 #pragma once
 // The running layout values of the main window while its element builders append to
 // its element list, and the common settings of its touch buttons.
+#include "app/process.h"
 #include "mainwindow/state.h"
 #include "platform/gui/element.h"
 
@@ -19,7 +20,7 @@ struct WindowLayout {
 };
 
 // A large flat button with the window's highlight colours and pointer.
-gui::Element& touch_button(gui::GetList& list, const WindowStyle& style);
+gui::Element& touch_button(gui::GetList& list, const app::ProgramStyle& style);
 
 // A text line of width 0 (sized to its text) inside a frame.
 gui::Element& panel_line(gui::GetList& list, const std::string& parent, double row, double col);

@@ -3,7 +3,6 @@
 #include "app/process.h"
 #include "app/table_open.h"
 #include "app/uuid.h"
-#include "mainwindow/state.h"
 #include "platform/gui/dialog.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/error.h"
@@ -105,7 +104,7 @@ bool START_LISTE_KUPON(bool ll)
 void KUPON_BUTTON(gui::GetList& GetList)
 {
     rt::AreaKeeper keep;
-    mainwindow::proc().win.kuponi___ON = START_LISTE_KUPON();
+    app::proc().program.kuponi___ON = START_LISTE_KUPON();
     gui::DC_GETREFRESH(GetList);
 }
 

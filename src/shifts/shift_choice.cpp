@@ -5,7 +5,6 @@
 #include "app/process.h"
 #include "app/shift_table.h"
 #include "app/table_open.h"
-#include "mainwindow/state.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/text.h"
@@ -39,7 +38,7 @@ std::string text_at(const PickerResult& r, std::size_t i)
 bool IZMENA_BROJA_SMENE(int sbr)
 {
     rt::AreaKeeper keep;
-    const std::string& ini = mainwindow::proc().win.kupon1_ini;
+    const std::string& ini = app::proc().program.kupon1_ini;
     const app::WorkingContext& ctx = app::proc().ctx;
     rt::Date date = rt::CTOD(rt::as_text(osnovka::INI_READ("C", "SMENA", "odatum_smene", ini)));
     std::string group = rt::STRTRAN(rt::as_text(osnovka::INI_READ("C", "SMENA", "ogrupa_smene", ini)), " ", "");
@@ -77,7 +76,7 @@ bool IZMENA_BROJA_MASINE(int mbr)
         osnovka::C__GRESKA("Ne može se aktivirati mašina koja nema upisanu oznaku", "STOP", "", "G3");
         return false;
     }
-    const std::string& ini = mainwindow::proc().win.kupon1_ini;
+    const std::string& ini = app::proc().program.kupon1_ini;
     osnovka::INI_WRITE("N", "SMENA", "orednibroj_masine", static_cast<double>(mbr), ini);
     osnovka::INI_WRITE("C", "SMENA", "oznaka_masine", oznaka, ini);
     return true;
@@ -142,7 +141,7 @@ bool IZMENA_BROJA_NALOGA(int mbr)
     }
     osnovka::C__PORUKA(text, "OK", "", "G3");
 
-    const std::string& ini = mainwindow::proc().win.kupon1_ini;
+    const std::string& ini = app::proc().program.kupon1_ini;
     osnovka::INI_WRITE("C", "SMENA", "oznakaopis_naloga", oznaka, ini);
     osnovka::INI_WRITE("C", "SMENA", "obarcod_naloga", barcod, ini);
     ctx.oznaka___naloga = oznaka;

@@ -3,15 +3,12 @@
 #include <string>
 
 #include "app/process.h"
-#include "mainwindow/state.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/window.h"
 
 namespace shifts {
 
 namespace {
-
-constexpr gui::Color kChanged = 3;   // palette colour of a panel button whose value changed
 
 gui::DialogOptions options(const std::string& title)
 {
@@ -24,7 +21,7 @@ gui::DialogOptions options(const std::string& title)
 gui::Element& toolbar_button(gui::GetList& list, const std::string& caption, const std::string& font,
                              const std::string& tooltip, double width, gui::Action action)
 {
-    const osnovkax::StyleSet& st = mainwindow::proc().win.style.base;
+    const osnovkax::StyleSet& st = app::proc().program.style.base;
     gui::Element& e = gui::DC_GETTEMPLATE(list, gui::DCADDBUTTONXP);
     e.caption = caption;
     e.parent = "oToolbar";
@@ -53,9 +50,9 @@ void toolbar(gui::GetList& list, double row, double button_width)
 
 } // namespace
 
-void IZMENA_DATUMA_SMENE(const gui::ObjectRef& o)
+bool IZMENA_DATUMA_SMENE(const gui::ObjectRef& o)
 {
-    mainwindow::MainWindowState& win = mainwindow::proc().win;
+    bool changed = false;
     rt::Date NEW_DATUM_SMENE = rt::DATE();
     gui::GetList GetList;
 
@@ -70,31 +67,32 @@ void IZMENA_DATUMA_SMENE(const gui::ObjectRef& o)
 
     toolbar(GetList, 4, 10);
     toolbar_button(GetList, "OK", "20.Archivo Narrow Bold", " POTVRDI ", 10, [&] {
-        win.b22 = kChanged;
+        changed = true;
         gui::DC_GETREFRESH(gui::object(GetList, "NEW_DATUM_SMENE"));
         gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList);
     });
     toolbar_button(GetList, "6", "36.Marlett", " MANJI DATUM ", 10, [&] {
         NEW_DATUM_SMENE = NEW_DATUM_SMENE - 1;
-        win.b22 = kChanged;
+        changed = true;
         gui::DC_GETREFRESH(gui::object(GetList, "NEW_DATUM_SMENE"));
     });
     toolbar_button(GetList, "5", "36.Marlett", " VEĆI DATUM ", 10, [&] {
         NEW_DATUM_SMENE = NEW_DATUM_SMENE + 1;
-        win.b22 = kChanged;
+        changed = true;
         gui::DC_GETREFRESH(gui::object(GetList, "NEW_DATUM_SMENE"));
     });
 
     gui::DC_READGUI(GetList, options("DATUM SMENE"));
 
     const std::string text = rt::DTOC(NEW_DATUM_SMENE);
-    osnovka::INI_WRITE("C", "SMENA", "odatum_smene", text, win.kupon1_ini);
+    osnovka::INI_WRITE("C", "SMENA", "odatum_smene", text, app::proc().program.kupon1_ini);
     gui::SET_CAPTION(o, "DATUM;" + text);
+    return changed;
 }
 
-void IZMENA_GRUPE_SMENE(const gui::ObjectRef& o)
+bool IZMENA_GRUPE_SMENE(const gui::ObjectRef& o)
 {
-    mainwindow::MainWindowState& win = mainwindow::proc().win;
+    bool changed = false;
     std::string NEW_GRUPA_SMENE = app::proc().ctx.grupa___smene;
     gui::GetList GetList;
     const gui::Font font("12.Archivo Narrow Bold");
@@ -116,7 +114,7 @@ void IZMENA_GRUPE_SMENE(const gui::ObjectRef& o)
         toolbar_button(GetList, g, "20.Archivo Narrow Bold", " GRUPA " + g + " ", 7.5, [&, g] {
             NEW_GRUPA_SMENE = g;
             gui::SET_CAPTION(o, "GRUPA;" + g);
-            win.b33 = kChanged;
+            changed = true;
             gui::DC_GETREFRESH(GetList);
             gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList);
         });
@@ -124,7 +122,8 @@ void IZMENA_GRUPE_SMENE(const gui::ObjectRef& o)
 
     gui::DC_READGUI(GetList, options("GRUPA SMENE"));
 
-    osnovka::INI_WRITE("C", "SMENA", "ogrupa_smene", NEW_GRUPA_SMENE, win.kupon1_ini);
+    osnovka::INI_WRITE("C", "SMENA", "ogrupa_smene", NEW_GRUPA_SMENE, app::proc().program.kupon1_ini);
+    return changed;
 }
 
 } // namespace shifts

@@ -7,11 +7,12 @@
 namespace shifts {
 
 // Date dialog (starts at today's date); stores odatum_smene and sets the caption of o to
-// "DATUM;" + the date, however the dialog ends.
-void IZMENA_DATUMA_SMENE(const gui::ObjectRef& o);
+// "DATUM;" + the date, however the dialog ends. True when the date was stepped or confirmed
+// (the caller marks its button as changed).
+bool IZMENA_DATUMA_SMENE(const gui::ObjectRef& o);
 
 // Group dialog (starts at the current shift's group); stores ogrupa_smene; a pressed
-// letter becomes the caption "GRUPA;" + letter of o.
-void IZMENA_GRUPE_SMENE(const gui::ObjectRef& o);
+// letter becomes the caption "GRUPA;" + letter of o. True when a letter was pressed.
+bool IZMENA_GRUPE_SMENE(const gui::ObjectRef& o);
 
 } // namespace shifts

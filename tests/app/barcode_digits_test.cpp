@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/barcode_digits.h"
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 
 namespace {
 

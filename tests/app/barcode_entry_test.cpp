@@ -2,7 +2,7 @@
 
 #include "app/barcode_entry.h"
 #include "app/barcode_examples.h"
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 
 namespace {
 

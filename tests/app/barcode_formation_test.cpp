@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/barcode_formation.h"
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/osnovka/passwords.h"
 #include "registers/articles/articles_table.h"
 #include "runtime/text.h"

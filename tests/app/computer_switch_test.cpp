@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/computer_switch.h"
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/osnovka/ini.h"
 #include "platform/vuzuzozuv/database.h"
 #include "runtime/files.h"

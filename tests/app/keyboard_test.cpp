@@ -6,7 +6,7 @@
 #include "app/keyboard.h"
 #include "app/quick_browse.h"
 #include "app/uuid.h"
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/gui/keys.h"
 #include "runtime/process.h"
 #include "runtime/text.h"

@@ -2,7 +2,7 @@
 
 #include "app/machine_ini.h"
 #include "app/process.h"
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 #include "app/ticket_tables.h"
 #include "runtime/text.h"
 

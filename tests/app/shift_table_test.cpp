@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shift_table.h"
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 #include "registers/workers/workers_table.h"
 #include "runtime/files.h"
 #include "runtime/text.h"

@@ -3,7 +3,7 @@
 #include "reports/reports_state.h"
 #include "app/process.h"
 #include "app/startup.h"
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/osnovka/ini.h"
 #include "platform/vuzuzozuv/state.h"
 #include "runtime/errhandler.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/structure_update.h"
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 #include "app/ticket_tables.h"
 
 namespace {

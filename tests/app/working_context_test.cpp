@@ -2,7 +2,7 @@
 
 #include "app/process.h"
 #include "app/shift_table.h"
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 #include "app/working_context.h"
 #include "platform/osnovka/ini.h"
 #include "registers/machines/machines_table.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/process.h"
 #include "mainwindow/administrator.h"
 #include "platform/osnovka/state.h"
 #include "runtime/files.h"
@@ -13,10 +14,10 @@ class Administrator : public mainwindow_test::WindowTest {};
 
 TEST_F(Administrator, TheRightPasswordWritesTheMarkerAndSwitchesOn)
 {
-    win().admin = false;
+    app::proc().program.admin = false;
     script().answer_password("administrator --- OFF", kPassword);
     mainwindow::ADMINISTRATOR();
-    EXPECT_TRUE(win().admin);
+    EXPECT_TRUE(app::proc().program.admin);
     ASSERT_TRUE(marker("adm"));
     EXPECT_EQ(rt::MEMOREAD((program_ / "adm").string()), "administratorska ovlašćenja - editovanje je dozvoljeno");
     EXPECT_EQ(box_texts().back(), "|administrator ON");
@@ -26,13 +27,13 @@ TEST_F(Administrator, ARefusedOrCancelledPromptErasesTheMarker)
 {
     for (bool cancel : {false, true}) {
         ASSERT_TRUE(rt::MEMOWRIT((program_ / "adm").string(), "x"));
-        win().admin = true;
+        app::proc().program.admin = true;
         if (cancel)
             script().cancel("administrator --- ON");
         else
             script().answer_password("administrator --- ON", "pogresna");
         mainwindow::ADMINISTRATOR();
-        EXPECT_FALSE(win().admin) << cancel;
+        EXPECT_FALSE(app::proc().program.admin) << cancel;
         EXPECT_FALSE(marker("adm")) << cancel;
         EXPECT_EQ(box_texts().back(), "|administrator OFF") << cancel;
     }
@@ -44,7 +45,7 @@ TEST_F(Administrator, AMarkerThatCannotBeWrittenIsReportedAndTheModeStaysOff)
     osnovka::set_program_folder(root_ / "missing");
     script().answer_password("administrator --- OFF", kPassword);
     mainwindow::ADMINISTRATOR();
-    EXPECT_FALSE(win().admin);
+    EXPECT_FALSE(app::proc().program.admin);
     ASSERT_FALSE(script().boxes().empty());
     const gui::BoxRecord& box = script().boxes().back();
     EXPECT_EQ(box.kind, gui::BoxKind::Error);
@@ -68,8 +69,8 @@ TEST_F(Administrator, TheMenuGateCombinesTicketEntryAndAdministratorMode)
         {true, true, true, false, false, true, true},
     };
     for (const Case& c : cases) {
-        win().kuponi___ON = c.entry;
-        win().admin = c.admin;
+        app::proc().program.kuponi___ON = c.entry;
+        app::proc().program.admin = c.admin;
         const std::string where = std::string("entry ") + (c.entry ? "on" : "off") + ", admin " + (c.admin ? "on" : "off");
         EXPECT_EQ(mainwindow::ADMINISTRATOR___OFF(0), c.gate0) << where;
         EXPECT_EQ(mainwindow::ADMINISTRATOR___OFF(1), c.gate1) << where;

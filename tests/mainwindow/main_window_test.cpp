@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shift_table.h"
+#include "app/process.h"
 #include "mainwindow/main_window.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/keys.h"
@@ -71,7 +72,7 @@ protected:
 TEST_F(MainWindow, AFreshWindowMarksTheCurrentShiftAndTheActiveMachine)
 {
     const bool restart = run([&](Dialog& d) {
-        const mainwindow::WindowStyle& s = win().style;
+        const app::ProgramStyle& s = app::proc().program.style;
         EXPECT_EQ(d.caption("oDATUM"), "DATUM;" + today_text());
         EXPECT_EQ(d.caption("oGRUPA"), "GRUPA;A");
         EXPECT_FALSE(d.enabled("oGRUPA"));   // button_grupa_onoff absent
@@ -207,7 +208,7 @@ TEST_F(MainWindow, TheDateAndGroupButtonsSwitchThePanelToTheShiftChoice)
     for (const char* button : {"oDATUM", "oGRUPA"}) {
         const bool date = std::string(button) == "oDATUM";
         const bool restart = run([&](Dialog& d) {
-            const mainwindow::WindowStyle& s = win().style;
+            const app::ProgramStyle& s = app::proc().program.style;
             script().on_dialog(date ? "DATUM SMENE" : "GRUPA SMENE", [&](Dialog& dialog) {
                 // The panel is in the shift-choice state before the dialog opens.
                 EXPECT_FALSE(d.enabled(order(3)));
@@ -251,7 +252,7 @@ TEST_F(MainWindow, AShiftButtonRestartsTheWindowWithTheNewShift)
         EXPECT_EQ(ctx().broj___smene, 1);
         EXPECT_TRUE(d.enabled("SMENA 1"));
         EXPECT_FALSE(d.enabled("SMENA 2"));
-        EXPECT_EQ(d.colors("SMENA 1").bg, win().style.base.co2);
+        EXPECT_EQ(d.colors("SMENA 1").bg, app::proc().program.style.base.co2);
         // The active machine's button makes it active again and restarts.
         d.press(machine(3));
     }));
@@ -287,7 +288,7 @@ TEST_F(MainWindow, TicketEntryModeSwapsTheFramesAndEnablesTheKindButtons)
 {
     EXPECT_FALSE(run([&](Dialog& d) {
         open_list(d);
-        ASSERT_TRUE(win().kuponi___ON);
+        ASSERT_TRUE(app::proc().program.kuponi___ON);
         EXPECT_TRUE(d.hidden(kEntry));
         EXPECT_TRUE(d.hidden("444"));
         EXPECT_TRUE(d.hidden("SMENA 2"));
@@ -305,12 +306,12 @@ TEST_F(MainWindow, TicketEntryModeSwapsTheFramesAndEnablesTheKindButtons)
         // A kind list is not part of this program yet: its notice, then the window as it was.
         d.press(kKindG);
         EXPECT_EQ(script().boxes().back().title, "POSEBNA OPERACIJA");
-        EXPECT_TRUE(win().kuponi___ON);
+        EXPECT_TRUE(app::proc().program.kuponi___ON);
         EXPECT_FALSE(d.enabled("KRAJ"));
         // The arrow changes back like the button: change mode first, then the merge.
         win().brojac_pokusaja = 3;
         d.press("333");
-        EXPECT_FALSE(win().kuponi___ON);
+        EXPECT_FALSE(app::proc().program.kuponi___ON);
         EXPECT_EQ(win().brojac_pokusaja, 0);
         EXPECT_TRUE(shown("OK"));
         EXPECT_FALSE(d.hidden(kEntry));
@@ -331,7 +332,7 @@ TEST_F(MainWindow, AChangeWhoseArchivingGaveUpStaysInChangeModeWithTheCount)
         hold.shared = false;
         ASSERT_TRUE(rt::USE("KUPON2", hold)) << rt::last_error();
         d.press(kChange);
-        EXPECT_FALSE(win().kuponi___ON);
+        EXPECT_FALSE(app::proc().program.kuponi___ON);
         EXPECT_FALSE(d.hidden(kEntry));
         EXPECT_TRUE(d.hidden(kChange));
         EXPECT_EQ(win().brojac_pokusaja, 4);
@@ -353,7 +354,7 @@ TEST_F(MainWindow, ARefusedListLeavesTheWindowInChangeMode)
     EXPECT_FALSE(run([&](Dialog& d) {
         script().answer_no("NOVA RADNA SMENA");
         d.press("444");
-        EXPECT_FALSE(win().kuponi___ON);
+        EXPECT_FALSE(app::proc().program.kuponi___ON);
         EXPECT_FALSE(d.hidden(kEntry));
         EXPECT_FALSE(d.enabled(kKindS));
         d.press("KRAJ");
@@ -385,7 +386,7 @@ TEST_F(MainWindow, TheMenuGatesFollowTicketEntryAndAdministratorMode)
     // Administrator mode from the marker file at the start.
     ASSERT_TRUE(rt::MEMOWRIT((program_ / "adm").string(), "x"));
     EXPECT_FALSE(run([&](Dialog& d) {
-        ASSERT_TRUE(win().admin);
+        ASSERT_TRUE(app::proc().program.admin);
         check(d, false, true);
         open_list(d);
         check(d, true, true);
@@ -393,7 +394,7 @@ TEST_F(MainWindow, TheMenuGatesFollowTicketEntryAndAdministratorMode)
         // Alt+F12 refused: administrator mode off, the window refreshed.
         script().answer_password("administrator --- ON", "pogresna");
         d.key(gui::K_ALT_F12);
-        EXPECT_FALSE(win().admin);
+        EXPECT_FALSE(app::proc().program.admin);
         check(d, false, false);
         open_list(d, "NASTAVAK RADA SA SMENOM");   // the list exists now
         check(d, true, false);
@@ -467,7 +468,7 @@ TEST_F(MainWindow, TheWindowClosedByItsOwnButtonInTicketEntryModeEndsWithTheList
 {
     EXPECT_FALSE(run([&](Dialog& d) {
         open_list(d);
-        ASSERT_TRUE(win().kuponi___ON);
+        ASSERT_TRUE(app::proc().program.kuponi___ON);
         d.close();
     }));
     bool ended = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/process.h"
 #include "mainwindow/menu_bar.h"
 #include "mainwindow/menu_notices.h"
 #include "platform/osnovka/folders.h"
@@ -51,7 +52,7 @@ TEST_F(MenuNotices, TheUsbTextNamesThisComputerTwiceAndTheComputerTextItsFolderA
     EXPECT_EQ(usb.lines[5], "      [ " + name + " ] ");
     EXPECT_EQ(usb.lines[9], "X:\\KUPON1_ARHIVA\\===" + name + "===.txt");
 
-    win().computer = "OFFICE RAČUNAR RADI ZA KUPON RAČUNAR  R4";
+    app::proc().program.computer = "OFFICE RAČUNAR RADI ZA KUPON RAČUNAR  R4";
     mainwindow::NOTICE_BROJ_RACUNARA();
     const gui::BoxRecord computer = script().boxes().back();
     EXPECT_EQ(computer.lines[1], osnovka::GDE_SAM());

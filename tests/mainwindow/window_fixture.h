@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/process.h"
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 #include "mainwindow/state.h"
 
 namespace mainwindow_test {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/process.h"
 #include "mainwindow/main_window.h"
 #include "platform/osnovka/ini.h"
 #include "runtime/files.h"
@@ -13,24 +14,24 @@ TEST_F(WindowState, SettingsAndMarkersAreReadAtEveryBuild)
 {
     // Nothing stored: the accounting folder gets its default, the group button is off.
     mainwindow::MAIN_WINDOW_STATE();
-    EXPECT_EQ(win().kupon1_ini, program_.string() + "\\KUPON1.INI");
-    EXPECT_EQ(win().server_database, "\\\\SERVER\\KORENDIR\\FIRME\\FIRMA-01\\2001");
-    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "PODACI", "server_database", ini())), win().server_database);
-    EXPECT_FALSE(win().button_grupa_onoff);
-    EXPECT_FALSE(win().admin);
-    EXPECT_EQ(win().cfolder, "\\\\R3\\KUPON\\FIRME\\FIRMA-01\\2001");
-    EXPECT_EQ(win().computer, "PRODUCTION KUPON RAČUNAR  R3");
-    EXPECT_EQ(win().style.co17, gui::rgb(208, 82, 92));
-    EXPECT_EQ(win().style.base.of1, gui::Font("Archivo Narrow", 16, true));
+    EXPECT_EQ(app::proc().program.kupon1_ini, program_.string() + "\\KUPON1.INI");
+    EXPECT_EQ(app::proc().program.server_database, "\\\\SERVER\\KORENDIR\\FIRME\\FIRMA-01\\2001");
+    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "PODACI", "server_database", ini())), app::proc().program.server_database);
+    EXPECT_FALSE(app::proc().program.button_grupa_onoff);
+    EXPECT_FALSE(app::proc().program.admin);
+    EXPECT_EQ(app::proc().program.cfolder, "\\\\R3\\KUPON\\FIRME\\FIRMA-01\\2001");
+    EXPECT_EQ(app::proc().program.computer, "PRODUCTION KUPON RAČUNAR  R3");
+    EXPECT_EQ(app::proc().program.style.co17, gui::rgb(208, 82, 92));
+    EXPECT_EQ(app::proc().program.style.base.of1, gui::Font("Archivo Narrow", 16, true));
 
     // A stored folder is kept; the group button and the marker are taken as they are now.
     ASSERT_TRUE(osnovka::INI_WRITE("C", "PODACI", "server_database", std::string("D:\\ERP\\2026"), ini()));
     ASSERT_TRUE(osnovka::INI_WRITE("L", "PODACI", "button_grupa_onoff", true, ini()));
     ASSERT_TRUE(rt::MEMOWRIT((program_ / "adm").string(), "x"));
     mainwindow::MAIN_WINDOW_STATE();
-    EXPECT_EQ(win().server_database, "D:\\ERP\\2026");
-    EXPECT_TRUE(win().button_grupa_onoff);
-    EXPECT_TRUE(win().admin);
+    EXPECT_EQ(app::proc().program.server_database, "D:\\ERP\\2026");
+    EXPECT_TRUE(app::proc().program.button_grupa_onoff);
+    EXPECT_TRUE(app::proc().program.admin);
 }
 
 } // namespace

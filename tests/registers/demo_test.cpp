@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/barcode_digits.h"
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 #include "registers/articles/articles_demo.h"
 #include "registers/articles/articles_table.h"
 #include "registers/downtime/downtime_demo.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 #include "registers/machines/machines_crew.h"
 #include "registers/machines/machines_table.h"
 #include "registers/workers/workers_table.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 #include "registers/downtime/downtime_open.h"
 #include "registers/downtime/downtime_table.h"
 #include "registers/orders/orders_open.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 #include "registers/articles/articles_table.h"
 #include "registers/downtime/downtime_table.h"
 #include "registers/machines/machines_table.h"

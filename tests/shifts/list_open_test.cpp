@@ -129,10 +129,10 @@ TEST_F(ShiftsTest, TicketEntryButtonSwitchesTheModeWhenTheListOpens)
     gui::GetList window;
     script().answer_no("NOVA RADNA SMENA");
     shifts::KUPON_BUTTON(window);
-    EXPECT_FALSE(mainwindow::proc().win.kuponi___ON);
+    EXPECT_FALSE(app::proc().program.kuponi___ON);
     script().answer_yes("NOVA RADNA SMENA");
     shifts::KUPON_BUTTON(window);
-    EXPECT_TRUE(mainwindow::proc().win.kuponi___ON);
+    EXPECT_TRUE(app::proc().program.kuponi___ON);
     EXPECT_EQ(working().size(), 9u);
 }
 

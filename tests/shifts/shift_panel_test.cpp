@@ -13,20 +13,21 @@ namespace {
 
 class PanelTest : public ShiftsTest {
 protected:
-    std::string ini(const char* key) { return rt::as_text(osnovka::INI_READ("C", "SMENA", key, win().kupon1_ini)); }
-    double ini_n(const char* key) { return rt::as_number(osnovka::INI_READ("N", "SMENA", key, win().kupon1_ini)); }
-    mainwindow::MainWindowState& win() { return mainwindow::proc().win; }
+    std::string ini(const char* key) { return rt::as_text(osnovka::INI_READ("C", "SMENA", key, app::proc().program.kupon1_ini)); }
+    double ini_n(const char* key) { return rt::as_number(osnovka::INI_READ("N", "SMENA", key, app::proc().program.kupon1_ini)); }
+    bool changed_ = false;   // what the last dialog reported
 
     // A main-window stand-in whose button `id` runs `call` on itself; the caption the
     // button shows afterwards.
-    std::string run_from_button(const std::string& id, const std::function<void(const gui::ObjectRef&)>& call,
+    std::string run_from_button(const std::string& id, const std::function<bool(const gui::ObjectRef&)>& call,
                                 const std::string& inner_title, std::function<void(gui::Dialog&)> inner)
     {
         gui::GetList outer;
         gui::Element& b = gui::DC_GETTEMPLATE(outer, gui::DCPUSHBUTTONXP);
         b.id = id;
         b.caption = "STARO";
-        b.action = [&outer, id, call] { call(gui::object(outer, id)); };
+        changed_ = false;
+        b.action = [this, &outer, id, call] { changed_ = call(gui::object(outer, id)); };
         std::string caption;
         script().on_dialog("PANEL", [&](gui::Dialog& d) {
             d.press(id);
@@ -82,15 +83,15 @@ TEST_F(PanelTest, DateDialogStepsOverTheYearAndStoresTheDate)
         d.press("OK");
     }), "DATUM;31.12.2024");
     EXPECT_EQ(ini("odatum_smene"), "31.12.2024");
-    EXPECT_EQ(win().b22, 3);
+    EXPECT_TRUE(changed_);
 }
 
 TEST_F(PanelTest, DateDialogClosedAtOnceStoresToday)
 {
-    osnovka::INI_WRITE("C", "SMENA", "odatum_smene", std::string("01.02.2025"), win().kupon1_ini);
+    osnovka::INI_WRITE("C", "SMENA", "odatum_smene", std::string("01.02.2025"), app::proc().program.kupon1_ini);
     EXPECT_EQ(run_from_button("oDATUM", shifts::IZMENA_DATUMA_SMENE, "DATUM SMENE", [](gui::Dialog& d) { d.close(); }), "DATUM;10.03.2025");
     EXPECT_EQ(ini("odatum_smene"), "10.03.2025");
-    EXPECT_EQ(win().b22, gui::kNoColor);
+    EXPECT_FALSE(changed_);
 }
 
 TEST_F(PanelTest, DateTypedAndConfirmed)
@@ -110,13 +111,12 @@ TEST_F(PanelTest, GroupDialog)
         d.press("D");
     }), "GRUPA;D");
     EXPECT_EQ(ini("ogrupa_smene"), "D");
-    EXPECT_EQ(win().b33, 3);
+    EXPECT_TRUE(changed_);
 
     // Closed without a letter: the current group is stored again, the caption stays.
-    win().b33 = gui::kNoColor;
     EXPECT_EQ(run_from_button("oGRUPA", shifts::IZMENA_GRUPE_SMENE, "GRUPA SMENE", [](gui::Dialog& d) { d.close(); }), "STARO");
     EXPECT_EQ(ini("ogrupa_smene"), "B");
-    EXPECT_EQ(win().b33, gui::kNoColor);
+    EXPECT_FALSE(changed_);
 }
 
 class ShiftNumberTest : public PanelTest {
@@ -144,8 +144,8 @@ protected:
 
 TEST_F(ShiftNumberTest, StoredDateAndGroup)
 {
-    osnovka::INI_WRITE("C", "SMENA", "odatum_smene", std::string("20.03.2025"), win().kupon1_ini);
-    osnovka::INI_WRITE("C", "SMENA", "ogrupa_smene", std::string("C"), win().kupon1_ini);
+    osnovka::INI_WRITE("C", "SMENA", "odatum_smene", std::string("20.03.2025"), app::proc().program.kupon1_ini);
+    osnovka::INI_WRITE("C", "SMENA", "ogrupa_smene", std::string("C"), app::proc().program.kupon1_ini);
     EXPECT_TRUE(shifts::IZMENA_BROJA_SMENE(3));
     const auto r = first_shift_row();
     ASSERT_FALSE(r.empty());
@@ -157,7 +157,7 @@ TEST_F(ShiftNumberTest, StoredDateAndGroup)
 
 TEST_F(ShiftNumberTest, WithoutStoredChoiceTheCurrentDateAndGroup)
 {
-    osnovka::INI_WRITE("C", "SMENA", "odatum_smene", std::string("kriv datum"), win().kupon1_ini);
+    osnovka::INI_WRITE("C", "SMENA", "odatum_smene", std::string("kriv datum"), app::proc().program.kupon1_ini);
     EXPECT_TRUE(shifts::IZMENA_BROJA_SMENE(2));
     const auto r = first_shift_row();
     ASSERT_FALSE(r.empty());

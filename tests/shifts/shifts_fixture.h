@@ -12,9 +12,8 @@
 #include <unistd.h>
 
 #include "app/process.h"
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 #include "app/ticket_tables.h"
-#include "mainwindow/state.h"
 #include "runtime/date.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -111,8 +110,8 @@ protected:
     {
         DataFolderTest::SetUp();
         set_now("20250310", "10:00:00");
-        mainwindow::proc().win = {};
-        mainwindow::proc().win.kupon1_ini = (program_ / "KUPON1.INI").string();
+        app::proc().program = {};
+        app::proc().program.kupon1_ini = (program_ / "KUPON1.INI").string();
         shifts::proc() = {};
         app::proc().ctx = {};
         set_context(1, date("20250310"), "M1");

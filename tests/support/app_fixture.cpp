@@ -1,4 +1,4 @@
-#include "app/support/app_fixture.h"
+#include "support/app_fixture.h"
 
 #include <sstream>
 
