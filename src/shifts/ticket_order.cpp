@@ -1,8 +1,8 @@
-#include "registers/orders/orders_ticket.h"
+#include "shifts/ticket_order.h"
 
-namespace registers::nalozi {
+namespace shifts {
 
 // The work-order register's change is not part of the program yet: nothing changes.
 void PROMENA_NALOGA_U_KUPONU(int) {}
 
-} // namespace registers::nalozi
+} // namespace shifts
