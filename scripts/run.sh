@@ -6,7 +6,20 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${KUPON_BUILD_DIR:-$ROOT/build}"
 DEMO="${KUPON_DEMO_DIR:-$ROOT/demo}"
 
-bash "$ROOT/scripts/build.sh"
+bash "$ROOT/scripts/deps.sh"
+LAUNCHER=()
+if command -v ccache >/dev/null 2>&1; then
+  LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="${KUPON_BUILD_TYPE:-RelWithDebInfo}" "${LAUNCHER[@]}" >/dev/null
+# Only what the program folder holds: the programs and the report engine, no tests.
+targets=()
+for t in KUPON1 KUPON1_prenos database_change reportengine; do
+  if cmake --build "$BUILD" --target help | grep -qE "^\.\.\. $t( |$)"; then
+    targets+=("$t")
+  fi
+done
+cmake --build "$BUILD" -j "$(nproc)" --target "${targets[@]}"
 
 if [ ! -x "$BUILD/bin/KUPON1" ]; then
   echo "Built. The main program KUPON1 is not in this build, so there is nothing to start."

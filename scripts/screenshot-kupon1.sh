@@ -16,19 +16,15 @@ bash "$ROOT/scripts/deps.sh" --screenshots
 for tool in xvfb-run import /usr/bin/convert /usr/bin/python3; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install xvfb imagemagick)" >&2; exit 1; }
 done
-if [[ ! -x "$BUILD/bin/KUPON1" ]]; then
-  cmake -S "$ROOT" -B "$BUILD" >/dev/null
-  cmake --build "$BUILD" -j "$(nproc)" --target KUPON1
-fi
+cmake -S "$ROOT" -B "$BUILD" >/dev/null
+cmake --build "$BUILD" -j "$(nproc)" --target KUPON1 reportengine
 
-# A fresh demo folder: the first start generates the demo database and ends, a second
-# (headless) start forms the shift table and ends with KRAJ, so the windowed start
-# opens straight on the main window.
+# A fresh demo folder (make-demo.sh generates the demo database with a headless first
+# start); a second headless start forms the shift table and ends with KRAJ, so the
+# windowed start opens straight on the main window.
 rm -rf "$DEMO"
 bash "$ROOT/scripts/make-demo.sh" "$BUILD" "$DEMO" >/dev/null
-printf '' > "$OUT/first.script"
 printf 'dialog LOC | KUPON*\npress KRAJ\n' > "$OUT/second.script"
-(cd "$DEMO" && KUPON_GUI_LOG="$OUT/first.log" ./KUPON1 --gui-script "$OUT/first.script")
 (cd "$DEMO" && KUPON_GUI_LOG="$OUT/second.log" ./KUPON1 --gui-script "$OUT/second.script")
 
 # Clicks through the X test extension and finds a colour in a screenshot.

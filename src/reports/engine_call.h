@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reportengine/engine_abi.h"
+#include "platform/report_abi/engine_abi.h"
 #include "runtime/callvalues.h"
 #include "runtime/dynlib.h"
 #include "runtime/value.h"

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "reportengine/engine_abi.h"
+#include "platform/report_abi/engine_abi.h"
 #include "reportengine/report_files.h"
 #include "runtime/dynlib.h"
 #include "runtime/workarea.h"
