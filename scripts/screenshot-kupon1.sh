@@ -64,13 +64,20 @@ def click(x, y):
     x11.XFlush(d)
 
 
-# The mode buttons are the window's only wine-red (100, 30, 50) area: click on the left
-# part of it, the ticket-entry button (its arrow is the right fifth).
-box = box_of_colour(sys.argv[1], [100, 30, 50])
+# The mode buttons are the window's only wine-red (100, 30, 50) area.
+#   find FILE: exit 0 when it is on the screenshot (the window is up);
+#   gone FILE: exit 0 when the red of SMENA 2/3 (208, 82, 92) is not (the panel is hidden);
+#   click FILE: click on the left part of the wine red, the ticket-entry button (its
+#   arrow is the right fifth).
+mode, png = sys.argv[1], sys.argv[2]
+if mode == "gone":
+    sys.exit(1 if box_of_colour(png, [208, 82, 92]) else 0)
+box = box_of_colour(png, [100, 30, 50])
 if not box:
-    sys.exit("the ticket-entry button was not found in " + sys.argv[1])
-x0, y0, x1, y1 = box
-click(x0 + (x1 - x0) // 4, (y0 + y1) // 2)
+    sys.exit("the ticket-entry button was not found in " + png)
+if mode == "click":
+    x0, y0, x1, y1 = box
+    click(x0 + (x1 - x0) // 4, (y0 + y1) // 2)
 PY
 
 cat > "$OUT/session.sh" <<'SH'
@@ -80,14 +87,22 @@ cd "$OUT/demo"
 ./KUPON1 > "$OUT/kupon1.out" 2>&1 &
 PID=$!
 trap 'kill $PID 2>/dev/null || true' EXIT
-sleep 5
-import -window root "$OUT/kupon1-change-mode.png"
-/usr/bin/python3 "$OUT/xclick.py" "$OUT/kupon1-change-mode.png"
-sleep 3
-import -window root "$OUT/kupon1-ticket-entry-mode.png"
+# shot NAME MODE: screenshots until xclick.py MODE accepts one (at most two minutes).
+shot() {
+  for _ in $(seq 120); do
+    import -window root "$OUT/$1"
+    if /usr/bin/python3 "$OUT/xclick.py" "$2" "$OUT/$1" 2>/dev/null; then return 0; fi
+    sleep 1
+  done
+  echo "the screen never showed what $1 needs" >&2
+  return 1
+}
+shot kupon1-change-mode.png find
+/usr/bin/python3 "$OUT/xclick.py" click "$OUT/kupon1-change-mode.png"
+shot kupon1-ticket-entry-mode.png gone
 SH
 rm -f "$OUT"/kupon1-*.png
-QT_QPA_PLATFORM=xcb timeout 120 xvfb-run -a -s "-screen 0 1366x768x24" bash "$OUT/session.sh" "$OUT"
+QT_QPA_PLATFORM=xcb timeout 600 xvfb-run -a -s "-screen 0 1366x768x24" bash "$OUT/session.sh" "$OUT"
 for shot in "$OUT/kupon1-change-mode.png" "$OUT/kupon1-ticket-entry-mode.png"; do
   [[ -s "$shot" ]] || { echo "no screenshot was written: $shot" >&2; exit 1; }
   echo "$shot"
