@@ -1,0 +1,121 @@
+#include "transfer/config_dialog.h"
+
+#include <string>
+
+#include "platform/gui/dialog.h"
+#include "platform/gui/keys.h"
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/window.h"
+#include "platform/osnovkax/mode.h"
+#include "transfer/config_help.h"
+#include "transfer/folder_edits.h"
+#include "transfer/folder_notes.h"
+#include "transfer/state.h"
+
+namespace transfer {
+
+namespace {
+
+// The dialog's own values, alive while it runs.
+struct ConfigDialog {
+    gui::GetList GetList;
+    const double Bduz = 40, Bsir = 1.2, y = 41, z = 1.2;
+    double x = 5.4;
+    const double zz = Bduz / 5;
+    const gui::Font ofo = "11.Archivo Narrow";
+    const gui::Font ofb = "11.Archivo Narrow Bold";
+    const gui::Font off = "14.Verdana Bold";
+    const gui::Pointer aCUR = gui::Pointer::Hand;   // the dialog's own pointer
+
+    gui::Element& button(double row, double col, double width, double height, const gui::Font& font)
+    {
+        gui::Element& e = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTON);
+        e.row = row;
+        e.col = col;
+        e.width = width;
+        e.height = height;
+        e.font = font;
+        e.pointer = aCUR;
+        return e;
+    }
+
+    // A computer row: its folder button, then the presence mark to the left of it.
+    void row(const std::string& caption, gui::Action action, const std::string& R, const bool& flag,
+             gui::Action explain)
+    {
+        gui::Element& b = button(x, y + zz, Bduz - zz, Bsir, ofo);
+        b.caption = caption;
+        b.action = std::move(action);
+        gui::Element& mark = button(x, y, zz, Bsir, off);
+        mark.pointer = gui::Pointer::Default;
+        mark.caption = [R, &flag] { return flag ? R : std::string(); };
+        mark.action = std::move(explain);
+    }
+};
+
+} // namespace
+
+void KUPON_PRENOS_CFG()
+{
+    ConfigDialog d;
+    gui::GetList& GetList = d.GetList;
+    osnovkax::HELP_EXIT();
+    FolderSet& f = proc().folders;
+
+    gui::Element& office = d.button(d.x, d.y, d.Bduz, d.Bsir, d.ofb);
+    office.caption = "CENTRALNI RAČUNAR " + osnovka::NET_NAME();
+    office.action = [&GetList] {
+        OFFICE_FOLDER(GetList);
+        gui::DC_GETREFRESH(GetList);
+    };
+    for (int n = 1; n <= kComputers; ++n) {
+        d.x += d.z;
+        const std::string R = designator(n);
+        d.row("Podaci za Kupon računar " + R, [R] { OFFICE_KONEKCIJA(R); }, R, f.loffice_folder[n - 1],
+              [R] { OPIS(R); });
+    }
+    d.x += d.z + 0.5;
+    gui::Element& production = d.button(d.x, d.y, d.Bduz, d.Bsir, d.ofb);
+    production.caption = "POGONSKI RAČUNARI PRODUCTION-KUPON";
+    production.action = [] {
+        osnovka::C__PROCITAJ("Za svaki pogonski KUPON računar;od broja R1 do broja R10;mora se zadati folder programa");
+    };
+    for (int n = 1; n <= kComputers; ++n) {
+        d.x += d.z;
+        const std::string R = designator(n);
+        d.row("Podaci u Kupon računaru  " + R,
+              [&GetList, R] {
+                  R_FOLDER(GetList, R);
+                  gui::DC_GETREFRESH(GetList);
+              },
+              R, f.lR_folder[n - 1], [R] { OPISR(R); });
+    }
+    d.x += d.z + 0.5;
+    const Process& p = proc();
+    gui::Element& help = d.button(d.x, d.y, d.Bduz / 3, d.Bsir + 1, p.style.of3);
+    help.caption = p.b_hlp;
+    help.key = gui::K_F1;
+    help.action = [] { TXT_uputstvo_za_rad(); };
+    gui::Element& defaults = d.button(d.x, d.y + d.Bduz / 3, d.Bduz / 3, d.Bsir + 1, p.style.of3);
+    defaults.caption = "DEFAULT;FOLDERI";
+    defaults.action = [&GetList] {
+        R_DEFAULT(nullptr);
+        gui::DC_GETREFRESH(GetList);
+    };
+    gui::Element& end = d.button(d.x, d.y + d.Bduz / 3 + d.Bduz / 3, d.Bduz / 3, d.Bsir + 1, p.style.of3);
+    end.caption = p.b_end;
+    end.key = gui::K_ESC;
+    end.action = [&GetList] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList); };
+
+    gui::Window oDlg;
+    gui::DialogOptions options;
+    options.title = "Folderi za LAN-WIFI razmenu podataka";
+    options.font = "11.Archivo Narrow";
+    options.window = &oDlg;
+    options.on_created = [&oDlg] { osnovka::SETAPPWINDOW(oDlg); };
+    gui::DC_READGUI(GetList, options);
+    GetList.clear();
+}
+
+} // namespace transfer

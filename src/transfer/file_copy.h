@@ -1,0 +1,24 @@
+#pragma once
+// One whole-file copy of the transfer: the file is copied to a temporary name in the
+// target folder, its byte count is checked against the source, and only then is it
+// renamed over the target. A target that a program holds open (a table in use on the
+// other computer) is never touched.
+#include <cstdint>
+#include <string>
+
+namespace transfer {
+
+enum class CopyOutcome { Copied, Failed, TargetInUse };
+
+struct CopyResult {
+    CopyOutcome outcome = CopyOutcome::Failed;
+    std::uintmax_t bytes = 0;   // bytes copied; 0 unless Copied
+};
+
+// Copies the file `source` onto `target` (path texts, mapped as every path). An empty
+// source, a short copy and an unreachable folder give Failed; the old target then stays
+// as it was and no temporary file is left. The target keeps the source's permissions
+// (a program file stays executable).
+CopyResult copy_file(const std::string& source, const std::string& target);
+
+} // namespace transfer

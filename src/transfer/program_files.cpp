@@ -1,0 +1,131 @@
+#include "transfer/program_files.h"
+
+#include "manual/reading_text.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/progress.h"
+#include "platform/osnovkax/textwindow.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+#include "transfer/file_copy.h"
+#include "transfer/state.h"
+#include "transfer/transfer_boxes.h"
+
+namespace transfer {
+
+namespace {
+
+// Both tested folders exist; otherwise the missing-folder box for the first missing one
+// (the office side first). An unconfigured root is missing: its folder would otherwise
+// be taken from the root of the drive.
+bool folders_present(const std::string& source_root, const std::string& target_root, const std::string& tail,
+                     const std::string& fajl)
+{
+    for (const std::string* root : {&source_root, &target_root}) {
+        const std::string tested = *root + tail;
+        if (!root_configured(*root) || !rt::FOLDER_EXISTS(tested)) {
+            folder_missing_box(fajl, tested);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Copies every file of the masks between two folders and shows the summary.
+void send_all(const std::string& from, const std::string& to, const std::vector<std::string>& masks,
+              const std::string& title)
+{
+    std::vector<rt::DirEntry> aDbfFiles;
+    for (const std::string& mask : masks)
+        for (const rt::DirEntry& e : rt::DIRECTORY(from + "\\" + mask))
+            aDbfFiles.push_back(e);
+    const long nCount = static_cast<long>(aDbfFiles.size());
+    std::vector<FileOutcome> aGreska;
+    osnovka::PROGRES1(nCount);
+    long i = 0;
+    for (const rt::DirEntry& e : aDbfFiles) {
+        ++i;
+        const std::string name = rt::ALLTRIM(e.name);
+        const CopyResult r = copy_file(from + "\\" + name, to + "\\" + name);
+        aGreska.push_back({name, r.outcome == CopyOutcome::Copied});
+        osnovka::PROGRES2(std::to_string(nCount) + " | " + std::to_string(i));
+    }
+    osnovka::PROGRES3();
+    const std::string ctxt = osnovkax::CTXT();
+    rt::FERASE(ctxt);
+    rt::MEMOWRIT(ctxt, summary_text(aGreska));
+    manual::show_reading_file(ctxt, title, title);
+}
+
+} // namespace
+
+std::string program_folder_of(const std::string& data_folder)
+{
+    const std::size_t at = data_folder.find("\\FIRME");
+    return at == std::string::npos ? std::string() : data_folder.substr(0, at);
+}
+
+std::string main_program_file()
+{
+#ifdef _WIN32
+    return "KUPON1.EXE";
+#else
+    return "KUPON1";
+#endif
+}
+
+std::vector<std::string> library_masks()
+{
+#ifdef _WIN32
+    return {"*.DLL"};
+#else
+    return {"*.DLL", "*.so"};
+#endif
+}
+
+std::string summary_text(const std::vector<FileOutcome>& rows)
+{
+    std::string text;
+    int i = 0;
+    for (const FileOutcome& row : rows) {
+        ++i;
+        text += manual::kCrLf;
+        text += "  " + rt::PADR(rt::LEFT(std::to_string(i), 3), 3) + "  " + rt::PADR(row.name, 30, U'-')
+                + (row.copied ? "--- Fajl je prenet" : "------------------- Prenos nije uspeo");
+    }
+    return text;
+}
+
+void salji_EXE(const std::string& source, const std::string& target, bool, bool, const std::string& fajl)
+{
+    const std::string from = program_folder_of(source);
+    const std::string to = program_folder_of(target);
+    if (!folders_present(from, to, "\\FIRME", fajl))
+        return;
+    osnovka::EC_P();
+    const CopyResult r = copy_file(from + "\\" + fajl, to + "\\" + fajl);
+    osnovka::EC_K();
+    copy_outcome_box(fajl, r);
+}
+
+void salji_DLL(const std::string& source, const std::string& target, bool, bool, const std::string& fajl)
+{
+    const std::string from = program_folder_of(source);
+    const std::string to = program_folder_of(target);
+    if (!folders_present(from, to, "\\FIRME", fajl))
+        return;
+    std::vector<std::string> masks = {fajl};
+    if (fajl == "*.DLL")
+        masks = library_masks();
+    send_all(from, to, masks, "DLL prenos");
+}
+
+void salji_REPORT(const std::string& source, const std::string& target, bool, bool, const std::string& fajl)
+{
+    const std::string from = program_folder_of(source);
+    const std::string to = program_folder_of(target);
+    if (!folders_present(from, to, "\\REPORT", fajl))
+        return;
+    send_all(from + "\\REPORT", to + "\\REPORT", {fajl}, "REPORT prenos");
+}
+
+} // namespace transfer

@@ -1,0 +1,27 @@
+#include "transfer/transfer_boxes.h"
+
+#include "platform/osnovka/messages.h"
+
+namespace transfer {
+
+void folder_missing_box(const std::string& fajl, const std::string& folder)
+{
+    osnovka::C__GRESKA(fajl + ";Ne postoji folder:;" + folder + ";Prenos podataka nije moguć");
+}
+
+void copy_outcome_box(const std::string& fajl, const CopyResult& result)
+{
+    switch (result.outcome) {
+    case CopyOutcome::Copied:
+        osnovka::C__PORUKA(fajl + ";Podaci su preneti", "OK");
+        break;
+    case CopyOutcome::TargetInUse:
+        osnovka::S_NET(fajl + ";Prenos podataka nije moguć");
+        break;
+    case CopyOutcome::Failed:
+        osnovka::C__GRESKA(fajl + ";Prenos podataka nije uspeo", "STOP");
+        break;
+    }
+}
+
+} // namespace transfer

@@ -1,0 +1,15 @@
+#pragma once
+// The outcome boxes of the transfer copies; each opens with the bare file name.
+#include <string>
+
+#include "transfer/file_copy.h"
+
+namespace transfer {
+
+// "<fajl>;Ne postoji folder:;<folder>;Prenos podataka nije moguć", error box, no title.
+void folder_missing_box(const std::string& fajl, const std::string& folder);
+// Copied: "<fajl>;Podaci su preneti" under "OK"; failed: "<fajl>;Prenos podataka nije
+// uspeo" under "STOP"; a target in use: the table-not-available notice naming the file.
+void copy_outcome_box(const std::string& fajl, const CopyResult& result);
+
+} // namespace transfer
