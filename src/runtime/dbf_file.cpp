@@ -14,6 +14,8 @@ namespace rt {
 
 namespace {
 
+constexpr std::size_t DBF_BACKLINK_SIZE = 263;   // Visual FoxPro's database back-link
+
 std::uint32_t get_u32(std::string_view b, std::size_t at)
 {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
@@ -326,9 +328,13 @@ DbfHeader parse_dbf_header(std::string_view bytes, const std::string& file)
     h.language = static_cast<unsigned char>(bytes[29]);
 
     int offset = 1;
-    for (std::size_t pos = DBF_PREFIX_SIZE; pos + DBF_DESCRIPTOR_SIZE <= header_len; pos += DBF_DESCRIPTOR_SIZE) {
-        if (bytes[pos] == DBF_TERMINATOR)
+    bool terminated = false;
+    std::size_t pos = DBF_PREFIX_SIZE;
+    for (; pos + DBF_DESCRIPTOR_SIZE <= header_len; pos += DBF_DESCRIPTOR_SIZE) {
+        if (bytes[pos] == DBF_TERMINATOR) {
+            terminated = true;
             break;
+        }
         const std::string_view d = bytes.substr(pos, DBF_DESCRIPTOR_SIZE);
         std::string_view name = d.substr(0, 11);
         const std::size_t nul = name.find('\0');
@@ -376,7 +382,13 @@ DbfHeader parse_dbf_header(std::string_view bytes, const std::string& file)
     }
     if (h.fields.empty())
         corrupt("nema polja", file);
-    if (h.record_len == 0 || offset > static_cast<int>(h.record_len))
+    // The header length and the record length follow from the field list. A header may end
+    // a byte after its terminator, or carry FoxPro's 263-byte back-link area; a record holds
+    // exactly the deletion byte and the fields. Anything else is a damaged header, whose
+    // records would be read from the wrong places.
+    if (terminated ? header_len > pos + 1 + 1 + DBF_BACKLINK_SIZE : header_len > pos + 1)
+        corrupt("dužina zaglavlja", file);
+    if (offset != static_cast<int>(h.record_len))
         corrupt("dužina sloga", file);
     hash_names(h);
     return h;

@@ -58,13 +58,49 @@ void stamp_today(DbfHeader& h)
     }
 }
 
+// The header's last update and record count. A shared table's count is first read again
+// (the caller holds the append byte): another program may have appended since this handle
+// last looked, and the count written never falls below what the header already announces.
 void write_count(DbfTable& t)
 {
     stamp_today(t.header);
+    if (!t.exclusive) {
+        char b[8];
+        if (read_some(t.fd, b, sizeof b, 0) != sizeof b)
+            throw Error("Greška čitanja tabele", name_of(t.path), "DBF");
+        const std::uint32_t announced = records_held(t.fd, t.header, dbf_announced_count(std::string_view(b, sizeof b)));
+        if (announced > t.disk_count)
+            t.disk_count = t.header.count = announced;
+    }
     DbfHeader on_disk = t.header;
     on_disk.count = t.disk_count;
     const std::string b = dbf_count_bytes(on_disk);
     write_all(t.fd, b.data(), b.size(), 1, t.path);
+}
+
+// The append byte of a shared table, waited for: appenders and committers of every process
+// hold it only for a few writes.
+void take_append_lock(DbfTable& t, const char* operation)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!lock_append(t.fd)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw Error("Tabela je zauzeta", name_of(t.path), operation);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+// Writes the header count of a shared table under the append byte.
+void write_count_shared(DbfTable& t)
+{
+    take_append_lock(t, "DBCOMMIT");
+    try {
+        write_count(t);
+    } catch (...) {
+        unlock_append(t.fd);
+        throw;
+    }
+    unlock_append(t.fd);
 }
 
 bool fail(const std::string& text)
@@ -107,6 +143,45 @@ int replace_file(const std::filesystem::path& p, DbfHeader& h,
     return fd;
 }
 
+// Opens p and takes its share lock. A table is rewritten by writing a new file and renaming
+// it over the old one while the old one is held exclusive; an open that reached the old file
+// just before the rename gets its lock only after it, so once locked it checks that the path
+// still names the file it holds, and otherwise opens again.
+int open_locked(const std::filesystem::path& p, bool exclusive, bool readonly, int& mode)
+{
+    const std::string file = name_of(p);
+    const auto refuse = [](const std::string& text) {
+        set_last_error(text);
+        return -1;
+    };
+    for (int attempt = 0;; ++attempt) {
+        // An exclusive open needs a write lock, which needs a descriptor open for writing.
+        int fd = ::open(p.c_str(), (readonly && !exclusive ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+        if (fd < 0 && readonly && (errno == EACCES || errno == EROFS))
+            fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT)
+                return refuse("Nema tabele: " + file);
+            return refuse(std::string("Tabela se ne može otvoriti (") + std::strerror(errno) + "): " + file);
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return refuse("Nije tabela: " + file);
+        }
+        mode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
+        if (!lock_share(fd, exclusive && mode == O_RDWR)) {
+            ::close(fd);
+            return refuse("Tabela je zauzeta: " + file);
+        }
+        if (names_file(p, fd))
+            return fd;
+        ::close(fd);
+        if (attempt == 100)
+            return refuse("Tabela je zauzeta: " + file);
+    }
+}
+
 } // namespace
 
 bool dbf_is_open(const DbfTable& t) { return t.fd >= 0; }
@@ -115,25 +190,10 @@ bool dbf_open(DbfTable& t, const std::filesystem::path& p, bool exclusive, bool 
 {
     t = DbfTable{};
     const std::string file = name_of(p);
-    // An exclusive open needs a write lock, which needs a descriptor open for writing.
-    int fd = ::open(p.c_str(), (readonly && !exclusive ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0 && readonly && (errno == EACCES || errno == EROFS))
-        fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return fail("Nema tabele: " + file);
-        return fail(std::string("Tabela se ne može otvoriti (") + std::strerror(errno) + "): " + file);
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail("Nije tabela: " + file);
-    }
-    const int mode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
-    if (!lock_share(fd, exclusive && mode == O_RDWR)) {
-        ::close(fd);
-        return fail("Tabela je zauzeta: " + file);
-    }
+    int mode = 0;
+    const int fd = open_locked(p, exclusive, readonly, mode);
+    if (fd < 0)
+        return false;
     try {
         std::string head(DBF_PREFIX_SIZE, '\0');
         head.resize(read_some(fd, head.data(), head.size(), 0));
@@ -179,15 +239,22 @@ bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_r
     } catch (const Error& e) {
         return fail(e.what());
     }
-    if (file_is_held(p))
+    // The old table stays held until the new one has its name, so nobody writes to a file
+    // that is about to be replaced.
+    bool busy = false;
+    const int old = hold_file(p, busy);
+    if (busy)
         return fail("Tabela je zauzeta: " + file);
+    bool ok = true;
     try {
         const int fd = replace_file(p, h, [](int, off_t) { return std::uint32_t{0}; });
         ::close(fd);
     } catch (const Error& e) {
-        return fail(e.what());
+        ok = fail(e.what());
     }
-    return true;
+    if (old >= 0)
+        ::close(old);
+    return ok;
 }
 
 std::uint32_t dbf_count(DbfTable& t)
@@ -291,14 +358,12 @@ std::uint32_t dbf_append(DbfTable& t, const std::string& rec)
         return recno;
     }
     // Shared: the append byte serialises appenders of every process for the few writes below.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!lock_append(t.fd)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            throw Error("Tabela je zauzeta", name_of(t.path), "DBAPPEND");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    take_append_lock(t, "DBAPPEND");
     try {
         const std::uint32_t recno = dbf_count(t) + 1;
+        // The new record is locked before it exists: until its writer releases it, another
+        // program sees an append in progress, not a record its indexes lack.
+        lock_record(t.fd, recno, t.fd_writable);
         std::string bytes = rec;
         bytes += DBF_END_MARK;
         write_all(t.fd, bytes.data(), bytes.size(), record_offset(t, recno), t.path);
@@ -324,7 +389,10 @@ void dbf_flush(DbfTable& t)
         write_count(t);
         t.changed = false;
     } else if (t.changed) {
-        write_count(t);
+        if (t.exclusive)
+            write_count(t);
+        else
+            write_count_shared(t);
         t.changed = false;
     }
 }

@@ -9,7 +9,12 @@
 //
 // Exclusive opens buffer appended records (flushed by dbf_flush, on a full buffer, and before
 // any read of another record) and cache reads in blocks; shared opens write through and read
-// every record from the file, so other processes see each other's changes.
+// every record from the file, so other processes see each other's changes. A shared commit
+// reads the header's record count again under the append byte and never writes a smaller one.
+//
+// Rewrites (pack, zap, create over a table) write a new file and rename it over the old one
+// while holding the old one exclusive; an open checks after taking its lock that the path
+// still names the file it locked, and otherwise opens again.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -52,7 +57,9 @@ void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec);        // thr
 // buffered come from the buffer); throws rt::Error when the file holds fewer.
 void dbf_read_block(DbfTable& t, std::uint32_t first, std::uint32_t n, std::string& out);
 void dbf_write(DbfTable& t, std::uint32_t recno, const std::string& rec); // throws rt::Error
-std::uint32_t dbf_append(DbfTable& t, const std::string& rec);            // the new record number
+// The new record number. In shared use the new record's lock is taken for the caller, who
+// keeps it while the record is filled and indexed and then releases it.
+std::uint32_t dbf_append(DbfTable& t, const std::string& rec);
 void dbf_flush(DbfTable& t);                     // buffered appends and the header count
 
 // Rewrites the table with the records keep() accepts (all when empty keep, none for zap):

@@ -1,6 +1,7 @@
 #include "runtime/filelock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rt {
@@ -41,6 +42,29 @@ bool file_is_held(const std::filesystem::path& p)
     bool held = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
     ::close(fd);
     return held;
+}
+
+int hold_file(const std::filesystem::path& p, bool& busy)
+{
+    busy = false;
+    const int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        busy = file_is_held(p);
+        return -1;
+    }
+    if (!lock_share(fd, true)) {
+        ::close(fd);
+        busy = true;
+        return -1;
+    }
+    return fd;
+}
+
+bool names_file(const std::filesystem::path& p, int fd)
+{
+    struct stat named {}, open {};
+    return ::stat(p.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
 }
 
 bool lock_share(int fd, bool exclusive) { return set_lock(fd, exclusive ? F_WRLCK : F_RDLCK, SHARE_BYTE); }

@@ -4,7 +4,8 @@
 // two processes do, and closing one handle never drops another handle's locks). The locks sit
 // on bytes far past any real data, so they never grow a file:
 //   the share byte:  a shared open holds a read lock on it, an exclusive open a write lock;
-//   the append byte: held for the moment a shared append reserves its record slot;
+//   the append byte: held while a shared append reserves its record slot and while a commit
+//                    reads and writes the header's record count;
 //   record bytes:    a write lock per locked record.
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +15,17 @@ namespace rt {
 // True while any process or work area holds the table or index file open (through the share
 // byte). File erase, rename, copy and table create refuse to touch a held file.
 bool file_is_held(const std::filesystem::path& p);
+
+// Opens p and takes its share byte for writing, for the moment a file is renamed away or
+// removed: nobody else can hold it meanwhile, and an open that reached the old file before
+// can take its lock only afterwards, when the path no longer names it (dbf_open checks that
+// and opens again). The descriptor to close once the name is changed; -1 when p cannot be
+// opened for writing, with busy telling whether another holder has it open (a file that
+// cannot be opened and is not held is left to the caller's own rename or unlink).
+int hold_file(const std::filesystem::path& p, bool& busy);
+
+// True when path names the very file open on fd (same device and inode).
+bool names_file(const std::filesystem::path& p, int fd);
 
 // Lock primitives on an open descriptor; each is tried once and never waits.
 bool lock_share(int fd, bool exclusive);          // take the share byte (read or write lock)

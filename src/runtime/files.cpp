@@ -119,8 +119,19 @@ bool write_file_atomic(const fs::path& target, Fill fill)
         return false;
     if (is_folder(target))
         return fail("ODREDIŠTE JE FOLDER: " + target.string());
-    if (file_is_held(target))
+    // The old file stays held until the new one has its name (see FRENAME).
+    bool busy = false;
+    const int held = hold_file(target, busy);
+    if (busy)
         return fail("DATOTEKA JE OTVORENA: " + target.string());
+    struct Release {
+        int fd;
+        ~Release()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } release{held};
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
@@ -247,11 +258,15 @@ bool FERASE(const std::string& name)
         return false;
     if (!is_regular(p))
         return fail("NEMA DATOTEKE: " + p.string());
-    if (file_is_held(p))
+    // Held until it is gone: an open that reached it meanwhile finds the name gone.
+    bool busy = false;
+    const int held = hold_file(p, busy);
+    if (busy)
         return fail("DATOTEKA JE OTVORENA: " + p.string());
-    if (::unlink(p.c_str()) != 0)
-        return fail("NE MOGU DA OBRIŠEM: " + p.string() + " (" + os_error() + ")");
-    return true;
+    const bool ok = ::unlink(p.c_str()) == 0 || fail("NE MOGU DA OBRIŠEM: " + p.string() + " (" + os_error() + ")");
+    if (held >= 0)
+        ::close(held);
+    return ok;
 }
 
 bool FRENAME(const std::string& from, const std::string& to)
@@ -264,11 +279,16 @@ bool FRENAME(const std::string& from, const std::string& to)
         return fail("NEMA DATOTEKE: " + src.string());
     if (exists_no_throw(dst))
         return fail("DATOTEKA VEĆ POSTOJI: " + dst.string());
-    if (file_is_held(src))
+    // Held until renamed: an open that reached it meanwhile finds its name taken away.
+    bool busy = false;
+    const int held = hold_file(src, busy);
+    if (busy)
         return fail("DATOTEKA JE OTVORENA: " + src.string());
-    if (::rename(src.c_str(), dst.c_str()) != 0)
-        return fail("NE MOGU DA PREIMENUJEM: " + src.string() + " (" + os_error() + ")");
-    return true;
+    const bool ok = ::rename(src.c_str(), dst.c_str()) == 0 ||
+                    fail("NE MOGU DA PREIMENUJEM: " + src.string() + " (" + os_error() + ")");
+    if (held >= 0)
+        ::close(held);
+    return ok;
 }
 
 bool FOLDER_EXISTS(const std::string& path)
@@ -350,6 +370,11 @@ std::string MEMOREAD(const std::string& file)
 bool MEMOWRIT(const std::string& file, const std::string& text)
 {
     return write_text_atomic(resolve_path(file), to_cp1250(text));
+}
+
+bool MEMOWRIT_BYTES(const std::string& file, const std::string& bytes)
+{
+    return write_text_atomic(resolve_path(file), bytes);
 }
 
 bool READ_LINES(const std::string& file, std::vector<std::string>& lines)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -780,6 +779,139 @@ std::unique_ptr<NtxFile> NtxFile::open(const std::filesystem::path& p)
     return std::unique_ptr<NtxFile>(new NtxFile(std::move(impl)));
 }
 
+namespace {
+
+// The writer's memory, kept by the process between builds: an index built again reuses the
+// pages of the last one instead of asking the system for fresh ones.
+struct WriterSpace {
+    std::vector<unsigned char> file;
+    std::vector<std::uint32_t> items, children, up_items, up_children;
+};
+
+WriterSpace& writer_space()
+{
+    thread_local WriterSpace space;
+    return space;
+}
+
+// Bytes per write call: few calls for a whole index, also on a network share.
+constexpr std::size_t WRITE_BLOCK = std::size_t(1) << 20;
+
+Header new_header(const std::filesystem::path& p, const std::string& key_expr_text, int key_len, int key_dec)
+{
+    if (key_len < 1 || key_len > MAX_KEY)
+        throw Error("Pogrešna dužina ključa " + std::to_string(key_len), p.string(), "NTX");
+    if (key_dec < 0 || key_dec > key_len)
+        throw Error("Pogrešan broj decimala ključa", p.string(), "NTX");
+    if (key_expr_text.empty() || key_expr_text.size() >= EXPR_SIZE)
+        throw Error("Izraz ključa je prazan ili predugačak", p.string(), "NTX");
+    std::error_code ec;
+    if (std::filesystem::exists(p, ec) && file_is_held(p))
+        throw Error("Indeks je zauzet", p.string(), "NTX");
+    Header h;
+    h.key_size = static_cast<std::uint16_t>(key_len);
+    h.item_size = static_cast<std::uint16_t>(key_len + 8);
+    h.key_dec = static_cast<std::uint16_t>(key_dec);
+    h.max_item = max_items_for(key_len);
+    h.half_page = static_cast<std::uint16_t>(h.max_item / 2);
+    h.expression = key_expr_text;
+    return h;
+}
+
+// Lays the whole file out in memory, then writes it under a name of this build alone in
+// large blocks and renames it over p: two programs that rebuild one index at the same
+// moment each write a whole file, and the later rename wins. The tree is built bottom up,
+// one level at a time: the level's items are spread evenly over just enough pages, and the
+// item between two neighbouring pages goes up to the next level. key(i) and recno(i) give
+// the i-th of the n entries in key order.
+template <typename KeyAt, typename RecnoAt>
+void write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt key, RecnoAt recno)
+{
+    WriterSpace& ws = writer_space();
+    const std::size_t ks = h.key_size;
+    const std::size_t m = h.max_item;
+    const std::size_t base = 2 + 2 * (m + 1);
+
+    std::size_t total_pages = 1;
+    for (std::size_t level_items = n;;) {
+        const std::size_t pages = std::max<std::size_t>(1, (level_items + 1 + m) / (m + 1));
+        total_pages += pages;
+        if (pages == 1)
+            break;
+        level_items = pages - 1;
+    }
+    ws.file.resize(total_pages * PAGE);
+
+    // Every page starts as the empty page with its table of item offsets.
+    unsigned char blank[PAGE] = {};
+    for (std::size_t i = 0; i <= m; ++i)
+        put16(blank + 2 + 2 * i, static_cast<std::uint32_t>(base + i * h.item_size));
+
+    ws.items.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        ws.items[i] = static_cast<std::uint32_t>(i);
+    ws.children.assign(n + 1, 0);
+    std::uint32_t next_off = PAGE;
+    for (;;) {
+        const std::size_t level_items = ws.items.size();
+        const std::size_t pages = std::max<std::size_t>(1, (level_items + 1 + m) / (m + 1));
+        const std::size_t in_pages = level_items - (pages - 1);
+        ws.up_items.clear();
+        ws.up_children.clear();
+        std::size_t pos = 0;
+        for (std::size_t j = 0; j < pages; ++j) {
+            const std::size_t cnt = in_pages / pages + (j < in_pages % pages ? 1 : 0);
+            unsigned char* b = ws.file.data() + next_off;
+            std::memcpy(b, blank, PAGE);
+            put16(b, static_cast<std::uint32_t>(cnt));
+            unsigned char* item = b + base;
+            for (std::size_t e = 0; e < cnt; ++e, item += h.item_size) {
+                const std::size_t at = ws.items[pos + e];
+                put32(item, ws.children[pos + e]);
+                put32(item + 4, recno(at));
+                std::memcpy(item + 8, key(at), ks);
+            }
+            put32(item, ws.children[pos + cnt]);
+            ws.up_children.push_back(next_off);
+            next_off += PAGE;
+            pos += cnt;
+            if (j + 1 < pages)
+                ws.up_items.push_back(ws.items[pos++]);
+        }
+        if (pages == 1) {
+            h.root = next_off - PAGE;
+            break;
+        }
+        ws.items.swap(ws.up_items);
+        ws.children.swap(ws.up_children);
+    }
+    encode_header(h, ws.file.data());
+
+    std::filesystem::path tmp = p;
+    tmp += "." + std::to_string(::getpid()) + "-" +
+           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007) + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw Error("Ne mogu da napravim indeks (" + os_error() + ")", p.string(), "NTX");
+    bool ok = true;
+    for (std::size_t off = 0; ok && off < ws.file.size(); off += WRITE_BLOCK)
+        ok = pwrite_all(fd, ws.file.data() + off, std::min(WRITE_BLOCK, ws.file.size() - off),
+                        static_cast<off_t>(off));
+    const std::string write_error = ok ? std::string() : os_error();
+    if (::close(fd) != 0)
+        ok = false;
+    std::error_code ec;
+    if (ok)
+        std::filesystem::rename(tmp, p, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(tmp, ec);
+        throw Error("Ne mogu da zapišem indeks" + (write_error.empty() ? std::string() : " (" + write_error + ")"),
+                    p.string(), "NTX");
+    }
+}
+
+} // namespace
+
 std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const std::string& key_expr_text,
                                          int key_len, int key_dec,
                                          const std::vector<std::pair<std::string, std::uint32_t>>& sorted_entries)
@@ -801,29 +933,12 @@ std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const s
                                          int key_len, int key_dec, std::string_view keys,
                                          const std::vector<std::uint32_t>& recnos)
 {
-    if (key_len < 1 || key_len > MAX_KEY)
-        throw Error("Pogrešna dužina ključa " + std::to_string(key_len), p.string(), "NTX");
-    if (key_dec < 0 || key_dec > key_len)
-        throw Error("Pogrešan broj decimala ključa", p.string(), "NTX");
-    if (key_expr_text.empty() || key_expr_text.size() >= EXPR_SIZE)
-        throw Error("Izraz ključa je prazan ili predugačak", p.string(), "NTX");
+    Header h = new_header(p, key_expr_text, key_len, key_dec);
     const std::size_t ks = static_cast<std::size_t>(key_len);
-    const std::size_t n_all = recnos.size();
-    if (keys.size() != n_all * ks)
+    const std::size_t n = recnos.size();
+    if (keys.size() != n * ks)
         throw Error("Ključevi indeksa nisu potpuni", p.string(), "NTX");
-    std::error_code ec;
-    if (std::filesystem::exists(p, ec) && file_is_held(p))
-        throw Error("Indeks je zauzet", p.string(), "NTX");
-
-    Header h;
-    h.key_size = static_cast<std::uint16_t>(key_len);
-    h.item_size = static_cast<std::uint16_t>(key_len + 8);
-    h.key_dec = static_cast<std::uint16_t>(key_dec);
-    h.max_item = max_items_for(key_len);
-    h.half_page = static_cast<std::uint16_t>(h.max_item / 2);
-    h.expression = key_expr_text;
-
-    for (std::size_t i = 0; i < n_all; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         if (recnos[i] == 0)
             throw Error("Broj sloga 0 u indeksu", p.string(), "NTX");
         if (i > 0) {
@@ -832,76 +947,24 @@ std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const s
                 throw Error("Ključevi indeksa nisu po redu", p.string(), "NTX");
         }
     }
+    write_index(
+        p, h, n, [&](std::size_t i) { return keys.data() + i * ks; }, [&](std::size_t i) { return recnos[i]; });
+    return open(p);
+}
 
-    // A name of this build alone: two programs that rebuild one index at the same moment
-    // each write a whole file, and the later rename wins.
-    std::filesystem::path tmp = p;
-    tmp += "." + std::to_string(::getpid()) + "-" +
-           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007) + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
-        throw Error("Ne mogu da napravim indeks (" + os_error() + ")", p.string(), "NTX");
-    bool ok = true;
-    unsigned char buf[PAGE];
-    std::uint32_t next_off = PAGE;
-    auto put_page = [&](const Page& pg) {
-        encode_page(pg, h, buf);
-        ok = ok && std::fwrite(buf, 1, PAGE, f) == PAGE;
-    };
-    encode_header(h, buf);   // root filled in below
-    ok = std::fwrite(buf, 1, PAGE, f) == PAGE;
-
-    // Bottom up, one level at a time: the level's items are spread evenly over just enough
-    // pages, and the item between two neighbouring pages goes up to the next level.
-    std::vector<std::uint32_t> items(n_all);
-    for (std::size_t i = 0; i < n_all; ++i)
-        items[i] = static_cast<std::uint32_t>(i);
-    std::vector<std::uint32_t> children(n_all + 1, 0);
-    const std::size_t m = h.max_item;
-    for (;;) {
-        const std::size_t n = items.size();
-        const std::size_t pages = std::max<std::size_t>(1, (n + 1 + m) / (m + 1));
-        const std::size_t in_pages = n - (pages - 1);
-        std::vector<std::uint32_t> up_items, up_children;
-        std::size_t pos = 0;
-        Page pg;
-        for (std::size_t j = 0; j < pages; ++j) {
-            const std::size_t cnt = in_pages / pages + (j < in_pages % pages ? 1 : 0);
-            pg.offset = next_off;
-            pg.recno.resize(cnt);
-            pg.keys.resize(cnt * ks);
-            pg.child.assign(children.begin() + static_cast<std::ptrdiff_t>(pos),
-                            children.begin() + static_cast<std::ptrdiff_t>(pos + cnt + 1));
-            for (std::size_t e = 0; e < cnt; ++e) {
-                pg.recno[e] = recnos[items[pos + e]];
-                std::memcpy(pg.keys.data() + e * ks, keys.data() + std::size_t(items[pos + e]) * ks, ks);
-            }
-            put_page(pg);
-            up_children.push_back(next_off);
-            next_off += PAGE;
-            pos += cnt;
-            if (j + 1 < pages)
-                up_items.push_back(items[pos++]);
-        }
-        if (pages == 1) {
-            h.root = next_off - PAGE;
-            break;
-        }
-        items.swap(up_items);
-        children.swap(up_children);
-    }
-    encode_header(h, buf);
-    ok = ok && std::fseek(f, 0, SEEK_SET) == 0 && std::fwrite(buf, 1, PAGE, f) == PAGE;
-    const std::string write_error = ok ? std::string() : os_error();
-    if (std::fclose(f) != 0)
-        ok = false;
-    if (ok)
-        std::filesystem::rename(tmp, p, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        throw Error("Ne mogu da zapišem indeks" + (write_error.empty() ? std::string() : " (" + write_error + ")"),
-                    p.string(), "NTX");
-    }
+std::unique_ptr<NtxFile> NtxFile::create_in_order(const std::filesystem::path& p, const std::string& key_expr_text,
+                                                  int key_len, int key_dec, std::string_view keys_by_record,
+                                                  std::span<const std::uint32_t> order)
+{
+    Header h = new_header(p, key_expr_text, key_len, key_dec);
+    const std::size_t ks = static_cast<std::size_t>(key_len);
+    const std::size_t n = order.size();
+    if (keys_by_record.size() != n * ks)
+        throw Error("Ključevi indeksa nisu potpuni", p.string(), "NTX");
+    const char* keys = keys_by_record.data();
+    write_index(
+        p, h, n, [&](std::size_t i) { return keys + std::size_t(order[i]) * ks; },
+        [&](std::size_t i) { return order[i] + 1; });
     return open(p);
 }
 
@@ -982,6 +1045,34 @@ void NtxFile::flush()
 {
     if (impl_->writable && ::fsync(impl_->fd) != 0)
         impl_->io_fail("Greška upisa indeksa na disk");
+}
+
+std::size_t NtxFile::key_count(std::uint32_t& highest_recno)
+{
+    Impl& m = *impl_;
+    m.refresh();
+    std::vector<unsigned char> all(m.file_size);
+    m.read_at(0, all.data(), all.size());
+    const std::uint64_t pages = m.file_size / PAGE - 1;
+    std::size_t keys = 0, visited = 0;
+    highest_recno = 0;
+    std::vector<std::pair<std::uint32_t, int>> todo{{m.head.root, 1}};
+    while (!todo.empty()) {
+        const auto [off, level] = todo.back();
+        todo.pop_back();
+        if (++visited > pages || level > m.depth)
+            m.corrupt("veze strana čine petlju");
+        const Page pg = m.decode(off, all.data() + off);
+        if (pg.leaf() != (level == m.depth))
+            m.corrupt("listovi nisu na istoj dubini");
+        keys += pg.count();
+        for (std::uint32_t r : pg.recno)
+            highest_recno = std::max(highest_recno, r);
+        if (!pg.leaf())
+            for (std::uint32_t c : pg.child)
+                todo.emplace_back(c, level + 1);
+    }
+    return keys;
 }
 
 std::size_t ntx_verify(const std::filesystem::path& p)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,12 @@ public:
     static std::unique_ptr<NtxFile> create(const std::filesystem::path& p, const std::string& key_expr_text,
                                            int key_len, int key_dec, std::string_view sorted_keys,
                                            const std::vector<std::uint32_t>& recnos);
+    // The same from the keys in record order (key_len bytes each, the first that of record 1)
+    // and the positions of the records in key order, as the table's index build sorts them;
+    // the order is taken as given.
+    static std::unique_ptr<NtxFile> create_in_order(const std::filesystem::path& p, const std::string& key_expr_text,
+                                                    int key_len, int key_dec, std::string_view keys_by_record,
+                                                    std::span<const std::uint32_t> order);
     static std::unique_ptr<NtxFile> open(const std::filesystem::path& p);  // rt::Error naming the file if corrupt/foreign
 
     const std::filesystem::path& path() const;
@@ -54,6 +61,10 @@ public:
     std::uint32_t current_recno() const;                       // 0 when the cursor is off the entries
 
     void flush();   // asks the system to put the written pages on disk
+
+    // The number of entries, counted over every page of the tree in one read of the file, and
+    // the highest record number they point at; rt::Error naming the file for a damaged tree.
+    std::size_t key_count(std::uint32_t& highest_recno);
 
     struct Impl;
 

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "runtime/filelock.h"
-#include "runtime/keyplan.h"
+#include "runtime/index_build.h"
 #include "runtime/workarea_state.h"
 
 namespace rt {
@@ -56,7 +56,7 @@ Order* controlling(WorkArea& a)
 }
 
 // The share byte of the index file, held like the table's while the order is open.
-int lock_index_file(const WorkArea& a, const std::filesystem::path& p)
+int lock_index_file(const WorkArea& a, const std::filesystem::path& p, int attempt = 0)
 {
     const bool exclusive = a.table.exclusive;
     int fd = ::open(p.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
@@ -67,6 +67,13 @@ int lock_index_file(const WorkArea& a, const std::filesystem::path& p)
     const bool writable = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR;
     if (!lock_share(fd, exclusive && writable)) {
         ::close(fd);
+        throw Error("Indeks je zauzet", p.string(), "SET INDEX");
+    }
+    // An index built anew is renamed over the old file: hold the file the name gives now.
+    if (!names_file(p, fd)) {
+        ::close(fd);
+        if (attempt < 100)
+            return lock_index_file(a, p, attempt + 1);
         throw Error("Indeks je zauzet", p.string(), "SET INDEX");
     }
     return fd;
@@ -89,109 +96,51 @@ void describe_key(const WorkArea& a, Order& o)
     o.key_dec = o.expr.key_decimals(src);
 }
 
-// Sorts the entries a[0..n) (positions of keys of ks bytes in base) by their key bytes from
-// pos on, keeping entries with equal keys in the order they come: a byte at a time, most
-// significant first, each byte distributed stably into its bucket; a run of equal keys or a
-// byte that is the same in every entry is passed over, and small buckets are sorted by
-// insertion.
-void sort_key_range(std::uint32_t* a, std::uint32_t* spare, std::size_t n, std::size_t pos,
-                    const unsigned char* base, std::size_t ks)
-{
-    constexpr std::size_t SMALL = 24;
-    const auto byte = [&](std::uint32_t e) { return base[std::size_t(e) * ks + pos]; };
-    while (n > 1 && pos < ks) {
-        if (n <= SMALL) {
-            for (std::size_t i = 1; i < n; ++i) {
-                const std::uint32_t e = a[i];
-                const unsigned char* k = base + std::size_t(e) * ks + pos;
-                std::size_t j = i;
-                while (j > 0 && std::memcmp(base + std::size_t(a[j - 1]) * ks + pos, k, ks - pos) > 0) {
-                    a[j] = a[j - 1];
-                    --j;
-                }
-                a[j] = e;
-            }
-            return;
-        }
-        const unsigned char* first = base + std::size_t(a[0]) * ks + pos;
-        std::size_t same = 1;
-        while (same < n && std::memcmp(base + std::size_t(a[same]) * ks + pos, first, ks - pos) == 0)
-            ++same;
-        if (same == n)
-            return;   // equal keys, already in their order
-        std::size_t count[256] = {};
-        for (std::size_t i = 0; i < n; ++i)
-            ++count[byte(a[i])];
-        if (count[byte(a[0])] == n) {
-            ++pos;
-            continue;
-        }
-        std::size_t start[256];
-        std::size_t at = 0;
-        for (std::size_t b = 0; b < 256; ++b) {
-            start[b] = at;
-            at += count[b];
-        }
-        std::size_t next[256];
-        std::memcpy(next, start, sizeof next);
-        for (std::size_t i = 0; i < n; ++i)
-            spare[next[byte(a[i])]++] = a[i];
-        std::memcpy(a, spare, n * sizeof *a);
-        for (std::size_t b = 0; b < 256; ++b)
-            if (count[b] > 1)
-                sort_key_range(a + start[b], spare + start[b], count[b], pos + 1, base, ks);
-        return;
-    }
-}
-
-// Keys in record order, key_len bytes each, sorted into (key, record number) order.
-void sort_keys(const std::string& keys, std::size_t ks, std::string& sorted, std::vector<std::uint32_t>& recnos)
-{
-    const std::size_t n = ks == 0 ? 0 : keys.size() / ks;
-    std::vector<std::uint32_t> order(n), spare(n);
-    for (std::size_t i = 0; i < n; ++i)
-        order[i] = static_cast<std::uint32_t>(i);
-    sort_key_range(order.data(), spare.data(), n, 0, reinterpret_cast<const unsigned char*>(keys.data()), ks);
-    sorted.resize(keys.size());
-    recnos.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::memcpy(sorted.data() + i * ks, keys.data() + std::size_t(order[i]) * ks, ks);
-        recnos[i] = order[i] + 1;
-    }
-}
-
-// Writes the index file anew from every record of the table (deleted ones too); equal keys
-// stay in record order. The records are read in large blocks; keys of the usual form are
-// copied from the record bytes, the others computed by the key evaluator.
+// Writes the index file anew from every record of the table (deleted ones too).
 std::unique_ptr<NtxFile> build_index(WorkArea& a, Order& o)
 {
-    constexpr std::size_t BLOCK_BYTES = 256 * 1024;
-    const std::uint32_t count = record_count(a);
-    const std::size_t ks = static_cast<std::size_t>(o.key_len);
-    const std::size_t len = a.table.header.record_len;
-    KeyPlan plan;
-    const bool planned = key_plan(o.expr, a.table.header, o.key_len, plan);
-    std::string keys(static_cast<std::size_t>(count) * ks, ' ');
-    std::string block, rec;
-    const std::uint32_t per_block = static_cast<std::uint32_t>(std::max<std::size_t>(1, BLOCK_BYTES / len));
-    for (std::uint32_t first = 1; first <= count;) {
-        const std::uint32_t n = std::min(per_block, count - first + 1);
-        dbf_read_block(a.table, first, n, block);
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const char* r = block.data() + static_cast<std::size_t>(i) * len;
-            char* out = keys.data() + static_cast<std::size_t>(first - 1 + i) * ks;
-            if (planned && key_from_record(plan, r, out))
-                continue;
-            rec.assign(r, len);
-            std::memcpy(out, order_key(a, o, rec).data(), ks);
+    build_indexes(a, {&o});
+    return std::move(o.ntx);
+}
+
+// Records past the index's entries that nobody holds locked: a shared append keeps its new
+// record locked until the record and its keys are written, so an unlocked one was appended
+// by a program that died or does not keep this index.
+bool unindexed_tail_unlocked(WorkArea& a, std::uint32_t records, std::size_t keys)
+{
+    for (std::uint32_t r = records; r > keys; --r) {
+        if (a.locks.count(r) > 0)
+            continue;
+        if (lock_record(a.table.fd, r, a.table.fd_writable)) {
+            unlock_record(a.table.fd, r);
+            return true;
         }
-        first += n;
     }
-    std::string sorted;
-    std::vector<std::uint32_t> recnos;
-    sort_keys(keys, ks, sorted, recnos);
-    keys = std::string();
-    return NtxFile::create(o.path, o.expr.text(), o.key_len, o.key_dec, sorted, recnos);
+    return false;
+}
+
+// An index left behind by a program killed during a pack or an append disagrees with its
+// table: more entries than records, entries pointing past the last record, or records without
+// entries. With the table in exclusive use it is built again; in shared use it is refused
+// rather than used to seek a wrong record.
+void check_against_table(WorkArea& a, Order& o)
+{
+    std::uint32_t highest = 0;
+    const std::size_t keys = o.ntx->key_count(highest);
+    const std::uint32_t records = record_count(a);
+    bool stale = keys > records || highest > records;
+    if (!stale && keys < records)
+        stale = a.table.exclusive || unindexed_tail_unlocked(a, records, keys);
+    if (!stale)
+        return;
+    if (!a.table.exclusive)
+        throw Error("Indeks ne odgovara tabeli (" + std::to_string(keys) + " ključeva, " + std::to_string(records) +
+                        " slogova); treba ga napraviti ponovo",
+                    o.path.string(), "SET INDEX");
+    o.ntx.reset();
+    release_index_file(o);
+    o.ntx = build_index(a, o);
+    o.lock_fd = lock_index_file(a, o.path);
 }
 
 Order open_order(WorkArea& a, const std::filesystem::path& p)
@@ -205,6 +154,7 @@ Order open_order(WorkArea& a, const std::filesystem::path& p)
         describe_key(a, o);
         o.key_len = o.ntx->key_length();
         o.key_dec = o.ntx->key_decimals();
+        check_against_table(a, o);
     } catch (const Error& e) {
         release_index_file(o);
         if (!e.file().empty())
@@ -304,15 +254,23 @@ void close_orders_or_throw(WorkArea& a)
 
 void order_rebuild_all(WorkArea& a)
 {
+    std::vector<Order*> all;
     for (Order& o : a.orders) {
         o.ntx.reset();
         release_index_file(o);
-        o.ntx = build_index(a, o);
-        o.lock_fd = lock_index_file(a, o.path);
+        all.push_back(&o);
     }
+    build_indexes(a, all);
+    for (Order& o : a.orders)
+        o.lock_fd = lock_index_file(a, o.path);
 }
 
 bool INDEX_ON(const std::string& key_expr, const std::string& ntx_file)
+{
+    return INDEX_ON({{key_expr, ntx_file}});
+}
+
+bool INDEX_ON(const std::vector<std::pair<std::string, std::string>>& keys_and_files)
 {
     clear_last_error();
     WorkArea& a = current_area("INDEX ON");
@@ -320,19 +278,27 @@ bool INDEX_ON(const std::string& key_expr, const std::string& ntx_file)
         record_flush(a);
         dbf_flush(a.table);
         close_orders_or_throw(a);
-        const std::filesystem::path p = table_path(ntx_file, ".NTX");
-        if (p.empty())
-            throw Error("Nedostupna putanja", ntx_file, "INDEX ON");
-        Order o;
-        o.path = p;
-        o.expr = KeyExpr::parse(key_expr);
-        describe_key(a, o);
-        o.ntx = build_index(a, o);
-        o.lock_fd = lock_index_file(a, p);
-        a.orders.push_back(std::move(o));
-        a.order = 1;
+        std::vector<Order> orders(keys_and_files.size());
+        std::vector<Order*> built;
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            const auto& [key_expr, ntx_file] = keys_and_files[i];
+            Order& o = orders[i];
+            o.path = table_path(ntx_file, ".NTX");
+            if (o.path.empty())
+                throw Error("Nedostupna putanja", ntx_file, "INDEX ON");
+            o.expr = KeyExpr::parse(key_expr);
+            describe_key(a, o);
+            built.push_back(&o);
+        }
+        build_indexes(a, built);
+        for (Order& o : orders) {
+            o.lock_fd = lock_index_file(a, o.path);
+            a.orders.push_back(std::move(o));
+        }
+        a.order = a.orders.empty() ? 0 : 1;
         nav_top(a);
     } catch (const Error& e) {
+        order_close_all(a);
         set_last_error(e.what());
         return false;
     }

@@ -1,5 +1,6 @@
 // Records of a work area: the current record buffer, field get and put, append, delete
 // mark, pack, zap and commit.
+#include "runtime/filelock.h"
 #include "runtime/workarea_state.h"
 
 namespace rt {
@@ -101,8 +102,11 @@ std::uint32_t record_count(WorkArea& a) { return dbf_count(a.table); }
 void record_append(WorkArea& a, const std::string& rec)
 {
     record_flush(a);
-    take_appended(a, dbf_append(a.table, rec), rec);
+    const std::uint32_t recno = dbf_append(a.table, rec);
+    take_appended(a, recno, rec);
     record_flush(a);
+    if (!a.table.exclusive && a.locks.count(recno) == 0)
+        unlock_record(a.table.fd, recno);   // the append's own lock, kept only until indexed
 }
 
 int FCOUNT()

@@ -1,9 +1,11 @@
 // A process killed at any moment of an append, replace, pack or zap leaves a table that
 // opens and holds every record committed before. A child works on a table in a loop and
-// reports each committed step through a pipe; the parent kills it at pseudo-random moments
-// (fixed seed), opens the table and compares it with a model of the reported steps.
+// reports each committed step through a pipe; the parent kills it once it has reported a
+// pseudo-random number of steps (fixed seed), opens the table and compares it with a model of
+// the reported steps.
 #include "test_dbf_support.h"
 
+#include <atomic>
 #include <csignal>
 #include <random>
 
@@ -126,6 +128,9 @@ class DbfCrash : public TableTest {};
 
 } // namespace
 
+// The kill is placed on the child's own progress, never on a clock: the parent waits until
+// the child has reported a chosen number of steps, lets it run on for a chosen number of
+// spins of its own (so kills land at varied points of the next step), then kills it.
 TEST_F(DbfCrash, KilledWriterLeavesEveryCommittedRecord)
 {
     std::mt19937 timing(20260301);
@@ -134,6 +139,8 @@ TEST_F(DbfCrash, KilledWriterLeavesEveryCommittedRecord)
     for (int round = 0; round < rounds; ++round) {
         const bool exclusive = round % 2 == 0;
         const unsigned seed = 1000u + static_cast<unsigned>(round);
+        const std::uint32_t target = 1 + timing() % 40;
+        const unsigned spins = timing() % 20000;
         ASSERT_TRUE(rt::DBCREATE("KILL", crash_structure()));
 
         int fds[2];
@@ -156,12 +163,15 @@ TEST_F(DbfCrash, KilledWriterLeavesEveryCommittedRecord)
             }
         }
         ::close(fds[1]);
-        ::usleep(500 + timing() % 15000);
+        std::uint32_t k = 0, v = 0;
+        while (k < target && ::read(fds[0], &v, sizeof v) == sizeof v)
+            k = v;
+        for (std::atomic<unsigned> spin{0}; spin.fetch_add(1, std::memory_order_relaxed) < spins;) {
+        }
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own, code " << WEXITSTATUS(status);
-        std::uint32_t k = 0, v = 0;
         while (::read(fds[0], &v, sizeof v) == sizeof v)
             k = v;
         ::close(fds[0]);
@@ -175,9 +185,9 @@ TEST_F(DbfCrash, KilledWriterLeavesEveryCommittedRecord)
 
         ASSERT_TRUE(rt::USE("KILL", {.alias = "", .shared = false})) << rt::last_error();
         EXPECT_TRUE(matches(states)) << "round " << round << " after " << k << " steps";
-        if (k > 0)
+        if (k >= target)
             ++killed_mid_work;
         rt::DBCLOSEALL();
     }
-    EXPECT_GT(killed_mid_work, rounds / 2);
+    EXPECT_EQ(killed_mid_work, rounds);   // every kill came after the chosen steps, mid-work
 }

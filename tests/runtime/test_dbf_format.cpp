@@ -263,3 +263,46 @@ TEST(DbfCodec, NumberTextsReadLikeTheGeneralParser)
             EXPECT_EQ(got, want) << t;
     }
 }
+
+// A header whose lengths disagree with its field list would have its records read from the
+// wrong places: it is refused as damaged, naming the file. A spare byte after the terminator,
+// as some writers leave it, is read.
+TEST_F(DbfFormat, HeaderAndRecordLengthsMustFollowTheFields)
+{
+    std::vector<std::string> recs;
+    for (int i = 0; i < 2000; ++i)   // past 64 KiB, so a header length of 0xFFFF lies inside the file
+        recs.push_back(" " + rt::PADR("R" + std::to_string(i), 20) + rt::PADL("1.50", 12));
+    const std::string good = hand_table(0x03, 0xC8, {{"NAZIV_", 'C', 20, 0}, {"KOL_", 'N', 12, 2}}, recs, 2000);
+    const unsigned header_len = u16(good, 8), record_len = u16(good, 10);
+    const auto with_u16 = [&](std::size_t at, unsigned v) {
+        std::string b = good;
+        b[at] = static_cast<char>(v & 0xFF);
+        b[at + 1] = static_cast<char>(v >> 8);
+        return b;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } damaged[] = {
+        {"record length 0xFFFF", with_u16(10, 0xFFFF)},
+        {"record length one more", with_u16(10, record_len + 1)},
+        {"record length one less", with_u16(10, record_len - 1)},
+        {"header length 0xFFFF", with_u16(8, 0xFFFF)},
+        {"header length a descriptor more", with_u16(8, header_len + 32)},
+    };
+    for (const auto& d : damaged) {
+        write_file("BAD.DBF", d.bytes);
+        EXPECT_FALSE(rt::USE("BAD")) << d.what;
+        EXPECT_NE(rt::last_error().find("BAD.DBF"), std::string::npos) << d.what << ": " << rt::last_error();
+        rt::DBCLOSEALL();
+    }
+
+    std::string spare = with_u16(8, header_len + 1);
+    spare.insert(header_len, 1, '\0');
+    write_file("SPARE.DBF", spare);
+    ASSERT_TRUE(rt::USE("SPARE")) << rt::last_error();
+    EXPECT_EQ(rt::RECCOUNT(), 2000u);
+    rt::DBGOTO(2000);
+    EXPECT_EQ(rt::as_text(rt::FIELDGET("NAZIV_")), rt::PADR("R1999", 20));
+    EXPECT_EQ(rt::as_number(rt::FIELDGET("KOL_")), 1.5);
+}

@@ -1,0 +1,274 @@
+// Several programs writing one table: commits of shared appends, appenders beside a program
+// that packs the table by rewriting and renaming it, and indexes a killed writer left behind.
+// Writers are forked processes driven by iteration counts; every check is on the data.
+#include "test_dbf_support.h"
+
+#include <fcntl.h>
+#include <map>
+#include <sched.h>
+
+#include "runtime/filelock.h"
+#include "runtime/ntx.h"
+#include "runtime/text.h"
+
+using namespace dbf_test;
+
+namespace {
+
+class DbfWriters : public TableTest {};
+
+rt::Structure writer_structure()
+{
+    return {{"WRITER_", 'N', 2, 0}, {"SEQ_", 'N', 8, 0}, {"V_", 'N', 6, 0}, {"TXT_", 'C', 30, 0}};
+}
+
+// Opens the table, waiting while another program holds it the other way.
+bool use_waiting(const std::string& file, bool shared, long tries = 2000000)
+{
+    for (long i = 0; i < tries; ++i) {
+        if (rt::USE(file, {.alias = "", .shared = shared}))
+            return true;
+        if (rt::last_error().find("zauzeta") == std::string::npos)
+            return false;
+        ::sched_yield();
+    }
+    return false;
+}
+
+int seq_of() { return int(rt::as_number(rt::FIELDGET("SEQ_"))); }
+
+} // namespace
+
+// Two areas append in turn; the one that commits last must not take back the other's record.
+TEST_F(DbfWriters, SharedCommitsNeverLowerTheRecordCount)
+{
+    ASSERT_TRUE(rt::DBCREATE("W", writer_structure()));
+    ASSERT_TRUE(rt::USE("W", {.alias = "A"}));
+    ASSERT_TRUE(rt::USE("W", {.alias = "B"}));
+    rt::SELECT("A");
+    ASSERT_TRUE(rt::DBAPPEND());
+    rt::SELECT("B");
+    ASSERT_TRUE(rt::DBAPPEND());
+    rt::FIELDPUT("SEQ_", 2.0);
+    rt::DBCOMMIT();
+    rt::DBUNLOCK();
+    rt::SELECT("A");
+    rt::FIELDPUT("SEQ_", 1.0);
+    rt::DBCOMMIT();
+    rt::DBUNLOCK();
+    EXPECT_EQ(u32(read_file("W.DBF"), 4), 2u);
+
+    ASSERT_TRUE(rt::DBAPPEND());   // lands after both
+    EXPECT_EQ(rt::RECNO(), 3u);
+    rt::FIELDPUT("SEQ_", 3.0);
+    rt::DBCOMMIT();
+    rt::DBUNLOCK();
+    rt::SELECT("B");
+    std::vector<int> seqs;
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+        seqs.push_back(seq_of());
+    EXPECT_EQ(seqs, (std::vector<int>{1, 2, 3}));
+}
+
+// Appenders (also replacing their earlier records and adding deleted ones) run beside a
+// program that packs the table again and again. Every record a writer committed is there
+// exactly once at the end, with the value it last committed.
+TEST_F(DbfWriters, AppendersBesideAPackerLoseNothing)
+{
+    ASSERT_TRUE(rt::DBCREATE("W", writer_structure()));
+    const int writers = 3, iterations = 300, packs = 120;
+    std::vector<pid_t> pids;
+    for (int w = 1; w <= writers; ++w) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int rc = 0;
+            try {
+                std::map<int, int> committed;   // seq -> value
+                int refused = 0;                // appends refused (none expected)
+                for (int i = 1; i <= iterations && rc == 0; ++i) {
+                    if (!use_waiting("W", true)) {
+                        rc = 2;
+                        break;
+                    }
+                    if (!rt::DBAPPEND()) {
+                        ++refused;
+                        rt::DBCLOSEAREA();
+                        continue;
+                    }
+                    rt::FIELDPUT("WRITER_", double(w));
+                    rt::FIELDPUT("SEQ_", double(i));
+                    rt::FIELDPUT("TXT_", "pisac " + std::to_string(w) + " slog " + std::to_string(i));
+                    rt::DBCOMMIT();
+                    rt::DBUNLOCK();
+                    committed[i] = 0;
+                    if (i % 3 == 0 && rt::DBAPPEND()) {   // a record that a pack removes
+                        rt::FIELDPUT("WRITER_", double(w));
+                        rt::FIELDPUT("SEQ_", -1.0);
+                        rt::DBDELETE();
+                        rt::DBCOMMIT();
+                        rt::DBUNLOCK();
+                    }
+                    if (i % 4 == 0) {   // replace an earlier record of this writer
+                        const int target = 1 + (i * 7) % i;
+                        if (rt::LOCATE([&] { return rt::as_number(rt::FIELDGET("WRITER_")) == w && seq_of() == target; })
+                            && rt::RLOCK()) {
+                            const int v = committed[target] + 1;
+                            rt::FIELDPUT("V_", double(v));
+                            rt::DBCOMMIT();
+                            rt::DBUNLOCK();
+                            committed[target] = v;
+                        }
+                    }
+                    rt::DBCLOSEAREA();
+                }
+                std::ofstream log("W" + std::to_string(w) + ".LOG");
+                log << refused << '\n';
+                for (const auto& [seq, v] : committed)
+                    log << seq << ' ' << v << '\n';
+            } catch (...) {
+                rc = 4;
+            }
+            ::_exit(rc);
+        }
+        pids.push_back(pid);
+    }
+    const pid_t packer = ::fork();
+    if (packer == 0) {
+        int rc = 0;
+        for (int k = 0; k < packs && rc == 0; ++k) {
+            if (!use_waiting("W", false))
+                rc = 2;
+            else if (!rt::PACK())
+                rc = 3;
+            rt::DBCLOSEALL();
+        }
+        ::_exit(rc);
+    }
+    pids.push_back(packer);
+    for (pid_t pid : pids) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "process " << pid;
+    }
+
+    // What the table holds against what the writers committed.
+    std::map<std::pair<int, int>, std::vector<int>> found;   // (writer, seq) -> values
+    int foreign = 0;
+    ASSERT_TRUE(rt::USE("W", {.alias = "", .shared = false}));
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+        if (rt::DELETED())
+            continue;
+        const int w = int(rt::as_number(rt::FIELDGET("WRITER_")));
+        if (w < 1 || w > writers || seq_of() < 1)
+            ++foreign;
+        else
+            found[{w, seq_of()}].push_back(int(rt::as_number(rt::FIELDGET("V_"))));
+    }
+    int committed = 0, lost = 0, doubled = 0, wrong = 0, refused = 0;
+    for (int w = 1; w <= writers; ++w) {
+        std::ifstream log("W" + std::to_string(w) + ".LOG");
+        int seq = 0, v = 0, r = 0;
+        log >> r;
+        refused += r;
+        while (log >> seq >> v) {
+            ++committed;
+            const auto it = found.find({w, seq});
+            if (it == found.end())
+                ++lost;
+            else if (it->second.size() > 1)
+                ++doubled;
+            else if (it->second.front() != v)
+                ++wrong;
+        }
+    }
+    EXPECT_EQ(refused, 0) << "appends refused";
+    EXPECT_EQ(committed + refused, writers * iterations);
+    EXPECT_EQ(lost, 0) << "of " << committed << " committed records";
+    EXPECT_EQ(doubled, 0);
+    EXPECT_EQ(wrong, 0) << "records without their last committed value";
+    EXPECT_EQ(foreign, 0) << "records nobody committed";
+    EXPECT_EQ(static_cast<int>(found.size()), committed - lost);
+    std::cout << "[ figures  ] committed " << committed << ", refused " << refused << ", lost " << lost << ", doubled " << doubled
+              << ", stale values " << wrong << "\n";
+}
+
+// An index left from before a pack (125 entries for 84 records) is built again when the
+// table is open exclusive and refused in shared use; so is one that lacks a record a killed
+// appender left. A record another program is still appending does not count as missing.
+TEST_F(DbfWriters, StaleIndexesAreRebuiltOrRefused)
+{
+    ASSERT_TRUE(rt::DBCREATE("T", small_structure()));
+    ASSERT_TRUE(rt::USE("T", {.alias = "", .shared = false}));
+    for (int i = 1; i <= 125; ++i) {
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT("NAZIV_", "K" + std::to_string(1000 + i));
+        if (i % 3 == 0)
+            rt::DBDELETE();
+    }
+    ASSERT_TRUE(rt::INDEX_ON("NAZIV_", "T"));
+    const std::string before_pack = read_file("T.NTX");
+    ASSERT_TRUE(rt::PACK());
+    ASSERT_EQ(rt::RECCOUNT(), 84u);
+    rt::DBCLOSEAREA();
+    write_file("T.NTX", before_pack);   // killed after the table was packed
+
+    ASSERT_TRUE(rt::USE("T"));
+    EXPECT_FALSE(rt::SET_INDEX({"T"}));
+    EXPECT_NE(rt::last_error().find("T.NTX"), std::string::npos) << rt::last_error();
+    rt::DBCLOSEAREA();
+
+    ASSERT_TRUE(rt::USE("T", {.alias = "", .shared = false}));
+    ASSERT_TRUE(rt::SET_INDEX({"T"})) << rt::last_error();
+    EXPECT_TRUE(rt::DBSEEK(std::string("K1124")));
+    EXPECT_EQ(rt::as_text(rt::FIELDGET("NAZIV_")), rt::PADR("K1124", 20));
+    EXPECT_FALSE(rt::DBSEEK(std::string("K1123")));   // packed away
+    rt::DBCLOSEAREA();
+    EXPECT_EQ(rt::ntx_verify("T.NTX"), 84u);
+
+    // A record appended without its key, as by an appender killed before the index update.
+    ASSERT_TRUE(rt::USE("T"));
+    ASSERT_TRUE(rt::DBAPPEND());
+    rt::FIELDPUT("NAZIV_", std::string("K2000"));
+    rt::DBCOMMIT();
+    rt::DBUNLOCK();
+    rt::DBCLOSEAREA();
+    ASSERT_TRUE(rt::USE("T"));
+    EXPECT_FALSE(rt::SET_INDEX({"T"}));
+    EXPECT_NE(rt::last_error().find("T.NTX"), std::string::npos) << rt::last_error();
+    rt::DBCLOSEAREA();
+    ASSERT_TRUE(rt::USE("T", {.alias = "", .shared = false}));
+    ASSERT_TRUE(rt::SET_INDEX({"T"})) << rt::last_error();
+    EXPECT_TRUE(rt::DBSEEK(std::string("K2000")));
+    rt::DBCLOSEAREA();
+
+    // Another program in the middle of an append: its record is not yet indexed, and locked.
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        char c = 0;
+        const bool ok = rt::USE("T") && rt::SET_INDEX({"T"}) && rt::DBAPPEND();
+        c = ok ? 1 : 0;
+        if (::write(ready[1], &c, 1) != 1 || ::read(done[0], &c, 1) != 1)
+            ::_exit(3);
+        rt::FIELDPUT("NAZIV_", std::string("K3000"));
+        rt::DBCOMMIT();
+        rt::DBUNLOCK();
+        rt::DBCLOSEALL();
+        ::_exit(ok ? 0 : 2);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 1);
+    ASSERT_TRUE(rt::USE("T"));
+    EXPECT_TRUE(rt::SET_INDEX({"T"})) << rt::last_error();
+    ASSERT_EQ(::write(done[1], &c, 1), 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(rt::DBSEEK(std::string("K3000")));
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
+}
