@@ -1,0 +1,133 @@
+// The program-file transfer of a send: the main program and its INI file, the libraries
+// and the report templates between the program folders, with their summaries.
+#include <gtest/gtest.h>
+
+#include "platform/osnovka/ini.h"
+#include "runtime/text.h"
+#include "transfer/program_files.h"
+#include "transfer/table_transfer.h"
+#include "transfer_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using transfer::Direction;
+
+class ProgramFiles : public transfer_test::TransferTest {
+protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        configure({7});
+        make_folders({7});
+        osnovka::INI_WRITE("L", "R7", "EXE", true, transfer::proc().ini);
+    }
+    // The read-only text windows shown (their lines, heading first).
+    std::vector<gui::BoxRecord> windows()
+    {
+        std::vector<gui::BoxRecord> out;
+        for (const gui::BoxRecord& b : script().boxes())
+            if (b.kind == gui::BoxKind::ReadOnlyText)
+                out.push_back(b);
+        return out;
+    }
+};
+
+TEST_F(ProgramFiles, ProgramAndItsIniReplaceTheProductionOnesAndStayExecutable)
+{
+    write(office() / transfer::main_program_file(), "#!/bin/sh\necho new\n");
+    fs::permissions(office() / transfer::main_program_file(), fs::perms::owner_all);
+    write(office() / "KUPON1.INI", "[KUPON]\r\n");
+    write(production_root(7) / "KUPON1.INI", "[KUPON]\r\nstaro=1\r\n");
+    transfer::slanje("R7", Direction::Send);
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{"OK|" + transfer::main_program_file() + "\nPodaci su preneti",
+                                                     "OK|KUPON1.INI\nPodaci su preneti"}));
+    EXPECT_EQ(read(production_root(7) / "KUPON1.INI"), "[KUPON]\r\n");
+    const fs::perms p = fs::status(production_root(7) / transfer::main_program_file()).permissions();
+    EXPECT_NE(p & fs::perms::owner_exec, fs::perms::none);
+}
+
+TEST_F(ProgramFiles, MissingProgramFolderTreeRefusedOncePerFile)
+{
+    fs::remove_all(production_root(7) / "FIRME");
+    transfer::proc().folders.lR_folder[6] = true;   // the flags are not consulted
+    transfer::slanje("R7", Direction::Send);
+    const std::string folder = "\\\\R7\\KUPON\\FIRME";
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                               "|" + transfer::main_program_file() + "\nNe postoji folder:\n" + folder
+                                   + "\nPrenos podataka nije moguć",
+                               "|KUPON1.INI\nNe postoji folder:\n" + folder + "\nPrenos podataka nije moguć"}));
+}
+
+TEST_F(ProgramFiles, UnconfiguredOfficeRootIsRefusedNotTakenFromTheDriveRoot)
+{
+    transfer::proc().folders.office_folder[6] = transfer::office_suffix(7);
+    transfer::salji_EXE(transfer::office_suffix(7), transfer::proc().folders.R_folder[6], true, true, "KUPON1.INI");
+    transfer::salji_DLL(transfer::office_suffix(7), transfer::proc().folders.R_folder[6], true, true, "*.DLL");
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{"|KUPON1.INI\nNe postoji folder:\n\\FIRME\nPrenos podataka nije moguć",
+                                                     "|*.DLL\nNe postoji folder:\n\\FIRME\nPrenos podataka nije moguć"}));
+}
+
+TEST_F(ProgramFiles, LibrariesAndTemplatesCopiedWithOneSummaryEach)
+{
+    osnovka::INI_WRITE("L", "R7", "EXE", false, transfer::proc().ini);
+    osnovka::INI_WRITE("L", "R7", "DLL", true, transfer::proc().ini);
+    osnovka::INI_WRITE("L", "R7", "REPORT", true, transfer::proc().ini);
+    write(office() / "KORENDIR9.DLL", "engine");
+    write(office() / "libkupon.so", "library");
+    write(office() / "PRAZNA.DLL", "");   // an empty library fails
+    write(office() / "REPORT" / "TXT-P.FR3", "<report/>");
+    write(office() / "REPORT" / "oARTIKLI.FR3", "<report/>");
+    fs::create_directories(production_root(7) / "REPORT");
+    transfer::slanje("R7", Direction::Send);
+
+    for (const gui::BoxRecord& b : script().boxes())   // no box per file
+        EXPECT_TRUE(b.kind != gui::BoxKind::Info && b.kind != gui::BoxKind::Error) << b.text();
+    const std::vector<gui::BoxRecord> shown = windows();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, "DLL prenos");
+    EXPECT_EQ(shown[0].lines, (std::vector<std::string>{
+                                  "DLL prenos", "",
+                                  "  1    KORENDIR9.DLL" + std::string(17, '-') + "--- Fajl je prenet",
+                                  "  2    PRAZNA.DLL" + std::string(20, '-') + "------------------- Prenos nije uspeo",
+                                  "  3    libkupon.so" + std::string(19, '-') + "--- Fajl je prenet"}));
+    EXPECT_EQ(shown[1].title, "REPORT prenos");
+    EXPECT_EQ(shown[1].lines.size(), 4u);
+    EXPECT_EQ(read(production_root(7) / "KORENDIR9.DLL"), "engine");
+    EXPECT_EQ(read(production_root(7) / "REPORT" / "oARTIKLI.FR3"), "<report/>");
+    EXPECT_FALSE(fs::exists(production_root(7) / "PRAZNA.DLL"));
+}
+
+TEST_F(ProgramFiles, MissingReportFolderIsNeverCreated)
+{
+    write(office() / "REPORT" / "TXT-P.FR3", "<report/>");
+    transfer::salji_REPORT(transfer::proc().folders.office_folder[6], transfer::proc().folders.R_folder[6], true,
+                           true, "*.FR3");
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                               "|*.FR3\nNe postoji folder:\n\\\\R7\\KUPON\\REPORT\nPrenos podataka nije moguć"}));
+    EXPECT_FALSE(fs::exists(production_root(7) / "REPORT"));
+}
+
+TEST(ProgramFolder, CutBeforeTheFirstFirmeInExactCase)
+{
+    EXPECT_EQ(transfer::program_folder_of("\\\\R1\\KUPON\\FIRME\\FIRMA-01\\2001"), "\\\\R1\\KUPON");
+    EXPECT_EQ(transfer::program_folder_of("D:\\FIRMEX\\FIRME\\FIRMA-01\\2001"), "D:");
+    EXPECT_EQ(transfer::program_folder_of("D:\\firme\\FIRME\\FIRMA-01\\2001"), "D:\\firme");
+    EXPECT_EQ(transfer::program_folder_of("\\FIRME\\FIRMA-01\\2001"), "");
+}
+
+TEST(Summary, NumberAndNameColumnsAreCut)
+{
+    std::vector<transfer::FileOutcome> rows(1000, {"A.DLL", true});
+    rows[0] = {std::string(35, 'N') + ".DLL", false};
+    const std::string text = transfer::summary_text(rows);
+    const std::vector<std::string> lines = rt::SPLIT_LINES(text);
+    ASSERT_EQ(lines.size(), 1001u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "  1    " + std::string(30, 'N') + "------------------- Prenos nije uspeo");
+    EXPECT_EQ(lines[1000], "  100  A.DLL" + std::string(25, '-') + "--- Fajl je prenet");
+    EXPECT_NE(text.substr(text.size() - 6), "\r\n");   // the last line has no line break
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// Send and receive runs for one production computer: the ticked tables between the two
+// data folders with one box per file, the year archive behind its question and password,
+// and the refusals (missing folder, empty source, table held open on the target).
+#include <gtest/gtest.h>
+
+#include "platform/osnovka/ini.h"
+#include "runtime/workarea.h"
+#include "transfer/table_transfer.h"
+#include "transfer_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using transfer::Direction;
+
+class TableTransfer : public transfer_test::TransferTest {
+protected:
+    void tick(const std::string& R, std::initializer_list<const char*> keys)
+    {
+        for (const char* k : keys)
+            osnovka::INI_WRITE("L", R, k, true, transfer::proc().ini);
+    }
+    std::vector<std::string> leftovers(const fs::path& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().front() == '.')
+                names.push_back(e.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(TableTransfer, SendCopiesTickedRegistersAndTheArchiveAfterQuestionAndPassword)
+{
+    configure({4});
+    make_folders({4});
+    for (const char* t : {"SP_ROBE.DBF", "RADNICI.DBF", "NALOZI.DBF", "KUPON2.DBF", "KUPON1.DBF", "KUPON0.DBF"})
+        write(office_data(4) / t, std::string("office ") + t);
+    write(production_data(4) / "RADNICI.DBF", "old production workers, longer than the new file");
+    write(office_data(4) / "SMENA.DBF", "never sent");
+    tick("R4", {"artikli", "radnici", "GodisnjaArhivaKupona"});
+    script().answer_yes("STOP--PROČITAJ UPOZORENJE");
+    script().answer_password("ŠIFRA", transfer_test::kPassword);
+
+    transfer::slanje("R4", Direction::Send);
+
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                               "OK|SP_ROBE.DBF\nPodaci su preneti", "OK|RADNICI.DBF\nPodaci su preneti",
+                               "STOP--PROČITAJ UPOZORENJE|Ova operacija dozvoljena je samo administratoru\n"
+                               "jer može uništiti stvarnu godišnju bazu podataka\n"
+                               "na pogonskom KUPON računaru, ako prethodno nije\n"
+                               "arhivirana i zaštićena od zamene ili havarije.\n",
+                               "ŠIFRA|UPIŠITE ŠIFRU", "OK|KUPON2.DBF\nPodaci su preneti",
+                               "OK|KUPON1.DBF\nPodaci su preneti", "OK|KUPON0.DBF\nPodaci su preneti"}));
+    for (const char* t : {"SP_ROBE.DBF", "RADNICI.DBF", "KUPON2.DBF", "KUPON1.DBF", "KUPON0.DBF"})
+        EXPECT_EQ(read(production_data(4) / t), std::string("office ") + t) << t;
+    EXPECT_FALSE(fs::exists(production_data(4) / "NALOZI.DBF"));   // not ticked
+    EXPECT_FALSE(fs::exists(production_data(4) / "SMENA.DBF"));
+    EXPECT_TRUE(leftovers(production_data(4)).empty());
+}
+
+TEST_F(TableTransfer, RefusedQuestionOrPasswordSkipsOnlyTheArchive)
+{
+    configure({2});
+    make_folders({2});
+    for (const char* t : {"ZASTOJI.DBF", "KUPON2.DBF", "KUPON1.DBF", "KUPON0.DBF"})
+        write(office_data(2) / t, "x");
+    tick("R2", {"zastoji", "GodisnjaArhivaKupona"});
+    script().answer_no("STOP--PROČITAJ UPOZORENJE");
+    transfer::slanje("R2", Direction::Send);
+    script().answer_yes("STOP--PROČITAJ UPOZORENJE");
+    script().answer_password("ŠIFRA", "pogresna");
+    transfer::slanje("R2", Direction::Send);
+    EXPECT_TRUE(fs::exists(production_data(2) / "ZASTOJI.DBF"));
+    EXPECT_FALSE(fs::exists(production_data(2) / "KUPON2.DBF"));
+}
+
+TEST_F(TableTransfer, ReceiveReplacesTheOfficeArchiveWithoutAQuestionAndIgnoresProgramItems)
+{
+    configure({10});
+    make_folders({10});
+    for (const char* t : {"MASHINE.DBF", "KUPON2.DBF", "KUPON1.DBF", "KUPON0.DBF"})
+        write(production_data(10) / t, std::string("R10 ") + t);
+    write(office_data(10) / "KUPON2.DBF", "office archive");
+    write(program_ / "KUPON1.INI", "office ini");
+    fs::create_directories(production_root(10) / "FIRME");
+    tick("R10", {"masine", "GodisnjaArhivaKupona", "EXE", "DLL", "REPORT"});
+    transfer::slanje("R10", Direction::Receive);
+    EXPECT_EQ(box_texts().size(), 4u);
+    EXPECT_EQ(read(office_data(10) / "KUPON2.DBF"), "R10 KUPON2.DBF");
+    EXPECT_EQ(read(office_data(10) / "MASHINE.DBF"), "R10 MASHINE.DBF");
+    EXPECT_FALSE(fs::exists(office_data(1) / "MASHINE.DBF"));   // computer 1 is not computer 10
+    EXPECT_FALSE(fs::exists(production_root(10) / "KUPON1.INI"));
+}
+
+TEST_F(TableTransfer, MissingFolderEmptySourceAndAbsentFileAreReportedAndTheRunGoesOn)
+{
+    configure({3, 5});
+    make_folders({5});
+    fs::create_directories(office_data(3));
+    transfer::OSVEZI_PUBLIC_VARIJABLE();
+    write(office_data(3) / "SP_ROBE.DBF", "x");
+    tick("R3", {"artikli", "masine"});
+    write(office_data(5) / "SP_ROBE.DBF", "");   // an empty source
+    write(production_data(5) / "SP_ROBE.DBF", "kept");
+    write(office_data(5) / "RADNICI.DBF", "workers");
+    tick("R5", {"artikli", "masine", "radnici"});
+
+    transfer::slanje("R3", Direction::Send);
+    transfer::slanje("R5", Direction::Send);
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                               "|SP_ROBE.DBF\nNe postoji folder:\n\\\\R3\\KUPON\\FIRME\\FIRMA-01\\2001\n"
+                               "Prenos podataka nije moguć",
+                               "|MASHINE.DBF\nNe postoji folder:\n\\\\R3\\KUPON\\FIRME\\FIRMA-01\\2001\n"
+                               "Prenos podataka nije moguć",
+                               "STOP|SP_ROBE.DBF\nPrenos podataka nije uspeo",
+                               "STOP|MASHINE.DBF\nPrenos podataka nije uspeo",
+                               "OK|RADNICI.DBF\nPodaci su preneti"}));
+    EXPECT_EQ(read(production_data(5) / "SP_ROBE.DBF"), "kept");
+    EXPECT_TRUE(leftovers(production_data(5)).empty());
+}
+
+TEST_F(TableTransfer, TableHeldOpenOnTheTargetIsNotOverwritten)
+{
+    configure({6});
+    make_folders({6});
+    const fs::path target = production_data(6) / "NALOZI.DBF";
+    {
+        rt::AreaKeeper keep;
+        app_test::make_table(target.string(), app_test::parse_structure("NAZIV C 10 0"), {{std::string("staro")}});
+        rt::UseOptions opt;
+        opt.alias = "DRZI";
+        ASSERT_TRUE(rt::USE(target.string(), opt)) << rt::last_error();
+    }
+    const std::string before = read(target);
+    write(office_data(6) / "NALOZI.DBF", "new orders");
+    tick("R6", {"nalozi"});
+    transfer::slanje("R6", Direction::Send);
+    ASSERT_FALSE(script().boxes().empty());
+    EXPECT_EQ(script().boxes().back().kind, gui::BoxKind::TableNotAvailable);
+    EXPECT_EQ(script().boxes().back().lines.front(), "NALOZI.DBF");
+    EXPECT_EQ(read(target), before);
+    rt::DBCLOSEALL();
+    transfer::slanje("R6", Direction::Send);
+    EXPECT_EQ(read(target), "new orders");
+}
+
+} // namespace
