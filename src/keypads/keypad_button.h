@@ -1,0 +1,28 @@
+#pragma once
+// One button of a keypad row and the refusal box the steps share.
+#include <string>
+
+#include "keypads/keypads.h"
+
+namespace keypads {
+
+inline constexpr double kButtonHeight = 3;    // sss
+
+// Appends a "+", "-" or "0" button at (row, col), ddd wide, in the keypads' font and
+// colours; its action runs `step` and then refreshes the whole element list.
+gui::Element& keypad_button(gui::GetList& GetList, const Anchor& a, const std::string& caption, double row,
+                            double col, double ddd, gui::Action step);
+
+// The six step buttons of a row at x + 3: three "+" then three "-", button k calling
+// step(k % 3 + 1, "+" or "-").
+void step_row(gui::GetList& GetList, const Anchor& a, double ddd, const gui::Dyn<bool>& when,
+              void (*step)(int, const std::string&));
+
+// The base library's error box with a text only (its default title and style).
+void refuse(const std::string& text);
+
+// The field of the current record of the scratch ticket table RAD1.
+rt::Value ticket_field(const std::string& field);
+void set_ticket_field(const std::string& field, const rt::Value& value);
+
+} // namespace keypads
