@@ -232,9 +232,12 @@ void MENU_BAR(gui::GetList& GetList, const gui::Window& oDlg)
     gui::Element& bar = gui::DC_GETTEMPLATE(GetList, gui::DCMENUBAR);
     bar.id = "oMenuBar";
     bar.font = style.oci;
-    // Black on white; the chosen entry white on blue.
+    // Black on white; the chosen entry white on blue; the chosen item of a drop-down menu
+    // on wine red, its text in the pack's own colour (the set gives none that fits).
     bar.colors = gui::ColorPair{gui::rgb(0, 0, 0), gui::rgb(255, 255, 255)};
     bar.highlight = gui::ColorPair{gui::rgb(255, 255, 255), gui::rgb(66, 150, 230)};
+    bar.menu_highlight = gui::ColorPair{gui::kNoColor, gui::rgb(100, 30, 50)};
+    bar.menu_font = gui::Font(style.cf);
 
     if (app::proc().startup.APLIKACIJA == "ADS")
         entry(GetList, "ADS", "oMenu_ADS", 0, after(GetList, [] { osnovkax::ADS_SERVER(); }, Then::Nothing));

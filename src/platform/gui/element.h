@@ -152,7 +152,9 @@ struct Element {
     std::string parent{};          // object variable of the frame, toolbar, view or menu
     Font font{};
     Dyn<ColorPair> colors{};
-    ColorPair highlight{};         // flat XP buttons: colours under the pointer
+    ColorPair highlight{};         // flat XP buttons: colours under the pointer; menu bar: its chosen entry
+    ColorPair menu_highlight{};    // DCMENUBAR: the chosen item of a drop-down menu
+    Font menu_font{};              // DCMENUBAR: the font of the drop-down menus (empty: the bar's)
     std::string tooltip{};
     std::string message{};         // status-line message
     Link link{};                   // edit field, check box, radio button, column value

@@ -10,10 +10,10 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QWindow>
-#include <QInputDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,73 +31,149 @@ QString joined(const gui::Box& box)
     return lines.join('\n');
 }
 
-QMessageBox::Icon icon_of(gui::BoxKind kind)
+// Boxes are made for a finger on a touch screen: large text, buttons three text rows
+// high, and the title inside the box (a kiosk screen shows no window decorations).
+constexpr double kTextPoints = 18;
+constexpr double kTitlePoints = 20;
+
+QFont box_font(double points, bool bold)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// The title band's colours: wine red for errors and stops, blue for questions and
+// entries, dark green for information.
+QString title_colors(gui::BoxKind kind)
 {
     switch (kind) {
     case gui::BoxKind::RuntimeMessage:
     case gui::BoxKind::Error:
     case gui::BoxKind::Stop:
-        return QMessageBox::Critical;
     case gui::BoxKind::TableNotAvailable:
-        return QMessageBox::Warning;
+        return QStringLiteral("color:#ffffff;background-color:#641e32;");
     case gui::BoxKind::Question:
-        return QMessageBox::Question;
+    case gui::BoxKind::Alert:
+    case gui::BoxKind::Input:
+    case gui::BoxKind::Password:
+        return QStringLiteral("color:#ffffff;background-color:#1e3c78;");
     default:
-        return QMessageBox::Information;
+        return QStringLiteral("color:#ffffff;background-color:#0a6446;");
     }
+}
+
+// A box's frame: the title band and the text; the caller adds what it asks and its
+// buttons to the returned layout.
+QVBoxLayout* box_frame(QDialog& dlg, const gui::Box& box)
+{
+    dlg.setObjectName("kupon-box");
+    dlg.setWindowTitle(QString::fromStdString(box.title));
+    dlg.setMinimumWidth(560);
+    auto* layout = new QVBoxLayout(&dlg);
+    layout->setContentsMargins(0, 0, 0, 16);
+    layout->setSpacing(16);
+    if (!box.title.empty()) {
+        auto* title = new QLabel(QString::fromStdString(box.title), &dlg);
+        title->setObjectName("kupon-box-title");
+        title->setFont(box_font(kTitlePoints, true));
+        title->setStyleSheet(title_colors(box.kind) + "padding:12px 20px;");
+        title->setWordWrap(true);
+        layout->addWidget(title);
+    }
+    auto* text = new QLabel(joined(box), &dlg);
+    text->setObjectName("kupon-box-text");
+    text->setFont(box_font(kTextPoints, false));
+    text->setWordWrap(true);
+    text->setContentsMargins(24, 8, 24, 8);
+    layout->addWidget(text);
+    return layout;
+}
+
+// A row of touch buttons under the box; each closes the box with its 1-based number.
+std::vector<QPushButton*> box_buttons(QDialog& dlg, QVBoxLayout* layout, const std::vector<QString>& captions)
+{
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(24, 0, 24, 0);
+    row->setSpacing(16);
+    row->addStretch();
+    std::vector<QPushButton*> buttons;
+    const QFont font = box_font(kTextPoints, true);
+    const int height = QFontMetrics(font).height() * 3;
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        auto* b = new QPushButton(captions[i], &dlg);
+        b->setFont(font);
+        b->setMinimumSize(180, height);
+        b->setAutoDefault(false);
+        const int number = static_cast<int>(i) + 1;
+        QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg, number] { dlg.done(number); });
+        row->addWidget(b);
+        buttons.push_back(b);
+    }
+    row->addStretch();
+    layout->addLayout(row);
+    return buttons;
+}
+
+void make_default(QPushButton* b)
+{
+    b->setDefault(true);
+    b->setFocus();
 }
 
 gui::BoxAnswer message(const gui::Box& box, QWidget* parent)
 {
-    QMessageBox mb(icon_of(box.kind), QString::fromStdString(box.title), joined(box), QMessageBox::NoButton,
-                   parent);
-    mb.setObjectName("kupon-box");
+    QDialog dlg(parent);
+    QVBoxLayout* layout = box_frame(dlg, box);
     gui::BoxAnswer answer;
     if (box.kind == gui::BoxKind::Question) {
-        QPushButton* yes = mb.addButton("DA", QMessageBox::YesRole);
-        QPushButton* no = mb.addButton("NE", QMessageBox::NoRole);
-        mb.setDefaultButton(no);
-        mb.setEscapeButton(no);
-        mb.exec();
-        answer.yes = mb.clickedButton() == yes;
+        std::vector<QPushButton*> b = box_buttons(dlg, layout, {"DA", "NE"});
+        make_default(b[1]);
+        answer.yes = dlg.exec() == 1;   // Esc and the close button answer no
         answer.button = answer.yes ? 1 : 0;
         return answer;
     }
     if (box.kind == gui::BoxKind::Alert) {
-        std::vector<QPushButton*> buttons;
-        for (const std::string& b : box.buttons)
-            buttons.push_back(mb.addButton(QString::fromStdString(b), QMessageBox::ActionRole));
-        if (buttons.empty())
-            buttons.push_back(mb.addButton("OK", QMessageBox::AcceptRole));
-        if (box.default_button >= 1 && box.default_button <= static_cast<int>(buttons.size()))
-            mb.setDefaultButton(buttons[static_cast<std::size_t>(box.default_button) - 1]);
-        mb.exec();
-        for (std::size_t i = 0; i < buttons.size(); ++i)
-            if (mb.clickedButton() == buttons[i])
-                answer.button = static_cast<int>(i) + 1;
+        std::vector<QString> captions;
+        for (const std::string& c : box.buttons)
+            captions.push_back(QString::fromStdString(c));
+        if (captions.empty())
+            captions.push_back("OK");
+        std::vector<QPushButton*> b = box_buttons(dlg, layout, captions);
+        if (box.default_button >= 1 && box.default_button <= static_cast<int>(b.size()))
+            make_default(b[static_cast<std::size_t>(box.default_button) - 1]);
+        int chosen = dlg.exec();
+        answer.button = chosen >= 1 && chosen <= static_cast<int>(b.size()) ? chosen : 0;
         answer.cancelled = answer.button == 0;
         return answer;
     }
-    mb.addButton("OK", QMessageBox::AcceptRole);
-    mb.exec();
+    make_default(box_buttons(dlg, layout, {"OK"})[0]);
+    dlg.exec();
     answer.button = 1;
     return answer;
 }
 
 gui::BoxAnswer input(const gui::Box& box, QWidget* parent)
 {
-    QInputDialog dlg(parent);
-    dlg.setObjectName("kupon-box");
-    dlg.setWindowTitle(QString::fromStdString(box.title));
-    dlg.setLabelText(joined(box));
-    dlg.setTextValue(QString::fromStdString(box.initial_text));
-    dlg.setTextEchoMode(box.masked || box.kind == gui::BoxKind::Password ? QLineEdit::Password
-                                                                         : QLineEdit::Normal);
-    dlg.setOkButtonText("OK");
-    dlg.setCancelButtonText("Odustani");
+    QDialog dlg(parent);
+    QVBoxLayout* layout = box_frame(dlg, box);
+    auto* edit = new QLineEdit(QString::fromStdString(box.initial_text), &dlg);
+    edit->setObjectName("kupon-box-entry");
+    edit->setFont(box_font(kTitlePoints, false));
+    edit->setEchoMode(box.masked || box.kind == gui::BoxKind::Password ? QLineEdit::Password
+                                                                       : QLineEdit::Normal);
+    edit->setMinimumHeight(QFontMetrics(edit->font()).height() * 2);
+    auto* edit_row = new QHBoxLayout();
+    edit_row->setContentsMargins(24, 0, 24, 0);
+    edit_row->addWidget(edit);
+    layout->addLayout(edit_row);
+    std::vector<QPushButton*> b = box_buttons(dlg, layout, {"OK", "Odustani"});
+    QObject::connect(edit, &QLineEdit::returnPressed, &dlg, [&dlg] { dlg.done(1); });
+    edit->setFocus();
     gui::BoxAnswer answer;
-    if (dlg.exec() == QDialog::Accepted) {
-        answer.text = dlg.textValue().toStdString();
+    if (dlg.exec() == 1) {
+        answer.text = edit->text().toStdString();
         answer.button = 1;
     } else {
         answer.cancelled = true;

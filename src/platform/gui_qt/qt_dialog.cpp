@@ -304,10 +304,13 @@ void DialogWindow::build_menus()
             bar = static_cast<int>(i);
     if (bar < 0)
         return;
+    const gui::Element& look = list[static_cast<std::size_t>(bar)];
     menubar_ = new QMenuBar(this);
-    menubar_->setObjectName(QString::fromStdString(list[static_cast<std::size_t>(bar)].id));
-    if (!list[static_cast<std::size_t>(bar)].font.empty())
-        menubar_->setFont(qt_font(list[static_cast<std::size_t>(bar)].font, font_));
+    menubar_->setObjectName(QString::fromStdString(look.id));
+    if (!look.font.empty())
+        menubar_->setFont(qt_font(look.font, font_));
+    menubar_->setStyleSheet(menu_style_sheet(look.colors(), look.highlight, look.menu_highlight));
+    const QFont menu_font = look.menu_font.empty() ? menubar_->font() : qt_font(look.menu_font, font_);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const gui::Element& e = list[i];
         if (e.kind != gui::DCSUBMENU)
@@ -323,7 +326,7 @@ void DialogWindow::build_menus()
             continue;
         }
         QMenu* menu = menubar_->addMenu(escape_menu(e.caption()));
-        menu->setFont(menubar_->font());
+        menu->setFont(menu_font);
         actions_[i] = menu->menuAction();
         for (std::size_t k = 0; k < list.size(); ++k) {
             const gui::Element& item = list[k];

@@ -4,6 +4,9 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 
+#include <algorithm>
+#include <cmath>
+
 namespace gui_qt {
 
 namespace {
@@ -111,13 +114,50 @@ QString css_colors(const gui::ColorPair& colors)
     return (fg.isEmpty() ? "" : "color:" + fg + ";") + (bg.isEmpty() ? "" : "background-color:" + bg + ";");
 }
 
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](int v) {
+            double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 QString disabled_caption_color(const gui::ColorPair& colors)
 {
     QColor fg = qt_color(colors.fg), bg = qt_color(colors.bg);
     if (!fg.isValid() || !bg.isValid())
         return QStringLiteral("#a0a0a0");
-    QColor mid((fg.red() + bg.red()) / 2, (fg.green() + bg.green()) / 2, (fg.blue() + bg.blue()) / 2);
-    return mid.name();
+    // Faded halfway when that still reads; less where the colours are close already.
+    const double floor = std::min(3.0, contrast(fg, bg));
+    for (int percent = 50; percent > 0; percent -= 5) {
+        auto mix = [percent](int f, int b) { return f + (b - f) * percent / 100; };
+        QColor faded(mix(fg.red(), bg.red()), mix(fg.green(), bg.green()), mix(fg.blue(), bg.blue()));
+        if (contrast(faded, bg) >= floor)
+            return faded.name();
+    }
+    return fg.name();
+}
+
+QString menu_style_sheet(const gui::ColorPair& bar, const gui::ColorPair& chosen_entry,
+                         const gui::ColorPair& chosen_item)
+{
+    QString item_text = css_color(chosen_item.fg).isEmpty() ? QStringLiteral("#ffffff") : css_color(chosen_item.fg);
+    QString item_back = css_color(chosen_item.bg);
+    return "QMenuBar{" + css_colors(bar) + "}"
+           + "QMenuBar::item{padding:12px 16px;}"
+           + "QMenuBar::item:selected{" + css_colors(chosen_entry) + "}"
+           + "QMenuBar::item:disabled{color:#767676;}"
+           + "QMenu{background-color:#ffffff;color:#000000;border:1px solid #767676;}"
+           + "QMenu::item{padding:14px 32px 14px 20px;}"
+           + "QMenu::item:selected{color:" + item_text + ";"
+           + (item_back.isEmpty() ? QString() : "background-color:" + item_back + ";") + "}"
+           + "QMenu::item:disabled{color:#767676;}"
+           + "QMenu::separator{height:2px;background:#767676;margin:6px 10px;}";
 }
 
 Cell cell_of(const QFont& dialog_font)

@@ -22,9 +22,19 @@ QString css_color(gui::Color color);   // "" when invalid
 // The style sheet declarations ("color:…;background-color:…;") of the colours a
 // pair gives; "" when it gives neither.
 QString css_colors(const gui::ColorPair& colors);
-// The caption colour of a disabled element: its own caption colour halfway towards
-// its background (grey when either is not given).
+// The contrast ratio of two colours, 1 to 21 (relative luminance as the accessibility
+// guidelines define it).
+double contrast(const QColor& a, const QColor& b);
+// The caption colour of a disabled element: its own caption colour moved towards its
+// background, but no further than a contrast of 3:1 with it (grey when either is not
+// given).
 QString disabled_caption_color(const gui::ColorPair& colors);
+
+// The style sheet of a menu bar and its drop-down menus: the bar's colours, its chosen
+// entry, the chosen item of a drop-down menu (white text where the pair gives none), and
+// entries and items tall enough for a finger.
+QString menu_style_sheet(const gui::ColorPair& bar, const gui::ColorPair& chosen_entry,
+                         const gui::ColorPair& chosen_item);
 
 struct Cell {
     double width = 7;

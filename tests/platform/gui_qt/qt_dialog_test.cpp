@@ -4,10 +4,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -20,6 +20,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/keys.h"
 #include "platform/gui_qt/qt_backend.h"
+#include "platform/gui_qt/qt_look.h"
 #include "runtime/error.h"
 
 namespace {
@@ -32,6 +33,13 @@ protected:
     void SetUp() override { gui_qt::install_qt_backend(); }
     void TearDown() override { gui::install_backend(nullptr); }
 };
+
+// The text of a box's label by its object name ("" when the box has none).
+QString box_label(QDialog* d, const char* name)
+{
+    auto* label = d->findChild<QLabel*>(name);
+    return label ? label->text() : QString();
+}
 
 gui::DialogOptions titled(const std::string& title)
 {
@@ -235,18 +243,17 @@ TEST_F(GuiQt, BoxesAnswerAndErrorsOfActionsReachTheCaller)
     Driver driver;
     driver.then([](QDialog* d) { button(d, "PITAJ")->click(); })
         .then([](QDialog* d) {
-            auto* mb = qobject_cast<QMessageBox*>(d);
-            ASSERT_TRUE(mb);
-            EXPECT_EQ(mb->windowTitle(), "BRISANJE");
-            EXPECT_EQ(mb->text(), "Izabrani Kupon će biti obrisan");
+            EXPECT_EQ(box_label(d, "kupon-box-title"), "BRISANJE");
+            EXPECT_EQ(box_label(d, "kupon-box-text"), "Izabrani Kupon će biti obrisan");
             button(d, "DA")->click();
         })
         .then([](QDialog* d) {
-            auto* in = qobject_cast<QInputDialog*>(d);
+            EXPECT_EQ(box_label(d, "kupon-box-title"), "ADMINISTRATOR");
+            auto* in = d->findChild<QLineEdit*>("kupon-box-entry");
             ASSERT_TRUE(in);
-            EXPECT_EQ(in->textEchoMode(), QLineEdit::Password);
-            in->setTextValue("tajna");
-            in->accept();
+            EXPECT_EQ(in->echoMode(), QLineEdit::Password);
+            in->setText("tajna");
+            button(d, "OK")->click();
         });
     try {
         gui::DC_READGUI(list, titled("PITANJA"));
@@ -299,10 +306,10 @@ TEST_F(GuiQt, NoticesStayUpWithoutBlockingAndAlertGivesTheButtonNumber)
     alert.default_button = 2;
     Driver driver;
     driver.then([](QDialog* d) {
-        auto* mb = qobject_cast<QMessageBox*>(d);
-        ASSERT_TRUE(mb);
-        EXPECT_EQ(static_cast<QAbstractButton*>(mb->defaultButton()), button(d, " Prekid rada "));
-        button(d, " Prekid rada ")->click();
+        auto* chosen = qobject_cast<QPushButton*>(button(d, " Prekid rada "));
+        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(chosen->isDefault());
+        chosen->click();
     });
     EXPECT_EQ(gui::show_box(alert).button, 2);
 }
@@ -410,6 +417,81 @@ TEST_F(GuiQt, ProtectedFieldsAndTheCalendarButton)
         });
     gui::DC_READGUI(list, o);
     gui::DC_GETPOPUPCAPTION(gui::Font(), "");
+    EXPECT_TRUE(driver.done());
+}
+
+} // namespace
+
+namespace {
+
+TEST(GuiQtLook, DisabledCaptionsFadeButStayReadable)
+{
+    struct Case {
+        gui::ColorPair colors;
+        bool fades;   // false: the colours are too close to fade at all
+    };
+    const Case cases[] = {
+        {{gui::rgb(255, 255, 255), gui::rgb(208, 82, 92)}, true},    // SMENA 2/3 red
+        {{gui::rgb(255, 255, 255), gui::rgb(0, 70, 140)}, true},     // panel blue
+        {{gui::rgb(255, 255, 255), gui::rgb(10, 100, 70)}, true},    // ticket-kind green
+        {{gui::rgb(255, 255, 255), gui::rgb(223, 78, 31)}, true},    // machine orange
+        {{gui::rgb(0, 0, 0), gui::rgb(255, 255, 255)}, true},
+        {{gui::rgb(120, 120, 120), gui::rgb(140, 140, 140)}, false},
+    };
+    for (const Case& c : cases) {
+        const QColor fg = gui_qt::qt_color(c.colors.fg), bg = gui_qt::qt_color(c.colors.bg);
+        const QColor faded(gui_qt::disabled_caption_color(c.colors));
+        EXPECT_GE(gui_qt::contrast(faded, bg), std::min(3.0, gui_qt::contrast(fg, bg)) - 1e-9) << fg.name().toStdString() << " on " << bg.name().toStdString();
+        EXPECT_EQ(faded != fg, c.fades) << fg.name().toStdString() << " on " << bg.name().toStdString();
+    }
+}
+
+TEST_F(GuiQt, BoxesAreFingerSizedWithTheirTitleInside)
+{
+    Driver driver;
+    driver.then([](QDialog* d) {
+        EXPECT_EQ(box_label(d, "kupon-box-title"), "STOP");
+        auto* text = d->findChild<QLabel*>("kupon-box-text");
+        ASSERT_TRUE(text);
+        EXPECT_GE(text->font().pointSizeF(), 16);
+        auto* ok = qobject_cast<QPushButton*>(button(d, "OK"));
+        ASSERT_TRUE(ok);
+        EXPECT_GE(ok->font().pointSizeF(), 16);
+        EXPECT_GE(ok->minimumHeight(), 3 * QFontMetrics(ok->font()).height());
+        ok->click();
+    });
+    gui::Box b;
+    b.kind = gui::BoxKind::Stop;
+    b.title = "STOP";
+    b.lines = {"Smena mora biti postavljena na SMENA 1"};
+    EXPECT_EQ(gui::show_box(b).button, 1);
+    EXPECT_TRUE(driver.done());
+}
+
+TEST_F(GuiQt, MenuBarCarriesItsColoursAndFingerSizedItems)
+{
+    GetList list;
+    list.push_back(Element{.kind = gui::DCMENUBAR, .colors = gui::ColorPair{gui::rgb(0, 0, 0), gui::rgb(255, 255, 255)},
+                           .highlight = {gui::rgb(255, 255, 255), gui::rgb(66, 150, 230)},
+                           .menu_highlight = {gui::kNoColor, gui::rgb(100, 30, 50)}, .menu_font = "14.Consolas Bold",
+                           .id = "oMenuBar"});
+    list.push_back(Element{.kind = gui::DCSUBMENU, .caption = "FIRMA", .parent = "oMenuBar", .id = "oMenu_FIRMA"});
+    list.push_back(Element{.kind = gui::DCMENUITEM, .caption = "Promena računara", .parent = "oMenu_FIRMA"});
+    Driver driver;
+    driver.then([](QDialog* d) {
+        auto* bar = d->findChild<QMenuBar*>("oMenuBar");
+        ASSERT_TRUE(bar);
+        const QString sheet = bar->styleSheet();
+        EXPECT_TRUE(sheet.contains("QMenuBar{color:#000000;background-color:#ffffff;}")) << sheet.toStdString();
+        EXPECT_TRUE(sheet.contains("QMenuBar::item:selected{color:#ffffff;background-color:#4296e6;}")) << sheet.toStdString();
+        EXPECT_TRUE(sheet.contains("QMenu::item:selected{color:#ffffff;background-color:#641e32;}")) << sheet.toStdString();
+        QMenu* menu = bar->actions().first()->menu();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->font().pointSizeF(), 14 * 0.91);   // Consolas' stand-in, scaled
+        EXPECT_GE(menu->actionGeometry(menu->actions().first()).height(), 2 * QFontMetrics(menu->font()).height());
+        d->close();
+    });
+    gui::DC_READGUI(list, titled("MENI"));
     EXPECT_TRUE(driver.done());
 }
 

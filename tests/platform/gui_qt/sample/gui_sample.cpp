@@ -2,7 +2,13 @@
 // touch buttons, text lines, a table view and a status line.
 //   gui_sample                     shows it until EXIT
 //   gui_sample --screenshot F.png  saves the window to F.png once it is shown, then ends
+//   gui_sample --boxes DIR         saves a message box, a question, the password prompt
+//                                  and an open menu as PNG files in DIR, then ends
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cstring>
@@ -10,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/boxes.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/script_file.h"
@@ -39,9 +46,14 @@ void build(Sample& s)
     const gui::Color co17 = gui::rgb(208, 82, 92), co3 = gui::rgb(255, 200, 0), co4 = gui::rgb(0, 120, 215);
     const gui::Font of1("16.Archivo Narrow Bold");
     auto& l = s.list;
-    l.push_back(Element{.kind = gui::DCMENUBAR, .id = "oMenuBar"});
+    l.push_back(Element{.kind = gui::DCMENUBAR, .font = "12.Consolas Bold",
+                        .colors = gui::ColorPair{gui::rgb(0, 0, 0), gui::rgb(255, 255, 255)},
+                        .highlight = {gui::rgb(255, 255, 255), gui::rgb(66, 150, 230)},
+                        .menu_highlight = {gui::kNoColor, gui::rgb(100, 30, 50)},
+                        .menu_font = "12.Consolas Bold", .id = "oMenuBar"});
     l.push_back(Element{.kind = gui::DCSUBMENU, .caption = "FIRMA", .parent = "oMenuBar", .id = "oMenu_FIRMA"});
     l.push_back(Element{.kind = gui::DCMENUITEM, .caption = "Lokacija Baze podataka programa", .parent = "oMenu_FIRMA"});
+    l.push_back(Element{.kind = gui::DCMENUITEM, .caption = "Promena računara", .parent = "oMenu_FIRMA"});
     l.push_back(Element{.kind = gui::DCSUBMENU, .caption = "KRAJ", .parent = "oMenuBar",
                         .action = [&s] { gui::DC_READGUIEVENT(6, s.list); }});
     l.push_back(Element{.kind = gui::DCSTATIC, .row = 0.4, .col = 2, .width = 92.5, .height = 16, .id = "oBOX1",
@@ -98,15 +110,77 @@ void build(Sample& s)
                         .colors = gui::ColorPair{12, gui::kNoColor}});
 }
 
+// Saves each box as it is shown and closes it, so the boxes can be looked at.
+class BoxShots : public QObject {
+public:
+    explicit BoxShots(QString dir) : dir_(std::move(dir)) { qApp->installEventFilter(this); }
+    QString next_name;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QDialog*>(watched);
+        if (event->type() == QEvent::Show && box && box->objectName() == "kupon-box") {
+            QString file = dir_ + "/" + next_name;
+            QTimer::singleShot(300, box, [box, file] {
+                if (!box->grab().save(file))
+                    std::cerr << "screenshot failed: " << file.toStdString() << "\n";
+                box->reject();
+            });
+        }
+        return false;
+    }
+
+private:
+    QString dir_;
+};
+
+void show_boxes(const QString& dir, gui::GetList& list)
+{
+    static BoxShots shots(dir);
+    auto show = [](const char* file, gui::BoxKind kind, const char* title, std::vector<std::string> lines) {
+        shots.next_name = file;
+        gui::Box b;
+        b.kind = kind;
+        b.title = title;
+        b.lines = std::move(lines);
+        gui::show_box(b);
+    };
+    show("box-message.png", gui::BoxKind::Error, "STOP", {"Smena mora biti postavljena na SMENA 1"});
+    show("box-question.png", gui::BoxKind::Question, "BRISANJE", {"Izabrani Kupon će biti obrisan", "Da li ste sigurni?"});
+    show("box-password.png", gui::BoxKind::Password, "administrator --- OFF", {"Upišite šifru za nivo 5"});
+    // The first drop-down menu, opened, on the whole screen.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* bar = top->findChild<QMenuBar*>();
+        if (!bar || bar->actions().isEmpty() || !bar->actions().first()->menu())
+            continue;
+        QMenu* menu = bar->actions().first()->menu();
+        menu->popup(bar->mapToGlobal(bar->actionGeometry(bar->actions().first()).bottomLeft()));
+        menu->setActiveAction(menu->actions().value(1));
+        QTimer::singleShot(400, [menu, dir, &list] {
+            QScreen* screen = QApplication::primaryScreen();
+            if (!screen || !screen->grabWindow(0).save(dir + "/menu-open.png"))
+                std::cerr << "screenshot failed: menu-open.png\n";
+            menu->close();
+            gui::DC_READGUIEVENT(6, list);
+        });
+        return;
+    }
+    gui::DC_READGUIEVENT(6, list);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    std::string shot;
-    for (int i = 1; i + 1 < argc; ++i)
+    std::string shot, boxes;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0)
             shot = argv[i + 1];
+        if (std::strcmp(argv[i], "--boxes") == 0)
+            boxes = argv[i + 1];
+    }
     try {
         if (!gui::start_script_file(argc, argv))
             gui_qt::install_qt_backend();
@@ -127,6 +201,10 @@ int main(int argc, char** argv)
                     }
                     w->close();
                 });
+            };
+        if (!boxes.empty())
+            o.on_created = [&boxes, &s] {
+                QTimer::singleShot(300, [&boxes, &s] { show_boxes(QString::fromStdString(boxes), s.list); });
             };
         gui::DC_READGUI(s.list, o);
         std::string left = gui::finish_script_file();
