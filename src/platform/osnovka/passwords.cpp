@@ -36,11 +36,77 @@ bool ready()
     return sodium_init() >= 0;
 }
 
-// level -> hash string, as stored.
-std::map<int, std::string> read_hashes()
+// Who may have changed a file or folder: "" when only this user can (owned by the
+// effective user, not writable by the group or others), else why not.
+std::string not_private(const struct stat& st, const std::string& path, const char* what)
 {
-    std::map<int, std::string> hashes;
-    std::ifstream in(password_file());
+    if (st.st_uid != ::geteuid())
+        return path + ": " + what + " pripada drugom korisniku";
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return path + ": " + what + " mogu da menjaju i drugi korisnici";
+    return "";
+}
+
+// The stored hashes, and why the file is refused ("" when it is not). Another local
+// user who could write the file or its folder could put a hash of his own there, so
+// such a file counts for nothing; a symbolic link is not followed.
+struct StoredHashes {
+    std::map<int, std::string> by_level;   // level -> hash string, as stored
+    std::string refused;
+};
+
+// The folder of the password file: "" when it is missing or private, else why not.
+std::string folder_refusal(const std::filesystem::path& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return errno == ENOENT ? "" : folder.string() + ": " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode))
+        return folder.string() + ": nije folder";
+    return not_private(st, folder.string(), "folder");
+}
+
+StoredHashes read_hashes()
+{
+    StoredHashes stored;
+    const std::filesystem::path file = password_file();
+    if (file.empty())
+        return stored;
+    stored.refused = folder_refusal(file.parent_path());
+    if (!stored.refused.empty())
+        return stored;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            stored.refused = file.string() + ": simbolička veza se ne prihvata";
+        else if (errno != ENOENT)
+            stored.refused = file.string() + ": " + std::strerror(errno);
+        return stored;
+    }
+    struct stat st {};
+    std::string text;
+    if (::fstat(fd, &st) != 0)
+        stored.refused = file.string() + ": " + std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        stored.refused = file.string() + ": nije običan fajl";
+    else
+        stored.refused = not_private(st, file.string(), "fajl");
+    char buffer[4096];
+    ssize_t n = 0;
+    while (stored.refused.empty() && (n = ::read(fd, buffer, sizeof buffer)) != 0) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            stored.refused = file.string() + ": " + std::strerror(errno);
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!stored.refused.empty())
+        return stored;
+    std::istringstream in(text);
+    std::map<int, std::string>& hashes = stored.by_level;
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -52,7 +118,7 @@ std::map<int, std::string> read_hashes()
         if (password_level(level) && !hashes.count(level))
             hashes[level] = line.substr(eq + 1);
     }
-    return hashes;
+    return stored;
 }
 
 // Writes the file through a temporary file (mode 0600) and a rename.
@@ -125,16 +191,21 @@ bool password_level(int level)
 
 bool password_is_set(int level)
 {
-    return read_hashes().count(level) > 0;
+    return read_hashes().by_level.count(level) > 0;
+}
+
+std::string password_file_refusal()
+{
+    return read_hashes().refused;
 }
 
 bool check_password(int level, const std::string& password)
 {
     if (!ready())
         return false;
-    std::map<int, std::string> hashes = read_hashes();
-    auto it = hashes.find(level);
-    if (it == hashes.end())
+    const StoredHashes stored = read_hashes();
+    auto it = stored.by_level.find(level);
+    if (it == stored.by_level.end())
         return false;
     return crypto_pwhash_str_verify(it->second.c_str(), password.data(), password.size()) == 0;
 }
@@ -153,6 +224,11 @@ bool set_password(int level, const std::string& password, std::string& error)
         error = "biblioteka za šifre se ne može pokrenuti";
         return false;
     }
+    StoredHashes stored = read_hashes();
+    if (!stored.refused.empty()) {
+        error = "fajl sa šiframa nije bezbedan: " + stored.refused;
+        return false;
+    }
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE)
@@ -160,15 +236,21 @@ bool set_password(int level, const std::string& password, std::string& error)
         error = "nema dovoljno memorije za izračunavanje šifre";
         return false;
     }
-    std::map<int, std::string> hashes = read_hashes();
-    hashes[level] = hash;
+    stored.by_level[level] = hash;
     sodium_memzero(hash, sizeof hash);
-    return write_hashes(hashes, error);
+    return write_hashes(stored.by_level, error);
 }
 
 bool C__SIFRA(int level, const std::string& title)
 {
     std::string caption = title.empty() ? kTitle : title;
+    const std::string refused = password_file_refusal();
+    if (!refused.empty()) {
+        C__GRESKA("FAJL SA ŠIFRAMA NIJE BEZBEDAN;" + refused
+                      + ";Fajl i njegov folder smeju pripadati samo vama;i samo vi smete da ih menjate",
+                  caption, "", "G3");
+        return false;
+    }
     if (!password_level(level) || !password_is_set(level)) {
         C__GRESKA("ŠIFRA ZA NIVO " + std::to_string(level) + " NIJE POSTAVLJENA;Postavlja se pokretanjem programa sa "
                       + "opcijom --set-password " + std::to_string(level),

@@ -7,6 +7,9 @@
 //   ~/.config/kupon/passwords (the home folder from HOME, else from the user's
 //   account; without one no password can be set); one line "level=hash" per level,
 //   mode 0600.
+// A password file or folder that another user owns or that the group or others may
+// write, and a password file that is a symbolic link, are refused: no password of
+// any level is accepted from it and none is stored there.
 // No password or hash is ever logged or shown.
 #include <filesystem>
 #include <optional>
@@ -16,13 +19,15 @@
 namespace osnovka {
 
 // The password prompt of a level; true when the right password was typed. A level
-// without a password refuses with a message.
+// without a password, and a refused password file, refuse with a message.
 bool C__SIFRA(int level, const std::string& title = "");
 
 // true when `level` is one of the levels that take a password (3, 5, 6).
 bool password_level(int level);
 // true when the level has a password.
 bool password_is_set(int level);
+// Why the password file is refused ("" when it is private or absent).
+std::string password_file_refusal();
 // true when `password` is the level's password.
 bool check_password(int level, const std::string& password);
 // Stores the hash of `password` for the level; false with the reason in `error`.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,57 @@ TEST_F(Passwords, SetPasswordCommandAsksTwice)
     script.verify();
     for (const gui::BoxRecord& box : script.boxes())
         EXPECT_EQ(box.text().find("ista"), std::string::npos) << "a password is never shown";
+}
+
+// A file another user could have written counts for nothing: no password is asked or
+// accepted from it and none is stored into it; the refusal names the file.
+TEST_F(Passwords, AFileOrFolderOthersMayWriteOrALinkIsRefused)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        fs::path named;   // what the refusal names
+        std::function<void()> spoil;
+        std::function<void()> mend;
+    };
+    const fs::path folder = file_.parent_path();
+    const fs::path real = folder_.dir() / "real-passwords";
+    const std::vector<Case> cases = {
+        {"file writable by all", file_, [&] { fs::permissions(file_, fs::perms(0666)); },
+         [&] { fs::permissions(file_, fs::perms(0600)); }},
+        {"file writable by the group", file_, [&] { fs::permissions(file_, fs::perms(0620)); },
+         [&] { fs::permissions(file_, fs::perms(0600)); }},
+        {"folder writable by all", folder, [&] { fs::permissions(folder, fs::perms(0777)); },
+         [&] { fs::permissions(folder, fs::perms(0700)); }},
+        {"file is a symbolic link", file_,
+         [&] {
+             fs::rename(file_, real);
+             fs::create_symlink(real, file_);
+         },
+         [&] {
+             fs::remove(file_);
+             fs::rename(real, file_);
+         }},
+    };
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(5, "pet", error)) << error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        gui::Script script;   // no password answer: a password box would fail the test
+        EXPECT_FALSE(osnovka::C__SIFRA(5, "administrator --- OFF"));
+        ASSERT_EQ(script.boxes().size(), 1u);
+        EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
+        EXPECT_EQ(script.boxes()[0].lines.at(0), "FAJL SA ŠIFRAMA NIJE BEZBEDAN");
+        EXPECT_EQ(script.boxes()[0].lines.at(1).rfind(c.named.string() + ": ", 0), 0u)
+            << script.boxes()[0].lines.at(1);
+        EXPECT_FALSE(osnovka::check_password(5, "pet"));
+        EXPECT_FALSE(osnovka::password_is_set(5));
+        EXPECT_FALSE(osnovka::set_password(6, "šest", error));
+        EXPECT_NE(error.find("nije bezbedan"), std::string::npos) << error;
+        c.mend();
+        EXPECT_TRUE(osnovka::check_password(5, "pet"));
+    }
 }
 
 } // namespace
