@@ -1,6 +1,7 @@
 #include "mainwindow/pending_operations.h"
 
 #include "mainwindow/administrator.h"
+#include "manual/manual.h"
 
 namespace mainwindow {
 
@@ -23,7 +24,7 @@ void PROMENA_GRUPE_RADNIKA() { NILE(); }
 void BROWSER_KUPONA_SMENA_MASINA(int) { NILE(); }
 void BROWSER_KUPONA_ARHIVA() { NILE(); }
 
-void UPUTSTVO() { NILE(); }
+void UPUTSTVO() { manual::UPUTSTVO(); }
 
 void KUPON1(const std::string&) { NILE(); }
 
