@@ -1,8 +1,23 @@
 #include "registers/articles/articles_picker.h"
 
+#include "registers/articles/articles_window.h"
+#include "runtime/workarea.h"
+
 namespace registers::artikli {
 
-// The articles register window is not part of the program yet: nothing is picked.
-bool ARTIKLI_SIFARNIK() { return false; }
+bool ARTIKLI_SIFARNIK()
+{
+    rt::AreaKeeper keep;
+    const int radno = rt::SELECT();
+    const std::optional<ArticlePick> pick = ARTIKLI___BROWSER(false);
+    rt::SELECT(radno);
+    if (!pick || !pick->picked)
+        return false;
+    rt::FIELDPUT("MAT_ID_", pick->ROBS_);
+    rt::FIELDPUT("MAT_BAR_", pick->ROBK_);
+    rt::FIELDPUT("MAT_NAME_", pick->ROBN_);
+    rt::FIELDPUT("MAT_MER_", pick->MERA_);
+    return true;
+}
 
 } // namespace registers::artikli

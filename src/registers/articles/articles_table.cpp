@@ -1,6 +1,6 @@
 #include "registers/articles/articles_table.h"
 
-#include "app/structure_update.h"
+#include "registers/articles/articles_demo.h"
 
 namespace registers::artikli {
 
@@ -19,10 +19,37 @@ rt::Structure ARTIKLI_STRUCTURE()
     };
 }
 
+const frame::Register& REGISTAR()
+{
+    static const frame::Register reg{
+        .file = "SP_ROBE.DBF",
+        .what = "ARTIKALA",
+        .alias = "SIFARNIK1",
+        .structure = ARTIKLI_STRUCTURE,
+        .indexes = {{"SP_ROBEN", "ROBN_"}, {"SP_ROBES", "ROBS_"}},
+        .unavailable = "LISTA ARTIKALA",
+        .damaged_text = "OŠTEĆENA JE LISTA ARTIKALA;PONOVO STARTUJ PROGRAM",
+        .damaged_title = "OŠTEĆENA LISTA ARTIKALA",
+        .create = ARTIKLI_DBF,
+        .fill = DEMO_LISTA_ARTIKALA,
+        .code_field = "ROBS_",
+        .name_field = "ROBN_",
+        .new_code = ".....",
+        .new_name = "....................",
+        .by_name = {"ROBN_", 1, "Traži po nazivu", 20, "Nema naziva koji sadrži:"},
+        .by_code = {"ROBS_", 2, "Šifra", 5, "Nema šifre koja sadrži:"},
+    };
+    return reg;
+}
+
 bool ARTIKLI_DBF(const std::string& /*DBFajl*/, bool lPoruke)
 {
-    return app::TABLE_READY_OR_END("SP_ROBE.DBF", ARTIKLI_STRUCTURE(), lPoruke,
-        "OŠTEĆENA JE LISTA ARTIKALA;PONOVO STARTUJ PROGRAM", "OŠTEĆENA LISTA ARTIKALA");
+    return frame::STRUCTURE_READY(REGISTAR(), lPoruke);
+}
+
+bool START_DBF_NTX_SIFARNIKA()
+{
+    return frame::START_EXCLUSIVE(REGISTAR());
 }
 
 } // namespace registers::artikli

@@ -1,0 +1,14 @@
+#pragma once
+// The article card: the fields of the current article edited in place.
+#include "platform/gui/dialog.h"
+#include "platform/gui/element.h"
+
+namespace registers::artikli {
+
+// "KARTICA ARTIKLA" over the current row of the current work area (SIFARNIK1, held
+// exclusive: no lock); "Exit" or Esc closes it; then the register window (xgetlist) and
+// its view are refreshed and the caller's area selected again. At the end of the table
+// (no row) there is nothing to edit and no card opens.
+void IZMENI(const gui::ObjectRef& oBrowse, gui::GetList& xgetlist);
+
+} // namespace registers::artikli

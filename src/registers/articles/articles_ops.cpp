@@ -1,0 +1,31 @@
+// Add, delete and find in the articles register.
+#include "registers/articles/articles_ops.h"
+
+#include "registers/articles/articles_table.h"
+#include "registers/frame/row_ops.h"
+
+namespace registers::artikli {
+
+bool DODAJ_SLOG(const gui::ObjectRef& oBrowse)
+{
+    return frame::DODAJ_SLOG(REGISTAR(), oBrowse);
+}
+
+bool BRISI_SLOG(const gui::ObjectRef& oBrowse)
+{
+    return frame::BRISI_SLOG(REGISTAR(), oBrowse, START_DBF_NTX_SIFARNIKA);
+}
+
+bool NADJI_NAZIV(const gui::ObjectRef& oBrowse)
+{
+    return frame::NADJI(REGISTAR().by_name, oBrowse);
+}
+
+bool NADJI_SIFRU(const gui::ObjectRef& oBrowse)
+{
+    return frame::NADJI(REGISTAR().by_code, oBrowse);
+}
+
+void POSLE_EDIT(const gui::ObjectRef&) {}
+
+} // namespace registers::artikli

@@ -1,0 +1,90 @@
+// The register cards.
+#include "registers/frame/card_kit.h"
+
+#include "app/process.h"
+#include "platform/gui/keys.h"
+#include "platform/osnovka/window.h"
+#include "runtime/workarea.h"
+
+namespace registers::frame {
+
+namespace {
+
+constexpr gui::Color kCardColor = gui::rgb(100, 30, 50);
+
+gui::Font caption_font() { return osnovka::FONT_CODEPAGE(11, "Archivo Narrow", 238, false); }
+gui::Font field_font() { return osnovka::FONT_CODEPAGE(11, "Consolas", 238, true); }
+gui::Font button_font() { return osnovka::FONT_CODEPAGE(12, "Archivo Narrow", 238, true); }
+
+void caption(CardFrame& c, const std::string& text, const std::string& tooltip)
+{
+    gui::Element& e = gui::DC_GETTEMPLATE(c.GetList, gui::DCSAYGET);
+    e.caption = text;
+    e.row = c.row;
+    e.col = 1;
+    e.font = caption_font();
+    e.tooltip = tooltip;
+    e.pointer = app::proc().program.style.base.oCUR;
+}
+
+} // namespace
+
+void card_begin(CardFrame& c)
+{
+    c.area = rt::SELECT();
+    c.alias = rt::ALIAS();
+    osnovkax::StyleSet& style = app::proc().program.style.base;
+    style.aCUR = gui::Pointer::Hand;    // {"USER32.DLL", 114}
+    style.oCUR = gui::Pointer::Arrow;   // {"USER32.DLL", 112}
+}
+
+void card_field(CardFrame& c, const std::string& text, const std::string& field, const std::string& tooltip,
+                const std::string& picture)
+{
+    c.row += c.row == 0 ? 1 : 1.5;
+    caption(c, text, tooltip);
+    c.row += 1;
+    gui::Element& e = gui::DC_GETTEMPLATE(c.GetList, gui::DCGET);
+    e.id = gui::DC_GETIDDEFAULT(field);
+    e.row = c.row;
+    e.col = 1;
+    e.width = 50;
+    e.font = field_font();
+    e.colors = gui::ColorPair{kCardColor, gui::kNoColor};
+    e.pointer = app::proc().program.style.base.aCUR;
+    e.link = gui::DC_GETANCHORCB(c.alias, field);
+    e.picture = picture;
+}
+
+void card_exit(CardFrame& c, const std::string& text)
+{
+    c.row += 2;
+    caption(c, " ", "");
+    gui::Element& e = gui::DC_GETTEMPLATE(c.GetList, gui::DCPUSHBUTTONXP);
+    e.caption = text;
+    e.row = c.row;
+    e.col = 43;
+    e.width = 8;
+    e.height = 3;
+    e.font = button_font();
+    e.colors = gui::ColorPair{0, kCardColor};
+    e.highlight = gui::ColorPair{1, 7};
+    e.pointer = app::proc().program.style.base.aCUR;
+    e.key = gui::K_ESC;
+    e.action = [&c] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, c.GetList); };
+}
+
+void RUN_CARD(CardFrame& c, const std::string& title, gui::GetList& xgetlist, const gui::ObjectRef& oBrowse)
+{
+    gui::DialogOptions options;
+    options.title = title;
+    options.on_created = [] { osnovka::SETAPPWINDOW(gui::current_window()); };
+    gui::DC_READGUI(c.GetList, options);
+    c.GetList.clear();
+    gui::DC_GETREFRESH(xgetlist);
+    gui::BROWSE_REFRESHALL(oBrowse);
+    gui::CLEAR_TYPEAHEAD();
+    rt::SELECT(c.area);
+}
+
+} // namespace registers::frame

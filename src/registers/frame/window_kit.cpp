@@ -1,0 +1,216 @@
+// The pieces of a register window.
+#include "registers/frame/window_kit.h"
+
+#include "app/process.h"
+#include "platform/gui/keys.h"
+#include "platform/osnovka/window.h"
+#include "platform/osnovkax/style.h"
+#include "registers/frame/barcode_key.h"
+#include "runtime/workarea.h"
+
+namespace registers::frame {
+
+namespace {
+
+const osnovkax::StyleSet& style() { return app::proc().program.style.base; }
+
+void button_looks(gui::Element& e)
+{
+    e.font = style().of3;
+    e.colors = gui::ColorPair{style().co1, style().co0};
+    e.highlight = gui::ColorPair{style().co3, style().co4};
+    e.pointer = style().aCUR;
+}
+
+} // namespace
+
+void begin(WindowFrame& w)
+{
+    w.radno = rt::SELECT();
+    gui::DC_DOTHOTKEY(180);
+}
+
+void heading(WindowFrame& w, const std::string& text, double row, double col)
+{
+    gui::Element& e = gui::DC_GETTEMPLATE(w.GetList, gui::DCSAYGET);
+    e.caption = text;
+    e.row = row;
+    e.col = col;
+    e.font = gui::Font("14.Verdana Bold");
+    e.colors = gui::ColorPair{10, gui::kNoColor};
+}
+
+void browse_box(WindowFrame& w, double row)
+{
+    gui::Element& e = gui::DC_GETTEMPLATE(w.GetList, gui::DCSTATIC);
+    e.id = "oBrowBox";
+    e.static_type = gui::StaticType::RecessedBox;
+    e.row = row;
+    e.col = 2;
+    e.width = w.HOR;
+    e.height = w.VER;
+}
+
+gui::Element& browse(WindowFrame& w, const std::string& alias, int scheme)
+{
+    w.alias = alias;
+    const gui::ColorPair colors = osnovkax::BROWSER_COLOR(scheme);
+    gui::Element& e = gui::DC_GETTEMPLATE(w.GetList, gui::DCBROWSE);
+    e.id = "oBrowse";
+    e.parent = "oBrowBox";
+    e.row = .1;
+    e.col = .5;
+    e.width = w.HOR - 1;
+    e.height = w.VER - 1;
+    e.workarea = alias;
+    e.font = osnovka::FONT_CODEPAGE(14, "Consolas", 238, true);   // of22
+    e.colors = colors;
+    e.row_change = [&w] { gui::DC_GETREFRESH(w.GetList); };
+    return e;
+}
+
+void column(WindowFrame& w, const Column& c)
+{
+    gui::Element& e = gui::DC_GETTEMPLATE(w.GetList, gui::DCBROWSECOL);
+    e.parent = "oBrowse";
+    e.caption = c.caption;
+    e.width = c.width;
+    e.tooltip = c.tooltip;
+    e.message = c.message.empty() ? c.tooltip : c.message;
+    e.font = c.font;
+    if (c.value) {
+        e.link.get = c.value;
+    } else {
+        const std::string alias = w.alias;
+        const std::string field = c.field;
+        e.link.get = [alias, field] { return rt::FIELDGET(alias, field); };
+    }
+}
+
+void toolbar(WindowFrame& w, const std::string& id, double row, int buttons)
+{
+    w.BS = w.HOR / buttons;
+    w.toolbar_id = id;
+    gui::Element& e = gui::DC_GETTEMPLATE(w.GetList, gui::DCTOOLBAR);
+    e.id = id;
+    e.row = row;
+    e.col = 2;
+    e.width = w.HOR;
+    e.height = 3;
+    e.button_width = w.BS;
+    e.button_height = 3;
+}
+
+gui::Element& button(WindowFrame& w, const std::string& caption, const std::string& message, gui::Action action,
+                     gui::Dyn<bool> when)
+{
+    gui::Element& e = gui::DC_GETTEMPLATE(w.GetList, gui::DCADDBUTTONXP);
+    e.caption = caption;
+    e.parent = w.toolbar_id;
+    e.width = w.BS;
+    e.height = 3;
+    e.message = message;
+    e.action = std::move(action);
+    e.when = std::move(when);
+    button_looks(e);
+    return e;
+}
+
+gui::Element& push_button(WindowFrame& w, const std::string& caption, double row, double col, double width,
+                          double height, const std::string& message, gui::Action action)
+{
+    gui::Element& e = gui::DC_GETTEMPLATE(w.GetList, gui::DCPUSHBUTTONXP);
+    e.caption = caption;
+    e.row = row;
+    e.col = col;
+    e.width = width;
+    e.height = height;
+    e.message = message;
+    e.action = std::move(action);
+    button_looks(e);
+    return e;
+}
+
+gui::Action then_refresh(WindowFrame& w, std::function<void()> op)
+{
+    return [&w, op = std::move(op)] {
+        op();
+        gui::DC_GETREFRESH(w.GetList);
+        gui::SET_FOCUS(w.oBrowse());
+    };
+}
+
+gui::Action then_repaint(WindowFrame& w, std::function<void()> op)
+{
+    return [&w, op = std::move(op)] {
+        op();
+        gui::BROWSE_REFRESHALL(w.oBrowse());
+    };
+}
+
+void close_window(WindowFrame& w)
+{
+    gui::DC_READGUIEVENT(gui::DCGUI_EXIT, w.GetList);
+}
+
+void hot_key(WindowFrame& w, int code, gui::Action action)
+{
+    gui::Element& e = gui::DC_GETTEMPLATE(w.GetList, gui::DCHOTKEY);
+    e.key = code;
+    e.action = std::move(action);
+}
+
+void help_key(WindowFrame& w, std::function<void()> help)
+{
+    hot_key(w, gui::K_F1, std::move(help));
+}
+
+void print_key(WindowFrame& w, std::function<void()> print)
+{
+    hot_key(w, gui::K_F3, std::move(print));
+}
+
+void barcode_key(WindowFrame& w, std::function<std::string()> code, const std::string& barcode_field)
+{
+    hot_key(w, gui::K_F6, [&w, code = std::move(code), barcode_field] {
+        PROMENI_BARCOD(code(), barcode_field, w.oBrowse());
+    });
+}
+
+void status_line(WindowFrame& w, double row)
+{
+    gui::Element& e = gui::DC_GETTEMPLATE(w.GetList, gui::DCMESSAGEBOX);
+    e.id = "oMsgBox";
+    e.row = row;
+    e.col = 2;
+    e.width = w.HOR;
+    e.height = 2;
+    e.font = style().of4;
+    e.colors = gui::ColorPair{12, gui::kNoColor};
+}
+
+void run_window(WindowFrame& w, gui::Dyn<std::string> title)
+{
+    hot_key(w, gui::K_ESC, [&w] { close_window(w); });
+    gui::DialogOptions options;
+    options.title = std::move(title);
+    options.font = gui::Font("8.Helv");
+    options.label_font = gui::Font("8.Helv Bold");
+    options.background = gui::rgb(255, 225, 121);   // co18
+    options.focus = "oBrowse";
+    options.on_created = [] { osnovka::SETAPPWINDOW(gui::current_window()); };
+    gui::DC_READGUI(w.GetList, options);
+    w.GetList.clear();
+}
+
+std::string count_text(const std::string& alias)
+{
+    const int area = rt::AREA(alias);
+    if (area == 0)
+        return "0";
+    rt::AreaKeeper keep;
+    rt::SELECT(area);
+    return std::to_string(rt::RECCOUNT());
+}
+
+} // namespace registers::frame

@@ -1,0 +1,93 @@
+#pragma once
+// The pieces of a register window: heading, framed table view and its columns, toolbars
+// and their buttons, hot keys, status line and the dialog run. Each register's window
+// calls them in the order of its own screen (see register.h).
+#include <functional>
+#include <string>
+
+#include "platform/gui/dialog.h"
+#include "platform/gui/element.h"
+
+namespace registers::frame {
+
+// The window-level values of one register window, on the window function's stack; the
+// elements' lambdas capture it by reference.
+struct WindowFrame {
+    gui::GetList GetList;
+    double HOR = 85;            // layout width in text columns
+    double VER = 15;            // height of the frame box in text rows
+    double BS = 0;              // width of one button of the toolbar being built
+    int radno = 0;              // the caller's work area
+    std::string alias;          // the register's work area shown by the view
+    std::string toolbar_id;     // the toolbar that button() fills
+
+    // The table view as the operations see it (oBrowse).
+    gui::ObjectRef oBrowse() { return gui::object(GetList, "oBrowse"); }
+};
+
+// Remembers the caller's work area and sets the pack's console key (180).
+void begin(WindowFrame& w);
+
+// The heading label: "14.Verdana Bold", palette colour 10.
+void heading(WindowFrame& w, const std::string& text, double row = 0, double col = 2);
+
+// The recessed frame box "oBrowBox" at (row, 2), HOR x VER.
+void browse_box(WindowFrame& w, double row);
+
+// The table view "oBrowse" over `alias` inside the box: Consolas 14 bold (of22), the
+// table-view colours of BROWSER_COLOR(scheme); its row change refreshes the dialog.
+// Returns the element (set its action for a register whose choose picks the row).
+gui::Element& browse(WindowFrame& w, const std::string& alias, int scheme = 0);
+
+// One column of the view. A field column reads the field of the view's work area; the
+// view never writes (rows change through the card and the operations).
+struct Column {
+    std::string caption{};
+    double width = 0;
+    std::string field{};                     // empty: `value` gives the cell
+    std::string tooltip{};
+    std::string message{};                   // status line; empty: the tooltip
+    std::function<rt::Value()> value{};      // a computed cell
+    gui::Font font{};
+};
+void column(WindowFrame& w, const Column& c);
+
+// A toolbar "id" at (row, 2), HOR wide, 3 high, for `buttons` buttons: BS = HOR / buttons.
+void toolbar(WindowFrame& w, const std::string& id, double row, int buttons);
+
+// A flat button of the current toolbar, BS x 3, in the style set's of3, co1 on co0,
+// highlight co3/co4, pointer aCUR. `when` unset: always enabled.
+gui::Element& button(WindowFrame& w, const std::string& caption, const std::string& message, gui::Action action,
+                     gui::Dyn<bool> when = {});
+
+// A large flat push button in the same looks, placed by the window (PREUZMI).
+gui::Element& push_button(WindowFrame& w, const std::string& caption, double row, double col, double width,
+                          double height, const std::string& message, gui::Action action);
+
+// An action that runs `op`, then refreshes the dialog and puts the focus on the view.
+gui::Action then_refresh(WindowFrame& w, std::function<void()> op);
+// An action that runs `op`, then repaints every row of the view.
+gui::Action then_repaint(WindowFrame& w, std::function<void()> op);
+// Raises the close event 6 on the window.
+void close_window(WindowFrame& w);
+
+void hot_key(WindowFrame& w, int code, gui::Action action);
+void help_key(WindowFrame& w, std::function<void()> help);          // F1
+void print_key(WindowFrame& w, std::function<void()> print);        // F3
+// F6: the barcode from the code into `barcode_field` of the current row (PROMENI_BARCOD);
+// `code` gives the current row's code text at the time of the key.
+void barcode_key(WindowFrame& w, std::function<std::string()> code, const std::string& barcode_field);
+
+// The status line "oMsgBox" at (row, 2), HOR x 2, font of4, palette colour 12.
+void status_line(WindowFrame& w, double row);
+
+// Runs the dialog: title (a lambda is evaluated at every refresh), fonts "8.Helv", the
+// window colour co18 (255, 225, 121), the view first in focus, the window made the
+// application's window; Esc closes it as the reader does. Empties GetList afterwards.
+void run_window(WindowFrame& w, gui::Dyn<std::string> title);
+
+// The record count of the window's title: the records of the work area `alias` (deleted
+// and filtered ones included), "0" when it is not open.
+std::string count_text(const std::string& alias);
+
+} // namespace registers::frame
