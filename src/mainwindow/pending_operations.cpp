@@ -2,6 +2,7 @@
 
 #include "mainwindow/administrator.h"
 #include "manual/manual.h"
+#include "registers/articles/articles_window.h"
 
 namespace mainwindow {
 
@@ -18,7 +19,7 @@ void MASHINE_BROWSER(bool) { NILE(); }
 void NALOZI_BROWSER(bool) { NILE(); }
 void RADNICI_BROWSER(bool) { NILE(); }
 void ZASTOJ___BROWSER(bool) { NILE(); }
-void ARTIKLI___BROWSER(bool) { NILE(); }
+void ARTIKLI___BROWSER(bool registar) { registers::artikli::ARTIKLI___BROWSER(registar); }
 void PROMENA_GRUPE_RADNIKA() { NILE(); }
 
 void BROWSER_KUPONA_SMENA_MASINA(int) { NILE(); }
