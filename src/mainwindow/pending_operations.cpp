@@ -1,19 +1,20 @@
 #include "mainwindow/pending_operations.h"
 
 #include "mainwindow/administrator.h"
+#include "reports/exchange/exchange.h"
 #include "manual/manual.h"
 #include "registers/articles/articles_window.h"
 
 namespace mainwindow {
 
-void PODACI_DATABASE_KNJIGOVODSTVA() { NILE(); }
-void ARHIVA_KUPONA_NA_ERP() { NILE(); }
-void PREUZIMANJE_SP_ROBE() { NILE(); }
-void REPORT_ZA_NALOGE(int, const std::string&) { NILE(); }
-void REPORT_ZA_SMENU(int, const std::string&) { NILE(); }
-void POSTAVI_USB() { NILE(); }
-void POSALJI_NA_USB() { NILE(); }
-void PREUZMI_SA_USB(const std::string&) { NILE(); }
+void PODACI_DATABASE_KNJIGOVODSTVA() { reports::exchange::PODACI_DATABASE_KNJIGOVODSTVA(); }
+void ARHIVA_KUPONA_NA_ERP() { reports::exchange::ARHIVA_KUPONA_NA_ERP(); }
+void PREUZIMANJE_SP_ROBE() { reports::exchange::PREUZIMANJE_SP_ROBE(); }
+void REPORT_ZA_NALOGE(int nn, const std::string& skup) { reports::exchange::REPORT_ZA_NALOGE(nn, skup); }
+void REPORT_ZA_SMENU(int nn, const std::string& skup) { reports::exchange::REPORT_ZA_SMENU(nn, skup); }
+void POSTAVI_USB() { reports::exchange::POSTAVI_USB(); }
+void POSALJI_NA_USB() { reports::exchange::POSALJI_NA_USB(); }
+void PREUZMI_SA_USB(const std::string& sta) { reports::exchange::PREUZMI_SA_USB(sta); }
 
 void MASHINE_BROWSER(bool) { NILE(); }
 void NALOZI_BROWSER(bool) { NILE(); }

@@ -1,5 +1,8 @@
 #include "platform/kit/kit.h"
 
+#include <system_error>
+
+#include "runtime/error.h"
 #include "runtime/files.h"
 
 namespace kit {
@@ -7,6 +10,30 @@ namespace kit {
 std::uintmax_t FILECOPY(const std::string& source, const std::string& target)
 {
     return rt::FILE_COPY(source, target);
+}
+
+bool FILECOPY_CHECKED(const std::string& source, const std::string& target, std::string& reason)
+{
+    std::error_code ec;
+    const std::filesystem::path src = rt::resolve_path(source);
+    const std::uintmax_t size = src.empty() ? 0 : std::filesystem::file_size(src, ec);
+    if (src.empty() || ec) {
+        reason = src.empty() ? rt::last_error() : "NEMA DATOTEKE: " + source;
+        return false;
+    }
+    const std::uintmax_t copied = rt::FILE_COPY(source, target);
+    if (copied == 0 && size != 0) {
+        reason = rt::last_error();
+        return false;
+    }
+    const std::filesystem::path dst = rt::resolve_path(target);
+    const std::uintmax_t written = dst.empty() ? 0 : std::filesystem::file_size(dst, ec);
+    if (dst.empty() || ec || copied != size || written != size) {
+        reason = "NEPOTPUNA KOPIJA: " + target + " (" + std::to_string(written) + " od " + std::to_string(size)
+                 + " bajtova)";
+        return false;
+    }
+    return true;
 }
 
 bool DIRMAKE(const std::string& folder) { return rt::FOLDER_CREATE(folder); }

@@ -13,6 +13,10 @@ namespace kit {
 
 // Copies source onto target (overwriting it); the number of bytes copied, 0 on failure.
 std::uintmax_t FILECOPY(const std::string& source, const std::string& target);
+// FILECOPY checked: true only when the target then holds as many bytes as the source had
+// (the copy goes through a temporary name, so a failed one leaves the old target as it
+// was). false with the reason (the runtime's text) in `reason`.
+bool FILECOPY_CHECKED(const std::string& source, const std::string& target, std::string& reason);
 // Creates a folder with its missing parents; true when it exists afterwards.
 bool DIRMAKE(const std::string& folder);
 // Whether a folder exists (a mapped network folder too).

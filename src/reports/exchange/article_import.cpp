@@ -1,0 +1,187 @@
+#include "reports/exchange/article_import.h"
+
+#include "app/barcode_digits.h"
+#include "app/process.h"
+#include "platform/kit/kit.h"
+#include "platform/osnovka/ini.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/progress.h"
+#include "platform/osnovka/temp.h"
+#include "reports/exchange/accounting_folder.h"
+#include "runtime/error.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace reports::exchange {
+
+namespace {
+
+const char* const kNotTaken = "NIJE PREUZETO, PONOVI KASNIJE";
+
+void not_taken(const std::string& reason)
+{
+    osnovka::C__GRESKA(std::string(kNotTaken) + ";" + reason + ";Lista artikala u programu nije promenjena.;");
+}
+
+// One warehouse table (open and current under ROBA): the warehouse code of each of its
+// records written into the accounting article of that code (ROBA0, by its code index)
+// when that article's record can be locked.
+void warehouse_codes_into_articles()
+{
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+        const rt::Value code = rt::FIELDGET("ROBS_");
+        const rt::Value warehouse = rt::FIELDGET("MAGS_");
+        rt::SELECT("ROBA0");
+        if (rt::DBSEEK(code) && rt::RLOCK()) {
+            rt::FIELDPUT("MAGS_", warehouse);
+            rt::DBCOMMIT();
+            rt::DBUNLOCK();
+        }
+        rt::SELECT("ROBA");
+    }
+}
+
+// Step over the warehouse tables; false with the reason when the article table could
+// not be opened or written.
+bool update_warehouse_codes(const std::string& P, const std::string& S, const std::string& X, std::string& reason)
+{
+    rt::UseOptions shared;
+    shared.alias = "ROBA0";
+    if (!rt::USE(S, shared)) {
+        reason = rt::last_error();
+        return false;
+    }
+    const int articles = rt::SELECT();
+    bool ok = rt::SET_INDEX({X});
+    if (!ok)
+        reason = rt::last_error();
+    osnovka::PROGRES1(99);
+    for (int i = 1; ok && i <= 99; ++i) {
+        const std::string W = P + "\\OS_" + rt::STRZERO(i, 2) + ".DBF";
+        rt::UseOptions warehouse;
+        warehouse.alias = "ROBA";
+        if (rt::FILE_EXISTS(W) && rt::USE(W, warehouse)) {
+            try {
+                warehouse_codes_into_articles();
+            } catch (const rt::Error& e) {
+                reason = e.what();
+                ok = false;
+            }
+            rt::SELECT("ROBA");
+            rt::DBCLOSEAREA();
+        }
+        osnovka::PROGRES2(std::to_string(i));
+    }
+    osnovka::PROGRES3();
+    rt::SELECT(articles);
+    rt::DBCLOSEAREA();
+    return ok;
+}
+
+// The barcode of every record of the table aside; false with the reason.
+bool set_barcodes(const std::string& table, std::uint32_t expected, std::string& reason)
+{
+    rt::UseOptions exclusive;
+    exclusive.alias = "SP_ROBE_NOVI";
+    exclusive.shared = false;
+    if (!rt::USE(table, exclusive)) {
+        reason = rt::last_error();
+        return false;
+    }
+    bool ok = true;
+    try {
+        if (rt::LASTREC() != expected) {
+            reason = "Kopija ima " + std::to_string(rt::LASTREC()) + " od " + std::to_string(expected) + " artikala.";
+            ok = false;
+        }
+        for (rt::DBGOTOP(); ok && !rt::EOF_(); rt::DBSKIP())
+            rt::FIELDPUT("ROBK_", app::BARCOD(rt::as_text(rt::FIELDGET("ROBS_"))));
+        rt::DBCOMMIT();
+        rt::DBCLOSEAREA();
+    } catch (const rt::Error& e) {
+        reason = e.what();
+        ok = false;
+        try {
+            rt::DBCLOSEAREA();
+        } catch (const rt::Error&) {
+        }
+    }
+    return ok;
+}
+
+// The record count of a table in its header; 0 with the reason when it cannot be opened.
+bool record_count(const std::string& table, std::uint32_t& count, std::string& reason)
+{
+    rt::UseOptions opt;
+    opt.alias = "SP_ROBE_BROJ";
+    opt.readonly = true;
+    if (!rt::USE(table, opt)) {
+        reason = rt::last_error();
+        return false;
+    }
+    count = rt::LASTREC();
+    rt::DBCLOSEAREA();
+    return true;
+}
+
+} // namespace
+
+void PREUZIMANJE_SP_ROBE()
+{
+    rt::AreaKeeper caller;
+    if (!osnovka::C__NEDA("Iz ERP Databaze Knjigovodstva DBK biće preuzet;registar artikala firme - svi artikli u firmi:;"
+                          " - repromaterijal i sirovine; - potrošni materijal; - ostali materijal;"
+                          " - rezervni delovi i sitan inventar; - proizvodi i poluproizvodi; - roba; - usluge;"
+                          "Svaki artikal ima svoju šifru, barkod i naziv;Neki od ovih artikala neophodni su za ispravan;"
+                          "rad ovog programa.;"))
+        return;
+    const std::string P =
+        rt::as_text(osnovka::INI_READ("C", "PODACI", "server_database", app::proc().program.kupon1_ini));
+    if (!accounting_folder_set(P, ""))
+        return;
+    const std::string S = P + "\\SP_ROBE.DBF";
+    const std::string T = "SP_ROBE.DBF";
+    if (!rt::FILE_EXISTS(S)) {
+        osnovka::C__GRESKA("PODACI NISU PREUZETI u fajl: SP_ROBE.DBF;Databaza Knjigovodstva DBK nije nađena;na adresi: ;"
+                           + S);
+        return;
+    }
+
+    // The code index, built under an exclusive open of the accounting table.
+    const std::string X = osnovka::GDE_TMP("X") + ".NTX";
+    rt::UseOptions exclusive;
+    exclusive.alias = "ROBA0";
+    exclusive.shared = false;
+    if (!rt::USE(S, exclusive)) {
+        osnovka::S_NET("SP_ROBE.DBF");
+        return;
+    }
+    const bool indexed = rt::INDEX_ON("ROBS_", X);
+    const std::string index_reason = rt::last_error();
+    rt::DBCLOSEAREA();
+    if (!indexed) {
+        not_taken(index_reason);
+        return;
+    }
+    std::string reason;
+    if (!update_warehouse_codes(P, S, X, reason)) {
+        not_taken(reason);
+        return;
+    }
+
+    // The new local table is made aside and put in place only when complete.
+    osnovka::EC_P();
+    const std::string aside = osnovka::GDE_TMP("SR") + ".DBF";
+    std::uint32_t count = 0;
+    const bool made = record_count(S, count, reason) && kit::FILECOPY_CHECKED(S, aside, reason)
+                      && set_barcodes(aside, count, reason) && kit::FILECOPY_CHECKED(aside, T, reason);
+    osnovka::EC_K();
+    if (!made) {
+        not_taken(reason);
+        return;
+    }
+    osnovka::C__PORUKA("PREUZETO");
+}
+
+} // namespace reports::exchange

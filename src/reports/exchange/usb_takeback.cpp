@@ -1,0 +1,103 @@
+#include "reports/exchange/usb_takeback.h"
+
+#include <filesystem>
+
+#include "platform/kit/kit.h"
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/progress.h"
+#include "reports/exchange/archive_folders.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace reports::exchange {
+
+namespace {
+
+// Whether nobody holds the data folder's table: it opens exclusive (and is closed again).
+bool table_free(const std::string& sta)
+{
+    rt::AreaKeeper keep;
+    rt::UseOptions opt;
+    opt.alias = "PREUZMI_";
+    opt.shared = false;
+    opt.readonly = true;
+    if (!rt::USE(sta, opt))
+        return false;
+    rt::DBCLOSEAREA();
+    return true;
+}
+
+std::string safety_copy_name(const std::string& sta, const std::string& vreme)
+{
+    const std::filesystem::path p(sta);
+    return p.stem().string() + "_" + vreme + p.extension().string();
+}
+
+} // namespace
+
+bool PREUZMI_SA_USB(const std::string& sta)
+{
+    rt::AreaKeeper caller;
+    const ArchiveFolders folders = archive_folders();
+    make_archive_folders(folders);
+    const std::string logfile = log_file_name();
+    const std::string usb_log = folders.USBfolder + "\\" + logfile;
+    const std::string usb_table = folders.USBfolder + "\\" + sta;
+
+    osnovka::EC_P();
+    if (!usb_present(folders)) {
+        osnovka::EC_K();
+        osnovka::C__GRESKA("NE POSTOJI USB DRAJV ZA PREUZIMANJE PODATAKA;" + rt::SPACE(29) + folders.USBfolder + ";",
+                           "NE POSTOJI DRAJV-FOLDER:", "", "G3");
+        return false;
+    }
+    if (!rt::FILE_EXISTS(usb_log)) {
+        osnovka::EC_K();
+        osnovka::C__GRESKA("NE POSTOJI LOG FAJL SA OZNAKOM RAČUNARA:;" + rt::SPACE(12) + usb_log
+                               + ";NA DRAJVU U FOLDERU:;" + rt::SPACE(12) + folders.USBfolder
+                               + ";NE MOŽE SE IZVRŠITI PREUZIMANJE PODATAKA;",
+                           "NE POSTOJI LOG FAJL:", "", "G3");
+        return false;
+    }
+    osnovka::EC_K();
+    osnovka::EC_P();
+    if (!rt::FILE_EXISTS(usb_table)) {
+        osnovka::EC_K();
+        osnovka::C__GRESKA("NE POSTOJI DATABSE FAJL SA PODACIMA;" + rt::SPACE(10) + usb_table + ";",
+                           "NE POSTOJI DRAJV-FOLDER:", "", "G3");
+        return false;
+    }
+
+    // The table being replaced: nobody may hold it, and its old content stays in the
+    // local archive folder.
+    const bool present = rt::FILE_EXISTS(sta);
+    if (present && !table_free(sta)) {
+        osnovka::EC_K();
+        osnovka::S_NET(sta);
+        return false;
+    }
+    std::string reason;
+    std::string failed;
+    if (present && !kit::FILECOPY_CHECKED(sta, folders.HDDfolder + "\\" + safety_copy_name(sta, time_stamp()), reason))
+        failed = sta;
+    else if (!kit::FILECOPY_CHECKED(usb_table, folders.HDDfolder + "\\" + sta, reason))
+        failed = folders.HDDfolder + "\\" + sta;
+    else if (!kit::FILECOPY_CHECKED(usb_table, sta, reason))
+        failed = osnovka::GDE_SAM() + "\\" + sta;
+    osnovka::EC_K();
+    if (!failed.empty()) {
+        osnovka::C__GRESKA("DATABASE FAJL: " + sta + ";NIJE PREUZET SA ARHIVSKOG USB DRAJVA;NIJE KOPIRAN:;" + failed
+                               + ";" + reason + ";TABELA U PROGRAMU NIJE PROMENJENA;",
+                           "NIJE PREUZETO", "", "G3");
+        return false;
+    }
+    osnovka::C__PORUKA("DATABASE FAJL: " + sta + "; ;PREUZET SA ARHIVSKOG USB RAJVA;" + rt::SPACE(13) + folders.USBfolder
+                           + ";KOPIRAN NA ARHIVSKI HDD DRAJV;" + rt::SPACE(13) + folders.HDDfolder
+                           + ";KOPIRAN NA PROIZVODNI HDD DRAJV;" + rt::SPACE(6) + osnovka::GDE_SAM() + ";",
+                       "P R E U Z E T O", "", "G3");
+    return true;
+}
+
+} // namespace reports::exchange
