@@ -21,28 +21,31 @@ bool DODAJ_SLOG(const Register& reg, const gui::ObjectRef& oBrowse)
     return true;
 }
 
-namespace {
-
-// In the exclusive MMM area: the record `recno` removed when it still holds `code` and
-// `name`. Every outcome but success is shown.
-void remove_row(std::uint32_t recno, const std::string& code_field, const std::string& code,
-                const std::string& name_field, const std::string& name)
+bool DELETE_CHECKED(const Register& reg, std::uint32_t recno, const std::string& code, const std::string& name)
 {
+    rt::AreaKeeper keep;
+    rt::UseOptions mmm;
+    mmm.alias = "MMM";
+    mmm.shared = false;
+    if (!rt::USE(table_name(reg), mmm))
+        return false;
+    struct Close {
+        ~Close() { rt::DBCLOSEAREA(); }
+    } close;
     rt::DBGOTO(recno);
-    if (rt::EOF_() || rt::as_text(rt::FIELDGET(code_field)) != code
-        || rt::as_text(rt::FIELDGET(name_field)) != name) {
+    if (rt::EOF_() || rt::as_text(rt::FIELDGET(reg.code_field)) != code
+        || rt::as_text(rt::FIELDGET(reg.name_field)) != name) {
         osnovka::C__GRESKA("Stavka se u međuvremenu promenila:;" + code + " " + name + ";NIJE OBRISANA", "BRIŠI");
-        return;
+        return false;
     }
     rt::DBDELETE();
     if (!rt::PACK()) {
         osnovka::C__GRESKA("Stavka nije obrisana:;" + rt::last_error(), "BRIŠI");
-        return;
+        return false;
     }
     osnovka::C__PORUKA("OBRISANO");
+    return true;
 }
-
-} // namespace
 
 bool BRISI_SLOG(const Register& reg, const gui::ObjectRef& oBrowse, const std::function<bool()>& reopen)
 {
@@ -56,13 +59,7 @@ bool BRISI_SLOG(const Register& reg, const gui::ObjectRef& oBrowse, const std::f
         return true;
     }
     rt::DBCLOSEAREA();
-    rt::UseOptions mmm;
-    mmm.alias = "MMM";
-    mmm.shared = false;
-    if (rt::USE(table_name(reg), mmm)) {
-        remove_row(recno, reg.code_field, code, reg.name_field, name);
-        rt::DBCLOSEAREA();
-    }
+    DELETE_CHECKED(reg, recno, code, name);
     if (!reopen())
         return false;
     rt::DBGOTO(recno);

@@ -2,6 +2,7 @@
 // The row operations of the register windows: add, delete, find by name or code. Each
 // works on the register's table as the current work area, positioned by the window's
 // table view, and tells the view (oBrowse) to read its rows again.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,12 @@ bool DODAJ_SLOG(const Register& reg, const gui::ObjectRef& oBrowse);
 // or when the answer is no, nothing changes. true while the register is open; false
 // when `reopen` failed (its notice shown; the register's area is closed then).
 bool BRISI_SLOG(const Register& reg, const gui::ObjectRef& oBrowse, const std::function<bool()>& reopen);
+
+// The deletion step of BRISI_SLOG with the register closed: the table opened exclusive
+// without indexes as MMM, the record `recno` removed (delete mark and pack) only when
+// its code and name are still `code` and `name` ("OBRISANO"; otherwise an error box),
+// MMM closed again. false when nothing was removed (a refused open silently).
+bool DELETE_CHECKED(const Register& reg, std::uint32_t recno, const std::string& code, const std::string& name);
 
 // Asks for a text (ENTER_KEY), makes the search's order controlling and goes to the
 // first row in that order, among the rows the filter lets through, whose field contains

@@ -1,0 +1,170 @@
+// The register frame on the articles' description: the opening, the checked deletion,
+// the barcode key on a shared table and the list of registers.
+#include <gtest/gtest.h>
+
+#include "app/barcode_digits.h"
+#include "registers/articles/articles_table.h"
+#include "registers/frame/barcode_key.h"
+#include "registers/frame/help_text.h"
+#include "registers/frame/register_list.h"
+#include "registers/frame/row_ops.h"
+#include "support/app_fixture.h"
+
+namespace {
+
+using registers::artikli::REGISTAR;
+namespace frame = registers::frame;
+
+class RegisterFrame : public app_test::DataFolderTest {
+protected:
+    // Articles by code and name, in record order.
+    void articles(const std::vector<std::pair<std::string, std::string>>& rows)
+    {
+        registers::artikli::ARTIKLI_DBF();
+        ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "FILL", .shared = false}));
+        for (const auto& [code, name] : rows) {
+            ASSERT_TRUE(rt::DBAPPEND());
+            rt::FIELDPUT("ROBS_", code);
+            rt::FIELDPUT("ROBN_", name);
+        }
+        rt::DBCLOSEAREA();
+    }
+
+    std::vector<std::string> codes_in_order(int order)
+    {
+        std::vector<std::string> out;
+        rt::ORDSETFOCUS(order);
+        for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+            out.push_back(rt::ALLTRIM(rt::as_text(rt::FIELDGET("ROBS_"))));
+        return out;
+    }
+};
+
+TEST_F(RegisterFrame, AMissingTableIsCreatedAndOpenedWithEmptyIndexes)
+{
+    EXPECT_TRUE(frame::START_EXCLUSIVE(REGISTAR()));
+    EXPECT_EQ(rt::ALIAS(), "SIFARNIK1");
+    EXPECT_EQ(rt::ORDNUMBER(), 1);
+    EXPECT_EQ(rt::INDEXKEY(1), "ROBN_");
+    EXPECT_EQ(rt::INDEXKEY(2), "ROBS_");
+    EXPECT_EQ(rt::RECCOUNT(), 0u);
+    EXPECT_TRUE(rt::FILE_EXISTS("SP_ROBEN.NTX"));
+    EXPECT_TRUE(rt::FILE_EXISTS("SP_ROBES.NTX"));
+    EXPECT_TRUE(script().boxes().empty());
+}
+
+TEST_F(RegisterFrame, StaleIndexesAreRebuiltAndDuplicatesKeptInBothOrders)
+{
+    articles({{"00002", "BETA"}, {"00001", "ALFA"}, {"00001", "ALFA"}});
+    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "OLD", .shared = false}));
+    ASSERT_TRUE(rt::INDEX_ON("ROBS_", "SP_ROBEN"));   // a name index on the wrong key
+    ASSERT_TRUE(rt::DBAPPEND());                      // and a row it never saw
+    rt::FIELDPUT("ROBS_", std::string("00000"));
+    rt::FIELDPUT("ROBN_", std::string("ŽUTI"));
+    rt::DBCLOSEAREA();
+    ASSERT_TRUE(frame::START_EXCLUSIVE(REGISTAR()));
+    EXPECT_EQ(codes_in_order(1), (std::vector<std::string>{"00001", "00001", "00002", "00000"}));
+    EXPECT_EQ(codes_in_order(2), (std::vector<std::string>{"00000", "00001", "00001", "00002"}));
+}
+
+TEST_F(RegisterFrame, AHeldTableIsNotOpened)
+{
+    articles({{"00001", "ALFA"}});
+    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = true}));
+    EXPECT_FALSE(frame::START_EXCLUSIVE(REGISTAR()));
+    EXPECT_FALSE(rt::USED("SIFARNIK1"));
+    ASSERT_EQ(script().boxes().size(), 1u);
+    EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::TableNotAvailable);
+    EXPECT_EQ(script().boxes()[0].lines[0], "LISTA ARTIKALA");
+}
+
+TEST_F(RegisterFrame, DeletionRemovesOnlyTheRowThatWasAskedAbout)
+{
+    articles({{"00001", "ALFA"}, {"00002", "BETA"}, {"00003", "GAMA"}, {"00004", "DELTA"}});
+    const auto padded = [](const char* name) { return rt::PADR(name, 25); };
+    // Record 2 now holds another article (the table was packed elsewhere meanwhile).
+    EXPECT_FALSE(frame::DELETE_CHECKED(REGISTAR(), 2, "00001", padded("ALFA")));
+    EXPECT_FALSE(frame::DELETE_CHECKED(REGISTAR(), 9, "00009", padded("OMEGA")));   // past the end
+    EXPECT_EQ(app_test::read_rows("SP_ROBE").size(), 4u);
+    EXPECT_TRUE(frame::DELETE_CHECKED(REGISTAR(), 2, "00002", padded("BETA")));
+    const auto rows = app_test::read_rows("SP_ROBE");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rt::as_text(rows[1][1]), "00003");
+    const auto boxes = box_texts();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0], "BRIŠI|Stavka se u međuvremenu promenila:\n00001 " + padded("ALFA") + "\nNIJE OBRISANA");
+    EXPECT_EQ(boxes[2], "|OBRISANO");
+
+    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = true}));
+    EXPECT_FALSE(frame::DELETE_CHECKED(REGISTAR(), 1, "00001", padded("ALFA")));   // silently
+    EXPECT_EQ(script().boxes().size(), 3u);
+}
+
+TEST_F(RegisterFrame, ADeletionWhoseReopenFailsReportsFalseWithTheRegisterClosed)
+{
+    articles({{"00001", "ALFA"}, {"00002", "BETA"}});
+    ASSERT_TRUE(frame::START_EXCLUSIVE(REGISTAR()));
+    rt::DBGOTOP();
+    script().answer_yes("BRIŠI");
+    EXPECT_FALSE(frame::BRISI_SLOG(REGISTAR(), {}, [] { return false; }));
+    EXPECT_FALSE(rt::USED("SIFARNIK1"));
+    EXPECT_EQ(app_test::read_rows("SP_ROBE").size(), 1u);
+    script().verify();
+}
+
+TEST_F(RegisterFrame, BarcodeKeyWritesTheGivenFieldUnlessTheRowIsLocked)
+{
+    app_test::make_table("MASHINE", app_test::parse_structure("MSIFRA_ C 5 0; MBARCOD_ C 13 0"),
+                         {{std::string("53105"), std::string("1111111111111")},
+                          {std::string("00007"), std::string("")}});
+    ASSERT_TRUE(rt::USE("MASHINE", {.alias = "OTHER", .shared = true}));
+    rt::DBGOTO(2);
+    ASSERT_TRUE(rt::RLOCK());
+    ASSERT_TRUE(rt::USE("MASHINE", {.alias = "SIFARNIK1", .shared = true}));
+    rt::DBGOTO(1);
+    frame::PROMENI_BARCOD("53105", "MBARCOD_", {});
+    rt::DBGOTO(2);
+    frame::PROMENI_BARCOD("00007", "MBARCOD_", {});   // held by the other area: nothing
+    rt::DBGOTO(3);
+    frame::PROMENI_BARCOD("", "MBARCOD_", {});        // end of the table: nothing
+    rt::DBCLOSEALL();
+    const auto rows = app_test::read_rows("MASHINE");
+    EXPECT_EQ(rt::as_text(rows[0][1]), "0000000531054");
+    EXPECT_EQ(rt::ALLTRIM(rt::as_text(rows[1][1])), "");
+    EXPECT_TRUE(script().boxes().empty());
+}
+
+TEST_F(RegisterFrame, SearchSkipsRowsHiddenByTheFilter)
+{
+    articles({{"00053", "ALFA"}, {"05312", "BETA abc"}, {"53000", "GAMA ABC"}});
+    ASSERT_TRUE(frame::START_EXCLUSIVE(REGISTAR()));
+    rt::ORDSETFOCUS(2);
+    EXPECT_TRUE(frame::find_containing("ROBS_", "53"));
+    EXPECT_EQ(rt::ALLTRIM(rt::as_text(rt::FIELDGET("ROBS_"))), "00053");
+    rt::DBSETFILTER([] { return rt::as_text(rt::FIELDGET("ROBS_")) != "00053"; });
+    EXPECT_TRUE(frame::find_containing("ROBN_", "ABC"));
+    EXPECT_EQ(rt::ALLTRIM(rt::as_text(rt::FIELDGET("ROBS_"))), "05312");
+    EXPECT_FALSE(frame::find_containing("ROBN_", "ALFA"));
+    EXPECT_TRUE(rt::EOF_());
+    EXPECT_FALSE(frame::find_containing("ROBN_", ""));
+}
+
+TEST_F(RegisterFrame, TheYearGeneratorsRegistersInTheirOrder)
+{
+    std::vector<std::string> files, whats;
+    for (const frame::Register& r : frame::REGISTERS()) {
+        files.push_back(r.file);
+        whats.push_back(r.what);
+        EXPECT_TRUE(r.create && r.fill && r.structure) << r.file;
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"SP_ROBE.DBF", "ZASTOJI.DBF", "RADNICI.DBF", "NALOZI.DBF",
+                                               "MASHINE.DBF"}));
+    EXPECT_EQ(whats, (std::vector<std::string>{"ARTIKALA", "ZASTOJA", "RADNIKA", "NALOGA", "MAŠINA"}));
+}
+
+TEST_F(RegisterFrame, HelpFileLinesEndWithCarriageReturnAndLineFeed)
+{
+    EXPECT_EQ(frame::help_file_text({"", "  A", ""}), "\r\n  A\r\n\r\n");
+}
+
+} // namespace
