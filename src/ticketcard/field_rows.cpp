@@ -1,0 +1,121 @@
+#include "ticketcard/field_rows.h"
+
+#include "platform/gui/dialog.h"
+
+namespace ticketcard {
+
+void LUPIS(gui::GetList* GetList)
+{
+    proc().flags = EditFlags{};
+    if (GetList)
+        gui::DC_GETREFRESH(*GetList);
+}
+
+gui::Element& field_button(CardState& s, const std::string& caption, double height, Flag flag,
+                           const std::string& focus, const std::string& message)
+{
+    gui::Element& b = gui::DC_GETTEMPLATE(s.GetList, gui::DCPUSHBUTTONXP);
+    b.caption = caption;
+    b.row = s.x;
+    b.col = s.y;
+    b.width = s.Bduz;
+    b.height = height;
+    b.font = s.of1;
+    b.colors = gui::ColorPair{s.co1, s.co0};
+    b.highlight = gui::ColorPair{s.co3, s.co4};
+    b.flat = true;
+    b.pointer = s.aCUR;
+    b.message = message;
+    b.action = [&s, flag, focus] {
+        LUPIS(&s.GetList);
+        proc().flags.*flag = true;
+        gui::DC_GETREFRESH(s.GetList);
+        gui::SET_FOCUS(gui::object(s.GetList, focus));
+    };
+    return b;
+}
+
+namespace {
+
+// An edit field bound to a field of the current RAD1 record; object variable "GET_" + field.
+gui::Element& bound_field(CardState& s, const std::string& field, double row, double col, double width,
+                          double height)
+{
+    gui::Element& e = gui::DC_GETTEMPLATE(s.GetList, gui::DCGET);
+    e.id = gui::DC_GETIDDEFAULT(field);
+    e.link = gui::DC_GETANCHORCB("RAD1", field);
+    e.row = row;
+    e.col = col;
+    e.width = width;
+    e.height = height;
+    e.font = s.of2;
+    return e;
+}
+
+} // namespace
+
+gui::Element& edit_control(CardState& s, const std::string& field, double row, double col, double width,
+                           double height, const gui::Font& font, Flag flag)
+{
+    gui::Element& e = bound_field(s, field, row, col, width, height);
+    e.font = font;
+    e.colors = gui::ColorPair{1, s.co10};
+    e.pointer = s.aCUR;
+    if (flag)
+        e.when = [flag] { return proc().flags.*flag; };
+    else
+        e.when = false;
+    e.lost_focus = [&s] { gui::DC_GETREFRESH(s.GetList); };
+    return e;
+}
+
+gui::Element& code_control(CardState& s, const std::string& field, double row, double col, double width,
+                           Flag flag, std::function<void()> lookup)
+{
+    gui::Element& e = edit_control(s, field, row, col, width, 3, s.of2, flag);
+    e.picture = "@K";
+    bool& edited = s.edited[field];   // a map node: its address stays while the card runs
+    const gui::Link bound = e.link;
+    e.link.set = [bound, &edited](const rt::Value& v) {
+        edited = true;
+        bound.set(v);
+    };
+    e.got_focus = [&edited] { edited = false; };
+    e.lost_focus = [&s, &edited, lookup = std::move(lookup)] {
+        if (edited) {
+            edited = false;
+            lookup();
+        }
+        gui::DC_GETREFRESH(s.GetList);
+    };
+    return e;
+}
+
+gui::Element& display(CardState& s, const std::string& field, double row, double col, double width, double height)
+{
+    gui::Element& e = bound_field(s, field, row, col, width, height);
+    e.read_only = true;
+    return e;
+}
+
+gui::Element& icon_button(CardState& s, double row, double col, double width, std::function<void()> action,
+                          bool refresh)
+{
+    gui::Element& b = gui::DC_GETTEMPLATE(s.GetList, gui::DCPUSHBUTTONXP);
+    b.caption = "3";
+    b.font = gui::Font("50.Marlett");
+    b.row = row;
+    b.col = col;
+    b.width = width;
+    b.height = 3;
+    b.flat = false;
+    b.pointer = s.aCUR;
+    b.action = [&s, action = std::move(action), refresh] {
+        action();
+        if (refresh)
+            gui::DC_GETREFRESH(s.GetList);
+    };
+    return b;
+}
+
+} // namespace ticketcard
