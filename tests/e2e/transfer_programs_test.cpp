@@ -1,0 +1,116 @@
+// Runs of the transfer program KUPON1_prenos and the database chooser database_change,
+// headless, from a scratch program folder: a send and a receive between the office tree
+// (the program folder) and a production computer's share mapped to a local folder, and a
+// database root chosen and stored.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TransferPrograms : public e2e::ProgramRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        for (const char* name : {"KUPON1_prenos", "database_change"}) {
+            fs::copy_file(fs::path(KUPON_BINARY_DIR) / "bin" / name, program_ / name);
+            fs::permissions(program_ / name, fs::perms::owner_all, fs::perm_options::add);
+        }
+        std::ofstream(program_ / "ADSNO");
+        fs::create_directories(data());
+    }
+    // One run of a program of the scratch folder with the script written by script().
+    e2e::RunOutput run_program(const std::string& name, const std::string& arguments = "")
+    {
+        const fs::path log = root_ / "gui.log";
+        fs::remove(log);
+        const std::string command = "cd '" + root_.string() + "' && KUPON_PASSWORDS='" + (root_ / "pw").string()
+                                    + "' KUPON_GUI_LOG='" + log.string() + "' ./program/" + name
+                                    + " --gui-script run.script " + arguments + " 2>&1";
+        e2e::RunOutput r;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe)
+            return r;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            r.out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.log = e2e::read_text(log);
+        return r;
+    }
+    static void write(const fs::path& file, const std::string& bytes)
+    {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    fs::path production() const { return root_ / "r3"; }
+};
+
+TEST_F(TransferPrograms, RegisterSentToAProductionComputerAndTheArchiveReceivedBack)
+{
+    // The office tree is the program folder; production computer R3's share is root/r3.
+    write(program_ / "OSNOVKA.INI", "[PUTANJE]\r\n\\\\R3\\KUPON=" + production().string() + "\r\n");
+    write(program_ / "KUPON1_prenos.INI",
+          "[FOLDER]\r\noffice_folder=" + program_.string() + "\r\nR3_folder=\\\\R3\\KUPON\r\n");
+    const fs::path office3 = program_ / "FIRME" / "FIRMA-03" / "2001";
+    const fs::path r3 = production() / "FIRME" / "FIRMA-01" / "2001";
+    write(office3 / "SP_ROBE.DBF", "articles of the office");
+    write(r3 / "KUPON2.DBF", "archive of R3");
+    write(r3 / "KUPON1.DBF", "working list of R3");
+    write(r3 / "KUPON0.DBF", "scratch of R3");
+
+    script("dialog LOC | KUPON1 prenos podataka\n"
+           "press oSlanje\n"
+           "dialog Slanje podataka u KUPON računare\n"
+           "press R3\n"
+           "dialog Šta se šalje\n"
+           "press Lista artikala: materijal, proizvodi\n"
+           "press GAK Godišnja Arhiva Kupona\n"
+           "close\n"
+           "dialog Slanje podataka u KUPON računare\n"
+           "press Slanje u Kupon računar  R3\n"
+           "answer no STOP--PROČITAJ UPOZORENJE\n"
+           "press KRAJ\n"
+           "dialog LOC | KUPON1 prenos podataka\n"
+           "press oPrijem\n"
+           "dialog Prijem podataka iz KUPON računara\n"
+           "press Prijem iz Kupon računara  R3\n"
+           "key 27\n"
+           "dialog LOC | KUPON1 prenos podataka\n"
+           "press KRAJ\n");
+    const e2e::RunOutput r = run_program("KUPON1_prenos");
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_EQ(e2e::read_text(r3 / "SP_ROBE.DBF"), "articles of the office");
+    // The receive brought the archive back (the same check list serves both ways) and
+    // the register too.
+    EXPECT_EQ(e2e::read_text(office3 / "KUPON2.DBF"), "archive of R3");
+    EXPECT_EQ(e2e::read_text(office3 / "KUPON0.DBF"), "scratch of R3");
+    EXPECT_NE(r.log.find("SP_ROBE.DBF"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("Podaci su preneti"), std::string::npos) << r.log;
+    const std::string ini = e2e::read_text(program_ / "KUPON1_prenos.INI");
+    EXPECT_NE(ini.find("[R3]"), std::string::npos) << ini;
+}
+
+TEST_F(TransferPrograms, ChooserStoresTheChosenRootAndEnds)
+{
+    script("dialog DATABASE NA SERVERU\n"
+           "press Baza podataka KORENDIR3\n"
+           "press OK\n");
+    const e2e::RunOutput r = run_program("database_change");
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    const std::string ini = e2e::read_text(program_ / "OSNOVKA.INI");
+    EXPECT_NE(ini.find("[APPSYS]"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("database=3"), std::string::npos) << ini;
+    EXPECT_NE(r.log.find("OBAVEZAN RESTART PROGRAMA"), std::string::npos) << r.log;
+    // No table engine, no table: the data folder stays untouched.
+    EXPECT_TRUE(fs::is_empty(data()));
+}
+
+} // namespace
