@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "app/process.h"
+#include "support/process_reset.h"
 #include "platform/gui/script.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/state.h"
@@ -38,9 +38,7 @@ protected:
         old_cwd_ = fs::current_path();
         fs::current_path(data_);
         osnovka::set_program_folder(program_);
-        app::proc().program = {};
-        app::proc().ctx = {};
-        app::proc().machine_ini = {};
+        reset_process_state();
         script_ = std::make_unique<gui::Script>();
     }
     void TearDown() override

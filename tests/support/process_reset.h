@@ -1,0 +1,33 @@
+#pragma once
+// Puts back the process-wide state of the layers up to the application frame, so that
+// no test sees what an earlier test of the same program left behind. Fixtures of
+// higher layers reset their own process objects after calling this.
+#include "app/process.h"
+#include "platform/osnovka/state.h"
+#include "platform/osnovkax/state.h"
+#include "platform/vuzuzozuv/state.h"
+#include "reports/reports_state.h"
+
+namespace app_test {
+
+inline void reset_process_state()
+{
+    // The base library keeps its folders (set by the fixture); its counters and nesting go.
+    osnovka::Process& base = osnovka::process();
+    base.wait_depth = 0;
+    base.progress_open = false;
+    base.progress_total = 0;
+    base.progress_step = 0;
+    base.app_window = 0;
+    base.table_notices = 0;
+    base.f_i.clear();
+    base.a_u.clear();
+    osnovkax::process() = {};
+    vuzuzozuv::process() = {};
+    reports::process().FrPrn.reset();
+    reports::process().cReportFile.clear();
+    reports::process().disconnect_session = {};
+    app::proc() = {};
+}
+
+} // namespace app_test
