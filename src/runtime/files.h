@@ -56,6 +56,8 @@ std::filesystem::path EXE_FOLDER();
 // missing or unreadable file (see last_error()); MEMOWRIT replaces the file atomically.
 std::string MEMOREAD(const std::string& file);
 bool MEMOWRIT(const std::string& file, const std::string& text);
+// The same with the bytes as given (no code page conversion).
+bool MEMOWRIT_BYTES(const std::string& file, const std::string& bytes);
 // Line by line: lines end at CR LF, LF or CR; written with CR LF after every line.
 bool READ_LINES(const std::string& file, std::vector<std::string>& lines);
 bool WRITE_LINES(const std::string& file, const std::vector<std::string>& lines);

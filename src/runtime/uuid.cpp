@@ -1,8 +1,9 @@
 #include "runtime/uuid.h"
 
-#include <unistd.h>
+#include <pthread.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <random>
 
@@ -12,19 +13,38 @@ namespace {
 
 // Reading the system's random device for every UUID is slow (a year of tickets
 // makes tens of thousands); a generator seeded once from it is enough for keys.
-// It is seeded again in a forked child so parent and child never repeat a UUID.
+// A forked child starts with a copy of its parent's generators: the fork handler
+// counts the forks, and a generator seeded before the last fork seeds itself again,
+// so parent and child never repeat a UUID and no UUID asks the system anything.
+std::atomic<unsigned> forks{0};
+
+void count_fork() { forks.fetch_add(1, std::memory_order_relaxed); }
+
+unsigned forks_so_far()
+{
+    static const bool registered = [] {
+        ::pthread_atfork(nullptr, nullptr, count_fork);
+        return true;
+    }();
+    (void)registered;
+    return forks.load(std::memory_order_relaxed);
+}
+
 std::mt19937_64& generator()
 {
     thread_local std::mt19937_64 gen;
-    thread_local pid_t seeded_for = 0;
-    if (seeded_for != ::getpid()) {
+    thread_local bool seeded = false;
+    thread_local unsigned seeded_at = 0;
+    const unsigned now = forks_so_far();
+    if (!seeded || seeded_at != now) {
         std::random_device device;
         std::array<std::uint32_t, 8> seed;
         for (std::uint32_t& word : seed)
             word = device();
         std::seed_seq sequence(seed.begin(), seed.end());
         gen.seed(sequence);
-        seeded_for = ::getpid();
+        seeded = true;
+        seeded_at = now;
     }
     return gen;
 }
@@ -43,15 +63,15 @@ std::string NEW_UUID()
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
     static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(36);
+    char out[36];
+    char* p = out;
     for (int i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
-            out += '-';
-        out += hex[bytes[i] >> 4];
-        out += hex[bytes[i] & 0x0F];
+            *p++ = '-';
+        *p++ = hex[bytes[i] >> 4];
+        *p++ = hex[bytes[i] & 0x0F];
     }
-    return out;
+    return std::string(out, sizeof out);
 }
 
 } // namespace rt

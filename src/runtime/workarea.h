@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/error.h"
@@ -126,6 +127,9 @@ bool TOTAL_ON(const std::function<Value()>& key, const std::string& file);  // f
 // ---- index orders (order.cpp)
 
 bool INDEX_ON(const std::string& key_expr, const std::string& ntx_file);  // replaces the area's orders
+// Several index files, (key expression, file) each, built in one pass over the table: the
+// first is the controlling order, the others are open behind it (ORDSETFOCUS).
+bool INDEX_ON(const std::vector<std::pair<std::string, std::string>>& keys_and_files);
 bool SET_INDEX(const std::vector<std::string>& ntx_files);   // replaces the area's orders
 void DBCLEARINDEX();
 void ORDSETFOCUS(int n);                   // 0: natural order

@@ -1,0 +1,146 @@
+#include "runtime/index_build.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/keyplan.h"
+
+namespace rt {
+
+namespace {
+
+// Sorts the entries a[0..n) (positions of keys of ks bytes in base) by their key bytes from
+// pos on, keeping entries with equal keys in the order they come: a byte at a time, most
+// significant first, each byte distributed stably into its bucket; a run of equal keys or a
+// byte that is the same in every entry is passed over, and small buckets are sorted by
+// insertion.
+void sort_key_range(std::uint32_t* a, std::uint32_t* spare, std::size_t n, std::size_t pos,
+                    const unsigned char* base, std::size_t ks)
+{
+    constexpr std::size_t SMALL = 24;
+    const auto byte = [&](std::uint32_t e) { return base[std::size_t(e) * ks + pos]; };
+    while (n > 1 && pos < ks) {
+        if (n <= SMALL) {
+            for (std::size_t i = 1; i < n; ++i) {
+                const std::uint32_t e = a[i];
+                const unsigned char* k = base + std::size_t(e) * ks + pos;
+                std::size_t j = i;
+                while (j > 0 && std::memcmp(base + std::size_t(a[j - 1]) * ks + pos, k, ks - pos) > 0) {
+                    a[j] = a[j - 1];
+                    --j;
+                }
+                a[j] = e;
+            }
+            return;
+        }
+        const unsigned char* first = base + std::size_t(a[0]) * ks + pos;
+        std::size_t same = 1;
+        while (same < n && std::memcmp(base + std::size_t(a[same]) * ks + pos, first, ks - pos) == 0)
+            ++same;
+        if (same == n)
+            return;   // equal keys, already in their order
+        std::size_t count[256] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            ++count[byte(a[i])];
+        if (count[byte(a[0])] == n) {
+            ++pos;
+            continue;
+        }
+        std::size_t start[256];
+        std::size_t at = 0;
+        for (std::size_t b = 0; b < 256; ++b) {
+            start[b] = at;
+            at += count[b];
+        }
+        std::size_t next[256];
+        std::memcpy(next, start, sizeof next);
+        for (std::size_t i = 0; i < n; ++i)
+            spare[next[byte(a[i])]++] = a[i];
+        std::memcpy(a, spare, n * sizeof *a);
+        for (std::size_t b = 0; b < 256; ++b)
+            if (count[b] > 1)
+                sort_key_range(a + start[b], spare + start[b], count[b], pos + 1, base, ks);
+        return;
+    }
+}
+
+// The build's memory, kept by the process between builds: an index built again reuses the
+// buffers of the last build instead of asking the system for fresh pages (which costs a
+// page fault per page and the clearing of each).
+struct BuildSpace {
+    std::string block;                  // records read at once
+    std::string record;                 // one record for the key evaluator
+    std::vector<std::string> keys;      // per order: the keys in record order
+    std::vector<std::uint32_t> order;   // the positions of the records in key order
+    std::vector<std::uint32_t> spare;
+};
+
+BuildSpace& build_space()
+{
+    thread_local BuildSpace space;
+    return space;
+}
+
+struct OrderKeys {
+    Order* order;
+    KeyPlan plan;
+    bool planned = false;
+    std::size_t ks = 0;
+    char* out = nullptr;
+};
+
+} // namespace
+
+void build_indexes(WorkArea& a, const std::vector<Order*>& orders)
+{
+    constexpr std::size_t BLOCK_BYTES = 256 * 1024;
+    BuildSpace& space = build_space();
+    const std::uint32_t count = record_count(a);
+    const std::size_t len = a.table.header.record_len;
+    if (space.keys.size() < orders.size())
+        space.keys.resize(orders.size());
+    std::vector<OrderKeys> todo;
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        OrderKeys k{orders[i], {}, false, static_cast<std::size_t>(orders[i]->key_len), nullptr};
+        k.planned = key_plan(k.order->expr, a.table.header, k.order->key_len, k.plan);
+        std::string& keys = space.keys[i];
+        if (keys.size() < count * k.ks)
+            keys.resize(count * k.ks);
+        k.out = keys.data();
+        todo.push_back(std::move(k));
+    }
+
+    // One pass over the records for every key; keys of the usual form are copied from the
+    // record bytes, the others computed by the key evaluator.
+    const std::uint32_t per_block = static_cast<std::uint32_t>(std::max<std::size_t>(1, BLOCK_BYTES / len));
+    for (std::uint32_t first = 1; first <= count;) {
+        const std::uint32_t n = std::min(per_block, count - first + 1);
+        dbf_read_block(a.table, first, n, space.block);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const char* r = space.block.data() + static_cast<std::size_t>(i) * len;
+            for (OrderKeys& k : todo) {
+                char* out = k.out + static_cast<std::size_t>(first - 1 + i) * k.ks;
+                if (k.planned && key_from_record(k.plan, r, out))
+                    continue;
+                space.record.assign(r, len);
+                std::memcpy(out, order_key(a, *k.order, space.record).data(), k.ks);
+            }
+        }
+        first += n;
+    }
+
+    for (OrderKeys& k : todo) {
+        space.order.resize(count);
+        space.spare.resize(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            space.order[i] = i;
+        sort_key_range(space.order.data(), space.spare.data(), count, 0, reinterpret_cast<const unsigned char*>(k.out),
+                       k.ks);
+        Order& o = *k.order;
+        o.ntx = NtxFile::create_in_order(o.path, o.expr.text(), o.key_len, o.key_dec,
+                                         std::string_view(k.out, count * k.ks),
+                                         std::span<const std::uint32_t>(space.order.data(), count));
+    }
+}
+
+} // namespace rt
