@@ -1,9 +1,13 @@
 #include "mainwindow/pending_operations.h"
 
 #include "mainwindow/administrator.h"
-#include "reports/exchange/exchange.h"
 #include "manual/manual.h"
 #include "registers/articles/articles_window.h"
+#include "registers/downtime/downtime_window.h"
+#include "registers/orders/orders_window.h"
+#include "registers/workers/workers_groups.h"
+#include "registers/workers/workers_window.h"
+#include "reports/exchange/exchange.h"
 
 namespace mainwindow {
 
@@ -17,17 +21,15 @@ void POSALJI_NA_USB() { reports::exchange::POSALJI_NA_USB(); }
 void PREUZMI_SA_USB(const std::string& sta) { reports::exchange::PREUZMI_SA_USB(sta); }
 
 void MASHINE_BROWSER(bool) { NILE(); }
-void NALOZI_BROWSER(bool) { NILE(); }
-void RADNICI_BROWSER(bool) { NILE(); }
-void ZASTOJ___BROWSER(bool) { NILE(); }
+void NALOZI_BROWSER(bool registar) { registers::nalozi::NALOZI_BROWSER(registar); }
+void RADNICI_BROWSER(bool registar) { registers::radnici::RADNICI_BROWSER(registar); }
+void ZASTOJ___BROWSER(bool registar) { registers::zastoji::ZASTOJ___BROWSER(registar); }
 void ARTIKLI___BROWSER(bool registar) { registers::artikli::ARTIKLI___BROWSER(registar); }
-void PROMENA_GRUPE_RADNIKA() { NILE(); }
+void PROMENA_GRUPE_RADNIKA() { registers::radnici::PROMENA_GRUPE_RADNIKA(); }
 
 void BROWSER_KUPONA_SMENA_MASINA(int) { NILE(); }
 void BROWSER_KUPONA_ARHIVA() { NILE(); }
 
 void UPUTSTVO() { manual::UPUTSTVO(); }
-
-void KUPON1(const std::string&) { NILE(); }
 
 } // namespace mainwindow

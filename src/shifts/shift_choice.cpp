@@ -7,10 +7,11 @@
 #include "app/table_open.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/messages.h"
+#include "registers/orders/orders_picker.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "shifts/list_tables.h"
-#include "shifts/order_picker.h"
+#include "shifts/state.h"
 
 namespace shifts {
 
@@ -102,7 +103,7 @@ bool IZMENA_BROJA_NALOGA(int mbr)
         osnovka::C__GRESKA("PODACI SU OŠTEĆENI");
         return false;
     }
-    const PickerResult picked = NALOZI_SIFARNIK(current);
+    const PickerResult picked = registers::nalozi::NALOZI_SIFARNIK(current);
     if (picked.empty() || !rt::as_logical(picked[0]))
         return false;
     std::string oznaka = text_at(picked, 2);

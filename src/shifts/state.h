@@ -1,7 +1,6 @@
 #pragma once
 // The shift subsystem's process object: the ticket dates and times remembered before an
-// edit (shared with the ticket card) and the work-order picker in use.
-#include <functional>
+// edit (shared with the ticket card).
 #include <string>
 #include <vector>
 
@@ -23,9 +22,6 @@ using PickerResult = std::vector<rt::Value>;
 
 struct Process {
     RememberedTimes times;
-    // The work-order register's picker (designation to start on); installed by the
-    // register once its window exists, by tests with their own choice.
-    std::function<PickerResult(const std::string&)> order_picker;
 };
 
 Process& proc();

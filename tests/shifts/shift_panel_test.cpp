@@ -1,8 +1,11 @@
 // The shift panel's choices: shift date and crew group dialogs, shift number, active
 // machine and work order.
+#include <array>
+
 #include "platform/gui/script.h"
 #include "platform/osnovka/ini.h"
 #include "registers/machines/machines_table.h"
+#include "registers/orders/orders_table.h"
 #include "registers/workers/workers_table.h"
 #include "shifts/shift_choice.h"
 #include "shifts/shift_dialogs.h"
@@ -52,6 +55,22 @@ protected:
             out.push_back(rt::as_logical(rt::FIELDGET("FLAG_")));
         rt::DBCLOSEAREA();
         return out;
+    }
+
+    // NALOZI.DBF with rows {number, designation, barcode}.
+    void orders(const std::vector<std::array<std::string, 3>>& rows)
+    {
+        registers::nalozi::NALOZI_DBF();
+        rt::UseOptions opt;
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE("NALOZI", opt));
+        for (const auto& [number, designation, barcode] : rows) {
+            ASSERT_TRUE(rt::DBAPPEND());
+            rt::FIELDPUT("NALOG_", number);
+            rt::FIELDPUT("NALOGO_", designation);
+            rt::FIELDPUT("NALOGB_", barcode);
+        }
+        rt::DBCLOSEAREA();
     }
 
     void machines(const std::vector<std::pair<int, std::string>>& rows)
@@ -185,13 +204,16 @@ TEST_F(PanelTest, ActiveMachine)
 TEST_F(PanelTest, WorkOrderFromThePicker)
 {
     machines({{1, "M1"}, {2, "M2"}});
-    std::string asked;
-    shifts::proc().order_picker = [&](const std::string& current) {
-        asked = current;
-        return shifts::PickerResult{true, std::string("77"), std::string(" RN-15 "), std::string("")};
-    };
+    orders({{"X96-0001", "RN-14", "0088964500019"}, {"77", " RN-15 ", ""}});
+    std::vector<std::string> rows;
+    script().on_dialog("LISTA PROIZVODNIH RADNIH NALOGA SA KOJIMA PROGRAM RADI", [&](gui::Dialog& d) {
+        rows = d.row_texts();   // the machine has no order yet: the first row
+        d.row(2);
+        d.press("PREUZMI");
+    });
     EXPECT_TRUE(shifts::IZMENA_BROJA_NALOGA(2));
-    EXPECT_EQ(rt::ALLTRIM(asked), "");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rt::ALLTRIM(rows[0]), "RN-14");
     EXPECT_EQ(box_texts(), (std::vector<std::string>{
         "STOP|ZA PROIZVODNI NALOG\nMARAJU SE UPISATI\n         i OZNAKA \n         i BARCOD \n",
         "OK|MAŠINA BROJ 2\nM2\nPRESA\nRadi sa nalogom:\nRN-15\n1111111111111\n"}));
@@ -206,17 +228,38 @@ TEST_F(PanelTest, WorkOrderFromThePicker)
     EXPECT_EQ(trimmed(rt::FIELDGET("NALOGB_")), "1111111111111");
     EXPECT_EQ(trimmed(rt::FIELDGET("NALOGO_")), "RN-15");
     rt::DBCLOSEAREA();
+
+    // The next change opens the picker on the machine's order.
+    script().on_dialog("LISTA PROIZVODNIH RADNIH NALOGA SA KOJIMA PROGRAM RADI", [&](gui::Dialog& d) {
+        EXPECT_EQ(d.current_row(), 2);
+        d.row(1);
+        d.choose();
+    });
+    EXPECT_TRUE(shifts::IZMENA_BROJA_NALOGA(2));
+    EXPECT_EQ(app::proc().ctx.oznaka___naloga, "RN-14");
+    EXPECT_EQ(app::proc().ctx.barcod___naloga, "0088964500019");
 }
 
 TEST_F(PanelTest, WorkOrderNotPickedStoresNothing)
 {
     machines({{1, "M1"}});
-    // No picker window yet: nothing picked.
+    orders({{"X96-0001", "RN-14", "0088964500019"}});
+    script().on_dialog("LISTA PROIZVODNIH RADNIH NALOGA SA KOJIMA PROGRAM RADI", [](gui::Dialog& d) { d.press("EXIT"); });
     EXPECT_FALSE(shifts::IZMENA_BROJA_NALOGA(1));
-    shifts::proc().order_picker = [](const std::string&) { return shifts::PickerResult{}; };
+    // The order table held alone elsewhere: the picker's notices, nothing picked.
+    rt::UseOptions alone;
+    alone.alias = "HELD";
+    alone.shared = false;
+    ASSERT_TRUE(rt::USE("NALOZI", alone));
     EXPECT_FALSE(shifts::IZMENA_BROJA_NALOGA(1));
+    rt::DBCLOSEAREA();
     EXPECT_FALSE(shifts::IZMENA_BROJA_NALOGA(4));
-    EXPECT_EQ(box_texts(), std::vector<std::string>{"|PODACI SU OŠTEĆENI"});
+    std::vector<std::string> first_lines;
+    for (const gui::BoxRecord& b : script().boxes())
+        first_lines.push_back(b.title + "|" + b.lines.at(0));
+    EXPECT_EQ(first_lines, (std::vector<std::string>{"PODACI NISU DOSTUPNI|LISTA RADNIH NALOGA",
+                                                     "PODACI NISU DOSTUPNI|LISTA RADNIH NALOGA NEDOSTUPNA",
+                                                     "|PODACI SU OŠTEĆENI"}));
     EXPECT_EQ(ini("oznakaopis_naloga"), "");
 }
 

@@ -1,8 +1,23 @@
 #include "registers/downtime/downtime_picker.h"
 
+#include "registers/downtime/downtime_window.h"
+#include "runtime/workarea.h"
+
 namespace registers::zastoji {
 
-// The downtime-reason window is not part of the program yet: nothing is taken.
-bool ZASTOJ_BROWSER(bool) { return false; }
+bool ZASTOJ_BROWSER(bool registar)
+{
+    const int radno = rt::SELECT();
+    const auto aRet = ZASTOJ___BROWSER(registar);
+    rt::SELECT(radno);
+    if (!aRet || !rt::as_logical((*aRet)[0]))
+        return false;
+    if (!registar) {
+        rt::FIELDPUT("MAT_ID_", (*aRet)[1]);
+        rt::FIELDPUT("MAT_NAME_", (*aRet)[2]);
+        rt::FIELDPUT("MAT_BAR_", (*aRet)[3]);
+    }
+    return true;
+}
 
 } // namespace registers::zastoji

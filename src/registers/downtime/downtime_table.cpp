@@ -13,6 +13,27 @@ rt::Structure ZASTOJI_STRUCTURE()
     };
 }
 
+const frame::Register& ZASTOJI_REGISTER()
+{
+    static const frame::Register reg = [] {
+        frame::Register r;
+        r.file = "ZASTOJI.DBF";
+        r.what = "ZASTOJA";
+        r.structure = ZASTOJI_STRUCTURE;
+        r.indexes = {{"ZASTOJI", "ZBRINV_"}};
+        r.unavailable = "LISTA ZASTOJA RADNIH MAŠINA";
+        r.damaged_text = "OŠTEĆENA JE LISTA ZASTOJA;PONOVO STARTUJ PROGRAM";
+        r.damaged_title = "OŠTEĆENA LISTA ZASTOJA";
+        r.create = ZASTOJI_DBF;
+        r.code_field = "ZBRINV_";
+        r.name_field = "ZNAZIV_";
+        r.by_name = {"ZNAZIV_", 1, "Traži po nazivu", 20, "Nema naziva koji sadrži:"};
+        r.by_code = {"ZBRINV_", 1, "Šifra", 5, "Nema šifre koja sadrži:"};
+        return r;
+    }();
+    return reg;
+}
+
 bool ZASTOJI_DBF(const std::string& /*DBFajl*/, bool lPoruke)
 {
     return app::TABLE_READY_OR_END("ZASTOJI.DBF", ZASTOJI_STRUCTURE(), lPoruke,

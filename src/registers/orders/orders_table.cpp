@@ -14,6 +14,28 @@ rt::Structure NALOZI_STRUCTURE()
     };
 }
 
+const frame::Register& NALOZI_REGISTER()
+{
+    static const frame::Register reg = [] {
+        frame::Register r;
+        r.file = "NALOZI.DBF";
+        r.what = "NALOGA";
+        r.structure = NALOZI_STRUCTURE;
+        r.unavailable = "LISTA RADNIH NALOGA";
+        r.damaged_text = "OŠTEĆENA JE LISTA NALOGA;PONOVO STARTUJ PROGRAM";
+        r.damaged_title = "OŠTEĆENA LISTA NALOGA";
+        r.create = NALOZI_DBF;
+        r.code_field = "NALOGO_";
+        r.name_field = "NALOGB_";
+        r.new_code = "NOVI NALOG";
+        r.new_name = "BARCOD";
+        r.by_name = {"NALOGO_", 0, "Traži po oznaci", 20, "Nema oznake koji sadrži:"};
+        r.by_code = {"NALOG_", 0, "Broj", 5, "Nema Broja koja sadrži:"};
+        return r;
+    }();
+    return reg;
+}
+
 bool NALOZI_DBF(const std::string& /*DBFajl*/, bool lPoruke)
 {
     return app::TABLE_READY_OR_END("NALOZI.DBF", NALOZI_STRUCTURE(), lPoruke,

@@ -1,8 +1,121 @@
 #include "registers/workers/workers_picker.h"
 
+#include "platform/osnovka/messages.h"
+#include "registers/frame/window_kit.h"
+#include "registers/workers/workers_ops.h"
+#include "registers/workers/workers_open.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
 namespace registers::radnici {
 
-// The workers register window is not part of the program yet: nothing is taken.
-bool RADNICI_SIFARNIK(const std::string&, const std::string&) { return false; }
+namespace {
+
+// The picker window's own values, on the entry's stack.
+struct PickerState {
+    frame::WindowFrame w;
+    bool izlaz = false;
+};
+
+void build(PickerState& s)
+{
+    frame::WindowFrame& w = s.w;
+    frame::heading(w, "LISTA RADNIKA");
+    frame::browse_box(w, 1);
+    frame::browse(w, "SIFARNIKR").action = [&s] {
+        s.izlaz = true;
+        frame::close_window(s.w);
+    };
+    frame::column(w, {"PREZIME I IME", 30, "RNAZIV_", " Ime radnika "});
+    frame::column(w, {"G", 1, "G0_", " Grupa radnika A,B,C,D koja formira smenu "});
+    frame::column(w, {"S", 1, "O0_", " Status radnika S=Šef smene, R=Rukovalac mašinom "});
+    frame::column(w, {"ŠIFRA", 5, "RBR_", " Šifra radnika (po knjigovodstvu) "});
+    frame::column(w, {"BARKOD", 15, "RBARCOD_", " Barkod ili šifra radnika "});
+
+    frame::toolbar(w, "oToolBar", 17, 6);
+    frame::button(w, "PREUZMI", "Preuzmi izabranog radnika u aktivni dokument", [&s] {
+        s.izlaz = true;
+        frame::close_window(s.w);
+    });
+    const auto half = [&w](const std::string& caption, const std::string& message, gui::Action action) {
+        frame::button(w, caption, message, std::move(action)).width = w.BS / 2;
+    };
+    half("IME", "Pronađi radnika na listi po zadatom imenu", frame::then_refresh(w, [] { NADJI_NAZIV(); }));
+    half("ŠIFRA", "Pronađi radnika na listi po zadatoj šifri", frame::then_refresh(w, [] { NADJI_SIFRU(); }));
+    for (const char* letter : {"S", "R"}) {
+        const std::string text = std::string(letter) == "S" ? "Napravi Listu za Šefove grupa - Šefove smena [S]"
+                                                            : "Napravi Listu za Rukovaoce mašinama [R]";
+        half(letter, text, [&w, letter] {
+            OZNAKA_STATUSA(letter, w.oBrowse());
+            gui::SET_FOCUS(w.oBrowse());
+        });
+    }
+    for (const char* letter : {"A", "B", "C", "D"}) {
+        half(letter, std::string("Napravi Listu za grupu [") + letter + "] - Grupa radnika koja formira smenu ",
+             [&w, letter] {
+                 JEDNA_GRUPA(letter, w.oBrowse());
+                 gui::SET_FOCUS(w.oBrowse());
+             });
+    }
+    half("SVI", " Svi radnici ", [&w] {
+        SVE_GRUPE(w.oBrowse());
+        gui::SET_FOCUS(w.oBrowse());
+    });
+    half("EXIT", "Izlaz iz liste bez preuzimanja radnika u aktivni dokument", [&s] {
+        s.izlaz = false;
+        frame::close_window(s.w);
+    });
+    frame::status_line(w, 21);
+}
+
+} // namespace
+
+std::vector<rt::Value> RADNICI___SIFARNIK(const std::string& /*oznaka*/, const std::optional<std::string>& imeprezime)
+{
+    rt::AreaKeeper keep;
+    const int radno = rt::SELECT();
+    PickerState s;
+    if (!START_DBF_NTX_SIFARNIKR()) {
+        rt::SELECT(radno);
+        osnovka::S_NET("LISTA RADNIKA NEDOSTUPNA");
+        return {false, std::string("G"), std::string("IME RADNIKA"), std::string("1000000000001"), std::string("R")};
+    }
+    rt::DBGOTOP();
+    if (imeprezime) {
+        const std::string name = rt::UPPER(rt::ALLTRIM(*imeprezime));
+        if (!rt::LOCATE([&name] { return rt::CONTAINS(name, rt::UPPER(rt::as_text(rt::FIELDGET("RNAZIV_")))); }))
+            rt::DBGOTOP();
+    }
+    build(s);
+    frame::run_window(s.w, "LISTA RADNIKA SA KOJIMA PROGRAM RADI");
+
+    rt::SELECT("SIFARNIKR");
+    const bool row = !rt::EOF_();
+    std::vector<rt::Value> aRet = {s.izlaz && row, rt::FIELDGET("G0_"), rt::FIELDGET("RNAZIV_"),
+                                   rt::FIELDGET("RBARCOD_"), rt::FIELDGET("O0_")};
+    rt::DBCLOSEAREA();
+    return aRet;
+}
+
+bool RADNICI_SIFARNIK(const std::string& oznaka, const std::string& imeprezime)
+{
+    const int radno = rt::SELECT();
+    const std::vector<rt::Value> aRet = RADNICI___SIFARNIK(oznaka, imeprezime);
+    rt::SELECT(radno);
+    if (!rt::as_logical(aRet[0]))
+        return false;
+    const char* const* fields = nullptr;
+    static const char* const chief[] = {"SEF_ID_", "SEF_NAME_", "SEF_SME_"};
+    static const char* const operator_[] = {"RAD_ID_", "RAD_NAME_", "RAD_NIK_"};
+    if (oznaka == "S")
+        fields = chief;
+    else if (oznaka == "R")
+        fields = operator_;
+    else
+        return false;
+    for (int i = 0; i < 3; ++i)
+        rt::FIELDPUT(fields[i], aRet[static_cast<std::size_t>(i) + 1]);
+    return true;
+}
 
 } // namespace registers::radnici

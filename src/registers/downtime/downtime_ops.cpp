@@ -1,0 +1,53 @@
+#include "registers/downtime/downtime_ops.h"
+
+#include "platform/osnovka/messages.h"
+#include "registers/downtime/downtime_open.h"
+#include "registers/downtime/downtime_table.h"
+#include "registers/frame/row_ops.h"
+#include "registers/orders/ticket_count.h"
+#include "runtime/workarea.h"
+
+namespace registers::zastoji {
+
+bool BRISI_SLOG(const gui::ObjectRef& oBrowse)
+{
+    const int radno = rt::SELECT();
+    if (!frame::BRISI_SLOG(ZASTOJI_REGISTER(), oBrowse, START_DBF_NTX_SIFARNIKA))
+        return false;
+    rt::DBGOTOP();
+    gui::BROWSE_REFRESHALL(oBrowse);
+    rt::SELECT(radno);
+    return true;
+}
+
+bool NADJI_NAZIV(const gui::ObjectRef& oBrowse) { return frame::NADJI(ZASTOJI_REGISTER().by_name, oBrowse); }
+
+bool NADJI_SIFRU(const gui::ObjectRef& oBrowse) { return frame::NADJI(ZASTOJI_REGISTER().by_code, oBrowse); }
+
+void VIDI_HELP()
+{
+    osnovka::C__PROCITAJ("Sa ove liste vrši se izbor stavke (ili zastoja)    ;"
+                         "traženjem po reči u nazivu ili po šifri stavke.    ;"
+                         " ;"
+                         "Ako tražena stavka ne postoji u listi a neophodna  ;"
+                         "je za nastavak posla, može se u listu dodati nova  ;"
+                         "stavka, a takođe može se iz liste obrisati stavka. ;"
+                         " ;"
+                         "[F3] = Štampanje Liste stavki zastoja              ;"
+                         "       (Pregled Liste na ekranu i/ili štampanje)   ;"
+                         " ;"
+                         "[F5] = Ažuriraj broj kupona koje ima stavka zastoja;"
+                         " ;"
+                         " ;"
+                         "[F6] = Upiši barkod automatski              ;"
+                         " ",
+                         "LISTA ZASTOJA RADNIH PROIZVODNIH MAŠINA", "", "V");
+    gui::CLEAR_TYPEAHEAD();
+}
+
+bool ZUVA_BROJAC()
+{
+    return nalozi::COUNT_TICKETS([] { return rt::as_text(rt::FIELDGET("ZBRINV_")); }, {"MAT_ID_"});
+}
+
+} // namespace registers::zastoji

@@ -1,0 +1,167 @@
+#include "registers/workers/workers_ops.h"
+
+#include <cstdint>
+
+#include "app/barcode_digits.h"
+#include "app/table_open.h"
+#include "platform/gui/dialog.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovkax/input.h"
+#include "registers/orders/register_rows.h"
+#include "registers/workers/workers_open.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace registers::radnici {
+
+namespace {
+
+const char* const kTable = "LISTA RADNIKA NA MAŠINAMA";
+
+double code_of_row() { return rt::as_number(rt::FIELDGET("RBR_")); }
+std::string digits(double n) { return rt::ALLTRIM(rt::STR(n, 10, 0)); }
+
+// The record number of the first row of RADNICI.DBF with this code, whatever filter the
+// window has set (a second, unfiltered open); 0 when none. nullopt after the notice when
+// the table cannot be read.
+std::optional<std::uint32_t> row_with_code(double code)
+{
+    rt::AreaKeeper keep;
+    if (!app::USE_OR_NOTICE("RADNICI", "SIFRE", true, kTable))
+        return std::nullopt;
+    const bool found = rt::LOCATE([code] { return code_of_row() == code; });
+    const std::uint32_t recno = found ? rt::RECNO() : 0;
+    rt::DBCLOSEAREA();
+    return recno;
+}
+
+} // namespace
+
+bool SIFRA_RADNIKA_CONTROL(const gui::ObjectRef& oBrowse)
+{
+    const std::string entry = osnovkax::EUPIS0(rt::SPACE(5), "Šifra radnika", "broj radnika|ili šifra radnika");
+    if (rt::ALLTRIM(entry).empty())
+        return false;
+    const double code = rt::ROUND(rt::VAL(entry), 0);
+    if (code < 0 || code > 9999) {
+        osnovka::C_GRESKA("Šifra radnika mora biti broj od 0 do 9999;upisano je: " + rt::ALLTRIM(entry) + ";",
+                          "STOP");
+        return false;
+    }
+    const std::optional<std::uint32_t> existing = row_with_code(code);
+    if (!existing)
+        return false;
+    if (*existing != 0) {
+        rt::DBGOTO(*existing);
+        osnovka::C_GRESKA("Postoji " + digits(code));
+        return false;
+    }
+    if (!nalozi::APPEND_ROW({{"RBR_", code}, {"RBARCOD_", app::BARCOD(rt::STRZERO(code, 5))}}, kTable))
+        return false;
+    gui::BROWSE_REFRESHALL(oBrowse);
+    return true;
+}
+
+bool DODAJ_SLOG(const gui::ObjectRef& oBrowse)
+{
+    SIFRA_RADNIKA_CONTROL(oBrowse);
+    gui::BROWSE_REFRESHALL(oBrowse);
+    gui::CLEAR_TYPEAHEAD();
+    return true;
+}
+
+bool BRISI_SLOG(const gui::ObjectRef& oBrowse)
+{
+    const int radno = rt::SELECT();
+    if (rt::EOF_())
+        return true;   // no row shown: nothing to delete
+    const std::uint32_t recno = rt::RECNO();
+    const double code = code_of_row();
+    const std::string name = rt::as_text(rt::FIELDGET("RNAZIV_"));
+    if (!osnovka::C__NEDA("Briši stavku iz liste:;" + digits(code) + " " + name + ";", "BRIŠI")) {
+        gui::CLEAR_TYPEAHEAD();
+        return true;
+    }
+    rt::DBCLOSEAREA();
+    rt::UseOptions alone;
+    alone.alias = "MMM";
+    alone.shared = false;
+    if (rt::USE("RADNICI", alone)) {
+        rt::DBGOTO(recno);
+        // The row may have moved (another program packed the table meanwhile): only the
+        // worker that was asked about is deleted.
+        if (!rt::EOF_() && code_of_row() == code && rt::as_text(rt::FIELDGET("RNAZIV_")) == name) {
+            rt::DBDELETE();
+            rt::PACK();
+            osnovka::C__PORUKA("OBRISANO");
+        } else {
+            osnovka::C_GRESKA("Radnik " + digits(code) + " " + rt::ALLTRIM(name)
+                                  + ";više nije na istom mestu u listi;ništa nije obrisano",
+                              "STOP");
+        }
+    }
+    rt::DBCLOSEAREA();
+    if (!START_DBF_NTX_SIFARNIKA())
+        return false;
+    rt::DBGOTOP();
+    gui::BROWSE_REFRESHALL(oBrowse);
+    gui::CLEAR_TYPEAHEAD();
+    rt::SELECT(radno);
+    return true;
+}
+
+std::optional<bool> BRISI_SVE(const gui::ObjectRef& oBrowse)
+{
+    return nalozi::DELETE_ALL("BRISANJE SVIH RADNIKA SA SPISKA", "RADNICI", START_DBF_NTX_SIFARNIKA, oBrowse);
+}
+
+bool NADJI_NAZIV()
+{
+    const std::uint32_t recno = rt::RECNO();
+    const std::string text = rt::UPPER(rt::ALLTRIM(osnovkax::ENTER_KEY("Traži po nazivu", "", rt::SPACE(20))));
+    if (!rt::LOCATE([&text] { return rt::CONTAINS(text, rt::UPPER(rt::as_text(rt::FIELDGET("RNAZIV_")))); })) {
+        osnovka::C_GRESKA("Nema naziva koji sadrži:;" + text + ";", "STOP");
+        rt::DBGOTO(recno);
+    }
+    gui::CLEAR_TYPEAHEAD();
+    return true;
+}
+
+bool NADJI_SIFRU()
+{
+    const std::uint32_t recno = rt::RECNO();
+    const std::string text = rt::UPPER(rt::ALLTRIM(osnovkax::ENTER_KEY("Šifra", "", rt::SPACE(5))));
+    const double code = rt::VAL(text);
+    if (!rt::LOCATE([code] { return code_of_row() == code; })) {
+        osnovka::C_GRESKA("Nema šifre koja sadrži:;" + text + ";", "STOP");
+        rt::DBGOTO(recno);
+    }
+    gui::CLEAR_TYPEAHEAD();
+    return true;
+}
+
+namespace {
+
+void filter_on(const std::string& field, const std::string& letter, const gui::ObjectRef& oBrowse)
+{
+    rt::DBCLEARFILTER();
+    rt::DBGOTOP();
+    rt::DBSETFILTER([field, letter] { return rt::EQ_EXACT(rt::as_text(rt::FIELDGET(field)), letter); });
+    rt::DBGOTOP();
+    gui::BROWSE_REFRESHALL(oBrowse);
+}
+
+} // namespace
+
+void OZNAKA_STATUSA(const std::string& oznaka, const gui::ObjectRef& oBrowse) { filter_on("O0_", oznaka, oBrowse); }
+
+void JEDNA_GRUPA(const std::string& grupa, const gui::ObjectRef& oBrowse) { filter_on("G0_", grupa, oBrowse); }
+
+void SVE_GRUPE(const gui::ObjectRef& oBrowse)
+{
+    rt::DBCLEARFILTER();
+    rt::DBGOTOP();
+    gui::BROWSE_REFRESHALL(oBrowse);
+}
+
+} // namespace registers::radnici
