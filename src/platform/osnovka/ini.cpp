@@ -20,11 +20,15 @@ namespace {
 
 enum class LineKind { Other, Section, Key };
 
+// A line of the file. The bytes are kept as read, so a line that is not written goes back
+// byte for byte (also bytes that code page 1250 leaves undefined); names and values are
+// decoded for comparison and reading.
 struct IniLine {
-    std::string text;      // the line as read (UTF-8)
+    std::string bytes;     // the line as read (code page 1250), without its line end
     LineKind kind = LineKind::Other;
-    std::string name;      // section name or key, trimmed
-    std::string value;     // key value, trimmed
+    std::string name;      // section name or key, trimmed (UTF-8)
+    std::string value;     // key value, trimmed (UTF-8)
+    std::string name_bytes;  // the key as written in the file, trimmed
 };
 
 std::string trim_blanks(const std::string& s)
@@ -41,27 +45,34 @@ bool same_name(const std::string& a, const std::string& b)
     return rt::UPPER(a) == rt::UPPER(b);
 }
 
-IniLine parse_line(const std::string& text)
+IniLine parse_line(const std::string& bytes)
 {
-    IniLine line{text, LineKind::Other, "", ""};
-    std::string t = trim_blanks(text);
+    IniLine line{bytes, LineKind::Other, "", "", ""};
+    std::string t = trim_blanks(bytes);
     if (t.empty() || t[0] == ';' || t[0] == '#')
         return line;
     if (t[0] == '[') {
         std::size_t close = t.find(']');
         if (close != std::string::npos) {
             line.kind = LineKind::Section;
-            line.name = trim_blanks(t.substr(1, close - 1));
+            line.name = rt::from_cp1250(trim_blanks(t.substr(1, close - 1)));
         }
         return line;
     }
     std::size_t eq = t.find('=');
     if (eq != std::string::npos) {
         line.kind = LineKind::Key;
-        line.name = trim_blanks(t.substr(0, eq));
-        line.value = trim_blanks(t.substr(eq + 1));
+        line.name_bytes = trim_blanks(t.substr(0, eq));
+        line.name = rt::from_cp1250(line.name_bytes);
+        line.value = rt::from_cp1250(trim_blanks(t.substr(eq + 1)));
     }
     return line;
+}
+
+// A line made by a write, from UTF-8 text that code page 1250 can hold.
+IniLine new_line(const std::string& text)
+{
+    return parse_line(rt::to_cp1250(text));
 }
 
 // Reads the file into lines. false when it exists but cannot be read; a missing
@@ -79,8 +90,8 @@ bool read_lines(const std::filesystem::path& file, std::vector<IniLine>& lines, 
     }
     std::ostringstream buf;
     buf << in.rdbuf();
-    for (const std::string& text : rt::SPLIT_LINES(rt::from_cp1250(buf.str())))
-        lines.push_back(parse_line(text));
+    for (const std::string& bytes : rt::SPLIT_LINES(buf.str()))
+        lines.push_back(parse_line(bytes));
     return true;
 }
 
@@ -193,8 +204,8 @@ bool ini_put(const std::filesystem::path& file, const std::string& section, cons
 
     long s = find_section(lines, section);
     if (s < 0) {
-        lines.push_back(parse_line("[" + section + "]"));
-        lines.push_back(parse_line(key + "=" + value));
+        lines.push_back(new_line("[" + section + "]"));
+        lines.push_back(new_line(key + "=" + value));
     } else {
         std::size_t insert_at = static_cast<std::size_t>(s) + 1;
         bool replaced = false;
@@ -202,21 +213,23 @@ bool ini_put(const std::filesystem::path& file, const std::string& section, cons
             if (lines[i].kind == LineKind::Section)
                 break;
             if (lines[i].kind == LineKind::Key && same_name(lines[i].name, key)) {
-                lines[i] = parse_line(lines[i].name + "=" + value);
+                if (lines[i].value == value)
+                    return true;   // already stored: the file is left as it is
+                lines[i] = parse_line(lines[i].name_bytes + "=" + rt::to_cp1250(value));
                 replaced = true;
                 break;
             }
-            if (!trim_blanks(lines[i].text).empty())
+            if (!trim_blanks(lines[i].bytes).empty())
                 insert_at = i + 1;
         }
         if (!replaced)
-            lines.insert(lines.begin() + static_cast<long>(insert_at), parse_line(key + "=" + value));
+            lines.insert(lines.begin() + static_cast<long>(insert_at), new_line(key + "=" + value));
     }
 
-    std::vector<std::string> out;
+    std::string bytes;
     for (const IniLine& line : lines)
-        out.push_back(line.text);
-    if (rt::WRITE_LINES(file.string(), out))
+        bytes += line.bytes + "\r\n";
+    if (rt::MEMOWRIT_BYTES(file.string(), bytes))
         return true;
     error = rt::last_error();
     return false;

@@ -1,6 +1,7 @@
 // INI files: Windows profile-file semantics, code page 1250 and CRLF on disk,
 // atomic replacement.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,42 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"cp1250_on_disk", nullptr, "C", "S", "ime", std::string("Đorđe Šćepanović"),
                   "[S]\r\nime=\xD0or\xF0" "e \x8A\xE6" "epanovi\xE6\r\n"}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST(Ini, WriteKeepsBytesTheCodePageLeavesUndefinedInOtherLines)
+{
+    ProgramFolder folder;
+    // 0x81, 0x83, 0x88, 0x90 and 0x98 have no character in code page 1250.
+    const std::string odd = "\x81\x83\x88\x90\x98";
+    folder.write("TEST.INI", "; " + odd + "\r\n[A]\r\nime=" + odd + "\r\nx=1\r\n[" + odd + "]\r\ny=" + odd + "\r\n");
+    EXPECT_TRUE(osnovka::INI_WRITE("N", "A", "x", 2.0, (folder.dir() / "TEST.INI").string()));
+    EXPECT_EQ(folder.read("TEST.INI"),
+              "; " + odd + "\r\n[A]\r\nime=" + odd + "\r\nx=2\r\n[" + odd + "]\r\ny=" + odd + "\r\n");
+    EXPECT_TRUE(osnovka::INI_WRITE("C", "B", "z", std::string("Ž"), (folder.dir() / "TEST.INI").string()));
+    EXPECT_EQ(folder.read("TEST.INI"), "; " + odd + "\r\n[A]\r\nime=" + odd + "\r\nx=2\r\n[" + odd +
+                                           "]\r\ny=" + odd + "\r\n[B]\r\nz=\x8E\r\n");
+}
+
+TEST(Ini, WritingTheStoredValueLeavesTheFileAlone)
+{
+    ProgramFolder folder;
+    const std::string before = "[KUPON]\ncOznaka___masine = M-12\nnBroj___smene=2\n";
+    folder.write("KUPON1.INI", before);
+    const std::filesystem::path file = folder.dir() / "KUPON1.INI";
+    const auto inode = [&] {
+        struct stat st {};
+        ::stat(file.c_str(), &st);
+        return st.st_ino;
+    };
+    const auto old_inode = inode();
+    EXPECT_TRUE(osnovka::INI_WRITE("C", "kupon", "COZNAKA___MASINE", std::string("M-12"), file.string()));
+    EXPECT_TRUE(osnovka::INI_WRITE("N", "KUPON", "nBroj___smene", 2.0, file.string()));
+    EXPECT_EQ(folder.read("KUPON1.INI"), before) << "LF lines stay: nothing was written";
+    EXPECT_EQ(inode(), old_inode) << "the file was not replaced";
+
+    EXPECT_TRUE(osnovka::INI_WRITE("C", "KUPON", "cOznaka___masine", std::string("m-12"), file.string()));
+    EXPECT_EQ(folder.read("KUPON1.INI"), "[KUPON]\r\ncOznaka___masine=m-12\r\nnBroj___smene=2\r\n")
+        << "a value differing in case is written";
+}
 
 TEST(Ini, WithoutAFileUsesOsnovkaIniInTheProgramFolder)
 {
