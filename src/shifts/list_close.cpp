@@ -15,16 +15,22 @@ bool END_LISTE_KUPON_()
     rt::AreaKeeper keep;
     if (!open_archive("ARHIVA KUPONA"))
         return false;
-    if (!build_archive_index("UUID_", "KUPON2U")) {
-        rt::DBCLOSEAREA();
-        return false;
-    }
     const int archive = rt::SELECT();
     if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", false, "RADNA LISTA KUPONA")) {
         closed_cleanly(close_areas({archive}), "ARHIVIRANJE KUPONA");
         return false;
     }
     const int working = rt::SELECT();
+    // An empty working list has nothing to look up: the archive is not indexed for it.
+    if (rt::RECCOUNT() > 0) {
+        rt::SELECT(archive);
+        const bool indexed = build_archive_index("UUID_", "KUPON2U");
+        if (!indexed) {
+            closed_cleanly(close_areas({working, archive}), "ARHIVIRANJE KUPONA");
+            return false;
+        }
+        rt::SELECT(working);
+    }
     try {
         for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
             const TicketRecord rec = rt::SCATTER();

@@ -21,13 +21,11 @@ constexpr std::uint32_t kFullYear = 39420;
 
 // Looks the list up in the archive opened for it; nullopt when the archive was refused
 // (notice shown with `description`) or could not be indexed.
-std::optional<std::string> look_up(const std::string& description, std::uint32_t* count = nullptr)
+std::optional<std::string> look_up(const std::string& description)
 {
     rt::AreaKeeper keep;
     if (!open_archive(description))
         return std::nullopt;
-    if (count)
-        *count = rt::RECCOUNT();
     const std::optional<std::string> found = find_list(app::proc().ctx);
     rt::DBCLOSEAREA();
     return found;
@@ -60,6 +58,48 @@ bool keep_left_over_tickets()
     return false;
 }
 
+// With the archive open in area `archive`: the working list made anew and filled with the
+// archive's tickets of list UUIDSMENE, found through KUPON2U on "UUIDSMENE_" (its second
+// order when `indexed`, built here otherwise); both tables closed at the end.
+bool copy_list(const std::string& UUIDSMENE, int archive, bool indexed)
+{
+    const std::string title = "KUPONI ZA SMENU I MAŠINU";
+    rt::SELECT(archive);
+    if (!rt::DBCREATE("KUPON1.DBF", rt::DBSTRUCT())) {
+        closed_cleanly(close_areas({archive}), title);
+        osnovka::S_NET(title);
+        return false;
+    }
+    if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", true, title)) {
+        closed_cleanly(close_areas({archive}), title);
+        return false;
+    }
+    const int working = rt::SELECT();
+    rt::SELECT(archive);
+    if (indexed) {
+        rt::ORDSETFOCUS(2);
+    } else if (!build_archive_index(LIST_UUID_KEY_EXPR, "KUPON2U")) {
+        closed_cleanly(close_areas({working, archive}), title);
+        return false;
+    }
+    const std::string wanted = rt::PADR(UUIDSMENE, 36);
+    try {
+        rt::DBSEEK(UUIDSMENE);
+        while (!rt::EOF_() && rt::as_text(rt::FIELDGET("UUIDSMENE_")) == wanted) {
+            const TicketRecord rec = rt::SCATTER();
+            rt::SELECT(working);
+            append_ticket(rec);
+            rt::SELECT(archive);
+            rt::DBSKIP();
+        }
+        rt::DBCOMMITALL();
+    } catch (const rt::Error& e) {
+        write_failed_closing(title, e.what(), {working, archive});
+        return false;
+    }
+    return closed_cleanly(close_areas({working, archive}), title);
+}
+
 } // namespace
 
 long working_list_count()
@@ -77,12 +117,35 @@ long working_list_count()
 bool START_LISTE_KUPON(bool ll)
 {
     rt::AreaKeeper keep;
-    std::uint32_t brojac = 0;
-    const std::optional<std::string> found = look_up("", &brojac);
+    if (!open_archive(""))
+        return false;
+    const int archive = rt::SELECT();
+    const std::uint32_t brojac = rt::RECCOUNT();
+    // An existing list is copied without a question at start-up and on a full year: the
+    // look-up then also builds the index the copy needs, in the same pass over the archive,
+    // and the copy follows on the archive still held.
+    const bool asks = ll && brojac < kFullYear;
+    const std::optional<std::string> found = find_list(app::proc().ctx, !asks);
+    if (found && !found->empty() && !asks) {
+        const long left = working_list_count();
+        if (left < 0) {
+            closed_cleanly(close_areas({archive}), "ARHIVA KUPONA");
+            return false;
+        }
+        if (left == 0) {
+            if (!copy_list(*found, archive, true))
+                return false;
+            rt::AreaKeeper keep_loading;
+            KUPON1_KONFIGURACIONE_VARIJABLE();
+            return true;
+        }
+    }
+    rt::SELECT(archive);
+    rt::DBCLOSEAREA();
     if (!found)
         return false;
     if (!found->empty()) {
-        if (ll && brojac < kFullYear
+        if (asks
             && !osnovka::C__NEDA("S T A R A  R A D N A  S M E N A:;OVA SMENA JE VEĆ UPISANA KAO RADNA;"
                                  "OTVARATE LI OVU SMENU ZA DALJI RAD;",
                                  "NASTAVAK RADA SA SMENOM", "", "G3"))
@@ -115,39 +178,7 @@ bool KUPON2_TO_KUPON1(const std::string& UUIDSMENE)
         return false;
     if (!open_archive("ARHIVA KUPONA"))
         return false;
-    const int archive = rt::SELECT();
-    const std::string title = "KUPONI ZA SMENU I MAŠINU";
-    if (!rt::DBCREATE("KUPON1.DBF", rt::DBSTRUCT())) {
-        closed_cleanly(close_areas({archive}), title);
-        osnovka::S_NET(title);
-        return false;
-    }
-    if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", true, title)) {
-        closed_cleanly(close_areas({archive}), title);
-        return false;
-    }
-    const int working = rt::SELECT();
-    rt::SELECT(archive);
-    if (!build_archive_index("UUIDSMENE_", "KUPON2U")) {
-        closed_cleanly(close_areas({working, archive}), title);
-        return false;
-    }
-    const std::string wanted = rt::PADR(UUIDSMENE, 36);
-    try {
-        rt::DBSEEK(UUIDSMENE);
-        while (!rt::EOF_() && rt::as_text(rt::FIELDGET("UUIDSMENE_")) == wanted) {
-            const TicketRecord rec = rt::SCATTER();
-            rt::SELECT(working);
-            append_ticket(rec);
-            rt::SELECT(archive);
-            rt::DBSKIP();
-        }
-        rt::DBCOMMITALL();
-    } catch (const rt::Error& e) {
-        write_failed_closing(title, e.what(), {working, archive});
-        return false;
-    }
-    return closed_cleanly(close_areas({working, archive}), title);
+    return copy_list(UUIDSMENE, rt::SELECT(), false);
 }
 
 std::string NEW_TO_KUPON2()

@@ -26,10 +26,15 @@ bool build_archive_index(const std::string& key, const std::string& ntx)
     return false;
 }
 
-std::optional<std::string> find_list(const app::WorkingContext& ctx)
+std::optional<std::string> find_list(const app::WorkingContext& ctx, bool with_list_uuid_index)
 {
-    if (!build_archive_index(LIST_KEY_EXPR, "KUPON2S"))
+    std::vector<std::pair<std::string, std::string>> indexes{{LIST_KEY_EXPR, "KUPON2S"}};
+    if (with_list_uuid_index)
+        indexes.emplace_back(LIST_UUID_KEY_EXPR, "KUPON2U");
+    if (!rt::INDEX_ON(indexes)) {
+        write_failed("INDEKS KUPON2S", rt::last_error());
         return std::nullopt;
+    }
     if (!rt::DBSEEK(list_key(ctx)))
         return std::string();
     return rt::as_text(rt::FIELDGET("UUIDSMENE_"));

@@ -21,9 +21,14 @@ bool open_archive(const std::string& description);
 // order; false after an error box.
 bool build_archive_index(const std::string& key, const std::string& ntx);
 
+// The key of KUPON2U when it finds the tickets of a list by their list UUID.
+inline constexpr const char* LIST_UUID_KEY_EXPR = "UUIDSMENE_";
+
 // With the archive current: the UUIDSMENE_ of the list of the context's shift and
-// machine, "" when there is none; nullopt when the index could not be built.
-std::optional<std::string> find_list(const app::WorkingContext& ctx);
+// machine, "" when there is none; nullopt when the index could not be built. With
+// `with_list_uuid_index` KUPON2U on the list UUID is built in the same pass over the
+// archive, the archive's second order.
+std::optional<std::string> find_list(const app::WorkingContext& ctx, bool with_list_uuid_index = false);
 
 // Closes the work areas given (0 skipped), each one also when closing another fails
 // (its buffered writes could not be done); the reasons of the failed closes, "" when

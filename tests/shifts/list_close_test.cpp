@@ -6,6 +6,8 @@
 #include <ostream>
 #include <streambuf>
 
+#include <sys/stat.h>
+
 #include "shifts/list_close.h"
 #include "shifts/list_open.h"
 #include "shifts_fixture.h"
@@ -81,10 +83,18 @@ TEST_F(ListCloseTest, ChangedTicketsInPlaceNewOnesAppended)
     EXPECT_EQ(trimmed(a[18][tf::UUID_]), "NEW-TICKET");
     EXPECT_EQ(text(a[18][tf::INIT_]), "*");
 
-    // An empty working list: nothing changes, the notice all the same.
+    // An empty working list: nothing changes, the notice all the same, and the archive is
+    // not indexed for it (the index file of the merge before stays).
+    const auto index_file = [] {
+        struct stat st {};
+        return ::stat("KUPON2U.NTX", &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t merged_with = index_file();
+    ASSERT_NE(merged_with, ino_t(0));
     EXPECT_TRUE(shifts::END_LISTE_KUPON(counter));
     EXPECT_EQ(archive().size(), 19u);
     EXPECT_EQ(box_texts().back(), "OK|ARHIVIRANO");
+    EXPECT_EQ(index_file(), merged_with);
 }
 
 TEST_F(ListCloseTest, FourAttemptsWhileTheArchiveIsHeldThenTheStopMessage)

@@ -1,5 +1,7 @@
 // Opening a shift-machine list: the nine obligatory tickets of a new list, reopening an
 // existing one, and what the working list still held.
+#include <fstream>
+
 #include "shifts/list_close.h"
 #include "shifts/list_open.h"
 #include "shifts/ticket_blank.h"
@@ -121,6 +123,33 @@ TEST_F(ShiftsTest, ExistingListAsksUnlessAtStartUp)
     EXPECT_TRUE(shifts::START_LISTE_KUPON(false));
     EXPECT_EQ(working().size(), 9u);
     EXPECT_EQ(archive().size(), 9u);
+    script().verify();
+}
+
+TEST_F(ShiftsTest, StartUpOpenLeavesTheLookUpAndTheListIndex)
+{
+    // Two lists on the archive; the second is opened at start-up.
+    ASSERT_FALSE(shifts::NEW_TO_KUPON2().empty());
+    set_context(2, date("20250310"), "M1");
+    const std::string second = shifts::NEW_TO_KUPON2();
+    int counter = 0;
+    ASSERT_TRUE(shifts::END_LISTE_KUPON(counter));   // KUPON2U now on UUID_
+
+    EXPECT_TRUE(shifts::START_LISTE_KUPON(false));
+    const Rows w = working();
+    ASSERT_EQ(w.size(), 9u);
+    for (const auto& r : w)
+        EXPECT_EQ(trimmed(r[tf::UUIDSMENE_]), second);
+    EXPECT_EQ(trimmed(w[0][tf::ZNAK_]), "B");
+    EXPECT_EQ(app::proc().ctx.uuid___smene, second);
+    const auto expression = [](const char* file) {
+        std::ifstream in(file, std::ios::binary);
+        std::string header(1024, '\0');
+        in.read(header.data(), 1024);
+        return std::string(header.c_str() + 22);
+    };
+    EXPECT_EQ(expression("KUPON2S.NTX"), "str(SMENA_)+DTOS(SMEND_)+MAS_ID_");
+    EXPECT_EQ(expression("KUPON2U.NTX"), "UUIDSMENE_");
     script().verify();
 }
 
