@@ -330,11 +330,13 @@ DbfHeader parse_dbf_header(std::string_view bytes, const std::string& file)
     int offset = 1;
     bool terminated = false;
     std::size_t pos = DBF_PREFIX_SIZE;
-    for (; pos + DBF_DESCRIPTOR_SIZE <= header_len; pos += DBF_DESCRIPTOR_SIZE) {
+    for (; pos < header_len; pos += DBF_DESCRIPTOR_SIZE) {
         if (bytes[pos] == DBF_TERMINATOR) {
             terminated = true;
             break;
         }
+        if (pos + DBF_DESCRIPTOR_SIZE > header_len)
+            break;
         const std::string_view d = bytes.substr(pos, DBF_DESCRIPTOR_SIZE);
         std::string_view name = d.substr(0, 11);
         const std::size_t nul = name.find('\0');
@@ -383,10 +385,11 @@ DbfHeader parse_dbf_header(std::string_view bytes, const std::string& file)
     if (h.fields.empty())
         corrupt("nema polja", file);
     // The header length and the record length follow from the field list. A header may end
-    // a byte after its terminator, or carry FoxPro's 263-byte back-link area; a record holds
+    // a byte after its terminator (Visual FoxPro's after its 263-byte back-link); a record holds
     // exactly the deletion byte and the fields. Anything else is a damaged header, whose
     // records would be read from the wrong places.
-    if (terminated ? header_len > pos + 1 + 1 + DBF_BACKLINK_SIZE : header_len > pos + 1)
+    const std::size_t spare = h.version == 0x30 || h.version == 0x31 || h.version == 0x32 ? 1 + DBF_BACKLINK_SIZE : 1;
+    if (terminated ? header_len > pos + 1 + spare : header_len > pos + 1)
         corrupt("dužina zaglavlja", file);
     if (offset != static_cast<int>(h.record_len))
         corrupt("dužina sloga", file);

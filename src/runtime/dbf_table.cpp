@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "runtime/dbf_journal.h"
 #include "runtime/error.h"
 #include "runtime/fdio.h"
 #include "runtime/filelock.h"
@@ -17,6 +18,7 @@ namespace rt {
 namespace {
 
 constexpr std::size_t BUFFER_BYTES = 256 * 1024;
+constexpr std::size_t WHOLE_TABLE_BYTES = 32 * 1024 * 1024;   // exclusive reads cache a table this small whole
 
 std::string name_of(const std::filesystem::path& p) { return p.string(); }
 
@@ -212,6 +214,13 @@ bool dbf_open(DbfTable& t, const std::filesystem::path& p, bool exclusive, bool 
     t.readonly = readonly || !t.header.writable || mode != O_RDWR;
     t.disk_count = records_held(fd, t.header, t.header.count);
     t.header.count = t.disk_count;
+    try {
+        journal_recover(t);   // rewrites torn by programs killed while writing
+    } catch (const Error& e) {
+        ::close(fd);
+        t = DbfTable{};
+        return fail(e.what());
+    }
     return true;
 }
 
@@ -226,6 +235,7 @@ bool dbf_close(DbfTable& t)
         ok = fail(e.what());
     }
     ::close(t.fd);
+    journal_close(t);
     t = DbfTable{};
     return ok;
 }
@@ -288,10 +298,14 @@ void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec)
     }
     const std::uint32_t cached = static_cast<std::uint32_t>(t.cache.size() / len);
     if (t.cache_first == 0 || recno < t.cache_first || recno >= t.cache_first + cached) {
-        const std::uint32_t block = static_cast<std::uint32_t>(std::max<std::size_t>(1, BUFFER_BYTES / len));
+        std::uint32_t block = static_cast<std::uint32_t>(std::max<std::size_t>(1, BUFFER_BYTES / len));
         std::uint32_t first = recno;
         if (t.cache_first != 0 && recno + 1 == t.cache_first)   // walking backwards
             first = recno > block ? recno - block + 1 : 1;
+        if (static_cast<std::size_t>(t.disk_count) * len <= WHOLE_TABLE_BYTES) {
+            first = 1;   // a small table is read whole once: index order then costs no reads
+            block = t.disk_count;
+        }
         const std::uint32_t n = std::min(block, t.disk_count - first + 1);
         t.cache.resize(static_cast<std::size_t>(n) * len);
         const std::size_t got = read_some(t.fd, t.cache.data(), t.cache.size(), record_offset(t, first));
@@ -334,7 +348,7 @@ void dbf_write(DbfTable& t, std::uint32_t recno, const std::string& rec)
         t.pending.replace(static_cast<std::size_t>(recno - t.disk_count - 1) * len, len, rec);
         return;
     }
-    write_all(t.fd, rec.data(), len, record_offset(t, recno), t.path);
+    journal_write(t, record_offset(t, recno), rec);
     const std::size_t cached = t.cache.size() / len;
     if (t.cache_first != 0 && recno >= t.cache_first && recno < t.cache_first + cached)
         t.cache.replace(static_cast<std::size_t>(recno - t.cache_first) * len, len, rec);

@@ -37,6 +37,9 @@ struct DbfTable {
     std::string pending;                 // buffered appends (exclusive), records disk_count+1...
     std::string cache;                   // read cache (exclusive): whole records
     std::uint32_t cache_first = 0;       // record number of cache's first record
+
+    int journal_fd = -1;                 // the table's journal, once a rewrite needed it
+    long journal_slot = -1;              // this handle's slot in it (see dbf_journal.h)
 };
 
 // Opens and locks the table; false with last_error() naming the file when it is missing,

@@ -191,3 +191,76 @@ TEST_F(DbfCrash, KilledWriterLeavesEveryCommittedRecord)
     }
     EXPECT_EQ(killed_mid_work, rounds);   // every kill came after the chosen steps, mid-work
 }
+
+// A rewrite of a record that crosses a page boundary of the file, killed in the middle: the
+// system stops copying a write between two pages, so without care the record is left half
+// new, half old. Long records (most cross a boundary) are rewritten whole, every field with
+// the same stamp; after each kill every record holds one stamp throughout.
+TEST_F(DbfCrash, KilledRewriterLeavesNoTornRecord)
+{
+    rt::Structure s;
+    for (int f = 0; f < 12; ++f)
+        s.push_back({"T" + std::to_string(f), 'C', 250, 0});
+    ASSERT_TRUE(rt::DBCREATE("TORN", s));
+    ASSERT_TRUE(rt::USE("TORN", {.alias = "", .shared = false}));
+    for (int r = 0; r < 8; ++r) {
+        ASSERT_TRUE(rt::DBAPPEND());
+        for (int f = 1; f <= 12; ++f)
+            rt::FIELDPUT(f, std::string("0"));
+    }
+    rt::DBCLOSEAREA();
+
+    std::mt19937 timing(4096);
+    const int rounds = 120;
+    int torn = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::uint32_t target = 1 + timing() % 20;
+        const unsigned spins = timing() % 5000;
+        const bool exclusive = round % 2 == 0;
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            if (!rt::USE("TORN", {.alias = "", .shared = !exclusive}))
+                ::_exit(3);
+            for (std::uint32_t k = 1;; ++k) {
+                rt::DBGOTO(1 + k % 8);
+                if (!rt::RLOCK())
+                    ::_exit(4);
+                const std::string stamp = std::to_string(round * 100000 + static_cast<int>(k));
+                for (int f = 1; f <= 12; ++f)
+                    rt::FIELDPUT(f, stamp);
+                rt::DBCOMMIT();
+                rt::DBUNLOCK();
+                if (::write(fds[1], &k, sizeof k) != sizeof k)
+                    ::_exit(5);
+            }
+        }
+        ::close(fds[1]);
+        std::uint32_t k = 0, v = 0;
+        while (k < target && ::read(fds[0], &v, sizeof v) == sizeof v)
+            k = v;
+        for (std::atomic<unsigned> spin{0}; spin.fetch_add(1, std::memory_order_relaxed) < spins;) {
+        }
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own, code " << WEXITSTATUS(status);
+        ASSERT_GE(k, target);
+
+        ASSERT_TRUE(rt::USE("TORN", {.alias = "", .shared = round % 3 != 0})) << rt::last_error();
+        for (rt::DBGOTO(1); !rt::EOF_(); rt::DBSKIP()) {
+            const rt::Value first = rt::FIELDGET(1);
+            for (int f = 2; f <= 12; ++f)
+                if (rt::FIELDGET(f) != first) {
+                    ++torn;
+                    ADD_FAILURE() << "round " << round << ": record " << rt::RECNO() << " torn at field " << f;
+                    break;
+                }
+        }
+        rt::DBCLOSEAREA();
+    }
+    EXPECT_EQ(torn, 0);
+}

@@ -1,0 +1,221 @@
+#include "runtime/dbf_journal.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "runtime/error.h"
+#include "runtime/fdio.h"
+#include "runtime/filelock.h"
+
+namespace rt {
+
+namespace {
+
+constexpr std::uint32_t MAGIC = 0x4C4E4A4B;        // "KJNL"
+constexpr std::size_t HEAD = 32;                    // magic, length, device, inode, offset
+constexpr std::size_t SUM = 8;                      // checksum after the two records
+constexpr off_t SLOT_BYTES = 132 * 1024;            // a head and two records of up to 65535 bytes
+constexpr off_t PAGE = 4096;                        // the smallest page the system copies by
+constexpr std::uint32_t MAX_SLOTS = 4096;
+
+void put(std::string& b, std::size_t at, std::uint64_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::uint64_t get(const std::string& b, std::size_t at, int bytes)
+{
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+std::uint64_t checksum(const char* p, std::size_t n)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::size_t i = 0; i < n; ++i)
+        h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+    return h;
+}
+
+std::filesystem::path journal_path(const DbfTable& t)
+{
+    return t.path.parent_path() / ("." + t.path.filename().string() + ".jnl");
+}
+
+[[noreturn]] void write_failed(const DbfTable& t)
+{
+    throw Error(std::string("Greška pisanja u tabelu (") + std::strerror(errno) + ")", t.path.string(), "DBF");
+}
+
+void write_or_throw(const DbfTable& t, int fd, const void* data, std::size_t n, off_t at)
+{
+    if (!pwrite_all(fd, data, n, at))
+        write_failed(t);
+}
+
+bool read_exactly(int fd, void* data, std::size_t n, off_t at)
+{
+    bool failed = false;
+    return pread_all(fd, data, n, at, failed) == n;
+}
+
+bool crosses_page(off_t at, std::size_t len) { return at / PAGE != (at + static_cast<off_t>(len) - 1) / PAGE; }
+
+// The record as a write killed at one of its page boundaries leaves it: new bytes up to the
+// boundary, old ones after it.
+bool torn_between(const std::string& now, const std::string& before, const std::string& after, off_t at)
+{
+    const std::size_t len = now.size();
+    for (off_t b = (at / PAGE + 1) * PAGE; b < at + static_cast<off_t>(len); b += PAGE) {
+        const std::size_t cut = static_cast<std::size_t>(b - at);
+        if (now.compare(0, cut, after, 0, cut) == 0 && now.compare(cut, len - cut, before, cut, len - cut) == 0)
+            return true;
+    }
+    return false;
+}
+
+void clear_slot(const DbfTable& t, int jfd, std::uint32_t slot)
+{
+    const char zero[4] = {};
+    write_or_throw(t, jfd, zero, sizeof zero, static_cast<off_t>(slot) * SLOT_BYTES);
+}
+
+// The entry of a slot whose holder is gone (the caller holds the slot's lock): the torn
+// record completed, then the slot cleared.
+void settle_slot(DbfTable& t, int jfd, std::uint32_t slot)
+{
+    const off_t base = static_cast<off_t>(slot) * SLOT_BYTES;
+    std::string head(HEAD, '\0');
+    if (!read_exactly(jfd, head.data(), HEAD, base) || get(head, 0, 4) != MAGIC)
+        return;
+    const std::size_t len = static_cast<std::size_t>(get(head, 4, 4));
+    struct stat st {};
+    if (len == 0 || len != t.header.record_len || ::fstat(t.fd, &st) != 0 ||
+        get(head, 8, 8) != static_cast<std::uint64_t>(st.st_dev) || get(head, 16, 8) != static_cast<std::uint64_t>(st.st_ino)) {
+        clear_slot(t, jfd, slot);   // an entry of another table or of an earlier file of this name
+        return;
+    }
+    std::string entry(HEAD + 2 * len + SUM, '\0');
+    if (!read_exactly(jfd, entry.data(), entry.size(), base) ||
+        checksum(entry.data(), HEAD + 2 * len) != get(entry, HEAD + 2 * len, 8)) {
+        clear_slot(t, jfd, slot);   // the writer died writing the entry: the table was not touched
+        return;
+    }
+    const off_t at = static_cast<off_t>(get(head, 24, 8));
+    const std::string before = entry.substr(HEAD, len), after = entry.substr(HEAD + len, len);
+    std::string now(len, '\0');
+    if (at < t.header.header_len || !read_exactly(t.fd, now.data(), len, at)) {
+        clear_slot(t, jfd, slot);
+        return;
+    }
+    if (now != after && torn_between(now, before, after, at)) {
+        // In shared use another program may be rewriting the record: leave it to the next open.
+        const std::uint32_t recno = static_cast<std::uint32_t>((at - t.header.header_len) / t.header.record_len + 1);
+        if (!t.exclusive && !lock_record(t.fd, recno, true))
+            return;
+        const bool ok = pwrite_all(t.fd, after.data(), len, at);
+        if (!t.exclusive)
+            unlock_record(t.fd, recno);
+        if (!ok)
+            write_failed(t);
+    }
+    clear_slot(t, jfd, slot);
+}
+
+// The handle's own slot, taken on its first journaled write; false when the journal cannot be
+// opened (a folder we may not write in): the rewrite then goes straight to the table.
+bool own_slot(DbfTable& t)
+{
+    if (t.journal_fd >= 0)
+        return true;
+    struct stat st {};
+    const mode_t mode = ::fstat(t.fd, &st) == 0 ? (st.st_mode & 0666) : 0664;
+    const int jfd = ::open(journal_path(t).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
+    if (jfd < 0)
+        return false;
+    for (std::uint32_t slot = 0; slot < MAX_SLOTS; ++slot) {
+        if (!lock_record(jfd, slot, true))
+            continue;
+        try {
+            settle_slot(t, jfd, slot);
+        } catch (...) {
+            ::close(jfd);
+            throw;
+        }
+        t.journal_fd = jfd;
+        t.journal_slot = slot;
+        return true;
+    }
+    ::close(jfd);
+    return false;
+}
+
+} // namespace
+
+void journal_write(DbfTable& t, off_t at, const std::string& rec)
+{
+    const std::size_t len = rec.size();
+    if (!crosses_page(at, len) || !own_slot(t)) {
+        write_or_throw(t, t.fd, rec.data(), len, at);
+        return;
+    }
+    struct stat st {};
+    if (::fstat(t.fd, &st) != 0)
+        write_failed(t);
+    std::string entry(HEAD + 2 * len + SUM, '\0');
+    put(entry, 0, MAGIC, 4);
+    put(entry, 4, len, 4);
+    put(entry, 8, static_cast<std::uint64_t>(st.st_dev), 8);
+    put(entry, 16, static_cast<std::uint64_t>(st.st_ino), 8);
+    put(entry, 24, static_cast<std::uint64_t>(at), 8);
+    if (!read_exactly(t.fd, entry.data() + HEAD, len, at))
+        throw Error("Greška čitanja tabele", t.path.string(), "DBF");
+    entry.replace(HEAD + len, len, rec);
+    put(entry, HEAD + 2 * len, checksum(entry.data(), HEAD + 2 * len), 8);
+    const off_t base = static_cast<off_t>(t.journal_slot) * SLOT_BYTES;
+    write_or_throw(t, t.journal_fd, entry.data(), entry.size(), base);
+    write_or_throw(t, t.fd, rec.data(), len, at);
+    clear_slot(t, t.journal_fd, static_cast<std::uint32_t>(t.journal_slot));
+}
+
+void journal_recover(DbfTable& t)
+{
+    const std::filesystem::path p = journal_path(t);
+    struct stat st {};
+    if (!t.fd_writable || ::stat(p.c_str(), &st) != 0)
+        return;
+    const int jfd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+    if (jfd < 0)
+        return;
+    const std::uint32_t slots = static_cast<std::uint32_t>(
+        std::min<off_t>(MAX_SLOTS, (st.st_size + SLOT_BYTES - 1) / SLOT_BYTES));
+    try {
+        for (std::uint32_t slot = 0; slot < slots; ++slot) {
+            if (!lock_record(jfd, slot, true))
+                continue;   // its holder is alive
+            settle_slot(t, jfd, slot);
+            unlock_record(jfd, slot);
+        }
+    } catch (...) {
+        ::close(jfd);
+        throw;
+    }
+    ::close(jfd);
+}
+
+void journal_close(DbfTable& t)
+{
+    if (t.journal_fd >= 0)
+        ::close(t.journal_fd);
+    t.journal_fd = -1;
+    t.journal_slot = -1;
+}
+
+} // namespace rt
