@@ -1,0 +1,182 @@
+// Speed of the shift report and of the ticket archive export on a full-year archive
+// (39,420 tickets), each beside the engine's or the file system's own work on the same
+// data, for the ratios: the report of one list (it seeks the list on the archive's list
+// index and reads only its tickets) against the engine's seek and read of those records;
+// the export (two checked copies through temporary names) against plain copies of the
+// same bytes. Goals: both within 2x.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/process.h"
+#include "platform/gui/script.h"
+#include "platform/osnovka/program.h"
+#include "platform/osnovka/state.h"
+#include "platform/osnovka/temp.h"
+#include "reports/exchange/accounting_export.h"
+#include "reports/exchange/shift_report.h"
+#include "runtime/date.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+#include "shifts/list_tables.h"
+#include "shifts/year_archive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch data folder with a full demo year, the context on the list of 10 March,
+// shift 2, the third machine; the archive written a while ago, as it is when a report
+// runs.
+class YearFolder {
+public:
+    explicit YearFolder(const std::string& name)
+    {
+        root_ = fs::temp_directory_path() / ("kupon_bench_" + std::to_string(::getpid()) + "_" + name);
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "data");
+        fs::create_directories(root_ / "program");
+        fs::create_directories(root_ / "server");
+        old_ = fs::current_path();
+        fs::current_path(root_ / "data");
+        osnovka::set_program_folder(root_ / "program");
+        osnovka::XRUN_STOP();
+        rt::set_clock({[] { return rt::Date::from_ymd(2025, 3, 10); }, [] { return std::string("10:00:00"); }});
+        script_ = std::make_unique<gui::Script>();
+        ok_ = shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A");
+        app::WorkingContext& ctx = app::proc().ctx;
+        ctx.broj___smene = 2;
+        ctx.datum___startasmene = rt::Date::from_ymd(2025, 3, 10);
+        rt::UseOptions opt;
+        opt.alias = "FIND";
+        rt::USE("KUPON2", opt);
+        rt::LOCATE([] {
+            return rt::as_number(rt::FIELDGET("SMENA_")) == 2
+                   && rt::as_date(rt::FIELDGET("SMEND_")) == rt::Date::from_ymd(2025, 3, 10);
+        });
+        rt::DBSKIP(18);
+        ctx.oznaka___masine = rt::as_text(rt::FIELDGET("MAS_ID_"));
+        rt::DBCLOSEAREA();
+        fs::last_write_time("KUPON2.DBF", fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        app::proc().program.computer = "PRODUCTION KUPON RAČUNAR  R3";
+        app::proc().program.server_database = (root_ / "server").string();
+    }
+    ~YearFolder()
+    {
+        script_.reset();
+        rt::DBCLOSEALL();
+        rt::reset_clock();
+        fs::current_path(old_);
+        fs::remove_all(root_);
+    }
+    bool ok() const { return ok_; }
+    gui::Script& new_script()
+    {
+        script_.reset();
+        script_ = std::make_unique<gui::Script>();
+        return *script_;
+    }
+    fs::path server() const { return root_ / "server"; }
+
+private:
+    fs::path root_, old_;
+    std::unique_ptr<gui::Script> script_;
+    bool ok_ = false;
+};
+
+// The whole shift report of one machine, written into its text file (output kind 3:
+// nothing shown).
+void BM_ShiftReportOfOneList(benchmark::State& state)
+{
+    YearFolder folder("report");
+    if (!folder.ok()) {
+        state.SkipWithError("generation failed");
+        return;
+    }
+    for (auto _ : state) {
+        folder.new_script().answer_yes("SVI KUPONI ZA SMENU I JEDNU MAŠINU");
+        if (!reports::exchange::REPORT_ZA_SMENU(3, "MASINA"))
+            state.SkipWithError("report failed");
+        state.PauseTiming();
+        osnovka::TMP_ISPRAZNI();
+        state.ResumeTiming();
+    }
+}
+
+// The engine alone: the archive opened exclusive with its list index, the list sought
+// and its records read.
+void BM_EngineSeekAndReadOfOneList(benchmark::State& state)
+{
+    YearFolder folder("seek");
+    if (!folder.ok()) {
+        state.SkipWithError("generation failed");
+        return;
+    }
+    {   // the index the report leaves
+        folder.new_script().answer_yes("SVI KUPONI ZA SMENU I JEDNU MAŠINU");
+        reports::exchange::REPORT_ZA_SMENU(3, "MASINA");
+    }
+    const std::string key = shifts::list_key(app::proc().ctx);
+    long records = 0;
+    for (auto _ : state) {
+        rt::UseOptions opt;
+        opt.alias = "KUPON2";
+        opt.shared = false;
+        opt.readonly = true;
+        rt::USE("KUPON2", opt);
+        rt::SET_INDEX({"KUPON2S"});
+        records = 0;
+        for (rt::DBSEEK(key); !rt::EOF_() && rt::as_text(rt::FIELDGET("MAS_ID_")) == app::proc().ctx.oznaka___masine;
+             rt::DBSKIP()) {
+            benchmark::DoNotOptimize(rt::SCATTER());
+            ++records;
+        }
+        rt::DBCLOSEAREA();
+    }
+    state.counters["records"] = static_cast<double>(records);
+}
+
+// The export of the full year: marker, question, two checked copies.
+void BM_ExportOfFullYear(benchmark::State& state)
+{
+    YearFolder folder("export");
+    if (!folder.ok()) {
+        state.SkipWithError("generation failed");
+        return;
+    }
+    for (auto _ : state) {
+        folder.new_script().answer_yes("SLANJE ARHIVE KUPONA U ERP");
+        if (!reports::exchange::ARHIVA_KUPONA_NA_ERP())
+            state.SkipWithError("export failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 2 * fs::file_size("KUPON2.DBF")));
+}
+
+// The same bytes copied plainly by the file system: the archive onto the two names.
+void BM_PlainCopyOfTheSameBytes(benchmark::State& state)
+{
+    YearFolder folder("copy");
+    if (!folder.ok()) {
+        state.SkipWithError("generation failed");
+        return;
+    }
+    const fs::path target = folder.server() / "KUPONI";
+    fs::create_directories(target);
+    for (auto _ : state) {
+        fs::copy_file("KUPON2.DBF", target / "KUPON_003.DBF", fs::copy_options::overwrite_existing);
+        fs::copy_file("KUPON2.DBF", target / "KUPON_003__20250310.DBF", fs::copy_options::overwrite_existing);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 2 * fs::file_size("KUPON2.DBF")));
+}
+
+} // namespace
+
+BENCHMARK(BM_ShiftReportOfOneList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineSeekAndReadOfOneList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportOfFullYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCopyOfTheSameBytes)->Unit(benchmark::kMillisecond);
