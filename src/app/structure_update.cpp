@@ -7,6 +7,7 @@
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/progress.h"
 #include "runtime/errhandler.h"
+#include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -129,40 +130,54 @@ bool STRUCTURE_UPDATE(const std::string& file, const rt::Structure& list, const 
     return ok;
 }
 
-bool DBF_CREATE_UPDATE(const std::string& file, const rt::Structure& list, const std::string& engine,
-                       bool show_messages)
+namespace {
+
+// How far DBF_CREATE_UPDATE got: a table refused by its open has already been said to
+// be unavailable (when notices are on) and is not damaged.
+enum class TableState { Ready, Refused, NotCreated, Failed };
+
+TableState create_or_update(const std::string& file, const rt::Structure& list, const std::string& engine,
+                            bool show_messages)
 {
     rt::AreaKeeper keep;
     if (rt::ALLTRIM(file).empty() || list.empty()) {
         osnovka::STOP("GREŠKA PROGRAMERA");
-        return false;
+        return TableState::Failed;
     }
     if (!rt::FILE_EXISTS(file, ".DBF")) {
         if (!rt::DBCREATE(file, list))
-            return false;
+            return TableState::NotCreated;
         if (show_messages)
             osnovka::C__PORUKA("Create: " + file);
-        return true;
+        return TableState::Ready;
     }
     rt::UseOptions opt;
     opt.alias = "";
     if (!rt::USE(file, opt)) {
         if (show_messages)
             osnovka::S_NET("Neuspela kontrola strukture za: " + file);
-        return false;
+        return TableState::Refused;
     }
     const bool equal = DC_ISSTRU(list).equal;
     rt::DBCLOSEAREA();
     if (equal)
-        return true;
+        return TableState::Ready;
     if (STRUCTURE_UPDATE(file, list, engine)) {
         if (show_messages)
             osnovka::C__PORUKA("Promenjena struktura za: " + file, "OK", "", "G1");
-        return true;
+        return TableState::Ready;
     }
     if (show_messages)
         osnovka::C__GRESKA("Neuspela promena strukture za: " + file, "STOP", "", "G1");
-    return false;
+    return TableState::Failed;
+}
+
+} // namespace
+
+bool DBF_CREATE_UPDATE(const std::string& file, const rt::Structure& list, const std::string& engine,
+                       bool show_messages)
+{
+    return create_or_update(file, list, engine, show_messages) == TableState::Ready;
 }
 
 bool TABLE_READY_OR_END(const std::string& file, const rt::Structure& list, bool lPoruke,
@@ -170,11 +185,23 @@ bool TABLE_READY_OR_END(const std::string& file, const rt::Structure& list, bool
 {
     rt::AreaKeeper keep;
     rt::SELECT(0);
-    if (!DBF_CREATE_UPDATE(file, list, "DBFNTX", lPoruke)) {
+    switch (create_or_update(file, list, "DBFNTX", lPoruke)) {
+    case TableState::Ready:
+        return true;
+    case TableState::Refused:
+        // Busy or not readable: one notice says so; the table is not damaged.
+        if (!lPoruke)
+            osnovka::S_NET("Neuspela kontrola strukture za: " + file);
+        break;
+    case TableState::NotCreated:
+        // A read-only folder or a full disk, not a damaged table.
+        osnovka::C__GRESKA("TABELA " + file + " NIJE NAPRAVLJENA;" + rt::last_error(), "STOP", "", "G3");
+        break;
+    case TableState::Failed:
         osnovka::C__GRESKA(damaged_text, damaged_title, "", "G3");
-        osnovka::QUIT_QUIT();
+        break;
     }
-    return true;
+    osnovka::QUIT_QUIT();
 }
 
 } // namespace app

@@ -41,8 +41,10 @@ bool STRUCTURE_UPDATE(const std::string& file, const rt::Structure& list, const 
 
 // The frame of every table-definition function: DBF_CREATE_UPDATE on `file` with the
 // engine "DBFNTX" from a free work area, the caller's area selected again, true. When
-// the table cannot be made ready: the table's own damaged-list error box (style "G3")
-// and the end of the program (QUIT_QUIT unwinds; this never returns false).
+// the table cannot be made ready: one box and the end of the program (QUIT_QUIT
+// unwinds; this never returns false). The box is the table-not-available notice when
+// the table's open was refused, "TABELA <file> NIJE NAPRAVLJENA" with the reason when a
+// missing table could not be created, else the table's own damaged-list error box.
 bool TABLE_READY_OR_END(const std::string& file, const rt::Structure& list, bool lPoruke,
                         const std::string& damaged_text, const std::string& damaged_title);
 

@@ -1,5 +1,7 @@
 #include "app/working_context.h"
 
+#include <utility>
+
 #include "app/crew_slots.h"
 #include "app/new_database.h"
 #include "app/process.h"
@@ -141,49 +143,66 @@ bool START_PROGRAMA_KUPON(const std::string& kupon1_ini)
 void WRITE_KUPON_INI_SECTION(const std::string& kupon1_ini)
 {
     const WorkingContext& c = proc().ctx;
-    const auto C = [&](const char* key, const std::string& value) {
-        osnovka::INI_WRITE("C", "KUPON", key, value, kupon1_ini);
+    const std::pair<const char*, rt::Value> keys[] = {
+        {"cDatum___startasmene", rt::DTOC(c.datum___startasmene)},
+        {"nBroj___smene", c.broj___smene},
+        {"cGrupa___smene", c.grupa___smene},
+        {"cVreme___startasmene", c.vreme___startasmene},
+        {"cDatum___krajasmene", rt::DTOC(c.datum___krajasmene)},
+        {"cVreme___krajasmene", c.vreme___krajasmene},
+        {"cUuid___smene", c.uuid___smene},
+        {"nBroj___masine", c.broj___masine},
+        {"cOznaka___masine", c.oznaka___masine},
+        {"cNaziv___masine", c.naziv___masine},
+        {"cSifra___masine", c.sifra___masine},
+        {"cBarcod___masine", c.barcod___masine},
+        {"cUuid___masine", c.uuid___masine},
+        {"cSef___ime", c.sef___ime},
+        {"cSef___smene", c.sef___smene},
+        {"cRadnik___ime", c.radnik___ime},
+        {"cRadnik___smene", c.radnik___smene},
+        {"cOznaka___naloga", c.oznaka___naloga},
+        {"cBarcod___naloga", c.barcod___naloga},
     };
-    const auto N = [&](const char* key, double value) {
-        osnovka::INI_WRITE("N", "KUPON", key, value, kupon1_ini);
-    };
-    C("cDatum___startasmene", rt::DTOC(c.datum___startasmene));
-    N("nBroj___smene", c.broj___smene);
-    C("cGrupa___smene", c.grupa___smene);
-    C("cVreme___startasmene", c.vreme___startasmene);
-    C("cDatum___krajasmene", rt::DTOC(c.datum___krajasmene));
-    C("cVreme___krajasmene", c.vreme___krajasmene);
-    C("cUuid___smene", c.uuid___smene);
-    N("nBroj___masine", c.broj___masine);
-    C("cOznaka___masine", c.oznaka___masine);
-    C("cNaziv___masine", c.naziv___masine);
-    C("cSifra___masine", c.sifra___masine);
-    C("cBarcod___masine", c.barcod___masine);
-    C("cUuid___masine", c.uuid___masine);
-    C("cSef___ime", c.sef___ime);
-    C("cSef___smene", c.sef___smene);
-    C("cRadnik___ime", c.radnik___ime);
-    C("cRadnik___smene", c.radnik___smene);
-    C("cOznaka___naloga", c.oznaka___naloga);
-    C("cBarcod___naloga", c.barcod___naloga);
+    // The first key that cannot be written has said why; the others would only repeat it.
+    for (const auto& [key, value] : keys) {
+        if (!osnovka::INI_WRITE(key[0] == 'n' ? "N" : "C", "KUPON", key, value, kupon1_ini))
+            return;
+    }
+}
+
+std::string shift_date_error(const rt::Date& day)
+{
+    const int year = rt::YEAR(rt::DATE());
+    if (rt::YEAR(day) == year)
+        return "";
+    return "Datum smene neispravan - dozvoljena godina je " + std::to_string(year);
+}
+
+ContextCheck check_working_context()
+{
+    const WorkingContext& c = proc().ctx;
+    ContextCheck check;
+    const std::string date = shift_date_error(c.datum___startasmene);
+    if (!date.empty())
+        check.errors += date + ";";
+    if (c.broj___smene != 1 && c.broj___smene != 2 && c.broj___smene != 3) {
+        check.errors += "Broj smene neispravan - oštećenje baze podataka;";
+        check.damaged = true;
+    }
+    if (rt::ALLTRIM(c.oznaka___naloga).empty())
+        check.errors += "Opis ili Oznaka naloga neispravan - opis nije upisan;";
+    if (rt::ALLTRIM(c.barcod___naloga).empty())
+        check.errors += "Barcod proizvodnog naloga neispravan - nije upisan;";
+    return check;
 }
 
 bool KONTROLA_KONFIGURACIONIH_PUBLIC_VARIJABLI(int nn)
 {
-    const WorkingContext& c = proc().ctx;
-    std::string errors;
-    const int year = rt::YEAR(rt::DATE());
-    if (rt::YEAR(c.datum___startasmene) != year)
-        errors += "Datum smene neispravan - dozvoljena godina je " + std::to_string(year) + ";";
-    if (c.broj___smene != 1 && c.broj___smene != 2 && c.broj___smene != 3)
-        errors += "Broj smene neispravan - oštećenje baze podataka;";
-    if (rt::ALLTRIM(c.oznaka___naloga).empty())
-        errors += "Opis ili Oznaka naloga neispravan - opis nije upisan;";
-    if (rt::ALLTRIM(c.barcod___naloga).empty())
-        errors += "Barcod proizvodnog naloga neispravan - nije upisan;";
-    if (nn == 1 && !errors.empty())
-        osnovka::C__GRESKA("G R E Š K E;" + errors, "ISPRAVITI GREŠKE", "", "G1");
-    return errors.empty();
+    const ContextCheck check = check_working_context();
+    if (nn == 1 && !check.errors.empty())
+        osnovka::C__GRESKA("G R E Š K E;" + check.errors, "ISPRAVITI GREŠKE", "", "G1");
+    return check.errors.empty();
 }
 
 void KUPON1_DOCUMENTATION()

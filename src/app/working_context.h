@@ -3,6 +3,8 @@
 // MASHINE.DBF and SMENA.DBF at every start, mirrored into KUPON1.INI section KUPON.
 #include <string>
 
+#include "runtime/date.h"
+
 namespace app {
 
 // Builds app::proc().ctx; true. Ends the program itself (QUIT_QUIT) when MASHINE.DBF
@@ -13,6 +15,20 @@ bool START_PROGRAMA_KUPON(const std::string& kupon1_ini);
 
 // True when the context is usable; nn == 1 shows the errors found in one box.
 bool KONTROLA_KONFIGURACIONIH_PUBLIC_VARIJABLI(int nn);
+
+// What the configuration check finds in app::proc().ctx: its error lines, each ended
+// by ";" ("" when the context is usable), and whether one of them is damage (a shift
+// number outside 1 to 3). A shift date outside the business year and a machine without
+// a work order are choices of the shift panel and are corrected there.
+struct ContextCheck {
+    std::string errors;
+    bool damaged = false;
+};
+ContextCheck check_working_context();
+
+// The business year of the archive: the year of today's date. "" when `day` lies in
+// it, else the check's line "Datum smene neispravan - dozvoljena godina je " + year.
+std::string shift_date_error(const rt::Date& day);
 
 // The 19 keys of section KUPON, in the order they are written.
 void WRITE_KUPON_INI_SECTION(const std::string& kupon1_ini);

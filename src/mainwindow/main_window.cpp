@@ -22,6 +22,7 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/progress.h"
+#include "platform/osnovka/state.h"
 #include "platform/osnovka/temp.h"
 #include "platform/osnovka/window.h"
 #include "platform/osnovkax/geometry.h"
@@ -59,16 +60,21 @@ void read_server_database(app::ProgramState& prog)
     prog.server_database = rt::as_text(osnovka::INI_READ("C", "PODACI", "server_database", prog.kupon1_ini));
 }
 
-// The ticket tables, the working context and its check; ends the program when the
-// context is not usable.
-void prepare_tables_and_context(const app::ProgramState& prog)
+// The ticket tables, the working context and its check. A shift date outside the
+// business year or a machine without a work order was chosen on the shift panel: the
+// check's box says so and the window opens, where the panel corrects it. Only a damaged
+// context ends the program with the instruction for a new database. true when the
+// context passed the check.
+bool prepare_tables_and_context(const app::ProgramState& prog)
 {
     app::KUPON_DBF("KUPON2.DBF", true);
     app::KUPON_DBF("KUPON1.DBF", true);
     app::KUPON_DBF("KUPON0.DBF", true);
     app::START_PROGRAMA_KUPON(prog.kupon1_ini);
     if (app::KONTROLA_KONFIGURACIONIH_PUBLIC_VARIJABLI(1))
-        return;
+        return true;
+    if (!app::check_working_context().damaged)
+        return false;
     osnovka::C_PORUKA("Baza podataka programa ne postoji ili je oštećena.\r"
                       "Mora se formirati nova (inicijalna) baza podataka.\r"
                       "Napravi fajl 'dbfcontrol' i kopiraj ga u folder\r"
@@ -134,8 +140,13 @@ bool GLAVNI_MENI()
     if (rt::FILE_EXISTS(osnovka::GDE_EXE() + "\\dbfcontrol"))
         app::GENERISANJE_NOVE_BAZE();
 
-    prepare_tables_and_context(app::proc().program);
+    // The working-list warning is left out after a box that already said what is wrong:
+    // the check's errors, or a table that was not available while the list was loaded.
+    bool check_working_list = prepare_tables_and_context(app::proc().program);
+    const long notices = osnovka::process().table_notices;
     shifts::START_LISTE_KUPON(false);
+    if (osnovka::process().table_notices != notices)
+        check_working_list = false;
 
     win.xIZLAZ = false;
     app::proc().program.kuponi___ON = false;
@@ -157,10 +168,11 @@ bool GLAVNI_MENI()
                     + osnovka::GDE_VER();
     options.geometry = gui::Geometry{area[2], area[3], area[0], area[1]};
     options.window = &oDlg;
-    options.on_created = [&oDlg, area] {
+    options.on_created = [&oDlg, area, check_working_list] {
         osnovka::SETAPPWINDOW(oDlg);
         gui::set_window_geometry(oDlg, gui::Geometry{area[2], area[3], area[0], area[1]});
-        KUPON1KONTROLA();
+        if (check_working_list)
+            KUPON1KONTROLA();
         osnovka::EC_K("START PROGRAMA...");
     };
     gui::DC_READGUI(GetList, options);

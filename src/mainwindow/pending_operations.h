@@ -31,7 +31,4 @@ void BROWSER_KUPONA_ARHIVA();
 // The built-in short manual.
 void UPUTSTVO();
 
-// The list of the working tickets of one kind ("S", "M", "Z", "P", "G").
-void KUPON1(const std::string& kind);
-
 } // namespace mainwindow

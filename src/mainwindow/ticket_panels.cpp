@@ -9,6 +9,7 @@
 #include "runtime/text.h"
 #include "shifts/list_close.h"
 #include "shifts/list_open.h"
+#include "ticketlists/kind_list.h"
 
 namespace mainwindow {
 
@@ -145,7 +146,7 @@ void kind_buttons(gui::GetList& GetList, const WindowLayout& layout)
         button.when = [] { return app::proc().program.kuponi___ON; };
         const std::string kind = k.kind;
         button.action = [&GetList, kind] {
-            KUPON1(kind);
+            ticketlists::KUPON1(kind);
             gui::DC_GETREFRESH(GetList);
         };
         row += layout.z;

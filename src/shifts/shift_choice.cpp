@@ -5,6 +5,7 @@
 #include "app/process.h"
 #include "app/shift_table.h"
 #include "app/table_open.h"
+#include "app/working_context.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/messages.h"
 #include "registers/orders/orders_picker.h"
@@ -48,6 +49,13 @@ bool IZMENA_BROJA_SMENE(int sbr)
         date = ctx.datum___startasmene;
     if (!is_group(group))
         group = rt::ALLTRIM(ctx.grupa___smene);
+    // The archive holds the lists of its business year only; a date outside it would
+    // fail the configuration check at every later start.
+    const std::string wrong_date = app::shift_date_error(date);
+    if (!wrong_date.empty()) {
+        osnovka::C__GRESKA(wrong_date + ";Izaberite datum smene u toj godini", "DATUM SMENE", "", "G3");
+        return false;
+    }
     if (!app::SMENA_DBF(sbr, group, date))
         return false;
     osnovka::INI_WRITE("N", "SMENA", "obroj_smene", static_cast<double>(sbr), ini);

@@ -6,7 +6,8 @@ namespace shifts {
 
 // Rebuilds SMENA.DBF for shift sbr with the date and group stored by the shift-date and
 // crew-group dialogs (the current shift's date and group where none valid is stored);
-// false when the shift table could not be rebuilt.
+// false when the shift table could not be rebuilt, or after an error box when the date
+// lies outside the archive's business year (nothing is changed then).
 bool IZMENA_BROJA_SMENE(int sbr);
 
 // Makes the machine of button mbr the one this computer works for (FLAG_ in

@@ -133,6 +133,43 @@ TEST_F(StructureUpdate, ATableHeldElsewhereIsNotRebuilt)
     EXPECT_FALSE(rt::FILE_EXISTS("ROBA.XXX"));
 }
 
+// A table that is busy or cannot be created is not damaged: one box says what happened
+// and the program ends without the damaged-table text.
+TEST_F(StructureUpdate, ATableNotAvailableOrNotCreatedEndsWithOneBoxThatSaysSo)
+{
+    make_old();
+    struct Case {
+        const char* file;
+        bool hold;
+        gui::BoxKind kind;
+        const char* first_line;
+    };
+    const Case cases[] = {
+        {"ROBA.DBF", true, gui::BoxKind::TableNotAvailable, "Neuspela kontrola strukture za: ROBA.DBF"},
+        {"NEMA/ROBA.DBF", false, gui::BoxKind::Error, "TABELA NEMA/ROBA.DBF NIJE NAPRAVLJENA"},
+    };
+    for (const Case& c : cases) {
+        for (bool notices : {true, false}) {
+            SCOPED_TRACE(std::string(c.file) + (notices ? " with notices" : " without notices"));
+            gui::Script script;
+            rt::UseOptions opt;
+            opt.alias = "HELD";
+            opt.shared = false;
+            if (c.hold) {
+                ASSERT_TRUE(rt::USE("ROBA", opt));
+            }
+            EXPECT_TRUE(app_test::quits([&] {
+                app::TABLE_READY_OR_END(c.file, parse_structure(kOld), notices, "OŠTEĆENA JE LISTA", "OŠTEĆENA LISTA");
+            }));
+            rt::DBCLOSEALL();
+            ASSERT_EQ(script.boxes().size(), 1u);
+            EXPECT_EQ(script.boxes()[0].kind, c.kind);
+            EXPECT_EQ(script.boxes()[0].lines.at(0), c.first_line);
+        }
+    }
+    EXPECT_EQ(read_rows("ROBA.DBF").size(), 2u);
+}
+
 TEST_F(StructureUpdate, EmptyNameOrListIsAProgrammersError)
 {
     EXPECT_FALSE(app::DBF_CREATE_UPDATE("", parse_structure(kOld)));

@@ -171,6 +171,21 @@ TEST_F(WorkingContext, TheIniSectionMirrorsTheContextInItsOrder)
     EXPECT_EQ(rt::TRIM(rt::as_text(osnovka::INI_READ("C", "KUPON", "cRadnik___ime", ini_))), "RUKOVAOC MAŠINOM");
 }
 
+// KUPON1.INI that cannot be written: the first key's error box says so, the other
+// eighteen keys add nothing.
+TEST_F(WorkingContext, AnIniSectionThatCannotBeWrittenIsSaidOnce)
+{
+    ASSERT_TRUE(app::SMENA_DBF(1, std::string("A")));
+    machines({{1, "WDC-001", true, {}}});
+    fs::create_directories(ini_);   // a folder where the file should be
+    ASSERT_TRUE(app::START_PROGRAMA_KUPON(ini_));
+    long errors = 0;
+    for (const gui::BoxRecord& b : script().boxes())
+        errors += b.kind == gui::BoxKind::Error;
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(rt::ALLTRIM(ctx().oznaka___masine), "WDC-001");
+}
+
 TEST_F(WorkingContext, AMissingShiftTableIsFormedFromGroupA)
 {
     machines({{1, "WDC-001", true, {}}});

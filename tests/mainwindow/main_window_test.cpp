@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/shift_table.h"
+#include "app/ticket_tables.h"
 #include "app/process.h"
 #include "mainwindow/main_window.h"
 #include "platform/gui/dialog.h"
@@ -303,9 +311,10 @@ TEST_F(MainWindow, TicketEntryModeSwapsTheFramesAndEnablesTheKindButtons)
         gui::DC_GETREFRESH("saynalogveliki");
         EXPECT_EQ(d.caption("saynalogveliki"), "Nalog                 NALOG 77");
         EXPECT_EQ(d.caption("saynalogmali"), "Nalog  NALOG 77");
-        // A kind list is not part of this program yet: its notice, then the window as it was.
+        // A kind button opens the list of its kind; leaving it writes the list back.
+        script().on_dialog("RADNI KUPONI (*", [](Dialog& list) { list.press("EXIT"); });
         d.press(kKindG);
-        EXPECT_EQ(script().boxes().back().title, "POSEBNA OPERACIJA");
+        EXPECT_EQ(script().boxes().back().text(), "SNIMLJENO");
         EXPECT_TRUE(app::proc().program.kuponi___ON);
         EXPECT_FALSE(d.enabled("KRAJ"));
         // The arrow changes back like the button: change mode first, then the merge.
@@ -522,17 +531,186 @@ TEST_F(MainWindow, ANewDatabaseRequestIsServedBeforeAnyTicketTable)
     EXPECT_TRUE(script().dialogs().empty());
 }
 
-TEST_F(MainWindow, AContextThatFailsItsCheckEndsTheProgramWithTheInstruction)
+TEST_F(MainWindow, OnlyADamagedContextEndsTheProgramWithTheNewDatabaseInstruction)
 {
-    // A shift of last year: the check fails and the window never opens.
-    ASSERT_TRUE(app::SMENA_DBF(1, std::string("A"), rt::CTOD("14.12.2025")));
+    // A broken shift number is damage: the check's box, the instruction, the end.
+    {
+        rt::UseOptions opt;
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE("SMENA", opt));
+        rt::FIELDPUT("SBR_", 0.0);
+        rt::DBCLOSEAREA();
+    }
     EXPECT_TRUE(app_test::quits([] { mainwindow::GLAVNI_MENI(); }));
     EXPECT_TRUE(script().dialogs().empty());
-    ASSERT_FALSE(script().boxes().empty());
+    ASSERT_GE(script().boxes().size(), 2u);
+    EXPECT_EQ(script().boxes()[script().boxes().size() - 2].title, "ISPRAVITI GREŠKE");
     const gui::BoxRecord& last = script().boxes().back();
     ASSERT_EQ(last.lines.size(), 6u);
     EXPECT_EQ(last.lines.front(), "Baza podataka programa ne postoji ili je oštećena.");
     EXPECT_EQ(last.lines.back(), "program KUPON1.EXE");
+}
+
+// A shift date outside the business year and a machine without a work order are choices
+// of the panel: the check says what is wrong, the window opens and nothing asks for a
+// new database; the panel then corrects the choice.
+TEST_F(MainWindow, AShiftDateOrAMissingOrderChosenOnThePanelOpensTheWindowToCorrectIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> choose;
+        std::string error;
+        std::function<void(Dialog&)> correct;
+    };
+    const std::vector<Case> cases = {
+        {"shift date of the next year",
+         [] { ASSERT_TRUE(app::SMENA_DBF(1, std::string("A"), rt::CTOD("01.01.2027"))); },
+         "Datum smene neispravan - dozvoljena godina je 2026",
+         [](Dialog& d) {
+             EXPECT_TRUE(d.enabled("oDATUM"));
+             d.close();
+         }},
+        {"machine 4 of the demo has no work order", [this] { configure(1, 4); },
+         "Opis ili Oznaka naloga neispravan - opis nije upisan",
+         [](Dialog& d) {
+             // The active machine's order button is there to give it one.
+             EXPECT_TRUE(d.enabled(order(4)));
+             d.close();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        configure(2, 3);
+        c.choose();
+        const std::size_t before = script().boxes().size();
+        bool opened = false;
+        EXPECT_FALSE(app_test::quits([&] {
+            run([&](Dialog& d) {
+                opened = true;
+                c.correct(d);
+            });
+        }));
+        EXPECT_TRUE(opened);
+        std::vector<std::string> titles;
+        for (std::size_t i = before; i < script().boxes().size(); ++i) {
+            const gui::BoxRecord& b = script().boxes()[i];
+            titles.push_back(b.title);
+            EXPECT_EQ(b.text().find("dbfcontrol"), std::string::npos) << b.text();
+            if (b.title == "ISPRAVITI GREŠKE") {
+                EXPECT_NE(b.text().find(c.error), std::string::npos) << b.text();
+            }
+        }
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), "ISPRAVITI GREŠKE"), 1);
+        // The check's box has said what is wrong; no second warning about the list.
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), "ZADATA JE NOVA NEPOSTOJEĆA SMENA"), 0);
+    }
+}
+
+// Stepping the shift date past 31.12 and pressing a shift button: the date is refused
+// where it is chosen and the shift stays as it was.
+TEST_F(MainWindow, AShiftDateOfTheNextYearIsRefusedWhenTheShiftIsChosen)
+{
+    run([&](Dialog& d) {
+        script().on_dialog("DATUM SMENE", [](Dialog& dialog) {
+            for (int day = 14; day <= 31; ++day)
+                dialog.press("5");
+            EXPECT_EQ(dialog.text("NEW_DATUM_SMENE"), "01.01.2027");
+            dialog.press("OK");
+        });
+        d.press("oDATUM");
+        d.press("SMENA 1");
+    });
+    long refused = 0;
+    for (const gui::BoxRecord& b : script().boxes())
+        refused += b.kind == gui::BoxKind::Error && b.title == "DATUM SMENE"
+                   && b.lines.at(0) == "Datum smene neispravan - dozvoljena godina je 2026";
+    EXPECT_EQ(refused, 1);
+    // The next start finds the shift as it was and opens the window without a word.
+    const std::size_t before = script().boxes().size();
+    run([&](Dialog& d) {
+        EXPECT_EQ(ctx().broj___smene, 2);
+        EXPECT_EQ(rt::DTOC(ctx().datum___startasmene), today_text());
+        d.close();
+    });
+    for (std::size_t i = before; i < script().boxes().size(); ++i)
+        EXPECT_NE(script().boxes()[i].title, "ISPRAVITI GREŠKE");
+}
+
+// Another program holding a table of the data folder open (shared or exclusive) until
+// the end of the scope.
+class HeldElsewhere {
+public:
+    HeldElsewhere(const std::string& table, bool shared)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(release_) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            rt::UseOptions opt;
+            opt.shared = shared;
+            char ok = rt::USE(table, opt) ? 'y' : 'n';
+            (void)!::write(ready[1], &ok, 1);
+            char c;
+            (void)!::read(release_[0], &c, 1);
+            ::_exit(0);
+        }
+        char ok = 'n';
+        (void)!::read(ready[0], &ok, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        holding_ = ok == 'y';
+    }
+    ~HeldElsewhere()
+    {
+        char c = 'x';
+        (void)!::write(release_[1], &c, 1);
+        ::waitpid(pid_, nullptr, 0);
+        ::close(release_[0]);
+        ::close(release_[1]);
+    }
+    bool holding() const { return holding_; }
+
+private:
+    pid_t pid_ = 0;
+    int release_[2] = {-1, -1};
+    bool holding_ = false;
+};
+
+// A table that is not available is said once, by its notice: no damaged-archive box
+// follows it at the start, and no warning that the shift does not exist when the list
+// could not be loaded.
+TEST_F(MainWindow, AnArchiveHeldElsewhereIsSaidOnceByItsNotice)
+{
+    for (const char* table : {"KUPON2.DBF", "KUPON1.DBF", "KUPON0.DBF"})
+        app_test::make_table(table, app::KUPON_STRUCTURE());
+    const auto notices = [&] {
+        long n = 0;
+        for (const gui::BoxRecord& b : script().boxes())
+            n += b.kind == gui::BoxKind::TableNotAvailable;
+        return n;
+    };
+    {
+        // Exclusive: the start cannot even check the table and ends after the notice.
+        HeldElsewhere other("KUPON2", false);
+        ASSERT_TRUE(other.holding());
+        EXPECT_TRUE(app_test::quits([] { mainwindow::GLAVNI_MENI(); }));
+        EXPECT_EQ(notices(), 1);
+        EXPECT_FALSE(shown("OŠTEĆENA ARHIVA KUPONA"));
+        EXPECT_TRUE(script().dialogs().empty());
+    }
+    {
+        // Shared: the tables check out, the list cannot be looked up in the archive.
+        HeldElsewhere other("KUPON2", true);
+        ASSERT_TRUE(other.holding());
+        long before_window = -1;
+        run([&](Dialog& d) {
+            before_window = notices();
+            d.close();
+        });
+        EXPECT_EQ(before_window, 2);
+        EXPECT_FALSE(shown("ZADATA JE NOVA NEPOSTOJEĆA SMENA"));
+    }
 }
 
 } // namespace

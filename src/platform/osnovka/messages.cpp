@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/gui/boxes.h"
+#include "platform/osnovka/state.h"
 #include "runtime/errhandler.h"
 #include "runtime/text.h"
 
@@ -81,6 +82,7 @@ void S_NET(const std::string& description)
     box.lines.push_back("PODACI NISU DOSTUPNI: TABELU KORISTI DRUGI PROGRAM ILI RAČUNAR,");
     box.lines.push_back("ILI JE MREŽA PREKINUTA. POKUŠAJTE PONOVO.");
     box.title = "PODACI NISU DOSTUPNI";
+    ++process().table_notices;
     gui::show_box(box);
 }
 

@@ -1,0 +1,169 @@
+#include "ticketlists/compact_card.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "app/keyboard.h"
+#include "app/process.h"
+#include "platform/gui/dialog.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/window.h"
+#include "platform/osnovkax/geometry.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+#include "ticketlists/kind_captions.h"
+#include "ticketlists/toolbar_button.h"
+
+namespace ticketlists {
+
+namespace {
+
+struct Row {
+    const char* label;
+    const char* field;
+};
+
+const Row kCommon[] = {
+    {"Nalog: oznaka", "PRO_NALO_"},           {"Nalog: barkod", "PRO_NAL_"},
+    {"Šef smene: barkod", "SEF_SME_"},        {"Šef smene: ime", "SEF_NAME_"},
+    {"Rukovalac mašinom: barkod", "RAD_NIK_"}, {"Rukovalac mašinom: ime", "RAD_NAME_"},
+};
+const Row kMaterial[] = {
+    {"Artikal: šifra", "MAT_ID_"},
+    {"Artikal: barkod", "MAT_BAR_"},
+    {"Artikal: naziv", "MAT_NAME_"},
+    {"Artikal: jedinica mere", "MAT_MER_"},
+    {"Artikal: primljena količina", "MAT_QTU_"},
+    {"Artikal: utrošena količina", "MAT_QTI_"},
+    {"Artikal: preostala količina", "MAT_QTO_"},
+    {"Artikal: datum ulaza na mašinu", "MAT_DATE_"},
+    {"Artikal: vreme ulaza na mašinu", "MAT_TIME_"},
+};
+const Row kProduct[] = {
+    {"Artikal: šifra", "MAT_ID_"},
+    {"Artikal: barkod", "MAT_BAR_"},
+    {"Artikal: naziv", "MAT_NAME_"},
+    {"Artikal: jedinica mere", "MAT_MER_"},
+    {"Artikal: proizvedena količina", "MAT_QTU_"},
+    {"Artikal: neupotrebljivo-škart", "MAT_QTO_"},
+    {"Artikal: datum izlaza sa mašine", "MAT_DATE_"},
+    {"Artikal: vreme izlaza sa mašine", "MAT_TIME_"},
+};
+const Row kOperation[] = {
+    {"Operacija: šifra", "MAT_ID_"},
+    {"Operacija: barkod", "MAT_BAR_"},
+    {"Operacija: naziv", "MAT_NAME_"},
+    {"Operacija: datum starta", "MAT_DATE_"},
+    {"Operacija: vreme starta", "MAT_TIME_"},
+    {"Operacija: datum završetka", "MAT_DATO_"},
+    {"Operacija: vreme završetka", "MAT_TIMO_"},
+};
+
+struct CompactCard {
+    gui::GetList GetList;
+    double xx = 0;
+    int rows = 0;
+    std::string alias;   // the work area current at the call
+};
+
+template <std::size_t N>
+void rows(CompactCard& c, const Row (&list)[N])
+{
+    for (const Row& r : list) {
+        c.xx += c.rows == 0 ? 2.5 : 2;
+        gui::Element& label = gui::DC_GETTEMPLATE(c.GetList, gui::DCSAYGET);
+        label.row = c.xx;
+        label.col = 3;
+        label.caption = r.label;
+        if (c.rows % 2 == 1)
+            label.colors = [] { return gui::ColorPair{1, 0}; };   // belo
+        gui::Element& field = gui::DC_GETTEMPLATE(c.GetList, gui::DCGET);
+        field.row = c.xx;
+        field.col = 36;
+        field.width = 80;
+        field.height = 1;
+        field.id = gui::DC_GETIDDEFAULT(r.field);
+        field.link = gui::DC_GETANCHORCB(c.alias, r.field);
+        ++c.rows;
+    }
+}
+
+bool kind_in(const std::string& kind, const std::string& set)
+{
+    return kind.size() == 1 && set.find(kind) != std::string::npos;
+}
+
+} // namespace
+
+bool KUPON___CARD_EDIT(bool lEdit)
+{
+    CompactCard c;
+    c.alias = rt::ALIAS();
+    // The main window's area stands for the desktop the card is centred on.
+    const std::array<int, 4> desk = osnovkax::APP__WIN__CREATE("EXPRESSCRT", "WINMENU", 1350, 720);
+    const int height = std::min(769, desk[1]);
+    const std::array<int, 2> pos = osnovka::GORELEVOPOS({836, height}, {desk[0], desk[1]}, {desk[2], desk[3]});
+    const std::string kind = rt::as_text(rt::FIELDGET("ZNAK_"));
+    const std::string caption = ZNAKOPIS(kind);
+    if (lEdit && rt::as_logical(rt::FIELDGET("FLAG_"))) {
+        osnovka::C__GRESKA("Ne može se editovati obrisani kupon;" + rt::ALLTRIM(rt::as_text(rt::FIELDGET("MAT_NAME_"))) +
+                               ";",
+                           "STOP", "", "A");
+        return false;
+    }
+    const app::ProgramStyle& style = app::proc().program.style;
+
+    gui::Element& heading = gui::DC_GETTEMPLATE(c.GetList, gui::DCSAYGET);
+    heading.col = 3;
+    heading.font = gui::Font("14.Verdana Bold");
+    heading.colors = gui::ColorPair{10, gui::kNoColor};
+    heading.caption = "KUPON " + caption;
+
+    rows(c, kCommon);
+    if (kind_in(kind, "SM"))
+        rows(c, kMaterial);
+    if (kind_in(kind, "PG"))
+        rows(c, kProduct);
+    if (kind_in(kind, "ZBE"))
+        rows(c, kOperation);
+
+    c.xx += 2.5;
+    gui::Element& bar = gui::DC_GETTEMPLATE(c.GetList, gui::DCTOOLBAR);
+    bar.id = "oToolBar";
+    bar.row = c.xx;
+    bar.col = 3;
+    bar.width = 90;
+    bar.height = 3;
+    bar.font = osnovka::FONT_CODEPAGE(14, "Verdana", 238, true);
+    bar.button_width = 90.0 / 4;
+    bar.button_height = 3;
+    const auto button = [&](const char* text, gui::Action action) {
+        toolbar_button(c.GetList, style.base, text, std::move(action)).id = text;
+    };
+    button("TASTATURA", [] { app::TASTATURA(); });
+    button("EXIT", [&c] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, c.GetList); });
+
+    gui::Window oDlg;
+    gui::DialogOptions options;
+    options.title = "KUPON (KARTICA OPERACIJE)";
+    options.geometry = gui::Geometry{pos[0], pos[1], 836, height};
+    options.font = gui::Font("8.Helv");
+    options.label_font = gui::Font("14.Archivo Narrow Bold");
+    options.get_font = gui::Font("16.Consolas Bold");
+    options.protect = [lEdit] { return !lEdit; };
+    options.focus = "EXIT";
+    options.window = &oDlg;
+    options.on_created = [&oDlg] { osnovka::SETAPPWINDOW(oDlg); };
+    {
+        rt::AreaKeeper keep;
+        const std::uint32_t record = rt::RECNO();
+        gui::DC_READGUI(c.GetList, options);
+        rt::SELECT(c.alias);
+        rt::DBGOTO(record);
+    }
+    c.GetList.clear();
+    return true;
+}
+
+} // namespace ticketlists

@@ -1,0 +1,67 @@
+#include "ticketlists/kind_captions.h"
+
+#include <vector>
+
+#include "platform/osnovka/messages.h"
+#include "runtime/workarea.h"
+
+namespace ticketlists {
+
+namespace {
+
+// The fields of the previous record written into the current one.
+void copy_from_previous(const std::vector<std::string>& fields)
+{
+    const std::uint32_t here = rt::RECNO();
+    rt::DBSKIP(-1);
+    std::vector<rt::Value> values;
+    for (const std::string& f : fields)
+        values.push_back(rt::FIELDGET(f));
+    rt::DBGOTO(here);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        rt::FIELDPUT(fields[i], values[i]);
+}
+
+} // namespace
+
+std::string kind_caption(const std::string& ZNAK)
+{
+    if (ZNAK == "S")
+        return "(S) SIROVINE I REPROMATERIJAL";
+    if (ZNAK == "M")
+        return "(M) MATERIJAL POTROŠNI I OSTALI";
+    if (ZNAK == "Z")
+        return "(Z) ZASTOJ-KVAR-OPRAVKA-OSTALO";
+    if (ZNAK == "P")
+        return "(P) POLUPROIZVOD";
+    if (ZNAK == "G")
+        return "(G) GOTOV PROIZVOD";
+    return "";
+}
+
+std::string ZNAKOPIS(const std::string& ZNAK)
+{
+    const std::string caption = kind_caption(ZNAK);
+    if (caption.empty())
+        osnovka::C__GRESKA("Javiti programeru");
+    return caption;
+}
+
+long UKUPNO_KUPONA_BEZ_DELETED()
+{
+    long count = 0;
+    rt::DBGOTOP();
+    while (!rt::EOF_()) {
+        if (!rt::as_logical(rt::FIELDGET("FLAG_")))
+            ++count;
+        rt::DBSKIP(1);
+    }
+    rt::DBGOBOTTOM();
+    return count;
+}
+
+void KOPIRAJ_SEF() { copy_from_previous({"SEF_ID_", "SEF_NAME_", "SEF_SME_"}); }
+void KOPIRAJ_RAD() { copy_from_previous({"RAD_ID_", "RAD_NAME_", "RAD_NIK_"}); }
+void KOPIRAJ_NAL() { copy_from_previous({"PRO_NAL_"}); }
+
+} // namespace ticketlists

@@ -1,0 +1,29 @@
+#pragma once
+// The scratch copy of one ticket kind: KUPON0.DBF (alias RAD1, exclusive, index KUPON0
+// on ZUVA_) filled from the working list KUPON1.DBF, and written back into it by UUID_.
+#include <string>
+
+namespace ticketlists {
+
+// Replaces KUPON0.DBF with an empty table of the working list's structure, opens it
+// exclusive under RAD1 in the lowest free work area (current on return), appends the
+// working tickets whose ZNAK_ is `kind` (deleted ones too) and orders it by ZUVA_ from
+// its first ticket. false after the notice "GRUPA KUPONA" (working list refused) or
+// "VRSTA KUPONA" (scratch table refused); no scratch area is left open then.
+bool copy_out(const std::string& kind);
+
+// One attempt to write every RAD1 ticket, in ZUVA_ order, into the record of KUPON1.DBF
+// with its UUID_ (the first such in record order), or into an appended record when the
+// working list has none. The working list is opened shared and the records written are
+// locked, so the tickets another program adds meanwhile stay. RAD1 stays open. false
+// (nothing written over) when the working list or one of its records cannot be had.
+bool write_back_once();
+
+// The write-back when the list closes: "SNIMLJENO" on success. A refused working list
+// shows "GRUPA KUPONA - OŠTEĆENJE PODATAKA" and offers another attempt; on a final
+// refusal the scratch table is kept as a dated copy "KUPON0_yyyymmdd_hhmmss.DBF" and the
+// user told where. Either way RAD1 is closed and `caller_area` selected again. true
+// when written.
+bool write_back(int caller_area);
+
+} // namespace ticketlists
