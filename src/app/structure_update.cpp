@@ -1,6 +1,9 @@
 #include "app/structure_update.h"
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "app/table_swap.h"
 #include "platform/osnovka/messages.h"
@@ -67,6 +70,14 @@ bool fill_new_table(const RebuildFiles& f, const rt::Structure& list, const std:
     return ok;
 }
 
+// A digest of a file's bytes, to see whether it was written in between.
+std::size_t content_digest(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::hash<std::string>{}(bytes);
+}
+
 } // namespace
 
 StruCompare DC_ISSTRU(const rt::Structure& list, bool exact)
@@ -121,9 +132,13 @@ bool STRUCTURE_UPDATE(const std::string& file, const rt::Structure& list, const 
         return false;
     const std::uint32_t records = rt::RECCOUNT();
     rt::DBCLOSEAREA();
+    // Another program may write the table between here and the swap; the swap then refuses
+    // rather than leave those writes in the old file.
+    const std::size_t before = content_digest(f.source);
     osnovka::EC_P(rt::UPPER(file));
     const bool ok = fill_new_table(f, list, engine, records)
-                    && SWAP_IN_TABLE(f.fresh.string(), f.source.string(), f.copy.string());
+                    && SWAP_IN_TABLE(f.fresh.string(), f.source.string(), f.copy.string(),
+                                     [&] { return content_digest(f.copy) == before; });
     if (!ok)
         rt::FERASE(f.fresh.string());
     osnovka::EC_K();

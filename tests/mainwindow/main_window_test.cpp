@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <stdexcept>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/shift_table.h"
 #include "app/ticket_tables.h"
@@ -18,6 +14,7 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/shifts_fixture.h"
 #include "window_fixture.h"
 
 namespace {
@@ -636,47 +633,6 @@ TEST_F(MainWindow, AShiftDateOfTheNextYearIsRefusedWhenTheShiftIsChosen)
         EXPECT_NE(script().boxes()[i].title, "ISPRAVITI GREŠKE");
 }
 
-// Another program holding a table of the data folder open (shared or exclusive) until
-// the end of the scope.
-class HeldElsewhere {
-public:
-    HeldElsewhere(const std::string& table, bool shared)
-    {
-        int ready[2];
-        if (::pipe(ready) != 0 || ::pipe(release_) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            rt::UseOptions opt;
-            opt.shared = shared;
-            char ok = rt::USE(table, opt) ? 'y' : 'n';
-            (void)!::write(ready[1], &ok, 1);
-            char c;
-            (void)!::read(release_[0], &c, 1);
-            ::_exit(0);
-        }
-        char ok = 'n';
-        (void)!::read(ready[0], &ok, 1);
-        ::close(ready[0]);
-        ::close(ready[1]);
-        holding_ = ok == 'y';
-    }
-    ~HeldElsewhere()
-    {
-        char c = 'x';
-        (void)!::write(release_[1], &c, 1);
-        ::waitpid(pid_, nullptr, 0);
-        ::close(release_[0]);
-        ::close(release_[1]);
-    }
-    bool holding() const { return holding_; }
-
-private:
-    pid_t pid_ = 0;
-    int release_[2] = {-1, -1};
-    bool holding_ = false;
-};
-
 // A table that is not available is said once, by its notice: no damaged-archive box
 // follows it at the start, and no warning that the shift does not exist when the list
 // could not be loaded.
@@ -692,7 +648,7 @@ TEST_F(MainWindow, AnArchiveHeldElsewhereIsSaidOnceByItsNotice)
     };
     {
         // Exclusive: the start cannot even check the table and ends after the notice.
-        HeldElsewhere other("KUPON2", false);
+        shifts_test::OtherProgram other("KUPON2", false);
         ASSERT_TRUE(other.holding());
         EXPECT_TRUE(app_test::quits([] { mainwindow::GLAVNI_MENI(); }));
         EXPECT_EQ(notices(), 1);
@@ -701,7 +657,7 @@ TEST_F(MainWindow, AnArchiveHeldElsewhereIsSaidOnceByItsNotice)
     }
     {
         // Shared: the tables check out, the list cannot be looked up in the archive.
-        HeldElsewhere other("KUPON2", true);
+        shifts_test::OtherProgram other("KUPON2", true);
         ASSERT_TRUE(other.holding());
         long before_window = -1;
         run([&](Dialog& d) {

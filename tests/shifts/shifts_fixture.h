@@ -30,10 +30,11 @@ inline std::string text(const rt::Value& v) { return rt::as_text(v); }
 inline std::string trimmed(const rt::Value& v) { return rt::ALLTRIM(rt::as_text(v)); }
 inline rt::Date date(const char* yyyymmdd) { return rt::STOD(yyyymmdd); }
 
-// Another program holding a table of the data folder open exclusive until it is ended.
+// Another program holding a table of the data folder open (exclusive unless `shared`)
+// until it is ended.
 class OtherProgram {
 public:
-    explicit OtherProgram(const std::string& table)
+    explicit OtherProgram(const std::string& table, bool shared = false)
     {
         int ready[2];
         if (::pipe(ready) != 0 || ::pipe(release_) != 0)
@@ -41,7 +42,7 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             rt::UseOptions opt;
-            opt.shared = false;
+            opt.shared = shared;
             char ok = rt::USE(table, opt) ? 'y' : 'n';
             (void)!::write(ready[1], &ok, 1);
             char c;
