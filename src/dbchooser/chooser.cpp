@@ -41,6 +41,8 @@ void DATABASE_CHANGE()
         radio.caption = std::string("Baza podataka ") + roots[k - 1];
         radio.row = k;
         radio.col = 1;
+        radio.width = 30;   // sized for the caption: the pack's default would cut it
+        radio.height = 1;
         radio.font = "10.Consolas Bold";
         radio.link = gui::link(nT);
         radio.radio_value = k;

@@ -20,11 +20,14 @@ namespace {
 // The dialog's own values, alive while it runs.
 struct ConfigDialog {
     gui::GetList GetList;
-    const double Bduz = 40, Bsir = 1.2, y = 41, z = 1.2;
-    double x = 5.4;
+    // The stack starts near the window's corner (columns from 1, rows from 0.4): from row
+    // 5.4 and column 41 the dialog would not fit a 768-pixel-high screen.
+    const double Bduz = 40, Bsir = 1.2, y = 1, z = 1.2;
+    double x = 0.4;
     const double zz = Bduz / 5;
     const gui::Font ofo = "11.Archivo Narrow";
     const gui::Font ofb = "11.Archivo Narrow Bold";
+    const gui::Font heading = "9.Archivo Narrow Bold";   // the headings' captions fit their 40 cells
     const gui::Font off = "14.Verdana Bold";
     const gui::Pointer aCUR = gui::Pointer::Hand;   // the dialog's own pointer
 
@@ -63,7 +66,7 @@ void KUPON_PRENOS_CFG()
     osnovkax::HELP_EXIT();
     FolderSet& f = proc().folders;
 
-    gui::Element& office = d.button(d.x, d.y, d.Bduz, d.Bsir, d.ofb);
+    gui::Element& office = d.button(d.x, d.y, d.Bduz, d.Bsir, d.heading);
     office.caption = "CENTRALNI RAČUNAR " + osnovka::NET_NAME();
     office.action = [&GetList] {
         OFFICE_FOLDER(GetList);
@@ -76,7 +79,7 @@ void KUPON_PRENOS_CFG()
               [R] { OPIS(R); });
     }
     d.x += d.z + 0.5;
-    gui::Element& production = d.button(d.x, d.y, d.Bduz, d.Bsir, d.ofb);
+    gui::Element& production = d.button(d.x, d.y, d.Bduz, d.Bsir, d.heading);
     production.caption = "POGONSKI RAČUNARI PRODUCTION-KUPON";
     production.action = [] {
         osnovka::C__PROCITAJ("Za svaki pogonski KUPON računar;od broja R1 do broja R10;mora se zadati folder programa");
@@ -97,7 +100,8 @@ void KUPON_PRENOS_CFG()
     help.caption = p.b_hlp;
     help.key = gui::K_F1;
     help.action = [] { TXT_uputstvo_za_rad(); };
-    gui::Element& defaults = d.button(d.x, d.y + d.Bduz / 3, d.Bduz / 3, d.Bsir + 1, p.style.of3);
+    // Its two words do not fit a third of the row in the style set's third font.
+    gui::Element& defaults = d.button(d.x, d.y + d.Bduz / 3, d.Bduz / 3, d.Bsir + 1, d.ofb);
     defaults.caption = "DEFAULT;FOLDERI";
     defaults.action = [&GetList] {
         R_DEFAULT(nullptr);

@@ -101,6 +101,9 @@ bool GLAVNI_MENI(const std::optional<std::string>& OBJEKTI__IZMENA, const std::o
     text.colors = gui::ColorPair{p.style.co1, gui::kNoColor};
 
     const double Dduzina = 40, Dsirina = 3;
+    // The large buttons start in the plain one of the two fonts that the focus switches
+    // between: the style set's third font (16-point Consolas) does not fit their captions.
+    const gui::Font large = "11.Archivo Narrow";
     // A button of the window: focus handlers, pointer, object variable.
     auto button = [&](const std::string& id, double row, double col, double width) -> gui::Element& {
         gui::Element& e = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTON);
@@ -125,19 +128,19 @@ bool GLAVNI_MENI(const std::optional<std::string>& OBJEKTI__IZMENA, const std::o
 
     gui::Element& cfg = button("oFokus", 4, 0, Dduzina);
     cfg.caption = "Podesi slanje i prijem podataka;Office računar -- Kupon računari";
-    cfg.font = p.style.of3;
+    cfg.font = large;
     cfg.when = [lButton] { return lButton; };
     cfg.action = then_back("oFokus", KUPON_PRENOS_CFG);
 
     gui::Element& send = button("oSlanje", 8, 0, Dduzina);
     send.caption = "Slanje fajlova iz centralnog office računara;u kupon računare u proizvodnom pogonu";
-    send.font = p.style.of3;
+    send.font = large;
     send.when = [lButton] { return lButton; };
     send.action = then_back("oSlanje", KUPON_PRENOS_SLANJE);
 
     gui::Element& receive = button("oPrijem", 11, 0, Dduzina);
     receive.caption = "Prijem fajlova u centralni office računar;iz kupon računara u proizvodnom pogonu";
-    receive.font = p.style.of3;
+    receive.font = large;
     receive.when = [lButton] { return lButton; };
     receive.action = then_back("oPrijem", KUPON_PRENOS_PRIJEM);
 

@@ -47,9 +47,11 @@ void run_dialog(const DirectionTexts& t)
     const gui::Font ofo = "11.Archivo Narrow";
     const gui::Font ofb = "11.Archivo Narrow Bold";
     const gui::Font off = "14.Verdana Bold";
-    const double Bduz = 40, Bsir = 1.2, y = 41, z = 1.2;
+    // The column starts near the window's corner (column 1, row 0.4) rather than at
+    // column 41, row 5.4, which only left an empty band above and left of it.
+    const double Bduz = 40, Bsir = 1.2, y = 1, z = 1.2;
     const double zz = Bduz / 5;
-    double x = 5.4;
+    double x = 0.4;
 
     gui::Element& title = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTON);
     title.caption = t.heading;
