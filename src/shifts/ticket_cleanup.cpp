@@ -91,7 +91,8 @@ void UKLONI_OBRISANE_KUPONE()
 
 void PROMENA_SLOVA()
 {
-    const std::string converter = osnovka::GDE_SAM() + "\\xfont.exe";
+    // From the program folder: the data folder is shared and every terminal can write it.
+    const std::string converter = osnovka::GDE_EXE() + "\\xfont.exe";
     const auto local = osnovka::MAP_PATH(converter);
     if (!local || !rt::FILE_EXISTS(local->string())) {
         osnovka::C__GRESKA("Nema programa:;" + converter);

@@ -7,7 +7,7 @@ namespace shifts {
 // year archive, when the archive holds any; tells the outcome in message boxes.
 void UKLONI_OBRISANE_KUPONE();
 
-// Runs the letter converter xfont.exe of the data folder with the argument "1", waits
+// Runs the letter converter xfont.exe of the program folder with the argument "1", waits
 // for it, then shows its log xfontlog.txt of the program folder in the text editor.
 void PROMENA_SLOVA();
 

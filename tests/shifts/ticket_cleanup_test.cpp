@@ -77,7 +77,7 @@ TEST_F(CleanupTest, MissingConverterNamesThePathLookedFor)
     shifts::PROMENA_SLOVA();
     ASSERT_EQ(titles(gui::BoxKind::Error).size(), 1u);
     EXPECT_EQ(script().boxes()[0].lines.at(0), "Nema programa:");
-    EXPECT_EQ(script().boxes()[0].lines.at(1), osnovka::GDE_SAM() + "\\xfont.exe");
+    EXPECT_EQ(script().boxes()[0].lines.at(1), osnovka::GDE_EXE() + "\\xfont.exe");
 }
 
 // A small program that writes its arguments, one a line, into `out`.
@@ -97,13 +97,16 @@ std::string file_text(const fs::path& p)
 
 TEST_F(CleanupTest, ConverterAndEditorGetTheirArgumentsAsTheyAre)
 {
-    fake_program(data_ / "xfont.exe", root_ / "xfont.args");
+    fake_program(program_ / "xfont.exe", root_ / "xfont.args");
+    // A converter put into the shared data folder is never started.
+    fake_program(data_ / "xfont.exe", root_ / "planted.args");
     fake_program(root_ / "editor; rm -rf x", root_ / "editor.args");
     std::string error;
     ASSERT_TRUE(osnovka::ini_put(osnovka::OSNOVKA_INI(), "SISTEM", "editor", (root_ / "editor; rm -rf x").string(),
                                  error)) << error;
     shifts::PROMENA_SLOVA();
     EXPECT_EQ(file_text(root_ / "xfont.args"), "1\n");
+    EXPECT_FALSE(fs::exists(root_ / "planted.args"));
     const std::string logged = file_text(root_ / "editor.args");
     EXPECT_EQ(logged, (program_ / "xfontlog.txt").string() + "\n");
     EXPECT_TRUE(script().boxes().empty());
