@@ -6,6 +6,7 @@
 #include "app/crew_slots.h"
 #include "app/process.h"
 #include "app/table_open.h"
+#include "app/table_swap.h"
 #include "app/ticket_tables.h"
 #include "platform/kit/kit.h"
 #include "platform/osnovka/messages.h"
@@ -37,6 +38,8 @@ namespace shifts {
 namespace {
 
 const char* const kCopy = "KUPON2COPY.DBF";
+// The year being generated, until it is complete and takes the archive's place.
+const char* const kFresh = "KUPON2.GEN";
 
 std::string number_text(double n) { return rt::ALLTRIM(rt::STR(n, 12, 0)); }
 
@@ -110,11 +113,16 @@ std::vector<DemoRegister> demo_registers()
     };
 }
 
-// "SP_ROBE.DBF" -> "SP_ROBE_20250310_142501.DBF".
+// "SP_ROBE.DBF" -> "SP_ROBE_20250310_142501.DBF"; a copy of that name made earlier in
+// the same second is kept: "SP_ROBE_20250310_142501_2.DBF" and so on.
 std::string dated_copy_name(const std::string& file)
 {
-    const std::string stem = file.substr(0, file.find('.'));
-    return stem + "_" + rt::DTOS(rt::DATE()) + "_" + rt::STRTRAN(rt::TIME(), ":", "") + ".DBF";
+    const std::string stem = file.substr(0, file.find('.')) + "_" + rt::DTOS(rt::DATE()) + "_"
+                             + rt::STRTRAN(rt::TIME(), ":", "");
+    std::string name = stem + ".DBF";
+    for (int n = 2; rt::FILE_EXISTS(name); ++n)
+        name = stem + "_" + std::to_string(n) + ".DBF";
+    return name;
 }
 
 // Every register that exists is kept as a dated copy before the demo registers replace
@@ -188,20 +196,24 @@ bool merge_left_over_tickets(const std::string& title)
     return false;
 }
 
+// KUPON2COPY.DBF is replaced at every generation; the dated copy keeps each archive
+// saved, so a second generation does not lose the first one's.
 bool save_archive_copy(const std::string& title)
 {
     if (!rt::FILE_EXISTS("KUPON2.DBF"))
         return true;
+    const std::string dated = dated_copy_name("KUPON2.DBF");
     osnovka::EC_P();
-    const std::uintmax_t bytes = kit::FILECOPY("KUPON2.DBF", kCopy);
+    const bool copied = kit::FILECOPY("KUPON2.DBF", dated) != 0 && kit::FILECOPY("KUPON2.DBF", kCopy) != 0;
     osnovka::EC_K();
-    if (bytes == 0) {
+    if (!copied) {
         osnovka::C__GRESKA("KOPIJA ARHIVE KUPONA NIJE NAPRAVLJENA;" + rt::last_error()
                                + ";ARHIVA KUPONA NIJE FORMIRANA",
                            title, "", "G3");
         return false;
     }
-    osnovka::C__PROCITAJ("Stara arhiva kupona kopirana je i sačuvana;u fajlu: ;KUPON2COPY.DBF;",
+    osnovka::C__PROCITAJ("Stara arhiva kupona kopirana je i sačuvana;u fajlu: ;KUPON2COPY.DBF;i u fajlu: ;" + dated
+                             + ";",
                          "NAPRAVLJENA JE KOPIJA", "", "G3");
     return true;
 }
@@ -271,17 +283,54 @@ bool open_machines_for_fill()
     return true;
 }
 
-bool open_empty_archive()
+// The archive held exclusive while the year is generated (no other terminal stores a
+// list into it meanwhile), and the new year's table under the alias KUPON2. false after
+// the notice or the error box; nothing is left open then.
+bool open_archive_and_fresh_table(int& archive, int& fresh)
 {
-    if (!open_archive("ARHIVA KUPONA"))
+    if (!app::USE_OR_NOTICE("KUPON2", "ARHIVA", false, "ARHIVA KUPONA"))
         return false;
-    if (!rt::ZAP()) {
+    archive = rt::SELECT();
+    rt::FERASE(kFresh);   // what an interrupted generation left
+    if (!rt::DBCREATE(kFresh, app::KUPON_STRUCTURE())) {
         write_failed("ARHIVA KUPONA", rt::last_error());
-        rt::DBCLOSEAREA();
+        closed_cleanly(close_areas({archive}), "ARHIVA KUPONA");
         return false;
     }
-    rt::DBCOMMIT();
+    if (!app::USE_OR_NOTICE(kFresh, "KUPON2", false, "ARHIVA KUPONA")) {
+        closed_cleanly(close_areas({archive}), "ARHIVA KUPONA");
+        rt::FERASE(kFresh);
+        return false;
+    }
+    fresh = rt::SELECT();
     return true;
+}
+
+// The complete year takes the archive's place; the archive as it stood becomes
+// KUPON2COPY.DBF (the byte copy made before, with any list stored since). "" or the
+// reason it failed (the archive is then as it was).
+std::string put_year_in_place()
+{
+    if (app::SWAP_IN_TABLE(kFresh, "KUPON2.DBF", kCopy))
+        return "";
+    return rt::last_error();
+}
+
+// Empties the working list KUPON1.DBF; false after the notice or the error box when it
+// cannot be had exclusive or emptied.
+bool empty_working_list(const std::string& title)
+{
+    if (!rt::FILE_EXISTS("KUPON1.DBF"))
+        return true;
+    rt::AreaKeeper keep;
+    if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", false, "RADNA LISTA KUPONA"))
+        return false;
+    const int working = rt::SELECT();
+    if (!rt::ZAP()) {
+        write_failed_closing(title, rt::last_error(), {working});
+        return false;
+    }
+    return closed_cleanly(close_areas({working}), title);
 }
 
 } // namespace
@@ -330,16 +379,18 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
     MachineValues m[5];
     for (int k = 1; k <= 4; ++k)
         m[k] = machine_values(k);
-    if (!open_empty_archive()) {
+    int archive = 0;
+    int fresh = 0;
+    if (!open_archive_and_fresh_table(archive, fresh)) {
         closed_cleanly(close_areas({machines}), title);
         rt::SELECT(caller);
         return false;
     }
-    const int archive = rt::SELECT();
 
     const int start = rt::SECONDS_NOW();
     osnovka::PROGRES1(broj_dana_ugodini);
-    app::WorkingContext& ctx = app::proc().ctx;
+    // Each list is written from a context of its own; the terminal's stays as it is.
+    app::WorkingContext ctx = app::proc().ctx;
     // The tickets' times depend on the shift alone.
     ObligatoryTimes times[3];
     for (int j = 0; j < 3; ++j)
@@ -354,24 +405,28 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
                 for (int k = 1; k <= 4; ++k) {
                     set_machine(ctx, k, m[k]);
                     if (demo)
-                        NEW_TO_KUPON2_DEMO(times[j - 1]);
+                        NEW_TO_KUPON2_DEMO(ctx, times[j - 1]);
                     else
-                        NEW_TO_KUPON2_RADNI(times[j - 1]);
+                        NEW_TO_KUPON2_RADNI(ctx, times[j - 1]);
                 }
             }
             osnovka::PROGRES2("Kuponi za sve dane: " + number_text(broj_dana_ugodini) + " | " + number_text(n));
         }
-        rt::SELECT(archive);
+        rt::SELECT(fresh);
         rt::DBCOMMITALL();
     } catch (const rt::Error& e) {
         failed = e.what();
     }
     // A write that failed is reported instead of the summary, also when it only shows
     // while the tables are closed (their buffered records written).
-    for (const std::string& reason : {close_areas({archive, machines}), close_all_areas()}) {
+    for (const std::string& reason : {close_areas({fresh, archive, machines}), close_all_areas()}) {
         if (!reason.empty())
             failed += (failed.empty() ? "" : ";") + reason;
     }
+    if (failed.empty())
+        failed = put_year_in_place();
+    if (!failed.empty())
+        rt::FERASE(kFresh);
     osnovka::PROGRES3();
     if (!failed.empty()) {
         osnovka::C__GRESKA("ARHIVA KUPONA NIJE FORMIRANA;" + failed, title, "", "G3");
@@ -402,6 +457,10 @@ bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI()
                           "BRISANJE DEMO ARHIVA KUPONA", "", "G3"))
         return true;
     if (!osnovka::C__SIFRA(3))
+        return false;
+    // The working list holds a list of the archive being removed; left there, the next
+    // restart would store its tickets into the archive put back.
+    if (!empty_working_list("BRISANJE DEMO ARHIVA KUPONA"))
         return false;
     osnovka::EC_P();
     if (rt::FILE_EXISTS(kCopy)) {

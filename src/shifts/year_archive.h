@@ -4,31 +4,38 @@
 // ("DEMO") or as the placeholders of real work ("RADNA").
 #include <string>
 
+#include "app/process.h"
 #include "shifts/ticket_blank.h"
 
 namespace shifts {
 
-// Generates the archive; the old one is kept as KUPON2COPY.DBF first. poruka: the demo
-// warning and the administrator password (the working warning is always asked).
-// grupa_start: the group of shift 1 on 1 January. true when the archive was generated.
+// Generates the archive; the old one is kept as KUPON2COPY.DBF (replaced at every
+// generation) and as a dated copy KUPON2_yyyymmdd_hhmmss.DBF first. The year is written
+// into a table of its own and put in place of KUPON2.DBF only when it is complete, so an
+// interrupted or failed generation leaves the archive as it was. The process's working
+// context is not changed. poruka: the demo warning and the administrator password (the
+// working warning is always asked). grupa_start: the group of shift 1 on 1 January.
+// true when the archive was generated.
 bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA = "DEMO", bool poruka = false,
                                        const std::string& grupa_start = "A");
 
-// One list for the working context appended to the archive open under the alias
-// KUPON2 (demo or working tickets); the list's new UUID. `times`: the tickets' times of
-// the context's shift, as demo_times or obligatory_times give them (the same for every
-// list of a shift); without them they are worked out from the context.
+// One list for a working context appended to the table open under the alias KUPON2
+// (demo or working tickets); the list's new UUID. `times`: the tickets' times of the
+// context's shift, as demo_times or obligatory_times give them (the same for every list
+// of a shift). Without arguments: the process's working context, the times worked out
+// from it.
 std::string NEW_TO_KUPON2_DEMO();
-std::string NEW_TO_KUPON2_DEMO(const ObligatoryTimes& times);
+std::string NEW_TO_KUPON2_DEMO(const app::WorkingContext& ctx, const ObligatoryTimes& times);
 std::string NEW_TO_KUPON2_RADNI();
-std::string NEW_TO_KUPON2_RADNI(const ObligatoryTimes& times);
+std::string NEW_TO_KUPON2_RADNI(const app::WorkingContext& ctx, const ObligatoryTimes& times);
 
 // The tickets' times of a demo list of the shift from s to e: the obligatory ones, the
 // downtime lasting ten minutes.
 ObligatoryTimes demo_times(const std::string& s, const std::string& e);
 
-// Puts the archive saved in KUPON2COPY.DBF back (or empties the archive when there is
-// no copy). false when the password was refused or the archive cannot be used.
+// Empties the working list (its tickets belong to the archive being removed), then puts
+// the archive saved in KUPON2COPY.DBF back (or empties the archive when there is no
+// copy). false when the password was refused or a table cannot be used.
 bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI();
 
 // Makes the generator the application frame's year-generator entry.

@@ -47,12 +47,12 @@ void clear_article(TicketRecord& r)
 }
 
 template <class Fill>
-std::string append_list(const ObligatoryTimes& times, Fill&& fill)
+std::string append_list(const app::WorkingContext& ctx, const ObligatoryTimes& times, Fill&& fill)
 {
     rt::AreaKeeper keep;
     rt::SELECT("KUPON2");
     const std::string UUIDSMENE = app::UUID();
-    std::array<TicketRecord, 9> tickets = obligatory_tickets(app::proc().ctx, times, UUIDSMENE);
+    std::array<TicketRecord, 9> tickets = obligatory_tickets(ctx, times, UUIDSMENE);
     for (int i = 1; i <= 7; ++i)
         clear_article(tickets[static_cast<std::size_t>(i)]);
     fill(tickets);
@@ -71,11 +71,11 @@ ObligatoryTimes demo_times(const std::string& s, const std::string& e)
     return t;
 }
 
-std::string NEW_TO_KUPON2_DEMO(const ObligatoryTimes& times)
+std::string NEW_TO_KUPON2_DEMO(const app::WorkingContext& ctx, const ObligatoryTimes& times)
 {
     static const std::string barcodes[6] = {app::BARCOD("00001"), app::BARCOD("00001"), app::BARCOD("00002"),
                                             app::BARCOD("00002"), app::BARCOD("10001"), app::BARCOD("50002")};
-    return append_list(times, [](std::array<TicketRecord, 9>& t) {
+    return append_list(ctx, times, [](std::array<TicketRecord, 9>& t) {
         for (int i = 0; i < 6; ++i) {
             TicketRecord& r = t[static_cast<std::size_t>(i + 1)];
             const DemoArticle& a = kDemo[i];
@@ -93,12 +93,12 @@ std::string NEW_TO_KUPON2_DEMO(const ObligatoryTimes& times)
 std::string NEW_TO_KUPON2_DEMO()
 {
     const app::WorkingContext& ctx = app::proc().ctx;
-    return NEW_TO_KUPON2_DEMO(demo_times(ctx.vreme___startasmene, ctx.vreme___krajasmene));
+    return NEW_TO_KUPON2_DEMO(ctx, demo_times(ctx.vreme___startasmene, ctx.vreme___krajasmene));
 }
 
-std::string NEW_TO_KUPON2_RADNI(const ObligatoryTimes& times)
+std::string NEW_TO_KUPON2_RADNI(const app::WorkingContext& ctx, const ObligatoryTimes& times)
 {
-    return append_list(times, [](std::array<TicketRecord, 9>& t) {
+    return append_list(ctx, times, [](std::array<TicketRecord, 9>& t) {
         for (int i = 0; i < 7; ++i) {
             TicketRecord& r = t[static_cast<std::size_t>(i + 1)];
             r[tf::MAT_BAR_] = std::string("upisati barkod za:");
@@ -110,7 +110,7 @@ std::string NEW_TO_KUPON2_RADNI(const ObligatoryTimes& times)
 std::string NEW_TO_KUPON2_RADNI()
 {
     const app::WorkingContext& ctx = app::proc().ctx;
-    return NEW_TO_KUPON2_RADNI(obligatory_times(ctx.vreme___startasmene, ctx.vreme___krajasmene));
+    return NEW_TO_KUPON2_RADNI(ctx, obligatory_times(ctx.vreme___startasmene, ctx.vreme___krajasmene));
 }
 
 } // namespace shifts

@@ -1,6 +1,12 @@
 // The business-year generator, checked from the files it writes.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
+#include <streambuf>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/hooks.h"
 #include "platform/osnovka/passwords.h"
@@ -10,6 +16,7 @@
 #include "registers/orders/orders_table.h"
 #include "registers/workers/workers_table.h"
 #include "runtime/files.h"
+#include "shifts/list_close.h"
 #include "shifts/list_open.h"
 #include "shifts/year_archive.h"
 #include "shifts_fixture.h"
@@ -242,6 +249,7 @@ TEST_F(YearArchiveTest, FailedBackupCopyStopsBeforeTheArchiveIsEmptied)
 
 TEST_F(YearArchiveTest, FailedWriteIsReportedInsteadOfTheSummary)
 {
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("KEEP")}});
     // A year takes about 17 MB; the files may not grow past 4 MB.
     const std::string report = with_file_size_limit(4 << 20, [this] {
         std::string r = shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A") ? "true" : "false";
@@ -251,8 +259,108 @@ TEST_F(YearArchiveTest, FailedWriteIsReportedInsteadOfTheSummary)
         return r + (rt::USED() || rt::AREA("MASINE") || rt::AREA("KUPON2") ? "\nopen" : "\nclosed");
     });
     EXPECT_EQ(report, "false\nDEMO ARHIVA KUPONA|ARHIVA KUPONA NIJE FORMIRANA\nclosed");
-    // The archive as it was is kept in the copy.
+    // The archive as it was stays in place, and is kept in the copy.
+    ASSERT_EQ(archive().size(), 1u);
+    EXPECT_EQ(trimmed(archive()[0][tf::UUID_]), "KEEP");
     EXPECT_TRUE(rt::FILE_EXISTS("KUPON2COPY.DBF"));
+}
+
+namespace {
+
+// A log that reports each line through a pipe as it is written; at the line that ends
+// with `stop_at` it waits until it is killed.
+class StopAtLine : public std::streambuf {
+public:
+    StopAtLine(int report_fd, std::string stop_at) : report_fd_(report_fd), stop_at_(std::move(stop_at)) {}
+
+protected:
+    int overflow(int c) override
+    {
+        if (c != '\n') {
+            line_ += static_cast<char>(c);
+            return c;
+        }
+        const bool stop = line_.size() >= stop_at_.size()
+                          && line_.compare(line_.size() - stop_at_.size(), std::string::npos, stop_at_) == 0;
+        if (stop) {
+            (void)!::write(report_fd_, "k", 1);
+            for (;;)
+                ::pause();
+        }
+        line_.clear();
+        return c;
+    }
+
+private:
+    int report_fd_;
+    std::string stop_at_;
+    std::string line_;
+};
+
+} // namespace
+
+// A generation killed in the middle of the year (the kill placed on the progress the
+// generator reports, day 10) leaves the archive as it was; the next generation is whole.
+TEST_F(YearArchiveTest, AKilledGenerationLeavesTheArchiveAsItWas)
+{
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("KEEP")}});
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        StopAtLine stop(report[1], "Kuponi za sve dane: 365 | 10");
+        std::ostream log(&stop);
+        script().set_log(&log);
+        shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A");
+        ::_exit(3);   // the year was finished before day 10 was reported: not a kill
+    }
+    ::close(report[1]);
+    char c = 0;
+    const bool stopped = ::read(report[0], &c, 1) == 1;
+    ::close(report[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(stopped);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    Rows a = archive();
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(trimmed(a[0][tf::UUID_]), "KEEP");
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
+    EXPECT_EQ(archive().size(), 365u * 108);
+    EXPECT_FALSE(rt::FILE_EXISTS("KUPON2.GEN"));
+}
+
+// Each generation keeps the archive it replaces in a dated copy as well: a second one
+// does not lose the first one's. The terminal's own working context is left alone.
+TEST_F(YearArchiveTest, EveryGenerationKeepsTheArchiveItReplacesInADatedCopy)
+{
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("REAL")}});
+    const app::WorkingContext before = app::proc().ctx;
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "B"));
+    // Both in the same second of the injected clock: the second copy gets a number.
+    const Rows first = app_test::read_rows("KUPON2_20250310_100000.DBF");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(trimmed(first[0][tf::UUID_]), "REAL");
+    EXPECT_EQ(app_test::read_rows("KUPON2_20250310_100000_2.DBF").size(), 365u * 108);
+    EXPECT_EQ(app_test::read_rows("KUPON2COPY.DBF").size(), 365u * 108);
+    bool named = false;
+    for (const gui::BoxRecord& b : script().boxes())
+        named = named || (b.title == "NAPRAVLJENA JE KOPIJA"
+                          && b.text().find("KUPON2_20250310_100000.DBF") != std::string::npos);
+    EXPECT_TRUE(named);
+
+    const app::WorkingContext& after = app::proc().ctx;
+    EXPECT_EQ(after.broj___smene, before.broj___smene);
+    EXPECT_EQ(after.datum___startasmene, before.datum___startasmene);
+    EXPECT_EQ(after.broj___masine, before.broj___masine);
+    EXPECT_EQ(after.oznaka___masine, before.oznaka___masine);
+    EXPECT_EQ(after.grupa___smene, before.grupa___smene);
+    EXPECT_EQ(after.oznaka___naloga, before.oznaka___naloga);
 }
 
 TEST_F(YearArchiveTest, MachinesHeldElsewhereEndTheProgramWithTheArchiveKept)
@@ -307,6 +415,42 @@ TEST_F(YearArchiveTest, RemovalPutsTheCopyBack)
               "OBRISANA DEMO-TEST ARHIVA|OBRISANA JE DEMO-TEST ARHIVA\nVraćena je prethodna arhiva\n"
               "sa ukupnim brojem kupona - 2\n");
     EXPECT_TRUE(rt::FILE_EXISTS("KUPON2COPY.DBF"));
+}
+
+// The demo list in the working list belongs to the demo archive: the removal empties the
+// working list, so the restart that follows stores nothing into the archive put back.
+TEST_F(YearArchiveTest, RemovalEmptiesTheWorkingListBeforeTheArchiveIsPutBack)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    app_test::make_table("KUPON2COPY.DBF", app::KUPON_STRUCTURE(),
+                         {{std::string("S"), std::string("A")}, {std::string("S"), std::string("B")}});
+    Rows demo;
+    for (int i = 0; i < 9; ++i)
+        demo.push_back({std::string("S"), "DEMO-" + std::to_string(i)});
+    app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE(), demo);
+    script().answer_yes("BRISANJE DEMO ARHIVA KUPONA").answer_password("*", "tajna");
+    EXPECT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+    EXPECT_TRUE(working().empty());
+    int tries = 0;
+    EXPECT_TRUE(shifts::END_LISTE_KUPON(tries, "RESTART"));   // the restart's store
+    EXPECT_EQ(archive().size(), 2u);
+}
+
+TEST_F(YearArchiveTest, AWorkingListHeldElsewhereStopsTheRemovalBeforeAnythingChanges)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    app_test::make_table("KUPON2COPY.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("A")}});
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("DEMO")}});
+    app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("DEMO-1")}});
+    OtherProgram other("KUPON1", true);
+    ASSERT_TRUE(other.holding());
+    script().answer_yes("BRISANJE DEMO ARHIVA KUPONA").answer_password("*", "tajna");
+    EXPECT_FALSE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(trimmed(archive().at(0)[tf::UUID_]), "DEMO");
+    EXPECT_EQ(working().size(), 1u);
 }
 
 TEST_F(YearArchiveTest, InstalledAsTheFramesYearGenerator)
