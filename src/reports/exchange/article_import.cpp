@@ -110,7 +110,7 @@ bool set_barcodes(const std::string& table, std::uint32_t expected, std::string&
     return ok;
 }
 
-// The record count of a table in its header; 0 with the reason when it cannot be opened.
+// The record count of a table; false with the reason when it cannot be opened.
 bool record_count(const std::string& table, std::uint32_t& count, std::string& reason)
 {
     rt::UseOptions opt;

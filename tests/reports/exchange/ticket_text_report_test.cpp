@@ -200,6 +200,21 @@ TEST_F(TicketTextReportTest, StartAndEndTicketsFrameTheShiftLayoutOnly)
     EXPECT_EQ(order, expected);
 }
 
+// Output kind 1 shows the file in the text preview; any kind but 1 and 2 only writes it.
+TEST_F(TicketTextReportTest, TextPreviewShowsTheFileAndOtherKindsShowNothing)
+{
+    open_list({ticket_of("M", 6, 2, 0)});
+    const std::string file = REPORT_ZA_SMENU_TXT("NASLOV Č", 1);
+    ASSERT_EQ(script().boxes().size(), 1u);
+    const gui::BoxRecord& shown = script().boxes()[0];
+    EXPECT_EQ(shown.kind, gui::BoxKind::ReadOnlyText);
+    EXPECT_EQ(shown.title, file);
+    EXPECT_NE(std::find(shown.lines.begin(), shown.lines.end(), kMargin + "  -Količina : 2.00 KG "), shown.lines.end());
+
+    REPORT_ZA_NALOGE_TXT("NASLOV Č", 5);
+    EXPECT_EQ(script().boxes().size(), 1u);
+}
+
 TEST(TicketKinds, CaptionAndDescriptionOfEachKind)
 {
     EXPECT_EQ(ZNAK_KUPON("M"), "P O T R O Š N I  M A T E R I J A L");
