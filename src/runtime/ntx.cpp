@@ -155,6 +155,7 @@ struct NtxFile::Impl {
     std::string cur_key;
     std::uint32_t cur_recno = 0;
     std::uint64_t steps = 0;            // moves since the last positioning
+    bool sole_user = false;             // no other handle can change the file
 
     ~Impl()
     {
@@ -272,6 +273,8 @@ struct NtxFile::Impl {
     {
         if (cache.size() > CACHE_PAGES)
             cache.clear();
+        if (sole_user)
+            return false;
         unsigned char b[12];
         read_at(0, b, sizeof b);
         if (get16(b + 2) == head.version && get32(b + 4) == head.root && get32(b + 8) == head.free_page)
@@ -1046,6 +1049,8 @@ void NtxFile::flush()
     if (impl_->writable && ::fsync(impl_->fd) != 0)
         impl_->io_fail("Greška upisa indeksa na disk");
 }
+
+void NtxFile::set_sole_user(bool sole) { impl_->sole_user = sole; }
 
 std::size_t NtxFile::key_count(std::uint32_t& highest_recno)
 {

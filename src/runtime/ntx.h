@@ -62,6 +62,10 @@ public:
 
     void flush();   // asks the system to put the written pages on disk
 
+    // While true no other handle can change the file (its table is in exclusive use): the
+    // calls skip the read of the header's change counter.
+    void set_sole_user(bool sole);
+
     // The number of entries, counted over every page of the tree in one read of the file, and
     // the highest record number they point at; rt::Error naming the file for a damaged tree.
     std::size_t key_count(std::uint32_t& highest_recno);

@@ -52,7 +52,10 @@ Order* controlling(WorkArea& a)
 {
     if (a.order < 1 || a.order > static_cast<int>(a.orders.size()))
         return nullptr;
-    return &a.orders[static_cast<std::size_t>(a.order - 1)];
+    Order* o = &a.orders[static_cast<std::size_t>(a.order - 1)];
+    if (o->ntx)
+        o->ntx->set_sole_user(a.table.exclusive);   // nobody else can write an exclusive table's index
+    return o;
 }
 
 // The share byte of the index file, held like the table's while the order is open.

@@ -3,7 +3,7 @@
 #include "platform/gui/element.h"
 
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "runtime/error.h"
 #include "runtime/workarea.h"
@@ -15,7 +15,7 @@ namespace {
 struct AreaRows {
     std::string alias;
     std::vector<std::uint32_t> recnos;          // row n - 1 -> record number
-    std::unordered_map<std::uint32_t, long> row_of;   // record number -> row
+    std::vector<long> row_of;                   // record number -> row (0: not shown)
     bool loaded = false;
 };
 
@@ -43,11 +43,13 @@ void load(AreaRows& rows)
     in_area(rows.alias, [&] {
         std::uint32_t keep = rt::RECNO();
         rows.recnos.clear();
-        rows.row_of.clear();
+        rows.row_of.assign(rt::LASTREC() + 1, 0);
         rt::DBGOTOP();
         while (!rt::EOF_()) {
-            rows.recnos.push_back(rt::RECNO());
-            rows.row_of[rt::RECNO()] = static_cast<long>(rows.recnos.size());
+            const std::uint32_t recno = rt::RECNO();
+            rows.recnos.push_back(recno);
+            if (recno < rows.row_of.size())
+                rows.row_of[recno] = static_cast<long>(rows.recnos.size());
             rt::DBSKIP(1);
         }
         rt::DBGOTO(keep);
@@ -74,8 +76,7 @@ RowSource workarea_rows(const std::string& alias)
     source.position = [rows] {
         const auto& row_of = loaded(*rows).row_of;
         std::uint32_t recno = in_area(rows->alias, [] { return rt::RECNO(); });
-        auto it = row_of.find(recno);
-        return it == row_of.end() ? 0L : it->second;
+        return recno < row_of.size() ? row_of[recno] : 0L;
     };
     source.go_to = [rows](long n) {
         const auto& r = loaded(*rows).recnos;

@@ -30,24 +30,16 @@ bool START_EXCLUSIVE(const Register& reg)
         osnovka::S_NET(reg.unavailable);
         return false;
     }
-    std::vector<std::string> files;
-    for (const IndexFile& index : reg.indexes) {
-        if (!rt::INDEX_ON(index.key, index.ntx)) {
-            const std::string reason = rt::last_error();
-            rt::DBCLOSEAREA();
-            osnovka::C__GRESKA(reason, "STOP");
-            return false;
-        }
-        files.push_back(index.ntx);
-    }
-    if (!files.empty() && !rt::SET_INDEX(files)) {
+    // Every index file built anew in one pass over the table, opened as orders 1, 2 ...
+    std::vector<std::pair<std::string, std::string>> keys_and_files;
+    for (const IndexFile& index : reg.indexes)
+        keys_and_files.emplace_back(index.key, index.ntx);
+    if (!keys_and_files.empty() && !rt::INDEX_ON(keys_and_files)) {
         const std::string reason = rt::last_error();
         rt::DBCLOSEAREA();
         osnovka::C__GRESKA(reason, "STOP");
         return false;
     }
-    if (!files.empty())
-        rt::ORDSETFOCUS(1);
     return true;
 }
 

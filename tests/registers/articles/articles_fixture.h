@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/process.h"
 #include "registers/articles/articles_demo.h"
 #include "registers/articles/articles_table.h"
 #include "support/app_fixture.h"

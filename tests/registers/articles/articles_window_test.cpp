@@ -120,7 +120,9 @@ TEST_F(ArticlesWindow, AddedRowIsCountedAndEditedOnTheCard)
     script().on_dialog("KARTICA ARTIKLA", [](gui::Dialog& d) {
         EXPECT_TRUE(d.type("GET_ROBS_", "99999"));
         EXPECT_TRUE(d.type("GET_ROBN_", "NOVI ARTIKAL"));
-        d.type("GET_ROBK_", "12A345678901234567");   // digits only, thirteen of them
+        d.type("GET_ROBK_", "12A45");                 // digits only
+        EXPECT_EQ(d.text("GET_ROBK_").find('A'), std::string::npos);
+        EXPECT_TRUE(d.type("GET_ROBK_", "1234567890123"));
         EXPECT_TRUE(d.type("GET_MERA_", "XYZ"));     // stored as typed
         EXPECT_TRUE(d.type("GET_FLAG_", "Q"));
         d.key(gui::K_ESC);
