@@ -204,13 +204,19 @@ bool make_report_list(const TicketSelection& selection, const std::string& index
         return false;
     }
     const std::string lista = osnovka::GDE_TMP("LD");
-    bool copied = selection.seek_prefixes.empty() || attach_list_index();
-    if (copied && !(copied = copy_selection(selection, lista)))
-        osnovka::C__GRESKA("LISTA KUPONA NIJE NAPRAVLJENA;" + rt::last_error(), "GREŠKA PRI UPISU");
+    if (!selection.seek_prefixes.empty() && !attach_list_index()) {
+        rt::DBCLOSEAREA();
+        rt::SELECT(caller);
+        osnovka::EC_K();
+        return false;
+    }
+    const bool copied = copy_selection(selection, lista);
+    const std::string reason = rt::last_error();
     rt::DBCLOSEAREA();
     rt::SELECT(caller);
     if (!copied) {
         osnovka::EC_K();
+        osnovka::C__GRESKA("LISTA KUPONA NIJE NAPRAVLJENA;" + reason, "GREŠKA PRI UPISU");
         return false;
     }
     rt::UseOptions list_opt;
