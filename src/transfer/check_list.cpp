@@ -4,8 +4,8 @@
 
 #include "platform/gui/dialog.h"
 #include "platform/osnovka/ini.h"
-#include "platform/osnovka/window.h"
 #include "runtime/workarea.h"
+#include "transfer/screen_kit.h"
 
 namespace transfer {
 
@@ -58,14 +58,10 @@ void sta_se_salje1(const std::string& R, Direction direction)
         box.action = [R, key, &value] { osnovka::INI_WRITE("L", R, key, value, proc().ini); };
         row += 1;
     }
-    gui::Window oDlg;
     gui::DialogOptions options;
     options.title = "Šta se šalje";
     options.font = "11.Archivo Narrow";
-    options.window = &oDlg;
-    options.on_created = [&oDlg] { osnovka::SETAPPWINDOW(oDlg); };
-    gui::DC_READGUI(GetList, options);
-    GetList.clear();
+    run_window(GetList, options);
 }
 
 } // namespace transfer

@@ -6,11 +6,11 @@
 #include "platform/gui/keys.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
-#include "platform/osnovka/window.h"
 #include "platform/osnovkax/mode.h"
 #include "transfer/config_help.h"
 #include "transfer/folder_edits.h"
 #include "transfer/folder_notes.h"
+#include "transfer/screen_kit.h"
 #include "transfer/state.h"
 
 namespace transfer {
@@ -33,14 +33,7 @@ struct ConfigDialog {
 
     gui::Element& button(double row, double col, double width, double height, const gui::Font& font)
     {
-        gui::Element& e = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTON);
-        e.row = row;
-        e.col = col;
-        e.width = width;
-        e.height = height;
-        e.font = font;
-        e.pointer = aCUR;
-        return e;
+        return push_button(GetList, row, col, width, height, font, aCUR);
     }
 
     // A computer row: its folder button, then the presence mark to the left of it.
@@ -112,14 +105,10 @@ void KUPON_PRENOS_CFG()
     end.key = gui::K_ESC;
     end.action = [&GetList] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList); };
 
-    gui::Window oDlg;
     gui::DialogOptions options;
     options.title = "Folderi za LAN-WIFI razmenu podataka";
     options.font = "11.Archivo Narrow";
-    options.window = &oDlg;
-    options.on_created = [&oDlg] { osnovka::SETAPPWINDOW(oDlg); };
-    gui::DC_READGUI(GetList, options);
-    GetList.clear();
+    run_window(GetList, options);
 }
 
 } // namespace transfer

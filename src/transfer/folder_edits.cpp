@@ -32,8 +32,9 @@ std::string default_roots_question()
     for (int n = 1; n <= kComputers; ++n)
         text += "   \\\\" + net + "\\KUPON" + office_suffix(n) + ";";
     text += std::string("  ;") + "odnosno lokacije na kojima se nalaze instalirane databaze;"
-            + "za radne kupon računare: \\\\R1, \\\\R2, \\\\R3... R10 ;" + "Korisnik može promeniti samo ComputerName \\\\"
-            + net + ";" + "  ;" + "Svim PRODUCTION-KUPON računarima dodeljuju se folderi;" + " ;";
+            + "za radne kupon računare: \\\\R1, \\\\R2, \\\\R3... R10 ;"
+            + "Korisnik može promeniti samo ComputerName \\\\" + net + ";" + "  ;"
+            + "Svim PRODUCTION-KUPON računarima dodeljuju se folderi;" + " ;";
     for (int n = 1; n <= kComputers; ++n)
         text += "   \\\\" + designator(n) + "\\KUPON" + production_suffix() + ";";
     text += std::string(" ;") + "odnosno lokacije na kojima se nalaze instalirani programi;"

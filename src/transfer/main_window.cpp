@@ -7,13 +7,13 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/settings.h"
 #include "platform/osnovka/temp.h"
-#include "platform/osnovka/window.h"
 #include "platform/osnovkax/mode.h"
 #include "platform/osnovkax/style.h"
 #include "runtime/text.h"
 #include "transfer/config_dialog.h"
 #include "transfer/config_help.h"
 #include "transfer/folder_set.h"
+#include "transfer/screen_kit.h"
 #include "transfer/state.h"
 #include "transfer/transfer_dialog.h"
 
@@ -106,13 +106,8 @@ bool GLAVNI_MENI(const std::optional<std::string>& OBJEKTI__IZMENA, const std::o
     const gui::Font large = "11.Archivo Narrow";
     // A button of the window: focus handlers, pointer, object variable.
     auto button = [&](const std::string& id, double row, double col, double width) -> gui::Element& {
-        gui::Element& e = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTON);
+        gui::Element& e = push_button(GetList, row, col, width, Dsirina, {}, p.style.aCUR);
         e.id = id;
-        e.row = row;
-        e.col = col;
-        e.width = width;
-        e.height = Dsirina;
-        e.pointer = p.style.aCUR;
         e.got_focus = [&GetList, id] { Got(GetList, id); };
         e.lost_focus = [&GetList, id] { Los(GetList, id); };
         return e;
@@ -167,18 +162,11 @@ bool GLAVNI_MENI(const std::optional<std::string>& OBJEKTI__IZMENA, const std::o
     dot.key = '.';
     dot.action = [&GetList] { gui::SET_FOCUS(gui::object(GetList, "oFokus")); };
 
-    gui::Window oDlg;
     gui::DialogOptions options;
     options.title = app::proc().startup.APLIKACIJA + " | " + p.cTitle;
     options.font = "11.Archivo Narrow";
-    options.window = &oDlg;
     options.focus = "oFokus";
-    options.on_created = [&oDlg, XRADI] {
-        osnovka::SETAPPWINDOW(oDlg);
-        proveristart(XRADI);
-    };
-    gui::DC_READGUI(GetList, options);
-    GetList.clear();
+    run_window(GetList, options, [XRADI] { proveristart(XRADI); });
     return p.RESTART;
 }
 

@@ -88,8 +88,12 @@ void MENIBAR(gui::GetList& GetList, bool, int fullscreen)
 
     p.lads = app::proc().startup.APLIKACIJA == "ADS";
     submenu(GetList, "oMenu_ADS", p.lads ? "ADS" : "LOC");
-    item(GetList, "oMenu_ADS", " Rad sa ADS serverom", [] { osnovkax::ADS_SERVER(); }).when = [] { return proc().lads; };
-    item(GetList, "oMenu_ADS", " Rad bez ADS servera", [] { osnovkax::LOC_SERVER(); }).when = [] { return !proc().lads; };
+    item(GetList, "oMenu_ADS", " Rad sa ADS serverom", [] { osnovkax::ADS_SERVER(); }).when = [] {
+        return proc().lads;
+    };
+    item(GetList, "oMenu_ADS", " Rad bez ADS servera", [] { osnovkax::LOC_SERVER(); }).when = [] {
+        return !proc().lads;
+    };
     separator(GetList, "oMenu_ADS", "");
     item(GetList, "oMenu_ADS", " Kraj", [&GetList] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList); });
 

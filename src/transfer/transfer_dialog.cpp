@@ -5,9 +5,9 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/keys.h"
 #include "platform/osnovka/messages.h"
-#include "platform/osnovka/window.h"
 #include "platform/osnovkax/mode.h"
 #include "transfer/check_list.h"
+#include "transfer/screen_kit.h"
 #include "transfer/state.h"
 #include "transfer/table_transfer.h"
 #include "transfer/transfer_help.h"
@@ -53,74 +53,41 @@ void run_dialog(const DirectionTexts& t)
     const double zz = Bduz / 5;
     double x = 0.4;
 
-    gui::Element& title = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTON);
+    gui::Element& title = push_button(GetList, x, y, Bduz, Bsir, ofb, p.style.aCUR);
     title.caption = t.heading;
-    title.row = x;
-    title.col = y;
-    title.width = Bduz;
-    title.height = Bsir;
-    title.font = ofb;
-    title.pointer = p.style.aCUR;
     title.action = [explanation = std::string(t.explanation)] { osnovka::C__PROCITAJ(explanation); };
 
     for (int k = 1; k <= kComputers; ++k) {
         x += z;
         const std::string R = designator(k);
-        gui::Element& run = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTON);
+        gui::Element& run = push_button(GetList, x, y + zz, Bduz - zz, Bsir, ofo, p.style.aCUR);
         run.caption = std::string(t.button) + "  " + R;
-        run.row = x;
-        run.col = y + zz;
-        run.width = Bduz - zz;
-        run.height = Bsir;
-        run.font = ofo;
-        run.pointer = p.style.aCUR;
         run.action = [R, direction = t.direction] { slanje(R, direction); };
 
-        gui::Element& list = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTON);
+        gui::Element& list = push_button(GetList, x, y, zz, Bsir, off, p.style.aCUR);
         list.caption = [R, k] { return proc().folders.lR_folder[k - 1] ? R : std::string(); };
-        list.row = x;
-        list.col = y;
-        list.width = zz;
-        list.height = Bsir;
-        list.font = off;
-        list.pointer = p.style.aCUR;
         list.action = [R, k, direction = t.direction] {
             if (proc().folders.lR_folder[k - 1])
                 sta_se_salje1(R, direction);
         };
     }
     x += z + 0.5;
-    gui::Element& help = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTON);
+    gui::Element& help = push_button(GetList, x, y, Bduz / 3, Bsir + 1, p.style.of3, p.style.aCUR);
     help.caption = p.b_hlp;
-    help.row = x;
-    help.col = y;
-    help.width = Bduz / 3;
-    help.height = Bsir + 1;
-    help.font = p.style.of3;
-    help.pointer = p.style.aCUR;
     help.key = gui::K_F1;
     help.action = [direction = t.direction] { TXT_uputstvo_za_rad(direction); };
 
-    gui::Element& end = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTON);
+    gui::Element& end =
+        push_button(GetList, x, y + Bduz / 3 + Bduz / 3, Bduz / 3, Bsir + 1, p.style.of3, p.style.aCUR);
     end.caption = p.b_end;
-    end.row = x;
-    end.col = y + Bduz / 3 + Bduz / 3;
-    end.width = Bduz / 3;
-    end.height = Bsir + 1;
-    end.font = p.style.of3;
-    end.pointer = p.style.aCUR;
     end.key = gui::K_ESC;
     end.action = [&GetList] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList); };
 
-    gui::Window oDlg;
     gui::DialogOptions options;
     options.title = t.title;
     options.background = t.background;
     options.font = "11.Archivo Narrow";
-    options.window = &oDlg;
-    options.on_created = [&oDlg] { osnovka::SETAPPWINDOW(oDlg); };
-    gui::DC_READGUI(GetList, options);
-    GetList.clear();
+    run_window(GetList, options);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "platform/gui/dialog.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/ini.h"
+#include "platform/gui/boxes.h"
 #include "transfer/config_dialog.h"
+#include "transfer/folder_edits.h"
 #include "transfer/folder_notes.h"
 #include "transfer_fixture.h"
 
@@ -141,6 +143,22 @@ TEST_F(ConfigDialog, ConnectionReportsAndMarkExplanationsReadTheFlags)
                                "Kontrola postojanja pogonskog kupon računara|Pogonski kupon računar computername "
                                "R3\npostoji na mreži, ako je ovde znak: R3\n",
                            }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DefaultRoots, QuestionListsBothSidesInThirtyFiveLines)
+{
+    const std::vector<std::string> lines = gui::split_message(transfer::default_roots_question());
+    ASSERT_EQ(lines.size(), 35u);
+    const std::string net = osnovka::NET_NAME();
+    EXPECT_EQ(lines[0], "Centralnom " + net + " računaru dodeljuju se folderi");
+    EXPECT_EQ(lines[11], "   \\\\" + net + "\\KUPON\\FIRME\\FIRMA-10\\2001");
+    EXPECT_EQ(lines[14], "za radne kupon računare: \\\\R1, \\\\R2, \\\\R3... R10 ");
+    EXPECT_EQ(lines[28], "   \\\\R10\\KUPON\\FIRME\\FIRMA-01\\2001");
+    EXPECT_EQ(lines[34], "");
 }
 
 } // namespace

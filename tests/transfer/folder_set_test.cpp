@@ -69,7 +69,7 @@ TEST_F(FolderSet, StatusTextHasTwentyEightLinesWithAMarkPerPresentFolder)
     const std::vector<std::string> lines = gui::split_message(transfer::INFO_PUBLIC_ADRESE());
     ASSERT_EQ(lines.size(), 28u);
     EXPECT_EQ(lines[0], "U centralnom računaru " + osnovka::NET_NAME() + " podaci iz ovih foldera");
-    EXPECT_EQ(lines[3], "    " + office_data(1).string().substr(0, office().string().size()) + "\\FIRME\\FIRMA-01\\2001");
+    EXPECT_EQ(lines[3], "    " + office().string() + "\\FIRME\\FIRMA-01\\2001");
     EXPECT_EQ(lines[12], "R10  " + office().string() + "\\FIRME\\FIRMA-10\\2001");
     EXPECT_EQ(lines[17], "    \\\\R1\\KUPON\\FIRME\\FIRMA-01\\2001");
     EXPECT_EQ(lines[26], "R10  \\\\R10\\KUPON\\FIRME\\FIRMA-01\\2001");

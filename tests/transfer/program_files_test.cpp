@@ -65,8 +65,9 @@ TEST_F(ProgramFiles, UnconfiguredOfficeRootIsRefusedNotTakenFromTheDriveRoot)
     transfer::proc().folders.office_folder[6] = transfer::office_suffix(7);
     transfer::salji_EXE(transfer::office_suffix(7), transfer::proc().folders.R_folder[6], true, true, "KUPON1.INI");
     transfer::salji_DLL(transfer::office_suffix(7), transfer::proc().folders.R_folder[6], true, true, "*.DLL");
-    EXPECT_EQ(box_texts(), (std::vector<std::string>{"|KUPON1.INI\nNe postoji folder:\n\\FIRME\nPrenos podataka nije moguć",
-                                                     "|*.DLL\nNe postoji folder:\n\\FIRME\nPrenos podataka nije moguć"}));
+    EXPECT_EQ(box_texts(),
+              (std::vector<std::string>{"|KUPON1.INI\nNe postoji folder:\n\\FIRME\nPrenos podataka nije moguć",
+                                        "|*.DLL\nNe postoji folder:\n\\FIRME\nPrenos podataka nije moguć"}));
 }
 
 TEST_F(ProgramFiles, LibrariesAndTemplatesCopiedWithOneSummaryEach)
