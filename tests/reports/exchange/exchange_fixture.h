@@ -73,7 +73,7 @@ protected:
             << "\r\n[Korendir_CFG]\r\nCFG_ZIPDRAJV=" << letter << "\r\n";
     }
 
-    // The newest text report file of the temporary folder.
+    // The text report file of the temporary folder (the newest one, when there are several).
     fs::path last_text_report() const
     {
         fs::path newest;

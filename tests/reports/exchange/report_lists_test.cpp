@@ -135,6 +135,7 @@ TEST_F(ReportListsTest, ArchiveIndexIsRebuiltAfterTheArchiveChanged)
     EXPECT_EQ(fs::last_write_time(ntx), built) << "the stamped index is used as it is";
 
     append_to_archive({"Z", 7, "M1", "NOVI-ZASTOJ"});
+    osnovka::TMP_ISPRAZNI();   // the next report file is then the only one
     script().answer_yes("SVI KUPONI ZA SMENU I JEDNU MAŠINU");
     ASSERT_TRUE(REPORT_ZA_SMENU(3, "MASINA"));
     EXPECT_EQ(printed(), (std::vector<std::string>{"BLANK-M1-P", "M1-B", "M1-S", "M1-S-BRISAN", "NOVI-ZASTOJ", "M1-E"}));
