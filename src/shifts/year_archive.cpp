@@ -13,17 +13,8 @@
 #include "platform/osnovka/passwords.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/progress.h"
-#include "registers/articles/articles_demo.h"
-#include "registers/articles/articles_table.h"
-#include "registers/downtime/downtime_demo.h"
-#include "registers/downtime/downtime_table.h"
+#include "registers/frame/register_list.h"
 #include "registers/machines/machines_crew.h"
-#include "registers/machines/machines_demo.h"
-#include "registers/machines/machines_table.h"
-#include "registers/orders/orders_demo.h"
-#include "registers/orders/orders_table.h"
-#include "registers/workers/workers_demo.h"
-#include "registers/workers/workers_table.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
@@ -95,22 +86,11 @@ std::string working_warning()
            "a umesto nje formira se nova radna arhiva ;";
 }
 
-struct DemoRegister {
-    const char* file;
-    const char* what;   // "ARTIKALA", "ZASTOJA" ...
-    std::function<bool(const std::string&, bool)> create;
-    std::function<bool()> fill;
-};
+using DemoRegister = registers::frame::Register;
 
 std::vector<DemoRegister> demo_registers()
 {
-    return {
-        {"SP_ROBE.DBF", "ARTIKALA", registers::artikli::ARTIKLI_DBF, registers::artikli::DEMO_LISTA_ARTIKALA},
-        {"ZASTOJI.DBF", "ZASTOJA", registers::zastoji::ZASTOJI_DBF, registers::zastoji::DEMO_LISTA_ZASTOJA},
-        {"RADNICI.DBF", "RADNIKA", registers::radnici::RADNICI_DBF, registers::radnici::DEMO_LISTA_RADNIKA},
-        {"NALOZI.DBF", "NALOGA", registers::nalozi::NALOZI_DBF, registers::nalozi::DEMO_LISTA_NALOGA},
-        {"MASHINE.DBF", "MAŠINA", registers::masine::MASHINE_DBF, registers::masine::DEMO_LISTA_MASINA},
-    };
+    return registers::frame::REGISTERS();
 }
 
 // "SP_ROBE.DBF" -> "SP_ROBE_20250310_142501.DBF"; a copy of that name made earlier in
