@@ -48,7 +48,7 @@ protected:
 TEST_F(ComputerSwitch, AValidNumberPointsTheAddressAtThatFirmFolder)
 {
     const struct { const char* answer; const char* firm; } cases[] = {
-        {" 7 ", "FIRMA-07"}, {"10", "FIRMA-10"}, {"3", "FIRMA-03"},   // the same computer rewrites the same
+        {" 7", "FIRMA-07"}, {"10", "FIRMA-10"}, {"3", "FIRMA-03"},   // the same computer rewrites the same
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);

@@ -36,6 +36,7 @@ struct Box {
     std::vector<std::string> buttons{};  // Alert
     int default_button = 0;        // Alert: the button Enter presses (1-based); 0 or out of range: none
     std::string initial_text{};    // Input
+    std::size_t width = 0;         // Input: the most characters the entry takes (0: no limit)
     bool masked = false;           // Password / Input
     Font font{};                   // ReadOnlyText: the text's font (empty: a fixed-width one)
     long total = 0;                // ProgressOpen

@@ -6,6 +6,7 @@
 
 #include "platform/gui/interaction.h"
 #include "platform/gui/pack.h"
+#include "platform/gui/picture.h"
 #include "runtime/text.h"
 
 namespace gui {
@@ -252,6 +253,9 @@ BoxAnswer Script::answer_from(const Answer& a, const Box& box)
         break;
     case Answer::Text:
         fits = box.kind == BoxKind::Input;
+        // An entry takes no more characters than its width, as the real one does.
+        if (fits && box.width > 0 && rt::LEN(a.text) > box.width)
+            fail("Tekst '" + a.text + "' je duži od polja (" + std::to_string(box.width) + " znakova): " + box.title);
         r.text = a.text;
         r.button = 1;
         break;
@@ -401,6 +405,11 @@ bool Dialog::type(const std::string& field, const std::string& text, int nth)
     if (!accepts_input(d_, i))
         throw ScriptError("Polje '" + field + "' ne prima unos u dijalogu " + d_.title);
     const Element& e = (*d_.list)[static_cast<std::size_t>(i)];
+    // An edit field takes no more characters than its width, as the real one does.
+    const std::size_t width = e.link.empty() ? 0 : picture_length(e.link.get(), e.picture);
+    if (width > 0 && rt::LEN(text) > width)
+        throw ScriptError("Tekst '" + text + "' je duži od polja '" + field + "' (" + std::to_string(width)
+                          + " znakova) u dijalogu " + d_.title);
     if (e.got_focus)
         e.got_focus();
     bool ok = commit_edit(d_, i, text);

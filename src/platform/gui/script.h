@@ -55,6 +55,7 @@ public:
     // Types into an edit field (named by object variable, by its own caption or by the
     // caption of the label before it) and ends the edit: got focus, the text through
     // the picture into the link, valid, lost focus. False when refused or not valid.
+    // A text longer than the field's width cannot be typed: ScriptError.
     bool type(const std::string& field, const std::string& text, int nth = 1);
     // Table view (the first one of the dialog, or named).
     void row(long n, const std::string& browse = "");
@@ -102,6 +103,7 @@ public:
     Script& answer_yes(const std::string& title);
     Script& answer_no(const std::string& title);
     Script& answer_button(const std::string& title, int button);
+    // An input box's answer; a text longer than the box's entry fails the script.
     Script& answer_text(const std::string& title, const std::string& text);
     Script& answer_password(const std::string& title, const std::string& text);
     Script& cancel(const std::string& title);        // an input, password or button choice closed

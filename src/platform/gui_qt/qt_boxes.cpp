@@ -160,6 +160,8 @@ gui::BoxAnswer input(const gui::Box& box, QWidget* parent)
     QVBoxLayout* layout = box_frame(dlg, box);
     auto* edit = new QLineEdit(QString::fromStdString(box.initial_text), &dlg);
     edit->setObjectName("kupon-box-entry");
+    if (box.width > 0)
+        edit->setMaxLength(static_cast<int>(box.width));
     edit->setFont(box_font(kTitlePoints, false));
     edit->setEchoMode(box.masked || box.kind == gui::BoxKind::Password ? QLineEdit::Password
                                                                        : QLineEdit::Normal);

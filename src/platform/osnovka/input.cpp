@@ -5,7 +5,7 @@
 namespace osnovka {
 
 std::optional<std::string> ask_input(const std::string& prompt, const std::string& title,
-                                     const std::string& initial, bool masked)
+                                     const std::string& initial, bool masked, std::size_t width)
 {
     gui::Box box;
     box.kind = masked ? gui::BoxKind::Password : gui::BoxKind::Input;
@@ -13,6 +13,7 @@ std::optional<std::string> ask_input(const std::string& prompt, const std::strin
     box.title = title;
     box.initial_text = initial;
     box.masked = masked;
+    box.width = width;
     gui::BoxAnswer answer = gui::show_box(box);
     if (answer.cancelled)
         return std::nullopt;

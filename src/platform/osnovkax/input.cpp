@@ -22,10 +22,12 @@ std::string fit(const std::string& typed, const std::string& initial)
     return rt::PADR(typed, width);
 }
 
-// Asks in an entry as wide as `initial`; nullopt when cancelled.
+// Asks in an entry as wide as `initial` (no more characters can be typed); nullopt when
+// cancelled.
 std::optional<std::string> ask(const std::string& prompt, const std::string& title, const std::string& initial)
 {
-    std::optional<std::string> typed = osnovka::ask_input(prompt_lines(prompt), title, initial);
+    std::optional<std::string> typed =
+        osnovka::ask_input(prompt_lines(prompt), title, initial, false, rt::LEN(initial));
     if (!typed)
         return std::nullopt;
     return fit(*typed, initial);

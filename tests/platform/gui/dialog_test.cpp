@@ -287,7 +287,9 @@ TEST(GuiDialog, EditFieldsWriteBackThroughTheirPicture)
         EXPECT_THROW(d.type("oName", "NOVO"), ScriptError);
         protect = false;
         gui::DC_GETREFRESH(list);
-        EXPECT_TRUE(d.type("oName", "NOVO IME"));     // text cut to the field's width
+        // No more characters than the field's width can be typed.
+        EXPECT_THROW(d.type("oName", "NOVO IME"), ScriptError);
+        EXPECT_TRUE(d.type("oName", "NOVO"));
         EXPECT_EQ(name, "NOVO ");
         name = "SPOLJA";
         gui::DC_GETREFRESH(list);                     // bound values are read again

@@ -496,3 +496,31 @@ TEST_F(GuiQt, MenuBarCarriesItsColoursAndFingerSizedItems)
 }
 
 } // namespace
+
+namespace {
+
+// An input box's entry takes no more characters than its width: typing " 10" into the
+// two-character computer field leaves " 1" on the screen, never a silent cut afterwards.
+TEST_F(GuiQt, AnInputBoxEntryTakesNoMoreCharactersThanItsWidth)
+{
+    Driver driver;
+    driver.then([](QDialog* d) {
+        auto* in = d->findChild<QLineEdit*>("kupon-box-entry");
+        ASSERT_TRUE(in);
+        EXPECT_EQ(in->maxLength(), 2);
+        in->clear();
+        QTest::keyClicks(in, " 10");
+        EXPECT_EQ(in->text(), " 1");
+        button(d, "OK")->click();
+    });
+    gui::Box b;
+    b.kind = gui::BoxKind::Input;
+    b.title = "Promena računara";
+    b.lines = {"Broj Kupon računara"};
+    b.initial_text = "  ";
+    b.width = 2;
+    EXPECT_EQ(gui::show_box(b).text, " 1");
+    EXPECT_TRUE(driver.done());
+}
+
+} // namespace

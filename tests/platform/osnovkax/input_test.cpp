@@ -10,7 +10,7 @@ namespace {
 TEST(Input, Eupis0FitsTheInitialWidthAndIsEmptyWhenCancelled)
 {
     gui::Script script;
-    script.answer_text("Promena računara", "7").answer_text("Šifra objekta", "0123").cancel("Promena računara");
+    script.answer_text("Promena računara", "7").answer_text("Šifra objekta", "01").cancel("Promena računara");
     EXPECT_EQ(osnovkax::EUPIS0("  ", "Promena računara", "Broj Kupon računara|1 2 3 4 5 6 7 8 9 10"), "7 ");
     EXPECT_EQ(osnovkax::EUPIS0("  ", "Šifra objekta", "Šifra magacina:|01,02,03,04... 99"), "01");
     EXPECT_EQ(osnovkax::EUPIS0("  ", "Promena računara", "x"), "");
@@ -20,10 +20,21 @@ TEST(Input, Eupis0FitsTheInitialWidthAndIsEmptyWhenCancelled)
     EXPECT_EQ(script.boxes()[0].lines, (std::vector<std::string>{"Broj Kupon računara", "1 2 3 4 5 6 7 8 9 10"}));
 }
 
+// The entry is as wide as the initial text: a longer answer cannot be typed (" 10" in
+// the two-character computer field would otherwise become computer 1).
+TEST(Input, AnAnswerLongerThanTheEntryCannotBeTyped)
+{
+    gui::Script script;
+    script.answer_text("Promena računara", " 10");
+    EXPECT_THROW(osnovkax::EUPIS0("  ", "Promena računara", "Broj Kupon računara|1 2 3 4 5 6 7 8 9 10"),
+                 gui::ScriptError);
+    ASSERT_EQ(script.boxes().size(), 1u);
+}
+
 TEST(Input, Eupis2GivesBothTextsOrTwoEmptyOnes)
 {
     gui::Script script;
-    script.answer_text("ZAMENA GRUPA", "A").answer_text("ZAMENA GRUPA", "Bx");
+    script.answer_text("ZAMENA GRUPA", "A").answer_text("ZAMENA GRUPA", "B");
     script.answer_text("ZAMENA GRUPA", "C").cancel("ZAMENA GRUPA");
     auto swap = osnovkax::EUPIS2(" ", " ", 1, "ZAMENA GRUPA", "U prvo polje grupa A u drugo grupa B");
     EXPECT_EQ(swap[0], "A");
