@@ -147,9 +147,18 @@ bool STRUCTURE_UPDATE(const std::string& file, const rt::Structure& list, const 
 
 namespace {
 
-// How far DBF_CREATE_UPDATE got: a table refused by its open has already been said to
-// be unavailable (when notices are on) and is not damaged.
+// How far DBF_CREATE_UPDATE got: a table that is busy or cannot be read now has been
+// said to be unavailable (when notices are on) and is not damaged.
 enum class TableState { Ready, Refused, NotCreated, Failed };
+
+// Whether the runtime refused an open because another program holds the table or the
+// file cannot be opened at all (rights, a broken share), rather than because what it
+// read is not a sound table.
+bool open_refused_for_now(const std::string& reason)
+{
+    return reason.starts_with("Tabela je zauzeta") || reason.starts_with("Tabela se ne može otvoriti")
+           || reason.starts_with("Nedostupna putanja");
+}
 
 TableState create_or_update(const std::string& file, const rt::Structure& list, const std::string& engine,
                             bool show_messages)
@@ -169,9 +178,10 @@ TableState create_or_update(const std::string& file, const rt::Structure& list, 
     rt::UseOptions opt;
     opt.alias = "";
     if (!rt::USE(file, opt)) {
+        const bool for_now = open_refused_for_now(rt::last_error());
         if (show_messages)
             osnovka::S_NET("Neuspela kontrola strukture za: " + file);
-        return TableState::Refused;
+        return for_now ? TableState::Refused : TableState::Failed;
     }
     const bool equal = DC_ISSTRU(list).equal;
     rt::DBCLOSEAREA();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "support/app_fixture.h"
 #include "app/ticket_tables.h"
 
@@ -41,15 +43,24 @@ TEST_F(TicketTables, AnOlderTicketTableIsRebuiltKeepingItsTickets)
     EXPECT_EQ(box_texts().back(), "OK|Promenjena struktura za: KUPON1.DBF");
 }
 
-TEST_F(TicketTables, AFailureNamesTheArchiveAndEndsTheProgram)
+// A damaged ticket table is named as the damaged archive; one held by another program is
+// only said to be unavailable (it is not damaged). Either ends the program.
+TEST_F(TicketTables, ADamagedTableNamesTheArchiveAndABusyOneIsOnlyUnavailable)
 {
+    std::ofstream("KUPON0.DBF") << "not a table";
+    EXPECT_TRUE(app_test::quits([] { app::KUPON_DBF("KUPON0.DBF", true); }));
+    EXPECT_EQ(box_texts().back(), "OŠTEĆENA ARHIVA KUPONA|OŠTEĆENA JE ARHIVA KUPONA\nPONOVO STARTUJ PROGRAM");
+
     app_test::make_table("KUPON1.DBF", app_test::parse_structure("ZNAK_ C 1 0"));
     rt::UseOptions held;
     held.alias = "HELD";
     held.shared = false;
     ASSERT_TRUE(rt::USE("KUPON1", held));
+    const std::size_t before = script().boxes().size();
     EXPECT_TRUE(app_test::quits([] { app::KUPON_DBF("KUPON1.DBF", true); }));
-    EXPECT_EQ(box_texts().back(), "OŠTEĆENA ARHIVA KUPONA|OŠTEĆENA JE ARHIVA KUPONA\nPONOVO STARTUJ PROGRAM");
+    ASSERT_EQ(script().boxes().size(), before + 1);
+    EXPECT_EQ(script().boxes().back().kind, gui::BoxKind::TableNotAvailable);
+    EXPECT_EQ(script().boxes().back().lines.at(0), "Neuspela kontrola strukture za: KUPON1.DBF");
 }
 
 } // namespace
