@@ -434,9 +434,14 @@ TEST_F(MainWindow, RegisterItemsRestartAndOthersKeepTheWindowOpen)
         {" Lista Kupona za smenu i jednu mašinu", false},
     };
     for (const Case& c : cases) {
+        // The shift report asks first; "no" leaves the window as it was.
+        const bool report = std::string(c.item) == " Lista Kupona za smenu i jednu mašinu";
         const bool restart = run([&](Dialog& d) {
+            if (report)
+                script().answer_no("SVI KUPONI ZA SMENU I JEDNU MAŠINU");
             d.press(c.item);
-            EXPECT_EQ(script().boxes().back().title, "POSEBNA OPERACIJA") << c.item;
+            EXPECT_EQ(script().boxes().back().title, report ? "SVI KUPONI ZA SMENU I JEDNU MAŠINU" : "POSEBNA OPERACIJA")
+                << c.item;
             if (!d.closed())
                 d.press("KRAJ");
         });
