@@ -64,7 +64,12 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole) {
         const QStringList& texts = row_texts(index.row());
-        return index.column() < texts.size() ? texts[index.column()] : QString();
+        if (index.column() >= texts.size())
+            return QString();
+        const gui::Element& col = (*dialog_.list)[static_cast<std::size_t>(columns_[static_cast<std::size_t>(index.column())])];
+        if (QString::fromStdString(col.font.face).compare("Marlett", Qt::CaseInsensitive) == 0)
+            return qt_caption(texts[index.column()].toStdString(), col.font);   // symbols of the font
+        return texts[index.column()];
     }
     if (role == Qt::FontRole) {
         const gui::Element& col = (*dialog_.list)[static_cast<std::size_t>(columns_[static_cast<std::size_t>(index.column())])];

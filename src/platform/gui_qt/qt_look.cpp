@@ -81,6 +81,7 @@ QString qt_caption(const std::string& caption, const gui::Font& font)
             case '6':
             case 'u': out += QChar(0x25BC); break;   // down
             case 'r': out += QChar(0x2715); break;   // a cross
+            case 'a': out += QChar(0x2714); break;   // a check mark
             default: out += c;
             }
         }

@@ -67,7 +67,7 @@ void card_exit(CardFrame& c, const std::string& text)
     e.width = 8;
     e.height = 3;
     e.font = button_font();
-    e.colors = gui::ColorPair{0, kCardColor};
+    e.colors = gui::ColorPair{gui::rgb(255, 255, 255), kCardColor};   // the predefined colour 0: white
     e.highlight = gui::ColorPair{1, 7};
     e.pointer = app::proc().program.style.base.aCUR;
     e.key = gui::K_ESC;
