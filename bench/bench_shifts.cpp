@@ -2,10 +2,18 @@
 // year (39,420 or 39,528 tickets), opening and closing one list (the indexes are rebuilt
 // over the whole archive at every use), and next to them the table engine's own append
 // and index build of the same number of ticket records, for the cost per record.
-// Goals: a year under one second, one open + close under 50 ms.
+// Two pairs run their sides in turn in one loop, so a machine whose speed drifts moves
+// both alike, and report the ratio:
+//   BM_OpenCloseVsListIndex: one list open + close against one INDEX_ON of the list key
+//     over the same archive (goal: ratio at most 3), with the bytes one open + close reads
+//     and writes;
+//   BM_YearVsEngine: the year generator against the engine's append and index of as many
+//     records (goal: ratio at most 2.5).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -20,6 +28,7 @@
 #include "runtime/workarea.h"
 #include "shifts/list_close.h"
 #include "shifts/list_open.h"
+#include "shifts/list_tables.h"
 #include "shifts/ticket_blank.h"
 #include "shifts/year_archive.h"
 
@@ -65,6 +74,22 @@ private:
 
 constexpr double kTicketsOf2025 = 365.0 * 3 * 4 * 9;
 
+// The list of 10 March, shift 2, the machine of the list's 19th ticket of that day.
+void choose_list()
+{
+    app::WorkingContext& ctx = app::proc().ctx;
+    ctx.broj___smene = 2;
+    ctx.datum___startasmene = rt::Date::from_ymd(2025, 3, 10);
+    rt::UseOptions opt;
+    opt.alias = "FIND";
+    rt::USE("KUPON2", opt);
+    rt::LOCATE([] { return rt::as_number(rt::FIELDGET("SMENA_")) == 2
+                           && rt::as_date(rt::FIELDGET("SMEND_")) == rt::Date::from_ymd(2025, 3, 10); });
+    rt::DBSKIP(18);
+    ctx.oznaka___masine = rt::as_text(rt::FIELDGET("MAS_ID_"));
+    rt::DBCLOSEAREA();
+}
+
 void BM_GenerateDemoYear(benchmark::State& state)
 {
     DataFolder folder("year");
@@ -83,20 +108,7 @@ void BM_OpenAndCloseListOnFullYear(benchmark::State& state)
         state.SkipWithError("generation failed");
         return;
     }
-    // The list of 10 March, shift 2, machine 3.
-    app::WorkingContext& ctx = app::proc().ctx;
-    ctx.broj___smene = 2;
-    ctx.datum___startasmene = rt::Date::from_ymd(2025, 3, 10);
-    {
-        rt::UseOptions opt;
-        opt.alias = "FIND";
-        rt::USE("KUPON2", opt);
-        rt::LOCATE([] { return rt::as_number(rt::FIELDGET("SMENA_")) == 2
-                               && rt::as_date(rt::FIELDGET("SMEND_")) == rt::Date::from_ymd(2025, 3, 10); });
-        rt::DBSKIP(18);
-        ctx.oznaka___masine = rt::as_text(rt::FIELDGET("MAS_ID_"));
-        rt::DBCLOSEAREA();
-    }
+    choose_list();
     for (auto _ : state) {
         folder.new_script();
         if (!shifts::START_LISTE_KUPON(false) || !shifts::END_LISTE_KUPON_())
@@ -162,3 +174,119 @@ void BM_TicketUuid(benchmark::State& state)
 }
 } // namespace
 BENCHMARK(BM_TicketUuid);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The bytes this process has read and written through system calls so far.
+struct IoCount {
+    double read = 0;
+    double written = 0;
+};
+
+IoCount io_count()
+{
+    IoCount c;
+    std::ifstream in("/proc/self/io");
+    std::string name;
+    double value = 0;
+    while (in >> name >> value) {
+        if (name == "rchar:")
+            c.read = value;
+        else if (name == "wchar:")
+            c.written = value;
+    }
+    return c;
+}
+
+void BM_OpenCloseVsListIndex(benchmark::State& state)
+{
+    DataFolder folder("pair");
+    if (!shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A")) {
+        state.SkipWithError("generation failed");
+        return;
+    }
+    choose_list();
+    double open_close = 0, index = 0;
+    IoCount moved;
+    for (auto _ : state) {
+        folder.new_script();
+        const IoCount before = io_count();
+        const Clock::time_point a = Clock::now();
+        const bool done = shifts::START_LISTE_KUPON(false) && shifts::END_LISTE_KUPON_();
+        open_close += seconds_since(a);
+        const IoCount after = io_count();
+        moved.read += after.read - before.read;
+        moved.written += after.written - before.written;
+
+        rt::UseOptions opt;
+        opt.shared = false;
+        rt::USE("KUPON2", opt);
+        const Clock::time_point b = Clock::now();
+        const bool indexed = rt::INDEX_ON(shifts::LIST_KEY_EXPR, "KUPON2X");
+        index += seconds_since(b);
+        rt::DBCLOSEAREA();
+        if (!done || !indexed) {
+            state.SkipWithError("open, close or index failed");
+            break;
+        }
+        state.SetIterationTime(seconds_since(a));
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["open_close_ms"] = open_close / n * 1e3;
+    state.counters["index_on_ms"] = index / n * 1e3;
+    state.counters["ratio"] = open_close / index;
+    state.counters["read_MB"] = moved.read / n / 1e6;
+    state.counters["written_MB"] = moved.written / n / 1e6;
+}
+
+void BM_YearVsEngine(benchmark::State& state)
+{
+    DataFolder folder("yearpair");
+    app::WorkingContext ctx;
+    ctx.broj___smene = 1;
+    ctx.datum___startasmene = rt::Date::from_ymd(2025, 3, 10);
+    ctx.oznaka___masine = "M1";
+    const shifts::TicketRecord rec = shifts::blank_ticket(ctx, "S", "LIST");
+    double year = 0, engine = 0;
+    for (auto _ : state) {
+        folder.new_script();
+        const Clock::time_point a = Clock::now();
+        const bool made = shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A");
+        year += seconds_since(a);
+
+        const Clock::time_point b = Clock::now();
+        rt::DBCREATE("ENGINE.DBF", app::KUPON_STRUCTURE());
+        rt::UseOptions opt;
+        opt.shared = false;
+        rt::USE("ENGINE", opt);
+        for (int i = 0; i < static_cast<int>(kTicketsOf2025); ++i) {
+            rt::DBAPPEND();
+            rt::GATHER(rec);
+        }
+        rt::DBCOMMIT();
+        const bool indexed = rt::INDEX_ON("UUID_", "ENGINEU");
+        rt::DBCLOSEAREA();
+        engine += seconds_since(b);
+        if (!made || !indexed) {
+            state.SkipWithError("generation or engine run failed");
+            break;
+        }
+        state.SetIterationTime(seconds_since(a));
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["year_ms"] = year / n * 1e3;
+    state.counters["engine_ms"] = engine / n * 1e3;
+    state.counters["ratio"] = year / engine;
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenCloseVsListIndex)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearVsEngine)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -89,6 +89,20 @@ struct OrderKeys {
     char* out = nullptr;
 };
 
+// The records 1..count in the read cache of a table in exclusive use, when the cache holds
+// them all once record 1 has been read; nullptr otherwise.
+const char* whole_table(WorkArea& a, std::uint32_t count)
+{
+    DbfTable& t = a.table;
+    if (!t.exclusive || count == 0 || count != t.disk_count || !t.pending.empty())
+        return nullptr;
+    BuildSpace& space = build_space();
+    dbf_read(t, 1, space.record);
+    if (t.cache_first != 1 || t.cache.size() < static_cast<std::size_t>(count) * t.header.record_len)
+        return nullptr;
+    return t.cache.data();
+}
+
 } // namespace
 
 void build_indexes(WorkArea& a, const std::vector<Order*>& orders)
@@ -111,13 +125,22 @@ void build_indexes(WorkArea& a, const std::vector<Order*>& orders)
     }
 
     // One pass over the records for every key; keys of the usual form are copied from the
-    // record bytes, the others computed by the key evaluator.
-    const std::uint32_t per_block = static_cast<std::uint32_t>(std::max<std::size_t>(1, BLOCK_BYTES / len));
+    // record bytes, the others computed by the key evaluator. A table in exclusive use that
+    // its read cache holds whole is read there (it is loaded once for the area's reads anyway);
+    // otherwise the records are read in large blocks.
+    const char* whole = whole_table(a, count);
+    const std::uint32_t per_block =
+        whole ? std::max<std::uint32_t>(count, 1)
+              : static_cast<std::uint32_t>(std::max<std::size_t>(1, BLOCK_BYTES / len));
     for (std::uint32_t first = 1; first <= count;) {
         const std::uint32_t n = std::min(per_block, count - first + 1);
-        dbf_read_block(a.table, first, n, space.block);
+        const char* block = whole;
+        if (!block) {
+            dbf_read_block(a.table, first, n, space.block);
+            block = space.block.data();
+        }
         for (std::uint32_t i = 0; i < n; ++i) {
-            const char* r = space.block.data() + static_cast<std::size_t>(i) * len;
+            const char* r = block + static_cast<std::size_t>(i) * len;
             for (OrderKeys& k : todo) {
                 char* out = k.out + static_cast<std::size_t>(first - 1 + i) * k.ks;
                 if (k.planned && key_from_record(k.plan, r, out))

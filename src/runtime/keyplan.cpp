@@ -68,8 +68,20 @@ bool plain_number(const char* p, int len, int dec)
 }
 
 // A date field's bytes that DTOS gives back as they are: eight digits of a real date, which
-// DTOS writes with the same zero-padded digits.
-bool plain_date(const char* p) { return !STOD(std::string(p, 8)).empty(); }
+// DTOS writes with the same zero-padded digits. Neighbouring records mostly share a date: the
+// last date found real is not checked again.
+bool plain_date(const char* p)
+{
+    thread_local char last[8] = {};
+    thread_local bool last_real = false;
+    if (last_real && std::memcmp(p, last, 8) == 0)
+        return true;
+    if (STOD(std::string(p, 8)).empty())
+        return false;
+    std::memcpy(last, p, 8);
+    last_real = true;
+    return true;
+}
 
 bool all_blank(const char* p, int len)
 {

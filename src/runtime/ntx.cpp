@@ -155,6 +155,7 @@ struct NtxFile::Impl {
     std::string cur_key;
     std::uint32_t cur_recno = 0;
     std::uint64_t steps = 0;            // moves since the last positioning
+    bool written = false;               // pages written through this handle since the last flush
     bool sole_user = false;             // no other handle can change the file
 
     ~Impl()
@@ -186,6 +187,7 @@ struct NtxFile::Impl {
         if (!pwrite_all(fd, buf, n, static_cast<off_t>(off)))
             io_fail("Greška pisanja u indeks");
         file_size = std::max<std::uint64_t>(file_size, off + n);
+        written = true;
     }
 
     std::uint64_t current_size() const
@@ -1046,8 +1048,11 @@ std::uint32_t NtxFile::current_recno() const { return impl_->cur_recno; }
 
 void NtxFile::flush()
 {
-    if (impl_->writable && ::fsync(impl_->fd) != 0)
+    if (!impl_->writable || !impl_->written)
+        return;
+    if (::fsync(impl_->fd) != 0)
         impl_->io_fail("Greška upisa indeksa na disk");
+    impl_->written = false;
 }
 
 void NtxFile::set_sole_user(bool sole) { impl_->sole_user = sole; }

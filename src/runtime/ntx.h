@@ -60,7 +60,10 @@ public:
     const std::string& current_key() const;                    // empty when the cursor is off the entries
     std::uint32_t current_recno() const;                       // 0 when the cursor is off the entries
 
-    void flush();   // asks the system to put the written pages on disk
+    // Asks the system to put the pages written through this handle on disk. A file as built
+    // by create is not forced to disk: an index is derived from its table and is built again
+    // from it.
+    void flush();
 
     // While true no other handle can change the file (its table is in exclusive use): the
     // calls skip the read of the header's change counter.

@@ -82,11 +82,12 @@ TEST_F(NtxBuild, SeveralKeysInOnePassGiveTheFilesOfSeparateBuilds)
 TEST_F(NtxBuild, EachBuildOfASeriesHoldsOnlyItsOwnTable)
 {
     // Larger, smaller, empty and larger again: a build reuses the memory of the one before.
-    const int sizes[] = {900, 4, 0, 260, 1};
-    for (int i = 0; i < 5; ++i) {
+    // Exclusive and shared opens take turns (a shared table is read in blocks).
+    const int sizes[] = {900, 4, 0, 260, 1, 700};
+    for (int i = 0; i < 6; ++i) {
         const std::string name = "T" + std::to_string(i);
         make_table(name, sizes[i], 10 + i);
-        ASSERT_TRUE(rt::USE(name, {.alias = "", .shared = false}));
+        ASSERT_TRUE(rt::USE(name, {.alias = "", .shared = i % 2 == 1}));
         ASSERT_TRUE(rt::INDEX_ON({{"UUID_", name + "A"}, {kListKey, name + "B"}})) << rt::last_error();
         EXPECT_EQ(rt::ntx_verify(name + "A.NTX"), std::size_t(sizes[i])) << name;
         EXPECT_EQ(rt::ntx_verify(name + "B.NTX"), std::size_t(sizes[i])) << name;
