@@ -10,8 +10,10 @@ PACKAGES=(
   libsodium-dev libshp-dev
   python3-dbf python3-dbfread
   poppler-utils xvfb xauth fonts-dejavu-core fonts-dejavu-extra
+  onboard
 )
 
+# onboard is the on-screen keyboard the programs start for touch-screen work.
 # The screenshot scripts also need ImageMagick (import, convert) and libXtst (clicks).
 # CI also builds the runtime's tests with clang under AddressSanitizer and runs the fuzzers.
 case "${1:-}" in

@@ -1,23 +1,27 @@
 #include "app/keyboard.h"
 
+#include <filesystem>
 #include <string>
 
-#include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
+#include "platform/osnovka/settings.h"
 #include "runtime/error.h"
-#include "runtime/files.h"
 #include "runtime/process.h"
 
 namespace app {
 
 namespace {
 
-const char* const kKeyboard = "FreeVK.exe";
-
+// The keyboard program as the library's settings name it.
 std::string keyboard_program()
 {
-    return (osnovka::program_folder() / kKeyboard).string();
+    return osnovka::read_settings().keyboard;
+}
+
+std::string shown_name(const std::string& program)
+{
+    return std::filesystem::path(program).filename().string();
 }
 
 } // namespace
@@ -30,14 +34,15 @@ bool XRUN___STOP()
 void TASTATURA()
 {
     const std::string program = keyboard_program();
-    if (!rt::FILE_EXISTS(program)) {
-        osnovka::C__GRESKA(std::string("Nema Tastature: ") + kKeyboard, "STOP");
+    const std::string found = osnovka::FIND_PROGRAM(program);
+    if (found.empty()) {
+        osnovka::C__GRESKA("Nema Tastature: " + shown_name(program), "STOP");
         return;
     }
-    if (!XRUN___STOP())
+    if (osnovka::ISAPPRUNNING(program))
         return;
-    if (!rt::RUN_PROGRAM(program, {}, false).started)
-        osnovka::C__GRESKA(std::string("Nema Tastature: ") + kKeyboard + ";" + rt::last_error(), "STOP");
+    if (!rt::RUN_PROGRAM(found, {}, false).started)
+        osnovka::C__GRESKA("Nema Tastature: " + shown_name(program) + ";" + rt::last_error(), "STOP");
 }
 
 } // namespace app

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <sys/wait.h>
 
 #include "app/field_contains.h"
 #include "app/keyboard.h"
@@ -8,6 +14,8 @@
 #include "app/uuid.h"
 #include "support/app_fixture.h"
 #include "platform/gui/keys.h"
+#include "platform/osnovka/ini.h"
+#include "platform/osnovka/settings.h"
 #include "runtime/process.h"
 #include "runtime/text.h"
 
@@ -15,7 +23,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Keyboard : public app_test::DataFolderTest {};
+class Keyboard : public app_test::DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        use_keyboard((program_ / "FreeVK.exe").string());
+    }
+    // Names the keyboard program in the library's settings.
+    void use_keyboard(const std::string& program)
+    {
+        std::string error;
+        ASSERT_TRUE(osnovka::ini_put(osnovka::OSNOVKA_INI(), "SISTEM", "tastatura", program, error)) << error;
+    }
+};
 
 // FreeVK.exe processes whose program file is ours.
 int keyboards_running(const fs::path& program)
@@ -56,6 +77,83 @@ TEST_F(Keyboard, ARunningKeyboardIsNotStartedTwice)
     EXPECT_EQ(keyboards_running(program), 1);
     EXPECT_TRUE(box_texts().empty());
     ::kill(first.pid, SIGTERM);
+}
+
+// The processes that run `script` through its "#!" line.
+std::vector<int> script_processes(const fs::path& script)
+{
+    std::vector<int> pids;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        std::string interpreter, first;
+        std::getline(in, interpreter, '\0');
+        std::getline(in, first, '\0');
+        if (first == script.string())
+            pids.push_back(std::stoi(pid));
+    }
+    return pids;
+}
+
+// Ends a process started by the test and its children (by their parent's number).
+void end_with_children(int pid)
+{
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == pid)
+            ::kill(std::stoi(entry.path().filename().string()), SIGKILL);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);   // gone before the test looks again
+}
+
+// Debian's keyboard "onboard" is a script run by its interpreter: it is found running by
+// its own name or path, so a second press starts no second keyboard; a bare name is
+// looked up on PATH.
+TEST_F(Keyboard, AKeyboardThatIsAScriptIsStartedOnceAndFoundRunning)
+{
+    const fs::path script = program_ / "kupon-test-keyboard";
+    std::ofstream(script) << "#!/bin/sh\nsleep 600\nexit 0\n";
+    fs::permissions(script, fs::perms::owner_all);
+    const char* old_path = std::getenv("PATH");
+    const std::string saved = old_path ? old_path : "";
+    ::setenv("PATH", (program_.string() + ":" + saved).c_str(), 1);
+    for (const std::string& named : {script.string(), std::string("kupon-test-keyboard")}) {
+        SCOPED_TRACE(named);
+        use_keyboard(named);
+        app::TASTATURA();
+        EXPECT_FALSE(app::XRUN___STOP());
+        app::TASTATURA();
+        EXPECT_EQ(script_processes(script).size(), 1u);
+    }
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_TRUE(box_texts().empty());
+    for (int pid : script_processes(script))
+        end_with_children(pid);
+    use_keyboard("kupon-test-keyboard");
+    EXPECT_TRUE(app::XRUN___STOP());
+    app::TASTATURA();   // no longer on PATH
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(box_texts()[0], "STOP|Nema Tastature: kupon-test-keyboard");
+}
+
+// The keyboard of a fresh installation on this system is Debian's on-screen keyboard.
+TEST(KeyboardSetting, DebiansOnboardUnlessTheSettingNamesAnother)
+{
+    EXPECT_EQ(osnovka::read_settings(osnovka::IniContent{}).keyboard, "onboard");
+    const osnovka::IniContent named = {{"SISTEM", {{"tastatura", "/opt/kbd/run"}}}};
+    EXPECT_EQ(osnovka::read_settings(named).keyboard, "/opt/kbd/run");
 }
 
 TEST_F(Keyboard, FieldContainsIsAPlainFieldLookup)

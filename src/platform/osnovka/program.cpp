@@ -1,11 +1,17 @@
 #include "platform/osnovka/program.h"
 
 #include <sodium.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
 
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/temp.h"
 #include "runtime/files.h"
 #include "runtime/process.h"
+#include "runtime/text.h"
 
 namespace osnovka {
 
@@ -30,22 +36,65 @@ bool XRUN_STOP()
 
 namespace {
 
-// Whether a live process runs the program file at that path (a zombie has no
-// program file any more and does not count).
-bool program_file_is_running(const std::filesystem::path& program)
+namespace fs = std::filesystem;
+
+// The command-line arguments of a process ("" for a process that has ended).
+std::vector<std::string> arguments_of(const fs::path& proc_dir)
+{
+    std::ifstream in(proc_dir / "cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    for (std::string arg; std::getline(in, arg, '\0');)
+        args.push_back(arg);
+    return args;
+}
+
+bool starts_with_shebang(const fs::path& file)
 {
     std::error_code ec;
-    const std::filesystem::path wanted = std::filesystem::canonical(program, ec);
-    if (ec)
+    if (!fs::is_regular_file(file, ec))
         return false;
-    for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    std::ifstream in(file, std::ios::binary);
+    char head[2] = {0, 0};
+    in.read(head, 2);
+    return in.gcount() == 2 && head[0] == '#' && head[1] == '!';
+}
+
+// The program files a live process runs: its executable and, for a script started
+// through its "#!" line, the script (the interpreter's first argument, or its second
+// after one option of that line), resolved from the process's own folder.
+std::vector<fs::path> programs_of(const fs::path& proc_dir)
+{
+    std::vector<fs::path> programs;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink(proc_dir / "exe", ec);
+    if (!ec)
+        programs.push_back(exe);
+    const std::vector<std::string> args = arguments_of(proc_dir);
+    std::size_t at = 1;
+    if (at < args.size() && !args[at].empty() && args[at][0] == '-')
+        ++at;
+    if (at < args.size() && !args[at].empty()) {
+        fs::path script = args[at];
+        if (script.is_relative())
+            script = fs::read_symlink(proc_dir / "cwd", ec) / script;
+        if (!ec && starts_with_shebang(script))
+            programs.push_back(script);
+    }
+    return programs;
+}
+
+// Whether a live process runs a program file that `matches`.
+template <class Match>
+bool any_process_runs(Match&& matches)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
         const std::string pid = it->path().filename().string();
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::error_code link_ec;
-        const std::filesystem::path exe = std::filesystem::read_symlink(it->path() / "exe", link_ec);
-        if (!link_ec && exe == wanted)
-            return true;
+        for (const fs::path& program : programs_of(it->path()))
+            if (matches(program))
+                return true;
     }
     return false;
 }
@@ -56,12 +105,50 @@ bool ISAPPRUNNING(const std::string& program)
 {
     std::string name = normalize_separators(program);
     std::size_t slash = name.rfind('/');
-    if (slash == std::string::npos)
-        return rt::PROGRAM_IS_RUNNING(name);
+    if (slash == std::string::npos) {
+        if (rt::PROGRAM_IS_RUNNING(name))
+            return true;
+        // A script runs under its interpreter's name; it counts by its own.
+        const std::string wanted = rt::UPPER(rt::ALLTRIM(name));
+        return !wanted.empty()
+               && any_process_runs([&](const fs::path& p) { return rt::UPPER(p.filename().string()) == wanted; });
+    }
     // A program named with its folder: that very file, not another program of the
     // same name elsewhere.
-    const std::filesystem::path local = rt::resolve_path(LOCAL_PATH(program));
-    return !local.empty() && program_file_is_running(local);
+    const fs::path local = rt::resolve_path(LOCAL_PATH(program));
+    if (local.empty())
+        return false;
+    std::error_code ec;
+    const fs::path wanted = fs::canonical(local, ec);
+    if (ec)
+        return false;
+    return any_process_runs([&](const fs::path& p) {
+        std::error_code same_ec;
+        return fs::equivalent(p, wanted, same_ec);
+    });
+}
+
+std::string FIND_PROGRAM(const std::string& program)
+{
+    if (program.find_first_of("/\\") != std::string::npos) {
+        const fs::path local = rt::resolve_path(LOCAL_PATH(program));
+        return !local.empty() && rt::FILE_EXISTS(local.string()) ? local.string() : std::string();
+    }
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    for (std::size_t from = 0; from <= folders.size();) {
+        std::size_t colon = folders.find(':', from);
+        if (colon == std::string::npos)
+            colon = folders.size();
+        const fs::path candidate = fs::path(folders.substr(from, colon - from)) / program;
+        if (colon > from && ::access(candidate.c_str(), X_OK) == 0) {
+            std::error_code ec;
+            if (fs::is_regular_file(candidate, ec))
+                return candidate.string();
+        }
+        from = colon + 1;
+    }
+    return "";
 }
 
 void XRUN_END()

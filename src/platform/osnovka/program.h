@@ -25,8 +25,13 @@ private:
 bool XRUN_STOP();
 
 // true while the program runs: a bare file name matches any running program of that
-// name (without regard to case); a path with its folder matches only that file.
+// name (without regard to case); a path with its folder matches only that file. A
+// script started through its "#!" line runs as itself, not as its interpreter.
 bool ISAPPRUNNING(const std::string& program);
+
+// Where a program would be started from: a path (mapped as any path) when that file
+// exists, a bare name from the folders of PATH; "" when there is no such program.
+std::string FIND_PROGRAM(const std::string& program);
 
 // The library's end, called by the mains after the tables are closed: removes the
 // temporary folder.

@@ -22,6 +22,15 @@ std::string default_backup_root()
 #endif
 }
 
+std::string default_keyboard()
+{
+#ifdef _WIN32
+    return (program_folder() / "FreeVK.exe").string();
+#else
+    return "onboard";
+#endif
+}
+
 std::string default_editor()
 {
 #ifdef _WIN32
@@ -49,6 +58,9 @@ Settings read_settings(const IniContent& ini)
     s.backup_root = ini_value(ini, "SISTEM", "arhiva").value_or(default_backup_root());
     if (s.backup_root.empty())
         s.backup_root = default_backup_root();
+    s.keyboard = rt::ALLTRIM(ini_value(ini, "SISTEM", "tastatura").value_or(""));
+    if (s.keyboard.empty())
+        s.keyboard = default_keyboard();
     return s;
 }
 

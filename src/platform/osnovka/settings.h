@@ -7,6 +7,9 @@
 //                  editor            the system text editor (stands in for notepad.exe);
 //                                    empty: text files are shown in the library's viewer
 //                  arhiva            the local backup root ("C:\KUPON1_ARHIVA" on Windows)
+//                  tastatura         the on-screen keyboard: a program path, or a bare name
+//                                    looked up on PATH (default: the program folder's
+//                                    FreeVK.exe on Windows, Debian's "onboard" elsewhere)
 //   [PUTANJE]      <prefix>=<folder> path mapping, see paths.h
 //   [PROZORI]      window geometry of the extended base library
 #include <filesystem>
@@ -23,6 +26,7 @@ struct Settings {
     std::filesystem::path usb_mount;
     std::string editor;
     std::string backup_root;
+    std::string keyboard;
 };
 
 Settings read_settings();
