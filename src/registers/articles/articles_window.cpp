@@ -88,11 +88,8 @@ std::optional<ArticlePick> ARTIKLI___BROWSER(bool /*registar*/)
                   frame::then_refresh(w, [&w] { DODAJ_SLOG(w.oBrowse()); }), admin);
     frame::button(w, "IZMENI", "IZMENI: Izmeni podatke u stavci",
                   frame::then_refresh(w, [&w] { IZMENI(w.oBrowse(), w.GetList); }), admin);
-    frame::button(w, "OBRIŠI", "OBRIŠI: Obriši izabranu-selektovanu stavku", frame::then_refresh(w, [&w] {
-                      if (!BRISI_SLOG(w.oBrowse()))
-                          frame::close_window(w);
-                  }),
-                  admin);
+    frame::button(w, "OBRIŠI", "OBRIŠI: Obriši izabranu-selektovanu stavku",
+                  frame::then_refresh_or_close(w, [&w] { return BRISI_SLOG(w.oBrowse()); }), admin);
     frame::button(w, "NAZIV", "NAZIV: Pronađi po zadatom nazivu",
                   frame::then_refresh(w, [&w] { NADJI_NAZIV(w.oBrowse()); }));
     frame::button(w, "ŠIFRA", "ŠIFRA: Pronađi po zadatoj šifri",

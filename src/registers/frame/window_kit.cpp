@@ -140,6 +140,18 @@ gui::Action then_refresh(WindowFrame& w, std::function<void()> op)
     };
 }
 
+gui::Action then_refresh_or_close(WindowFrame& w, std::function<bool()> op)
+{
+    return [&w, op = std::move(op)] {
+        if (!op()) {
+            close_window(w);
+            return;
+        }
+        gui::DC_GETREFRESH(w.GetList);
+        gui::SET_FOCUS(w.oBrowse());
+    };
+}
+
 gui::Action then_repaint(WindowFrame& w, std::function<void()> op)
 {
     return [&w, op = std::move(op)] {

@@ -66,6 +66,9 @@ gui::Element& push_button(WindowFrame& w, const std::string& caption, double row
 
 // An action that runs `op`, then refreshes the dialog and puts the focus on the view.
 gui::Action then_refresh(WindowFrame& w, std::function<void()> op);
+// The same for a deletion: when `op` gives false (the register could not be opened again)
+// the window closes at once, without a refresh of a view whose work area is gone.
+gui::Action then_refresh_or_close(WindowFrame& w, std::function<bool()> op);
 // An action that runs `op`, then repaints every row of the view.
 gui::Action then_repaint(WindowFrame& w, std::function<void()> op);
 // Raises the close event 6 on the window.

@@ -8,6 +8,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using articles_test::DemoArticles;
 using registers::artikli::ARTIKLI___BROWSER;
 
@@ -177,6 +178,28 @@ TEST_F(ArticlesWindow, DeleteAsksAndRemovesOnlyOnYes)
     ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[1], "BRIŠI|Briši stavku iz liste:\n56502 DŽAK OW20 50x72x14       \n");
     EXPECT_EQ(boxes[3], "|OBRISANO");
+    script().verify();
+}
+
+TEST_F(ArticlesWindow, AFailedReopenAfterADeletionClosesTheWindowWithNothingPicked)
+{
+    script().answer_yes("BRIŠI");
+    script().on_dialog("LISTA ARTIKALA*", [](gui::Dialog& d) {
+        // The name index can no longer be written: the reopen after the deletion fails.
+        fs::remove("SP_ROBEN.NTX");
+        fs::create_directory("SP_ROBEN.NTX");
+        d.press("OBRIŠI");
+        EXPECT_TRUE(d.closed());
+    });
+    rt::SELECT(7);
+    const auto pick = ARTIKLI___BROWSER(false);
+    ASSERT_TRUE(pick);
+    EXPECT_FALSE(pick->picked);
+    EXPECT_EQ(pick->ROBS_, "");
+    EXPECT_EQ(rt::SELECT(), 7);
+    EXPECT_FALSE(rt::USED("SIFARNIK1"));
+    EXPECT_EQ(column("ROBS_").size(), 21u);   // the row itself was removed
+    EXPECT_EQ(box_texts().back().substr(0, 5), "STOP|");
     script().verify();
 }
 
