@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts the transfer program KUPON1_prenos and the database chooser database_change in
 # a real X server (Xvfb) and saves screenshots of their windows: the transfer program's
-# main window, its folder configuration and its send dialog (opened by a click on their
-# buttons), and the chooser:
-#   prenos-main-window.png, prenos-configuration.png, prenos-send.png, database-change.png
+# main window, its folder configuration, its send dialog and the check list of R1 (opened
+# by clicks on their buttons), and the chooser:
+#   prenos-main-window.png, prenos-configuration.png, prenos-send.png,
+#   prenos-check-list.png, database-change.png
 #   scripts/screenshot-prenos.sh [out-folder]     (default: build/screenshots)
 # Uses the build folder KUPON_BUILD_DIR (default ./build) and builds the two programs
 # there. The program folder (an office tree with the data folders of R1 and R2) is made
@@ -33,12 +34,18 @@ printf '[PUTANJE]\r\n\\\\R1\\KUPON=%s\r\n\\\\R2\\KUPON=%s\r\n' "$OUT/r1" "$OUT/r
 printf '[FOLDER]\r\noffice_folder=%s\r\nR1_folder=\\\\R1\\KUPON\r\nR2_folder=\\\\R2\\KUPON\r\n' "$PROGRAM" \
   > "$PROGRAM/KUPON1_prenos.INI"
 
-# Clicks at a point given as fractions of a window's width and height (X test extension).
+# Clicks at a point given as fractions of the width and height of the window whose name
+# holds a title (X test extension).
 cat > "$OUT/xclick-window.py" <<'PY'
 import ctypes, re, subprocess, sys
 
 title, fx, fy = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
-info = subprocess.run(["xwininfo", "-name", title], check=True, capture_output=True, text=True).stdout
+# The window whose name holds the title (its first one, as the tree lists them).
+tree = subprocess.run(["xwininfo", "-root", "-tree"], check=True, capture_output=True, text=True).stdout
+ids = [line.split()[0] for line in tree.splitlines() if title in line and line.split()[0].startswith("0x")]
+if not ids:
+    sys.exit("no window " + title)
+info = subprocess.run(["xwininfo", "-id", ids[0]], check=True, capture_output=True, text=True).stdout
 value = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
 x = value("Absolute upper-left X") + int(value("Width") * fx)
 y = value("Absolute upper-left Y") + int(value("Height") * fy)
@@ -83,21 +90,27 @@ settled() {
   done
   rm -f "$OUT/$1.previous.png"
 }
-# dialog FILE FY TITLE: the transfer program's main window, a click on the button at that
-# height of the window, the dialog it opens.
+# dialog FILE FY TITLE [FILE2]: the transfer program's main window, a click on the button
+# at that height of the window, the dialog it opens (and the check list it opens).
 dialog() {
   (cd "$PROGRAM" && exec ./KUPON1_prenos > "$OUT/KUPON1_prenos.out" 2>&1) &
   local pid=$!
   wait_for "KUPON1 prenos podataka"
   settled "$1"
-  /usr/bin/python3 "$OUT/xclick-window.py" "LOC | KUPON1 prenos podataka" 0.4 "$2"
+  /usr/bin/python3 "$OUT/xclick-window.py" "KUPON1 prenos podataka" 0.4 "$2"
   wait_for "$3"
   settled "$1"
+  # With a fourth argument: the check list of R1, from the mark of its row.
+  if [[ -n "${4:-}" ]]; then
+    /usr/bin/python3 "$OUT/xclick-window.py" "$3" 0.12 0.13
+    wait_for "Šta se šalje"
+    settled "$(basename "$4")"
+  fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
 dialog prenos-configuration.png 0.3 "Folderi za LAN-WIFI razmenu podataka"
-dialog prenos-send.png 0.51 "Slanje podataka u KUPON"
+dialog prenos-send.png 0.51 "Slanje podataka u KUPON" "$OUT/prenos-check-list.png"
 # shot PROGRAM TITLE FILE: a program's first window.
 shot() {
   (cd "$PROGRAM" && exec "./$1" > "$OUT/$1.out" 2>&1) &
@@ -118,7 +131,7 @@ shot database_change "DATABASE NA SERVERU" database-change.png
 SH
 rm -f "$OUT"/prenos-*.png "$OUT/database-change.png"
 QT_QPA_PLATFORM=xcb timeout 600 xvfb-run -a -s "-screen 0 1366x768x24" bash "$OUT/session-prenos.sh" "$OUT"
-for shot in "$OUT"/prenos-{main-window,configuration,send}.png "$OUT/database-change.png"; do
+for shot in "$OUT"/prenos-{main-window,configuration,send,check-list}.png "$OUT/database-change.png"; do
   [[ -s "$shot" ]] || { echo "no screenshot was written: $shot" >&2; exit 1; }
   echo "$shot"
 done

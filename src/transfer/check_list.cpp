@@ -52,6 +52,8 @@ void sta_se_salje1(const std::string& R, Direction direction)
         box.caption = check_items()[i].caption;
         box.row = row;
         box.col = 1;
+        box.width = 35;   // sized for the caption: the pack's default would cut it
+        box.height = 1;
         box.link = gui::link(values[i]);
         const std::string key = check_items()[i].key;
         bool& value = values[i];
