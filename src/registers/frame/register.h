@@ -2,38 +2,45 @@
 // The register frame: what a register says about itself, and the kit its window, card
 // and operations are built from.
 //
-// A register describes itself once, in registers/<reg>/<reg>_table.cpp, as a
-// frame::Register: the table file, the alias of its window, the structure list, the index
-// files with their keys (order 1 first), the notices, the damaged-list texts, the demo
-// fill, and the fields the row operations use (code, name, new-row placeholders, the two
-// searches). Everything that only needs those values comes from the frame:
+// A register describes itself once, as a frame::Register in registers/<reg>/<reg>_table.cpp
+// (see artikli::REGISTAR()): the table file, the alias of its window, the structure list,
+// the index files with their keys (order 1 first), the opening's notice, the damaged-list
+// texts, the structure function and the demo fill, and the fields the row operations use
+// (code, name, new-row placeholders, the two searches). The year generator takes the five
+// registers from REGISTERS() (register_list.h): put your description there in place of
+// its demo-only entry. What only needs those values comes from the frame:
 //
-//   frame::STRUCTURE_READY(reg)          the structure function (<REG>_DBF)
-//   frame::START_EXCLUSIVE(reg)          the exclusive open with rebuilt indexes
-//   frame::DODAJ_SLOG / BRISI_SLOG / NADJI(reg, ...)   row_ops.h
-//   frame::PROMENI_BARCOD(code, field, oBrowse)        barcode_key.h (field is a parameter:
-//                                                      ROBK_, RBARCOD_, MBARCOD_ ...)
-//   frame::PRINT_LIST(...)               printed_list.h (marked rows through the engine)
-//   frame::SHOW_HELP(lines, ...)         help_text.h
-//   frame::card_* / RUN_CARD             card_kit.h (the register cards)
+//   STRUCTURE_READY(reg)                  the structure function (<REG>_DBF)
+//   START_EXCLUSIVE(reg)                  the exclusive open with rebuilt indexes (a register
+//                                         opened shared keeps its own opening)
+//   DODAJ_SLOG(reg, oBrowse), BRISI_SLOG(reg, oBrowse, reopen), NADJI(reg.by_name, oBrowse),
+//   DELETE_CHECKED(...)                   row_ops.h
+//   PROMENI_BARCOD(code, field, oBrowse)  barcode_key.h: the field is a parameter
+//                                         (ROBK_, RBARCOD_, MBARCOD_ ...)
+//   FR_LISTA(PrintedList{...})            printed_list.h: marked rows through the engine
+//   SHOW_HELP(lines, title, heading)      help_text.h
+//   CardFrame, card_begin, card_field, card_exit, RUN_CARD      card_kit.h
 //
-// The window itself stays the register's own file (<reg>_window.cpp): a short sequence
-// of kit calls in the order its screen is told, so the differences between registers
-// (buttons, toolbars, shared or exclusive open, what closes, what a pick returns) are
-// plain to see. The kit (window_kit.h) gives the pieces:
+// The window stays the register's own file (<reg>_window.cpp): a short sequence of kit
+// calls (window_kit.h) in the order its screen is told, so what differs between registers
+// (buttons and toolbars, shared or exclusive open, what closes, what a pick returns) is
+// plain to see. The articles window (articles_window.cpp) reads:
 //
-//   frame::WindowFrame w;                       HOR, VER, BS, radno, GetList, the view ref
-//   frame::heading(w, "LISTA ...", row);
-//   frame::browse_box(w, row);  frame::browse(w, alias);  frame::column(w, {...});
-//   frame::toolbar(w, "oToolBar1", row, n);     frame::button(w, "DODAJ", msg, action, when);
-//   frame::help_key(w, VIDI_HELP);  frame::print_key(w, [] { <REG>_PRINT_LIST(0); });
-//   frame::barcode_key(w, code_of_row, "ROBK_");   frame::hot_key(w, K_F2, action);
-//   frame::status_line(w, row);
-//   frame::run_window(w, title);                runs the dialog, empties GetList
+//   frame::WindowFrame w;  frame::begin(w);             GetList, HOR, VER, BS, radno
+//   if (!START_DBF_NTX_SIFARNIKA()) { rt::SELECT(w.radno); osnovka::S_NET("..."); return ...; }
+//   frame::heading(w, "LISTA ARTIKALA");  frame::push_button(w, "PREUZMI", ...);
+//   frame::browse_box(w, 2);  frame::browse(w, "SIFARNIK1", 30).action = choose;
+//   frame::column(w, {"OB", 2, "MAGS_", " OB: ... "});  ...
+//   frame::toolbar(w, "oToolBar", 17, 7);               BS = HOR / 7
+//   frame::button(w, "DODAJ", msg, frame::then_refresh(w, op), admin);
+//   frame::button(w, "OBRIŠI", msg, frame::then_refresh_or_close(w, delete_op), admin);
+//   frame::help_key(w, VIDI_HELP);  frame::print_key(w, ...);  frame::barcode_key(w, code, "ROBK_");
+//   frame::hot_key(w, gui::K_F2, frame::then_repaint(w, op));   the register's own keys
+//   frame::status_line(w, 21);
+//   frame::run_window(w, title);                        runs the dialog (Esc closes), empties GetList
 //
-// Toolbar actions are wrapped with frame::then_refresh(w, op) (refresh the dialog, focus
-// the view). Keep each register's own keys (delete all, ticket counter, F2, F4, Alt+F12)
-// in its own _ops/_lists files and add them with hot_key.
+// The operations take the view as gui::ObjectRef (w.oBrowse()) and work on the current
+// work area; a second toolbar is another toolbar() call before its buttons.
 #include <functional>
 #include <string>
 #include <vector>
