@@ -59,12 +59,17 @@ gui::Element& edit_control(CardState& s, const std::string& field, double row, d
 {
     gui::Element& e = bound_field(s, field, row, col, width, height);
     e.font = font;
-    e.colors = gui::ColorPair{1, s.co10};
     e.pointer = s.aCUR;
-    if (flag)
+    // Open, the field turns red (the help texts say so); closed, it shows its value on grey.
+    const gui::ColorPair open{1, s.co10};
+    const gui::ColorPair closed{1, gui::rgb(228, 228, 228)};
+    if (flag) {
         e.when = [flag] { return proc().flags.*flag; };
-    else
+        e.colors = [flag, open, closed] { return proc().flags.*flag ? open : closed; };
+    } else {
         e.when = false;
+        e.colors = closed;
+    }
     e.lost_focus = [&s] { gui::DC_GETREFRESH(s.GetList); };
     return e;
 }

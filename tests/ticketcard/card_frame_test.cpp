@@ -61,6 +61,9 @@ TEST_F(CardTest, OneFieldAtATimeIsOpenForTyping)
         EXPECT_TRUE(d.enabled("GET_MAT_QTU_"));
         EXPECT_FALSE(d.enabled("GET_MAT_QTO_"));
         EXPECT_TRUE(d.type("GET_MAT_QTU_", "12.5"));
+        // The open field turns red, the closed ones stay grey.
+        EXPECT_EQ(d.colors("GET_MAT_QTU_"), (gui::ColorPair{1, gui::rgb(223, 78, 31)}));
+        EXPECT_EQ(d.colors("GET_MAT_QTO_"), (gui::ColorPair{1, gui::rgb(228, 228, 228)}));
         d.press("R E P R O  M A T E R I J A L;ULAZ NA MAŠINU;BARKOD REPROMATERIJALA");
         EXPECT_TRUE(d.enabled("GET_MAT_BAR_"));
         EXPECT_TRUE(d.enabled("GET_MAT_NAME_"));

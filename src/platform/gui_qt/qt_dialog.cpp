@@ -476,6 +476,8 @@ void DialogWindow::update_element(int index)
             label->adjustSize();
     } else if (auto* view = qobject_cast<QTableView*>(w)) {
         view->setFont(f);
+        // Rows as high as the view's font, so accents over capitals are not cut off.
+        view->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
         sync_browse(index);
     } else {
         w->setFont(f);
