@@ -9,6 +9,7 @@
 #include "platform/vuzuzozuv/database.h"
 #include "platform/vuzuzozuv/server.h"
 #include "reports/reports_state.h"
+#include "runtime/codepage.h"
 #include "runtime/errhandler.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
@@ -61,6 +62,22 @@ void enter_data_folder()
             osnovka::QUIT_QUIT();
         vuzuzozuv::__BAZA();
     }
+}
+
+// The data folder's address is kept in SERVER.DBF in code page 1250 and made from the
+// program folder's path; a path that code page cannot hold would be stored as "?" and
+// never found again. Such a folder is refused before anything is stored.
+void check_program_folder_path()
+{
+    const std::string folder = osnovka::GDE_EXE();
+    if (rt::from_cp1250(rt::to_cp1250(folder)) == folder)
+        return;
+    osnovka::C__GRESKA("PUTANJA PROGRAMA SADRŽI ZNAKOVE KOJE PROGRAM NE MOŽE DA ZAPAMTI:;" + folder
+                           + ";Adresa baze podataka pravi se od ove putanje i pamti u kodnoj strani 1250"
+                             ";(latinica sa č, ć, ž, š, đ), pa se ne bi mogla ponovo pročitati.;"
+                             "Premestite program u folder čija putanja ima samo takve znakove.",
+                       "STOP", "", "G3");
+    throw osnovka::QuitProgram(1);
 }
 
 void close_session()
@@ -130,6 +147,7 @@ void INIT3()
 HookResult MAIN(const std::vector<std::string>& /*args*/)
 {
     StartupState& s = proc().startup;
+    check_program_folder_path();
     for (;;) {
         s.cUser = rt::ALLTRIM(osnovka::USER_NAME());
         s.Server_DRIVE = vuzuzozuv::SERVER_DRIVE();

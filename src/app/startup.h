@@ -22,7 +22,9 @@ void INIT3();
 // The main entry. Each pass: user, server location, (server mode) access check, the
 // data folder, the mode switch-over, (server mode) the server connection, the main
 // window; the pass's connection is closed and every table closed before the next pass
-// or the end. Passes repeat while the main window closes for a restart. The start
+// or the end. Passes repeat while the main window closes for a restart. A program
+// folder whose path code page 1250 cannot hold (the data folder's address is made from
+// it and stored in that code page) ends the program first, after an error box. The start
 // arguments are handed nowhere (the main window takes none). Returns the result of
 // the last main-window call (NotBuilt while the main window is not part of the program).
 HookResult MAIN(const std::vector<std::string>& args = {});

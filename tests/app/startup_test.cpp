@@ -131,6 +131,37 @@ TEST_F(Startup, MainRepeatsWhileTheWindowAsksForARestartClosingEachPass)
     EXPECT_FALSE(app::proc().startup.cUser.empty());
 }
 
+// A program folder under a Cyrillic user name: its path cannot be stored in SERVER.DBF
+// and read back, so the first start refuses it before anything is stored.
+TEST_F(Startup, AProgramFolderCodePage1250CannotHoldIsRefusedBeforeAnythingIsStored)
+{
+    const fs::path folder = root_ / "Корисник" / "program";
+    fs::create_directories(folder);
+    osnovka::set_program_folder(folder);
+    rt::MEMOWRIT((folder / "ADSNO").string(), "");
+    app::APPSYS();
+    bool window = false;
+    app::proc().hooks.main_window = [&] {
+        window = true;
+        return false;
+    };
+    EXPECT_TRUE(app_test::quits([] { app::MAIN(); }));
+    EXPECT_FALSE(window);
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::Error);
+    EXPECT_EQ(script().boxes()[0].lines.at(1), folder.string());
+    EXPECT_FALSE(fs::exists(folder / "SERVER.DBF"));
+    EXPECT_FALSE(fs::exists(folder / "FIRME"));
+    // Serbian letters are held by the code page: such a folder starts as any other.
+    const fs::path serbian = root_ / "Đorđe Šćekić" / "program";
+    fs::create_directories(serbian);
+    osnovka::set_program_folder(serbian);
+    rt::MEMOWRIT((serbian / "ADSNO").string(), "");
+    EXPECT_EQ(app::MAIN(), app::HookResult::Done);
+    EXPECT_TRUE(window);
+    EXPECT_TRUE(fs::exists(serbian / "FIRME" / "FIRMA-01" / "2001"));
+}
+
 TEST_F(Startup, WithoutAMainWindowMainEndsAfterOnePass)
 {
     marker("ADSNO");
