@@ -209,7 +209,13 @@ bool KUPON1(const std::string& VRSTA_KUPONA)
     options.focus = "oBrowse";
     options.window = &oDlg;
     options.on_created = [&oDlg] { osnovka::SETAPPWINDOW(oDlg); };
-    gui::DC_READGUI(s.GetList, options);
+    try {
+        gui::DC_READGUI(s.GetList, options);
+    } catch (...) {
+        // The tickets changed so far are not lost, and RAD1 is free for the next list.
+        write_back_after_error(caller);
+        throw;
+    }
     s.GetList.clear();
     return write_back(caller);
 }

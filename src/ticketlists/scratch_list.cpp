@@ -126,6 +126,18 @@ bool write_back_once()
     return written;
 }
 
+void write_back_after_error(int caller_area)
+{
+    if (rt::SELECT("RAD1")) {
+        rt::DBCOMMIT();
+        const bool written = write_back_once();
+        close_alias("RAD1");
+        if (!written)
+            keep_dated_copy();
+    }
+    rt::SELECT(caller_area);
+}
+
 bool write_back(int caller_area)
 {
     rt::SELECT("RAD1");

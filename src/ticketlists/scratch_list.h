@@ -26,4 +26,8 @@ bool write_back_once();
 // when written.
 bool write_back(int caller_area);
 
+// After an unexpected error in the list's window: one silent write-back attempt, and
+// when it fails a dated copy of the scratch table; RAD1 closed, `caller_area` selected.
+void write_back_after_error(int caller_area);
+
 } // namespace ticketlists

@@ -252,3 +252,20 @@ TEST_F(KindList, TicketsOfAnotherProgramOnTheSameWorkingListStay)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KindList, AnUnexpectedErrorInTheWindowStillWritesTheTicketsBackAndFreesTheScratchTable)
+{
+    script().on_dialog("RADNI KUPONI (*", [](gui::Dialog&) {
+        rt::FIELDPUT("MAT_NAME_", std::string("PRE GREŠKE"));
+        throw std::runtime_error("neočekivana greška");
+    });
+    EXPECT_THROW(ticketlists::KUPON1("M"), std::runtime_error);
+    EXPECT_FALSE(rt::USED("RAD1"));
+    EXPECT_EQ(working("MAT_NAME_").at(3), "PRE GREŠKE");
+    script().on_dialog("RADNI KUPONI (*", [](gui::Dialog& d) { d.press("EXIT"); });
+    EXPECT_TRUE(ticketlists::KUPON1("M"));
+}
+
+} // namespace
