@@ -287,25 +287,27 @@ TEST_F(DbfRecords, RecordLocksNestAndHoldAcrossProcesses)
     EXPECT_EQ(child_locks(1), 0);
     rt::DBUNLOCK();
 
-    // A lock is tried once: a refused one says so at once.
+    // A lock is tried once: a refused one says so at once. The child says when it holds
+    // the lock and keeps it until it is killed.
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        rt::USE("KUPON1", child_alias());
-        rt::DBRLOCK(1);
-        ::sleep(5);
+        const char c = rt::USE("KUPON1", child_alias()) && rt::DBRLOCK(1) ? 1 : 0;
+        if (::write(held[1], &c, 1) == 1)
+            for (;;)
+                ::pause();
         ::_exit(0);
     }
-    bool refused = false;
-    for (int i = 0; i < 200 && !refused; ++i) {
-        rt::DBGOTO(1);
-        refused = !rt::RLOCK();
-        if (!refused)
-            rt::DBUNLOCK();
-        ::usleep(10000);
-    }
-    EXPECT_TRUE(refused);
+    char c = 0;
+    ASSERT_EQ(::read(held[0], &c, 1), 1);
+    ASSERT_EQ(c, 1);
+    rt::DBGOTO(1);
+    EXPECT_FALSE(rt::RLOCK());
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
+    ::close(held[0]);
+    ::close(held[1]);
     EXPECT_TRUE(rt::RLOCK());   // the killed holder's lock is gone
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <random>
 #include <set>
@@ -278,9 +279,9 @@ TEST(NtxTree, CreateRefusesAFileHeldOpen)
     EXPECT_EQ(walk_forward(*rt::NtxFile::create(p, "ROBS_", 5, 0, {{"00001", 1}})), (std::vector<Entry>{{"00001", 1}}));
 }
 
-// A child process updates the index in a loop and is killed at a random moment; every
-// time, the index opens and reads in key order both ways (it may miss the last entries: a
-// stale index is rebuilt from its table).
+// A child process updates the index in a loop and is killed at a point of its reported
+// progress; every time, the index opens and reads in key order both ways (it may miss the
+// last entries: a stale index is rebuilt from its table).
 TEST(NtxTree, WriterKilledMidUpdateLeavesAReadableIndex)
 {
     const auto p = scratch_dir() / "KILL.NTX";
@@ -288,9 +289,16 @@ TEST(NtxTree, WriterKilledMidUpdateLeavesAReadableIndex)
     std::mt19937 rng(7);
     for (int round = 0; round < 30; ++round) {
         const unsigned seed = rng();
+        // The kill follows the writer's own progress: after a chosen number of updates it
+        // reported, and a chosen number of spins of the parent's own.
+        const std::uint32_t target = 1 + rng() % 200;
+        const unsigned spins = rng() % 20000;
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(fds[0]);
             try {
                 auto ntx = rt::NtxFile::open(p);
                 std::mt19937 r(seed);
@@ -298,15 +306,24 @@ TEST(NtxTree, WriterKilledMidUpdateLeavesAReadableIndex)
                     ntx->insert(std::to_string(r() % 1000) + std::string(96, 'k'), i + 10000u * static_cast<std::uint32_t>(round));
                     if (r() % 3 == 0 && ntx->first() != 0)
                         ntx->remove(ntx->current_key(), ntx->current_recno());
+                    if (::write(fds[1], &i, sizeof i) != sizeof i)
+                        ::_exit(4);
                 }
             } catch (...) {
                 ::_exit(3);
             }
         }
-        ::usleep(2000 + rng() % 20000);
+        ::close(fds[1]);
+        std::uint32_t done = 0, v = 0;
+        while (done < target && ::read(fds[0], &v, sizeof v) == sizeof v)
+            done = v;
+        for (std::atomic<unsigned> spin{0}; spin.fetch_add(1, std::memory_order_relaxed) < spins;) {
+        }
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ::close(fds[0]);
+        ASSERT_GE(done, target) << "round " << round << ": the writer stopped before the chosen update";
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped by itself";
         ASSERT_NO_THROW(rt::ntx_verify(p)) << "round " << round;   // in order, both ways alike
         auto ntx = rt::NtxFile::open(p);

@@ -83,8 +83,10 @@ TEST_F(ProcessTest, StartedWithoutWaitingAndSeenRunning)
     EXPECT_TRUE(rt::PROGRAM_IS_RUNNING("C:\\Programs\\freevk.exe"));   // the folder does not count
     EXPECT_FALSE(rt::PROGRAM_IS_RUNNING("FreeVK"));
     ::kill(r.pid, SIGKILL);
+    // The killed program is gone once it is reaped; the bound only keeps a broken build
+    // from hanging, it is far past any machine's load.
     bool gone = false;
-    for (int i = 0; i < 200 && !gone; ++i) {
+    for (int i = 0; i < 6000 && !gone; ++i) {
         gone = !rt::PROGRAM_IS_RUNNING("FreeVK.exe");   // also reaps the ended child
         if (!gone)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
