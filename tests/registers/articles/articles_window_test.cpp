@@ -1,6 +1,8 @@
 // The articles register window on the demo articles, driven through the scripted backend.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "app/barcode_digits.h"
 #include "registers/articles/articles_fixture.h"
 #include "platform/gui/keys.h"
@@ -35,6 +37,48 @@ TEST_F(ArticlesWindow, ShowsTheArticlesByNameWithTheCountInTheTitle)
     EXPECT_FALSE(pick->picked);
     EXPECT_EQ(rt::ALLTRIM(pick->ROBN_), "FOLIJA STREČ MAŠINSKA");   // the row it stood on
     EXPECT_FALSE(rt::USED("SIFARNIK1"));
+    script().verify();
+}
+
+// Row, column, width and height of the first element with this caption (or object name).
+std::array<double, 4> place(gui::Dialog& d, const std::string& name)
+{
+    for (const gui::Element& e : *d.state().list)
+        if (e.id == name || e.caption() == name)
+            return {e.row, e.col, e.width, e.height};
+    ADD_FAILURE() << name;
+    return {};
+}
+
+TEST_F(ArticlesWindow, LayoutOfTheWindowAndTheCard)
+{
+    script().on_dialog("LISTA ARTIKALA*", [](gui::Dialog& d) {
+        using P = std::array<double, 4>;
+        EXPECT_EQ(place(d, "LISTA ARTIKALA"), (P{0, 2, 0, 0}));
+        EXPECT_EQ(place(d, "PREUZMI"), (P{0, 73, 12, 2}));
+        EXPECT_EQ(place(d, "oBrowBox"), (P{2, 2, 85, 15}));
+        EXPECT_EQ(place(d, "oBrowse"), (P{.1, .5, 84, 14}));
+        EXPECT_EQ(place(d, "oToolBar"), (P{17, 2, 85, 3}));
+        EXPECT_EQ(place(d, "MAGACIN"), (P{0, 0, 85.0 / 7, 3}));
+        EXPECT_EQ(place(d, "oMsgBox"), (P{21, 2, 85, 2}));
+        std::vector<int> keys;
+        for (const gui::Element& e : *d.state().list)
+            if (e.kind == gui::DCHOTKEY)
+                keys.push_back(e.key);
+        EXPECT_EQ(keys, (std::vector<int>{gui::K_F1, gui::K_F2, gui::K_F8, gui::K_F9, gui::K_F3, gui::K_F6, gui::K_ESC}));
+        d.press("IZMENI");
+        d.press("EXIT");
+    });
+    script().on_dialog("KARTICA ARTIKLA", [](gui::Dialog& d) {
+        std::vector<double> rows;
+        for (const gui::Element& e : *d.state().list)
+            rows.push_back(e.row);
+        EXPECT_EQ(rows, (std::vector<double>{1, 2, 3.5, 4.5, 6, 7, 8.5, 9.5, 11, 12, 13.5, 14.5, 16, 17, 18.5,
+                                             19.5, 21, 22, 24, 24}));
+        EXPECT_EQ(place(d, "Exit"), (std::array<double, 4>{24, 43, 8, 3}));
+        d.press("Exit");
+    });
+    ARTIKLI___BROWSER(true);
     script().verify();
 }
 
