@@ -65,6 +65,7 @@ void run_dialog(const DirectionTexts& t)
         run.action = [R, direction = t.direction] { slanje(R, direction); };
 
         gui::Element& list = push_button(GetList, x, y, zz, Bsir, off, p.style.aCUR);
+        list.id = "oLista" + R;
         list.caption = [R, k] { return proc().folders.lR_folder[k - 1] ? R : std::string(); };
         list.action = [R, k, direction = t.direction] {
             if (proc().folders.lR_folder[k - 1])
