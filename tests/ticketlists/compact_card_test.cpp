@@ -1,0 +1,78 @@
+// The compact operation card: rows by kind, alternating label colours, view-only or
+// editable fields, the refusal of a deleted ticket when editing.
+#include <gtest/gtest.h>
+
+#include "platform/gui/interaction.h"
+#include "support/ticket_fixture.h"
+#include "ticketlists/compact_card.h"
+
+namespace {
+
+class CompactCard : public ticket_test::TicketTest {
+protected:
+    // The rows (label captions) and the toolbar's row of the card of a `kind` ticket.
+    std::pair<std::vector<std::string>, double> shown(const std::string& kind)
+    {
+        rt::DBCLOSEALL();
+        app_test::make_table("KUPON0.DBF", app::KUPON_STRUCTURE());
+        open_scratch({ticket_test::ticket(kind, "T1", 2)});
+        std::vector<std::string> labels;
+        double toolbar = -1;
+        script().on_dialog("KUPON (KARTICA OPERACIJE)", [&](gui::Dialog& d) {
+            for (const gui::Element& e : *d.state().list) {
+                if (e.kind == gui::DCSAYGET && e.col == 3 && e.row > 0)
+                    labels.push_back(e.caption());
+                if (e.kind == gui::DCTOOLBAR)
+                    toolbar = e.row;
+            }
+            d.press("EXIT");
+        });
+        EXPECT_TRUE(ticketlists::KUPON___CARD_EDIT(false));
+        return {labels, toolbar};
+    }
+};
+
+TEST_F(CompactCard, RowsAndToolbarFollowTheKind)
+{
+    EXPECT_EQ(shown("S").first.size(), 15u);
+    EXPECT_EQ(shown("M").second, 33);
+    const auto product = shown("G");
+    EXPECT_EQ(product.first.size(), 14u);
+    EXPECT_EQ(product.second, 31);
+    EXPECT_EQ(product.first.at(11), "Artikal: neupotrebljivo-škart");
+    const auto downtime = shown("Z");
+    EXPECT_EQ(downtime.first.size(), 13u);
+    EXPECT_EQ(downtime.second, 29);
+    EXPECT_EQ(downtime.first.at(12), "Operacija: vreme završetka");
+}
+
+TEST_F(CompactCard, ViewOnlyTakesNoInputAndLeavesTheRecordWhereItWas)
+{
+    open_scratch({ticket_test::ticket("S", "T1", 1), ticket_test::ticket("S", "T2", 2, {{"FLAG_", true}})});
+    rt::DBGOTO(2);
+    script().on_dialog("KUPON (KARTICA OPERACIJE)", [](gui::Dialog& d) {
+        EXPECT_EQ(d.caption("KUPON (S) SIROVINE I REPROMATERIJAL"), "KUPON (S) SIROVINE I REPROMATERIJAL");
+        EXPECT_EQ(d.colors("Nalog: oznaka"), gui::ColorPair{});
+        EXPECT_EQ(d.colors("Nalog: barkod"), (gui::ColorPair{1, 0}));
+        EXPECT_EQ(d.colors("Šef smene: barkod"), gui::ColorPair{});
+        EXPECT_THROW(d.type("GET_MAT_NAME_", "NOVO"), gui::ScriptError);
+        d.press("EXIT");
+    });
+    EXPECT_TRUE(ticketlists::KUPON___CARD_EDIT(false));   // a deleted ticket opens for viewing
+    EXPECT_EQ(rt::ALIAS(), "RAD1");
+    EXPECT_EQ(rt::RECNO(), 2u);
+    EXPECT_EQ(rad1_text("MAT_NAME_"), "S T2");
+
+    // Editing: a deleted ticket is refused; a live one takes input.
+    EXPECT_FALSE(ticketlists::KUPON___CARD_EDIT(true));
+    EXPECT_EQ(box_texts().back(), "STOP|Ne može se editovati obrisani kupon\nS T2\n");
+    rt::DBGOTO(1);
+    script().on_dialog("KUPON (KARTICA OPERACIJE)", [](gui::Dialog& d) {
+        EXPECT_TRUE(d.type("GET_MAT_NAME_", "NOVO"));
+        d.press("EXIT");
+    });
+    EXPECT_TRUE(ticketlists::KUPON___CARD_EDIT(true));
+    EXPECT_EQ(rad1_text("MAT_NAME_"), "NOVO");
+}
+
+} // namespace
