@@ -113,9 +113,18 @@ TEST_F(CardTest, ArticlePickerButtonShowsOnlyWithTheMarkerFile)
     app_test::make_table("KUPON0.DBF", app::KUPON_STRUCTURE());
     card("S", [&](gui::Dialog& d) {
         EXPECT_FALSE(d.hidden("3", 1));
+        d.press("3", 1);   // nothing picked
+        EXPECT_EQ(rt::ALLTRIM(d.text("GET_MAT_NAME_")), "S T1");
+        picked = [] {
+            rt::FIELDPUT("MAT_ID_", std::string("10001"));
+            rt::FIELDPUT("MAT_NAME_", std::string("ŽICA 5,5"));
+            return true;
+        };
         d.press("3", 1);
+        EXPECT_EQ(rt::ALLTRIM(d.text("GET_MAT_NAME_")), "ŽICA 5,5");
+        EXPECT_EQ(rt::ALLTRIM(d.text("GET_MAT_ID_")), "10001");
     });
-    EXPECT_EQ(calls, std::vector<std::string>{"ARTIKLI_SIFARNIK"});
+    EXPECT_EQ(calls, (std::vector<std::string>{"ARTIKLI_SIFARNIK", "ARTIKLI_SIFARNIK"}));
 }
 
 // Row and column of the field rows for each kind; the crew rows stand in the second
