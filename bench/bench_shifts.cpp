@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "app/process.h"
@@ -184,6 +185,15 @@ double seconds_since(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The processor time of this thread: on a busy machine it shows the work apart from the
+// waits for the processor and the disk.
+double cpu_seconds()
+{
+    timespec ts {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // The bytes this process has read and written through system calls so far.
 struct IoCount {
     double read = 0;
@@ -213,14 +223,16 @@ void BM_OpenCloseVsListIndex(benchmark::State& state)
         return;
     }
     choose_list();
-    double open_close = 0, index = 0;
+    double open_close = 0, index = 0, open_close_cpu = 0, index_cpu = 0;
     IoCount moved;
     for (auto _ : state) {
         folder.new_script();
         const IoCount before = io_count();
         const Clock::time_point a = Clock::now();
+        const double a_cpu = cpu_seconds();
         const bool done = shifts::START_LISTE_KUPON(false) && shifts::END_LISTE_KUPON_();
         open_close += seconds_since(a);
+        open_close_cpu += cpu_seconds() - a_cpu;
         const IoCount after = io_count();
         moved.read += after.read - before.read;
         moved.written += after.written - before.written;
@@ -229,8 +241,10 @@ void BM_OpenCloseVsListIndex(benchmark::State& state)
         opt.shared = false;
         rt::USE("KUPON2", opt);
         const Clock::time_point b = Clock::now();
+        const double b_cpu = cpu_seconds();
         const bool indexed = rt::INDEX_ON(shifts::LIST_KEY_EXPR, "KUPON2X");
         index += seconds_since(b);
+        index_cpu += cpu_seconds() - b_cpu;
         rt::DBCLOSEAREA();
         if (!done || !indexed) {
             state.SkipWithError("open, close or index failed");
@@ -242,6 +256,7 @@ void BM_OpenCloseVsListIndex(benchmark::State& state)
     state.counters["open_close_ms"] = open_close / n * 1e3;
     state.counters["index_on_ms"] = index / n * 1e3;
     state.counters["ratio"] = open_close / index;
+    state.counters["cpu_ratio"] = open_close_cpu / index_cpu;
     state.counters["read_MB"] = moved.read / n / 1e6;
     state.counters["written_MB"] = moved.written / n / 1e6;
 }
@@ -254,14 +269,17 @@ void BM_YearVsEngine(benchmark::State& state)
     ctx.datum___startasmene = rt::Date::from_ymd(2025, 3, 10);
     ctx.oznaka___masine = "M1";
     const shifts::TicketRecord rec = shifts::blank_ticket(ctx, "S", "LIST");
-    double year = 0, engine = 0;
+    double year = 0, engine = 0, year_cpu = 0, engine_cpu = 0;
     for (auto _ : state) {
         folder.new_script();
         const Clock::time_point a = Clock::now();
+        const double a_cpu = cpu_seconds();
         const bool made = shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A");
         year += seconds_since(a);
+        year_cpu += cpu_seconds() - a_cpu;
 
         const Clock::time_point b = Clock::now();
+        const double b_cpu = cpu_seconds();
         rt::DBCREATE("ENGINE.DBF", app::KUPON_STRUCTURE());
         rt::UseOptions opt;
         opt.shared = false;
@@ -274,6 +292,7 @@ void BM_YearVsEngine(benchmark::State& state)
         const bool indexed = rt::INDEX_ON("UUID_", "ENGINEU");
         rt::DBCLOSEAREA();
         engine += seconds_since(b);
+        engine_cpu += cpu_seconds() - b_cpu;
         if (!made || !indexed) {
             state.SkipWithError("generation or engine run failed");
             break;
@@ -284,6 +303,7 @@ void BM_YearVsEngine(benchmark::State& state)
     state.counters["year_ms"] = year / n * 1e3;
     state.counters["engine_ms"] = engine / n * 1e3;
     state.counters["ratio"] = year / engine;
+    state.counters["cpu_ratio"] = year_cpu / engine_cpu;
 }
 
 } // namespace

@@ -22,6 +22,14 @@ constexpr std::size_t WHOLE_TABLE_BYTES = 32 * 1024 * 1024;   // exclusive reads
 
 std::string name_of(const std::filesystem::path& p) { return p.string(); }
 
+// The read cache of the last table closed, kept for the next one read in large blocks: its
+// memory is reused instead of being asked for and cleared anew at every open.
+std::string& spare_cache()
+{
+    thread_local std::string spare;
+    return spare;
+}
+
 void write_all(int fd, const char* data, std::size_t size, off_t at, const std::filesystem::path& p)
 {
     if (!pwrite_all(fd, data, size, at))
@@ -236,6 +244,8 @@ bool dbf_close(DbfTable& t)
     }
     ::close(t.fd);
     journal_close(t);
+    if (t.cache.capacity() > spare_cache().capacity())
+        spare_cache().swap(t.cache);
     t = DbfTable{};
     return ok;
 }
@@ -307,6 +317,8 @@ void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec)
             block = t.disk_count;
         }
         const std::uint32_t n = std::min(block, t.disk_count - first + 1);
+        if (t.cache.capacity() < static_cast<std::size_t>(n) * len)
+            t.cache.swap(spare_cache());
         t.cache.resize(static_cast<std::size_t>(n) * len);
         const std::size_t got = read_some(t.fd, t.cache.data(), t.cache.size(), record_offset(t, first));
         t.cache.resize(got - got % len);

@@ -11,57 +11,60 @@ namespace {
 
 // Sorts the entries a[0..n) (positions of keys of ks bytes in base) by their key bytes from
 // pos on, keeping entries with equal keys in the order they come: a byte at a time, most
-// significant first, each byte distributed stably into its bucket; a run of equal keys or a
-// byte that is the same in every entry is passed over, and small buckets are sorted by
-// insertion.
-void sort_key_range(std::uint32_t* a, std::uint32_t* spare, std::size_t n, std::size_t pos,
+// significant first, each byte distributed stably into its bucket. The bytes every key of a
+// bucket shares are passed over at once (a run of equal keys ends there), small buckets are
+// sorted by insertion, and a key's byte is read once per level (kept in bytes[0..n)).
+void sort_key_range(std::uint32_t* a, std::uint32_t* spare, unsigned char* bytes, std::size_t n, std::size_t pos,
                     const unsigned char* base, std::size_t ks)
 {
     constexpr std::size_t SMALL = 24;
-    const auto byte = [&](std::uint32_t e) { return base[std::size_t(e) * ks + pos]; };
-    while (n > 1 && pos < ks) {
-        if (n <= SMALL) {
-            for (std::size_t i = 1; i < n; ++i) {
-                const std::uint32_t e = a[i];
-                const unsigned char* k = base + std::size_t(e) * ks + pos;
-                std::size_t j = i;
-                while (j > 0 && std::memcmp(base + std::size_t(a[j - 1]) * ks + pos, k, ks - pos) > 0) {
-                    a[j] = a[j - 1];
-                    --j;
-                }
-                a[j] = e;
+    if (n <= 1 || pos >= ks)
+        return;
+    if (n <= SMALL) {
+        for (std::size_t i = 1; i < n; ++i) {
+            const std::uint32_t e = a[i];
+            const unsigned char* k = base + std::size_t(e) * ks + pos;
+            std::size_t j = i;
+            while (j > 0 && std::memcmp(base + std::size_t(a[j - 1]) * ks + pos, k, ks - pos) > 0) {
+                a[j] = a[j - 1];
+                --j;
             }
-            return;
+            a[j] = e;
         }
-        const unsigned char* first = base + std::size_t(a[0]) * ks + pos;
-        std::size_t same = 1;
-        while (same < n && std::memcmp(base + std::size_t(a[same]) * ks + pos, first, ks - pos) == 0)
-            ++same;
-        if (same == n)
-            return;   // equal keys, already in their order
-        std::size_t count[256] = {};
-        for (std::size_t i = 0; i < n; ++i)
-            ++count[byte(a[i])];
-        if (count[byte(a[0])] == n) {
-            ++pos;
-            continue;
-        }
-        std::size_t start[256];
-        std::size_t at = 0;
-        for (std::size_t b = 0; b < 256; ++b) {
-            start[b] = at;
-            at += count[b];
-        }
-        std::size_t next[256];
-        std::memcpy(next, start, sizeof next);
-        for (std::size_t i = 0; i < n; ++i)
-            spare[next[byte(a[i])]++] = a[i];
-        std::memcpy(a, spare, n * sizeof *a);
-        for (std::size_t b = 0; b < 256; ++b)
-            if (count[b] > 1)
-                sort_key_range(a + start[b], spare + start[b], count[b], pos + 1, base, ks);
         return;
     }
+    const unsigned char* first = base + std::size_t(a[0]) * ks;
+    std::size_t common = ks;   // where the first key and some other one first differ
+    for (std::size_t i = 1; i < n && common > pos; ++i) {
+        const unsigned char* k = base + std::size_t(a[i]) * ks;
+        std::size_t j = pos;
+        while (j < common && k[j] == first[j])
+            ++j;
+        common = j;
+    }
+    if (common == ks)
+        return;   // equal keys, already in their order
+    pos = common;
+    std::size_t count[256] = {};
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char b = base[std::size_t(a[i]) * ks + pos];
+        bytes[i] = b;
+        ++count[b];
+    }
+    std::size_t start[256];
+    std::size_t at = 0;
+    for (std::size_t b = 0; b < 256; ++b) {
+        start[b] = at;
+        at += count[b];
+    }
+    std::size_t next[256];
+    std::memcpy(next, start, sizeof next);
+    for (std::size_t i = 0; i < n; ++i)
+        spare[next[bytes[i]]++] = a[i];
+    std::memcpy(a, spare, n * sizeof *a);
+    for (std::size_t b = 0; b < 256; ++b)
+        if (count[b] > 1)
+            sort_key_range(a + start[b], spare + start[b], bytes + start[b], count[b], pos + 1, base, ks);
 }
 
 // The build's memory, kept by the process between builds: an index built again reuses the
@@ -73,6 +76,7 @@ struct BuildSpace {
     std::vector<std::string> keys;      // per order: the keys in record order
     std::vector<std::uint32_t> order;   // the positions of the records in key order
     std::vector<std::uint32_t> spare;
+    std::vector<unsigned char> bytes;
 };
 
 BuildSpace& build_space()
@@ -108,6 +112,7 @@ const char* whole_table(WorkArea& a, std::uint32_t count)
 void build_indexes(WorkArea& a, const std::vector<Order*>& orders)
 {
     constexpr std::size_t BLOCK_BYTES = 256 * 1024;
+    constexpr std::uint32_t PREFETCH_AHEAD = 8;
     BuildSpace& space = build_space();
     const std::uint32_t count = record_count(a);
     const std::size_t len = a.table.header.record_len;
@@ -128,6 +133,11 @@ void build_indexes(WorkArea& a, const std::vector<Order*>& orders)
     // record bytes, the others computed by the key evaluator. A table in exclusive use that
     // its read cache holds whole is read there (it is loaded once for the area's reads anyway);
     // otherwise the records are read in large blocks.
+    std::vector<std::size_t> prefetch_at;   // offsets of the cache lines of key bytes in a record
+    for (const OrderKeys& k : todo)
+        for (const KeyPlanPiece& piece : k.plan.pieces)
+            for (int at = piece.offset; at < piece.offset + piece.len; at += 64)
+                prefetch_at.push_back(static_cast<std::size_t>(at));
     const char* whole = whole_table(a, count);
     const std::uint32_t per_block =
         whole ? std::max<std::uint32_t>(count, 1)
@@ -141,6 +151,11 @@ void build_indexes(WorkArea& a, const std::vector<Order*>& orders)
         }
         for (std::uint32_t i = 0; i < n; ++i) {
             const char* r = block + static_cast<std::size_t>(i) * len;
+            // The key bytes of a record further on are asked for now: the records are read
+            // far apart, a few bytes of each, which the processor does not foresee alone.
+            if (i + PREFETCH_AHEAD < n)
+                for (const std::size_t at : prefetch_at)
+                    __builtin_prefetch(r + PREFETCH_AHEAD * len + at);
             for (OrderKeys& k : todo) {
                 char* out = k.out + static_cast<std::size_t>(first - 1 + i) * k.ks;
                 if (k.planned && key_from_record(k.plan, r, out))
@@ -155,10 +170,11 @@ void build_indexes(WorkArea& a, const std::vector<Order*>& orders)
     for (OrderKeys& k : todo) {
         space.order.resize(count);
         space.spare.resize(count);
+        space.bytes.resize(count);
         for (std::uint32_t i = 0; i < count; ++i)
             space.order[i] = i;
-        sort_key_range(space.order.data(), space.spare.data(), count, 0, reinterpret_cast<const unsigned char*>(k.out),
-                       k.ks);
+        sort_key_range(space.order.data(), space.spare.data(), space.bytes.data(), count, 0,
+                       reinterpret_cast<const unsigned char*>(k.out), k.ks);
         Order& o = *k.order;
         o.ntx = NtxFile::create_in_order(o.path, o.expr.text(), o.key_len, o.key_dec,
                                          std::string_view(k.out, count * k.ks),

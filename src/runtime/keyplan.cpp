@@ -69,17 +69,15 @@ bool plain_number(const char* p, int len, int dec)
 
 // A date field's bytes that DTOS gives back as they are: eight digits of a real date, which
 // DTOS writes with the same zero-padded digits. Neighbouring records mostly share a date: the
-// last date found real is not checked again.
-bool plain_date(const char* p)
+// last date the piece found real is not checked again.
+bool plain_date(const KeyPlanPiece& piece, const char* p)
 {
-    thread_local char last[8] = {};
-    thread_local bool last_real = false;
-    if (last_real && std::memcmp(p, last, 8) == 0)
+    if (piece.last_real && std::memcmp(p, piece.last_date, 8) == 0)
         return true;
     if (STOD(std::string(p, 8)).empty())
         return false;
-    std::memcpy(last, p, 8);
-    last_real = true;
+    std::memcpy(piece.last_date, p, 8);
+    piece.last_real = true;
     return true;
 }
 
@@ -172,7 +170,7 @@ bool key_from_record(const KeyPlan& plan, const char* record, char* out)
                 return false;
             break;
         default:   // 'D'
-            if (!all_blank(p, 8) && !plain_date(p))
+            if (!all_blank(p, 8) && !plain_date(piece, p))
                 return false;
             std::memcpy(out, p, 8);
             break;

@@ -33,6 +33,8 @@ struct KeyPlanPiece {
     int len = 0;
     int dec = 0;
     std::string zero;    // 'N': the key text of a blank field (STR of zero)
+    mutable char last_date[8] = {};   // 'D': the last bytes found a real date
+    mutable bool last_real = false;
 };
 
 struct KeyPlan {
