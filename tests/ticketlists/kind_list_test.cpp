@@ -189,6 +189,10 @@ TEST_F(KindList, EmptyKindAndUnknownMachineStillGiveAHeading)
     list("Z", [&](gui::Dialog& d) {
         EXPECT_TRUE(d.exists("Grupa:  A  Smena:  1  Datum:  10.03.2025  Mašina:    oznaka:  M1"));
     });
+    // A letter of no kind: the letter stands in the heading, without a programmer's box.
+    list("X", [&](gui::Dialog& d) { EXPECT_TRUE(d.exists("RADNI KUPONI ZA X")); });
+    const auto after = box_texts();
+    EXPECT_EQ(std::find(after.begin(), after.end(), "|Javiti programeru"), after.end());
 }
 
 // Another program adds tickets to the working list, shared, before and after this
