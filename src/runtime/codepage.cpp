@@ -53,13 +53,14 @@ std::string to_cp1250(std::string_view utf8)
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        const unsigned char b = static_cast<unsigned char>(utf8[pos]);
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++pos;
-            continue;
-        }
-        out += to_byte(utf8_next(utf8, pos));
+        // Runs of ASCII, most of every text, go across as they are.
+        std::size_t end = pos;
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
+            ++end;
+        out.append(utf8.data() + pos, end - pos);
+        pos = end;
+        if (pos < utf8.size())
+            out += to_byte(utf8_next(utf8, pos));
     }
     return out;
 }

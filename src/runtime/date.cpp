@@ -144,9 +144,13 @@ std::string DTOS(const Date& d)
 {
     if (d.empty())
         return std::string(8, ' ');
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year(), d.month(), d.day());
-    return buf;
+    // Every record written carries dates in this form: the digits are put down directly.
+    const auto ymd = jdn_to_ymd(d.jdn());
+    char buf[8];
+    int v = ymd.y * 10000 + ymd.m * 100 + ymd.d;
+    for (int i = 7; i >= 0; --i, v /= 10)
+        buf[i] = static_cast<char>('0' + v % 10);
+    return std::string(buf, sizeof buf);
 }
 
 Date STOD(const std::string& yyyymmdd)
