@@ -424,14 +424,15 @@ TEST_F(MainWindow, RegisterItemsRestartAndOthersKeepTheWindowOpen)
     struct Case {
         const char* item;
         bool restart;
+        const char* window;   // the register window the item opens (left with EXIT)
     };
     const Case cases[] = {
-        {"1. Lista Radnih Mašina", true},
-        {"2. Lista Radnih Naloga", true},
-        {"3. Lista Rukovaoca Mašinama", true},
-        {"4. Lista zastoja u radu Mašina", false},
-        {"5. Lista artikala za kupone", false},
-        {" Lista Kupona za smenu i jednu mašinu", false},
+        {"1. Lista Radnih Mašina", true, nullptr},
+        {"2. Lista Radnih Naloga", true, "LISTA RADNIH NALOGA SA KOJIMA PROGRAM RADI"},
+        {"3. Lista Rukovaoca Mašinama", true, "LISTA RADNIKA NA RADNIM MAŠINAMA"},
+        {"4. Lista zastoja u radu Mašina", false, "LISTA ZASTOJA RADNIH MAŠINA"},
+        {"5. Lista artikala za kupone", false, "LISTA ARTIKALA*"},
+        {" Lista Kupona za smenu i jednu mašinu", false, nullptr},
     };
     for (const Case& c : cases) {
         // The shift report asks first; "no" leaves the window as it was.
@@ -439,9 +440,15 @@ TEST_F(MainWindow, RegisterItemsRestartAndOthersKeepTheWindowOpen)
         const bool restart = run([&](Dialog& d) {
             if (report)
                 script().answer_no("SVI KUPONI ZA SMENU I JEDNU MAŠINU");
+            if (c.window)
+                script().on_dialog(c.window, [](Dialog& w) { w.press("EXIT"); });
+            const std::size_t shown = script().boxes().size();
             d.press(c.item);
-            EXPECT_EQ(script().boxes().back().title, report ? "SVI KUPONI ZA SMENU I JEDNU MAŠINU" : "POSEBNA OPERACIJA")
-                << c.item;
+            if (!c.window)
+                EXPECT_EQ(script().boxes().back().title, report ? "SVI KUPONI ZA SMENU I JEDNU MAŠINU" : "POSEBNA OPERACIJA")
+                    << c.item;
+            else
+                EXPECT_EQ(script().boxes().size(), shown) << c.item;
             if (!d.closed())
                 d.press("KRAJ");
         });

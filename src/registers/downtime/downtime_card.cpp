@@ -1,5 +1,6 @@
 #include "registers/downtime/downtime_card.h"
 
+#include <cstdint>
 #include <string>
 
 #include "app/barcode_digits.h"
@@ -25,12 +26,15 @@ bool SIFRA_ZASTOJA_CONTROL(const gui::ObjectRef& oBrowse)
         return false;
     }
     const std::string code = rt::STRZERO(number, 5);
+    const std::uint32_t recno = rt::RECNO();
     if (rt::LOCATE([&code] { return rt::ALLTRIM(rt::as_text(rt::FIELDGET("ZBRINV_"))) == code; })) {
         osnovka::C_GRESKA("Postoji " + code);
         return false;
     }
-    if (!nalozi::APPEND_ROW({{"ZBRINV_", code}, {"ZBARCOD_", app::BARCOD(code)}}, ZASTOJI_REGISTER().unavailable))
+    if (!nalozi::APPEND_ROW({{"ZBRINV_", code}, {"ZBARCOD_", app::BARCOD(code)}}, ZASTOJI_REGISTER().unavailable)) {
+        rt::DBGOTO(recno);
         return false;
+    }
     gui::BROWSE_REFRESHALL(oBrowse);
     return true;
 }
