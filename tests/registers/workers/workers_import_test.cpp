@@ -174,8 +174,18 @@ TEST_F(PayrollImport, F2ClosesTheWindowWhateverTheAnswer)
     });
     script().answer_no(kQuestion);
     EXPECT_TRUE(registers::radnici::RADNICI_BROWSER(false).has_value());
-    script().verify();
     EXPECT_TRUE(box_heads().empty());
+    // A run that takes workers closes every table under the window, which closes too.
+    payroll({person(5, "Novi", "Radnik", "*Operater", "")});
+    script().on_dialog("LISTA RADNIKA NA RADNIM MAŠINAMA", [](gui::Dialog& d) {
+        d.key(gui::K_F2);
+        EXPECT_TRUE(d.closed());
+    });
+    script().answer_yes(kQuestion);
+    EXPECT_TRUE(registers::radnici::RADNICI_BROWSER(false).has_value());
+    script().verify();
+    EXPECT_EQ(box_heads(), std::vector<std::string>{"|PREUZETO"});
+    EXPECT_EQ(field_of(5, "RNAZIV_"), "Novi Radnik");
     EXPECT_FALSE(rt::USED("SIFARNIK1"));
 }
 
