@@ -1,12 +1,13 @@
-// Choices made on the shift panel of the real KUPON1 never lock the terminal out: a
-// machine without a work order, activated on a fresh demo, brings the next start to the
-// main window with the check's errors, where the machine gets its order; nothing asks
-// for a new database.
+// Choices made in the real KUPON1 that must not cost the terminal its data: a machine
+// without a work order, activated on a fresh demo, brings the next start to the main
+// window with the check's errors, where the machine gets its order (nothing asks for a
+// new database); the demo archive made and removed again leaves the archive as it was.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "program_run.h"
+#include "runtime/workarea.h"
 
 namespace {
 
@@ -47,6 +48,54 @@ TEST_F(Kupon1PanelChoices, AMachineWithoutAWorkOrderIsGivenOneOnThePanelInsteadO
     EXPECT_EQ(r.log.find("ISPRAVITI GREŠKE"), std::string::npos) << r.log;
     EXPECT_EQ(r.log.find("dbfcontrol"), std::string::npos) << r.log;
     EXPECT_FALSE(std::filesystem::exists(program_ / "dbfcontrol"));
+}
+
+} // namespace
+
+namespace {
+
+// The administrator makes the demo archive and removes it again: the archive put back
+// holds what it held before, without the demo list the working list had loaded, and the
+// archive replaced is also kept in a dated copy.
+TEST_F(Kupon1PanelChoices, RemovingTheDemoArchiveLeavesNoDemoTicketsInTheArchivePutBack)
+{
+    for (const char* level : {"5", "3"}) {
+        const std::string title = std::string("\"NOVA ŠIFRA ZA NIVO ") + level + "\"";
+        script("password " + title + " tajna-" + level + "\npassword " + title + " tajna-" + level + "\n");
+        ASSERT_EQ(run(std::string("--set-password ") + level).code, 0);
+    }
+    std::ofstream(program_ / "ADSNO");
+    script("answer yes STOP | CRATE NEW DATABASE\n");
+    RunOutput r = run();
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+
+    script("dialog LOC | KUPON*\n"
+           "key 327803\n"
+           "password \"administrator --- OFF\" tajna-5\n"
+           "press * Napravi Demo-Test arhivu kupona\n"
+           "answer yes DEMO ARHIVA KUPONA\n"
+           "password ŠIFRA tajna-3\n"
+           "dialog LOC | KUPON*\n"
+           "press * Obriši Demo-Test arhivu kupona\n"
+           "answer yes BRISANJE DEMO ARHIVA KUPONA\n"
+           "password ŠIFRA tajna-3\n"
+           "dialog LOC | KUPON*\n"
+           "press KRAJ\n");
+    r = run();
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_NE(r.log.find("OBRISANA DEMO-TEST ARHIVA"), std::string::npos) << r.log;
+
+    rt::UseOptions opt;
+    opt.alias = "ARCHIVE";
+    ASSERT_TRUE(rt::USE((data() / "KUPON2.DBF").string(), opt)) << rt::last_error();
+    const long total = static_cast<long>(rt::LASTREC());
+    rt::DBCLOSEAREA();
+    EXPECT_TRUE(total == 39420 || total == 39528) << total;
+    // One dated copy per generation: the new database's and the demo archive's.
+    long dated = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data()))
+        dated += entry.path().filename().string().rfind("KUPON2_", 0) == 0;
+    EXPECT_EQ(dated, 2);
 }
 
 } // namespace
