@@ -1,8 +1,9 @@
 // The workers register's lists and ticket counter, and its help text.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <map>
+#include <sstream>
+
 
 #include "app/ticket_tables.h"
 #include "platform/gui/keys.h"
@@ -12,6 +13,7 @@
 #include "registers/workers/workers_open.h"
 #include "registers/workers/workers_ops.h"
 #include "registers/workers/workers_window.h"
+#include "reportengine/report_files.h"
 #include "reports/reports_state.h"
 
 namespace {
@@ -131,18 +133,14 @@ protected:
         ::unsetenv("KUPON_REPORT_HEADLESS");
         WorkersLists::TearDown();
     }
+    // The text of the one PDF the engine wrote, laid out as printed.
     std::string pdf_text()
     {
         std::vector<fs::path> pdfs;
         for (const auto& f : fs::directory_iterator(data_ / "pdf"))
             pdfs.push_back(f.path());
         EXPECT_EQ(pdfs.size(), 1u);
-        if (pdfs.empty())
-            return "";
-        const std::string out = (root_ / "pdf.txt").string();
-        EXPECT_EQ(std::system(("pdftotext -layout '" + pdfs[0].string() + "' '" + out + "'").c_str()), 0);
-        std::ifstream in(out);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return pdfs.empty() ? "" : report_files::pdf_text(pdfs[0]);
     }
 };
 
@@ -164,7 +162,18 @@ TEST_F(WorkersPrint, EveryWorkerAndTheGroupMachinePairsThroughTheEngine)
         EXPECT_NE(text.find(name), std::string::npos) << name;
     EXPECT_LT(text.find("Petrović Marko"), text.find("Ilić Dragan"));   // group A before B
     EXPECT_LT(text.find("Šarić Nikola"), text.find("Petrović Marko"));  // R before S in a group
-    EXPECT_NE(text.find("M1/ZS1"), std::string::npos);
+    // The pairs of group and machine: each once, four machines in each of four groups.
+    std::map<std::string, int> pairs;
+    std::istringstream lines(text.substr(text.find("GRUPE NA MAŠINAMA")));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string group, machine, rest;
+        if (words >> group >> machine && !(words >> rest) && group.size() == 1
+            && machine.find_first_of("/-") != std::string::npos)
+            ++pairs[group + " " + machine];
+    }
+    EXPECT_EQ(pairs.size(), 16u);
+    EXPECT_EQ(pairs["A M1/SA"], 1);
     std::size_t files_after = 0;
     for (const auto& f : fs::directory_iterator(data_))
         files_after += f.is_regular_file();
