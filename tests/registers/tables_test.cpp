@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "support/app_fixture.h"
@@ -92,11 +93,8 @@ TEST_F(RegisterTables, ATableThatCannotBeMadeReadyEndsTheProgramWithItsOwnMessag
 {
     for (const TableCase& t : kTables) {
         SCOPED_TRACE(t.file);
-        app_test::make_table(t.file, parse_structure("STARO_ C 5 0"));
-        rt::UseOptions opt;
-        opt.alias = "HELD";
-        opt.shared = false;
-        ASSERT_TRUE(rt::USE(t.file, opt));
+        // A file that is no table (one held by another program is only unavailable).
+        std::ofstream(t.file) << "not a table";
         EXPECT_TRUE(app_test::quits([&] { t.define(""); }));
         rt::DBCLOSEALL();
         ASSERT_FALSE(script().boxes().empty());
