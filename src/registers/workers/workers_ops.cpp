@@ -90,14 +90,15 @@ bool BRISI_SLOG(const gui::ObjectRef& oBrowse)
         rt::DBGOTO(recno);
         // The row may have moved (another program packed the table meanwhile): only the
         // worker that was asked about is deleted.
-        if (!rt::EOF_() && code_of_row() == code && rt::as_text(rt::FIELDGET("RNAZIV_")) == name) {
-            rt::DBDELETE();
-            rt::PACK();
-            osnovka::C__PORUKA("OBRISANO");
+        if (rt::EOF_() || code_of_row() != code || rt::as_text(rt::FIELDGET("RNAZIV_")) != name) {
+            osnovka::C__GRESKA("Stavka se u međuvremenu promenila:;" + digits(code) + " " + name + ";NIJE OBRISANA",
+                               "BRIŠI");
         } else {
-            osnovka::C_GRESKA("Radnik " + digits(code) + " " + rt::ALLTRIM(name)
-                                  + ";više nije na istom mestu u listi;ništa nije obrisano",
-                              "STOP");
+            rt::DBDELETE();
+            if (rt::PACK())
+                osnovka::C__PORUKA("OBRISANO");
+            else
+                osnovka::C__GRESKA("Stavka nije obrisana:;" + rt::last_error(), "BRIŠI");
         }
     }
     rt::DBCLOSEAREA();

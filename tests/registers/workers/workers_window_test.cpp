@@ -4,6 +4,8 @@
 
 #include "app/barcode_digits.h"
 #include "platform/gui/keys.h"
+#include "registers/workers/workers_open.h"
+#include "registers/workers/workers_ops.h"
 #include "registers/workers/workers_window.h"
 #include "registers/workers/workers_fixture.h"
 
@@ -253,6 +255,31 @@ TEST_F(WorkersWindow, BarcodeKeyMakesTheBarcodeFromTheCode)
         EXPECT_EQ(rt::ALLTRIM(d.row_texts().at(4)), "0000000000239");
     });
     EXPECT_EQ(field_of(23, "RBARCOD_"), "0000000000239");
+}
+
+} // namespace
+
+namespace {
+
+// The worker asked about was changed by another program before the delete: nothing goes.
+TEST_F(WorkersWindow, DeleteLeavesARowThatChangedMeanwhile)
+{
+    ASSERT_TRUE(registers::radnici::START_DBF_NTX_SIFARNIKA());
+    rt::DBGOTOP();   // Jovanović Ana, read by the register
+    {
+        rt::AreaKeeper keep;
+        ASSERT_TRUE(rt::USE("RADNICI", {.alias = "OTHER"}));
+        ASSERT_TRUE(rt::LOCATE([] { return rt::as_number(rt::FIELDGET("RBR_")) == 1; }));
+        ASSERT_TRUE(rt::RLOCK());
+        rt::FIELDPUT("RNAZIV_", std::string("Jovanović-Perić Ana"));
+        rt::DBCOMMIT();
+        rt::DBCLOSEAREA();
+    }
+    script().answer_yes("BRIŠI");
+    EXPECT_TRUE(registers::radnici::BRISI_SLOG({}));
+    EXPECT_EQ(field_of(1, "RNAZIV_"), "Jovanović-Perić Ana");
+    EXPECT_EQ(column("RBR_").size(), 20u);
+    EXPECT_EQ(box_heads(), std::vector<std::string>{"BRIŠI|Stavka se u međuvremenu promenila:"});
 }
 
 } // namespace
