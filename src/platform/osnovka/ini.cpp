@@ -213,8 +213,8 @@ bool ini_put(const std::filesystem::path& file, const std::string& section, cons
             if (lines[i].kind == LineKind::Section)
                 break;
             if (lines[i].kind == LineKind::Key && same_name(lines[i].name, key)) {
-                if (lines[i].value == value)
-                    return true;   // already stored: the file is left as it is
+                if (lines[i].value == trim_blanks(value))
+                    return true;   // reads back the same already: the file is left as it is
                 lines[i] = parse_line(lines[i].name_bytes + "=" + rt::to_cp1250(value));
                 replaced = true;
                 break;

@@ -116,7 +116,7 @@ TEST(Ini, WriteKeepsBytesTheCodePageLeavesUndefinedInOtherLines)
 TEST(Ini, WritingTheStoredValueLeavesTheFileAlone)
 {
     ProgramFolder folder;
-    const std::string before = "[KUPON]\ncOznaka___masine = M-12\nnBroj___smene=2\n";
+    const std::string before = "[KUPON]\ncOznaka___masine = M-12\nnBroj___smene=2\ncNaziv=Ma\x9A" "ina 1   \n";
     folder.write("KUPON1.INI", before);
     const std::filesystem::path file = folder.dir() / "KUPON1.INI";
     const auto inode = [&] {
@@ -127,11 +127,14 @@ TEST(Ini, WritingTheStoredValueLeavesTheFileAlone)
     const auto old_inode = inode();
     EXPECT_TRUE(osnovka::INI_WRITE("C", "kupon", "COZNAKA___MASINE", std::string("M-12"), file.string()));
     EXPECT_TRUE(osnovka::INI_WRITE("N", "KUPON", "nBroj___smene", 2.0, file.string()));
+    // Values are read without their outer blanks: a padded field reads back the same.
+    EXPECT_TRUE(osnovka::INI_WRITE("C", "KUPON", "cNaziv", std::string("Mašina 1          "), file.string()));
+    EXPECT_TRUE(osnovka::INI_WRITE("C", "KUPON", "cOznaka___masine", std::string("M-12      "), file.string()));
     EXPECT_EQ(folder.read("KUPON1.INI"), before) << "LF lines stay: nothing was written";
     EXPECT_EQ(inode(), old_inode) << "the file was not replaced";
 
     EXPECT_TRUE(osnovka::INI_WRITE("C", "KUPON", "cOznaka___masine", std::string("m-12"), file.string()));
-    EXPECT_EQ(folder.read("KUPON1.INI"), "[KUPON]\r\ncOznaka___masine=m-12\r\nnBroj___smene=2\r\n")
+    EXPECT_EQ(folder.read("KUPON1.INI"), "[KUPON]\r\ncOznaka___masine=m-12\r\nnBroj___smene=2\r\ncNaziv=Ma\x9Aina 1   \r\n")
         << "a value differing in case is written";
 }
 
