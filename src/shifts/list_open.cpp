@@ -100,6 +100,22 @@ bool copy_list(const std::string& UUIDSMENE, int archive, bool indexed)
     return closed_cleanly(close_areas({working, archive}), title);
 }
 
+// true when the working list is missing or opens and holds no record; a working list that
+// cannot be opened now says nothing here (the copy gives its notice).
+bool working_list_seen_empty()
+{
+    if (!rt::FILE_EXISTS("KUPON1.DBF"))
+        return true;
+    rt::AreaKeeper keep;
+    rt::UseOptions opt;
+    opt.alias = "KUPON1";
+    if (!rt::USE("KUPON1", opt))
+        return false;
+    const bool empty = rt::RECCOUNT() == 0;
+    rt::DBCLOSEAREA();
+    return empty;
+}
+
 } // namespace
 
 long working_list_count()
@@ -121,12 +137,14 @@ bool START_LISTE_KUPON(bool ll)
         return false;
     const int archive = rt::SELECT();
     const std::uint32_t brojac = rt::RECCOUNT();
-    // An existing list is copied without a question at start-up and on a full year: the
-    // look-up then also builds the index the copy needs, in the same pass over the archive,
-    // and the copy follows on the archive still held.
+    // An existing list is copied without a question at start-up and on a full year: when no
+    // tickets wait in the working list to be merged first (which changes the archive), the
+    // look-up also builds the index the copy needs, in the same pass over the archive, and
+    // the copy follows on the archive still held.
     const bool asks = ll && brojac < kFullYear;
-    const std::optional<std::string> found = find_list(app::proc().ctx, !asks);
-    if (found && !found->empty() && !asks) {
+    const bool at_once = !asks && working_list_seen_empty();
+    const std::optional<std::string> found = find_list(app::proc().ctx, at_once);
+    if (found && !found->empty() && at_once) {
         const long left = working_list_count();
         if (left < 0) {
             closed_cleanly(close_areas({archive}), "ARHIVA KUPONA");
