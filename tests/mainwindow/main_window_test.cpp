@@ -645,6 +645,24 @@ TEST_F(MainWindow, AShiftDateOfTheNextYearIsRefusedWhenTheShiftIsChosen)
         EXPECT_NE(script().boxes()[i].title, "ISPRAVITI GREŠKE");
 }
 
+// KUPON1.INI that cannot be written (here a folder stands in its place): the start says so
+// once for the setting it writes and once for the context's section, not once a key, and
+// the window opens.
+TEST_F(MainWindow, AnIniThatCannotBeWrittenIsSaidOncePerWriteAtTheStart)
+{
+    fs::create_directories(ini());
+    bool opened = false;
+    run([&](Dialog& d) {
+        opened = true;
+        d.close();
+    });
+    EXPECT_TRUE(opened);
+    long ini_errors = 0;
+    for (const gui::BoxRecord& b : script().boxes())
+        ini_errors += b.kind == gui::BoxKind::Error && b.text().find("KUPON1.INI") != std::string::npos;
+    EXPECT_EQ(ini_errors, 2);
+}
+
 // A table that is not available is said once, by its notice: no damaged-archive box
 // follows it at the start, and no warning that the shift does not exist when the list
 // could not be loaded.
