@@ -7,6 +7,8 @@
 #include <string>
 
 #include "program_run.h"
+#include "runtime/date.h"
+#include "runtime/text.h"
 #include "runtime/workarea.h"
 
 namespace {
@@ -96,6 +98,45 @@ TEST_F(Kupon1PanelChoices, RemovingTheDemoArchiveLeavesNoDemoTicketsInTheArchive
     for (const auto& entry : std::filesystem::directory_iterator(data()))
         dated += entry.path().filename().string().rfind("KUPON2_", 0) == 0;
     EXPECT_EQ(dated, 2);
+}
+
+} // namespace
+
+namespace {
+
+// The shift date stepped past 31.12 to 1 January of the next year and a shift button
+// pressed: the date is refused there, and every later start is an ordinary one.
+TEST_F(Kupon1PanelChoices, AShiftDateOfTheNextYearIsRefusedAndLaterStartsAreOrdinary)
+{
+    std::ofstream(program_ / "ADSNO");
+    script("answer yes STOP | CRATE NEW DATABASE\n");
+    RunOutput r = run();
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+
+    const rt::Date today = rt::DATE();
+    const int year = rt::YEAR(today);
+    const rt::Date new_year = rt::CTOD("01.01." + std::to_string(year + 1));
+    std::string steps = "dialog LOC | KUPON*\npress oDATUM\ndialog DATUM SMENE\n";
+    for (long n = new_year - today; n > 0; --n)
+        steps += "press 5\n";
+    steps += "press OK\n"
+             "dialog LOC | KUPON*\n"
+             "press SMENA 1\n"
+             "dialog LOC | KUPON*\n"
+             "press KRAJ\n";
+    script(steps);
+    r = run();
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_NE(r.log.find("Datum smene neispravan - dozvoljena godina je " + std::to_string(year)), std::string::npos)
+        << r.log;
+
+    for (int start = 0; start < 2; ++start) {
+        script("dialog LOC | KUPON*\npress KRAJ\n");
+        r = run();
+        EXPECT_EQ(r.code, 0) << r.out << r.log;
+        EXPECT_EQ(r.log.find("ISPRAVITI GREŠKE"), std::string::npos) << r.log;
+        EXPECT_EQ(r.log.find("dbfcontrol"), std::string::npos) << r.log;
+    }
 }
 
 } // namespace
