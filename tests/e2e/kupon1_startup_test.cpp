@@ -71,3 +71,38 @@ TEST_F(Kupon1Startup, SetPasswordStoresOnlyAHashAndStartsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A program folder under a Cyrillic user name: the first start refuses it with a box
+// that names it, before a data address that could not be read back is stored.
+TEST_F(Kupon1Startup, AProgramFolderCodePage1250CannotHoldIsRefusedAtTheFirstStart)
+{
+    const fs::path folder = root_ / "Корисник" / "program";
+    fs::create_directories(folder);
+    fs::copy_file(program_ / "KUPON1", folder / "KUPON1");
+    std::ofstream(folder / "ADSNO");
+    script("");
+    const fs::path log = root_ / "gui.log";
+    const std::string command = "cd '" + root_.string() + "' && KUPON_PASSWORDS='" + (root_ / "pw").string()
+                                + "' KUPON_GUI_LOG='" + log.string() + "' '" + (folder / "KUPON1").string()
+                                + "' --gui-script run.script 2>&1";
+    for (int start = 0; start < 2; ++start) {
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        std::string out;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << out;
+        const std::string text = e2e::read_text(log);
+        EXPECT_NE(text.find("PUTANJA PROGRAMA SADRŽI ZNAKOVE KOJE PROGRAM NE MOŽE DA ZAPAMTI"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(folder.string()), std::string::npos) << text;
+        EXPECT_FALSE(fs::exists(folder / "SERVER.DBF"));
+        EXPECT_FALSE(fs::exists(folder / "FIRME"));
+    }
+}
+
+} // namespace
