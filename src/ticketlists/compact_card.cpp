@@ -1,6 +1,5 @@
 #include "ticketlists/compact_card.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -60,6 +59,9 @@ const Row kOperation[] = {
     {"Operacija: vreme završetka", "MAT_TIMO_"},
 };
 
+constexpr int kWidth = 836;    // xhor, pixels
+constexpr int kHeight = 769;   // xver
+
 struct CompactCard {
     gui::GetList GetList;
     double xx = 0;
@@ -100,10 +102,10 @@ bool KUPON___CARD_EDIT(bool lEdit)
 {
     CompactCard c;
     c.alias = rt::ALIAS();
-    // The main window's area stands for the desktop the card is centred on.
+    // The card is always 836 x 769 pixels; the main window's area stands for the desktop
+    // it is centred on (never left of or above it).
     const std::array<int, 4> desk = osnovkax::APP__WIN__CREATE("EXPRESSCRT", "WINMENU", 1350, 720);
-    const int height = std::min(769, desk[1]);
-    const std::array<int, 2> pos = osnovka::GORELEVOPOS({836, height}, {desk[0], desk[1]}, {desk[2], desk[3]});
+    const std::array<int, 2> pos = osnovka::GORELEVOPOS({kWidth, kHeight}, {desk[0], desk[1]}, {desk[2], desk[3]});
     const std::string kind = rt::as_text(rt::FIELDGET("ZNAK_"));
     const std::string caption = ZNAKOPIS(kind);
     if (lEdit && rt::as_logical(rt::FIELDGET("FLAG_"))) {
@@ -147,7 +149,7 @@ bool KUPON___CARD_EDIT(bool lEdit)
     gui::Window oDlg;
     gui::DialogOptions options;
     options.title = "KUPON (KARTICA OPERACIJE)";
-    options.geometry = gui::Geometry{pos[0], pos[1], 836, height};
+    options.geometry = gui::Geometry{pos[0], pos[1], kWidth, kHeight};
     options.font = gui::Font("8.Helv");
     options.label_font = gui::Font("14.Archivo Narrow Bold");
     options.get_font = gui::Font("16.Consolas Bold");

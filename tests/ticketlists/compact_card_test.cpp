@@ -46,6 +46,23 @@ TEST_F(CompactCard, RowsAndToolbarFollowTheKind)
     EXPECT_EQ(downtime.first.at(12), "Operacija: vreme završetka");
 }
 
+// The card keeps its size also when the main window it is centred on (the default
+// 1350 x 720) is lower than the card, and never stands above or left of it.
+TEST_F(CompactCard, WindowIsAlways836By769)
+{
+    open_scratch({ticket_test::ticket("S", "T1", 1)});
+    gui::Geometry geometry;
+    script().on_dialog("KUPON (KARTICA OPERACIJE)", [&](gui::Dialog& d) {
+        geometry = d.state().options.geometry;
+        d.press("EXIT");
+    });
+    EXPECT_TRUE(ticketlists::KUPON___CARD_EDIT(false));
+    EXPECT_EQ(geometry.width, 836);
+    EXPECT_EQ(geometry.height, 769);
+    EXPECT_EQ(geometry.x, (1350 - 836) / 2);
+    EXPECT_EQ(geometry.y, 0);
+}
+
 TEST_F(CompactCard, ViewOnlyTakesNoInputAndLeavesTheRecordWhereItWas)
 {
     open_scratch({ticket_test::ticket("S", "T1", 1), ticket_test::ticket("S", "T2", 2, {{"FLAG_", true}})});
