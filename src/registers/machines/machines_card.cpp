@@ -1,0 +1,165 @@
+#include "registers/machines/machines_card.h"
+
+#include "app/crew_slots.h"
+#include "app/process.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/window.h"
+#include "registers/frame/card_kit.h"
+#include "registers/machines/machines_crew.h"
+#include "registers/orders/card_rows.h"
+#include "registers/workers/workers_picker.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace registers::masine {
+
+namespace {
+
+using rt::as_text;
+using rt::FIELDGET;
+
+constexpr gui::Color kCardColor = gui::rgb(100, 30, 50);   // co0 of the card
+
+gui::Font label_font() { return osnovka::FONT_CODEPAGE(11, "Archivo Narrow", 238, false); }   // of2
+gui::Font field_font() { return osnovka::FONT_CODEPAGE(11, "Consolas", 238, true); }          // of21
+
+void crew_label(frame::CardFrame& c, const std::string& caption, double col, const std::string& tooltip)
+{
+    gui::Element& e = gui::DC_GETTEMPLATE(c.GetList, gui::DCSAYGET);
+    e.caption = caption;
+    e.row = c.row;
+    e.col = col;
+    e.font = label_font();
+    e.tooltip = tooltip;
+    e.pointer = app::proc().program.style.base.oCUR;
+}
+
+gui::Element& crew_field(frame::CardFrame& c, const std::string& field, double col, double width)
+{
+    gui::Element& e = gui::DC_GETTEMPLATE(c.GetList, gui::DCGET);
+    e.id = gui::DC_GETIDDEFAULT(field);
+    e.row = c.row;
+    e.col = col;
+    e.width = width;
+    e.font = field_font();
+    e.pointer = app::proc().program.style.base.aCUR;
+    e.link = gui::DC_GETANCHORCB(c.alias, field);
+    return e;
+}
+
+// The header and the eight crew rows, from row 14.5.
+void crew_block(frame::CardFrame& c)
+{
+    c.row = 14.5;
+    crew_label(c, "RUKOVAOCI MAŠINOM", 1, "Prezime i ime zaposlenog ");
+    crew_label(c, "Barkod", 32, " Barkod zaposlenog ");
+    crew_label(c, "Oznaka", 39, " R=Rukovaoc mašinom, S=Šef smene ");
+    crew_label(c, "Grupa", 46, " Grupa zaposlenih: A,B,C,D, koja predstavlja smenu ");
+    for (int n = 1; n <= 8; ++n) {
+        c.row += 1;
+        const app::CrewSlotFields f = app::crew_slot_fields(n);
+        crew_field(c, f.name, 1, 24).picture = n == 1 ? "@L50" : "";
+        crew_field(c, f.barcode, 26, 16);
+        crew_field(c, f.status, 44, 2);
+        crew_field(c, f.group, 47, 2).read_only = true;
+        gui::Element& b = gui::DC_GETTEMPLATE(c.GetList, gui::DCPUSHBUTTONXP);
+        b.caption = "u";
+        b.id = "ZAMENA" + std::to_string(n);
+        b.row = c.row;
+        b.col = 49;
+        b.width = 2;
+        b.height = 1;
+        b.font = gui::Font("10.Marlett");
+        b.flat = false;
+        b.pointer = app::proc().program.style.base.aCUR;
+        const std::string alias = c.alias;
+        b.action = [&c, alias, f, n] {
+            ZAMENA(c.GetList, as_text(FIELDGET(alias, f.status)), as_text(FIELDGET(alias, f.name)), n);
+        };
+    }
+}
+
+const char* const kQuestion[] = {
+    "Ova operacija preuzeće iz registra radnika iz",
+    "                LISTE RADNIKA NA RADNIM MAŠINAMA",
+    "izabranog radnika kao rukovaoca (ili šefa) ove mašine:",
+    nullptr,   // the designation
+    "bez obzira na to koja je mašina upisana uz tog radnika,",
+    "odnosno kojoj je mašini on dodeljen kao rukovaoc i bez",
+    "obzira na to kojoj grupi radnika A,B,C, ili D pripada",
+    " ",
+    "Ovu operaciju treba koristiti samo u posebnim slučajevima",
+    "kada dolazi do neočekivane zamene radnika na mašinama",
+    "ili u smenama - inače je ne treba koristiti i menjati planski",
+    "(programski) postavljene smene i radnike u smenama",
+    "",
+};
+
+const char* const kSlotGroup[8] = {"A", "A", "B", "B", "C", "C", "D", "D"};
+
+} // namespace
+
+bool IZMENI(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse)
+{
+    frame::CardFrame c;
+    if (!nalozi::card_locked(c))
+        return false;
+    nalozi::card_field_at(c, 1, "Redni broj", "REBROJ_", " Redni broj mašine (obavezan) ", "9");
+    nalozi::card_field_at(c, 3, "NAZIV MAŠINE", "MNAZIV_", " Interni Naziv mašine ");
+    nalozi::card_field_at(c, 5.5, "Oznaka mašine", "OZNAKA_", " Interna oznaka mašine ispisana na mašini ");
+    nalozi::card_field_at(c, 7.5, "Inventarski broj - šifra mašine", "MBRINV_",
+                          "Inventarski broj u knjizi osnovnih sredstava ispisan na mašini ", "99999");
+    nalozi::card_field_at(c, 9.5, "Barkod mašine", "MBARCOD_", " Barkod EAN-13 ispisan na mašini ", "9999999999999");
+    nalozi::card_field_at(c, 11.5, "UUID mašine", "UUID_", " Jedinstveni-unikatni broj mašine ").read_only = true;
+    crew_block(c);
+    c.row = 24.5;
+    crew_label(c, "TRENUTNO U RADU", 1, "");
+    nalozi::card_field_at(c, 25.5, "Proizvodni radni nalog - Oznaka", "NALOGO_",
+                          " Interna Oznaka ili naziv proizvodnog radnog naloga ");
+    nalozi::card_field_at(c, 27.5, "Proizvodni radni nalog - Barcod", "NALOGB_",
+                          " Interni Barcod EAN-13 proizvodnog radnog naloga ", "9999999999999");
+    c.row = 28.5;
+    gui::Element& crew = gui::DC_GETTEMPLATE(c.GetList, gui::DCPUSHBUTTONXP);
+    crew.caption = "RUKOVAOCI;MAŠINOM";
+    crew.row = 30.5;
+    crew.col = 43 - 16;
+    crew.width = 16;
+    crew.height = 3;
+    crew.font = osnovka::FONT_CODEPAGE(12, "Archivo Narrow", 238, true);
+    crew.colors = gui::ColorPair{gui::rgb(255, 255, 255), kCardColor};
+    crew.highlight = gui::ColorPair{1, 7};
+    crew.pointer = app::proc().program.style.base.aCUR;
+    crew.tooltip = " Preuzmi radnike iz Liste radnika na proizvodnim mašinama ";
+    crew.action = [&c] { RADNICI_U_MASINU(c.GetList); };
+    nalozi::card_run(c, "Exit", "KARTICA RADNE MAŠINE", xgetlist, oBrowse);
+    return true;
+}
+
+void ZAMENA(gui::GetList& GetList, const std::string& oznaka, const std::string& pime, int br)
+{
+    const int radno = rt::SELECT();
+    std::string question;
+    for (const char* line : kQuestion)
+        question += (line ? std::string(line) : rt::SPACE(43) + as_text(FIELDGET("OZNAKA_"))) + ";";
+    if (!osnovka::C__NEDA(question, "RUKOVAOCI MAŠINOM", "", "G3"))
+        return;
+    const std::vector<rt::Value> picked = radnici::RADNICI___SIFARNIK(oznaka, pime);
+    rt::SELECT(radno);
+    if (picked.size() == 5 && rt::as_logical(picked[0])) {
+        const std::uint32_t recno = rt::RECNO();
+        if (rt::RLOCK()) {
+            const app::CrewSlotFields f = app::crew_slot_fields(br);
+            rt::FIELDPUT(f.name, picked[2]);
+            rt::FIELDPUT(f.barcode, picked[3]);
+            rt::FIELDPUT(f.status, picked[4]);
+            rt::FIELDPUT(f.group, std::string(kSlotGroup[br - 1]));
+            rt::DBCOMMIT();
+            rt::DBRUNLOCK(recno);   // this operation's level only: the card keeps its lock
+        } else {
+            osnovka::S_NET();
+        }
+    }
+    gui::DC_GETREFRESH(GetList);
+}
+
+} // namespace registers::masine

@@ -1,0 +1,12 @@
+#include "registers/machines/machines_open.h"
+
+#include "app/table_open.h"
+
+namespace registers::masine {
+
+bool START_DBF_NTX_SIFARNIKA()
+{
+    return app::USE_OR_NOTICE("MASHINE", "SIFARNIK1", true, "LISTA RADNIH MAŠINA");
+}
+
+} // namespace registers::masine
