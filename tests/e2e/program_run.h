@@ -1,7 +1,7 @@
 #pragma once
-// A run of the real KUPON1 from a scratch program folder (the program copied there, its
-// data folder FIRME/FIRMA-01/2001 below it), driven headless by a script file; the GUI
-// log of the run is read back.
+// A run of a real program (KUPON1 and the others) from a scratch program folder (the
+// program copied there, its data folder FIRME/FIRMA-01/2001 below it), driven headless by
+// a script file; the GUI log of the run is read back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,22 +40,30 @@ protected:
         fs::remove_all(root_);
         program_ = root_ / "program";
         fs::create_directories(program_);
-        fs::copy_file(fs::path(KUPON_BINARY_DIR) / "bin" / "KUPON1", program_ / "KUPON1");
-        fs::permissions(program_ / "KUPON1", fs::perms::owner_all, fs::perm_options::add);
+        install("KUPON1");
+    }
+    // Copies a program of the build into the scratch program folder.
+    void install(const std::string& name)
+    {
+        fs::copy_file(fs::path(KUPON_BINARY_DIR) / "bin" / name, program_ / name);
+        fs::permissions(program_ / name, fs::perms::owner_all, fs::perm_options::add);
     }
     void TearDown() override { fs::remove_all(root_); }
 
     void script(const std::string& steps) { std::ofstream(root_ / "run.script") << steps; }
     fs::path data() const { return program_ / "FIRME" / "FIRMA-01" / "2001"; }
 
-    // One run of the program with its command-line arguments; the log file is emptied first.
-    RunOutput run(const std::string& arguments = "")
+    // One run of KUPON1 with its command-line arguments; the log file is emptied first.
+    RunOutput run(const std::string& arguments = "") { return run_program("KUPON1", arguments); }
+
+    // One run of an installed program with the script written by script().
+    RunOutput run_program(const std::string& name, const std::string& arguments = "")
     {
         const fs::path log = root_ / "gui.log";
         fs::remove(log);
         const std::string command = "cd '" + root_.string() + "' && KUPON_PASSWORDS='" + (root_ / "pw").string()
-                                    + "' KUPON_GUI_LOG='" + log.string()
-                                    + "' ./program/KUPON1 --gui-script run.script " + arguments + " 2>&1";
+                                    + "' KUPON_GUI_LOG='" + log.string() + "' ./program/" + name
+                                    + " --gui-script run.script " + arguments + " 2>&1";
         RunOutput r;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe)

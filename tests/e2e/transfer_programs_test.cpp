@@ -18,32 +18,10 @@ protected:
     void SetUp() override
     {
         ProgramRun::SetUp();
-        for (const char* name : {"KUPON1_prenos", "database_change"}) {
-            fs::copy_file(fs::path(KUPON_BINARY_DIR) / "bin" / name, program_ / name);
-            fs::permissions(program_ / name, fs::perms::owner_all, fs::perm_options::add);
-        }
+        install("KUPON1_prenos");
+        install("database_change");
         std::ofstream(program_ / "ADSNO");
         fs::create_directories(data());
-    }
-    // One run of a program of the scratch folder with the script written by script().
-    e2e::RunOutput run_program(const std::string& name, const std::string& arguments = "")
-    {
-        const fs::path log = root_ / "gui.log";
-        fs::remove(log);
-        const std::string command = "cd '" + root_.string() + "' && KUPON_PASSWORDS='" + (root_ / "pw").string()
-                                    + "' KUPON_GUI_LOG='" + log.string() + "' ./program/" + name
-                                    + " --gui-script run.script " + arguments + " 2>&1";
-        e2e::RunOutput r;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return r;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            r.out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.log = e2e::read_text(log);
-        return r;
     }
     static void write(const fs::path& file, const std::string& bytes)
     {
