@@ -2,78 +2,31 @@
 // pictures of the whole screen: the register window and the card of its first article.
 // A timer plays the operator: it looks at the window on top and presses the next button.
 //   registers_screens <output folder>
-#include <QApplication>
-#include <QPushButton>
-#include <QScreen>
-#include <QTimer>
-#include <QWidget>
-
-#include <filesystem>
-#include <iostream>
-#include <string>
-
 #include "app/process.h"
-#include "platform/gui_qt/qt_backend.h"
-#include "platform/osnovka/state.h"
 #include "platform/osnovkax/style.h"
 #include "registers/articles/articles_demo.h"
 #include "registers/articles/articles_table.h"
 #include "registers/articles/articles_window.h"
-#include "runtime/workarea.h"
+#include "ticketcard/screens/screen_operator.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-void data_folder(const fs::path& root)
+void data_folder(const screens::fs::path& root)
 {
-    fs::remove_all(root);
-    fs::create_directories(root / "data");
-    fs::create_directories(root / "program");
-    fs::current_path(root / "data");
-    osnovka::set_program_folder(root / "program");
+    screens::fresh_data_folder(root);
     registers::artikli::ARTIKLI_DBF();
     registers::artikli::DEMO_LISTA_ARTIKALA();
     osnovkax::I2018(app::proc().program.style.base);
     app::proc().program.admin = true;
 }
 
-QWidget* top_window()
-{
-    if (QWidget* w = QApplication::activeModalWidget())
-        return w;
-    return QApplication::activeWindow();
-}
-
-class Operator : public QObject {
+class Operator : public screens::Operator {
 public:
-    explicit Operator(fs::path out) : out_(std::move(out))
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] { step(); });
-        timer_.start(400);
-    }
+    using screens::Operator::Operator;
 
 private:
-    void shot(const std::string& name)
+    void step(QWidget* w) override
     {
-        const fs::path file = out_ / name;
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(file.string()));
-        std::cout << file.string() << "\n";
-    }
-    void press(QWidget* w, const QString& caption)
-    {
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->isVisible() && b->text() == caption) {
-                QTimer::singleShot(0, b, [b] { b->click(); });
-                return;
-            }
-        std::cerr << "no button: " << caption.toStdString() << "\n";
-    }
-    void step()
-    {
-        QWidget* w = top_window();
-        if (!w)
-            return;
         const QString title = w->windowTitle();
         if (title.startsWith("LISTA ARTIKALA ZA KUPONE")) {
             if (!card_seen_) {
@@ -89,8 +42,6 @@ private:
         }
     }
 
-    fs::path out_;
-    QTimer timer_;
     bool card_seen_ = false;
 };
 
@@ -98,17 +49,9 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::cerr << "usage: registers_screens <output folder>\n";
-        return 2;
-    }
-    QApplication qt(argc, argv);
-    gui_qt::install_qt_backend();
-    const fs::path out = fs::absolute(argv[1]);
-    fs::create_directories(out);
-    data_folder(out / "registers-data");
-    Operator op(out);
-    registers::artikli::ARTIKLI___BROWSER(true);
-    rt::DBCLOSEALL();
-    return 0;
+    return screens::run(argc, argv, "registers_screens", [](const screens::fs::path& out) {
+        data_folder(out / "registers-data");
+        Operator op(out);
+        registers::artikli::ARTIKLI___BROWSER(true);
+    });
 }

@@ -3,33 +3,24 @@
 // each kind and the card with its quantity keypad in use. A timer plays the operator:
 // it looks at the window on top and presses the next button.
 //   ticketcard_screens <output folder>
-#include <QApplication>
-#include <QPushButton>
-#include <QScreen>
-#include <QTimer>
-#include <QWidget>
-
-#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <string>
 
 #include "app/barcode_digits.h"
 #include "app/process.h"
 #include "app/ticket_tables.h"
-#include "platform/gui_qt/qt_backend.h"
-#include "platform/osnovka/state.h"
 #include "registers/articles/articles_table.h"
 #include "registers/downtime/downtime_table.h"
 #include "registers/machines/machines_table.h"
 #include "registers/workers/workers_table.h"
 #include "runtime/date.h"
 #include "runtime/workarea.h"
+#include "ticketcard/screens/screen_operator.h"
 #include "ticketlists/kind_list.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+namespace fs = screens::fs;
 
 void append(const std::string& file, const rt::Structure& s, const std::vector<std::vector<std::pair<const char*, rt::Value>>>& rows)
 {
@@ -48,12 +39,8 @@ void append(const std::string& file, const rt::Structure& s, const std::vector<s
 
 void data_folder(const fs::path& root)
 {
-    fs::remove_all(root);
-    fs::create_directories(root / "data");
-    fs::create_directories(root / "program");
+    screens::fresh_data_folder(root);
     std::ofstream(root / "program" / "sifarnik");
-    fs::current_path(root / "data");
-    osnovka::set_program_folder(root / "program");
     app::proc().startup.APLIKACIJA = "LOC";
     const rt::Date day = rt::DATE();
     const auto ticket = [&](const char* kind, const char* uuid, double zuva, const char* name, const char* id,
@@ -85,50 +72,14 @@ void data_folder(const fs::path& root)
            {{{"OZNAKA_", std::string("M1/ZSW")}, {"REBROJ_", 2.0}}});
 }
 
-QWidget* top_window()
-{
-    if (QWidget* w = QApplication::activeModalWidget())
-        return w;
-    return QApplication::activeWindow();
-}
-
-QPushButton* button(QWidget* window, const QString& caption, int nth = 1)
-{
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->isVisible() && b->text().replace('\n', ';') == caption && --nth == 0)
-            return b;
-    return nullptr;
-}
-
 // The operator: one step each time the timer fires, by the title of the window on top.
-class Operator : public QObject {
+class Operator : public screens::Operator {
 public:
-    Operator(fs::path out, std::string kind) : out_(std::move(out)), kind_(std::move(kind))
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] { step(); });
-        timer_.start(400);
-    }
+    Operator(fs::path out, std::string kind) : screens::Operator(std::move(out)), kind_(std::move(kind)) {}
 
 private:
-    void shot(const std::string& name)
+    void step(QWidget* w) override
     {
-        const fs::path file = out_ / name;
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(file.string()));
-        std::cout << file.string() << "\n";
-    }
-    void press(QWidget* w, const QString& caption, int nth = 1)
-    {
-        // Clicked from the event loop, so a dialog the click opens does not hold this step.
-        if (QPushButton* b = button(w, caption, nth))
-            QTimer::singleShot(0, b, [b] { b->click(); });
-        else
-            std::cerr << "no button: " << caption.toStdString() << "\n";
-    }
-    void step()
-    {
-        QWidget* w = top_window();
-        if (!w)
-            return;
         const QString title = w->windowTitle();
         if (title.startsWith("RADNI KUPONI (")) {
             if (!card_seen_) {
@@ -159,15 +110,13 @@ private:
             // A message box ("SNIMLJENO"): its only button.
             for (QPushButton* b : w->findChildren<QPushButton*>())
                 if (b->isVisible()) {
-                    QTimer::singleShot(0, b, [b] { b->click(); });
+                    screens::click_later(b);
                     break;
                 }
         }
     }
 
-    fs::path out_;
     std::string kind_;
-    QTimer timer_;
     bool card_seen_ = false;
     int stage_ = 0;
 };
@@ -176,19 +125,11 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::cerr << "usage: ticketcard_screens <output folder>\n";
-        return 2;
-    }
-    QApplication qt(argc, argv);
-    gui_qt::install_qt_backend();
-    const fs::path out = fs::absolute(argv[1]);
-    fs::create_directories(out);
-    data_folder(out / "data-folder");
-    for (const char* kind : {"S", "Z"}) {
-        Operator op(out, kind);
-        ticketlists::KUPON1(kind);
-    }
-    rt::DBCLOSEALL();
-    return 0;
+    return screens::run(argc, argv, "ticketcard_screens", [](const fs::path& out) {
+        data_folder(out / "data-folder");
+        for (const char* kind : {"S", "Z"}) {
+            Operator op(out, kind);
+            ticketlists::KUPON1(kind);
+        }
+    });
 }
