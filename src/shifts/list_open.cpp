@@ -145,18 +145,11 @@ bool START_LISTE_KUPON(bool ll)
     const bool at_once = !asks && working_list_seen_empty();
     const std::optional<std::string> found = find_list(app::proc().ctx, at_once);
     if (found && !found->empty() && at_once) {
-        const long left = working_list_count();
-        if (left < 0) {
-            closed_cleanly(close_areas({archive}), "ARHIVA KUPONA");
+        if (!copy_list(*found, archive, true))
             return false;
-        }
-        if (left == 0) {
-            if (!copy_list(*found, archive, true))
-                return false;
-            rt::AreaKeeper keep_loading;
-            KUPON1_KONFIGURACIONE_VARIJABLE();
-            return true;
-        }
+        rt::AreaKeeper keep_loading;
+        KUPON1_KONFIGURACIONE_VARIJABLE();
+        return true;
     }
     rt::SELECT(archive);
     rt::DBCLOSEAREA();
