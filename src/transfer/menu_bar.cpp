@@ -42,6 +42,18 @@ bool start(const std::string& path, bool wait)
     return run.started;
 }
 
+// Starts a companion program of the program folder and does not wait for it; its full
+// path in an error box under `missing_title` when it is not there.
+void start_beside(const std::string& name, const std::string& missing_title)
+{
+    const std::string fajl = in_program_folder(name);
+    if (!rt::FILE_EXISTS(fajl)) {
+        osnovka::C_GRESKA(fajl, missing_title);
+        return;
+    }
+    start(fajl, false);
+}
+
 gui::Element& submenu(gui::GetList& GetList, const std::string& id, const std::string& caption)
 {
     gui::Element& m = gui::DC_GETTEMPLATE(GetList, gui::DCSUBMENU);
@@ -135,22 +147,12 @@ void MENIBAR(gui::GetList& GetList, bool, int fullscreen)
 
 void PDF_instalacija()
 {
-    const std::string fajl = in_program_folder(pdf_installer_file());
-    if (!rt::FILE_EXISTS(fajl)) {
-        osnovka::C_GRESKA(fajl, "Nije nađen fajl");
-        return;
-    }
-    start(fajl, false);
+    start_beside(pdf_installer_file(), "Nije nađen fajl");
 }
 
 void PDVSTOPE()
 {
-    const std::string fajl = in_program_folder(vat_rates_file());
-    if (!rt::FILE_EXISTS(fajl)) {
-        osnovka::C_GRESKA(fajl, "Nema programa:");
-        return;
-    }
-    start(fajl, false);
+    start_beside(vat_rates_file(), "Nema programa:");
 }
 
 bool POZOVI_SPISAKFIRMI(bool o)

@@ -14,16 +14,12 @@ using reports::exchange::ARHIVA_KUPONA_NA_ERP;
 using reports::exchange::computer_number;
 using reports::exchange::PODACI_DATABASE_KNJIGOVODSTVA;
 
-const char* const kServer = "\\\\SERVER\\KORENDIR\\FIRME\\FIRMA-01\\2001";
-
 class AccountingTest : public ExchangeTest {
 protected:
     void SetUp() override
     {
         ExchangeTest::SetUp();
         set_now("20240305", "09:08:07");
-        firm_ = server_ / "FIRME" / "FIRMA-01" / "2001";
-        fs::create_directories(firm_);
         app::proc().program.computer = "PRODUCTION KUPON RAČUNAR  R3";
         app::proc().program.server_database = kServer;
         app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(),
@@ -34,8 +30,6 @@ protected:
     {
         return rt::as_text(osnovka::INI_READ("C", "PODACI", "server_database", app::proc().program.kupon1_ini));
     }
-
-    fs::path firm_;
 };
 
 TEST(ComputerNumber, ThreeDigitsOfTheDesignationEndingTheCaption)

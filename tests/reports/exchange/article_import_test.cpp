@@ -13,15 +13,11 @@ namespace {
 
 using reports::exchange::PREUZIMANJE_SP_ROBE;
 
-const char* const kServer = "\\\\SERVER\\KORENDIR\\FIRME\\FIRMA-01\\2001";
-
 class ArticleImportTest : public ExchangeTest {
 protected:
     void SetUp() override
     {
         ExchangeTest::SetUp();
-        firm_ = server_ / "FIRME" / "FIRMA-01" / "2001";
-        fs::create_directories(firm_);
         ASSERT_TRUE(osnovka::INI_WRITE("C", "PODACI", "server_database", std::string(kServer),
                                        app::proc().program.kupon1_ini));
         accounting_articles({{"53105", "01", "AB12CD34"}, {"00002", "01", "EF56GH78"}, {"00003", "09", "IJ90KL12"}});
@@ -76,8 +72,6 @@ protected:
                                                      row.size() > 26 ? rt::as_text(row[26]) : ""};
         return out;
     }
-
-    fs::path firm_;
 };
 
 TEST_F(ArticleImportTest, ReplacesTheLocalArticlesWithTheAccountingOnesAndTheirWarehouseCodes)

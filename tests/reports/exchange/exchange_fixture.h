@@ -42,6 +42,10 @@ inline std::vector<rt::Value> ticket(const std::map<int, rt::Value>& fields)
     return row;
 }
 
+// The accounting folder (a firm's year folder on the accounting server) as the settings
+// name it; it stands at firm_ below the folder "server".
+inline const char* const kServer = "\\\\SERVER\\KORENDIR\\FIRME\\FIRMA-01\\2001";
+
 inline std::string bytes_of(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -60,7 +64,8 @@ protected:
         hdd_ = root_ / "hdd";
         usb_ = root_ / "usb";
         server_ = root_ / "server";
-        fs::create_directories(server_);
+        firm_ = server_ / "FIRME" / "FIRMA-01" / "2001";
+        fs::create_directories(firm_);
         write_osnovka_ini("E");
     }
 
@@ -112,7 +117,7 @@ protected:
         return out;
     }
 
-    fs::path hdd_, usb_, server_;
+    fs::path hdd_, usb_, server_, firm_;
 };
 
 } // namespace exchange_test
