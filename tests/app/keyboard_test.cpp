@@ -3,9 +3,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "app/field_contains.h"
@@ -97,23 +97,9 @@ std::vector<int> script_processes(const fs::path& script)
     return pids;
 }
 
-// Ends a process started by the test and its children (by their parent's number).
-void end_with_children(int pid)
+// Ends a keyboard process started by the test.
+void end_process(int pid)
 {
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream rest(line.substr(close + 2));
-        char state = 0;
-        int parent = 0;
-        rest >> state >> parent;
-        if (parent == pid)
-            ::kill(std::stoi(entry.path().filename().string()), SIGKILL);
-    }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);   // gone before the test looks again
 }
@@ -123,8 +109,11 @@ void end_with_children(int pid)
 // looked up on PATH.
 TEST_F(Keyboard, AKeyboardThatIsAScriptIsStartedOnceAndFoundRunning)
 {
+    // The script waits on a pipe nobody writes: it blocks without starting anything.
+    const fs::path fifo = program_ / "keyboard-waits";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const fs::path script = program_ / "kupon-test-keyboard";
-    std::ofstream(script) << "#!/bin/sh\nsleep 600\nexit 0\n";
+    std::ofstream(script) << "#!/bin/sh\nread line < '" << fifo.string() << "'\nexit 0\n";
     fs::permissions(script, fs::perms::owner_all);
     const char* old_path = std::getenv("PATH");
     const std::string saved = old_path ? old_path : "";
@@ -140,7 +129,7 @@ TEST_F(Keyboard, AKeyboardThatIsAScriptIsStartedOnceAndFoundRunning)
     ::setenv("PATH", saved.c_str(), 1);
     EXPECT_TRUE(box_texts().empty());
     for (int pid : script_processes(script))
-        end_with_children(pid);
+        end_process(pid);
     use_keyboard("kupon-test-keyboard");
     EXPECT_TRUE(app::XRUN___STOP());
     app::TASTATURA();   // no longer on PATH
