@@ -4,9 +4,8 @@
 // pseudo-random number of steps (fixed seed), opens the table and compares it with a model of
 // the reported steps.
 #include "test_dbf_support.h"
+#include "test_kill_support.h"
 
-#include <atomic>
-#include <csignal>
 #include <random>
 
 #include "runtime/text.h"
@@ -143,38 +142,18 @@ TEST_F(DbfCrash, KilledWriterLeavesEveryCommittedRecord)
         const unsigned spins = timing() % 20000;
         ASSERT_TRUE(rt::DBCREATE("KILL", crash_structure()));
 
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
+        const kill_test::Killed run = kill_test::kill_after(target, spins, [&](const auto& report) {
             std::mt19937 g(seed);
             Model m;
             if (!rt::USE("KILL", {.alias = "", .shared = !exclusive}))
                 ::_exit(3);
-            try {
-                for (std::uint32_t k = 1;; ++k) {
-                    step(m, g, exclusive, true);
-                    if (::write(fds[1], &k, sizeof k) != sizeof k)
-                        ::_exit(4);
-                }
-            } catch (...) {
-                ::_exit(5);
+            for (std::uint32_t k = 1;; ++k) {
+                step(m, g, exclusive, true);
+                report(k);
             }
-        }
-        ::close(fds[1]);
-        std::uint32_t k = 0, v = 0;
-        while (k < target && ::read(fds[0], &v, sizeof v) == sizeof v)
-            k = v;
-        for (std::atomic<unsigned> spin{0}; spin.fetch_add(1, std::memory_order_relaxed) < spins;) {
-        }
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own, code " << WEXITSTATUS(status);
-        while (::read(fds[0], &v, sizeof v) == sizeof v)
-            k = v;
-        ::close(fds[0]);
+        });
+        ASSERT_TRUE(run.by_signal) << "the child stopped on its own, code " << run.exit_code;
+        const std::uint32_t k = run.steps;
 
         std::mt19937 g(seed);
         std::vector<Model> states(2);
@@ -217,11 +196,7 @@ TEST_F(DbfCrash, KilledRewriterLeavesNoTornRecord)
         const std::uint32_t target = 1 + timing() % 20;
         const unsigned spins = timing() % 5000;
         const bool exclusive = round % 2 == 0;
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
+        const kill_test::Killed run = kill_test::kill_after(target, spins, [&](const auto& report) {
             if (!rt::USE("TORN", {.alias = "", .shared = !exclusive}))
                 ::_exit(3);
             for (std::uint32_t k = 1;; ++k) {
@@ -233,22 +208,11 @@ TEST_F(DbfCrash, KilledRewriterLeavesNoTornRecord)
                     rt::FIELDPUT(f, stamp);
                 rt::DBCOMMIT();
                 rt::DBUNLOCK();
-                if (::write(fds[1], &k, sizeof k) != sizeof k)
-                    ::_exit(5);
+                report(k);
             }
-        }
-        ::close(fds[1]);
-        std::uint32_t k = 0, v = 0;
-        while (k < target && ::read(fds[0], &v, sizeof v) == sizeof v)
-            k = v;
-        for (std::atomic<unsigned> spin{0}; spin.fetch_add(1, std::memory_order_relaxed) < spins;) {
-        }
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own, code " << WEXITSTATUS(status);
-        ASSERT_GE(k, target);
+        });
+        ASSERT_TRUE(run.by_signal) << "the child stopped on its own, code " << run.exit_code;
+        ASSERT_GE(run.steps, target);
 
         ASSERT_TRUE(rt::USE("TORN", {.alias = "", .shared = round % 3 != 0})) << rt::last_error();
         for (rt::DBGOTO(1); !rt::EOF_(); rt::DBSKIP()) {

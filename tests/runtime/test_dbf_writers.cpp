@@ -213,13 +213,16 @@ TEST_F(DbfWriters, StaleIndexesAreRebuiltOrRefused)
     rt::DBCLOSEAREA();
     write_file("T.NTX", before_pack);   // killed after the table was packed
 
-    ASSERT_TRUE(rt::USE("T"));
-    EXPECT_FALSE(rt::SET_INDEX({"T"}));
-    EXPECT_NE(rt::last_error().find("T.NTX"), std::string::npos) << rt::last_error();
-    rt::DBCLOSEAREA();
-
-    ASSERT_TRUE(rt::USE("T", {.alias = "", .shared = false}));
-    ASSERT_TRUE(rt::SET_INDEX({"T"})) << rt::last_error();
+    // Refused in shared use, then built again in exclusive use (left open with the index).
+    const auto refused_then_rebuilt = [] {
+        ASSERT_TRUE(rt::USE("T"));
+        EXPECT_FALSE(rt::SET_INDEX({"T"}));
+        EXPECT_NE(rt::last_error().find("T.NTX"), std::string::npos) << rt::last_error();
+        rt::DBCLOSEAREA();
+        ASSERT_TRUE(rt::USE("T", {.alias = "", .shared = false}));
+        ASSERT_TRUE(rt::SET_INDEX({"T"})) << rt::last_error();
+    };
+    refused_then_rebuilt();
     EXPECT_TRUE(rt::DBSEEK(std::string("K1124")));
     EXPECT_EQ(rt::as_text(rt::FIELDGET("NAZIV_")), rt::PADR("K1124", 20));
     EXPECT_FALSE(rt::DBSEEK(std::string("K1123")));   // packed away
@@ -233,12 +236,7 @@ TEST_F(DbfWriters, StaleIndexesAreRebuiltOrRefused)
     rt::DBCOMMIT();
     rt::DBUNLOCK();
     rt::DBCLOSEAREA();
-    ASSERT_TRUE(rt::USE("T"));
-    EXPECT_FALSE(rt::SET_INDEX({"T"}));
-    EXPECT_NE(rt::last_error().find("T.NTX"), std::string::npos) << rt::last_error();
-    rt::DBCLOSEAREA();
-    ASSERT_TRUE(rt::USE("T", {.alias = "", .shared = false}));
-    ASSERT_TRUE(rt::SET_INDEX({"T"})) << rt::last_error();
+    refused_then_rebuilt();
     EXPECT_TRUE(rt::DBSEEK(std::string("K2000")));
     rt::DBCLOSEAREA();
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <csignal>
 #include <random>
 #include <set>
@@ -16,6 +15,7 @@
 #include "runtime/filelock.h"
 #include "runtime/keyexpr.h"
 #include "runtime/ntx.h"
+#include "test_kill_support.h"
 #include "test_ntx_support.h"
 
 namespace {
@@ -293,38 +293,18 @@ TEST(NtxTree, WriterKilledMidUpdateLeavesAReadableIndex)
         // reported, and a chosen number of spins of the parent's own.
         const std::uint32_t target = 1 + rng() % 200;
         const unsigned spins = rng() % 20000;
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            try {
-                auto ntx = rt::NtxFile::open(p);
-                std::mt19937 r(seed);
-                for (std::uint32_t i = 1;; ++i) {
-                    ntx->insert(std::to_string(r() % 1000) + std::string(96, 'k'), i + 10000u * static_cast<std::uint32_t>(round));
-                    if (r() % 3 == 0 && ntx->first() != 0)
-                        ntx->remove(ntx->current_key(), ntx->current_recno());
-                    if (::write(fds[1], &i, sizeof i) != sizeof i)
-                        ::_exit(4);
-                }
-            } catch (...) {
-                ::_exit(3);
+        const kill_test::Killed run = kill_test::kill_after(target, spins, [&](const auto& report) {
+            auto ntx = rt::NtxFile::open(p);
+            std::mt19937 r(seed);
+            for (std::uint32_t i = 1;; ++i) {
+                ntx->insert(std::to_string(r() % 1000) + std::string(96, 'k'), i + 10000u * static_cast<std::uint32_t>(round));
+                if (r() % 3 == 0 && ntx->first() != 0)
+                    ntx->remove(ntx->current_key(), ntx->current_recno());
+                report(i);
             }
-        }
-        ::close(fds[1]);
-        std::uint32_t done = 0, v = 0;
-        while (done < target && ::read(fds[0], &v, sizeof v) == sizeof v)
-            done = v;
-        for (std::atomic<unsigned> spin{0}; spin.fetch_add(1, std::memory_order_relaxed) < spins;) {
-        }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(fds[0]);
-        ASSERT_GE(done, target) << "round " << round << ": the writer stopped before the chosen update";
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped by itself";
+        });
+        ASSERT_TRUE(run.by_signal) << "round " << round << ": the writer stopped by itself";
+        ASSERT_GE(run.steps, target) << "round " << round << ": the writer stopped before the chosen update";
         ASSERT_NO_THROW(rt::ntx_verify(p)) << "round " << round;   // in order, both ways alike
         auto ntx = rt::NtxFile::open(p);
         // And it takes further updates.
