@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/dialog.h"
+#include "platform/gui/keys.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/ini.h"
 #include "platform/gui/boxes.h"
@@ -119,6 +120,32 @@ TEST_F(ConfigDialog, DefaultsWrittenOnlyAfterTheQuestionAndThePassword)
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().rfind("|U centralnom računaru ", 0), 0u) << boxes.back();
     EXPECT_NE(boxes.back().find("\\\\R10\\KUPON\\FIRME\\FIRMA-01\\2001"), std::string::npos);
+}
+
+TEST_F(ConfigDialog, HeadingsHelpKeyAndEscape)
+{
+    configure({});
+    transfer::OSVEZI_PUBLIC_VARIJABLE();
+    bool closed_by_escape = false;
+    script().on_dialog(kTitle, [&](gui::Dialog& d) {
+        d.press("POGONSKI RAČUNARI PRODUCTION-KUPON");   // a text only: no root is edited
+        d.key(gui::K_F1);                                  // the working instructions
+        d.key(gui::K_ESC);
+        closed_by_escape = true;
+    });
+    const std::string before = read(settings());
+    transfer::KUPON_PRENOS_CFG();
+    EXPECT_TRUE(closed_by_escape);
+    EXPECT_EQ(read(settings()), before);
+    std::vector<gui::BoxRecord> boxes;   // the texts shown (the wait notices left out)
+    for (const gui::BoxRecord& b : script().boxes())
+        if (b.kind == gui::BoxKind::ReadOnlyText)
+            boxes.push_back(b);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "");
+    EXPECT_EQ(boxes[0].lines, (std::vector<std::string>{"Za svaki pogonski KUPON računar", "od broja R1 do broja R10",
+                                                         "mora se zadati folder programa"}));
+    EXPECT_EQ(boxes[1].title, "PRENOS PODATAKA CENTRALNI OFFICE RAČUNAR - PRODUCTION-KUPON RAČUNARI");
 }
 
 TEST_F(ConfigDialog, ConnectionReportsAndMarkExplanationsReadTheFlags)
