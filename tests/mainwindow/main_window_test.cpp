@@ -427,7 +427,7 @@ TEST_F(MainWindow, RegisterItemsRestartAndOthersKeepTheWindowOpen)
         const char* window;   // the register window the item opens (left with EXIT)
     };
     const Case cases[] = {
-        {"1. Lista Radnih Mašina", true, nullptr},
+        {"1. Lista Radnih Mašina", true, "LISTA RADNIH MAŠINA SA KOJIMA PROGRAM RADI"},
         {"2. Lista Radnih Naloga", true, "LISTA RADNIH NALOGA SA KOJIMA PROGRAM RADI"},
         {"3. Lista Rukovaoca Mašinama", true, "LISTA RADNIKA NA RADNIM MAŠINAMA"},
         {"4. Lista zastoja u radu Mašina", false, "LISTA ZASTOJA RADNIH MAŠINA"},

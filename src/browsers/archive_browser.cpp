@@ -1,0 +1,174 @@
+#include "browsers/archive_browser.h"
+
+#include "app/process.h"
+#include "browsers/archive_groups.h"
+#include "browsers/archive_ops.h"
+#include "browsers/browser_help.h"
+#include "browsers/group_list.h"
+#include "platform/gui/keys.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/progress.h"
+#include "platform/osnovka/temp.h"
+#include "platform/osnovka/window.h"
+#include "registers/frame/window_kit.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace browsers::arhiva {
+
+namespace {
+
+using rt::as_text;
+using rt::FIELDGET;
+namespace frame = registers::frame;
+
+const char* const kReports[16] = {
+    "", "PREGLEDI ZA ZADATI PERIOD", "", "Lista kupona: Datum-Smena-Mašina", "Lista kupona: Datum",
+    "Lista kupona: Smena", "Lista kupona: Mašina", "Lista kupona: Nalog", "Lista kupona: Šef smene",
+    "Lista kupona: Rukovaoc mašinom", "Lista kupona: Repromaterijal", "Lista kupona: Potošni materijal",
+    "Lista kupona: Zastoji", "Lista kupona: Poluproizvodi", "Lista kupona: proizvodi", "",
+};
+
+void report_menu(gui::GetList& GetList)
+{
+    gui::Element& bar = gui::DC_GETTEMPLATE(GetList, gui::DCMENUBAR);
+    bar.id = "oMenuBar";
+    gui::Element& menu = gui::DC_GETTEMPLATE(GetList, gui::DCSUBMENU);
+    menu.id = "oMenu_1";
+    menu.caption = "IZVEŠTAJI";
+    menu.parent = "oMenuBar";
+    for (const char* caption : kReports) {
+        gui::Element& item = gui::DC_GETTEMPLATE(GetList, gui::DCMENUITEM);
+        item.caption = std::string(caption);
+        item.parent = "oMenu_1";
+        item.action = [] {};
+    }
+}
+
+rt::Value text_of(const char* field) { return FIELDGET("TOTALI", field); }
+
+void columns(frame::WindowFrame& w)
+{
+    frame::column(w, {"Rbr", 4, "", "", " Redni broj ", [] {
+                          rt::AreaKeeper keep;
+                          rt::SELECT("TOTALI");
+                          return rt::Value(std::to_string(rt::RECNO()));
+                      }});
+    frame::column(w, {"DATUM", 10, "SMEND_", "", " Datum smene "});
+    frame::column(w, {"SMENA", 1, "SMENA_", "", " Broj smene "});
+    frame::column(w, {"G", 1, "SEF_ID_", "", " Grupa radnika u smeni "});
+    frame::column(w, {"RUKOVAOC MAŠINOM", 22, "RAD_NAME_", "", " Ime rukovaoca mašinom "});
+    frame::column(w, {"MAŠINA", 10, "MAS_ID_", "", " Pogonska oznaka mašine "});
+    frame::column(w, {"Pun Naziv Mašine", 50, "MAS_NAME_", "", " Pun naziv mašine "});
+    frame::column(w, {"Pogonska oznaka naloga", 30, "PRO_NALO_", "", " Pogonska oznaka proizvodnog naloga (opis)  "});
+    frame::column(w, {"ŠEF SMENE", 25, "SEF_NAME_", "", " Ime šefa smene "});
+    frame::column(w, {"UUID", 4, "", "", " UUID broj smena-datum-mašina ",
+                      [] { return rt::Value(rt::RIGHT(as_text(text_of("UUIDSMENE_")), 4)); }});
+}
+
+// Opens the archive, writes the group table and opens it as TOTALI; false after the
+// notice or error box.
+bool open_groups(std::string& kupon2_total)
+{
+    osnovka::EC_P();
+    rt::UseOptions archive;
+    archive.alias = "KUPON2";
+    archive.shared = false;
+    if (!rt::USE("KUPON2", archive)) {
+        osnovka::EC_K();
+        osnovka::S_NET("ARHIVA KUPONA");
+        return false;
+    }
+    kupon2_total = osnovka::GDE_TMP("TT");
+    const bool written = write_group_table(kupon2_total);
+    const std::string reason = written ? "" : rt::last_error();
+    rt::DBCLOSEAREA();
+    if (!written) {
+        osnovka::EC_K();
+        osnovka::C__GRESKA("Lista arhive kupona nije napravljena:;" + reason, "ARHIVA KUPONA");
+        return false;
+    }
+    rt::UseOptions groups;
+    groups.alias = "TOTALI";
+    groups.shared = false;
+    if (!rt::USE(kupon2_total, groups)) {
+        osnovka::EC_K();
+        osnovka::S_NET("LISTA ARHIVE KUPONA");
+        return false;
+    }
+    osnovka::EC_K();
+    return true;
+}
+
+} // namespace
+
+bool BROWSER_KUPONA_ARHIVA()
+{
+    frame::WindowFrame w;
+    w.VER = 17;
+    frame::begin(w);
+    std::string kupon2_total;
+    if (!open_groups(kupon2_total)) {
+        rt::SELECT(w.radno);
+        return false;
+    }
+    rt::DBGOTOP();
+    const std::string bbTitle = "ARHIVA KUPONA ZA SMENU-MAŠINU";
+    const auto bbbTitle = [bbTitle] { return bbTitle + " ( " + frame::count_text("TOTALI") + " ) "; };
+    const bool registar = true;
+
+    report_menu(w.GetList);
+    frame::heading(w, bbTitle);
+    frame::browse_box(w, 2);
+    frame::browse(w, "TOTALI").action = [&w] { gui::DC_GETREFRESH(w.GetList); };
+    columns(w);
+    const auto repaint_focus = [&w] {
+        gui::BROWSE_REFRESHALL(w.oBrowse());
+        gui::SET_FOCUS(w.oBrowse());
+    };
+    const auto refresh_focus = [&w] {
+        gui::DC_GETREFRESH(w.GetList);
+        gui::BROWSE_REFRESHALL(w.oBrowse());
+        gui::SET_FOCUS(w.oBrowse());
+    };
+    frame::toolbar(w, "oToolBar", 19, 4);
+    frame::button(w, "OBRADA;GRUPE KUPONA", "GRUPA KUPONA KOJA PRIPADA JEDNOJ MAŠINI I JEDNOJ SMENI I DATUMU",
+                  [repaint_focus] {
+                      BROWSER_KUPONA_SMENA_MASINA_IZ_ARHIVE();
+                      repaint_focus();
+                  }, [registar] { return registar; });
+    frame::button(w, "ŠTAMPA LISTE;GRUPA KUPONA", "ŠTAMPA GRUPE KUPONA ILI ŠTAMPA SVIH KUPONA", [refresh_focus] {
+        STAMPA_LISTE_GRUPA_KUPONA(1);
+        refresh_focus();
+    }, [registar] { return registar; });
+    frame::button(w, "DATUM SMENE;PRONAĐI", "", [repaint_focus] {
+        DATUM_SMENE_PRONADJI();
+        repaint_focus();
+    }, [registar] { return registar; });
+    const gui::Action help = [bbbTitle, refresh_focus] {
+        VIDI_HELP(bbbTitle());
+        refresh_focus();
+    };
+    gui::Element& help_button = frame::button(w, "HELP", " Uputstvo za rad ", help);
+    help_button.width = w.BS / 2;
+    help_button.key = gui::K_F1;
+    frame::button(w, "EXIT", "Izlaz ", [&w] { frame::close_window(w); }).width = w.BS / 2;
+    frame::help_key(w, help);
+    frame::status_line(w, 23);
+
+    gui::DialogOptions options;
+    options.title = bbbTitle;
+    options.font = gui::Font("8.Helv");
+    options.label_font = gui::Font("8.Helv Bold");
+    options.background = gui::rgb(239, 228, 175);
+    options.focus = "oBrowse";
+    options.on_created = [] { osnovka::SETAPPWINDOW(gui::current_window()); };
+    gui::DC_READGUI(w.GetList, options);
+    w.GetList.clear();
+    if (rt::SELECT("TOTALI"))
+        rt::DBCLOSEAREA();
+    rt::SELECT(w.radno);
+    return true;
+}
+
+} // namespace browsers::arhiva

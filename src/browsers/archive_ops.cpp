@@ -1,0 +1,43 @@
+#include "browsers/archive_ops.h"
+
+#include "browsers/shift_browser.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovkax/input.h"
+#include "runtime/workarea.h"
+#include "shifts/list_open.h"
+
+namespace browsers::arhiva {
+
+void BROWSER_KUPONA_SMENA_MASINA_IZ_ARHIVE()
+{
+    const int radno = rt::SELECT();
+    if (!rt::SELECT("TOTALI") || rt::EOF_()) {
+        rt::SELECT(radno);
+        return;
+    }
+    const std::string key = rt::as_text(rt::FIELDGET("UUIDSMENE_"));
+    rt::SELECT(radno);
+    if (shifts::KUPON2_TO_KUPON1(key)) {
+        rt::SELECT(radno);
+        smena::BROWSER_KUPONA_SMENA_MASINA(2);
+    }
+    rt::SELECT(radno);
+}
+
+bool DATUM_SMENE_PRONADJI()
+{
+    const int radno = rt::SELECT();
+    const std::uint32_t recno = rt::RECNO();
+    const rt::Date date = osnovkax::EC_UPIS_DATUMA1();
+    if (date.empty())
+        return false;
+    if (!rt::LOCATE([&] { return rt::as_date(rt::FIELDGET("SMEND_")) == date; })) {
+        rt::DBGOTO(recno);
+        osnovka::C__GRESKA("Datum " + rt::DTOC(date) + " ne postoji", "STOP", "", "G3");
+        return false;
+    }
+    rt::SELECT(radno);
+    return true;
+}
+
+} // namespace browsers::arhiva

@@ -1,0 +1,197 @@
+#include "browsers/shift_browser.h"
+
+#include "app/process.h"
+#include "browsers/admin_card.h"
+#include "browsers/browser_help.h"
+#include "browsers/shift_print.h"
+#include "browsers/ticket_ops.h"
+#include "platform/gui/keys.h"
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/messages.h"
+#include "registers/frame/window_kit.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+#include "shifts/list_close.h"
+#include "shifts/list_open.h"
+
+namespace browsers::smena {
+
+namespace {
+
+using rt::as_text;
+using rt::FIELDGET;
+namespace frame = registers::frame;
+
+constexpr const char* kMask = "9,999,999.99";   // maska
+
+rt::Value quantity(const char* field) { return rt::TRANSFORM(rt::as_number(FIELDGET("SIFARNIK1", field)), kMask); }
+
+void columns(frame::WindowFrame& w)
+{
+    frame::column(w, {"KUPON", 1, "ZNAK_", "", " Vrsta Kupona: B,S,M,Z,P,G,E "});
+    frame::column(w, {"NAZIV ARTIKLA SIROVINA ILI MATERIJALA;ILI OPIS ZASTOJA NA MAŠINI ILI;"
+                      "NAZIV ARTIKLA POLUPROIZVODA ILI PROIZVODA",
+                      50, "MAT_NAME_", "", " Naziv artikla odnosno operacije "});
+    frame::column(w, {"Šifra", 5, "MAT_ID_", "", " Šifra artikla  "});
+    frame::column(w, {"Jmr", 3, "MAT_MER_", "", " Jedinica mere "});
+    frame::column(w, {"Količina;Primljeno;Proizvedeno", 12, "", "",
+                      " Primljena količina materijala ili Proizvedena količina proizvoda ",
+                      [] { return quantity("MAT_QTU_"); }});
+    frame::column(w, {"Količina;Preostalo;ili Škart", 12, "", "",
+                      " Preostala količina materijala ili količina škarta proizvoda ",
+                      [] { return quantity("MAT_QTO_"); }});
+    frame::column(w, {"Količina;Utrošeno;            ", 12, "", "",
+                      " Utrošena količina materijala ili Proizvedena količina Proizvoda ",
+                      [] { return quantity("MAT_QTI_"); }});
+    frame::column(w, {"Datum;Primljeno;Proizvedeno", 12, "MAT_DATE_", "",
+                      " Datum prijema materijala ili završetka proizvodnje "});
+    frame::column(w, {"Vreme;Primljeno;Proizvedeno", 12, "MAT_TIME_", "",
+                      " Vreme prijema materijala ili završetka proizvodnje "});
+    frame::column(w, {"Pogonska oznaka ili opis;Proizvodnog radnog naloga", 30, "PRO_NALO_", "",
+                      " Pogonska oznaka proizvodnog naloga (opis)  "});
+    frame::column(w, {"RBR", 3, "", " Redni Broj Kupona ", "", [] {
+                          return rt::Value(std::to_string(static_cast<long>(rt::as_number(FIELDGET("SIFARNIK1", "ZUVA_")))));
+                      }});
+    frame::column(w, {"UUID", 4, "", " UUID broj datum--smena--mašina ", "", [] {
+                          return rt::Value(rt::RIGHT(as_text(FIELDGET("SIFARNIK1", "UUIDSMENE_")), 4));
+                      }});
+    frame::column(w, {"I", 1, "INIT_", " I=X Kupon je inicijalni-fiksni (Init) "});
+    frame::column(w, {"D", 1, "FLAG_", " D=Y Kupon je obrisan (Delete) "});
+}
+
+void toolbar(frame::WindowFrame& w)
+{
+    const auto admin = [] { return app::proc().program.admin; };
+    const auto repaint_focus = [&w] {
+        gui::BROWSE_REFRESHALL(w.oBrowse());
+        gui::SET_FOCUS(w.oBrowse());
+    };
+    const auto refresh_focus = [&w] {
+        gui::BROWSE_REFRESHALL(w.oBrowse());
+        gui::DC_GETREFRESH(w.GetList);
+        gui::SET_FOCUS(w.oBrowse());
+    };
+    frame::toolbar(w, "oToolBar", 19, 7);
+    frame::button(w, "DODAJ", "Dodaj novi kupon na listu kupona smena-mašina", [&w, repaint_focus] {
+        KUPON_DUPLIRAJ(w.GetList);
+        repaint_focus();
+    }, admin);
+    frame::button(w, "IZMENI", "Izmeni podatke u izabranom kuponu ", [refresh_focus] {
+        KUPON_CARD_EDIT(true);
+        refresh_focus();
+    }, admin);
+    frame::button(w, "OBRIŠI", "Obriši izabrani kupon ", [&w, repaint_focus] {
+        KUPON_BRISI(w.GetList);
+        repaint_focus();
+    }, admin);
+    frame::button(w, "VIDI", "Vidi sve podatke upisane u izabrani kupon", [refresh_focus] {
+        KUPON_CARD_EDIT(false);
+        refresh_focus();
+    });
+    frame::button(w, "ŠTAMPAJ", " Štampaj KUPON karticu ili LISTU KUPONA ", [refresh_focus] {
+        REPORT___ZA_SMENU(2, "MASINA");
+        refresh_focus();
+    });
+    const gui::Action help = [refresh_focus] {
+        VIDI_HELP();
+        refresh_focus();
+    };
+    frame::button(w, "HELP", " Uputstvo za rad ", help).key = gui::K_F1;
+    frame::button(w, "EXIT", "Izlaz ", [&w] { frame::close_window(w); });
+    frame::help_key(w, help);
+}
+
+} // namespace
+
+std::string machine_button(const std::string& designation)
+{
+    rt::AreaKeeper keep;
+    rt::UseOptions opt;
+    opt.alias = "MASINE";
+    if (!rt::USE("MASHINE", opt))
+        return "";
+    const std::string wanted = rt::ALLTRIM(designation);
+    std::string button;
+    if (rt::LOCATE([&] { return rt::ALLTRIM(as_text(FIELDGET("OZNAKA_"))) == wanted; }))
+        button = std::to_string(static_cast<long>(rt::as_number(FIELDGET("REBROJ_"))));
+    rt::DBCLOSEAREA();
+    return button;
+}
+
+std::string header_line(const std::string& brojmasine)
+{
+    return "Grupa:  " + as_text(FIELDGET("SEF_ID_")) + "  Smena:  "
+           + std::to_string(static_cast<long>(rt::as_number(FIELDGET("SMENA_")))) + "  Datum:  "
+           + rt::DTOC(rt::as_date(FIELDGET("SMEND_"))) + "  Mašina:  " + brojmasine + "  oznaka:  "
+           + rt::ALLTRIM(as_text(FIELDGET("MAS_ID_")));
+}
+
+bool START_CREATE_KUPON1()
+{
+    if (!rt::FILE_EXISTS("KUPON1.DBF")) {
+        osnovka::C_GRESKA("RADNI KUPONI ZA OVU SMENU-MAŠINU NISU FORMIRANI;"
+                          "RESTARTUJ PROGRAM RADI FORMIRANJA RADNIH KUPONA",
+                          "STOP :: KUPON1.DBF", "", "G3");
+        return false;
+    }
+    rt::UseOptions opt;
+    opt.alias = "SIFARNIK1";
+    opt.shared = false;
+    if (!rt::USE("KUPON1", opt)) {
+        osnovka::S_NET("RADNI KUPONI ZA SMENU-MAŠINU");
+        return false;
+    }
+    if (!rt::INDEX_ON("ZUVA_", "KUPON1")) {
+        osnovka::C__GRESKA("Indeks radnih kupona nije napravljen:;" + rt::last_error(), "KUPON1.NTX");
+        rt::DBCLOSEAREA();
+        return false;
+    }
+    return true;
+}
+
+bool BROWSER_KUPONA_SMENA_MASINA(int nn)
+{
+    frame::WindowFrame w;
+    w.VER = 17;
+    frame::begin(w);
+    if (nn == 1 && !shifts::START_LISTE_KUPON())
+        return false;
+    if (!START_CREATE_KUPON1()) {
+        rt::SELECT(w.radno);
+        osnovka::S_NET("* RADNI KUPONI ZA SMENU-MAŠINU *");
+        return false;
+    }
+    // The downtime tickets' minutes follow from their times at every opening.
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+        if (as_text(FIELDGET("ZNAK_")) == "Z")
+            VREME_U_MINUTIMA();
+    rt::DBCOMMIT();
+    rt::DBGOTOP();
+    const std::string brojmasine = machine_button(as_text(FIELDGET("MAS_ID_")));
+    rt::SELECT("SIFARNIK1");
+
+    frame::heading(w, "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU");
+    gui::Element& header = gui::DC_GETTEMPLATE(w.GetList, gui::DCSAYGET);
+    header.caption = header_line(brojmasine);
+    header.row = 1;
+    header.col = 2;
+    header.font = gui::Font("10.Verdana Bold");
+    header.colors = gui::ColorPair{10, gui::kNoColor};
+    frame::browse_box(w, 2);
+    frame::browse(w, "SIFARNIK1");
+    columns(w);
+    app::proc().program.admin = rt::FILE_EXISTS((osnovka::program_folder() / "adm").string());
+    toolbar(w);
+    frame::status_line(w, 23);
+    frame::run_window(w, [] { return "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU (" + frame::count_text("SIFARNIK1") + ")"; });
+
+    if (rt::SELECT("SIFARNIK1"))
+        rt::DBCLOSEAREA();
+    int brojac_pokusaja = 0;
+    shifts::END_LISTE_KUPON(brojac_pokusaja);
+    rt::SELECT(w.radno);
+    return true;
+}
+
+} // namespace browsers::smena

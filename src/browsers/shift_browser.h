@@ -1,0 +1,32 @@
+#pragma once
+// The administrator's browser of the working list of one shift and machine
+// "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU".
+
+#include <string>
+
+namespace browsers::smena {
+
+// Mode 1 opens the list of the working context first (START_LISTE_KUPON with its
+// questions); any other mode takes the working list as it is. The working list is held
+// exclusive as SIFARNIK1 in ticket-ordinal order; every downtime ticket's minutes are
+// worked out again from its times; the window runs; then the list is merged back into
+// the archive and emptied (its own merge counter from 0). false when no window was shown
+// (list not opened, working list missing or held elsewhere: "* RADNI KUPONI ZA
+// SMENU-MAŠINU *"); true afterwards. The caller's work area is current again.
+bool BROWSER_KUPONA_SMENA_MASINA(int nn = 1);
+
+// KUPON1.DBF exclusive in a new work area under SIFARNIK1 with the index KUPON1 on ZUVA_
+// built anew and controlling; current on return, true. Missing: the error box "RADNI
+// KUPONI ZA OVU SMENU-MAŠINU NISU FORMIRANI"; refused: the notice "RADNI KUPONI ZA
+// SMENU-MAŠINU"; an index that cannot be built: an error box and the table closed; false.
+bool START_CREATE_KUPON1();
+
+// The header line of the window from the current ticket and the machine's button number
+// ("" when no machine has the designation).
+std::string header_line(const std::string& brojmasine);
+
+// The button number REBROJ_ of the first machine (record order) whose OZNAKA_, trimmed,
+// equals `designation` trimmed; "" when none or MASHINE.DBF cannot be opened.
+std::string machine_button(const std::string& designation);
+
+} // namespace browsers::smena

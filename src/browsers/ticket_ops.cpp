@@ -1,0 +1,84 @@
+#include "browsers/ticket_ops.h"
+
+#include "app/table_open.h"
+#include "app/time_texts.h"
+#include "app/uuid.h"
+#include "platform/osnovka/messages.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+
+namespace browsers::smena {
+
+namespace {
+
+std::string field(const char* name) { return rt::as_text(rt::FIELDGET(name)); }
+
+} // namespace
+
+bool KUPON_BRISI(gui::GetList& GetList)
+{
+    if (field("INIT_") == "X") {
+        osnovka::C__GRESKA("Ne može se obrisati fiksni inicijalni kupon;" + rt::ALLTRIM(field("MAT_NAME_")) + ";",
+                           "INICIJALNI KUPON", "", "A");
+        return false;
+    }
+    if (!osnovka::C__NEDA("Izabrani Kupon će biti obrisan", "BRISANJE", "", "A"))
+        return false;
+    rt::FIELDPUT("FLAG_", true);
+    rt::FIELDPUT("MAT_NAME_", "*** OBRISANO " + rt::DTOC(rt::DATE()) + "  " + rt::TIME());
+    rt::DBCOMMIT();
+    gui::DC_GETREFRESH(GetList);
+    osnovka::C__PORUKA("KUPON OBRISAN", "OK", "", "A");
+    return true;
+}
+
+bool KUPON_DUPLIRAJ(gui::GetList& GetList)
+{
+    const std::string name = rt::ALLTRIM(field("MAT_NAME_"));
+    if (!osnovka::C__NEDA("Novi kupon se dodaje dupliranjem postojećeg kupona;"
+                          "čija vrsta kupona-operacije je potrebna za novi kupon; ;"
+                          "DUPLIRA SE IZABRANI KUPON:;" + name + ";",
+                          "DODAJ NOVI KUPON DUPLIRANJEM KUPONA", "", "G3"))
+        return false;
+    const std::string kind = field("ZNAK_");
+    if (kind == "B" || kind == "E") {
+        osnovka::C__GRESKA("Ne može se duplirati fiksni inicijalni kupon;" + name + ";", "STOP", "", "A");
+        return false;
+    }
+    const std::vector<rt::Value> values = rt::SCATTER();
+    app::APPEND_BLANK();
+    rt::GATHER(values);
+    rt::FIELDPUT("UUID_", app::UUID());
+    rt::FIELDPUT("INIT_", std::string(" "));
+    rt::DBCOMMITALL();
+    gui::DC_GETREFRESH(GetList);
+    osnovka::C__PORUKA("KUPON DUPLIRAN", "OK", "", "A");
+    return true;
+}
+
+double downtime_minutes(const std::string& start, const std::string& end)
+{
+    const long seconds = app::SECS(app::ELAPTIME(start, end));
+    return rt::ROUND(seconds / 60.0, 0);
+}
+
+double VREME_U_MINUTIMA()
+{
+    const double minutes = downtime_minutes(field("MAT_TIME_"), field("MAT_TIMO_"));
+    rt::FIELDPUT("MAT_QTU_", minutes);
+    rt::FIELDPUT("MAT_MER_", std::string("MIN"));
+    return minutes;
+}
+
+void KUPON_DODAJ()
+{
+    osnovka::C__PORUKA("Novi KUPON se može dodati samo sa dugmetom:;"
+                       "                      KUPON DUPLIRAJ;"
+                       "tako što se izabere jedan od postojećih kupona;"
+                       "pa se izvrši njegovo dupliranje i dobije se;"
+                       "novi kupon duplikat u koji sada treba upisati;"
+                       "druge podatke u odnosu na original.;",
+                       "DODAJ NOVI KUPON", "", "A");
+}
+
+} // namespace browsers::smena

@@ -1,0 +1,30 @@
+#pragma once
+// The ticket operations of the shift-machine browser on the current ticket of the
+// working list (the current work area, held exclusive): logical delete, duplicate, the
+// downtime minutes and the notice on adding.
+#include "platform/gui/dialog.h"
+
+namespace browsers::smena {
+
+// Marks the current ticket deleted after the question: FLAG_ true and MAT_NAME_ the
+// deletion mark "*** OBRISANO dd.mm.yyyy  hh:mm:ss". An obligatory ticket (INIT_ "X") is
+// refused with "Ne može se obrisati fiksni inicijalni kupon". true when marked.
+bool KUPON_BRISI(gui::GetList& GetList);
+
+// After the question, appends a copy of the current ticket (every field; a new UUID_ and
+// INIT_ " "), which becomes current. The start and end records ("B", "E") are refused
+// after the question. true when the copy was added.
+bool KUPON_DUPLIRAJ(gui::GetList& GetList);
+
+// The current ticket's downtime from MAT_TIME_ to MAT_TIMO_ (over midnight when the end
+// sorts before the start) in whole minutes, half a minute up, written into MAT_QTU_ with
+// the unit "MIN"; the minutes.
+double VREME_U_MINUTIMA();
+
+// The minutes of a downtime from start to end time texts ("hh:mm:ss").
+double downtime_minutes(const std::string& start, const std::string& end);
+
+// The notice that tickets are added only by duplication.
+void KUPON_DODAJ();
+
+} // namespace browsers::smena

@@ -1,0 +1,254 @@
+// The shift-machine browser on a list opened from the archive: title, header, ticket
+// order, downtime minutes, delete and duplicate, the administrator card, the print and
+// the merge back into the archive when it closes.
+#include <gtest/gtest.h>
+
+#include "browsers/admin_card.h"
+#include "browsers/browser_help.h"
+#include "browsers/shift_browser.h"
+#include "browsers/shift_print.h"
+#include "browsers/ticket_ops.h"
+#include "platform/osnovka/program.h"
+#include "registers/machines/machines_table.h"
+#include "shifts/shifts_fixture.h"
+
+namespace {
+
+using namespace shifts_test;
+using browsers::smena::BROWSER_KUPONA_SMENA_MASINA;
+
+const char* const kBrowser = "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU*";
+const char* const kCard = "KUPON (KARTICA OPERACIJE)";
+
+class ShiftBrowser : public ShiftsTest {
+protected:
+    void SetUp() override
+    {
+        ShiftsTest::SetUp();
+        ASSERT_TRUE(open_new_list());
+        // The downtime ticket lasts 07:30:00 to 08:15:30 while its minutes say 5.
+        rt::UseOptions opt;
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE("KUPON1", opt));
+        ASSERT_TRUE(rt::LOCATE([] { return rt::as_text(rt::FIELDGET("ZNAK_")) == "Z"; }));
+        rt::FIELDPUT("MAT_TIME_", std::string("07:30:00"));
+        rt::FIELDPUT("MAT_TIMO_", std::string("08:15:30"));
+        rt::FIELDPUT("MAT_QTU_", 5.0);
+        rt::FIELDPUT("MAT_MER_", std::string("KOM"));
+        rt::DBCLOSEAREA();
+        ASSERT_TRUE(registers::masine::MASHINE_DBF());
+        app_test::make_table("MASHINE.DBF", registers::masine::MASHINE_STRUCTURE());
+        ASSERT_TRUE(rt::USE("MASHINE", opt));
+        for (const char* d : {"M0", "  M1", "M1"}) {
+            ASSERT_TRUE(rt::DBAPPEND());
+            rt::FIELDPUT("OZNAKA_", std::string(d));
+            rt::FIELDPUT("REBROJ_", std::string(d) == "  M1" ? 3.0 : 4.0);
+        }
+        rt::DBCLOSEAREA();
+        base_ = script().boxes().size();
+    }
+    void in_browser(int nn, std::function<void(gui::Dialog&)> steps)
+    {
+        script().on_dialog(kBrowser, [steps](gui::Dialog& d) {
+            steps(d);
+            if (!d.closed())
+                d.press("EXIT");
+        });
+        EXPECT_TRUE(BROWSER_KUPONA_SMENA_MASINA(nn));
+    }
+    // "TITLE|first line" of the boxes shown since the fixture's list was opened.
+    std::vector<std::string> heads() const
+    {
+        std::vector<std::string> out;
+        for (std::size_t i = base_; i < script_->boxes().size(); ++i) {
+            const gui::BoxRecord& b = script_->boxes()[i];
+            out.push_back(b.title + "|" + (b.lines.empty() ? "" : b.lines[0]));
+        }
+        return out;
+    }
+    std::size_t base_ = 0;
+    void admin(bool on)
+    {
+        const auto marker = program_ / "adm";
+        if (on)
+            rt::MEMOWRIT(marker.string(), "");
+        else
+            rt::FERASE(marker.string());
+    }
+};
+
+TEST_F(ShiftBrowser, OpensInOrdinalOrderWithMinutesAndMergesBackOnClose)
+{
+    admin(false);
+    app::proc().program.admin = true;
+    in_browser(2, [](gui::Dialog& d) {
+        EXPECT_EQ(d.title(), "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU (9)");
+        EXPECT_FALSE(d.enabled("DODAJ"));
+        EXPECT_FALSE(d.enabled("IZMENI"));
+        EXPECT_FALSE(d.enabled("OBRIŠI"));
+        EXPECT_TRUE(d.enabled("VIDI"));
+        ASSERT_EQ(d.row_count(), 9);
+        std::string kinds;
+        for (long n = 1; n <= 9; ++n) {
+            d.row(n);
+            kinds += rt::ALLTRIM(d.row_texts().at(0));
+            EXPECT_EQ(rt::ALLTRIM(d.row_texts().at(10)), std::to_string(n));
+        }
+        EXPECT_EQ(kinds, "BSSMMZPGE");
+        d.row(6);
+        EXPECT_EQ(d.row_texts().at(3), "MIN");
+        EXPECT_EQ(d.row_texts().at(4), "       46.00");
+        // The print leaves the list current on its first ticket.
+        EXPECT_TRUE(browsers::smena::REPORT___ZA_SMENU(3, "MASINA"));
+        EXPECT_EQ(rt::ALIAS(), "SIFARNIK1");
+        EXPECT_EQ(rt::RECNO(), 1u);
+    });
+    EXPECT_FALSE(app::proc().program.admin);   // set from the marker file
+    EXPECT_TRUE(working().empty());
+    bool merged = false;
+    for (const auto& r : archive())
+        merged = merged || (text(r[tf::ZNAK_]) == "Z" && rt::as_number(r[tf::MAT_QTU_]) == 46.0
+                            && trimmed(r[tf::MAT_MER_]) == "MIN");
+    EXPECT_TRUE(merged);
+    EXPECT_EQ(titles(gui::BoxKind::Info).back(), "OK");
+}
+
+TEST_F(ShiftBrowser, HeaderLineNamesTheMachineByItsTrimmedDesignation)
+{
+    in_browser(2, [](gui::Dialog& d) {
+        bool found = false;
+        for (const std::string& c : d.captions())
+            if (c.rfind("Grupa:", 0) == 0) {
+                found = true;
+                EXPECT_EQ(c, "Grupa:  A  Smena:  1  Datum:  10.03.2025  Mašina:  3  oznaka:  M1");
+            }
+        EXPECT_TRUE(found);
+    });
+    EXPECT_EQ(browsers::smena::machine_button("M9"), "");
+}
+
+TEST_F(ShiftBrowser, DeleteAndDuplicateInAdministratorMode)
+{
+    admin(true);
+    script().answer_yes("DODAJ NOVI KUPON DUPLIRANJEM KUPONA");   // S ticket 3
+    script().answer_yes("BRISANJE");                              // its copy
+    script().answer_yes("DODAJ NOVI KUPON DUPLIRANJEM KUPONA");   // B: refused after yes
+    script().answer_no("DODAJ NOVI KUPON DUPLIRANJEM KUPONA");    // declined
+    in_browser(2, [](gui::Dialog& d) {
+        d.row(3);
+        d.press("DODAJ");
+        EXPECT_EQ(d.title(), "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU (10)");
+        EXPECT_EQ(d.current_row(), 4);                // after ticket 3, before ticket 4
+        EXPECT_EQ(rt::ALLTRIM(d.row_texts().at(10)), "3");
+        EXPECT_EQ(rt::ALLTRIM(d.row_texts().at(12)), "");
+        d.press("OBRIŠI");
+        EXPECT_EQ(rt::LEFT(d.row_texts().at(1), 13), "*** OBRISANO ");
+        d.row(2);
+        d.press("OBRIŠI");                            // obligatory: refused, no question
+        d.row(1);
+        d.press("DODAJ");
+        d.press("DODAJ");
+        EXPECT_EQ(d.row_count(), 10);
+    });
+    const Rows rows = archive();
+    ASSERT_EQ(rows.size(), 10u);
+    const auto& copy = rows.back();
+    EXPECT_EQ(text(copy[tf::ZNAK_]), "S");
+    EXPECT_EQ(rt::as_number(copy[tf::ZUVA_]), 3.0);
+    EXPECT_EQ(text(copy[tf::INIT_]), " ");
+    EXPECT_TRUE(rt::as_logical(copy[tf::FLAG_]));
+    EXPECT_EQ(text(copy[tf::MAT_NAME_]).substr(0, 33), "*** OBRISANO 10.03.2025  10:00:00");
+    EXPECT_NE(text(copy[tf::UUID_]), text(rows[2][tf::UUID_]));
+    EXPECT_EQ(text(copy[tf::UUIDSMENE_]), text(rows[2][tf::UUIDSMENE_]));
+    const std::vector<std::string> errors = titles(gui::BoxKind::Error);
+    EXPECT_EQ(errors, (std::vector<std::string>{"INICIJALNI KUPON", "STOP"}));
+}
+
+TEST_F(ShiftBrowser, DowntimeMinutes)
+{
+    struct Case {
+        const char* start;
+        const char* end;
+        double minutes;
+    };
+    const Case cases[] = {{"07:30:00", "08:15:29", 45}, {"07:30:00", "08:15:30", 46}, {"23:40:00", "00:20:00", 40},
+                          {"07:30:00", "07:30:00", 0},  {"07:30:00", "        ", 990}, {"        ", "08:00:00", 480},
+                          {"        ", "        ", 0},  {"07:30:00", "07:29:45", 1440}};
+    for (const Case& c : cases)
+        EXPECT_EQ(browsers::smena::downtime_minutes(c.start, c.end), c.minutes) << c.start << " " << c.end;
+}
+
+TEST_F(ShiftBrowser, CardViewsEveryTicketAndEditsAllButStartAndEnd)
+{
+    admin(true);
+    in_browser(2, [this](gui::Dialog& d) {
+        script().on_dialog(kCard, [](gui::Dialog& c) {       // VIDI on B: the operation rows, protected
+            EXPECT_TRUE(c.exists("GET_MAT_TIMO_"));
+            EXPECT_FALSE(c.exists("GET_MAT_QTU_"));
+            EXPECT_THROW(c.type("GET_MAT_NAME_", "X"), gui::ScriptError);
+            c.press("UPUTSTVO");
+            c.press("EXIT");
+        });
+        script().on_dialog(kCard, [](gui::Dialog& c) {       // IZMENI on Z: end moved, minutes again
+            EXPECT_TRUE(c.type("GET_MAT_TIMO_", "08:00:00"));
+            c.press("EXIT");
+        });
+        script().on_dialog(kCard, [](gui::Dialog& c) {       // IZMENI on S typed into Z
+            EXPECT_TRUE(c.exists("GET_MAT_QTI_"));
+            EXPECT_TRUE(c.type("GET_ZNAK_", "Z"));
+            c.press("EXIT");
+        });
+        d.press("VIDI");
+        d.press("IZMENI");                               // B refused
+        d.row(6);
+        d.press("IZMENI");
+        EXPECT_EQ(d.row_texts().at(4), "       30.00");
+        d.row(3);
+        d.press("IZMENI");
+        EXPECT_EQ(d.row_texts().at(3), "MIN");
+    });
+    const std::vector<std::string> errors = titles(gui::BoxKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "STOP");
+    bool help = false;
+    for (const gui::BoxRecord& b : script().boxes())
+        help = help || (b.kind == gui::BoxKind::ReadOnlyText && b.title == "BROWSER KUPONA SMENA I MAŠINA");
+    EXPECT_TRUE(help);
+}
+
+TEST_F(ShiftBrowser, MissingOrHeldWorkingListShowsNoWindow)
+{
+    {
+        OtherProgram other("KUPON1");
+        ASSERT_TRUE(other.holding());
+        EXPECT_FALSE(BROWSER_KUPONA_SMENA_MASINA(2));
+    }
+    rt::FERASE("KUPON1.DBF");
+    EXPECT_FALSE(BROWSER_KUPONA_SMENA_MASINA(2));
+    EXPECT_EQ(heads(), (std::vector<std::string>{
+                         "PODACI NISU DOSTUPNI|RADNI KUPONI ZA SMENU-MAŠINU",
+                         "PODACI NISU DOSTUPNI|* RADNI KUPONI ZA SMENU-MAŠINU *",
+                         "STOP :: KUPON1.DBF|RADNI KUPONI ZA OVU SMENU-MAŠINU NISU FORMIRANI",
+                         "PODACI NISU DOSTUPNI|* RADNI KUPONI ZA SMENU-MAŠINU *",
+                     }));
+}
+
+TEST_F(ShiftBrowser, ModeOneDeclinedShowsNothing)
+{
+    // The list exists and the archive is below a full year: the question, answered no.
+    script().answer_no("NASTAVAK RADA SA SMENOM");
+    EXPECT_FALSE(BROWSER_KUPONA_SMENA_MASINA());
+    EXPECT_TRUE(titles(gui::BoxKind::Info).empty());
+}
+
+TEST_F(ShiftBrowser, HelpTextsHaveTheirLengths)
+{
+    EXPECT_EQ(browsers::smena::help_lines().size(), 52u);
+    EXPECT_EQ(browsers::arhiva::help_lines().size(), 177u);
+    for (const std::string& l : browsers::smena::help_lines())
+        EXPECT_LE(rt::LEN(l), 73) << l;
+    for (const std::string& l : browsers::arhiva::help_lines())
+        EXPECT_LE(rt::LEN(l), 76) << l;
+}
+
+} // namespace
