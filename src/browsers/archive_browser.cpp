@@ -7,8 +7,6 @@
 #include "browsers/group_list.h"
 #include "platform/gui/keys.h"
 #include "platform/osnovka/messages.h"
-#include "platform/osnovka/progress.h"
-#include "platform/osnovka/temp.h"
 #include "platform/osnovka/window.h"
 #include "registers/frame/window_kit.h"
 #include "runtime/text.h"
@@ -66,40 +64,6 @@ void columns(frame::WindowFrame& w)
                       [] { return rt::Value(rt::RIGHT(as_text(text_of("UUIDSMENE_")), 4)); }});
 }
 
-// Opens the archive, writes the group table and opens it as TOTALI; false after the
-// notice or error box.
-bool open_groups(std::string& kupon2_total)
-{
-    osnovka::EC_P();
-    rt::UseOptions archive;
-    archive.alias = "KUPON2";
-    archive.shared = false;
-    if (!rt::USE("KUPON2", archive)) {
-        osnovka::EC_K();
-        osnovka::S_NET("ARHIVA KUPONA");
-        return false;
-    }
-    kupon2_total = osnovka::GDE_TMP("TT");
-    const bool written = write_group_table(kupon2_total);
-    const std::string reason = written ? "" : rt::last_error();
-    rt::DBCLOSEAREA();
-    if (!written) {
-        osnovka::EC_K();
-        osnovka::C__GRESKA("Lista arhive kupona nije napravljena:;" + reason, "ARHIVA KUPONA");
-        return false;
-    }
-    rt::UseOptions groups;
-    groups.alias = "TOTALI";
-    groups.shared = false;
-    if (!rt::USE(kupon2_total, groups)) {
-        osnovka::EC_K();
-        osnovka::S_NET("LISTA ARHIVE KUPONA");
-        return false;
-    }
-    osnovka::EC_K();
-    return true;
-}
-
 } // namespace
 
 bool BROWSER_KUPONA_ARHIVA()
@@ -108,7 +72,7 @@ bool BROWSER_KUPONA_ARHIVA()
     w.VER = 17;
     frame::begin(w);
     std::string kupon2_total;
-    if (!open_groups(kupon2_total)) {
+    if (!OPEN_GROUP_TABLE(kupon2_total)) {
         rt::SELECT(w.radno);
         return false;
     }

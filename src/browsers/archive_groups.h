@@ -14,4 +14,10 @@ inline constexpr const char* kDateKey = "DTOS(SMEND_)+STR(SMENA_)+MAS_ID_";
 // number. false (last_error) when the index or the table could not be written.
 bool write_group_table(const std::string& file);
 
+// Under the wait notice: KUPON2.DBF opened exclusive (refused: the notice "ARHIVA
+// KUPONA"), the group table written under a new temporary name (kupon2_total) and the
+// archive closed again, then the group table opened exclusive as TOTALI, current on its
+// first row (refused: "LISTA ARHIVE KUPONA"). false after the notice or an error box.
+bool OPEN_GROUP_TABLE(std::string& kupon2_total);
+
 } // namespace browsers::arhiva
