@@ -5,8 +5,8 @@
 // Two pairs run their sides in turn in one loop, so a machine whose speed drifts moves
 // both alike, and report the ratio:
 //   BM_OpenCloseVsListIndex: one list open + close against one INDEX_ON of the list key
-//     over the same archive (goal: ratio at most 3), with the bytes one open + close reads
-//     and writes;
+//     over the same archive (goal: ratio at most 3), also against the archive's open and
+//     that INDEX_ON together, with the bytes one open + close reads and writes;
 //   BM_YearVsEngine: the year generator against the engine's append and index of as many
 //     records (goal: ratio at most 2.5).
 #include <benchmark/benchmark.h>
@@ -223,7 +223,7 @@ void BM_OpenCloseVsListIndex(benchmark::State& state)
         return;
     }
     choose_list();
-    double open_close = 0, index = 0, open_close_cpu = 0, index_cpu = 0;
+    double open_close = 0, index = 0, open_close_cpu = 0, index_cpu = 0, open_archive = 0;
     IoCount moved;
     for (auto _ : state) {
         folder.new_script();
@@ -239,7 +239,9 @@ void BM_OpenCloseVsListIndex(benchmark::State& state)
 
         rt::UseOptions opt;
         opt.shared = false;
+        const Clock::time_point u = Clock::now();
         rt::USE("KUPON2", opt);
+        open_archive += seconds_since(u);
         const Clock::time_point b = Clock::now();
         const double b_cpu = cpu_seconds();
         const bool indexed = rt::INDEX_ON(shifts::LIST_KEY_EXPR, "KUPON2X");
@@ -257,6 +259,10 @@ void BM_OpenCloseVsListIndex(benchmark::State& state)
     state.counters["index_on_ms"] = index / n * 1e3;
     state.counters["ratio"] = open_close / index;
     state.counters["cpu_ratio"] = open_close_cpu / index_cpu;
+    // The same against the archive's open (which reads a table that fits the read cache
+    // whole) and the index build together.
+    state.counters["open_ms"] = open_archive / n * 1e3;
+    state.counters["ratio_with_open"] = open_close / (open_archive + index);
     state.counters["read_MB"] = moved.read / n / 1e6;
     state.counters["written_MB"] = moved.written / n / 1e6;
 }
