@@ -1,5 +1,5 @@
 #pragma once
-// What the mains of the transfer program and the database chooser share: the scripted
+// What the mains of the three programs share: the scripted
 // run (--gui-script) or the Qt window system, the end of the program by QUIT_QUIT, the
 // runtime's error handler, and the closing of tables and of the base library.
 #include <functional>
