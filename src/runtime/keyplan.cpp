@@ -1,6 +1,7 @@
 #include "runtime/keyplan.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/codepage.h"
@@ -27,6 +28,41 @@ const std::array<bool, 256>& plain_bytes()
         return t;
     }();
     return table;
+}
+
+// Whether the printable ASCII bytes (blank to 0x7F) all give themselves back: then eight of
+// them at a time can be checked by their bits alone.
+bool printable_ascii_plain()
+{
+    static const bool all = [] {
+        for (int b = 0x20; b < 0x80; ++b)
+            if (!plain_bytes()[static_cast<std::size_t>(b)])
+                return false;
+        return true;
+    }();
+    return all;
+}
+
+// The len bytes at p all give themselves back through the evaluator.
+bool plain_text(const char* p, std::size_t len)
+{
+    const std::array<bool, 256>& plain = plain_bytes();
+    std::size_t i = 0;
+    if (printable_ascii_plain()) {
+        constexpr std::uint64_t ONES = 0x0101010101010101ull;
+        constexpr std::uint64_t HIGH = 0x8080808080808080ull;
+        for (; i + 8 <= len; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            // No byte with its high bit set and none below a blank: printable ASCII.
+            if (((w | ((w - ONES * 0x20) & ~w)) & HIGH) != 0)
+                break;
+        }
+    }
+    for (; i < len; ++i)
+        if (!plain[static_cast<unsigned char>(p[i])])
+            return false;
+    return true;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -150,15 +186,13 @@ bool key_plan(const KeyExpr& expr, const DbfHeader& h, int key_len, KeyPlan& pla
 
 bool key_from_record(const KeyPlan& plan, const char* record, char* out)
 {
-    const std::array<bool, 256>& plain = plain_bytes();
     for (const KeyPlanPiece& piece : plan.pieces) {
         const char* p = record + piece.offset;
         const std::size_t len = static_cast<std::size_t>(piece.len);
         switch (piece.type) {
         case 'C':
-            for (std::size_t i = 0; i < len; ++i)
-                if (!plain[static_cast<unsigned char>(p[i])])
-                    return false;
+            if (!plain_text(p, len))
+                return false;
             std::memcpy(out, p, len);
             break;
         case 'N':

@@ -106,7 +106,8 @@ TEST_F(DbfKeyPlan, IndexKeysFromRecordBytesMatchTheEvaluatorByteForByte)
     rt::DBCLOSEAREA();
 
     // Bytes other programs write: numbers with leading zeros, left-aligned or cut short, an
-    // invalid date, a byte code page 1250 leaves undefined, NUL padding, a negative zero.
+    // invalid date, bytes code page 1250 leaves undefined, NUL padding, control bytes, a
+    // negative zero.
     patch_field("MIX.DBF", 3, "ZUVA_", "0000012");
     patch_field("MIX.DBF", 4, "SMENA_", "x");
     patch_field("MIX.DBF", 5, "KOL_", "1.5         ");
@@ -118,6 +119,11 @@ TEST_F(DbfKeyPlan, IndexKeysFromRecordBytesMatchTheEvaluatorByteForByte)
     patch_field("MIX.DBF", 11, "KOL_", "   12345.678");
     patch_field("MIX.DBF", 12, "SMENA_", "-");
     patch_field("MIX.DBF", 13, "SMEND_", "00000000");
+    // A control byte, a DEL and an undefined byte deep in a long key field, past its first
+    // eight bytes.
+    patch_field("MIX.DBF", 14, "UUID_", std::string("ABCDEFGHIJKLMNOPQRS\x01TU", 22));
+    patch_field("MIX.DBF", 15, "UUID_", std::string("0123456789abcdefg\x7F", 18));
+    patch_field("MIX.DBF", 16, "UUIDSMENE_", std::string("u-12345678901234567890\x98", 23));
 
     const char* keys[] = {
         // the keys in use across the system
