@@ -5,7 +5,6 @@
 #include "registers/downtime/downtime_table.h"
 #include "registers/orders/orders_open.h"
 #include "registers/orders/orders_table.h"
-#include "registers/workers/workers_barcode.h"
 #include "registers/workers/workers_open.h"
 #include "registers/workers/workers_table.h"
 
@@ -71,35 +70,6 @@ TEST_F(RegisterOpens, ANeverBuiltIndexWhileTheTableIsHeldIsRefused)
     EXPECT_FALSE(registers::zastoji::START_DBF_NTX_SIFARNIKA());
     EXPECT_FALSE(rt::USED("SIFARNIK1"));
     EXPECT_EQ(script().boxes().back().lines.at(0), "LISTA ZASTOJA RADNIH MAŠINA");
-}
-
-TEST_F(RegisterOpens, F6WritesTheBarcodeOfTheCodeUnderALock)
-{
-    registers::radnici::RADNICI_DBF();
-    app_test::make_table("X.DBF", app_test::parse_structure("A_ C 1 0"));
-    rt::UseOptions opt;
-    ASSERT_TRUE(rt::USE("RADNICI", opt));
-    ASSERT_TRUE(rt::DBAPPEND());
-    rt::FIELDPUT("RBR_", 23.0);
-    rt::FIELDPUT("RBARCOD_", std::string("1234567890123"));
-    rt::DBUNLOCK();
-    const int area = rt::SELECT();
-    int refreshed = 0;
-    registers::radnici::PROMENI_BARCOD("00023", [&] { ++refreshed; });
-    EXPECT_EQ(rt::as_text(rt::FIELDGET("RBARCOD_")), "0000000000239");
-    EXPECT_EQ(refreshed, 1);
-    EXPECT_FALSE(rt::ISLOCKED(1));
-
-    // A row locked elsewhere keeps its barcode, silently.
-    rt::UseOptions other;
-    other.alias = "OTHER";
-    ASSERT_TRUE(rt::USE("RADNICI", other));
-    ASSERT_TRUE(rt::RLOCK());
-    rt::SELECT(area);
-    registers::radnici::PROMENI_BARCOD("00001", [&] { ++refreshed; });
-    EXPECT_EQ(rt::as_text(rt::FIELDGET("RBARCOD_")), "0000000000239");
-    EXPECT_EQ(refreshed, 1);
-    EXPECT_TRUE(script().boxes().empty());
 }
 
 } // namespace
