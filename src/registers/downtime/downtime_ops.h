@@ -8,8 +8,8 @@ namespace registers::zastoji {
 
 // Deletes the current reason after the question "BRIŠI" (removed only while it still
 // holds the code and name asked about); the register is reopened on its first row in
-// code order. true also when declined, on an empty table or when the table could not be
-// had alone; false when the register could not be opened again (the window closes).
+// code order. Declined: nothing changes and the row asked about stays current. true also
+// when declined, on an empty table or when the table could not be had alone; false when the register could not be opened again (the window closes).
 bool BRISI_SLOG(const gui::ObjectRef& oBrowse);
 
 // Finds by a part of the name (ZNAZIV_) or of the code (ZBRINV_), in code order from the

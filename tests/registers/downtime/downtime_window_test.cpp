@@ -142,6 +142,22 @@ TEST_F(DowntimeWindow, DeleteFindsAndTheBarcodeKey)
     EXPECT_EQ(column(ZBRINV)[1], "00003");
 }
 
+TEST_F(DowntimeWindow, DeleteAnsweredNoKeepsTheRowAskedAbout)
+{
+    script().answer_no("BRIŠI");
+    in_window(true, [](gui::Dialog& d) {
+        d.row(5);
+        d.press("OBRIŠI");
+        EXPECT_FALSE(d.closed());
+        EXPECT_EQ(d.row_count(), 14);
+        EXPECT_EQ(d.current_row(), 5);                 // not moved to the first row
+        EXPECT_EQ(code_of(d), "00005");
+    });
+    script().verify();
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(column(ZBRINV).size(), 14u);
+}
+
 TEST_F(DowntimeWindow, CounterTakesEveryTicketWithTheCode)
 {
     ASSERT_TRUE(app::KUPON_DBF("KUPON1.DBF"));
