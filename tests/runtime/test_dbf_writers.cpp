@@ -3,15 +3,64 @@
 // Writers are forked processes driven by iteration counts; every check is on the data.
 #include "test_dbf_support.h"
 
+#include <cstdarg>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <map>
 #include <sched.h>
 
-#include "runtime/filelock.h"
+#include "runtime/files.h"
 #include "runtime/ntx.h"
 #include "runtime/text.h"
 
 using namespace dbf_test;
+
+// The C library's open, interposed for this test program: once armed for a file name, the
+// next open of that file is followed at once by `rewrite` (run in another process), which
+// lands the rewrite exactly between an opener's open and its lock.
+namespace {
+
+std::string armed_name;
+std::function<void()> rewrite;
+
+int open_then_rewrite(const char* name, int fd)
+{
+    if (fd >= 0 && !armed_name.empty() && fs::path(name).filename() == armed_name) {
+        armed_name.clear();
+        rewrite();
+    }
+    return fd;
+}
+
+} // namespace
+
+extern "C" int open(const char* name, int flags, ...)
+{
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list ap;
+        va_start(ap, flags);
+        mode = static_cast<mode_t>(va_arg(ap, int));
+        va_end(ap);
+    }
+    using Open = int (*)(const char*, int, ...);
+    static const Open real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "open"));
+    return open_then_rewrite(name, real(name, flags, mode));
+}
+
+extern "C" int open64(const char* name, int flags, ...)
+{
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list ap;
+        va_start(ap, flags);
+        mode = static_cast<mode_t>(va_arg(ap, int));
+        va_end(ap);
+    }
+    using Open = int (*)(const char*, int, ...);
+    static const Open real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "open64"));
+    return open_then_rewrite(name, real(name, flags, mode));
+}
 
 namespace {
 
@@ -68,6 +117,59 @@ TEST_F(DbfWriters, SharedCommitsNeverLowerTheRecordCount)
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
         seqs.push_back(seq_of());
     EXPECT_EQ(seqs, (std::vector<int>{1, 2, 3}));
+}
+
+// Another program rewrites the table (pack, zap, create anew: a new file renamed over it;
+// or a swap that renames the old one away and a new one in) just after this one opened the
+// name and before it took its lock. The open must end up on
+// the new file: what it appends is in the table afterwards.
+TEST_F(DbfWriters, AnOpenRacingARewriteHoldsTheNewFile)
+{
+    const struct {
+        const char* what;
+        std::function<bool()> rewrite;
+        std::uint32_t records_after;   // of the three records, one deleted, and the append
+    } cases[] = {
+        {"pack", [] { return rt::PACK(); }, 3},
+        {"zap", [] { return rt::ZAP(); }, 1},
+        {"create", [] { return rt::DBCLOSEAREA(), rt::DBCREATE("W", writer_structure()); }, 1},
+        {"swap", [] {
+             rt::DBCLOSEAREA();
+             return rt::DBCREATE("WNEW", writer_structure()) && rt::FRENAME("W.DBF", "W.OLD") &&
+                    rt::FRENAME("WNEW.DBF", "W.DBF");
+         }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(rt::DBCREATE("W", writer_structure()));
+        ASSERT_TRUE(rt::USE("W", {.alias = "", .shared = false}));
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(rt::DBAPPEND());
+            rt::FIELDPUT("SEQ_", double(i));
+            if (i == 2)
+                rt::DBDELETE();
+        }
+        rt::DBCLOSEAREA();
+
+        bool rewritten = false;
+        rewrite = [&] {
+            rewritten = in_child([&] { return rt::USE("W", {.alias = "", .shared = false}) && c.rewrite() ? 0 : 1; }) == 0;
+        };
+        armed_name = "W.DBF";
+        ASSERT_TRUE(rt::USE("W")) << rt::last_error();
+        ASSERT_TRUE(rewritten);
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT("SEQ_", 9.0);
+        rt::DBCOMMIT();
+        rt::DBUNLOCK();
+        rt::DBCLOSEAREA();
+
+        ASSERT_TRUE(rt::USE("W", {.alias = "", .shared = false}));
+        EXPECT_EQ(rt::RECCOUNT(), c.records_after);
+        rt::DBGOBOTTOM();
+        EXPECT_EQ(seq_of(), 9);
+        rt::DBCLOSEAREA();
+    }
 }
 
 // Appenders (also replacing their earlier records and adding deleted ones) run beside a
