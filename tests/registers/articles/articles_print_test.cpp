@@ -1,14 +1,11 @@
 // F3 of the articles register: the marked articles through the report engine.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 
 #include "registers/articles/articles_fixture.h"
 #include "platform/gui/keys.h"
 #include "registers/articles/articles_window.h"
-#include "reports/reports_state.h"
+#include "support/report_engine.h"
 
 namespace {
 
@@ -19,17 +16,11 @@ protected:
     void SetUp() override
     {
         DemoArticles::SetUp();
-        fs::create_symlink(KUPON_BINARY_DIR "/bin/KORENDIR9.DLL", program_ / "KORENDIR9.DLL");
-        fs::create_directory(program_ / "REPORT");
-        for (const auto& t : fs::directory_iterator(KUPON_BINARY_DIR "/bin/REPORT"))
-            fs::copy_file(t.path(), program_ / "REPORT" / t.path().filename());
-        fs::create_directory(data_ / "pdf");
-        ::setenv("KUPON_REPORT_HEADLESS", (data_ / "pdf").c_str(), 1);
+        engine_ = std::make_unique<app_test::HeadlessReports>(program_, data_ / "pdf");
     }
     void TearDown() override
     {
-        reports::process().FrPrn.reset();
-        ::unsetenv("KUPON_REPORT_HEADLESS");
+        engine_.reset();
         DemoArticles::TearDown();
     }
 
@@ -45,20 +36,9 @@ protected:
     }
 
     // The text of the one PDF the engine wrote, laid out as printed.
-    std::string pdf_text()
-    {
-        std::vector<fs::path> pdfs;
-        for (const auto& f : fs::directory_iterator(data_ / "pdf"))
-            pdfs.push_back(f.path());
-        EXPECT_EQ(pdfs.size(), 1u);
-        if (pdfs.empty())
-            return "";
-        const std::string out = (data_ / "pdf.txt").string();
-        const std::string cmd = "pdftotext -layout '" + pdfs[0].string() + "' '" + out + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-        std::ifstream in(out);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string pdf_text() { return engine_->only_pdf_text(); }
+
+    std::unique_ptr<app_test::HeadlessReports> engine_;
 };
 
 TEST_F(ArticlesPrint, TheMarkedArticlesOfTheWarehouseInRoleOrder)

@@ -5,7 +5,7 @@
 #include "exchange_fixture.h"
 #include "reportengine/report_files.h"
 #include "reports/exchange/shift_report.h"
-#include "reports/reports_state.h"
+#include "support/report_engine.h"
 
 namespace exchange_test {
 namespace {
@@ -25,19 +25,15 @@ protected:
     void SetUp() override
     {
         ExchangeTest::SetUp();
-        fs::create_symlink(KUPON_BINARY_DIR "/bin/KORENDIR9.DLL", program_ / "KORENDIR9.DLL");
-        fs::create_directory(program_ / "REPORT");
-        for (const auto& t : fs::directory_iterator(KUPON_BINARY_DIR "/bin/REPORT"))
-            fs::copy_file(t.path(), program_ / "REPORT" / t.path().filename());
-        fs::create_directory(data_ / "pdf");
-        ::setenv("KUPON_REPORT_HEADLESS", (data_ / "pdf").c_str(), 1);
+        engine_ = std::make_unique<app_test::HeadlessReports>(program_, data_ / "pdf");
     }
     void TearDown() override
     {
-        reports::process().FrPrn.reset();
-        ::unsetenv("KUPON_REPORT_HEADLESS");
+        engine_.reset();
         ExchangeTest::TearDown();
     }
+
+    std::unique_ptr<app_test::HeadlessReports> engine_;
 };
 
 TEST_F(ReportPdfTest, ShiftReportReachesThePdfWithSerbianLetters)
@@ -52,9 +48,7 @@ TEST_F(ReportPdfTest, ShiftReportReachesThePdfWithSerbianLetters)
 
     EXPECT_TRUE(reports::exchange::REPORT_ZA_SMENU(2, "MASINA"));
 
-    std::vector<fs::path> pdfs;
-    for (const auto& f : fs::directory_iterator(data_ / "pdf"))
-        pdfs.push_back(f.path());
+    const std::vector<fs::path> pdfs = engine_->pdfs();
     ASSERT_EQ(pdfs.size(), 1u) << "boxes: " << (box_texts().empty() ? "" : box_texts().back());
     const std::string text = folded(report_files::pdf_text(pdfs[0]));
     for (const char* expected : {"DATUM: 10.03.2025", "(1) LISTA KUPONA U SMENI PO PROIZVODNOJ MAŠINI",
