@@ -1,7 +1,6 @@
 // F3 of the articles register: the marked articles through the report engine.
 #include <gtest/gtest.h>
 
-
 #include "registers/articles/articles_fixture.h"
 #include "platform/gui/keys.h"
 #include "registers/articles/articles_window.h"
