@@ -51,17 +51,8 @@ void register_toolbar(WindowState& s)
                   registar);
     frame::button(w, "IZMENI", "Izmeni podatke za izabranu-selektovanu stavku",
                   frame::then_refresh(w, [&w] { IZMENI_CARD(w.GetList, w.oBrowse()); }), registar);
-    frame::button(
-        w, "OBRIŠI", "Obriši izabranu-selektovanu stavku sa liste",
-        [&w] {
-            if (!BRISI_SLOG(w.oBrowse())) {
-                frame::close_window(w);
-                return;
-            }
-            gui::DC_GETREFRESH(w.GetList);
-            gui::SET_FOCUS(w.oBrowse());
-        },
-        registar);
+    frame::button(w, "OBRIŠI", "Obriši izabranu-selektovanu stavku sa liste",
+                  frame::then_refresh_or_close(w, [&w] { return BRISI_SLOG(w.oBrowse()); }), registar);
     frame::button(w, "NAZIV", "Pronađi stavku na listi po zadatom nazivu",
                   frame::then_refresh(w, [&w] { NADJI_NAZIV(w.oBrowse()); }));
     frame::button(w, "ŠIFRA", "Pronađi stavku na listi po zadatoj šifri",

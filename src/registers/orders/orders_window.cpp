@@ -40,14 +40,8 @@ std::optional<std::vector<rt::Value>> NALOZI_BROWSER(bool /*registar*/)
                   frame::then_refresh(w, [&w] { DODAJ_SLOG(w.oBrowse()); }));
     frame::button(w, "IZMENI", "Izmeni podatke o nalogu za izabrani nalog",
                   frame::then_refresh(w, [&w] { IZMENI(w.GetList, w.oBrowse()); }));
-    frame::button(w, "OBRIŠI", "Obriši izabrani nalog iz liste radnih naloga", [&w] {
-        if (!BRISI_SLOG(w.oBrowse())) {
-            frame::close_window(w);
-            return;
-        }
-        gui::DC_GETREFRESH(w.GetList);
-        gui::SET_FOCUS(w.oBrowse());
-    });
+    frame::button(w, "OBRIŠI", "Obriši izabrani nalog iz liste radnih naloga",
+                  frame::then_refresh_or_close(w, [&w] { return BRISI_SLOG(w.oBrowse()); }));
     frame::button(w, "NAZIV", "Pronađi nalog na listi po zadatom nazivu naloga",
                   frame::then_refresh(w, [&w] { NADJI_NAZIV(w.oBrowse()); }));
     frame::button(w, "BROJ", "Pronađi nalog na listi po zadatom broju naloga",

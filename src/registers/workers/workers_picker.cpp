@@ -4,6 +4,7 @@
 #include "registers/frame/window_kit.h"
 #include "registers/workers/workers_ops.h"
 #include "registers/workers/workers_open.h"
+#include "registers/workers/workers_window.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
@@ -20,12 +21,13 @@ struct PickerState {
 void build(PickerState& s)
 {
     frame::WindowFrame& w = s.w;
-    frame::heading(w, "LISTA RADNIKA");
-    frame::browse_box(w, 1);
-    frame::browse(w, "SIFARNIKR").action = [&s] {
+    const auto take = [&s] {
         s.izlaz = true;
         frame::close_window(s.w);
     };
+    frame::heading(w, "LISTA RADNIKA");
+    frame::browse_box(w, 1);
+    frame::browse(w, "SIFARNIKR").action = take;
     frame::column(w, {"PREZIME I IME", 30, "RNAZIV_", " Ime radnika "});
     frame::column(w, {"G", 1, "G0_", " Grupa radnika A,B,C,D koja formira smenu "});
     frame::column(w, {"S", 1, "O0_", " Status radnika S=Šef smene, R=Rukovalac mašinom "});
@@ -33,34 +35,13 @@ void build(PickerState& s)
     frame::column(w, {"BARKOD", 15, "RBARCOD_", " Barkod ili šifra radnika "});
 
     frame::toolbar(w, "oToolBar", 17, 6);
-    frame::button(w, "PREUZMI", "Preuzmi izabranog radnika u aktivni dokument", [&s] {
-        s.izlaz = true;
-        frame::close_window(s.w);
-    });
+    frame::button(w, "PREUZMI", "Preuzmi izabranog radnika u aktivni dokument", take);
     const auto half = [&w](const std::string& caption, const std::string& message, gui::Action action) {
         frame::button(w, caption, message, std::move(action)).width = w.BS / 2;
     };
     half("IME", "Pronađi radnika na listi po zadatom imenu", frame::then_refresh(w, [] { NADJI_NAZIV(); }));
     half("ŠIFRA", "Pronađi radnika na listi po zadatoj šifri", frame::then_refresh(w, [] { NADJI_SIFRU(); }));
-    for (const char* letter : {"S", "R"}) {
-        const std::string text = std::string(letter) == "S" ? "Napravi Listu za Šefove grupa - Šefove smena [S]"
-                                                            : "Napravi Listu za Rukovaoce mašinama [R]";
-        half(letter, text, [&w, letter] {
-            OZNAKA_STATUSA(letter, w.oBrowse());
-            gui::SET_FOCUS(w.oBrowse());
-        });
-    }
-    for (const char* letter : {"A", "B", "C", "D"}) {
-        half(letter, std::string("Napravi Listu za grupu [") + letter + "] - Grupa radnika koja formira smenu ",
-             [&w, letter] {
-                 JEDNA_GRUPA(letter, w.oBrowse());
-                 gui::SET_FOCUS(w.oBrowse());
-             });
-    }
-    half("SVI", " Svi radnici ", [&w] {
-        SVE_GRUPE(w.oBrowse());
-        gui::SET_FOCUS(w.oBrowse());
-    });
+    filter_buttons(w, w.BS / 2);
     half("EXIT", "Izlaz iz liste bez preuzimanja radnika u aktivni dokument", [&s] {
         s.izlaz = false;
         frame::close_window(s.w);

@@ -37,14 +37,8 @@ void upper_toolbar(frame::WindowFrame& w)
                   frame::then_refresh(w, [&w] { DODAJ_SLOG(w.oBrowse()); }));
     frame::button(w, "IZMENI", "Izmeni podatke o radniku za izabranog-selektovanog radnika",
                   frame::then_refresh(w, [&w] { IZMENI(w.GetList, w.oBrowse()); }));
-    frame::button(w, "OBRIŠI", "Obriši izabranog-selektovanog radnika sa liste radnika", [&w] {
-        if (!BRISI_SLOG(w.oBrowse())) {
-            frame::close_window(w);
-            return;
-        }
-        gui::DC_GETREFRESH(w.GetList);
-        gui::SET_FOCUS(w.oBrowse());
-    });
+    frame::button(w, "OBRIŠI", "Obriši izabranog-selektovanog radnika sa liste radnika",
+                  frame::then_refresh_or_close(w, [&w] { return BRISI_SLOG(w.oBrowse()); }));
     frame::button(w, "IME", "Pronađi radnika na listi po zadatom nazivu radnika",
                   frame::then_refresh(w, [] { NADJI_NAZIV(); }));
     frame::button(w, "ŠIFRA", "Pronađi radnika na listi po zadatoj šifri radnika",
@@ -54,21 +48,7 @@ void upper_toolbar(frame::WindowFrame& w)
 void lower_toolbar(frame::WindowFrame& w)
 {
     frame::toolbar(w, "oToolBar2", 20, 8);
-    const auto focus_after = [&w](std::function<void()> op) {
-        return [&w, op = std::move(op)] {
-            op();
-            gui::SET_FOCUS(w.oBrowse());
-        };
-    };
-    frame::button(w, "S", "Napravi Listu za Šefove grupa - Šefove smena [S]",
-                  focus_after([&w] { OZNAKA_STATUSA("S", w.oBrowse()); }));
-    frame::button(w, "R", "Napravi Listu za Rukovaoce mašinama [R]",
-                  focus_after([&w] { OZNAKA_STATUSA("R", w.oBrowse()); }));
-    for (const char* letter : {"A", "B", "C", "D"})
-        frame::button(w, letter,
-                      std::string("Napravi Listu za grupu [") + letter + "] - Grupa radnika koja formira smenu ",
-                      focus_after([&w, letter] { JEDNA_GRUPA(letter, w.oBrowse()); }));
-    frame::button(w, "SVI", " Svi radnici ", focus_after([&w] { SVE_GRUPE(w.oBrowse()); }));
+    filter_buttons(w, w.BS);
     frame::button(w, "EXIT", "Izlaz iz liste bez preuzimanja radnika u aktivni dokument",
                   [&w] { frame::close_window(w); });
 }
@@ -90,6 +70,22 @@ void hot_keys(frame::WindowFrame& w)
 }
 
 } // namespace
+
+void filter_buttons(frame::WindowFrame& w, double width)
+{
+    const auto add = [&w, width](const std::string& caption, const std::string& message, std::function<void()> op) {
+        frame::button(w, caption, message, [&w, op = std::move(op)] {
+            op();
+            gui::SET_FOCUS(w.oBrowse());
+        }).width = width;
+    };
+    add("S", "Napravi Listu za Šefove grupa - Šefove smena [S]", [&w] { OZNAKA_STATUSA("S", w.oBrowse()); });
+    add("R", "Napravi Listu za Rukovaoce mašinama [R]", [&w] { OZNAKA_STATUSA("R", w.oBrowse()); });
+    for (const std::string letter : {"A", "B", "C", "D"})
+        add(letter, "Napravi Listu za grupu [" + letter + "] - Grupa radnika koja formira smenu ",
+            [&w, letter] { JEDNA_GRUPA(letter, w.oBrowse()); });
+    add("SVI", " Svi radnici ", [&w] { SVE_GRUPE(w.oBrowse()); });
+}
 
 std::optional<std::vector<rt::Value>> RADNICI_BROWSER(bool /*registar*/)
 {

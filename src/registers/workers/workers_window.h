@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "registers/frame/window_kit.h"
 #include "runtime/value.h"
 
 namespace registers::radnici {
@@ -15,5 +16,10 @@ namespace registers::radnici {
 // nullopt after the notices when the register cannot be opened. At its end every open
 // table is closed and the caller's work area number selected again.
 std::optional<std::vector<rt::Value>> RADNICI_BROWSER(bool registar = false);
+
+// The filter buttons of the current toolbar, shared by the register window and the worker
+// picker: "S" and "R" (OZNAKA_STATUSA), "A" to "D" (JEDNA_GRUPA) and "SVI" (SVE_GRUPE) on
+// the window's view, each `width` wide; the focus goes back to the view afterwards.
+void filter_buttons(frame::WindowFrame& w, double width);
 
 } // namespace registers::radnici

@@ -12,6 +12,7 @@
 #include "registers/downtime/downtime_picker.h"
 #include "registers/downtime/downtime_table.h"
 #include "registers/downtime/downtime_window.h"
+#include "registers/orders/layout_probe.h"
 #include "support/app_fixture.h"
 
 namespace {
@@ -90,6 +91,42 @@ TEST_F(DowntimeWindow, NewReasonGetsAFreeFiveDigitCodeAndItsBarcode)
     EXPECT_EQ(codes[15], "00000");
     EXPECT_EQ(barcodes[15], "0000000000000");
     EXPECT_EQ(column(ZNAZIV)[14], "");
+}
+
+TEST_F(DowntimeWindow, LayoutOfBothModesAndTheCard)
+{
+    using namespace layout_probe;
+    using Texts = std::vector<std::string>;
+    const auto common = [](gui::Dialog& d) {
+        EXPECT_EQ(place(d, "LISTA ZASTOJA PROIZVODNIH RADNIH MAŠINA"), (Place{0, 2, 0, 0}));
+        EXPECT_EQ(place(d, "oBrowBox"), (Place{1, 2, 85, 15}));
+        EXPECT_EQ(place(d, "oBrowse"), (Place{.1, .5, 84, 14}));
+        EXPECT_EQ(columns(d), (Texts{"ŠIFRA 5", "NAZIV ZASTOJA RADNE MAŠINE 50", "BARKOD ZASTOJA 25", "KUPONI 10"}));
+        EXPECT_EQ(place(d, "oToolBar"), (Place{17, 2, 85, 3}));
+        EXPECT_DOUBLE_EQ(buttons_width(d, "oToolBar"), 85);
+        EXPECT_EQ(place(d, "oMsgBox"), (Place{21, 2, 85, 2}));
+        EXPECT_EQ(hot_keys(d), (std::vector<int>{gui::K_F1, gui::K_F6, gui::K_F3, gui::K_F5, gui::K_ESC}));
+    };
+    script().on_dialog(kWindow, [&](gui::Dialog& d) {
+        common(d);
+        EXPECT_EQ(captions(d, gui::DCADDBUTTONXP),
+                  (Texts{"DODAJ", "IZMENI", "OBRIŠI", "NAZIV", "ŠIFRA", "PRINT", "KUPON", "EXIT"}));
+        EXPECT_EQ(place(d, "DODAJ"), (Place{0, 0, 10.625, 3}));
+        d.press("IZMENI");
+        d.press("EXIT");
+    });
+    script().on_dialog("KARTICA ZASTOJA NA RADNOJ MAŠINI", [](gui::Dialog& d) {
+        EXPECT_EQ(rows(d), (std::vector<double>{1, 2, 3, 4, 5.5, 6.5, 8.5, 8.5}));
+        EXPECT_EQ(place(d, "Exit"), (Place{8.5, 43, 8, 3}));
+        d.press("Exit");
+    });
+    ZASTOJ___BROWSER(true);
+    in_window(false, [&](gui::Dialog& d) {
+        common(d);
+        EXPECT_EQ(captions(d, gui::DCADDBUTTONXP), (Texts{"PREUZMI", "NAZIV", "ŠIFRA", "HELP", "EXIT"}));
+        EXPECT_EQ(place(d, "PREUZMI"), (Place{0, 0, 17, 3}));
+    });
+    script().verify();
 }
 
 TEST_F(DowntimeWindow, CardEditsCodeNameAndBarcodeUnderALock)

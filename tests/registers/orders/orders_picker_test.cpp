@@ -7,6 +7,8 @@
 #include "registers/machines/machines_table.h"
 #include "registers/orders/orders_demo.h"
 #include "registers/orders/orders_picker.h"
+#include "registers/orders/layout_probe.h"
+#include "platform/gui/keys.h"
 #include "registers/orders/orders_table.h"
 #include "shifts/ticket_order.h"
 #include "support/app_fixture.h"
@@ -25,6 +27,25 @@ protected:
         ASSERT_TRUE(registers::nalozi::DEMO_LISTA_NALOGA());
     }
 };
+
+TEST_F(OrderPicker, LayoutOfThePicker)
+{
+    using namespace layout_probe;
+    script().on_dialog(kPicker, [](gui::Dialog& d) {
+        EXPECT_EQ(place(d, "LISTA RADNIH NALOGA"), (Place{0, 2, 0, 0}));
+        EXPECT_EQ(place(d, "oBrowBox"), (Place{1, 2, 85, 15}));
+        EXPECT_EQ(columns(d).size(), 4u);
+        EXPECT_EQ(place(d, "oToolBar"), (Place{17, 2, 85, 3}));
+        EXPECT_EQ(captions(d, gui::DCADDBUTTONXP), (std::vector<std::string>{"PREUZMI", "NAZIV", "BROJ", "EXIT"}));
+        EXPECT_EQ(place(d, "PREUZMI"), (Place{0, 0, 21.25, 3}));
+        EXPECT_DOUBLE_EQ(buttons_width(d, "oToolBar"), 85);
+        EXPECT_EQ(place(d, "oMsgBox"), (Place{21, 2, 85, 2}));
+        EXPECT_EQ(hot_keys(d), std::vector<int>{gui::K_ESC});   // no keys of its own
+        d.press("EXIT");
+    });
+    NALOZI_SIFARNIK();
+    script().verify();
+}
 
 TEST_F(OrderPicker, OpensOnTheExactDesignationAndReturnsTheHighlightedRow)
 {

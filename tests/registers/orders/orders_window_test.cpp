@@ -9,6 +9,7 @@
 #include "registers/orders/orders_open.h"
 #include "registers/orders/orders_table.h"
 #include "registers/orders/orders_window.h"
+#include "registers/orders/layout_probe.h"
 #include "support/app_fixture.h"
 
 namespace {
@@ -58,6 +59,38 @@ protected:
 enum { NALOGO, NALOGB, NALOG, DATUM, DATUMP, DATUMZ, DATUMPP, DATUMZZ, ZUVA, UUID, FLAG };
 
 std::string designation(gui::Dialog& d) { return rt::ALLTRIM(d.row_texts().at(0)); }
+
+TEST_F(OrdersWindow, LayoutOfTheWindowAndTheCard)
+{
+    using namespace layout_probe;
+    using Texts = std::vector<std::string>;
+    script().on_dialog(kWindow, [](gui::Dialog& d) {
+        EXPECT_EQ(place(d, "LISTA RADNIH NALOGA"), (Place{0, 2, 0, 0}));
+        EXPECT_EQ(place(d, "oBrowBox"), (Place{1, 2, 85, 15}));
+        EXPECT_EQ(place(d, "oBrowse"), (Place{.1, .5, 84, 14}));
+        EXPECT_EQ(columns(d), (Texts{"OZNAKA RADNOG NALOGA 30", "BARCOD NALOGA 13", "BROJ NALOGA  20",
+                                     "DATUM NALOGA 10"}));
+        EXPECT_EQ(place(d, "oToolBar"), (Place{17, 2, 85, 3}));
+        EXPECT_EQ(captions(d, gui::DCADDBUTTONXP),
+                  (Texts{"UPUTSTVO", "DODAJ", "IZMENI", "OBRIŠI", "NAZIV", "BROJ", "EXIT"}));
+        EXPECT_DOUBLE_EQ(buttons_width(d, "oToolBar"), 85);
+        EXPECT_EQ(place(d, "oMsgBox"), (Place{21, 2, 85, 2}));
+        EXPECT_EQ(hot_keys(d),
+                  (std::vector<int>{gui::K_F1, gui::K_F2, gui::K_F3, gui::K_F5, gui::K_ALT_DEL, gui::K_ESC}));
+        d.press("IZMENI");
+        d.press("EXIT");
+    });
+    script().on_dialog("KARTICA RADNOG NALOGA", [](gui::Dialog& d) {
+        EXPECT_EQ(rows(d), (std::vector<double>{1, 2, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 10.5, 11.5, 12.5, 13.5, 15.5, 16.5,
+                                                17.5, 18.5, 20.5, 22.5, 22.5}));
+        EXPECT_EQ(place(d, "GET_NALOGO_"), (Place{2, 1, 50, 0}));
+        EXPECT_EQ(place(d, "GET_DATUMZZ_"), (Place{18.5, 1, 20, 0}));
+        EXPECT_EQ(place(d, "OK"), (Place{22.5, 43, 8, 3}));
+        d.press("OK");
+    });
+    NALOZI_BROWSER();
+    script().verify();
+}
 
 TEST_F(OrdersWindow, FindsByDesignationAndNumberAnywhereInTheText)
 {

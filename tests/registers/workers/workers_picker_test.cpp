@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/ticket_tables.h"
+#include "platform/gui/keys.h"
 #include "registers/workers/workers_fixture.h"
 #include "registers/workers/workers_picker.h"
+#include "registers/orders/layout_probe.h"
 
 namespace {
 
@@ -26,6 +28,28 @@ protected:
     }
     std::string ticket(const char* field) { return rt::as_text(rt::FIELDGET("RAD1", field)); }
 };
+
+TEST_F(WorkerPicker, LayoutOfThePicker)
+{
+    using namespace layout_probe;
+    using Texts = std::vector<std::string>;
+    script().on_dialog(kPicker, [](gui::Dialog& d) {
+        EXPECT_EQ(place(d, "LISTA RADNIKA"), (Place{0, 2, 0, 0}));
+        EXPECT_EQ(place(d, "oBrowBox"), (Place{1, 2, 85, 15}));
+        EXPECT_EQ(columns(d), (Texts{"PREZIME I IME 30", "G 1", "S 1", "ŠIFRA 5", "BARKOD 15"}));
+        EXPECT_EQ(place(d, "oToolBar"), (Place{17, 2, 85, 3}));
+        EXPECT_EQ(captions(d, gui::DCADDBUTTONXP, "oToolBar"),
+                  (Texts{"PREUZMI", "IME", "ŠIFRA", "S", "R", "A", "B", "C", "D", "SVI", "EXIT"}));
+        EXPECT_EQ(place(d, "PREUZMI"), (Place{0, 0, 85.0 / 6, 3}));
+        EXPECT_EQ(place(d, "SVI"), (Place{0, 0, 85.0 / 12, 3}));   // one of BS and ten of BS/2
+        EXPECT_DOUBLE_EQ(buttons_width(d, "oToolBar"), 85);
+        EXPECT_EQ(place(d, "oMsgBox"), (Place{21, 2, 85, 2}));
+        EXPECT_EQ(hot_keys(d), std::vector<int>{gui::K_ESC});   // no keys of its own
+        d.press("EXIT");
+    });
+    RADNICI___SIFARNIK("S");
+    script().verify();
+}
 
 TEST_F(WorkerPicker, TakesTheWorkerIntoTheChiefOrTheOperatorFields)
 {

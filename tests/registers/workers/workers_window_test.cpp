@@ -8,6 +8,7 @@
 #include "registers/workers/workers_ops.h"
 #include "registers/workers/workers_window.h"
 #include "registers/workers/workers_fixture.h"
+#include "registers/orders/layout_probe.h"
 
 namespace {
 
@@ -56,6 +57,39 @@ TEST_F(WorkersWindow, ListsByGroupThenNameAndClosesEverythingAtTheEnd)
     EXPECT_FALSE(rt::USED("SIFARNIK1"));
     EXPECT_FALSE(rt::USED("OTHER"));
     EXPECT_EQ(rt::SELECT(), caller);
+    script().verify();
+}
+
+TEST_F(WorkersWindow, LayoutOfTheWindowAndTheCard)
+{
+    using namespace layout_probe;
+    using Texts = std::vector<std::string>;
+    script().on_dialog("LISTA RADNIKA NA RADNIM MAŠINAMA", [](gui::Dialog& d) {
+        EXPECT_EQ(place(d, "LISTA RADNIKA NA RADNIM MAŠINAMA"), (Place{0, 2, 0, 0}));
+        EXPECT_EQ(place(d, "oBrowBox"), (Place{1, 2, 85, 15}));
+        EXPECT_EQ(place(d, "oBrowse"), (Place{.1, .5, 84, 14}));
+        EXPECT_EQ(columns(d), (Texts{"PREZIME I IME RADNIKA 30", "G 1", "S 1", "ŠIFRA 5", "BARKOD 25", "KUPONI 10",
+                                     "MAŠINA 1 10", "MAŠINA 2 10", "MAŠINA 3 10", "MAŠINA 4 10"}));
+        EXPECT_EQ(place(d, "oToolBar1"), (Place{17, 2, 85, 3}));
+        EXPECT_EQ(captions(d, gui::DCADDBUTTONXP, "oToolBar1"),
+                  (Texts{"UPUTSTVO", "DODAJ", "IZMENI", "OBRIŠI", "IME", "ŠIFRA"}));
+        EXPECT_DOUBLE_EQ(buttons_width(d, "oToolBar1"), 85);
+        EXPECT_EQ(place(d, "oToolBar2"), (Place{20, 2, 85, 3}));
+        EXPECT_EQ(captions(d, gui::DCADDBUTTONXP, "oToolBar2"), (Texts{"S", "R", "A", "B", "C", "D", "SVI", "EXIT"}));
+        EXPECT_DOUBLE_EQ(buttons_width(d, "oToolBar2"), 85);
+        EXPECT_EQ(place(d, "oMsgBox"), (Place{24, 2, 85, 2}));
+        EXPECT_EQ(hot_keys(d), (std::vector<int>{gui::K_F1, gui::K_F2, gui::K_F3, gui::K_F5, gui::K_ALT_DEL, gui::K_F6,
+                                                 gui::K_ESC}));
+        d.press("IZMENI");
+        d.press("EXIT");
+    });
+    script().on_dialog("KARTICA ZAPOSLENOG NA RADNOJ MAŠINI", [](gui::Dialog& d) {
+        EXPECT_EQ(rows(d), (std::vector<double>{1, 2, 3, 4, 5.5, 6.5, 7.5, 8.5, 9.5, 10.5, 11.5, 12.5, 13.5, 14.5, 16.5,
+                                                17.5, 18.5, 19.5, 20.5, 21.5, 22.5, 23.5, 25.5, 25.5}));
+        EXPECT_EQ(place(d, "Exit"), (Place{25.5, 43, 8, 3}));
+        d.press("Exit");
+    });
+    RADNICI_BROWSER(false);
     script().verify();
 }
 
