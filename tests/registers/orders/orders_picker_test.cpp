@@ -5,28 +5,18 @@
 #include "app/ticket_tables.h"
 #include "platform/osnovka/ini.h"
 #include "registers/machines/machines_table.h"
-#include "registers/orders/orders_demo.h"
 #include "registers/orders/orders_picker.h"
 #include "registers/orders/layout_probe.h"
 #include "platform/gui/keys.h"
-#include "registers/orders/orders_table.h"
 #include "shifts/ticket_order.h"
-#include "support/app_fixture.h"
+#include "registers/orders/orders_fixture.h"
 
 namespace {
 
 using registers::nalozi::NALOZI_SIFARNIK;
 const char* const kPicker = "LISTA PROIZVODNIH RADNIH NALOGA SA KOJIMA PROGRAM RADI";
 
-class OrderPicker : public app_test::DataFolderTest {
-protected:
-    void SetUp() override
-    {
-        DataFolderTest::SetUp();
-        ASSERT_TRUE(registers::nalozi::NALOZI_DBF());
-        ASSERT_TRUE(registers::nalozi::DEMO_LISTA_NALOGA());
-    }
-};
+using OrderPicker = orders_test::DemoOrders;
 
 TEST_F(OrderPicker, LayoutOfThePicker)
 {

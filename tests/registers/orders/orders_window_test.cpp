@@ -3,28 +3,20 @@
 
 #include "app/ticket_tables.h"
 #include "platform/gui/keys.h"
-#include "registers/orders/orders_demo.h"
 #include "registers/orders/orders_help.h"
 #include "registers/orders/orders_lists.h"
 #include "registers/orders/orders_open.h"
-#include "registers/orders/orders_table.h"
 #include "registers/orders/orders_window.h"
 #include "registers/orders/layout_probe.h"
-#include "support/app_fixture.h"
+#include "registers/orders/orders_fixture.h"
 
 namespace {
 
 using registers::nalozi::NALOZI_BROWSER;
 const char* const kWindow = "LISTA RADNIH NALOGA SA KOJIMA PROGRAM RADI";
 
-class OrdersWindow : public app_test::DataFolderTest {
+class OrdersWindow : public orders_test::DemoOrders {
 protected:
-    void SetUp() override
-    {
-        DataFolderTest::SetUp();
-        ASSERT_TRUE(registers::nalozi::NALOZI_DBF());
-        ASSERT_TRUE(registers::nalozi::DEMO_LISTA_NALOGA());
-    }
     void in_window(std::function<void(gui::Dialog&)> steps)
     {
         script().on_dialog(kWindow, [steps](gui::Dialog& d) {
