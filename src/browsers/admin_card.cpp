@@ -78,6 +78,16 @@ const Rows* section_of(const std::string& kind)
     return nullptr;
 }
 
+// An edit field as wide as its table field (a date as its "dd.mm.yyyy" text), and a
+// cell more for the cursor.
+double field_width(const char* field)
+{
+    for (const rt::FieldDef& f : rt::DBSTRUCT())
+        if (f.name == field)
+            return (f.type == 'D' ? 10 : f.len) * 1.35 + 2;
+    return 0;
+}
+
 struct CardState {
     gui::GetList GetList;
     double xx = 0;
@@ -99,6 +109,7 @@ struct CardState {
         g.row = xx;
         g.col = 30;
         g.link = gui::DC_GETANCHORCB(alias, field);
+        g.width = field_width(field);
     }
 };
 
@@ -147,6 +158,8 @@ bool KUPON_CARD_EDIT(bool lEdit)
     bar.button_width = s.BS;
     bar.button_height = 3;
     toolbar_button(s, "UPUTSTVO", "Uputstvo za rad", [] { VIDI_HELP(); });
+    // The toolbar's font leaves the longest caption no room in its button.
+    gui::DC_GETLISTSET(s.GetList).font.size -= 3;
     toolbar_button(s, "EXIT", "Izlaz ", [&s] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, s.GetList); });
     s.xx += 3.2;
     gui::Element& msg = gui::DC_GETTEMPLATE(s.GetList, gui::DCMESSAGEBOX);

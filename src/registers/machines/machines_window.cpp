@@ -30,7 +30,8 @@ void toolbar(frame::WindowFrame& w)
 {
     const auto admin = [] { return app::proc().program.admin; };
     frame::toolbar(w, "oToolBar", 17, 7);
-    frame::button(w, "UPUTSTVO", "Uputstvo za rad", [] { VIDI_HELP(); });
+    // The toolbar's font leaves the longest caption no room in its button.
+    frame::button(w, "UPUTSTVO", "Uputstvo za rad", [] { VIDI_HELP(); }).font.size -= 3;
     frame::button(w, "DODAJ", "Dodaj novu mašinu na listu raspoloživih radnih mašina",
                   frame::then_refresh(w, [&w] { DODAJ_SLOG(w.oBrowse()); }), admin);
     frame::button(w, "IZMENI", "Izmeni podatke o mašini za izabranu-selektovanu mašinu",
