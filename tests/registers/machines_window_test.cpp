@@ -10,6 +10,7 @@
 #include "app/process.h"
 #include "app/ticket_tables.h"
 #include "platform/gui/keys.h"
+#include "registers/machines/machines_help.h"
 #include "registers/machines/machines_lists.h"
 #include "registers/machines/machines_open.h"
 #include "registers/machines/machines_rebuild.h"
@@ -414,6 +415,10 @@ TEST_F(MachinesWindow, HelpAndNotImplementedKey)
         help = help || b.title == "LISTA RADNIH PROIZVODNIH MAŠINA I NJENA FUNKCIJA";
     EXPECT_TRUE(help);
     EXPECT_EQ(heads().back().substr(heads().back().find('|')), "|Nije implementirano");
+    const std::vector<std::string>& lines = registers::masine::help_lines();
+    ASSERT_EQ(lines.size(), 173u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[171] + lines[172], "");
 }
 
 } // namespace
