@@ -7,6 +7,7 @@
 #include "registers/downtime/downtime_open.h"
 #include "registers/downtime/downtime_table.h"
 #include "registers/frame/row_ops.h"
+#include "registers/orders/register_rows.h"
 #include "registers/orders/ticket_count.h"
 #include "runtime/workarea.h"
 
@@ -15,25 +16,11 @@ namespace registers::zastoji {
 bool BRISI_SLOG(const gui::ObjectRef& oBrowse)
 {
     const frame::Register& reg = ZASTOJI_REGISTER();
-    const int radno = rt::SELECT();
-    if (rt::EOF_())
-        return true;   // no row shown: nothing to delete
-    const std::uint32_t recno = rt::RECNO();
     const std::string code = rt::as_text(rt::FIELDGET(reg.code_field));
     const std::string name = rt::as_text(rt::FIELDGET(reg.name_field));
-    if (!osnovka::C__NEDA("Briši stavku iz liste:;" + code + " " + name + ";", "BRIŠI")) {
-        gui::CLEAR_TYPEAHEAD();   // declined: the row and the view stay as they are
-        return true;
-    }
-    rt::DBCLOSEAREA();
-    frame::DELETE_CHECKED(reg, recno, code, name);
-    if (!START_DBF_NTX_SIFARNIKA())
-        return false;
-    rt::DBGOTOP();
-    gui::BROWSE_REFRESHALL(oBrowse);
-    gui::CLEAR_TYPEAHEAD();
-    rt::SELECT(radno);
-    return true;
+    return nalozi::DELETE_ASKED(
+        code + " " + name, [&](std::uint32_t recno) { frame::DELETE_CHECKED(reg, recno, code, name); },
+        START_DBF_NTX_SIFARNIKA, oBrowse);
 }
 
 bool NADJI_NAZIV(const gui::ObjectRef& oBrowse) { return frame::NADJI(ZASTOJI_REGISTER().by_name, oBrowse); }

@@ -18,6 +18,28 @@ bool APPEND_ROW(const std::vector<std::pair<std::string, rt::Value>>& fields, co
     return true;
 }
 
+bool DELETE_ASKED(const std::string& shown, const std::function<void(std::uint32_t recno)>& remove,
+                  const std::function<bool()>& reopen, const gui::ObjectRef& oBrowse)
+{
+    const int radno = rt::SELECT();
+    if (rt::EOF_())
+        return true;   // no row shown: nothing to delete
+    const std::uint32_t recno = rt::RECNO();
+    if (!osnovka::C__NEDA("Briši stavku iz liste:;" + shown + ";", "BRIŠI")) {
+        gui::CLEAR_TYPEAHEAD();
+        return true;
+    }
+    rt::DBCLOSEAREA();
+    remove(recno);
+    if (!reopen())
+        return false;
+    rt::DBGOTOP();
+    gui::BROWSE_REFRESHALL(oBrowse);
+    gui::CLEAR_TYPEAHEAD();
+    rt::SELECT(radno);
+    return true;
+}
+
 std::optional<bool> DELETE_ALL(const std::string& question, const std::string& table,
                                const std::function<bool()>& reopen, const gui::ObjectRef& oBrowse)
 {

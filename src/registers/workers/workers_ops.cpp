@@ -72,21 +72,14 @@ bool DODAJ_SLOG(const gui::ObjectRef& oBrowse)
 
 bool BRISI_SLOG(const gui::ObjectRef& oBrowse)
 {
-    const int radno = rt::SELECT();
-    if (rt::EOF_())
-        return true;   // no row shown: nothing to delete
-    const std::uint32_t recno = rt::RECNO();
     const double code = code_of_row();
     const std::string name = rt::as_text(rt::FIELDGET("RNAZIV_"));
-    if (!osnovka::C__NEDA("Briši stavku iz liste:;" + digits(code) + " " + name + ";", "BRIŠI")) {
-        gui::CLEAR_TYPEAHEAD();
-        return true;
-    }
-    rt::DBCLOSEAREA();
-    rt::UseOptions alone;
-    alone.alias = "MMM";
-    alone.shared = false;
-    if (rt::USE("RADNICI", alone)) {
+    const auto remove = [&](std::uint32_t recno) {
+        rt::UseOptions alone;
+        alone.alias = "MMM";
+        alone.shared = false;
+        if (!rt::USE("RADNICI", alone))
+            return;   // the table is open elsewhere: nothing deleted
         rt::DBGOTO(recno);
         // The row may have moved (another program packed the table meanwhile): only the
         // worker that was asked about is deleted.
@@ -100,15 +93,9 @@ bool BRISI_SLOG(const gui::ObjectRef& oBrowse)
             else
                 osnovka::C__GRESKA("Stavka nije obrisana:;" + rt::last_error(), "BRIŠI");
         }
-    }
-    rt::DBCLOSEAREA();
-    if (!START_DBF_NTX_SIFARNIKA())
-        return false;
-    rt::DBGOTOP();
-    gui::BROWSE_REFRESHALL(oBrowse);
-    gui::CLEAR_TYPEAHEAD();
-    rt::SELECT(radno);
-    return true;
+        rt::DBCLOSEAREA();
+    };
+    return nalozi::DELETE_ASKED(digits(code) + " " + name, remove, START_DBF_NTX_SIFARNIKA, oBrowse);
 }
 
 std::optional<bool> BRISI_SVE(const gui::ObjectRef& oBrowse)
