@@ -5,6 +5,7 @@
 #include "registers/orders/orders_open.h"
 #include "registers/orders/orders_ops.h"
 #include "registers/orders/orders_window.h"
+#include "registers/orders/picker_window.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
@@ -12,32 +13,20 @@ namespace registers::nalozi {
 
 namespace {
 
-struct PickerState {
-    frame::WindowFrame w;
-    bool izlaz = false;
-};
-
-void build(PickerState& s)
+void build(PickerWindow& s)
 {
     frame::WindowFrame& w = s.w;
-    const auto take = [&s] {
-        s.izlaz = true;
-        frame::close_window(s.w);
-    };
     frame::heading(w, "LISTA RADNIH NALOGA");
     frame::browse_box(w, 1);
-    frame::browse(w, "SIFARNIK1").action = take;
+    frame::browse(w, "SIFARNIK1").action = s.take();
     order_columns(w);
     frame::toolbar(w, "oToolBar", 17, 4);
-    frame::button(w, "PREUZMI", "Preuzmi izabrani nalog u aktivni dokument", take);
+    frame::button(w, "PREUZMI", "Preuzmi izabrani nalog u aktivni dokument", s.take());
     frame::button(w, "NAZIV", "Pronađi nalog na listi po zadatom nazivu naloga",
                   frame::then_refresh(w, [&w] { NADJI_NAZIV(w.oBrowse()); }));
     frame::button(w, "BROJ", "Pronađi nalog na listi po zadatom broju naloga",
                   frame::then_refresh(w, [&w] { NADJI_SIFRU(w.oBrowse()); }));
-    frame::button(w, "EXIT", "Izlaz iz liste bez preuzimanja naloga u aktivni dokument", [&s] {
-        s.izlaz = false;
-        frame::close_window(s.w);
-    });
+    frame::button(w, "EXIT", "Izlaz iz liste bez preuzimanja naloga u aktivni dokument", s.leave());
     frame::status_line(w, 21);
 }
 
@@ -46,7 +35,7 @@ void build(PickerState& s)
 std::vector<rt::Value> NALOZI_SIFARNIK(const std::optional<std::string>& NALOGO)
 {
     const int radno = rt::SELECT();
-    PickerState s;
+    PickerWindow s;
     s.w.radno = radno;
     if (!START_DBF_NTX_SIFARNIKA()) {
         rt::SELECT(radno);

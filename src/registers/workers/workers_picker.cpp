@@ -2,6 +2,7 @@
 
 #include "platform/osnovka/messages.h"
 #include "registers/frame/window_kit.h"
+#include "registers/orders/picker_window.h"
 #include "registers/workers/workers_ops.h"
 #include "registers/workers/workers_open.h"
 #include "registers/workers/workers_window.h"
@@ -12,22 +13,12 @@ namespace registers::radnici {
 
 namespace {
 
-// The picker window's own values, on the entry's stack.
-struct PickerState {
-    frame::WindowFrame w;
-    bool izlaz = false;
-};
-
-void build(PickerState& s)
+void build(nalozi::PickerWindow& s)
 {
     frame::WindowFrame& w = s.w;
-    const auto take = [&s] {
-        s.izlaz = true;
-        frame::close_window(s.w);
-    };
     frame::heading(w, "LISTA RADNIKA");
     frame::browse_box(w, 1);
-    frame::browse(w, "SIFARNIKR").action = take;
+    frame::browse(w, "SIFARNIKR").action = s.take();
     frame::column(w, {"PREZIME I IME", 30, "RNAZIV_", " Ime radnika "});
     frame::column(w, {"G", 1, "G0_", " Grupa radnika A,B,C,D koja formira smenu "});
     frame::column(w, {"S", 1, "O0_", " Status radnika S=Šef smene, R=Rukovalac mašinom "});
@@ -35,17 +26,14 @@ void build(PickerState& s)
     frame::column(w, {"BARKOD", 15, "RBARCOD_", " Barkod ili šifra radnika "});
 
     frame::toolbar(w, "oToolBar", 17, 6);
-    frame::button(w, "PREUZMI", "Preuzmi izabranog radnika u aktivni dokument", take);
+    frame::button(w, "PREUZMI", "Preuzmi izabranog radnika u aktivni dokument", s.take());
     const auto half = [&w](const std::string& caption, const std::string& message, gui::Action action) {
         frame::button(w, caption, message, std::move(action)).width = w.BS / 2;
     };
     half("IME", "Pronađi radnika na listi po zadatom imenu", frame::then_refresh(w, [] { NADJI_NAZIV(); }));
     half("ŠIFRA", "Pronađi radnika na listi po zadatoj šifri", frame::then_refresh(w, [] { NADJI_SIFRU(); }));
     filter_buttons(w, w.BS / 2);
-    half("EXIT", "Izlaz iz liste bez preuzimanja radnika u aktivni dokument", [&s] {
-        s.izlaz = false;
-        frame::close_window(s.w);
-    });
+    half("EXIT", "Izlaz iz liste bez preuzimanja radnika u aktivni dokument", s.leave());
     frame::status_line(w, 21);
 }
 
@@ -55,7 +43,7 @@ std::vector<rt::Value> RADNICI___SIFARNIK(const std::string& /*oznaka*/, const s
 {
     rt::AreaKeeper keep;
     const int radno = rt::SELECT();
-    PickerState s;
+    nalozi::PickerWindow s;
     if (!START_DBF_NTX_SIFARNIKR()) {
         rt::SELECT(radno);
         osnovka::S_NET("LISTA RADNIKA NEDOSTUPNA");
