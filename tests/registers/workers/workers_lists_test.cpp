@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <sstream>
-
 
 #include "app/ticket_tables.h"
 #include "platform/gui/keys.h"
@@ -13,8 +13,7 @@
 #include "registers/workers/workers_open.h"
 #include "registers/workers/workers_ops.h"
 #include "registers/workers/workers_window.h"
-#include "reportengine/report_files.h"
-#include "reports/reports_state.h"
+#include "support/report_engine.h"
 
 namespace {
 
@@ -120,28 +119,17 @@ protected:
     void SetUp() override
     {
         WorkersLists::SetUp();
-        fs::create_symlink(KUPON_BINARY_DIR "/bin/KORENDIR9.DLL", program_ / "KORENDIR9.DLL");
-        fs::create_directory(program_ / "REPORT");
-        for (const auto& t : fs::directory_iterator(KUPON_BINARY_DIR "/bin/REPORT"))
-            fs::copy_file(t.path(), program_ / "REPORT" / t.path().filename());
-        fs::create_directory(data_ / "pdf");
-        ::setenv("KUPON_REPORT_HEADLESS", (data_ / "pdf").c_str(), 1);
+        engine_ = std::make_unique<app_test::HeadlessReports>(program_, data_ / "pdf");
     }
     void TearDown() override
     {
-        reports::process().FrPrn.reset();
-        ::unsetenv("KUPON_REPORT_HEADLESS");
+        engine_.reset();
         WorkersLists::TearDown();
     }
     // The text of the one PDF the engine wrote, laid out as printed.
-    std::string pdf_text()
-    {
-        std::vector<fs::path> pdfs;
-        for (const auto& f : fs::directory_iterator(data_ / "pdf"))
-            pdfs.push_back(f.path());
-        EXPECT_EQ(pdfs.size(), 1u);
-        return pdfs.empty() ? "" : report_files::pdf_text(pdfs[0]);
-    }
+    std::string pdf_text() { return engine_->only_pdf_text(); }
+
+    std::unique_ptr<app_test::HeadlessReports> engine_;
 };
 
 TEST_F(WorkersPrint, EveryWorkerAndTheGroupMachinePairsThroughTheEngine)
