@@ -1,11 +1,13 @@
 #pragma once
 // The 20 demo workers in a scratch data folder, and readers of the register's rows.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/ticket_tables.h"
 #include "registers/workers/workers_demo.h"
 #include "registers/workers/workers_table.h"
+#include "registers/workers/workers_window.h"
 #include "support/app_fixture.h"
 
 namespace workers_test {
@@ -17,6 +19,18 @@ protected:
         DataFolderTest::SetUp();
         ASSERT_TRUE(registers::radnici::RADNICI_DBF());
         ASSERT_TRUE(registers::radnici::DEMO_LISTA_RADNIKA());
+    }
+
+    // Runs the register window: `steps` inside it, then EXIT unless the steps closed it.
+    void in_window(std::function<void(gui::Dialog&)> steps)
+    {
+        script().on_dialog("LISTA RADNIKA NA RADNIM MAŠINAMA", [steps](gui::Dialog& d) {
+            steps(d);
+            if (!d.closed())
+                d.press("EXIT");
+        });
+        registers::radnici::RADNICI_BROWSER(false);
+        script().verify();
     }
 
     static std::size_t field_index(const std::string& field)

@@ -18,20 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using registers::radnici::RADNICI_BROWSER;
 
 class WorkersLists : public workers_test::DemoWorkers {
 protected:
-    void in_window(std::function<void(gui::Dialog&)> steps)
-    {
-        script().on_dialog("LISTA RADNIKA NA RADNIM MAŠINAMA", [steps](gui::Dialog& d) {
-            steps(d);
-            d.press("EXIT");
-        });
-        RADNICI_BROWSER(false);
-        script().verify();
-    }
-
     // A working list with tickets naming operators (RAD_NIK_) and chiefs (SEF_SME_).
     void working_list(const std::vector<std::array<const char*, 2>>& tickets)
     {

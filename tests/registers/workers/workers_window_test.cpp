@@ -14,20 +14,7 @@ namespace {
 
 using registers::radnici::RADNICI_BROWSER;
 
-class WorkersWindow : public workers_test::DemoWorkers {
-protected:
-    // Runs the window: `steps` inside it, then EXIT.
-    void in_window(std::function<void(gui::Dialog&)> steps)
-    {
-        script().on_dialog("LISTA RADNIKA NA RADNIM MAŠINAMA", [steps](gui::Dialog& d) {
-            steps(d);
-            if (!d.closed())
-                d.press("EXIT");
-        });
-        RADNICI_BROWSER(false);
-        script().verify();
-    }
-};
+using WorkersWindow = workers_test::DemoWorkers;
 
 std::string name_of(gui::Dialog& d) { return rt::ALLTRIM(d.row_texts().at(0)); }
 std::string code_of(gui::Dialog& d) { return rt::ALLTRIM(d.row_texts().at(3)); }
