@@ -407,8 +407,13 @@ TEST_F(MachinesWindow, HelpAndNotImplementedKey)
 {
     in_window([](gui::Dialog& d) {
         d.press("UPUTSTVO");
+        d.key(gui::K_F3);                  // no engine in the program folder
         d.key(gui::K_F2);
     });
+    const std::vector<std::string> shown = heads();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(rt::LEFT(shown[shown.size() - 2], 15), "Nema programa:|");
+    EXPECT_EQ(rt::RIGHT(shown[shown.size() - 2], 13), "KORENDIR9.DLL");
     const auto& boxes = script().boxes();
     bool help = false;
     for (const gui::BoxRecord& b : boxes)

@@ -2,6 +2,7 @@
 
 #include "app/crew_slots.h"
 #include "app/process.h"
+#include "app/table_open.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovkax/textwindow.h"
 #include "registers/orders/engine_list.h"
@@ -40,7 +41,17 @@ void MASINE_IZ_OS()
 
 bool FR_LISTA()
 {
-    return nalozi::SHOW_TABLE_LIST("oMASINE.FR3", "MASHINE", "LISTA MAŠINA");
+    rt::AreaKeeper keep;
+    // A missing template is named by its full path.
+    if (!nalozi::ENGINE_FILES_PRESENT("oMASINE.FR3"))
+        return false;
+    if (!app::USE_OR_NOTICE("MASHINE", "REG", true, "LISTA MAŠINA"))
+        return false;
+    rt::DBGOTOP();
+    nalozi::SHOW_ENGINE_LIST("oMASINE.FR3", {"REG"});
+    rt::SELECT("REG");
+    rt::DBCLOSEAREA();
+    return true;
 }
 
 void MASINE_PRINT_LIST(int /*nn*/)
