@@ -228,3 +228,34 @@ TEST_F(ArchiveBrowser, GroupListLines)
 }
 
 } // namespace
+
+namespace {
+
+using EmptyArchive = shifts_test::ShiftsTest;
+
+TEST_F(EmptyArchive, ShowsNoRowOpensNothingAndHelpsUnderItsTitle)
+{
+    script().on_dialog(kArchive, [](gui::Dialog& d) {
+        EXPECT_EQ(d.title(), "ARHIVA KUPONA ZA SMENU-MAŠINU ( 0 ) ");
+        EXPECT_EQ(d.row_count(), 0);
+        d.press("OBRADA;GRUPE KUPONA");           // no row: nothing opens
+        d.press("HELP");
+        d.press("EXIT");
+    });
+    EXPECT_TRUE(BROWSER_KUPONA_ARHIVA());
+    ASSERT_FALSE(script().boxes().empty());
+    const gui::BoxRecord& help = script().boxes().back();
+    EXPECT_EQ(help.title, "ARHIVA KUPONA ZA SMENU-MAŠINU ( 0 ) ");
+    EXPECT_EQ(help.lines.size(), 1u + 177);      // the heading, then the text
+}
+
+TEST_F(EmptyArchive, AnArchiveHeldElsewhereOpensNoWindow)
+{
+    shifts_test::OtherProgram other("KUPON2");
+    ASSERT_TRUE(other.holding());
+    EXPECT_FALSE(BROWSER_KUPONA_ARHIVA());
+    EXPECT_EQ(notices().size(), 1u);
+    EXPECT_EQ(rt::LEFT(notices().at(0), 13), "ARHIVA KUPONA");
+}
+
+} // namespace
