@@ -4,8 +4,7 @@
 #include "registers/articles/articles_table.h"
 #include "registers/downtime/downtime_demo.h"
 #include "registers/downtime/downtime_table.h"
-#include "registers/machines/machines_demo.h"
-#include "registers/machines/machines_table.h"
+#include "registers/machines/machines_ops.h"
 #include "registers/orders/orders_demo.h"
 #include "registers/orders/orders_table.h"
 #include "registers/workers/workers_demo.h"
@@ -40,8 +39,7 @@ std::vector<Register> REGISTERS()
                    radnici::DEMO_LISTA_RADNIKA),
         demo_entry("NALOZI.DBF", "NALOGA", nalozi::NALOZI_STRUCTURE, nalozi::NALOZI_DBF,
                    nalozi::DEMO_LISTA_NALOGA),
-        demo_entry("MASHINE.DBF", "MAŠINA", masine::MASHINE_STRUCTURE, masine::MASHINE_DBF,
-                   masine::DEMO_LISTA_MASINA),
+        masine::MASHINE_REGISTER(),
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/osnovka/messages.h"
 #include "registers/frame/row_ops.h"
+#include "registers/machines/machines_demo.h"
 #include "registers/machines/machines_open.h"
 #include "registers/machines/machines_table.h"
 #include "runtime/workarea.h"
@@ -19,6 +20,7 @@ const frame::Register& MASHINE_REGISTER()
         r.damaged_text = "OŠTEĆENA JE LISTA MAŠINA;PONOVO STARTUJ PROGRAM";
         r.damaged_title = "OŠTEĆENA LISTA MAŠINA";
         r.create = MASHINE_DBF;
+        r.fill = DEMO_LISTA_MASINA;
         r.code_field = "MBRINV_";
         r.name_field = "MNAZIV_";
         r.new_code = "     ";
