@@ -5,6 +5,7 @@
 #include "registers/machines/machines_demo.h"
 #include "registers/machines/machines_open.h"
 #include "registers/machines/machines_table.h"
+#include "registers/orders/register_rows.h"
 #include "runtime/workarea.h"
 
 namespace registers::masine {
@@ -37,28 +38,14 @@ bool DODAJ_SLOG(const gui::ObjectRef& oBrowse) { return frame::DODAJ_SLOG(MASHIN
 
 bool BRISI_SLOG(const gui::ObjectRef& oBrowse)
 {
-    if (rt::EOF_())
-        return true;
-    const int radno = rt::SELECT();
-    const std::uint32_t recno = rt::RECNO();
-    const std::string code = rt::as_text(rt::FIELDGET("MBRINV_"));
-    const std::string name = rt::as_text(rt::FIELDGET("MNAZIV_"));
-    if (!osnovka::C__NEDA("Briši stavku iz liste:;" + code + " " + name + ";", "BRIŠI")) {
-        gui::CLEAR_TYPEAHEAD();
-        return true;
-    }
-    rt::DBCLOSEAREA();
     // The row is found again by its record number and removed only while it is still
     // the machine asked about.
-    frame::DELETE_CHECKED(MASHINE_REGISTER(), recno, code, name);
-    if (!START_DBF_NTX_SIFARNIKA())
-        return false;
-    rt::DBGOTOP();
-    gui::BROWSE_REFRESHALL(oBrowse);
-    gui::CLEAR_TYPEAHEAD();
-    if (!rt::ALIAS(radno).empty())
-        rt::SELECT(radno);
-    return true;
+    const frame::Register& reg = MASHINE_REGISTER();
+    const std::string code = rt::as_text(rt::FIELDGET(reg.code_field));
+    const std::string name = rt::as_text(rt::FIELDGET(reg.name_field));
+    return nalozi::DELETE_ASKED(
+        code + " " + name, [&](std::uint32_t recno) { frame::DELETE_CHECKED(reg, recno, code, name); },
+        START_DBF_NTX_SIFARNIKA, oBrowse);
 }
 
 std::optional<bool> BRISI_SVE(const gui::ObjectRef& oBrowse)
