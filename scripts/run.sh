@@ -13,9 +13,10 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="${KUPON_BUILD_TYPE:-RelWithDebInfo}" "${LAUNCHER[@]}" >/dev/null
 # Only what the program folder holds: the programs and the report engine, no tests.
+known="$(cmake --build "$BUILD" --target help)"
 targets=()
 for t in KUPON1 KUPON1_prenos database_change reportengine; do
-  if cmake --build "$BUILD" --target help | grep -qE "^\.\.\. $t( |$)"; then
+  if grep -qE "^\.\.\. $t( |$)" <<<"$known"; then
     targets+=("$t")
   fi
 done
