@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -46,6 +47,42 @@ std::size_t read_some(int fd, char* data, std::size_t size, off_t at)
 off_t record_offset(const DbfTable& t, std::uint32_t recno)
 {
     return static_cast<off_t>(t.header.header_len) + static_cast<off_t>(recno - 1) * t.header.record_len;
+}
+
+void unmap(DbfTable& t)
+{
+    if (t.map)
+        ::munmap(const_cast<char*>(t.map), t.map_bytes);
+    t.map = nullptr;
+    t.map_bytes = 0;
+    t.map_records = 0;
+}
+
+// Maps the file up to the end of its last record written (exclusive use only: nobody else
+// shortens the file meanwhile, so every mapped page stays backed). False when the system
+// refuses; the reads then go through the block cache.
+bool map_records(DbfTable& t)
+{
+    unmap(t);
+    if (!t.exclusive || t.disk_count == 0)
+        return false;
+    const std::size_t bytes = static_cast<std::size_t>(record_offset(t, t.disk_count + 1));
+    void* m = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, t.fd, 0);
+    if (m == MAP_FAILED)
+        return false;
+    t.map = static_cast<const char*>(m);
+    t.map_bytes = bytes;
+    t.map_records = t.disk_count;
+    return true;
+}
+
+// A record of an exclusive table from the mapping, mapped again when the table has grown
+// since; nullptr when the file cannot be mapped.
+const char* mapped_record(DbfTable& t, std::uint32_t recno)
+{
+    if (recno > t.map_records && !map_records(t))
+        return nullptr;
+    return t.map + record_offset(t, recno);
 }
 
 // Records the file really holds, at most the header's count.
@@ -242,6 +279,7 @@ bool dbf_close(DbfTable& t)
     } catch (const Error& e) {
         ok = fail(e.what());
     }
+    unmap(t);
     ::close(t.fd);
     journal_close(t);
     if (t.cache.capacity() > spare_cache().capacity())
@@ -306,6 +344,10 @@ void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec)
             throw Error("Greška čitanja tabele", name_of(t.path), "DBF");
         return;
     }
+    if (const char* r = mapped_record(t, recno)) {
+        rec.assign(r, len);
+        return;
+    }
     const std::uint32_t cached = static_cast<std::uint32_t>(t.cache.size() / len);
     if (t.cache_first == 0 || recno < t.cache_first || recno >= t.cache_first + cached) {
         std::uint32_t block = static_cast<std::uint32_t>(std::max<std::size_t>(1, BUFFER_BYTES / len));
@@ -346,6 +388,13 @@ void dbf_read_block(DbfTable& t, std::uint32_t first, std::uint32_t n, std::stri
         std::memcpy(out.data() + disk_bytes,
                     t.pending.data() + static_cast<std::size_t>(first + on_disk - t.disk_count - 1) * len,
                     out.size() - disk_bytes);
+}
+
+const char* dbf_records_in_memory(DbfTable& t, std::uint32_t count)
+{
+    if (!t.exclusive || count == 0 || count != t.disk_count || !t.pending.empty())
+        return nullptr;
+    return mapped_record(t, count) ? t.map + record_offset(t, 1) : nullptr;
 }
 
 void dbf_write(DbfTable& t, std::uint32_t recno, const std::string& rec)
@@ -453,6 +502,7 @@ void dbf_rewrite(DbfTable& t, const std::function<bool(const std::string&)>& kee
         write_all(out, chunk.data(), chunk.size(), at, t.path);
         return kept;
     });
+    unmap(t);
     ::close(t.fd);
     t.fd = fd;
     t.header = h;

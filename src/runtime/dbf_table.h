@@ -8,8 +8,11 @@
 // unless the file is shorter, then what the file holds counts.
 //
 // Exclusive opens buffer appended records (flushed by dbf_flush, on a full buffer, and before
-// any read of another record) and cache reads in blocks; shared opens write through and read
-// every record from the file, so other processes see each other's changes. A shared commit
+// any read of another record) and read the records through a read-only shared mapping of the
+// file (in blocks through a cache where the file cannot be mapped): nobody else writes the
+// file while it is held exclusive, and this handle's own writes go to the same pages the
+// mapping shows. Shared opens write through and read every record from the file, so other
+// processes see each other's changes. A shared commit
 // reads the header's record count again under the append byte and never writes a smaller one.
 //
 // Rewrites (pack, zap, create over a table) write a new file and rename it over the old one
@@ -37,6 +40,9 @@ struct DbfTable {
     std::string pending;                 // buffered appends (exclusive), records disk_count+1...
     std::string cache;                   // read cache (exclusive): whole records
     std::uint32_t cache_first = 0;       // record number of cache's first record
+    const char* map = nullptr;           // read-only mapping of the file (exclusive), from offset 0
+    std::size_t map_bytes = 0;
+    std::uint32_t map_records = 0;       // records 1..map_records lie inside the mapping
 
     int journal_fd = -1;                 // the table's journal, once a rewrite needed it
     long journal_slot = -1;              // this handle's slot in it (see dbf_journal.h)
@@ -59,6 +65,10 @@ void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec);        // thr
 // Records first .. first+n-1 side by side in one read, whatever the open mode (appends still
 // buffered come from the buffer); throws rt::Error when the file holds fewer.
 void dbf_read_block(DbfTable& t, std::uint32_t first, std::uint32_t n, std::string& out);
+// Records 1..count side by side in memory, as the file holds them now, for a table in
+// exclusive use whose records are all written; nullptr otherwise (read them in blocks then).
+// Valid until the next append, flush, rewrite or close of the table.
+const char* dbf_records_in_memory(DbfTable& t, std::uint32_t count);
 void dbf_write(DbfTable& t, std::uint32_t recno, const std::string& rec); // throws rt::Error
 // The new record number. In shared use the new record's lock is taken for the caller, who
 // keeps it while the record is filled and indexed and then releases it.

@@ -93,11 +93,13 @@ struct OrderKeys {
     char* out = nullptr;
 };
 
-// The records 1..count in the read cache of a table in exclusive use, when the cache holds
-// them all once record 1 has been read; nullptr otherwise.
+// The records 1..count side by side in memory for a table in exclusive use: its mapping,
+// or its read cache when that holds them all once record 1 has been read; nullptr otherwise.
 const char* whole_table(WorkArea& a, std::uint32_t count)
 {
     DbfTable& t = a.table;
+    if (const char* mapped = dbf_records_in_memory(t, count))
+        return mapped;
     if (!t.exclusive || count == 0 || count != t.disk_count || !t.pending.empty())
         return nullptr;
     BuildSpace& space = build_space();

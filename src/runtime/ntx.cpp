@@ -1061,27 +1061,55 @@ std::size_t NtxFile::key_count(std::uint32_t& highest_recno)
 {
     Impl& m = *impl_;
     m.refresh();
-    std::vector<unsigned char> all(m.file_size);
-    m.read_at(0, all.data(), all.size());
+    // The file is read whole into memory kept between calls (an index is opened at every
+    // look-up of some registers); each page's items are checked as a page read for a search
+    // is, but only their subtree offsets and record numbers are looked at, no key is copied.
+    thread_local std::vector<unsigned char> all;
+    if (all.size() < m.file_size)
+        all.resize(m.file_size);
+    m.read_at(0, all.data(), m.file_size);
     const std::uint64_t pages = m.file_size / PAGE - 1;
+    const std::size_t item_size = m.head.item_size;
     std::size_t keys = 0, visited = 0;
-    highest_recno = 0;
+    std::uint32_t highest = 0;
     std::vector<std::pair<std::uint32_t, int>> todo{{m.head.root, 1}};
     while (!todo.empty()) {
         const auto [off, level] = todo.back();
         todo.pop_back();
         if (++visited > pages || level > m.depth)
             m.corrupt("veze strana čine petlju");
-        const Page pg = m.decode(off, all.data() + off);
-        if (pg.leaf() != (level == m.depth))
+        if (!m.page_offset_ok(off))
+            m.corrupt("adresa strane " + std::to_string(off) + " je van fajla");
+        const unsigned char* b = all.data() + off;
+        const std::size_t n = get16(b);
+        if (n > m.head.max_item)
+            m.corrupt("previše stavki na strani " + std::to_string(off));
+        const std::size_t first_at = get16(b + 2);
+        const bool leaf = first_at + 4 <= PAGE && get32(b + first_at) == 0;
+        for (std::size_t i = 0; i <= n; ++i) {
+            const std::size_t at = get16(b + 2 + 2 * i);
+            if (at < 2 || at + item_size > PAGE)
+                m.corrupt("pogrešna adresa stavke na strani " + std::to_string(off));
+            const std::uint32_t child = get32(b + at);
+            if (child != 0 && (!m.page_offset_ok(child) || child == off))
+                m.corrupt("pogrešna adresa podstabla na strani " + std::to_string(off));
+            if ((child == 0) != leaf)
+                m.corrupt("strana " + std::to_string(off) + " je delom list, delom grana");
+            if (i < n) {
+                const std::uint32_t r = get32(b + at + 4);
+                if (r == 0)
+                    m.corrupt("broj sloga 0 na strani " + std::to_string(off));
+                highest = std::max(highest, r);
+            }
+        }
+        if (leaf != (level == m.depth))
             m.corrupt("listovi nisu na istoj dubini");
-        keys += pg.count();
-        for (std::uint32_t r : pg.recno)
-            highest_recno = std::max(highest_recno, r);
-        if (!pg.leaf())
-            for (std::uint32_t c : pg.child)
-                todo.emplace_back(c, level + 1);
+        if (!leaf)
+            for (std::size_t i = 0; i <= n; ++i)
+                todo.emplace_back(get32(b + get16(b + 2 + 2 * i)), level + 1);
+        keys += n;
     }
+    highest_recno = highest;
     return keys;
 }
 

@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "runtime/text.h"
+
 using namespace dbf_test;
 
 namespace {
@@ -398,4 +400,64 @@ TEST_F(DbfRecords, ProgramEndingWithoutCloseStillWritesItsRecords)
     EXPECT_EQ(rt::RECCOUNT(), 50u);
     rt::DBGOBOTTOM();
     EXPECT_EQ(kol(), 50.0);
+}
+
+// An exclusive area reads its records from a mapping of the file: what the area itself
+// rewrites, appends, packs and zaps must show in its next reads and in an index built then.
+TEST_F(DbfRecords, ExclusiveReadsFollowTheAreasOwnRewritesAppendsPackAndZap)
+{
+    make_table(6);
+    ASSERT_TRUE(rt::USE("KUPON1", {.alias = "", .shared = false}));
+    const auto naziv = [] { return rt::ALLTRIM(rt::as_text(rt::FIELDGET("NAZIV_"))); };
+    const auto all = [&] {
+        std::vector<std::string> seen;
+        for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+            seen.push_back(naziv() + "/" + std::to_string(static_cast<int>(kol())));
+        return seen;
+    };
+    EXPECT_EQ(all().size(), 6u);
+
+    rt::DBGOTO(3);
+    rt::FIELDPUT("NAZIV_", "TREĆI");
+    rt::DBGOTO(5);   // the rewrite of record 3 reaches the file here
+    rt::DBGOTO(3);
+    EXPECT_EQ(naziv(), "TREĆI");
+    for (int i = 7; i <= 9; ++i) {
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT("NAZIV_", "R" + std::to_string(i));
+        rt::FIELDPUT("KOL_", double(i));
+    }
+    rt::DBCOMMIT();
+    rt::DBGOTO(8);
+    rt::FIELDPUT("KOL_", 80.0);
+    rt::DBCOMMIT();
+    EXPECT_EQ(all(), (std::vector<std::string>{"R1/1", "R2/2", "TREĆI/3", "R4/4", "R5/5", "R6/6", "R7/7", "R8/80",
+                                               "R9/9"}));
+    ASSERT_TRUE(rt::INDEX_ON("NAZIV_", "KUPON1N"));
+    EXPECT_TRUE(rt::DBSEEK("TREĆI"));
+    EXPECT_EQ(rt::RECNO(), 3u);
+    EXPECT_TRUE(rt::DBSEEK("R8"));
+    EXPECT_EQ(kol(), 80.0);
+    rt::DBCLEARINDEX();
+
+    ASSERT_TRUE(rt::PACK());   // 2, 4 and 6 were deleted
+    EXPECT_EQ(all(), (std::vector<std::string>{"R1/1", "TREĆI/3", "R5/5", "R7/7", "R8/80", "R9/9"}));
+    rt::DBGOTO(2);
+    rt::FIELDPUT("KOL_", 30.0);
+    rt::DBCOMMIT();
+    rt::DBGOTO(1);
+    rt::DBGOTO(2);
+    EXPECT_EQ(kol(), 30.0);
+
+    ASSERT_TRUE(rt::ZAP());
+    EXPECT_TRUE(all().empty());
+    ASSERT_TRUE(rt::DBAPPEND());
+    rt::FIELDPUT("NAZIV_", "NOVI");
+    rt::DBCOMMIT();
+    EXPECT_EQ(all(), (std::vector<std::string>{"NOVI/0"}));
+    rt::DBCLOSEAREA();
+
+    // Another area opening the table afterwards reads what the file holds.
+    ASSERT_TRUE(rt::USE("KUPON1"));
+    EXPECT_EQ(all(), (std::vector<std::string>{"NOVI/0"}));
 }
