@@ -39,6 +39,7 @@ const std::vector<std::string> kAdminOnly = {
     "  napravi nestručno lice mogu da unište bazu podataka programa,",
     "  odnosno ARHIVU KUPONA.",
 };
+
 // The blocks of a help text one after another.
 std::vector<std::string> join(std::initializer_list<std::vector<std::string>> blocks)
 {
@@ -46,6 +47,18 @@ std::vector<std::string> join(std::initializer_list<std::vector<std::string>> bl
     for (const std::vector<std::string>& b : blocks)
         out.insert(out.end(), b.begin(), b.end());
     return out;
+}
+
+// The production mode's section, from its heading to the warning's last line.
+const std::vector<std::string>& production_section()
+{
+    static const std::vector<std::string> lines = join({
+        {"  POGONSKI NAČIN RADA SA KUPONIMA", "", ""},
+        kProduction,
+        {""},
+        kAdminOnly,
+    });
+    return lines;
 }
 
 } // namespace
@@ -87,21 +100,9 @@ const std::vector<std::string>& help_lines()
             "",
         },
         kChanges,
-        {
-            "",
-            "",
-            "  POGONSKI NAČIN RADA SA KUPONIMA",
-            "",
-            "",
-        },
-        kProduction,
-        {
-            "",
-        },
-        kAdminOnly,
-        {
-            "",
-        },
+        {"", ""},
+        production_section(),
+        {""},
     });
     return lines;
 }
@@ -162,11 +163,11 @@ const std::vector<std::string>& help_lines()
             "  Na kraju smene broj kupona vrste S, M, Z, P i G jednak je broju operacija",
             "  tih vrsta koje su u smeni urađene i upisane u kupone.",
             "",
-            "  Procena: datum može imati tri smene, smena osam mašina, a mašina najmanje",
-            "  devet kupona; kako se neke operacije u smeni rade više puta, broj kupona",
-            "  raste, procenjeno u proseku za 50 %, tako da svaka mašina ima 14 kupona",
+            "  Procena: datum može imati tri smene, smena osam mašina,",
+            "  a mašina najmanje devet kupona; kako se neke operacije",
+            "  u smeni rade više puta, broj kupona raste, procenjeno",
+            "  u proseku za 50 %, tako da svaka mašina ima 14 kupona",
             "  umesto 9.",
-            "  (procena za potrebe planiranja veličine arhive)",
             "",
             "  Za godinu dana, 365 dana, broj kupona biće:",
             "",
@@ -243,14 +244,14 @@ const std::vector<std::string>& help_lines()
             "  Šef proizvodnog pogona, odnosno šef proizvodnje, odgovara za",
             "  ispravnost arhive kupona.",
             "",
-            "  Uprava firme oslanja se na izveštaje dobijene iz zbirne arhive",
-            "  kupona u svojim poslovnim odlukama o proizvodnji.",
-            "  (izveštaji su osnov za planiranje proizvodnje)",
+            "  Uprava firme oslanja se na izveštaje dobijene",
+            "  iz zbirne arhive kupona u svojim poslovnim",
+            "  odlukama o proizvodnji.",
             "",
-            "  Koji će izveštaji postojati, sa kojim podacima, u kom obliku i na",
-            "  kojim obrascima i dokumentima, određuje uprava svake firme u svom",
-            "  projektnom zadatku, zahtevu proizvođaču programa.",
-            "  (projektni zadatak se dogovara pre uvođenja programa)",
+            "  Koji će izveštaji postojati, sa kojim podacima,",
+            "  u kom obliku i na kojim obrascima i dokumentima,",
+            "  određuje uprava svake firme u svom projektnom",
+            "  zadatku, zahtevu proizvođaču programa.",
             "",
             "",
             "",
@@ -269,19 +270,8 @@ const std::vector<std::string>& help_lines()
             "",
         },
         kChanges,
-        {
-            "",
-            "",
-            "",
-            "  POGONSKI NAČIN RADA SA KUPONIMA",
-            "",
-            "",
-        },
-        kProduction,
-        {
-            "",
-        },
-        kAdminOnly,
+        {"", "", ""},
+        production_section(),
         {
             "",
             "",

@@ -58,6 +58,9 @@ void columns(frame::WindowFrame& w)
                       }});
     frame::column(w, {"I", 1, "INIT_", " I=X Kupon je inicijalni-fiksni (Init) "});
     frame::column(w, {"D", 1, "FLAG_", " D=Y Kupon je obrisan (Delete) "});
+    // The last four columns explain themselves by their tooltips only.
+    for (auto e = w.GetList.rbegin(); e != w.GetList.rbegin() + 4; ++e)
+        e->message.clear();
 }
 
 void toolbar(frame::WindowFrame& w)
@@ -179,7 +182,8 @@ bool BROWSER_KUPONA_SMENA_MASINA(int nn)
     header.font = gui::Font("10.Verdana Bold");
     header.colors = gui::ColorPair{10, gui::kNoColor};
     frame::browse_box(w, 2);
-    frame::browse(w, "SIFARNIK1");
+    // Moving along the tickets or choosing one changes nothing else in the window.
+    frame::browse(w, "SIFARNIK1").row_change = {};
     columns(w);
     app::proc().program.admin = rt::FILE_EXISTS((osnovka::program_folder() / "adm").string());
     toolbar(w);

@@ -241,6 +241,33 @@ TEST_F(ShiftBrowser, ModeOneDeclinedShowsNothing)
     EXPECT_TRUE(titles(gui::BoxKind::Info).empty());
 }
 
+TEST_F(ShiftBrowser, ColumnsGiveStatusLineTextsOrTooltipsAndTheViewOnlyShows)
+{
+    in_browser(2, [](gui::Dialog& d) {
+        std::vector<const gui::Element*> cols;
+        for (const gui::Element& e : *d.state().list) {
+            if (e.kind == gui::DCBROWSECOL)
+                cols.push_back(&e);
+            if (e.kind == gui::DCBROWSE) {
+                EXPECT_FALSE(e.row_change) << "a row move does nothing by itself";
+                EXPECT_FALSE(e.action) << "choosing a row does nothing by itself";
+            }
+        }
+        ASSERT_EQ(cols.size(), 14u);
+        for (std::size_t i = 0; i < 10; ++i) {
+            EXPECT_FALSE(cols[i]->message.empty()) << "column " << i + 1;
+            EXPECT_TRUE(cols[i]->tooltip.empty()) << "column " << i + 1;
+        }
+        EXPECT_EQ(cols[0]->message, " Vrsta Kupona: B,S,M,Z,P,G,E ");
+        const char* const tips[] = {" Redni Broj Kupona ", " UUID broj datum--smena--mašina ",
+                                    " I=X Kupon je inicijalni-fiksni (Init) ", " D=Y Kupon je obrisan (Delete) "};
+        for (std::size_t i = 10; i < 14; ++i) {
+            EXPECT_EQ(cols[i]->tooltip, tips[i - 10]);
+            EXPECT_EQ(cols[i]->message, "") << "column " << i + 1;
+        }
+    });
+}
+
 TEST_F(ShiftBrowser, HelpTextsHaveTheirLengths)
 {
     EXPECT_EQ(browsers::smena::help_lines().size(), 52u);
@@ -249,6 +276,38 @@ TEST_F(ShiftBrowser, HelpTextsHaveTheirLengths)
         EXPECT_LE(rt::LEN(l), 73) << l;
     for (const std::string& l : browsers::arhiva::help_lines())
         EXPECT_LE(rt::LEN(l), 76) << l;
+}
+
+// A line of "=" or "-" is as long as the heading it underlines (or stands between), and
+// the dashes under the two archive-size formulas stand exactly under their results.
+TEST_F(ShiftBrowser, HelpHeadingsAreUnderlinedToTheirLengthAndFormulaResultsUnderlined)
+{
+    const auto rule = [](const std::string& l) {
+        const std::string t = rt::ALLTRIM(l);
+        return !t.empty() && t.find_first_not_of(t[0]) == std::string::npos && (t[0] == '=' || t[0] == '-');
+    };
+    int underlined = 0;
+    for (const auto* lines : {&browsers::smena::help_lines(), &browsers::arhiva::help_lines()}) {
+        for (std::size_t i = 1; i < lines->size(); ++i) {
+            const std::string& l = (*lines)[i];
+            if (!rule(l))
+                continue;
+            // A rule above its heading (the archive help's headings stand between two).
+            const std::string& above = (*lines)[i - 1].empty() ? (*lines)[i + 1] : (*lines)[i - 1];
+            const std::size_t at = l.find_first_not_of(' ');
+            if (above.find(" = ") != std::string::npos) {   // a formula: under its result
+                const std::string result = rt::ALLTRIM(above.substr(above.rfind("= ") + 1));
+                EXPECT_EQ(rt::LEN(above.substr(0, at)) + rt::LEN(rt::ALLTRIM(l)), rt::LEN(above)) << above;
+                EXPECT_EQ(rt::LEN(rt::ALLTRIM(l)), rt::LEN(result)) << above;
+            } else {
+                EXPECT_EQ(rt::LEN(l), rt::LEN(above)) << above;
+            }
+            ++underlined;
+        }
+    }
+    // Three in the shift help; two headings between two rules and two formulas in the
+    // archive help.
+    EXPECT_EQ(underlined, 3 + 4 + 2);
 }
 
 } // namespace
