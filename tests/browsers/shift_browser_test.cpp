@@ -216,6 +216,42 @@ TEST_F(ShiftBrowser, CardViewsEveryTicketAndEditsAllButStartAndEnd)
     EXPECT_TRUE(help);
 }
 
+// The card's rows by kind: 13 common rows and the kind's section, the toolbar two rows
+// below the last card row and the status line 3.2 rows below the toolbar.
+TEST_F(ShiftBrowser, CardLayoutFollowsTheTicketKind)
+{
+    struct Case {
+        long row;           // in the view: S, P, Z, then B with its kind blanked
+        std::size_t gets;
+        double toolbar;
+        double status;
+    };
+    const Case cases[] = {{2, 22, 24, 27.2}, {7, 21, 23, 26.2}, {6, 20, 22, 25.2}, {1, 13, 15, 18.2}};
+    in_browser(2, [this, &cases](gui::Dialog& d) {
+        for (const Case& c : cases) {
+            script().on_dialog(kCard, [&c](gui::Dialog& card) {
+                std::size_t gets = 0;
+                for (const gui::Element& e : *card.state().list) {
+                    gets += e.kind == gui::DCGET;
+                    if (e.kind == gui::DCTOOLBAR) {
+                        EXPECT_DOUBLE_EQ(e.row, c.toolbar) << c.row;
+                    }
+                    if (e.kind == gui::DCMESSAGEBOX) {
+                        EXPECT_DOUBLE_EQ(e.row, c.status) << c.row;
+                    }
+                }
+                EXPECT_EQ(gets, c.gets) << c.row;
+                EXPECT_EQ(card.state().options.focus, "EXIT");
+                card.press("EXIT");
+            });
+            d.row(c.row);
+            if (c.gets == 13)
+                rt::FIELDPUT("ZNAK_", std::string(" "));
+            d.press("VIDI");
+        }
+    });
+}
+
 TEST_F(ShiftBrowser, MissingOrHeldWorkingListShowsNoWindow)
 {
     {
