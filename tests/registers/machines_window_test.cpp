@@ -10,6 +10,7 @@
 #include "app/process.h"
 #include "app/ticket_tables.h"
 #include "platform/gui/keys.h"
+#include "registers/held_elsewhere.h"
 #include "registers/machines/machines_help.h"
 #include "registers/machines/machines_lists.h"
 #include "registers/machines/machines_open.h"
@@ -219,13 +220,8 @@ TEST_F(MachinesWindow, DeleteOneAndDeleteAll)
     script().answer_yes("");
     {
         in_window([&](gui::Dialog& d) {
-            rt::AreaKeeper keep;
-            rt::UseOptions shared;
-            shared.alias = "DRUGI";
-            ASSERT_TRUE(rt::USE("MASHINE", shared));
+            const registers_test::HeldElsewhere held("MASHINE");
             d.key(gui::K_ALT_DEL);
-            rt::SELECT("DRUGI");
-            rt::DBCLOSEAREA();
             EXPECT_FALSE(d.closed());
             EXPECT_EQ(d.row_count(), 1);
         });

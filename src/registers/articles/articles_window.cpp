@@ -9,6 +9,7 @@
 #include "registers/articles/articles_lists.h"
 #include "registers/articles/articles_ops.h"
 #include "registers/articles/articles_table.h"
+#include "registers/frame/picker_window.h"
 #include "registers/frame/window_kit.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -16,11 +17,6 @@
 namespace registers::artikli {
 
 namespace {
-
-struct ArticlesWindow {
-    frame::WindowFrame w;
-    bool izlaz = false;
-};
 
 std::string field_text(const char* field) { return rt::as_text(rt::FIELDGET("SIFARNIK1", field)); }
 
@@ -42,7 +38,7 @@ void columns(frame::WindowFrame& w)
 
 // The result once the dialog has closed: the row the window stood on; picked only when
 // a choose action closed it on a row that exists.
-ArticlePick result_of(const ArticlesWindow& win)
+ArticlePick result_of(const frame::PickerWindow& win)
 {
     ArticlePick pick;
     if (!rt::USED("SIFARNIK1"))
@@ -61,7 +57,7 @@ ArticlePick result_of(const ArticlesWindow& win)
 
 std::optional<ArticlePick> ARTIKLI___BROWSER(bool /*registar*/)
 {
-    ArticlesWindow win;
+    frame::PickerWindow win;
     frame::WindowFrame& w = win.w;
     frame::begin(w);
     if (!START_DBF_NTX_SIFARNIKA()) {
@@ -72,10 +68,7 @@ std::optional<ArticlePick> ARTIKLI___BROWSER(bool /*registar*/)
     rt::DBGOTOP();
 
     const auto admin = [] { return app::proc().program.admin; };
-    const auto choose = [&win] {
-        win.izlaz = true;
-        frame::close_window(win.w);
-    };
+    const gui::Action choose = win.take();
     w.HOR = 85;
     w.VER = 15;
     frame::heading(w, "LISTA ARTIKALA");

@@ -8,8 +8,7 @@
 #include "platform/osnovkax/input.h"
 #include "registers/downtime/downtime_table.h"
 #include "registers/frame/card_kit.h"
-#include "registers/orders/card_rows.h"
-#include "registers/orders/register_rows.h"
+#include "registers/frame/row_ops.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
@@ -31,7 +30,7 @@ bool SIFRA_ZASTOJA_CONTROL(const gui::ObjectRef& oBrowse)
         osnovka::C_GRESKA("Postoji " + code);
         return false;
     }
-    if (!nalozi::APPEND_ROW({{"ZBRINV_", code}, {"ZBARCOD_", app::BARCOD(code)}}, ZASTOJI_REGISTER().unavailable)) {
+    if (!frame::APPEND_ROW({{"ZBRINV_", code}, {"ZBARCOD_", app::BARCOD(code)}}, ZASTOJI_REGISTER().unavailable)) {
         rt::DBGOTO(recno);
         return false;
     }
@@ -50,12 +49,12 @@ bool DODAJ_SLOG(const gui::ObjectRef& oBrowse)
 bool IZMENI_CARD(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse)
 {
     frame::CardFrame c;
-    if (!nalozi::card_locked(c))
+    if (!frame::card_locked(c))
         return false;
-    nalozi::card_field_at(c, 1, "Šifra ili broj zastoja", "ZBRINV_", " Šifra ili broj zastoja ", "99999");
-    nalozi::card_field_at(c, 3, "Naziv ili opis zastoja", "ZNAZIV_", " Naziv ili tekstualni opis zastoja ");
-    nalozi::card_field_at(c, 5.5, "Barkod zastoja", "ZBARCOD_", " EAN-13 barkod ", "9999999999999");
-    nalozi::card_run(c, "Exit", "KARTICA ZASTOJA NA RADNOJ MAŠINI", xgetlist, oBrowse);
+    frame::card_field_at(c, 1, "Šifra ili broj zastoja", "ZBRINV_", " Šifra ili broj zastoja ", "99999");
+    frame::card_field_at(c, 3, "Naziv ili opis zastoja", "ZNAZIV_", " Naziv ili tekstualni opis zastoja ");
+    frame::card_field_at(c, 5.5, "Barkod zastoja", "ZBARCOD_", " EAN-13 barkod ", "9999999999999");
+    frame::card_run(c, "Exit", "KARTICA ZASTOJA NA RADNOJ MAŠINI", xgetlist, oBrowse);
     return true;
 }
 

@@ -7,20 +7,14 @@
 #include "registers/downtime/downtime_open.h"
 #include "registers/downtime/downtime_table.h"
 #include "registers/frame/row_ops.h"
-#include "registers/orders/register_rows.h"
-#include "registers/orders/ticket_count.h"
+#include "registers/frame/ticket_count.h"
 #include "runtime/workarea.h"
 
 namespace registers::zastoji {
 
 bool BRISI_SLOG(const gui::ObjectRef& oBrowse)
 {
-    const frame::Register& reg = ZASTOJI_REGISTER();
-    const std::string code = rt::as_text(rt::FIELDGET(reg.code_field));
-    const std::string name = rt::as_text(rt::FIELDGET(reg.name_field));
-    return nalozi::DELETE_ASKED(
-        code + " " + name, [&](std::uint32_t recno) { frame::DELETE_CHECKED(reg, recno, code, name); },
-        START_DBF_NTX_SIFARNIKA, oBrowse);
+    return frame::BRISI_SLOG(ZASTOJI_REGISTER(), oBrowse, START_DBF_NTX_SIFARNIKA, frame::AfterDelete::FirstRow);
 }
 
 bool NADJI_NAZIV(const gui::ObjectRef& oBrowse) { return frame::NADJI(ZASTOJI_REGISTER().by_name, oBrowse); }
@@ -50,7 +44,7 @@ void VIDI_HELP()
 
 bool ZUVA_BROJAC()
 {
-    return nalozi::COUNT_TICKETS([] { return rt::as_text(rt::FIELDGET("ZBRINV_")); }, {"MAT_ID_"});
+    return frame::COUNT_TICKETS([] { return rt::as_text(rt::FIELDGET("ZBRINV_")); }, {"MAT_ID_"});
 }
 
 } // namespace registers::zastoji

@@ -3,6 +3,7 @@
 
 #include "app/process.h"
 #include "platform/gui/keys.h"
+#include "platform/osnovka/messages.h"
 #include "platform/osnovka/window.h"
 #include "runtime/workarea.h"
 
@@ -13,21 +14,28 @@ namespace {
 constexpr gui::Color kCardColor = gui::rgb(100, 30, 50);
 
 gui::Font caption_font() { return osnovka::FONT_CODEPAGE(11, "Archivo Narrow", 238, false); }
-gui::Font field_font() { return osnovka::FONT_CODEPAGE(11, "Consolas", 238, true); }
 gui::Font button_font() { return osnovka::FONT_CODEPAGE(12, "Archivo Narrow", 238, true); }
 
-void caption(CardFrame& c, const std::string& text, const std::string& tooltip)
+gui::Element& label(CardFrame& c, const std::string& text, double col)
 {
     gui::Element& e = gui::DC_GETTEMPLATE(c.GetList, gui::DCSAYGET);
     e.caption = text;
     e.row = c.row;
-    e.col = 1;
+    e.col = col;
     e.font = caption_font();
-    e.tooltip = tooltip;
-    e.pointer = app::proc().program.style.base.oCUR;
+    return e;
 }
 
 } // namespace
+
+gui::Font card_field_font() { return osnovka::FONT_CODEPAGE(11, "Consolas", 238, true); }
+
+void card_label(CardFrame& c, const std::string& caption, double col, const std::string& tooltip)
+{
+    gui::Element& e = label(c, caption, col);
+    e.tooltip = tooltip;
+    e.pointer = app::proc().program.style.base.oCUR;
+}
 
 void card_begin(CardFrame& c)
 {
@@ -42,34 +50,49 @@ void card_field(CardFrame& c, const std::string& text, const std::string& field,
                 const std::string& picture)
 {
     c.row += c.row == 0 ? 1 : 1.5;
-    caption(c, text, tooltip);
+    card_label(c, text, 1, tooltip);
     c.row += 1;
     gui::Element& e = gui::DC_GETTEMPLATE(c.GetList, gui::DCGET);
     e.id = gui::DC_GETIDDEFAULT(field);
     e.row = c.row;
     e.col = 1;
     e.width = 50;
-    e.font = field_font();
+    e.font = card_field_font();
     e.colors = gui::ColorPair{kCardColor, gui::kNoColor};
     e.pointer = app::proc().program.style.base.aCUR;
     e.link = gui::DC_GETANCHORCB(c.alias, field);
     e.picture = picture;
 }
 
-void card_exit(CardFrame& c, const std::string& text)
+gui::Element& card_field_at(CardFrame& c, double row, const std::string& caption, const std::string& field,
+                            const std::string& tooltip, const std::string& picture)
 {
-    c.row += 2;
-    caption(c, " ", "");
+    // card_field moves 1 row down before the first caption and 1.5 before the others.
+    c.row = row <= 1 ? 0 : row - 1.5;
+    card_field(c, caption, field, tooltip, picture);
+    return gui::DC_GETLISTSET(c.GetList);
+}
+
+gui::Element& card_button(CardFrame& c, const std::string& caption, double col, double width)
+{
     gui::Element& e = gui::DC_GETTEMPLATE(c.GetList, gui::DCPUSHBUTTONXP);
-    e.caption = text;
+    e.caption = caption;
     e.row = c.row;
-    e.col = 43;
-    e.width = 8;
+    e.col = col;
+    e.width = width;
     e.height = 3;
     e.font = button_font();
     e.colors = gui::ColorPair{gui::rgb(255, 255, 255), kCardColor};   // the predefined colour 0: white
     e.highlight = gui::ColorPair{1, 7};
     e.pointer = app::proc().program.style.base.aCUR;
+    return e;
+}
+
+void card_exit(CardFrame& c, const std::string& text)
+{
+    c.row += 2;
+    label(c, " ", 1);
+    gui::Element& e = card_button(c, text, 43, 8);
     e.key = gui::K_ESC;
     e.action = [&c] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, c.GetList); };
 }
@@ -85,6 +108,26 @@ void RUN_CARD(CardFrame& c, const std::string& title, gui::GetList& xgetlist, co
     gui::BROWSE_REFRESHALL(oBrowse);
     gui::CLEAR_TYPEAHEAD();
     rt::SELECT(c.area);
+}
+
+bool card_locked(CardFrame& c)
+{
+    card_begin(c);
+    if (rt::EOF_())
+        return false;
+    if (!rt::RLOCK()) {
+        osnovka::S_NET();
+        return false;
+    }
+    return true;
+}
+
+void card_run(CardFrame& c, const std::string& exit_caption, const std::string& title, gui::GetList& xgetlist,
+              const gui::ObjectRef& oBrowse)
+{
+    card_exit(c, exit_caption);
+    RUN_CARD(c, title, xgetlist, oBrowse);
+    rt::DBUNLOCK();
 }
 
 } // namespace registers::frame

@@ -1,6 +1,7 @@
 #pragma once
 // The register cards: captions over edit fields bound to the current row, on one row
-// grid, and a closing button; the card's own fonts, colours and pointers.
+// grid, push buttons and the closing button; the card's own fonts, colours and pointers,
+// and the record lock a card of a shared register holds while it is open.
 #include <string>
 
 #include "platform/gui/dialog.h"
@@ -25,12 +26,37 @@ void card_begin(CardFrame& c);
 void card_field(CardFrame& c, const std::string& caption, const std::string& field, const std::string& tooltip,
                 const std::string& picture = "");
 
-// Two rows below the last field: an empty caption and the closing button at column 43,
-// 8 x 3, Esc as its key.
+// card_field with the caption at `row` (the field one row below); returns the field's
+// element.
+gui::Element& card_field_at(CardFrame& c, double row, const std::string& caption, const std::string& field,
+                            const std::string& tooltip, const std::string& picture = "");
+
+// The edit fields' font: Consolas 11 bold, code page 238.
+gui::Font card_field_font();
+
+// A label at (c.row, col) in the caption font with the pointer oCUR and the tooltip.
+void card_label(CardFrame& c, const std::string& caption, double col, const std::string& tooltip);
+
+// A push button at (c.row, col), width x 3, in the card's button font, white on the
+// card's colour, highlight palette 1 and 7, pointer aCUR; returns it (set its action).
+gui::Element& card_button(CardFrame& c, const std::string& caption, double col, double width);
+
+// Two rows below the last field: a one-blank caption (no pointer of its own: the pack's
+// default) and the closing button at column 43, 8 x 3, Esc as its key.
 void card_exit(CardFrame& c, const std::string& caption);
 
 // Runs the card titled `title`, then empties its list, refreshes the register window
 // (its list and view), drops waiting keystrokes and selects the caller's area again.
 void RUN_CARD(CardFrame& c, const std::string& title, gui::GetList& xgetlist, const gui::ObjectRef& oBrowse);
+
+// The card of a shared register: card_begin, then the lock of the current record, tried
+// once. false when there is no current row (nothing to edit: no card) or after the notice
+// without a description when the lock is refused.
+bool card_locked(CardFrame& c);
+
+// The closing button (card_exit), the card run (RUN_CARD) and the lock card_locked took
+// released.
+void card_run(CardFrame& c, const std::string& exit_caption, const std::string& title, gui::GetList& xgetlist,
+              const gui::ObjectRef& oBrowse);
 
 } // namespace registers::frame

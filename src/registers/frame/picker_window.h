@@ -1,11 +1,11 @@
 #pragma once
-// The window of the work-order and worker pickers: its frame and whether a row was taken.
+// The window of a register picker: its frame and whether a row was taken.
 #include "registers/frame/window_kit.h"
 
-namespace registers::nalozi {
+namespace registers::frame {
 
 struct PickerWindow {
-    frame::WindowFrame w;
+    WindowFrame w;
     bool izlaz = false;   // a row was taken (PREUZMI or a chosen row)
 
     // PREUZMI and the view's choose: taken, the window closes.
@@ -13,7 +13,7 @@ struct PickerWindow {
     {
         return [this] {
             izlaz = true;
-            frame::close_window(w);
+            close_window(w);
         };
     }
     // EXIT: nothing taken, the window closes.
@@ -21,9 +21,9 @@ struct PickerWindow {
     {
         return [this] {
             izlaz = false;
-            frame::close_window(w);
+            close_window(w);
         };
     }
 };
 
-} // namespace registers::nalozi
+} // namespace registers::frame

@@ -7,7 +7,6 @@
 #include "registers/machines/machines_ops.h"
 #include "registers/orders/orders_demo.h"
 #include "registers/orders/orders_table.h"
-#include "registers/workers/workers_demo.h"
 #include "registers/workers/workers_table.h"
 
 namespace registers::frame {
@@ -35,8 +34,7 @@ std::vector<Register> REGISTERS()
         artikli::REGISTAR(),
         demo_entry("ZASTOJI.DBF", "ZASTOJA", zastoji::ZASTOJI_STRUCTURE, zastoji::ZASTOJI_DBF,
                    zastoji::DEMO_LISTA_ZASTOJA),
-        demo_entry("RADNICI.DBF", "RADNIKA", radnici::RADNICI_STRUCTURE, radnici::RADNICI_DBF,
-                   radnici::DEMO_LISTA_RADNIKA),
+        radnici::RADNICI_REGISTER(),
         demo_entry("NALOZI.DBF", "NALOGA", nalozi::NALOZI_STRUCTURE, nalozi::NALOZI_DBF,
                    nalozi::DEMO_LISTA_NALOGA),
         masine::MASHINE_REGISTER(),

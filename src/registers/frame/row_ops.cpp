@@ -9,19 +9,28 @@
 
 namespace registers::frame {
 
-bool DODAJ_SLOG(const Register& reg, const gui::ObjectRef& oBrowse)
+bool APPEND_ROW(const std::vector<std::pair<std::string, rt::Value>>& fields, const std::string& notice)
 {
-    app::APPEND_BLANK();
-    rt::FIELDPUT(reg.code_field, reg.new_code);
-    rt::FIELDPUT(reg.name_field, reg.new_name);
+    if (!rt::DBAPPEND()) {
+        osnovka::S_NET(notice);
+        return false;
+    }
+    for (const auto& [field, value] : fields)
+        rt::FIELDPUT(field, value);
     rt::DBCOMMIT();
     rt::DBUNLOCK();
-    gui::BROWSE_REFRESHALL(oBrowse);
-    gui::CLEAR_TYPEAHEAD();
     return true;
 }
 
-bool DELETE_CHECKED(const Register& reg, std::uint32_t recno, const std::string& code, const std::string& name)
+bool DODAJ_SLOG(const Register& reg, const gui::ObjectRef& oBrowse)
+{
+    const bool added = APPEND_ROW({{reg.code_field, reg.new_code}, {reg.name_field, reg.new_name}}, reg.unavailable);
+    gui::BROWSE_REFRESHALL(oBrowse);
+    gui::CLEAR_TYPEAHEAD();
+    return added;
+}
+
+bool DELETE_CHECKED(const Register& reg, std::uint32_t recno, const rt::Value& code, const rt::Value& name)
 {
     rt::AreaKeeper keep;
     rt::UseOptions mmm;
@@ -33,9 +42,12 @@ bool DELETE_CHECKED(const Register& reg, std::uint32_t recno, const std::string&
         ~Close() { rt::DBCLOSEAREA(); }
     } close;
     rt::DBGOTO(recno);
-    if (rt::EOF_() || rt::as_text(rt::FIELDGET(reg.code_field)) != code
-        || rt::as_text(rt::FIELDGET(reg.name_field)) != name) {
-        osnovka::C__GRESKA("Stavka se u međuvremenu promenila:;" + code + " " + name + ";NIJE OBRISANA", "BRIŠI");
+    // The row may have moved (another program packed the table meanwhile): only the row
+    // that was asked about is removed.
+    if (rt::EOF_() || rt::FIELDGET(reg.code_field) != code || rt::FIELDGET(reg.name_field) != name) {
+        osnovka::C__GRESKA("Stavka se u međuvremenu promenila:;" + osnovka::VAR2CHAR(code) + " "
+                               + osnovka::VAR2CHAR(name) + ";NIJE OBRISANA",
+                           "BRIŠI");
         return false;
     }
     rt::DBDELETE();
@@ -47,14 +59,17 @@ bool DELETE_CHECKED(const Register& reg, std::uint32_t recno, const std::string&
     return true;
 }
 
-bool BRISI_SLOG(const Register& reg, const gui::ObjectRef& oBrowse, const std::function<bool()>& reopen)
+bool BRISI_SLOG(const Register& reg, const gui::ObjectRef& oBrowse, const std::function<bool()>& reopen,
+                AfterDelete after)
 {
+    const int radno = rt::SELECT();
     if (rt::EOF_())
-        return true;
+        return true;   // no row shown: nothing to delete
     const std::uint32_t recno = rt::RECNO();
-    const std::string code = rt::as_text(rt::FIELDGET(reg.code_field));
-    const std::string name = rt::as_text(rt::FIELDGET(reg.name_field));
-    if (!osnovka::C__NEDA("Briši stavku iz liste:;" + code + " " + name + ";", "BRIŠI")) {
+    const rt::Value code = rt::FIELDGET(reg.code_field);
+    const rt::Value name = rt::FIELDGET(reg.name_field);
+    if (!osnovka::C__NEDA("Briši stavku iz liste:;" + osnovka::VAR2CHAR(code) + " " + osnovka::VAR2CHAR(name) + ";",
+                          "BRIŠI")) {
         gui::CLEAR_TYPEAHEAD();
         return true;
     }
@@ -62,9 +77,40 @@ bool BRISI_SLOG(const Register& reg, const gui::ObjectRef& oBrowse, const std::f
     DELETE_CHECKED(reg, recno, code, name);
     if (!reopen())
         return false;
-    rt::DBGOTO(recno);
+    if (after == AfterDelete::SameRecord)
+        rt::DBGOTO(recno);
+    else
+        rt::DBGOTOP();
     gui::BROWSE_REFRESHALL(oBrowse);
     gui::CLEAR_TYPEAHEAD();
+    rt::SELECT(radno);
+    return true;
+}
+
+std::optional<bool> DELETE_ALL(const std::string& question, const std::string& table,
+                               const std::function<bool()>& reopen, const gui::ObjectRef& oBrowse,
+                               const std::string& refused)
+{
+    const int radno = rt::SELECT();
+    if (!osnovka::C__NEDA(question))
+        return std::nullopt;
+    rt::DBCLOSEALL();
+    rt::UseOptions alone;
+    alone.alias = table;
+    alone.shared = false;
+    if (rt::USE(table, alone)) {
+        if (!rt::ZAP())
+            osnovka::C__GRESKA("Lista nije obrisana:;" + rt::last_error(), question);
+    } else if (!refused.empty()) {
+        osnovka::S_NET(refused);
+    }
+    rt::DBCLOSEALL();
+    if (!reopen())
+        return false;
+    gui::BROWSE_REFRESHALL(oBrowse);
+    gui::CLEAR_TYPEAHEAD();
+    if (!rt::ALIAS(radno).empty())
+        rt::SELECT(radno);
     return true;
 }
 

@@ -1,11 +1,12 @@
-#include "registers/orders/ticket_count.h"
+// The ticket counter of the register windows (F5).
+#include "registers/frame/ticket_count.h"
 
 #include "app/table_open.h"
 #include "platform/osnovka/progress.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::nalozi {
+namespace registers::frame {
 
 bool COUNT_TICKETS(const std::function<std::string()>& key, const std::vector<std::string>& ticket_fields)
 {
@@ -41,4 +42,4 @@ bool COUNT_TICKETS(const std::function<std::string()>& key, const std::vector<st
     return true;
 }
 
-} // namespace registers::nalozi
+} // namespace registers::frame

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace registers::nalozi {
+namespace registers::frame {
 
 // For each row of the current work area (its order and filter), the records of
 // KUPON1.DBF (every kind, deleted ones too) in which any of `ticket_fields`, trimmed,
@@ -16,4 +16,4 @@ namespace registers::nalozi {
 // first row and current again.
 bool COUNT_TICKETS(const std::function<std::string()>& key, const std::vector<std::string>& ticket_fields);
 
-} // namespace registers::nalozi
+} // namespace registers::frame

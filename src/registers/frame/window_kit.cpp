@@ -201,13 +201,15 @@ void status_line(WindowFrame& w, double row)
     e.colors = gui::ColorPair{12, gui::kNoColor};
 }
 
-void run_window(WindowFrame& w, gui::Dyn<std::string> title)
+DialogFonts helv_fonts() { return {gui::Font("8.Helv"), gui::Font("8.Helv Bold")}; }
+
+void run_window(WindowFrame& w, gui::Dyn<std::string> title, const DialogFonts& fonts)
 {
     hot_key(w, gui::K_ESC, [&w] { close_window(w); });
     gui::DialogOptions options;
     options.title = std::move(title);
-    options.font = gui::Font("8.Helv");
-    options.label_font = gui::Font("8.Helv Bold");
+    options.font = fonts.font;
+    options.label_font = fonts.label_font;
     options.background = gui::rgb(255, 225, 121);   // co18
     options.focus = "oBrowse";
     options.on_created = [] { osnovka::SETAPPWINDOW(gui::current_window()); };

@@ -84,10 +84,18 @@ void barcode_key(WindowFrame& w, std::function<std::string()> code, const std::s
 // The status line "oMsgBox" at (row, 2), HOR x 2, font of4, palette colour 12.
 void status_line(WindowFrame& w, double row);
 
-// Runs the dialog: title (a lambda is evaluated at every refresh), fonts "8.Helv", the
-// window colour co18 (255, 225, 121), the view first in focus, the window made the
-// application's window; Esc closes it as the reader does. Empties GetList afterwards.
-void run_window(WindowFrame& w, gui::Dyn<std::string> title);
+// The dialog's two fonts (GetOptions entries 7 and 8); empty: the pack's own.
+struct DialogFonts {
+    gui::Font font{};
+    gui::Font label_font{};
+};
+// "8.Helv" and "8.Helv Bold", which most register windows name.
+DialogFonts helv_fonts();
+
+// Runs the dialog: title (a lambda is evaluated at every refresh), the fonts the window
+// names, the window colour co18 (255, 225, 121), the view first in focus, the window made
+// the application's window; Esc closes it as the reader does. Empties GetList afterwards.
+void run_window(WindowFrame& w, gui::Dyn<std::string> title, const DialogFonts& fonts = helv_fonts());
 
 // The record count of the window's title: the records of the work area `alias` (deleted
 // and filtered ones included), "0" when it is not open.

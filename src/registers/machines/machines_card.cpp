@@ -6,7 +6,6 @@
 #include "platform/osnovka/window.h"
 #include "registers/frame/card_kit.h"
 #include "registers/machines/machines_crew.h"
-#include "registers/orders/card_rows.h"
 #include "registers/workers/workers_picker.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -18,22 +17,6 @@ namespace {
 using rt::as_text;
 using rt::FIELDGET;
 
-constexpr gui::Color kCardColor = gui::rgb(100, 30, 50);   // co0 of the card
-
-gui::Font label_font() { return osnovka::FONT_CODEPAGE(11, "Archivo Narrow", 238, false); }   // of2
-gui::Font field_font() { return osnovka::FONT_CODEPAGE(11, "Consolas", 238, true); }          // of21
-
-void crew_label(frame::CardFrame& c, const std::string& caption, double col, const std::string& tooltip)
-{
-    gui::Element& e = gui::DC_GETTEMPLATE(c.GetList, gui::DCSAYGET);
-    e.caption = caption;
-    e.row = c.row;
-    e.col = col;
-    e.font = label_font();
-    e.tooltip = tooltip;
-    e.pointer = app::proc().program.style.base.oCUR;
-}
-
 gui::Element& crew_field(frame::CardFrame& c, const std::string& field, double col, double width)
 {
     gui::Element& e = gui::DC_GETTEMPLATE(c.GetList, gui::DCGET);
@@ -41,7 +24,7 @@ gui::Element& crew_field(frame::CardFrame& c, const std::string& field, double c
     e.row = c.row;
     e.col = col;
     e.width = width;
-    e.font = field_font();
+    e.font = frame::card_field_font();
     e.pointer = app::proc().program.style.base.aCUR;
     e.link = gui::DC_GETANCHORCB(c.alias, field);
     return e;
@@ -51,10 +34,10 @@ gui::Element& crew_field(frame::CardFrame& c, const std::string& field, double c
 void crew_block(frame::CardFrame& c)
 {
     c.row = 14.5;
-    crew_label(c, "RUKOVAOCI MAŠINOM", 1, "Prezime i ime zaposlenog ");
-    crew_label(c, "Barkod", 32, " Barkod zaposlenog ");
-    crew_label(c, "Oznaka", 39, " R=Rukovaoc mašinom, S=Šef smene ");
-    crew_label(c, "Grupa", 46, " Grupa zaposlenih: A,B,C,D, koja predstavlja smenu ");
+    frame::card_label(c, "RUKOVAOCI MAŠINOM", 1, "Prezime i ime zaposlenog ");
+    frame::card_label(c, "Barkod", 32, " Barkod zaposlenog ");
+    frame::card_label(c, "Oznaka", 39, " R=Rukovaoc mašinom, S=Šef smene ");
+    frame::card_label(c, "Grupa", 46, " Grupa zaposlenih: A,B,C,D, koja predstavlja smenu ");
     for (int n = 1; n <= 8; ++n) {
         c.row += 1;
         const app::CrewSlotFields f = app::crew_slot_fields(n);
@@ -102,36 +85,28 @@ const char* const kSlotGroup[8] = {"A", "A", "B", "B", "C", "C", "D", "D"};
 bool IZMENI(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse)
 {
     frame::CardFrame c;
-    if (!nalozi::card_locked(c))
+    if (!frame::card_locked(c))
         return false;
-    nalozi::card_field_at(c, 1, "Redni broj", "REBROJ_", " Redni broj mašine (obavezan) ", "9");
-    nalozi::card_field_at(c, 3, "NAZIV MAŠINE", "MNAZIV_", " Interni Naziv mašine ");
-    nalozi::card_field_at(c, 5.5, "Oznaka mašine", "OZNAKA_", " Interna oznaka mašine ispisana na mašini ");
-    nalozi::card_field_at(c, 7.5, "Inventarski broj - šifra mašine", "MBRINV_",
+    frame::card_field_at(c, 1, "Redni broj", "REBROJ_", " Redni broj mašine (obavezan) ", "9");
+    frame::card_field_at(c, 3, "NAZIV MAŠINE", "MNAZIV_", " Interni Naziv mašine ");
+    frame::card_field_at(c, 5.5, "Oznaka mašine", "OZNAKA_", " Interna oznaka mašine ispisana na mašini ");
+    frame::card_field_at(c, 7.5, "Inventarski broj - šifra mašine", "MBRINV_",
                           "Inventarski broj u knjizi osnovnih sredstava ispisan na mašini ", "99999");
-    nalozi::card_field_at(c, 9.5, "Barkod mašine", "MBARCOD_", " Barkod EAN-13 ispisan na mašini ", "9999999999999");
-    nalozi::card_field_at(c, 11.5, "UUID mašine", "UUID_", " Jedinstveni-unikatni broj mašine ").read_only = true;
+    frame::card_field_at(c, 9.5, "Barkod mašine", "MBARCOD_", " Barkod EAN-13 ispisan na mašini ", "9999999999999");
+    frame::card_field_at(c, 11.5, "UUID mašine", "UUID_", " Jedinstveni-unikatni broj mašine ").read_only = true;
     crew_block(c);
     c.row = 24.5;
-    crew_label(c, "TRENUTNO U RADU", 1, "");
-    nalozi::card_field_at(c, 25.5, "Proizvodni radni nalog - Oznaka", "NALOGO_",
+    frame::card_label(c, "TRENUTNO U RADU", 1, "");
+    frame::card_field_at(c, 25.5, "Proizvodni radni nalog - Oznaka", "NALOGO_",
                           " Interna Oznaka ili naziv proizvodnog radnog naloga ");
-    nalozi::card_field_at(c, 27.5, "Proizvodni radni nalog - Barcod", "NALOGB_",
+    frame::card_field_at(c, 27.5, "Proizvodni radni nalog - Barcod", "NALOGB_",
                           " Interni Barcod EAN-13 proizvodnog radnog naloga ", "9999999999999");
-    c.row = 28.5;
-    gui::Element& crew = gui::DC_GETTEMPLATE(c.GetList, gui::DCPUSHBUTTONXP);
-    crew.caption = "RUKOVAOCI;MAŠINOM";
-    crew.row = 30.5;
-    crew.col = 43 - 16;
-    crew.width = 16;
-    crew.height = 3;
-    crew.font = osnovka::FONT_CODEPAGE(12, "Archivo Narrow", 238, true);
-    crew.colors = gui::ColorPair{gui::rgb(255, 255, 255), kCardColor};
-    crew.highlight = gui::ColorPair{1, 7};
-    crew.pointer = app::proc().program.style.base.aCUR;
+    c.row = 30.5;
+    gui::Element& crew = frame::card_button(c, "RUKOVAOCI;MAŠINOM", 43 - 16, 16);
+    c.row = 28.5;   // card_exit puts its row two below the last field
     crew.tooltip = " Preuzmi radnike iz Liste radnika na proizvodnim mašinama ";
     crew.action = [&c] { RADNICI_U_MASINU(c.GetList); };
-    nalozi::card_run(c, "Exit", "KARTICA RADNE MAŠINE", xgetlist, oBrowse);
+    frame::card_run(c, "Exit", "KARTICA RADNE MAŠINE", xgetlist, oBrowse);
     return true;
 }
 

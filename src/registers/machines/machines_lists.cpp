@@ -2,11 +2,10 @@
 
 #include "app/crew_slots.h"
 #include "app/process.h"
-#include "app/table_open.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovkax/textwindow.h"
-#include "registers/orders/engine_list.h"
-#include "registers/orders/ticket_count.h"
+#include "registers/frame/printed_list.h"
+#include "registers/frame/ticket_count.h"
 #include "reports/etxtfile2fastreport.h"
 #include "runtime/files.h"
 #include "runtime/printer.h"
@@ -41,17 +40,8 @@ void MASINE_IZ_OS()
 
 bool FR_LISTA()
 {
-    rt::AreaKeeper keep;
     // A missing template is named by its full path.
-    if (!nalozi::ENGINE_FILES_PRESENT("oMASINE.FR3"))
-        return false;
-    if (!app::USE_OR_NOTICE("MASHINE", "REG", true, "LISTA MAŠINA"))
-        return false;
-    rt::DBGOTOP();
-    nalozi::SHOW_ENGINE_LIST("oMASINE.FR3", {"REG"});
-    rt::SELECT("REG");
-    rt::DBCLOSEAREA();
-    return true;
+    return frame::SHOW_TABLE_LIST("oMASINE.FR3", "MASHINE", "LISTA MAŠINA", "");
 }
 
 void MASINE_PRINT_LIST(int /*nn*/)
@@ -116,7 +106,7 @@ std::string MASINE_PRINT_LIST1(int /*nn*/)
 
 bool ZUVA_BROJAC()
 {
-    return nalozi::COUNT_TICKETS([] { return field("OZNAKA_"); }, {"MAS_ID_"});
+    return frame::COUNT_TICKETS([] { return field("OZNAKA_"); }, {"MAS_ID_"});
 }
 
 } // namespace registers::masine

@@ -5,7 +5,6 @@
 #include "registers/machines/machines_demo.h"
 #include "registers/machines/machines_open.h"
 #include "registers/machines/machines_table.h"
-#include "registers/orders/register_rows.h"
 #include "runtime/workarea.h"
 
 namespace registers::masine {
@@ -38,40 +37,13 @@ bool DODAJ_SLOG(const gui::ObjectRef& oBrowse) { return frame::DODAJ_SLOG(MASHIN
 
 bool BRISI_SLOG(const gui::ObjectRef& oBrowse)
 {
-    // The row is found again by its record number and removed only while it is still
-    // the machine asked about.
-    const frame::Register& reg = MASHINE_REGISTER();
-    const std::string code = rt::as_text(rt::FIELDGET(reg.code_field));
-    const std::string name = rt::as_text(rt::FIELDGET(reg.name_field));
-    return nalozi::DELETE_ASKED(
-        code + " " + name, [&](std::uint32_t recno) { frame::DELETE_CHECKED(reg, recno, code, name); },
-        START_DBF_NTX_SIFARNIKA, oBrowse);
+    return frame::BRISI_SLOG(MASHINE_REGISTER(), oBrowse, START_DBF_NTX_SIFARNIKA, frame::AfterDelete::FirstRow);
 }
 
 std::optional<bool> BRISI_SVE(const gui::ObjectRef& oBrowse)
 {
-    if (!osnovka::C__NEDA("BRISANJE SVIH MAŠINA SA SPISKA"))
-        return std::nullopt;
-    if (rt::SELECT("SIFARNIK1"))
-        rt::DBCLOSEAREA();
-    {
-        rt::AreaKeeper keep;
-        rt::UseOptions alone;
-        alone.alias = "MASHINE";
-        alone.shared = false;
-        if (!rt::USE("MASHINE", alone)) {
-            osnovka::S_NET("LISTA RADNIH MAŠINA");
-        } else {
-            if (!rt::ZAP())
-                osnovka::C__GRESKA("Mašine nisu obrisane:;" + rt::last_error(), "BRISANJE SVIH MAŠINA");
-            rt::DBCLOSEAREA();
-        }
-    }
-    if (!START_DBF_NTX_SIFARNIKA())
-        return false;
-    gui::BROWSE_REFRESHALL(oBrowse);
-    gui::CLEAR_TYPEAHEAD();
-    return true;
+    return frame::DELETE_ALL("BRISANJE SVIH MAŠINA SA SPISKA", "MASHINE", START_DBF_NTX_SIFARNIKA, oBrowse,
+                             "LISTA RADNIH MAŠINA");
 }
 
 bool NADJI_NAZIV(const gui::ObjectRef& oBrowse) { return frame::NADJI(MASHINE_REGISTER().by_name, oBrowse); }

@@ -12,6 +12,7 @@ namespace registers::masine {
 const frame::Register& MASHINE_REGISTER();
 
 // A placeholder row (code blank, name ".......NEW.......") appended and current; true.
+// A refused append: the notice "LISTA RADNIH MAŠINA", nothing written, false.
 bool DODAJ_SLOG(const gui::ObjectRef& oBrowse);
 
 // After the question, the current machine removed from the table opened exclusive as
@@ -20,8 +21,8 @@ bool DODAJ_SLOG(const gui::ObjectRef& oBrowse);
 // closes then); true otherwise, also when declined or when the exclusive open was refused.
 bool BRISI_SLOG(const gui::ObjectRef& oBrowse);
 
-// After "BRISANJE SVIH MAŠINA SA SPISKA" (yes/no), the register closed, the table emptied
-// alone (exclusive) and the register opened again. nullopt when declined; false when the
+// After "BRISANJE SVIH MAŠINA SA SPISKA" (yes/no), every open table closed, the table
+// emptied alone (exclusive), every table closed again and the register opened again. nullopt when declined; false when the
 // register could not be opened again; true otherwise. A refused exclusive open deletes
 // nothing and is said with the notice "LISTA RADNIH MAŠINA".
 std::optional<bool> BRISI_SVE(const gui::ObjectRef& oBrowse);

@@ -1,6 +1,6 @@
 #include "registers/orders/orders_lists.h"
 
-#include "registers/orders/engine_list.h"
+#include "registers/frame/printed_list.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
@@ -14,7 +14,7 @@ std::string date_text(const char* field) { return rt::PADR(rt::DTOC(rt::as_date(
 
 bool FR_LISTA()
 {
-    return SHOW_TABLE_LIST("oNALOZI.FR3", "NALOZI", "LISTA NALOGA");
+    return frame::SHOW_TABLE_LIST("oNALOZI.FR3", "NALOZI", "LISTA NALOGA", "oNALOZI.FR3");
 }
 
 std::string NALOZI_PRINT_LIST(int nn)
@@ -27,7 +27,7 @@ std::string NALOZI_PRINT_LIST(int nn)
     const std::string heading = rt::PADR("RBr.", 4) + " " + rt::PADR("OZNAKA", 30) + " " + rt::PADR("BARKOD", 13) + " "
                                 + rt::PADR("PPOČETAK", 10) + " " + rt::PADR("PZAVRŠETAK", 10) + " "
                                 + rt::PADR("POČETAK", 10) + " " + rt::PADR("ZAVRŠETAK", 10);
-    return TEXT_LIST("LISTA RADNIH PROIZVODNIH NALOGA", heading, [](long n) {
+    return frame::TEXT_LIST("LISTA RADNIH PROIZVODNIH NALOGA", heading, [](long n) {
         return rt::PADR(std::to_string(n), 4) + " " + rt::PADR(rt::as_text(rt::FIELDGET("NALOGO_")), 30) + " "
                + rt::PADR(rt::as_text(rt::FIELDGET("NALOGB_")), 13) + " " + date_text("DATUMP_") + " "
                + date_text("DATUMZ_") + " " + date_text("DATUMPP_") + " " + date_text("DATUMZZ_");

@@ -4,33 +4,21 @@
 #include "registers/frame/row_ops.h"
 #include "registers/orders/orders_open.h"
 #include "registers/orders/orders_table.h"
-#include "registers/orders/register_rows.h"
-#include "registers/orders/ticket_count.h"
+#include "registers/frame/ticket_count.h"
 #include "runtime/workarea.h"
 
 namespace registers::nalozi {
 
-bool DODAJ_SLOG(const gui::ObjectRef& oBrowse)
-{
-    const frame::Register& reg = NALOZI_REGISTER();
-    APPEND_ROW({{reg.code_field, reg.new_code}, {reg.name_field, reg.new_name}}, reg.unavailable);
-    gui::BROWSE_REFRESHALL(oBrowse);
-    gui::CLEAR_TYPEAHEAD();
-    return true;
-}
+bool DODAJ_SLOG(const gui::ObjectRef& oBrowse) { return frame::DODAJ_SLOG(NALOZI_REGISTER(), oBrowse); }
 
 bool BRISI_SLOG(const gui::ObjectRef& oBrowse)
 {
-    const int radno = rt::SELECT();
-    if (!frame::BRISI_SLOG(NALOZI_REGISTER(), oBrowse, START_DBF_NTX_SIFARNIKA))
-        return false;
-    rt::SELECT(radno);
-    return true;
+    return frame::BRISI_SLOG(NALOZI_REGISTER(), oBrowse, START_DBF_NTX_SIFARNIKA);
 }
 
 std::optional<bool> BRISI_SVE(const gui::ObjectRef& oBrowse)
 {
-    return DELETE_ALL("BRISANJE SVIH NALOGA SA SPISKA", "NALOZI", START_DBF_NTX_SIFARNIKA, oBrowse);
+    return frame::DELETE_ALL("BRISANJE SVIH NALOGA SA SPISKA", "NALOZI", START_DBF_NTX_SIFARNIKA, oBrowse);
 }
 
 bool NADJI_NAZIV(const gui::ObjectRef& oBrowse) { return frame::NADJI(NALOZI_REGISTER().by_name, oBrowse); }
@@ -39,7 +27,7 @@ bool NADJI_SIFRU(const gui::ObjectRef& oBrowse) { return frame::NADJI(NALOZI_REG
 
 bool ZUVA_BROJAC()
 {
-    return COUNT_TICKETS([] { return rt::as_text(rt::FIELDGET("NALOGB_")); }, {"PRO_NAL_"});
+    return frame::COUNT_TICKETS([] { return rt::as_text(rt::FIELDGET("NALOGB_")); }, {"PRO_NAL_"});
 }
 
 void NALOZI_IZ_ERP()

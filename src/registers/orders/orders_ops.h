@@ -9,8 +9,8 @@
 namespace registers::nalozi {
 
 // Appends a row "NOVI NALOG" / "BARCOD" (other fields blank) and stays on it; the append
-// lock is released. A refused append: the notice "LISTA RADNIH NALOGA" and no row
-// written. Always true.
+// lock is released. A refused append: the notice "LISTA RADNIH NALOGA", no row written
+// and false.
 bool DODAJ_SLOG(const gui::ObjectRef& oBrowse);
 
 // Deletes the current order after the question "BRIŠI" (the frame's delete: the row is

@@ -5,7 +5,7 @@
 #include "registers/orders/orders_open.h"
 #include "registers/orders/orders_ops.h"
 #include "registers/orders/orders_window.h"
-#include "registers/orders/picker_window.h"
+#include "registers/frame/picker_window.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
@@ -13,7 +13,7 @@ namespace registers::nalozi {
 
 namespace {
 
-void build(PickerWindow& s)
+void build(frame::PickerWindow& s)
 {
     frame::WindowFrame& w = s.w;
     frame::heading(w, "LISTA RADNIH NALOGA");
@@ -35,7 +35,7 @@ void build(PickerWindow& s)
 std::vector<rt::Value> NALOZI_SIFARNIK(const std::optional<std::string>& NALOGO)
 {
     const int radno = rt::SELECT();
-    PickerWindow s;
+    frame::PickerWindow s;
     s.w.radno = radno;
     if (!START_DBF_NTX_SIFARNIKA()) {
         rt::SELECT(radno);
@@ -49,7 +49,8 @@ std::vector<rt::Value> NALOZI_SIFARNIK(const std::optional<std::string>& NALOGO)
             rt::DBGOTOP();
     }
     build(s);
-    frame::run_window(s.w, "LISTA PROIZVODNIH RADNIH NALOGA SA KOJIMA PROGRAM RADI");
+    // The picker's dialog names no fonts of its own.
+    frame::run_window(s.w, "LISTA PROIZVODNIH RADNIH NALOGA SA KOJIMA PROGRAM RADI", frame::DialogFonts{});
 
     rt::SELECT("SIFARNIK1");
     const bool row = !rt::EOF_();

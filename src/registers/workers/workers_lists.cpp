@@ -5,8 +5,8 @@
 #include "app/table_open.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/temp.h"
-#include "registers/orders/engine_list.h"
-#include "registers/orders/ticket_count.h"
+#include "registers/frame/printed_list.h"
+#include "registers/frame/ticket_count.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -80,7 +80,7 @@ bool make_pairs(Scratch& s)
 bool FR_LISTA_RADNIKA()
 {
     rt::AreaKeeper keep;
-    if (!nalozi::ENGINE_FILES_PRESENT("oRADNICI.FR3"))
+    if (!frame::ENGINE_FILES_PRESENT("oRADNICI.FR3"))
         return false;
     Scratch scratch;
     if (!app::USE_OR_NOTICE("RADNICI", "REG", true, "LISTA RADNIKA"))
@@ -89,7 +89,7 @@ bool FR_LISTA_RADNIKA()
         osnovka::C__GRESKA("Lista radnika nije napravljena:;" + rt::last_error(), "STOP");
         return false;
     }
-    nalozi::SHOW_ENGINE_LIST("oRADNICI.FR3", {"REG", "TMP"});
+    frame::SHOW_ENGINE_LIST("oRADNICI.FR3", {"REG", "TMP"});
     return true;
 }
 
@@ -102,7 +102,7 @@ std::string RADNICI_PRINT_LIST(int nn)
     }
     const std::string heading = rt::PADR("RBr.", 4) + " " + rt::PADR("ŠIFRA", 7) + "  "
                                 + rt::PADR("PREZIME I IME I RADNO MESTO", 50) + "  " + rt::PADR("BARKOD RADNIKA", 25);
-    return nalozi::TEXT_LIST("LISTA RADNIKA NA RADNIM PROIZVODNIM MAŠINAMA", heading, [](long n) {
+    return frame::TEXT_LIST("LISTA RADNIKA NA RADNIM PROIZVODNIM MAŠINAMA", heading, [](long n) {
         return rt::PADR(std::to_string(n), 4) + "  " + rt::PADR(rt::ALLTRIM(rt::STR(rt::as_number(rt::FIELDGET("RBR_")))), 7)
                + "  " + rt::PADR(text_of("RNAZIV_"), 50) + "  " + rt::PADR(text_of("RBARCOD_"), 25);
     });
@@ -110,7 +110,7 @@ std::string RADNICI_PRINT_LIST(int nn)
 
 bool ZUVA_BROJAC()
 {
-    return nalozi::COUNT_TICKETS([] { return text_of("RBARCOD_"); }, {"RAD_NIK_", "SEF_SME_"});
+    return frame::COUNT_TICKETS([] { return text_of("RBARCOD_"); }, {"RAD_NIK_", "SEF_SME_"});
 }
 
 } // namespace registers::radnici

@@ -7,8 +7,9 @@
 #include "platform/gui/dialog.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovkax/input.h"
-#include "registers/orders/register_rows.h"
+#include "registers/frame/row_ops.h"
 #include "registers/workers/workers_open.h"
+#include "registers/workers/workers_table.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
@@ -56,7 +57,7 @@ bool SIFRA_RADNIKA_CONTROL(const gui::ObjectRef& oBrowse)
         osnovka::C_GRESKA("Postoji " + digits(code));
         return false;
     }
-    if (!nalozi::APPEND_ROW({{"RBR_", code}, {"RBARCOD_", app::BARCOD(rt::STRZERO(code, 5))}}, kTable))
+    if (!frame::APPEND_ROW({{"RBR_", code}, {"RBARCOD_", app::BARCOD(rt::STRZERO(code, 5))}}, kTable))
         return false;
     gui::BROWSE_REFRESHALL(oBrowse);
     return true;
@@ -72,35 +73,12 @@ bool DODAJ_SLOG(const gui::ObjectRef& oBrowse)
 
 bool BRISI_SLOG(const gui::ObjectRef& oBrowse)
 {
-    const double code = code_of_row();
-    const std::string name = rt::as_text(rt::FIELDGET("RNAZIV_"));
-    const auto remove = [&](std::uint32_t recno) {
-        rt::UseOptions alone;
-        alone.alias = "MMM";
-        alone.shared = false;
-        if (!rt::USE("RADNICI", alone))
-            return;   // the table is open elsewhere: nothing deleted
-        rt::DBGOTO(recno);
-        // The row may have moved (another program packed the table meanwhile): only the
-        // worker that was asked about is deleted.
-        if (rt::EOF_() || code_of_row() != code || rt::as_text(rt::FIELDGET("RNAZIV_")) != name) {
-            osnovka::C__GRESKA("Stavka se u međuvremenu promenila:;" + digits(code) + " " + name + ";NIJE OBRISANA",
-                               "BRIŠI");
-        } else {
-            rt::DBDELETE();
-            if (rt::PACK())
-                osnovka::C__PORUKA("OBRISANO");
-            else
-                osnovka::C__GRESKA("Stavka nije obrisana:;" + rt::last_error(), "BRIŠI");
-        }
-        rt::DBCLOSEAREA();
-    };
-    return nalozi::DELETE_ASKED(digits(code) + " " + name, remove, START_DBF_NTX_SIFARNIKA, oBrowse);
+    return frame::BRISI_SLOG(RADNICI_REGISTER(), oBrowse, START_DBF_NTX_SIFARNIKA, frame::AfterDelete::FirstRow);
 }
 
 std::optional<bool> BRISI_SVE(const gui::ObjectRef& oBrowse)
 {
-    return nalozi::DELETE_ALL("BRISANJE SVIH RADNIKA SA SPISKA", "RADNICI", START_DBF_NTX_SIFARNIKA, oBrowse);
+    return frame::DELETE_ALL("BRISANJE SVIH RADNIKA SA SPISKA", "RADNICI", START_DBF_NTX_SIFARNIKA, oBrowse);
 }
 
 bool NADJI_NAZIV()

@@ -2,7 +2,7 @@
 
 #include "platform/osnovka/messages.h"
 #include "registers/frame/window_kit.h"
-#include "registers/orders/picker_window.h"
+#include "registers/frame/picker_window.h"
 #include "registers/workers/workers_ops.h"
 #include "registers/workers/workers_open.h"
 #include "registers/workers/workers_window.h"
@@ -13,7 +13,7 @@ namespace registers::radnici {
 
 namespace {
 
-void build(nalozi::PickerWindow& s)
+void build(frame::PickerWindow& s)
 {
     frame::WindowFrame& w = s.w;
     frame::heading(w, "LISTA RADNIKA");
@@ -43,7 +43,7 @@ std::vector<rt::Value> RADNICI___SIFARNIK(const std::string& /*oznaka*/, const s
 {
     rt::AreaKeeper keep;
     const int radno = rt::SELECT();
-    nalozi::PickerWindow s;
+    frame::PickerWindow s;
     if (!START_DBF_NTX_SIFARNIKR()) {
         rt::SELECT(radno);
         osnovka::S_NET("LISTA RADNIKA NEDOSTUPNA");

@@ -1,6 +1,7 @@
 #include "registers/workers/workers_table.h"
 
 #include "app/structure_update.h"
+#include "registers/workers/workers_demo.h"
 
 namespace registers::radnici {
 
@@ -13,6 +14,25 @@ rt::Structure RADNICI_STRUCTURE()
         {"G0_", 'C', 1, 0},        {"MASINA1_", 'C', 10, 0},  {"MASINA2_", 'C', 10, 0},
         {"MASINA3_", 'C', 10, 0},  {"MASINA4_", 'C', 10, 0},
     };
+}
+
+const frame::Register& RADNICI_REGISTER()
+{
+    static const frame::Register reg = [] {
+        frame::Register r;
+        r.file = "RADNICI.DBF";
+        r.what = "RADNIKA";
+        r.structure = RADNICI_STRUCTURE;
+        r.unavailable = "LISTA RADNIKA NA MAŠINAMA";
+        r.damaged_text = "OŠTEĆENA JE LISTA RADNIKA;PONOVO STARTUJ PROGRAM";
+        r.damaged_title = "OŠTEĆENA LISTA RADNIKA";
+        r.create = RADNICI_DBF;
+        r.fill = DEMO_LISTA_RADNIKA;
+        r.code_field = "RBR_";
+        r.name_field = "RNAZIV_";
+        return r;
+    }();
+    return reg;
 }
 
 bool RADNICI_DBF(const std::string& /*DBFajl*/, bool lPoruke)

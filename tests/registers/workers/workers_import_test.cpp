@@ -1,14 +1,12 @@
 // The payroll import (F2) from a small payroll table, and the crew-group swap.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <memory>
 
 #include "app/process.h"
 #include "platform/gui/keys.h"
 #include "platform/osnovka/ini.h"
+#include "registers/held_elsewhere.h"
 #include "registers/workers/workers_fixture.h"
 #include "registers/workers/workers_groups.h"
 #include "registers/workers/workers_import.h"
@@ -21,44 +19,6 @@ using registers::radnici::PROMENA_GRUPE_RADNIKA;
 using registers::radnici::RADNICI_IZ_REGISTRA;
 
 const char* const kQuestion = "";   // the import's question has no title
-
-// Another program holding a table open (shared) until this object goes: a child process
-// that opens it, reports so through a pipe and waits for the pipe to close.
-class HeldElsewhere {
-public:
-    explicit HeldElsewhere(const std::string& table)
-    {
-        int up[2], down[2];
-        if (::pipe(up) != 0 || ::pipe(down) != 0)
-            throw std::runtime_error("pipe");
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(up[0]);
-            ::close(down[1]);
-            const char opened = rt::USE(table, {.alias = "HELD"}) ? '1' : '0';
-            (void)!::write(up[1], &opened, 1);
-            char c;
-            (void)!::read(down[0], &c, 1);   // returns when the parent closes its end
-            ::_exit(0);
-        }
-        ::close(up[1]);
-        ::close(down[0]);
-        release_ = down[1];
-        char opened = '0';
-        (void)!::read(up[0], &opened, 1);
-        ::close(up[0]);
-        EXPECT_EQ(opened, '1');
-    }
-    ~HeldElsewhere()
-    {
-        ::close(release_);
-        ::waitpid(child_, nullptr, 0);
-    }
-
-private:
-    pid_t child_ = -1;
-    int release_ = -1;
-};
 
 class PayrollImport : public workers_test::DemoWorkers {
 protected:
@@ -89,7 +49,7 @@ protected:
     }
 
     fs::path accounting_;
-    std::unique_ptr<HeldElsewhere> held_;
+    std::unique_ptr<registers_test::HeldElsewhere> held_;
 };
 
 TEST_F(PayrollImport, TakesTheStarredRowsByCodeAndKeepsTheRest)
@@ -147,7 +107,7 @@ TEST_F(PayrollImport, EveryFailureIsShownAndLeavesTheWorkersAsTheyWere)
         {"the workers held by another program",
          [this] {
              payroll({person(5, "Novi", "Radnik", "*Operater", "")});
-             held_ = std::make_unique<HeldElsewhere>("RADNICI");
+             held_ = std::make_unique<registers_test::HeldElsewhere>("RADNICI");
          },
          {"PODACI NISU DOSTUPNI|Registar radnika na mašinama"}},
     };
