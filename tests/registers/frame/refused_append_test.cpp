@@ -1,10 +1,14 @@
-// A new row that the table refuses: the workers, work-order and downtime-reason adds show
-// the notice and write nothing into the row that was current.
+// A new row that the table refuses: the adds of the shared registers (workers, work
+// orders, downtime reasons, machines: the kit's checked append) show the register's
+// notice and write nothing into the row that was current.
 #include <gtest/gtest.h>
 
 #include "registers/downtime/downtime_card.h"
 #include "registers/downtime/downtime_demo.h"
 #include "registers/downtime/downtime_table.h"
+#include "registers/machines/machines_demo.h"
+#include "registers/machines/machines_ops.h"
+#include "registers/machines/machines_table.h"
 #include "registers/orders/orders_demo.h"
 #include "registers/orders/orders_ops.h"
 #include "registers/orders/orders_table.h"
@@ -37,13 +41,19 @@ TEST_F(RefusedAppend, TheNoticeAndNoRowOverwritten)
              registers::nalozi::NALOZI_DBF();
              registers::nalozi::DEMO_LISTA_NALOGA();
          },
-         [] { registers::nalozi::DODAJ_SLOG({}); }, "NALOGO_", "LISTA RADNIH NALOGA"},
+         [] { EXPECT_FALSE(registers::nalozi::DODAJ_SLOG({})); }, "NALOGO_", "LISTA RADNIH NALOGA"},
         {"ZASTOJI",
          [] {
              registers::zastoji::ZASTOJI_DBF();
              registers::zastoji::DEMO_LISTA_ZASTOJA();
          },
          [] { registers::zastoji::DODAJ_SLOG({}); }, "ZBRINV_", "LISTA ZASTOJA RADNIH MAŠINA"},
+        {"MASHINE",
+         [] {
+             registers::masine::MASHINE_DBF();
+             registers::masine::DEMO_LISTA_MASINA();
+         },
+         [] { EXPECT_FALSE(registers::masine::DODAJ_SLOG({})); }, "MBRINV_", "LISTA RADNIH MAŠINA"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
