@@ -252,6 +252,40 @@ TEST_F(ShiftBrowser, CardLayoutFollowsTheTicketKind)
     });
 }
 
+// The print orders by machine designation, then ordinal; deleted tickets are printed
+// too; the list is left current on its first ticket.
+TEST_F(ShiftBrowser, PrintOrdersByMachineThenOrdinal)
+{
+    rt::UseOptions opt;
+    opt.shared = false;
+    ASSERT_TRUE(rt::USE("KUPON1", opt));
+    ASSERT_TRUE(rt::LOCATE([] { return rt::as_text(rt::FIELDGET("ZNAK_")) == "E"; }));
+    rt::FIELDPUT("MAS_ID_", std::string("A0"));                     // sorts before M1
+    rt::FIELDPUT("MAT_NAME_", std::string("KRAJ NA DRUGOJ MAŠINI"));
+    ASSERT_TRUE(rt::LOCATE([] { return rt::as_text(rt::FIELDGET("ZNAK_")) == "G"; }));
+    rt::FIELDPUT("FLAG_", true);
+    rt::FIELDPUT("MAT_NAME_", std::string("OBRISANI PROIZVOD"));
+    rt::DBCLOSEAREA();
+    in_browser(2, [](gui::Dialog& d) {
+        d.row(5);
+        EXPECT_TRUE(browsers::smena::REPORT___ZA_SMENU(1, "MASINA"));
+        EXPECT_EQ(rt::ALIAS(), "SIFARNIK1");
+        EXPECT_EQ(rt::RECNO(), 1u);
+    });
+    const gui::BoxRecord* report = nullptr;
+    for (const gui::BoxRecord& b : script().boxes())
+        if (b.kind == gui::BoxKind::ReadOnlyText)
+            report = &b;
+    ASSERT_NE(report, nullptr);
+    const std::string text = report->text();
+    const std::size_t other = text.find("KRAJ NA DRUGOJ MAŠINI");
+    const std::size_t deleted = text.find("OBRISANI PROIZVOD");
+    ASSERT_NE(other, std::string::npos) << text;
+    ASSERT_NE(deleted, std::string::npos) << text;
+    EXPECT_LT(other, deleted) << text;
+    EXPECT_NE(text.find("(1.a.) LISTA KUPONA (SMENA--MAŠINA)"), std::string::npos);
+}
+
 TEST_F(ShiftBrowser, MissingOrHeldWorkingListShowsNoWindow)
 {
     {
