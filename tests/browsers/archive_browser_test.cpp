@@ -86,6 +86,9 @@ TEST_F(ArchiveBrowser, OneRowPerDateShiftAndMachineInThatOrder)
         EXPECT_EQ(d.row_texts().at(9), rt::RIGHT(uuids_[0], 4));
         d.press("Lista kupona: Zastoji");          // the report menu does nothing
         EXPECT_EQ(d.current_row(), 3);
+        d.choose();                                 // neither does choosing a row
+        EXPECT_EQ(d.current_row(), 3);
+        EXPECT_TRUE(working().empty());
         for (const char* b : {"OBRADA;GRUPE KUPONA", "ŠTAMPA LISTE;GRUPA KUPONA", "DATUM SMENE;PRONAĐI"})
             EXPECT_TRUE(d.enabled(b)) << b;
     });
