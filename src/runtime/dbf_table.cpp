@@ -12,6 +12,7 @@
 #include "runtime/dbf_journal.h"
 #include "runtime/error.h"
 #include "runtime/fdio.h"
+#include "runtime/files.h"
 #include "runtime/filelock.h"
 
 namespace rt {
@@ -180,7 +181,9 @@ int replace_file(const std::filesystem::path& p, DbfHeader& h,
         write_all(fd, &end, 1, first + static_cast<off_t>(h.count) * h.record_len, p);
         const std::string head = dbf_header_bytes(h);
         write_all(fd, head.data(), head.size(), 0, p);
-        if (::fdatasync(fd) != 0 || ::rename(tmp.c_str(), p.c_str()) != 0)
+        // The new file is on disk before its name replaces the old one, so a crash leaves one
+        // or the other whole; scratch tables of the process's own temporary folder die with it.
+        if ((!in_scratch_folder(p) && ::fdatasync(fd) != 0) || ::rename(tmp.c_str(), p.c_str()) != 0)
             throw Error(std::string("Ne mogu da zamenim tabelu (") + std::strerror(errno) + ")", name_of(p), "DBF");
     } catch (...) {
         ::close(fd);

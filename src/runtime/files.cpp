@@ -109,6 +109,43 @@ bool write_all(int fd, const char* data, std::size_t size)
     return true;
 }
 
+// Copies everything from in (at its position) to out, counting the bytes into copied. The
+// system copies the bytes itself where it can (no trip through this process's memory), and
+// each chunk is handed to the disk as soon as it is written, so the sync at the end of the
+// copy waits only for the last of it.
+bool copy_bytes(int in, int out, std::uintmax_t& copied)
+{
+    constexpr std::size_t CHUNK = 8u << 20;
+    bool in_kernel = true;
+    std::vector<char> buf;
+    for (;;) {
+        ssize_t n = -1;
+        if (in_kernel) {
+            n = ::copy_file_range(in, nullptr, out, nullptr, CHUNK, 0);
+            if (n < 0 && copied == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                in_kernel = false;   // a file system or kernel without it: read and write
+                continue;
+            }
+        } else {
+            if (buf.empty())
+                buf.resize(1 << 20);
+            n = ::read(in, buf.data(), buf.size());
+            if (n > 0 && !write_all(out, buf.data(), static_cast<std::size_t>(n)))
+                return false;
+        }
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        // Only a hint to start writing: the sync at the end reports any write that failed.
+        ::sync_file_range(out, static_cast<off_t>(copied), n, SYNC_FILE_RANGE_WRITE);
+        copied += static_cast<std::uintmax_t>(n);
+    }
+}
+
 // Writes a file through a temporary file in the target's folder that is renamed onto the
 // target at the end, so the target is never seen half-written. fill writes the content
 // to the descriptor and returns false on failure. Refused when the target is held open.
@@ -394,6 +431,31 @@ bool WRITE_LINES(const std::string& file, const std::vector<std::string>& lines)
     return MEMOWRIT(file, text);
 }
 
+void set_scratch_folder(const fs::path& folder)
+{
+    std::error_code ec;
+    const fs::path f = folder.empty() ? fs::path() : fs::weakly_canonical(fs::absolute(folder), ec);
+    process().scratch_folder = ec ? std::string() : f.string();
+}
+
+bool in_scratch_folder(const fs::path& file)
+{
+    const std::string& scratch = process().scratch_folder;
+    if (scratch.empty() || file.empty())
+        return false;
+    std::error_code ec;
+    const fs::path parent = fs::weakly_canonical(fs::absolute(file).parent_path(), ec);
+    if (ec)
+        return false;
+    const fs::path folder(scratch);
+    auto f = folder.begin();
+    auto p = parent.begin();
+    for (; f != folder.end(); ++f, ++p)
+        if (p == parent.end() || *p != *f)
+            return false;
+    return true;
+}
+
 std::uintmax_t FILE_COPY(const std::string& source, const std::string& target)
 {
     const fs::path src = resolve_path(source);
@@ -410,22 +472,7 @@ std::uintmax_t FILE_COPY(const std::string& source, const std::string& target)
         return 0;
     }
     std::uintmax_t copied = 0;
-    const bool ok = write_file_atomic(dst, [&](int out) {
-        std::vector<char> buf(1 << 20);
-        for (;;) {
-            const ssize_t n = ::read(in, buf.data(), buf.size());
-            if (n == 0)
-                return true;
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            if (!write_all(out, buf.data(), static_cast<std::size_t>(n)))
-                return false;
-            copied += static_cast<std::uintmax_t>(n);
-        }
-    });
+    const bool ok = write_file_atomic(dst, [&](int out) { return copy_bytes(in, out, copied); });
     ::close(in);
     return ok ? copied : 0;
 }

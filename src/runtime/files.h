@@ -62,6 +62,13 @@ bool MEMOWRIT_BYTES(const std::string& file, const std::string& bytes);
 bool READ_LINES(const std::string& file, std::vector<std::string>& lines);
 bool WRITE_LINES(const std::string& file, const std::vector<std::string>& lines);
 
+// The process's private temporary folder, whose files do not outlive the process: a table
+// written anew there (create, pack, zap) is not forced to disk first, which tables of the data
+// folders always are. An empty path: none.
+void set_scratch_folder(const std::filesystem::path& folder);
+// Whether a file lies in the scratch folder (or a folder inside it).
+bool in_scratch_folder(const std::filesystem::path& file);
+
 // Copies a file byte for byte, overwriting the target; the number of bytes copied, 0 on
 // failure. The copy is written to a temporary name in the target folder and renamed,
 // so a failed copy never leaves a truncated target.

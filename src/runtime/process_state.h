@@ -40,6 +40,7 @@ struct Process {
     PrinterOutput printer;
     PathMapper path_mapper;                 // empty: such paths are unreachable
     std::string ads_date_format;            // recorded by the kit's _ADSSETDATEFORMAT
+    std::string scratch_folder;             // the process's private temporary folder (files.h), "" for none
 };
 
 Process& process();

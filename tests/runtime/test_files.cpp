@@ -137,6 +137,56 @@ TEST_F(FilesTest, CopyReplacesTheTargetWholeOrNotAtAll)
     EXPECT_EQ(rt::FILE_COPY("src.dbf", "sub/new.dbf"), 300000u);  // a new target
 }
 
+// Copies go by the system's own copy in chunks of several megabytes: a file of a few chunks,
+// none alike, arrives byte for byte.
+TEST_F(FilesTest, CopyOfAFileOfSeveralChunksIsWhole)
+{
+    std::string big(19u << 20, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>((i * 2654435761u) >> 13);
+    write_file(dir_ / "KUPON2.DBF", big);
+    EXPECT_EQ(rt::FILE_COPY("KUPON2.DBF", "KUPON2COPY.DBF"), big.size());
+    EXPECT_TRUE(read_file(dir_ / "KUPON2COPY.DBF") == big);
+}
+
+// Tables written in the process's private temporary folder are scratch; everywhere else,
+// including a folder whose name only starts like it, they are data.
+TEST_F(FilesTest, OnlyFilesInsideTheScratchFolderAreScratch)
+{
+    fs::create_directories(dir_ / "kupon-ab12" / "inner");
+    fs::create_directories(dir_ / "kupon-ab123");
+    fs::create_directories(dir_ / "data");
+    EXPECT_FALSE(rt::in_scratch_folder(dir_ / "kupon-ab12" / "LD1.DBF"));   // none set yet
+    rt::set_scratch_folder(dir_ / "kupon-ab12");
+    const struct {
+        fs::path file;
+        bool scratch;
+    } cases[] = {
+        {dir_ / "kupon-ab12" / "LD1.DBF", true},
+        {dir_ / "kupon-ab12" / "inner" / "X.DBF", true},
+        {"kupon-ab12/LI2.DBF", true},   // relative to the current folder
+        {dir_ / "data" / ".." / "kupon-ab12" / "T.DBF", true},
+        {dir_ / "kupon-ab123" / "LD1.DBF", false},
+        {dir_ / "data" / "KUPON1.DBF", false},
+        {dir_ / "kupon-ab12" / ".." / "data" / "KUPON1.DBF", false},
+        {"KUPON1.DBF", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::in_scratch_folder(c.file), c.scratch) << c.file;
+
+    // A table made there is whole all the same.
+    ASSERT_TRUE(rt::DBCREATE((dir_ / "kupon-ab12" / "LD1.DBF").string(), dbf_test::small_structure()));
+    ASSERT_TRUE(rt::USE((dir_ / "kupon-ab12" / "LD1.DBF").string(), {.alias = "LD", .shared = false}));
+    ASSERT_TRUE(rt::DBAPPEND());
+    rt::FIELDPUT("NAZIV_", "R1");
+    ASSERT_TRUE(rt::ZAP());
+    EXPECT_EQ(rt::RECCOUNT(), 0u);
+    rt::DBCLOSEAREA();
+
+    rt::set_scratch_folder({});
+    EXPECT_FALSE(rt::in_scratch_folder(dir_ / "kupon-ab12" / "LD1.DBF"));
+}
+
 TEST_F(FilesTest, DirectoryListsOrdinaryFilesByMask)
 {
     write_file(dir_ / "A.DBF", "12345");
