@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/process.h"
 #include "browsers/browser_help.h"
 #include "browsers/ticket_ops.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/window.h"
+#include "registers/frame/window_kit.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
@@ -88,23 +88,25 @@ double field_width(const char* field)
     return 0;
 }
 
+namespace frame = registers::frame;
+
 struct CardState {
-    gui::GetList GetList;
+    frame::WindowFrame w;   // GetList, HOR 90 and the toolbar's BS (HOR / 7)
     double xx = 0;
-    const double HOR = 90;
-    const double BS = 90.0 / 7;
     std::string alias;
+
+    CardState() { w.HOR = 90; }
 
     void row(const char* label, const char* field)
     {
         xx += 1;
-        gui::Element& l = gui::DC_GETTEMPLATE(GetList, gui::DCSAYGET);
+        gui::Element& l = gui::DC_GETTEMPLATE(w.GetList, gui::DCSAYGET);
         l.caption = std::string(label);
         l.row = xx;
         l.col = 0;
         if (static_cast<long>(xx) % 2 == 1)
             l.colors = gui::ColorPair{1, gui::kNoColor};   // belo
-        gui::Element& g = gui::DC_GETTEMPLATE(GetList, gui::DCGET);
+        gui::Element& g = gui::DC_GETTEMPLATE(w.GetList, gui::DCGET);
         g.id = gui::DC_GETIDDEFAULT(field);
         g.row = xx;
         g.col = 30;
@@ -112,23 +114,6 @@ struct CardState {
         g.width = field_width(field);
     }
 };
-
-void toolbar_button(CardState& s, const std::string& caption, const std::string& message, gui::Action action)
-{
-    const osnovkax::StyleSet& style = app::proc().program.style.base;
-    gui::Element& e = gui::DC_GETTEMPLATE(s.GetList, gui::DCADDBUTTONXP);
-    e.caption = caption;
-    e.id = caption;
-    e.parent = "oToolBar";
-    e.width = s.BS;
-    e.height = 3;
-    e.message = message;
-    e.font = style.of3;
-    e.colors = gui::ColorPair{style.co1, style.co0};
-    e.highlight = gui::ColorPair{style.co3, style.co4};
-    e.pointer = style.aCUR;
-    e.action = std::move(action);
-}
 
 } // namespace
 
@@ -148,28 +133,17 @@ bool KUPON_CARD_EDIT(bool lEdit)
     if (const Rows* section = section_of(rt::as_text(rt::FIELDGET("ZNAK_"))))
         for (const auto& [label, field] : *section)
             s.row(label, field);
+    // The toolbar and the status line stand at the card's left edge.
     s.xx += 2;
-    gui::Element& bar = gui::DC_GETTEMPLATE(s.GetList, gui::DCTOOLBAR);
-    bar.id = "oToolBar";
-    bar.row = s.xx;
-    bar.col = 0;
-    bar.width = s.HOR;
-    bar.height = 3;
-    bar.button_width = s.BS;
-    bar.button_height = 3;
-    toolbar_button(s, "UPUTSTVO", "Uputstvo za rad", [] { VIDI_HELP(); });
+    frame::toolbar(s.w, "oToolBar", s.xx, 7);
+    gui::DC_GETLISTSET(s.w.GetList).col = 0;
+    frame::button(s.w, "UPUTSTVO", "Uputstvo za rad", [] { VIDI_HELP(); }).id = "UPUTSTVO";
     // The toolbar's font leaves the longest caption no room in its button.
-    gui::DC_GETLISTSET(s.GetList).font.size -= 3;
-    toolbar_button(s, "EXIT", "Izlaz ", [&s] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, s.GetList); });
+    gui::DC_GETLISTSET(s.w.GetList).font.size -= 3;
+    frame::button(s.w, "EXIT", "Izlaz ", [&s] { frame::close_window(s.w); }).id = "EXIT";
     s.xx += 3.2;
-    gui::Element& msg = gui::DC_GETTEMPLATE(s.GetList, gui::DCMESSAGEBOX);
-    msg.id = "oMsgBox";
-    msg.row = s.xx;
-    msg.col = 0;
-    msg.width = s.HOR;
-    msg.height = 2;
-    msg.colors = gui::ColorPair{12, gui::kNoColor};
-    msg.font = app::proc().program.style.base.of4;
+    frame::status_line(s.w, s.xx);
+    gui::DC_GETLISTSET(s.w.GetList).col = 0;
 
     gui::DialogOptions options;
     options.title = "KUPON (KARTICA OPERACIJE)";
@@ -179,8 +153,8 @@ bool KUPON_CARD_EDIT(bool lEdit)
     options.protect = [lEdit] { return !lEdit; };
     options.focus = "EXIT";
     options.on_created = [] { osnovka::SETAPPWINDOW(gui::current_window()); };
-    gui::DC_READGUI(s.GetList, options);
-    s.GetList.clear();
+    gui::DC_READGUI(s.w.GetList, options);
+    s.w.GetList.clear();
     if (rt::as_text(rt::FIELDGET("ZNAK_")) == "Z")
         VREME_U_MINUTIMA();
     return true;

@@ -233,11 +233,13 @@ TEST_F(ShiftBrowser, CardLayoutFollowsTheTicketKind)
                 std::size_t gets = 0;
                 for (const gui::Element& e : *card.state().list) {
                     gets += e.kind == gui::DCGET;
-                    if (e.kind == gui::DCTOOLBAR) {
-                        EXPECT_DOUBLE_EQ(e.row, c.toolbar) << c.row;
+                    if (e.kind == gui::DCTOOLBAR || e.kind == gui::DCMESSAGEBOX) {
+                        EXPECT_DOUBLE_EQ(e.row, e.kind == gui::DCTOOLBAR ? c.toolbar : c.status) << c.row;
+                        EXPECT_DOUBLE_EQ(e.col, 0);
+                        EXPECT_DOUBLE_EQ(e.width, 90);
                     }
-                    if (e.kind == gui::DCMESSAGEBOX) {
-                        EXPECT_DOUBLE_EQ(e.row, c.status) << c.row;
+                    if (e.kind == gui::DCADDBUTTONXP) {
+                        EXPECT_DOUBLE_EQ(e.width, 90.0 / 7);
                     }
                 }
                 EXPECT_EQ(gets, c.gets) << c.row;
