@@ -151,6 +151,8 @@ TEST_F(MachinesWindow, LayoutAndAdministratorGating)
             EXPECT_EQ(d.enabled("OBRIŠI"), admin);
             for (const char* always : {"UPUTSTVO", "IZMENI", "NAZIV", "ŠIFRA", "EXIT"})
                 EXPECT_TRUE(d.enabled(always)) << always;
+            EXPECT_EQ(d.state().options.font, gui::Font("8.Helv"));
+            EXPECT_EQ(d.state().options.label_font, gui::Font("8.Helv Bold"));
             d.choose();                       // Enter refreshes only
             EXPECT_FALSE(d.closed());
         });

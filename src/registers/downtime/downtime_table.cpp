@@ -1,6 +1,7 @@
 #include "registers/downtime/downtime_table.h"
 
-#include "app/structure_update.h"
+#include "registers/downtime/downtime_demo.h"
+
 
 namespace registers::zastoji {
 
@@ -25,6 +26,7 @@ const frame::Register& ZASTOJI_REGISTER()
         r.damaged_text = "OŠTEĆENA JE LISTA ZASTOJA;PONOVO STARTUJ PROGRAM";
         r.damaged_title = "OŠTEĆENA LISTA ZASTOJA";
         r.create = ZASTOJI_DBF;
+        r.fill = DEMO_LISTA_ZASTOJA;
         r.code_field = "ZBRINV_";
         r.name_field = "ZNAZIV_";
         r.by_name = {"ZNAZIV_", 1, "Traži po nazivu", 20, "Nema naziva koji sadrži:"};
@@ -36,8 +38,7 @@ const frame::Register& ZASTOJI_REGISTER()
 
 bool ZASTOJI_DBF(const std::string& /*DBFajl*/, bool lPoruke)
 {
-    return app::TABLE_READY_OR_END("ZASTOJI.DBF", ZASTOJI_STRUCTURE(), lPoruke,
-        "OŠTEĆENA JE LISTA ZASTOJA;PONOVO STARTUJ PROGRAM", "OŠTEĆENA LISTA ZASTOJA");
+    return frame::STRUCTURE_READY(ZASTOJI_REGISTER(), lPoruke);
 }
 
 } // namespace registers::zastoji

@@ -1,7 +1,7 @@
 #include "registers/machines/machines_table.h"
 
 #include "app/crew_slots.h"
-#include "app/structure_update.h"
+#include "registers/machines/machines_ops.h"
 
 namespace registers::masine {
 
@@ -27,8 +27,7 @@ rt::Structure MASHINE_STRUCTURE()
 
 bool MASHINE_DBF(const std::string& /*DBFajl*/, bool lPoruke)
 {
-    return app::TABLE_READY_OR_END("MASHINE.DBF", MASHINE_STRUCTURE(), lPoruke,
-        "OŠTEĆENA JE LISTA MAŠINA;PONOVO STARTUJ PROGRAM", "OŠTEĆENA LISTA MAŠINA");
+    return frame::STRUCTURE_READY(MASHINE_REGISTER(), lPoruke);
 }
 
 } // namespace registers::masine

@@ -1,6 +1,7 @@
 #include "registers/orders/orders_table.h"
 
-#include "app/structure_update.h"
+#include "registers/orders/orders_demo.h"
+
 
 namespace registers::nalozi {
 
@@ -25,6 +26,7 @@ const frame::Register& NALOZI_REGISTER()
         r.damaged_text = "OŠTEĆENA JE LISTA NALOGA;PONOVO STARTUJ PROGRAM";
         r.damaged_title = "OŠTEĆENA LISTA NALOGA";
         r.create = NALOZI_DBF;
+        r.fill = DEMO_LISTA_NALOGA;
         r.code_field = "NALOGO_";
         r.name_field = "NALOGB_";
         r.new_code = "NOVI NALOG";
@@ -38,8 +40,7 @@ const frame::Register& NALOZI_REGISTER()
 
 bool NALOZI_DBF(const std::string& /*DBFajl*/, bool lPoruke)
 {
-    return app::TABLE_READY_OR_END("NALOZI.DBF", NALOZI_STRUCTURE(), lPoruke,
-        "OŠTEĆENA JE LISTA NALOGA;PONOVO STARTUJ PROGRAM", "OŠTEĆENA LISTA NALOGA");
+    return frame::STRUCTURE_READY(NALOZI_REGISTER(), lPoruke);
 }
 
 } // namespace registers::nalozi

@@ -1,6 +1,5 @@
 #include "registers/workers/workers_table.h"
 
-#include "app/structure_update.h"
 #include "registers/workers/workers_demo.h"
 
 namespace registers::radnici {
@@ -37,8 +36,7 @@ const frame::Register& RADNICI_REGISTER()
 
 bool RADNICI_DBF(const std::string& /*DBFajl*/, bool lPoruke)
 {
-    return app::TABLE_READY_OR_END("RADNICI.DBF", RADNICI_STRUCTURE(), lPoruke,
-        "OŠTEĆENA JE LISTA RADNIKA;PONOVO STARTUJ PROGRAM", "OŠTEĆENA LISTA RADNIKA");
+    return frame::STRUCTURE_READY(RADNICI_REGISTER(), lPoruke);
 }
 
 } // namespace registers::radnici

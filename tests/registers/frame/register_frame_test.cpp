@@ -5,9 +5,11 @@
 #include "app/barcode_digits.h"
 #include "registers/articles/articles_table.h"
 #include "registers/frame/barcode_key.h"
+#include "registers/frame/card_kit.h"
 #include "registers/frame/help_text.h"
 #include "registers/frame/register_list.h"
 #include "registers/frame/row_ops.h"
+#include "registers/workers/workers_table.h"
 #include "support/app_fixture.h"
 
 namespace {
@@ -98,6 +100,56 @@ TEST_F(RegisterFrame, DeletionRemovesOnlyTheRowThatWasAskedAbout)
     ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = true}));
     EXPECT_FALSE(frame::DELETE_CHECKED(REGISTAR(), 1, "00001", padded("ALFA")));   // silently
     EXPECT_EQ(script().boxes().size(), 3u);
+}
+
+TEST_F(RegisterFrame, ANumericCodeIsAskedAboutAndCheckedByItsValue)
+{
+    // The workers' code RBR_ is a number: the question and the changed-row box name its
+    // digits, and a row holding another code is not removed.
+    const frame::Register& workers = registers::radnici::RADNICI_REGISTER();
+    registers::radnici::RADNICI_DBF();
+    ASSERT_TRUE(rt::USE("RADNICI", {.alias = "FILL", .shared = false}));
+    for (const auto& [code, name] : {std::pair{12.0, "PERA"}, std::pair{345.0, "MIKA"}}) {
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT("RBR_", code);
+        rt::FIELDPUT("RNAZIV_", std::string(name));
+    }
+    rt::DBCLOSEAREA();
+    const std::string pera = rt::PADR("PERA", 50);
+
+    EXPECT_FALSE(frame::DELETE_CHECKED(workers, 1, 13.0, pera));
+    EXPECT_EQ(app_test::read_rows("RADNICI").size(), 2u);
+    ASSERT_FALSE(box_texts().empty());
+    EXPECT_EQ(box_texts().back(), "BRIŠI|Stavka se u međuvremenu promenila:\n13 " + pera + "\nNIJE OBRISANA");
+
+    const auto reopen = [] { return rt::USE("RADNICI", {.alias = "SIFARNIK1"}); };
+    ASSERT_TRUE(reopen());
+    script().answer_yes("BRIŠI");
+    EXPECT_TRUE(frame::BRISI_SLOG(workers, {}, reopen, frame::AfterDelete::FirstRow));
+    script().verify();
+    const auto boxes = box_texts();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[boxes.size() - 2], "BRIŠI|Briši stavku iz liste:\n12 " + pera + "\n");
+    const auto rows = app_test::read_rows("RADNICI");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rt::as_number(rows[0][0]), 345);
+    EXPECT_EQ(rt::as_number(rt::FIELDGET("SIFARNIK1", "RBR_")), 345);   // reopened on the first row
+}
+
+TEST_F(RegisterFrame, CardCaptionsPointAndTheSpacerKeepsThePacksPointer)
+{
+    registers::artikli::ARTIKLI_DBF();
+    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "SIFARNIK1"}));
+    frame::CardFrame c;
+    frame::card_begin(c);
+    frame::card_field(c, "ŠIFRA", "ROBS_", " Interna šifra artikla ");
+    frame::card_exit(c, "Exit");
+    std::vector<std::pair<std::string, gui::Pointer>> labels;
+    for (const gui::Element& e : c.GetList)
+        if (e.kind == gui::DCSAYGET)
+            labels.emplace_back(e.caption(), e.pointer);
+    EXPECT_EQ(labels, (std::vector<std::pair<std::string, gui::Pointer>>{{"ŠIFRA", gui::Pointer::Arrow},
+                                                                          {" ", gui::Pointer::Default}}));
 }
 
 TEST_F(RegisterFrame, ADeletionWhoseReopenFailsReportsFalseWithTheRegisterClosed)

@@ -31,6 +31,9 @@ TEST_F(OrderPicker, LayoutOfThePicker)
         EXPECT_DOUBLE_EQ(buttons_width(d, "oToolBar"), 85);
         EXPECT_EQ(place(d, "oMsgBox"), (Place{21, 2, 85, 2}));
         EXPECT_EQ(hot_keys(d), std::vector<int>{gui::K_ESC});   // no keys of its own
+        // The picker's dialog names no fonts: the pack's own.
+        EXPECT_TRUE(d.state().options.font.empty());
+        EXPECT_TRUE(d.state().options.label_font.empty());
         d.press("EXIT");
     });
     NALOZI_SIFARNIK();
