@@ -136,6 +136,48 @@ std::string os_error() { return std::strerror(errno); }
     throw Error("Oštećen ili nepoznat indeks (" + why + ")", p.string(), "NTX");
 }
 
+// The key counts of index files this process has counted or written, by the file's identity
+// and its state: the header's change counter, root and free list (which every update of the
+// file changes, as the page cache of every handle relies on), its size and last change. A
+// file in the same state holds the same entries.
+struct CountedState {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    std::int64_t mtime_ns = 0;
+    std::uint16_t version = 0;
+    std::uint32_t root = 0;
+    std::uint32_t free_page = 0;
+    bool operator==(const CountedState&) const = default;
+};
+
+struct CountedIndex {
+    CountedState state;
+    std::size_t keys = 0;
+    std::uint32_t highest = 0;
+};
+
+std::vector<CountedIndex>& counted_indexes()
+{
+    thread_local std::vector<CountedIndex> counted;
+    return counted;
+}
+
+void remember_count(const CountedState& state, std::size_t keys, std::uint32_t highest)
+{
+    constexpr std::size_t KEPT = 64;
+    std::vector<CountedIndex>& counted = counted_indexes();
+    for (CountedIndex& c : counted) {
+        if (c.state.dev == state.dev && c.state.ino == state.ino) {
+            c = {state, keys, highest};
+            return;
+        }
+    }
+    if (counted.size() >= KEPT)
+        counted.erase(counted.begin());
+    counted.push_back({state, keys, highest});
+}
+
 } // namespace
 
 struct NtxFile::Impl {
@@ -188,6 +230,23 @@ struct NtxFile::Impl {
             io_fail("Greška pisanja u indeks");
         file_size = std::max<std::uint64_t>(file_size, off + n);
         written = true;
+    }
+
+    // The file's state as the key count cache compares it (after refresh or load_header).
+    CountedState counted_state() const
+    {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            io_fail("Greška čitanja indeksa");
+        return {st.st_dev, st.st_ino, st.st_size,
+                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, head.version,
+                head.root, head.free_page};
+    }
+
+    // A file just written whole by this process: its count is known without reading it.
+    void remember_written(std::size_t keys, std::uint32_t highest) const
+    {
+        remember_count(counted_state(), keys, highest);
     }
 
     std::uint64_t current_size() const
@@ -954,7 +1013,9 @@ std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const s
     }
     write_index(
         p, h, n, [&](std::size_t i) { return keys.data() + i * ks; }, [&](std::size_t i) { return recnos[i]; });
-    return open(p);
+    auto ntx = open(p);
+    ntx->impl_->remember_written(n, recnos.empty() ? 0 : *std::max_element(recnos.begin(), recnos.end()));
+    return ntx;
 }
 
 std::unique_ptr<NtxFile> NtxFile::create_in_order(const std::filesystem::path& p, const std::string& key_expr_text,
@@ -970,7 +1031,9 @@ std::unique_ptr<NtxFile> NtxFile::create_in_order(const std::filesystem::path& p
     write_index(
         p, h, n, [&](std::size_t i) { return keys + std::size_t(order[i]) * ks; },
         [&](std::size_t i) { return order[i] + 1; });
-    return open(p);
+    auto ntx = open(p);
+    ntx->impl_->remember_written(n, n == 0 ? 0 : *std::max_element(order.begin(), order.end()) + 1);
+    return ntx;
 }
 
 const std::filesystem::path& NtxFile::path() const { return impl_->path; }
@@ -1061,6 +1124,14 @@ std::size_t NtxFile::key_count(std::uint32_t& highest_recno)
 {
     Impl& m = *impl_;
     m.refresh();
+    m.file_size = m.current_size();
+    const CountedState state = m.counted_state();
+    for (const CountedIndex& c : counted_indexes()) {
+        if (c.state == state) {
+            highest_recno = c.highest;
+            return c.keys;
+        }
+    }
     // The file is read whole into memory kept between calls (an index is opened at every
     // look-up of some registers); each page's items are checked as a page read for a search
     // is, but only their subtree offsets and record numbers are looked at, no key is copied.
@@ -1110,6 +1181,7 @@ std::size_t NtxFile::key_count(std::uint32_t& highest_recno)
         keys += n;
     }
     highest_recno = highest;
+    remember_count(state, keys, highest);
     return keys;
 }
 

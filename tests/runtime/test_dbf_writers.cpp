@@ -372,3 +372,39 @@ TEST_F(DbfWriters, StaleIndexesAreRebuiltOrRefused)
     for (int fd : {ready[0], ready[1], done[0], done[1]})
         ::close(fd);
 }
+
+// The key count an open checks is kept per index file and reused while the file stays as it
+// was counted: a change made through another handle in place (same file, same size, even the
+// same last-change time, as a coarse clock of a shared folder gives it) is counted again.
+TEST_F(DbfWriters, AnIndexChangedInPlaceIsCountedAgain)
+{
+    ASSERT_TRUE(rt::DBCREATE("T", small_structure()));
+    ASSERT_TRUE(rt::USE("T", {.alias = "", .shared = false}));
+    for (int i = 1; i <= 10; ++i) {
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT("NAZIV_", "K" + std::to_string(1000 + i));
+    }
+    ASSERT_TRUE(rt::INDEX_ON("NAZIV_", "T"));
+    rt::DBCLOSEAREA();
+    ASSERT_TRUE(rt::USE("T"));
+    ASSERT_TRUE(rt::SET_INDEX({"T"})) << rt::last_error();
+    rt::DBCLOSEAREA();
+
+    // An entry for a record the table does not have, as an appender killed between its index
+    // update and its record count leaves one.
+    const auto size = fs::file_size("T.NTX");
+    const auto changed = fs::last_write_time("T.NTX");
+    rt::NtxFile::open("T.NTX")->insert("K9999", 11);
+    fs::last_write_time("T.NTX", changed);
+    ASSERT_EQ(fs::file_size("T.NTX"), size);
+
+    ASSERT_TRUE(rt::USE("T"));
+    EXPECT_FALSE(rt::SET_INDEX({"T"}));
+    EXPECT_NE(rt::last_error().find("11"), std::string::npos) << rt::last_error();
+    rt::DBCLOSEAREA();
+    ASSERT_TRUE(rt::USE("T", {.alias = "", .shared = false}));
+    ASSERT_TRUE(rt::SET_INDEX({"T"})) << rt::last_error();   // built again
+    EXPECT_FALSE(rt::DBSEEK(std::string("K9999")));
+    rt::DBCLOSEAREA();
+    EXPECT_EQ(rt::ntx_verify("T.NTX"), 10u);
+}
