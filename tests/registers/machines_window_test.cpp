@@ -153,8 +153,12 @@ TEST_F(MachinesWindow, LayoutAndAdministratorGating)
                 EXPECT_TRUE(d.enabled(always)) << always;
             EXPECT_EQ(d.state().options.font, gui::Font("8.Helv"));
             EXPECT_EQ(d.state().options.label_font, gui::Font("8.Helv Bold"));
-            d.choose();                       // Enter refreshes only
+            // Enter refreshes the window (the gates read again) and does nothing else.
+            app::proc().program.admin = !admin;
+            d.choose();
+            EXPECT_EQ(d.enabled("DODAJ"), !admin);
             EXPECT_FALSE(d.closed());
+            app::proc().program.admin = admin;
         });
     }
     EXPECT_EQ(rt::AREA("SIFARNIK1"), 0);
@@ -242,6 +246,11 @@ TEST_F(MachinesWindow, CardShowsTheCrewBlockAndReplacesASlotFromThePicker)
     in_window([&](gui::Dialog& w) {
     script().on_dialog(kCard, [&](gui::Dialog& d) {
         EXPECT_EQ(d.caption("RUKOVAOCI;MAŠINOM"), "RUKOVAOCI;MAŠINOM");
+        // The last row: the spacer, then the crew button left of "Exit".
+        const std::vector<std::string> all = d.captions();
+        ASSERT_GE(all.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(all.end() - 3, all.end()),
+                  (std::vector<std::string>{" ", "RUKOVAOCI;MAŠINOM", "Exit"}));
         EXPECT_TRUE(d.exists("GET_G1_"));
         EXPECT_THROW(d.type("GET_G1_", "X"), gui::ScriptError);   // the group is shown only
         EXPECT_TRUE(d.type("GET_O5_", "x"));            // any letter is taken
@@ -277,9 +286,16 @@ TEST_F(MachinesWindow, CardShowsTheCrewBlockAndReplacesASlotFromThePicker)
     EXPECT_EQ(field(0, "R8_"), "STARI ŠEF");
     // The question showed the designation as typed just before.
     bool seen = false;
-    for (const gui::BoxRecord& b : script().boxes())
-        if (b.title == "RUKOVAOCI MAŠINOM")
-            seen = seen || b.lines.at(3) == std::string(43, ' ') + "WDC-9     ";
+    for (const gui::BoxRecord& b : script().boxes()) {
+        if (b.title != "RUKOVAOCI MAŠINOM")
+            continue;
+        seen = seen || b.lines.at(3) == std::string(43, ' ') + "WDC-9     ";
+        // Twelve lines and the empty one the last separator leaves.
+        ASSERT_EQ(b.lines.size(), 13u);
+        EXPECT_EQ(b.lines.at(1), std::string(16, ' ') + "LISTE RADNIKA NA RADNIM MAŠINAMA");
+        EXPECT_EQ(b.lines.at(11), "(programski) postavljene smene i radnike u smenama");
+        EXPECT_EQ(b.lines.at(12), "");
+    }
     EXPECT_TRUE(seen);
     // The lock was released when the card closed.
     ASSERT_TRUE(registers::masine::START_DBF_NTX_SIFARNIKA());

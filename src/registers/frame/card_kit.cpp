@@ -88,10 +88,12 @@ gui::Element& card_button(CardFrame& c, const std::string& caption, double col, 
     return e;
 }
 
-void card_exit(CardFrame& c, const std::string& text)
+void card_exit(CardFrame& c, const std::string& text, const std::function<void()>& beside)
 {
     c.row += 2;
     label(c, " ", 1);
+    if (beside)
+        beside();
     gui::Element& e = card_button(c, text, 43, 8);
     e.key = gui::K_ESC;
     e.action = [&c] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, c.GetList); };
@@ -123,9 +125,9 @@ bool card_locked(CardFrame& c)
 }
 
 void card_run(CardFrame& c, const std::string& exit_caption, const std::string& title, gui::GetList& xgetlist,
-              const gui::ObjectRef& oBrowse)
+              const gui::ObjectRef& oBrowse, const std::function<void()>& beside)
 {
-    card_exit(c, exit_caption);
+    card_exit(c, exit_caption, beside);
     RUN_CARD(c, title, xgetlist, oBrowse);
     rt::DBUNLOCK();
 }

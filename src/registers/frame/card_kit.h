@@ -2,6 +2,7 @@
 // The register cards: captions over edit fields bound to the current row, on one row
 // grid, push buttons and the closing button; the card's own fonts, colours and pointers,
 // and the record lock a card of a shared register holds while it is open.
+#include <functional>
 #include <string>
 
 #include "platform/gui/dialog.h"
@@ -42,8 +43,9 @@ void card_label(CardFrame& c, const std::string& caption, double col, const std:
 gui::Element& card_button(CardFrame& c, const std::string& caption, double col, double width);
 
 // Two rows below the last field: a one-blank caption (no pointer of its own: the pack's
-// default) and the closing button at column 43, 8 x 3, Esc as its key.
-void card_exit(CardFrame& c, const std::string& caption);
+// default), then what `beside` adds on that row (a button left of the closing one), then
+// the closing button at column 43, 8 x 3, Esc as its key.
+void card_exit(CardFrame& c, const std::string& caption, const std::function<void()>& beside = {});
 
 // Runs the card titled `title`, then empties its list, refreshes the register window
 // (its list and view), drops waiting keystrokes and selects the caller's area again.
@@ -54,9 +56,9 @@ void RUN_CARD(CardFrame& c, const std::string& title, gui::GetList& xgetlist, co
 // without a description when the lock is refused.
 bool card_locked(CardFrame& c);
 
-// The closing button (card_exit), the card run (RUN_CARD) and the lock card_locked took
-// released.
+// The closing row (card_exit with `beside`), the card run (RUN_CARD) and the lock
+// card_locked took released.
 void card_run(CardFrame& c, const std::string& exit_caption, const std::string& title, gui::GetList& xgetlist,
-              const gui::ObjectRef& oBrowse);
+              const gui::ObjectRef& oBrowse, const std::function<void()>& beside = {});
 
 } // namespace registers::frame

@@ -75,8 +75,7 @@ const char* const kQuestion[] = {
     "kada dolazi do neočekivane zamene radnika na mašinama",
     "ili u smenama - inače je ne treba koristiti i menjati planski",
     "(programski) postavljene smene i radnike u smenama",
-    "",
-};
+};   // each line followed by ";": the box ends with an empty line
 
 const char* const kSlotGroup[8] = {"A", "A", "B", "B", "C", "C", "D", "D"};
 
@@ -101,12 +100,13 @@ bool IZMENI(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse)
                           " Interna Oznaka ili naziv proizvodnog radnog naloga ");
     frame::card_field_at(c, 27.5, "Proizvodni radni nalog - Barcod", "NALOGB_",
                           " Interni Barcod EAN-13 proizvodnog radnog naloga ", "9999999999999");
-    c.row = 30.5;
-    gui::Element& crew = frame::card_button(c, "RUKOVAOCI;MAŠINOM", 43 - 16, 16);
-    c.row = 28.5;   // card_exit puts its row two below the last field
-    crew.tooltip = " Preuzmi radnike iz Liste radnika na proizvodnim mašinama ";
-    crew.action = [&c] { RADNICI_U_MASINU(c.GetList); };
-    frame::card_run(c, "Exit", "KARTICA RADNE MAŠINE", xgetlist, oBrowse);
+    c.row = 28.5;
+    // The crew button stands left of "Exit", after the row's spacer.
+    frame::card_run(c, "Exit", "KARTICA RADNE MAŠINE", xgetlist, oBrowse, [&c] {
+        gui::Element& crew = frame::card_button(c, "RUKOVAOCI;MAŠINOM", 43 - 16, 16);
+        crew.tooltip = " Preuzmi radnike iz Liste radnika na proizvodnim mašinama ";
+        crew.action = [&c] { RADNICI_U_MASINU(c.GetList); };
+    });
     return true;
 }
 

@@ -76,7 +76,7 @@ bool MASHINE_BROWSER(bool /*registar*/)
     rt::DBGOTOP();
     frame::heading(w, "LISTA RADNIH MAŠINA");
     frame::browse_box(w, 1);
-    frame::browse(w, "SIFARNIK1");
+    frame::browse(w, "SIFARNIK1").action = [&w] { gui::DC_GETREFRESH(w.GetList); };   // no pick: a refresh
     columns(w);
     toolbar(w);
     hot_keys(w);
