@@ -4,6 +4,7 @@
 // and the deletes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -438,6 +439,11 @@ TEST_F(MachinesWindow, HelpAndNotImplementedKey)
     ASSERT_EQ(lines.size(), 173u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[171] + lines[172], "");
+    // Lines the text holds word for word.
+    for (const char* exact : {"  [F6] = upiši barkod automatski", "      tasterom [F6] sa tastature",
+                              "                      PRO-MASINE", "     Broj proizvodnih radnih mašina = m",
+                              "   JAKO JE VAŽNO", "   ============="})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), exact), lines.end()) << exact;
 }
 
 } // namespace
