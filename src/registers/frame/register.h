@@ -7,19 +7,24 @@
 // the index files with their keys (order 1 first), the opening's notice, the damaged-list
 // texts, the structure function and the demo fill, and the fields the row operations use
 // (code, name, new-row placeholders, the two searches). The year generator takes the five
-// registers from REGISTERS() (register_list.h): put your description there in place of
-// its demo-only entry. What only needs those values comes from the frame:
+// registers from REGISTERS() (register_list.h). What only needs those values, or what
+// several registers do alike, comes from the frame:
 //
 //   STRUCTURE_READY(reg)                  the structure function (<REG>_DBF)
 //   START_EXCLUSIVE(reg)                  the exclusive open with rebuilt indexes (a register
 //                                         opened shared keeps its own opening)
-//   DODAJ_SLOG(reg, oBrowse), BRISI_SLOG(reg, oBrowse, reopen), NADJI(reg.by_name, oBrowse),
-//   DELETE_CHECKED(...)                   row_ops.h
+//   DODAJ_SLOG(reg, oBrowse), APPEND_ROW(fields, notice), BRISI_SLOG(reg, oBrowse, reopen,
+//   after), DELETE_CHECKED(...), DELETE_ALL(question, table, reopen, oBrowse),
+//   NADJI(reg.by_name, oBrowse)           row_ops.h
 //   PROMENI_BARCOD(code, field, oBrowse)  barcode_key.h: the field is a parameter
 //                                         (ROBK_, RBARCOD_, MBARCOD_ ...)
-//   FR_LISTA(PrintedList{...})            printed_list.h: marked rows through the engine
+//   FR_LISTA(PrintedList{...}), SHOW_TABLE_LIST, SHOW_ENGINE_LIST, TEXT_LIST
+//                                         printed_list.h: engine previews and text lists
+//   COUNT_TICKETS(key, ticket_fields)     ticket_count.h: the F5 counter
 //   SHOW_HELP(lines, title, heading)      help_text.h
-//   CardFrame, card_begin, card_field, card_exit, RUN_CARD      card_kit.h
+//   CardFrame, card_begin, card_field(_at), card_label, card_button, card_exit, RUN_CARD,
+//   card_locked / card_run (a shared register's card under its record lock)   card_kit.h
+//   PickerWindow (take, leave)            picker_window.h: a window that returns a row
 //
 // The window stays the register's own file (<reg>_window.cpp): a short sequence of kit
 // calls (window_kit.h) in the order its screen is told, so what differs between registers
@@ -37,7 +42,8 @@
 //   frame::help_key(w, VIDI_HELP);  frame::print_key(w, ...);  frame::barcode_key(w, code, "ROBK_");
 //   frame::hot_key(w, gui::K_F2, frame::then_repaint(w, op));   the register's own keys
 //   frame::status_line(w, 21);
-//   frame::run_window(w, title);                        runs the dialog (Esc closes), empties GetList
+//   frame::run_window(w, title);                        runs the dialog (Esc closes), empties GetList;
+//                                                       a third argument names other dialog fonts
 //
 // The operations take the view as gui::ObjectRef (w.oBrowse()) and work on the current
 // work area; a second toolbar is another toolbar() call before its buttons.
