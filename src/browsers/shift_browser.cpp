@@ -9,6 +9,7 @@
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 #include "registers/frame/window_kit.h"
+#include "registers/machines/machines_lookup.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -107,21 +108,6 @@ void toolbar(frame::WindowFrame& w)
 
 } // namespace
 
-std::string machine_button(const std::string& designation)
-{
-    rt::AreaKeeper keep;
-    rt::UseOptions opt;
-    opt.alias = "MASINE";
-    if (!rt::USE("MASHINE", opt))
-        return "";
-    const std::string wanted = rt::ALLTRIM(designation);
-    std::string button;
-    if (rt::LOCATE([&] { return rt::ALLTRIM(as_text(FIELDGET("OZNAKA_"))) == wanted; }))
-        button = std::to_string(static_cast<long>(rt::as_number(FIELDGET("REBROJ_"))));
-    rt::DBCLOSEAREA();
-    return button;
-}
-
 std::string header_line(const std::string& brojmasine)
 {
     return "Grupa:  " + as_text(FIELDGET("SEF_ID_")) + "  Smena:  "
@@ -171,7 +157,7 @@ bool BROWSER_KUPONA_SMENA_MASINA(int nn)
             VREME_U_MINUTIMA();
     rt::DBCOMMIT();
     rt::DBGOTOP();
-    const std::string brojmasine = machine_button(as_text(FIELDGET("MAS_ID_")));
+    const std::string brojmasine = registers::masine::machine_button(as_text(FIELDGET("MAS_ID_")));
     rt::SELECT("SIFARNIK1");
 
     frame::heading(w, "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU");

@@ -25,8 +25,4 @@ bool START_CREATE_KUPON1();
 // ("" when no machine has the designation).
 std::string header_line(const std::string& brojmasine);
 
-// The button number REBROJ_ of the first machine (record order) whose OZNAKA_, trimmed,
-// equals `designation` trimmed; "" when none or MASHINE.DBF cannot be opened.
-std::string machine_button(const std::string& designation);
-
 } // namespace browsers::smena

@@ -5,6 +5,7 @@
 #include "platform/gui/keys.h"
 #include "platform/osnovka/window.h"
 #include "platform/osnovkax/style.h"
+#include "registers/machines/machines_lookup.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "shifts/ticket_edit.h"
@@ -35,23 +36,6 @@ long scratch_count()
 std::string text_of(const char* field) { return rt::as_text(rt::FIELDGET(field)); }
 std::string number_text(double n) { return rt::ALLTRIM(rt::STR(n)); }
 
-// The button number of the machine with this designation; "" when no machine has it
-// or the machines table cannot be opened.
-std::string machine_button(const std::string& designation)
-{
-    rt::AreaKeeper keep;
-    rt::UseOptions opt;
-    opt.alias = "MASINE";
-    if (!rt::USE("MASHINE.DBF", opt))
-        return "";
-    const std::string wanted = rt::ALLTRIM(designation);
-    std::string number;
-    if (rt::LOCATE([&] { return rt::ALLTRIM(text_of("OZNAKA_")) == wanted; }))
-        number = number_text(rt::as_number(rt::FIELDGET("REBROJ_")));
-    rt::DBCLOSEAREA();
-    return number;
-}
-
 // The two heading lines from the first scratch ticket (the kind letter itself when
 // the list is empty or its letter has no caption).
 void headings(ListState& s, const std::string& kind)
@@ -64,7 +48,7 @@ void headings(ListState& s, const std::string& kind)
     s.details = "Grupa:  " + (empty ? "" : text_of("SEF_ID_")) + "  Smena:  " +
                 (empty ? "" : number_text(rt::as_number(rt::FIELDGET("SMENA_")))) + "  Datum:  " +
                 (empty ? "" : rt::DTOC(rt::as_date(rt::FIELDGET("SMEND_")))) + "  Mašina:  " +
-                machine_button(mas_id) + "  oznaka:  " + rt::ALLTRIM(mas_id);
+                registers::masine::machine_button(mas_id) + "  oznaka:  " + rt::ALLTRIM(mas_id);
 }
 
 void label(ListState& s, double row, const char* font, const std::string& caption)

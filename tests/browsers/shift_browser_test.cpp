@@ -3,6 +3,7 @@
 // the merge back into the archive when it closes.
 #include <gtest/gtest.h>
 
+#include "registers/machines/machines_lookup.h"
 #include "browsers/admin_card.h"
 #include "browsers/browser_help.h"
 #include "browsers/shift_browser.h"
@@ -124,7 +125,7 @@ TEST_F(ShiftBrowser, HeaderLineNamesTheMachineByItsTrimmedDesignation)
             }
         EXPECT_TRUE(found);
     });
-    EXPECT_EQ(browsers::smena::machine_button("M9"), "");
+    EXPECT_EQ(registers::masine::machine_button("M9"), "");
 }
 
 TEST_F(ShiftBrowser, DeleteAndDuplicateInAdministratorMode)
