@@ -397,7 +397,12 @@ const char* dbf_records_in_memory(DbfTable& t, std::uint32_t count)
 {
     if (!t.exclusive || count == 0 || count != t.disk_count || !t.pending.empty())
         return nullptr;
-    return mapped_record(t, count) ? t.map + record_offset(t, 1) : nullptr;
+    if (!mapped_record(t, count))
+        return nullptr;
+    // Every record will be read: the pages are entered in one call rather than one fault
+    // at a time (a hint only; what it leaves out is faulted in as it is read).
+    ::madvise(const_cast<char*>(t.map), t.map_bytes, MADV_POPULATE_READ);
+    return t.map + record_offset(t, 1);
 }
 
 void dbf_write(DbfTable& t, std::uint32_t recno, const std::string& rec)

@@ -9,6 +9,21 @@ namespace rt {
 
 namespace {
 
+// Whether the key bytes at x sort after those at y (len bytes each): the first eight bytes
+// compared as one number, the rest only when those are equal.
+bool key_greater(const unsigned char* x, const unsigned char* y, std::size_t len)
+{
+    if (len >= 8) {
+        std::uint64_t u, v;
+        std::memcpy(&u, x, 8);
+        std::memcpy(&v, y, 8);
+        if (u != v)
+            return __builtin_bswap64(u) > __builtin_bswap64(v);
+        return std::memcmp(x + 8, y + 8, len - 8) > 0;
+    }
+    return std::memcmp(x, y, len) > 0;
+}
+
 // Sorts the entries a[0..n) (positions of keys of ks bytes in base) by their key bytes from
 // pos on, keeping entries with equal keys in the order they come: a byte at a time, most
 // significant first, each byte distributed stably into its bucket. The bytes every key of a
@@ -25,7 +40,7 @@ void sort_key_range(std::uint32_t* a, std::uint32_t* spare, unsigned char* bytes
             const std::uint32_t e = a[i];
             const unsigned char* k = base + std::size_t(e) * ks + pos;
             std::size_t j = i;
-            while (j > 0 && std::memcmp(base + std::size_t(a[j - 1]) * ks + pos, k, ks - pos) > 0) {
+            while (j > 0 && key_greater(base + std::size_t(a[j - 1]) * ks + pos, k, ks - pos)) {
                 a[j] = a[j - 1];
                 --j;
             }
