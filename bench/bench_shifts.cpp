@@ -259,8 +259,8 @@ void BM_OpenCloseVsListIndex(benchmark::State& state)
     state.counters["index_on_ms"] = index / n * 1e3;
     state.counters["ratio"] = open_close / index;
     state.counters["cpu_ratio"] = open_close_cpu / index_cpu;
-    // The same against the archive's open (which reads a table that fits the read cache
-    // whole) and the index build together.
+    // The same against the archive's open and the index build together (the exclusive open
+    // maps the table; its pages are entered by the index build that reads them).
     state.counters["open_ms"] = open_archive / n * 1e3;
     state.counters["ratio_with_open"] = open_close / (open_archive + index);
     state.counters["read_MB"] = moved.read / n / 1e6;
