@@ -65,12 +65,14 @@ void unmap(DbfTable& t)
 bool map_records(DbfTable& t)
 {
     unmap(t);
-    if (!t.exclusive || t.disk_count == 0)
+    if (!t.exclusive || t.disk_count == 0 || t.map_refused)
         return false;
     const std::size_t bytes = static_cast<std::size_t>(record_offset(t, t.disk_count + 1));
     void* m = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, t.fd, 0);
-    if (m == MAP_FAILED)
+    if (m == MAP_FAILED) {
+        t.map_refused = true;
         return false;
+    }
     t.map = static_cast<const char*>(m);
     t.map_bytes = bytes;
     t.map_records = t.disk_count;
@@ -511,6 +513,7 @@ void dbf_rewrite(DbfTable& t, const std::function<bool(const std::string&)>& kee
         return kept;
     });
     unmap(t);
+    t.map_refused = false;
     ::close(t.fd);
     t.fd = fd;
     t.header = h;
