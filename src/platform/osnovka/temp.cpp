@@ -10,6 +10,7 @@
 
 #include "platform/osnovka/state.h"
 #include "runtime/error.h"
+#include "runtime/files.h"
 #include "runtime/text.h"
 
 namespace osnovka {
@@ -52,6 +53,8 @@ std::filesystem::path tmp_folder()
                             "GDE_TMP");
         p.tmp_folder = name.data();
         p.tmp_folder_owner = ::getpid();
+        // Its tables are scratch: the engine does not force them to disk.
+        rt::set_scratch_folder(p.tmp_folder);
         if (!p.tmp_removed_at_exit)
             p.tmp_removed_at_exit = std::atexit(remove_tmp_folder_at_exit) == 0;
     }
@@ -98,6 +101,7 @@ void remove_tmp_folder()
         std::cerr << "Privremeni folder nije obrisan: " << p.tmp_folder.string() << ": " << ec.message()
                   << std::endl;
     p.tmp_folder.clear();
+    rt::set_scratch_folder({});
 }
 
 } // namespace osnovka

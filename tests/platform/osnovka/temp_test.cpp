@@ -13,6 +13,7 @@
 #include "platform/osnovka/state.h"
 #include "platform/osnovka/temp.h"
 #include "runtime/error.h"
+#include "runtime/files.h"
 
 namespace {
 
@@ -36,6 +37,18 @@ TEST(TempNames, UniqueUnusedAndInThePrivateFolder)
     std::ofstream(folder / ("ld" + std::to_string(next) + ".ntx")) << "x";
     std::string name = osnovka::GDE_TMP("LD");
     EXPECT_NE(std::filesystem::path(name).filename().string(), "LD" + std::to_string(next));
+}
+
+TEST(TempNames, ThePrivateFolderIsTheEnginesScratchFolderWhileItExists)
+{
+    osnovka::Process saved = osnovka::process();
+    osnovka::process().tmp_folder.clear();
+    const std::string name = osnovka::GDE_TMP("LD");
+    EXPECT_TRUE(rt::in_scratch_folder(name + ".DBF"));
+    EXPECT_FALSE(rt::in_scratch_folder(std::filesystem::current_path() / "KUPON2.DBF"));
+    osnovka::remove_tmp_folder();
+    EXPECT_FALSE(rt::in_scratch_folder(name + ".DBF"));
+    osnovka::process() = saved;
 }
 
 TEST(TempNames, TwoProcessesGetDifferentFolders)
