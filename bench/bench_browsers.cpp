@@ -8,69 +8,23 @@
 //     today (START_LISTE_KUPON without questions and the merge; goal: ratio about 1).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "app/process.h"
+#include "bench_support.h"
 #include "browsers/archive_groups.h"
 #include "browsers/archive_ops.h"
 #include "platform/gui/script.h"
-#include "platform/osnovka/state.h"
 #include "runtime/date.h"
 #include "runtime/workarea.h"
 #include "shifts/list_close.h"
 #include "shifts/list_open.h"
-#include "shifts/year_archive.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// A scratch data folder (the current folder) with a full demo year, a program folder
-// beside it and the scripted backend taking every notice.
-class YearFolder {
-public:
-    explicit YearFolder(const std::string& name)
-    {
-        root_ = fs::temp_directory_path() / ("kupon_bench_browsers_" + std::to_string(::getpid()) + "_" + name);
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "data");
-        fs::create_directories(root_ / "program");
-        old_ = fs::current_path();
-        fs::current_path(root_ / "data");
-        osnovka::set_program_folder(root_ / "program");
-        rt::set_clock({[] { return rt::Date::from_ymd(2025, 3, 10); }, [] { return std::string("10:00:00"); }});
-        script_ = std::make_unique<gui::Script>();
-        ready_ = shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A");
-    }
-    ~YearFolder()
-    {
-        script_.reset();
-        rt::DBCLOSEALL();
-        rt::reset_clock();
-        fs::current_path(old_);
-        fs::remove_all(root_);
-    }
-    bool ready() const { return ready_; }
-    gui::Script& new_script()
-    {
-        script_.reset();
-        script_ = std::make_unique<gui::Script>();
-        return *script_;
-    }
-
-private:
-    fs::path root_, old_;
-    std::unique_ptr<gui::Script> script_;
-    bool ready_ = false;
-};
+using bench_support::Clock;
+using bench_support::seconds_since;
+using bench_support::YearFolder;
 
 // The engine reading the archive once, record by record, every field.
 bool read_archive()

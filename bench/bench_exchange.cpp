@@ -8,23 +8,18 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "app/process.h"
+#include "bench_support.h"
 #include "platform/gui/script.h"
 #include "platform/osnovka/program.h"
-#include "platform/osnovka/state.h"
 #include "platform/osnovka/temp.h"
 #include "reports/exchange/accounting_export.h"
 #include "reports/exchange/shift_report.h"
-#include "runtime/date.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "shifts/list_tables.h"
-#include "shifts/year_archive.h"
 
 namespace {
 
@@ -32,60 +27,23 @@ namespace fs = std::filesystem;
 
 // A scratch data folder with a full demo year, the context on the list of 10 March,
 // shift 2, the third machine; the archive written a while ago, as it is when a report
-// runs.
-class YearFolder {
+// runs, and a server folder beside the data folder.
+class YearFolder : public bench_support::ScratchFolder {
 public:
-    explicit YearFolder(const std::string& name)
+    explicit YearFolder(const std::string& name) : bench_support::ScratchFolder(name)
     {
-        root_ = fs::temp_directory_path() / ("kupon_bench_" + std::to_string(::getpid()) + "_" + name);
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "data");
-        fs::create_directories(root_ / "program");
-        fs::create_directories(root_ / "server");
-        old_ = fs::current_path();
-        fs::current_path(root_ / "data");
-        osnovka::set_program_folder(root_ / "program");
+        fs::create_directories(server());
         osnovka::XRUN_STOP();
-        rt::set_clock({[] { return rt::Date::from_ymd(2025, 3, 10); }, [] { return std::string("10:00:00"); }});
-        script_ = std::make_unique<gui::Script>();
-        ok_ = shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A");
-        app::WorkingContext& ctx = app::proc().ctx;
-        ctx.broj___smene = 2;
-        ctx.datum___startasmene = rt::Date::from_ymd(2025, 3, 10);
-        rt::UseOptions opt;
-        opt.alias = "FIND";
-        rt::USE("KUPON2", opt);
-        rt::LOCATE([] {
-            return rt::as_number(rt::FIELDGET("SMENA_")) == 2
-                   && rt::as_date(rt::FIELDGET("SMEND_")) == rt::Date::from_ymd(2025, 3, 10);
-        });
-        rt::DBSKIP(18);
-        ctx.oznaka___masine = rt::as_text(rt::FIELDGET("MAS_ID_"));
-        rt::DBCLOSEAREA();
+        ok_ = bench_support::generate_demo_year();
+        bench_support::choose_list();
         fs::last_write_time("KUPON2.DBF", fs::file_time_type::clock::now() - std::chrono::minutes(5));
         app::proc().program.computer = "PRODUCTION KUPON RAČUNAR  R3";
-        app::proc().program.server_database = (root_ / "server").string();
-    }
-    ~YearFolder()
-    {
-        script_.reset();
-        rt::DBCLOSEALL();
-        rt::reset_clock();
-        fs::current_path(old_);
-        fs::remove_all(root_);
+        app::proc().program.server_database = server().string();
     }
     bool ok() const { return ok_; }
-    gui::Script& new_script()
-    {
-        script_.reset();
-        script_ = std::make_unique<gui::Script>();
-        return *script_;
-    }
-    fs::path server() const { return root_ / "server"; }
+    fs::path server() const { return root() / "server"; }
 
 private:
-    fs::path root_, old_;
-    std::unique_ptr<gui::Script> script_;
     bool ok_ = false;
 };
 

@@ -11,20 +11,16 @@
 //     records (goal: ratio at most 2.5).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
+#include <cstdint>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include <time.h>
-#include <unistd.h>
 
 #include "app/process.h"
 #include "app/uuid.h"
 #include "app/ticket_tables.h"
-#include "platform/gui/script.h"
-#include "platform/osnovka/state.h"
+#include "bench_support.h"
 #include "runtime/date.h"
 #include "runtime/workarea.h"
 #include "shifts/list_close.h"
@@ -35,60 +31,39 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A scratch data folder (the current folder) with a program folder beside it, and the
-// scripted backend taking every notice.
-class DataFolder {
-public:
-    explicit DataFolder(const std::string& name)
-    {
-        root_ = fs::temp_directory_path() / ("kupon_bench_" + std::to_string(::getpid()) + "_" + name);
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "data");
-        fs::create_directories(root_ / "program");
-        old_ = fs::current_path();
-        fs::current_path(root_ / "data");
-        osnovka::set_program_folder(root_ / "program");
-        rt::set_clock({[] { return rt::Date::from_ymd(2025, 3, 10); }, [] { return std::string("10:00:00"); }});
-        script_ = std::make_unique<gui::Script>();
-    }
-    ~DataFolder()
-    {
-        script_.reset();
-        rt::DBCLOSEALL();
-        rt::reset_clock();
-        fs::current_path(old_);
-        fs::remove_all(root_);
-    }
-    // A fresh script: the recorded boxes of earlier runs are dropped.
-    void new_script()
-    {
-        script_.reset();
-        script_ = std::make_unique<gui::Script>();
-    }
-
-private:
-    fs::path root_, old_;
-    std::unique_ptr<gui::Script> script_;
-};
+using bench_support::choose_list;
+using bench_support::Clock;
+using bench_support::seconds_since;
+using DataFolder = bench_support::ScratchFolder;
 
 constexpr double kTicketsOf2025 = 365.0 * 3 * 4 * 9;
 
-// The list of 10 March, shift 2, the machine of the list's 19th ticket of that day.
-void choose_list()
+// One blank ticket of kind S on a list of machine M1, 10 March, shift 1.
+shifts::TicketRecord engine_ticket()
 {
-    app::WorkingContext& ctx = app::proc().ctx;
-    ctx.broj___smene = 2;
+    app::WorkingContext ctx;
+    ctx.broj___smene = 1;
     ctx.datum___startasmene = rt::Date::from_ymd(2025, 3, 10);
+    ctx.oznaka___masine = "M1";
+    return shifts::blank_ticket(ctx, "S", "LIST");
+}
+
+// The engine alone: a year's number of copies of `rec` appended to the exclusive table
+// `name`.DBF, then one index on UUID_ (`name`U) built over them.
+bool engine_append_and_index(const std::string& name, const shifts::TicketRecord& rec)
+{
+    rt::DBCREATE(name + ".DBF", app::KUPON_STRUCTURE());
     rt::UseOptions opt;
-    opt.alias = "FIND";
-    rt::USE("KUPON2", opt);
-    rt::LOCATE([] { return rt::as_number(rt::FIELDGET("SMENA_")) == 2
-                           && rt::as_date(rt::FIELDGET("SMEND_")) == rt::Date::from_ymd(2025, 3, 10); });
-    rt::DBSKIP(18);
-    ctx.oznaka___masine = rt::as_text(rt::FIELDGET("MAS_ID_"));
+    opt.shared = false;
+    rt::USE(name, opt);
+    for (int i = 0; i < static_cast<int>(kTicketsOf2025); ++i) {
+        rt::DBAPPEND();
+        rt::GATHER(rec);
+    }
+    rt::DBCOMMIT();
+    const bool indexed = rt::INDEX_ON("UUID_", name + "U");
     rt::DBCLOSEAREA();
+    return indexed;
 }
 
 void BM_GenerateDemoYear(benchmark::State& state)
@@ -96,7 +71,7 @@ void BM_GenerateDemoYear(benchmark::State& state)
     DataFolder folder("year");
     for (auto _ : state) {
         folder.new_script();
-        if (!shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"))
+        if (!bench_support::generate_demo_year())
             state.SkipWithError("generation failed");
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kTicketsOf2025));
@@ -105,7 +80,7 @@ void BM_GenerateDemoYear(benchmark::State& state)
 void BM_OpenAndCloseListOnFullYear(benchmark::State& state)
 {
     DataFolder folder("list");
-    if (!shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A")) {
+    if (!bench_support::generate_demo_year()) {
         state.SkipWithError("generation failed");
         return;
     }
@@ -123,24 +98,9 @@ void BM_OpenAndCloseListOnFullYear(benchmark::State& state)
 void BM_EngineAppendAndIndex(benchmark::State& state)
 {
     DataFolder folder("engine");
-    app::WorkingContext ctx;
-    ctx.broj___smene = 1;
-    ctx.datum___startasmene = rt::Date::from_ymd(2025, 3, 10);
-    ctx.oznaka___masine = "M1";
-    const shifts::TicketRecord rec = shifts::blank_ticket(ctx, "S", "LIST");
-    for (auto _ : state) {
-        rt::DBCREATE("KUPON2.DBF", app::KUPON_STRUCTURE());
-        rt::UseOptions opt;
-        opt.shared = false;
-        rt::USE("KUPON2", opt);
-        for (int i = 0; i < static_cast<int>(kTicketsOf2025); ++i) {
-            rt::DBAPPEND();
-            rt::GATHER(rec);
-        }
-        rt::DBCOMMIT();
-        rt::INDEX_ON("UUID_", "KUPON2U");
-        rt::DBCLOSEAREA();
-    }
+    const shifts::TicketRecord rec = engine_ticket();
+    for (auto _ : state)
+        engine_append_and_index("KUPON2", rec);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kTicketsOf2025));
 }
 
@@ -154,7 +114,7 @@ namespace {
 void BM_IndexBuildsOnFullYear(benchmark::State& state)
 {
     DataFolder folder("index");
-    shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A");
+    bench_support::generate_demo_year();
     const char* keys[3] = {"str(SMENA_)+DTOS(SMEND_)+MAS_ID_", "UUIDSMENE_", "UUID_"};
     rt::UseOptions opt;
     opt.shared = false;
@@ -177,13 +137,6 @@ void BM_TicketUuid(benchmark::State& state)
 BENCHMARK(BM_TicketUuid);
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The processor time of this thread: on a busy machine it shows the work apart from the
 // waits for the processor and the disk.
@@ -218,7 +171,7 @@ IoCount io_count()
 void BM_OpenCloseVsListIndex(benchmark::State& state)
 {
     DataFolder folder("pair");
-    if (!shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A")) {
+    if (!bench_support::generate_demo_year()) {
         state.SkipWithError("generation failed");
         return;
     }
@@ -270,33 +223,19 @@ void BM_OpenCloseVsListIndex(benchmark::State& state)
 void BM_YearVsEngine(benchmark::State& state)
 {
     DataFolder folder("yearpair");
-    app::WorkingContext ctx;
-    ctx.broj___smene = 1;
-    ctx.datum___startasmene = rt::Date::from_ymd(2025, 3, 10);
-    ctx.oznaka___masine = "M1";
-    const shifts::TicketRecord rec = shifts::blank_ticket(ctx, "S", "LIST");
+    const shifts::TicketRecord rec = engine_ticket();
     double year = 0, engine = 0, year_cpu = 0, engine_cpu = 0;
     for (auto _ : state) {
         folder.new_script();
         const Clock::time_point a = Clock::now();
         const double a_cpu = cpu_seconds();
-        const bool made = shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A");
+        const bool made = bench_support::generate_demo_year();
         year += seconds_since(a);
         year_cpu += cpu_seconds() - a_cpu;
 
         const Clock::time_point b = Clock::now();
         const double b_cpu = cpu_seconds();
-        rt::DBCREATE("ENGINE.DBF", app::KUPON_STRUCTURE());
-        rt::UseOptions opt;
-        opt.shared = false;
-        rt::USE("ENGINE", opt);
-        for (int i = 0; i < static_cast<int>(kTicketsOf2025); ++i) {
-            rt::DBAPPEND();
-            rt::GATHER(rec);
-        }
-        rt::DBCOMMIT();
-        const bool indexed = rt::INDEX_ON("UUID_", "ENGINEU");
-        rt::DBCLOSEAREA();
+        const bool indexed = engine_append_and_index("ENGINE", rec);
         engine += seconds_since(b);
         engine_cpu += cpu_seconds() - b_cpu;
         if (!made || !indexed) {

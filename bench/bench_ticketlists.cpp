@@ -10,18 +10,13 @@
 //     and a seek-and-replace of each through an index on UUID_ (goal: ratio at most 2).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
-
-#include <unistd.h>
+#include <vector>
 
 #include "app/barcode_digits.h"
 #include "app/ticket_tables.h"
 #include "app/uuid.h"
-#include "platform/gui/script.h"
-#include "platform/osnovka/state.h"
+#include "bench_support.h"
 #include "registers/articles/articles_table.h"
 #include "runtime/date.h"
 #include "runtime/files.h"
@@ -32,47 +27,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A scratch data folder (the current folder) with the scripted backend taking notices.
-class DataFolder {
-public:
-    explicit DataFolder(const std::string& name)
-    {
-        root_ = fs::temp_directory_path() / ("kupon_bench_" + std::to_string(::getpid()) + "_" + name);
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "data");
-        fs::create_directories(root_ / "program");
-        old_ = fs::current_path();
-        fs::current_path(root_ / "data");
-        osnovka::set_program_folder(root_ / "program");
-        rt::set_clock({[] { return rt::Date::from_ymd(2025, 3, 10); }, [] { return std::string("10:00:00"); }});
-        script_ = std::make_unique<gui::Script>();
-    }
-    ~DataFolder()
-    {
-        script_.reset();
-        rt::DBCLOSEALL();
-        rt::reset_clock();
-        fs::current_path(old_);
-        fs::remove_all(root_);
-    }
-    void new_script()
-    {
-        script_.reset();
-        script_ = std::make_unique<gui::Script>();
-    }
-
-private:
-    fs::path root_, old_;
-    std::unique_ptr<gui::Script> script_;
-};
+using bench_support::Clock;
+using bench_support::seconds_since;
+using DataFolder = bench_support::ScratchFolder;
 
 bool use(const std::string& file, const std::string& alias, bool shared)
 {
