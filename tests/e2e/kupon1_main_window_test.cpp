@@ -3,7 +3,6 @@
 // list opened and changed back, the end; then the files on disk.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "program_run.h"
@@ -13,34 +12,14 @@
 
 namespace {
 
+using e2e::ini_value;
 using e2e::RunOutput;
-
-// The value of `key` in a section of an INI text ("" when absent).
-std::string ini_value(const std::string& text, const std::string& section, const std::string& key)
-{
-    std::istringstream in(text);
-    std::string line, current;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line.front() == '[') {
-            current = rt::UPPER(line.substr(1, line.find(']') - 1));
-            continue;
-        }
-        const std::size_t eq = line.find('=');
-        if (current == rt::UPPER(section) && eq != std::string::npos && rt::UPPER(line.substr(0, eq)) == rt::UPPER(key))
-            return line.substr(eq + 1);
-    }
-    return "";
-}
 
 class Kupon1MainWindow : public e2e::ProgramRun {};
 
 TEST_F(Kupon1MainWindow, DateShiftAndMachineChosenThenTheListOpenedAndArchived)
 {
-    std::ofstream(program_ / "ADSNO");
-    script("answer yes STOP | CRATE NEW DATABASE\n");
-    RunOutput r = run();
+    RunOutput r = make_demo_database();
     ASSERT_EQ(r.code, 0) << r.out << r.log;
 
     // One day back (forward on 1 January, so the date stays in the demo year).

@@ -19,9 +19,7 @@ class Kupon1PanelChoices : public e2e::ProgramRun {};
 
 TEST_F(Kupon1PanelChoices, AMachineWithoutAWorkOrderIsGivenOneOnThePanelInsteadOfLockingTheTerminalOut)
 {
-    std::ofstream(program_ / "ADSNO");
-    script("answer yes STOP | CRATE NEW DATABASE\n");
-    RunOutput r = run();
+    RunOutput r = make_demo_database();
     ASSERT_EQ(r.code, 0) << r.out << r.log;
 
     // The demo gives machine 4 no work order: the restart after its button shows the
@@ -66,9 +64,7 @@ TEST_F(Kupon1PanelChoices, RemovingTheDemoArchiveLeavesNoDemoTicketsInTheArchive
         script("password " + title + " tajna-" + level + "\npassword " + title + " tajna-" + level + "\n");
         ASSERT_EQ(run(std::string("--set-password ") + level).code, 0);
     }
-    std::ofstream(program_ / "ADSNO");
-    script("answer yes STOP | CRATE NEW DATABASE\n");
-    RunOutput r = run();
+    RunOutput r = make_demo_database();
     ASSERT_EQ(r.code, 0) << r.out << r.log;
 
     script("dialog LOC | KUPON*\n"
@@ -108,9 +104,7 @@ namespace {
 // pressed: the date is refused there, and every later start is an ordinary one.
 TEST_F(Kupon1PanelChoices, AShiftDateOfTheNextYearIsRefusedAndLaterStartsAreOrdinary)
 {
-    std::ofstream(program_ / "ADSNO");
-    script("answer yes STOP | CRATE NEW DATABASE\n");
-    RunOutput r = run();
+    RunOutput r = make_demo_database();
     ASSERT_EQ(r.code, 0) << r.out << r.log;
 
     const rt::Date today = rt::DATE();

@@ -34,9 +34,7 @@ TEST_F(Kupon1Startup, AFirstStartOffersANewDatabaseAndEndsOnNo)
 
 TEST_F(Kupon1Startup, ANewDemoDatabaseThenTheMainWindow)
 {
-    std::ofstream(program_ / "ADSNO");
-    script("answer yes STOP | CRATE NEW DATABASE\n");
-    RunOutput r = run();
+    RunOutput r = make_demo_database();
     EXPECT_EQ(r.code, 0) << r.out << r.log;
     EXPECT_NE(r.log.find("BAZA PODATAKA JE OBNOVLJENA - RESTARTUJTE PROGRAM"), std::string::npos) << r.log;
     for (const char* table : {"MASHINE.DBF", "RADNICI.DBF", "NALOZI.DBF", "ZASTOJI.DBF", "SP_ROBE.DBF"})

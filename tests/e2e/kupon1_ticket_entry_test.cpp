@@ -20,9 +20,7 @@ std::string field(const char* name) { return rt::ALLTRIM(rt::as_text(rt::FIELDGE
 
 TEST_F(Kupon1TicketEntry, AnSAndAZTicketAreAddedFilledAndArchived)
 {
-    std::ofstream(program_ / "ADSNO");
-    script("answer yes STOP | CRATE NEW DATABASE\n");
-    RunOutput r = run();
+    RunOutput r = make_demo_database();
     ASSERT_EQ(r.code, 0) << r.out << r.log;
 
     script("dialog LOC | KUPON*\n"

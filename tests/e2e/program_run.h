@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "runtime/text.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -29,6 +31,26 @@ inline std::string read_text(const fs::path& file)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The value of `key` in a section of an INI text ("" when absent); section and key in
+// any case.
+inline std::string ini_value(const std::string& text, const std::string& section, const std::string& key)
+{
+    std::istringstream in(text);
+    std::string line, current;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line.front() == '[') {
+            current = rt::UPPER(line.substr(1, line.find(']') - 1));
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (current == rt::UPPER(section) && eq != std::string::npos && rt::UPPER(line.substr(0, eq)) == rt::UPPER(key))
+            return line.substr(eq + 1);
+    }
+    return "";
 }
 
 class ProgramRun : public ::testing::Test {
@@ -52,6 +74,15 @@ protected:
 
     void script(const std::string& steps) { std::ofstream(root_ / "run.script") << steps; }
     fs::path data() const { return program_ / "FIRME" / "FIRMA-01" / "2001"; }
+
+    // The first start of KUPON1 with the client files in place, answering yes to the new
+    // database: the demo database is made in data().
+    RunOutput make_demo_database()
+    {
+        std::ofstream(program_ / "ADSNO");
+        script("answer yes STOP | CRATE NEW DATABASE\n");
+        return run();
+    }
 
     // One run of KUPON1 with its command-line arguments; the log file is emptied first.
     RunOutput run(const std::string& arguments = "") { return run_program("KUPON1", arguments); }
