@@ -1,7 +1,6 @@
 #include "browsers/admin_card.h"
 
-#include <utility>
-#include <vector>
+#include <string>
 
 #include "browsers/browser_help.h"
 #include "browsers/ticket_ops.h"
@@ -10,14 +9,16 @@
 #include "registers/frame/window_kit.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "ticketlists/card_rows.h"
 
 namespace browsers::smena {
 
 namespace {
 
-using Rows = std::vector<std::pair<const char*, const char*>>;
+using ticketlists::CardRow;
 
-const Rows kCommon = {
+// The list rows every ticket has before its order and crew rows.
+const CardRow kListRows[] = {
     {"Kupon: grupa", "ZNAK_"},
     {"Smena: grupa radnika", "SEF_ID_"},
     {"Smena: broj smene", "SMENA_"},
@@ -25,58 +26,7 @@ const Rows kCommon = {
     {"Mašina: oznaka", "MAS_ID_"},
     {"Mašina: naziv", "MAS_NAME_"},
     {"Mašina: barkod", "MAS_BAR_"},
-    {"Nalog: oznaka", "PRO_NALO_"},
-    {"Nalog: barkod", "PRO_NAL_"},
-    {"Šef smene: barkod", "SEF_SME_"},
-    {"Šef smene: ime", "SEF_NAME_"},
-    {"Rukovalac mašinom: barkod", "RAD_NIK_"},
-    {"Rukovalac mašinom: ime", "RAD_NAME_"},
 };
-
-const Rows kMaterial = {
-    {"Artikal: šifra", "MAT_ID_"},
-    {"Artikal: barkod", "MAT_BAR_"},
-    {"Artikal: naziv", "MAT_NAME_"},
-    {"Artikal: jedinica mere", "MAT_MER_"},
-    {"Artikal: primljena količina", "MAT_QTU_"},
-    {"Artikal: utrošena količina", "MAT_QTI_"},
-    {"Artikal: preostala količina", "MAT_QTO_"},
-    {"Artikal: datum ulaza na mašinu", "MAT_DATE_"},
-    {"Artikal: vreme ulaza na mašinu", "MAT_TIME_"},
-};
-
-const Rows kProduct = {
-    {"Artikal: šifra", "MAT_ID_"},
-    {"Artikal: barkod", "MAT_BAR_"},
-    {"Artikal: naziv", "MAT_NAME_"},
-    {"Artikal: jedinica mere", "MAT_MER_"},
-    {"Artikal: proizvedena količina", "MAT_QTU_"},
-    {"Artikal: neupotrebljivo-škart", "MAT_QTO_"},
-    {"Artikal: datum izlaza sa mašine", "MAT_DATE_"},
-    {"Artikal: vreme izlaza sa mašine", "MAT_TIME_"},
-};
-
-const Rows kOperation = {
-    {"Operacija: šifra", "MAT_ID_"},
-    {"Operacija: barkod", "MAT_BAR_"},
-    {"Operacija: naziv", "MAT_NAME_"},
-    {"Operacija: datum starta", "MAT_DATE_"},
-    {"Operacija: vreme starta", "MAT_TIME_"},
-    {"Operacija: datum završetka", "MAT_DATO_"},
-    {"Operacija: vreme završetka", "MAT_TIMO_"},
-};
-
-// The section of a kind letter; none for a letter outside the seven kinds.
-const Rows* section_of(const std::string& kind)
-{
-    if (kind == "S" || kind == "M")
-        return &kMaterial;
-    if (kind == "P" || kind == "G")
-        return &kProduct;
-    if (kind == "Z" || kind == "B" || kind == "E")
-        return &kOperation;
-    return nullptr;
-}
 
 // An edit field as wide as its table field (a date as its "dd.mm.yyyy" text), and a
 // cell more for the cursor.
@@ -128,11 +78,12 @@ bool KUPON_CARD_EDIT(bool lEdit)
                            "STOP", "", "A");
         return false;
     }
-    for (const auto& [label, field] : kCommon)
-        s.row(label, field);
-    if (const Rows* section = section_of(rt::as_text(rt::FIELDGET("ZNAK_"))))
-        for (const auto& [label, field] : *section)
-            s.row(label, field);
+    for (const CardRow& r : kListRows)
+        s.row(r.label, r.field);
+    for (const CardRow& r : ticketlists::kOrderAndCrewRows)
+        s.row(r.label, r.field);
+    for (const CardRow& r : ticketlists::kind_section_rows(rt::as_text(rt::FIELDGET("ZNAK_"))))
+        s.row(r.label, r.field);
     // The toolbar and the status line stand at the card's left edge.
     s.xx += 2;
     frame::toolbar(s.w, "oToolBar", s.xx, 7);

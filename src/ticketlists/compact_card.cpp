@@ -1,6 +1,7 @@
 #include "ticketlists/compact_card.h"
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "app/keyboard.h"
@@ -11,53 +12,13 @@
 #include "platform/osnovkax/geometry.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "ticketlists/card_rows.h"
 #include "ticketlists/kind_captions.h"
 #include "ticketlists/toolbar_button.h"
 
 namespace ticketlists {
 
 namespace {
-
-struct Row {
-    const char* label;
-    const char* field;
-};
-
-const Row kCommon[] = {
-    {"Nalog: oznaka", "PRO_NALO_"},           {"Nalog: barkod", "PRO_NAL_"},
-    {"Šef smene: barkod", "SEF_SME_"},        {"Šef smene: ime", "SEF_NAME_"},
-    {"Rukovalac mašinom: barkod", "RAD_NIK_"}, {"Rukovalac mašinom: ime", "RAD_NAME_"},
-};
-const Row kMaterial[] = {
-    {"Artikal: šifra", "MAT_ID_"},
-    {"Artikal: barkod", "MAT_BAR_"},
-    {"Artikal: naziv", "MAT_NAME_"},
-    {"Artikal: jedinica mere", "MAT_MER_"},
-    {"Artikal: primljena količina", "MAT_QTU_"},
-    {"Artikal: utrošena količina", "MAT_QTI_"},
-    {"Artikal: preostala količina", "MAT_QTO_"},
-    {"Artikal: datum ulaza na mašinu", "MAT_DATE_"},
-    {"Artikal: vreme ulaza na mašinu", "MAT_TIME_"},
-};
-const Row kProduct[] = {
-    {"Artikal: šifra", "MAT_ID_"},
-    {"Artikal: barkod", "MAT_BAR_"},
-    {"Artikal: naziv", "MAT_NAME_"},
-    {"Artikal: jedinica mere", "MAT_MER_"},
-    {"Artikal: proizvedena količina", "MAT_QTU_"},
-    {"Artikal: neupotrebljivo-škart", "MAT_QTO_"},
-    {"Artikal: datum izlaza sa mašine", "MAT_DATE_"},
-    {"Artikal: vreme izlaza sa mašine", "MAT_TIME_"},
-};
-const Row kOperation[] = {
-    {"Operacija: šifra", "MAT_ID_"},
-    {"Operacija: barkod", "MAT_BAR_"},
-    {"Operacija: naziv", "MAT_NAME_"},
-    {"Operacija: datum starta", "MAT_DATE_"},
-    {"Operacija: vreme starta", "MAT_TIME_"},
-    {"Operacija: datum završetka", "MAT_DATO_"},
-    {"Operacija: vreme završetka", "MAT_TIMO_"},
-};
 
 constexpr int kWidth = 836;    // xhor, pixels
 constexpr int kHeight = 769;   // xver
@@ -69,10 +30,9 @@ struct CompactCard {
     std::string alias;   // the work area current at the call
 };
 
-template <std::size_t N>
-void rows(CompactCard& c, const Row (&list)[N])
+void rows(CompactCard& c, std::span<const CardRow> list)
 {
-    for (const Row& r : list) {
+    for (const CardRow& r : list) {
         c.xx += c.rows == 0 ? 2.5 : 2;
         gui::Element& label = gui::DC_GETTEMPLATE(c.GetList, gui::DCSAYGET);
         label.row = c.xx;
@@ -89,11 +49,6 @@ void rows(CompactCard& c, const Row (&list)[N])
         field.link = gui::DC_GETANCHORCB(c.alias, r.field);
         ++c.rows;
     }
-}
-
-bool kind_in(const std::string& kind, const std::string& set)
-{
-    return kind.size() == 1 && set.find(kind) != std::string::npos;
 }
 
 } // namespace
@@ -122,13 +77,8 @@ bool KUPON___CARD_EDIT(bool lEdit)
     heading.colors = gui::ColorPair{10, gui::kNoColor};
     heading.caption = "KUPON " + caption;
 
-    rows(c, kCommon);
-    if (kind_in(kind, "SM"))
-        rows(c, kMaterial);
-    if (kind_in(kind, "PG"))
-        rows(c, kProduct);
-    if (kind_in(kind, "ZBE"))
-        rows(c, kOperation);
+    rows(c, kOrderAndCrewRows);
+    rows(c, kind_section_rows(kind));
 
     c.xx += 2.5;
     gui::Element& bar = gui::DC_GETTEMPLATE(c.GetList, gui::DCTOOLBAR);

@@ -1,0 +1,67 @@
+#pragma once
+// The label and field rows of a ticket's card, shared by the compact operation card and
+// the administrator's ticket card: the order and crew rows every ticket has, then the
+// section of its kind.
+#include <span>
+#include <string>
+
+namespace ticketlists {
+
+struct CardRow {
+    const char* label;
+    const char* field;
+};
+
+// The work order, the shift leader and the machine operator.
+inline constexpr CardRow kOrderAndCrewRows[] = {
+    {"Nalog: oznaka", "PRO_NALO_"},           {"Nalog: barkod", "PRO_NAL_"},
+    {"Šef smene: barkod", "SEF_SME_"},        {"Šef smene: ime", "SEF_NAME_"},
+    {"Rukovalac mašinom: barkod", "RAD_NIK_"}, {"Rukovalac mašinom: ime", "RAD_NAME_"},
+};
+// Material into the machine (kinds S and M).
+inline constexpr CardRow kMaterialRows[] = {
+    {"Artikal: šifra", "MAT_ID_"},
+    {"Artikal: barkod", "MAT_BAR_"},
+    {"Artikal: naziv", "MAT_NAME_"},
+    {"Artikal: jedinica mere", "MAT_MER_"},
+    {"Artikal: primljena količina", "MAT_QTU_"},
+    {"Artikal: utrošena količina", "MAT_QTI_"},
+    {"Artikal: preostala količina", "MAT_QTO_"},
+    {"Artikal: datum ulaza na mašinu", "MAT_DATE_"},
+    {"Artikal: vreme ulaza na mašinu", "MAT_TIME_"},
+};
+// Product out of the machine (kinds P and G).
+inline constexpr CardRow kProductRows[] = {
+    {"Artikal: šifra", "MAT_ID_"},
+    {"Artikal: barkod", "MAT_BAR_"},
+    {"Artikal: naziv", "MAT_NAME_"},
+    {"Artikal: jedinica mere", "MAT_MER_"},
+    {"Artikal: proizvedena količina", "MAT_QTU_"},
+    {"Artikal: neupotrebljivo-škart", "MAT_QTO_"},
+    {"Artikal: datum izlaza sa mašine", "MAT_DATE_"},
+    {"Artikal: vreme izlaza sa mašine", "MAT_TIME_"},
+};
+// An operation on the machine (kinds Z, B and E).
+inline constexpr CardRow kOperationRows[] = {
+    {"Operacija: šifra", "MAT_ID_"},
+    {"Operacija: barkod", "MAT_BAR_"},
+    {"Operacija: naziv", "MAT_NAME_"},
+    {"Operacija: datum starta", "MAT_DATE_"},
+    {"Operacija: vreme starta", "MAT_TIME_"},
+    {"Operacija: datum završetka", "MAT_DATO_"},
+    {"Operacija: vreme završetka", "MAT_TIMO_"},
+};
+
+// The section rows of a kind letter; none for anything but one of the seven kinds.
+inline std::span<const CardRow> kind_section_rows(const std::string& kind)
+{
+    if (kind == "S" || kind == "M")
+        return kMaterialRows;
+    if (kind == "P" || kind == "G")
+        return kProductRows;
+    if (kind == "Z" || kind == "B" || kind == "E")
+        return kOperationRows;
+    return {};
+}
+
+} // namespace ticketlists
