@@ -3,19 +3,28 @@
 #include "app/barcode_formation.h"
 #include "app/keyboard.h"
 #include "app/process.h"
+#include "browsers/archive_browser.h"
+#include "browsers/shift_browser.h"
 #include "mainwindow/administrator.h"
 #include "mainwindow/menu_notices.h"
-#include "mainwindow/pending_operations.h"
 #include "mainwindow/state.h"
+#include "manual/manual.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/settings.h"
 #include "platform/osnovkax/geometry.h"
 #include "platform/osnovkax/mode.h"
+#include "registers/articles/articles_window.h"
+#include "registers/downtime/downtime_window.h"
+#include "registers/machines/machines_window.h"
+#include "registers/orders/orders_window.h"
+#include "registers/workers/workers_groups.h"
+#include "registers/workers/workers_window.h"
+#include "reports/exchange/exchange.h"
 #include "runtime/files.h"
+#include "shifts/crew_rotation.h"
 #include "shifts/list_open.h"
 #include "shifts/ticket_cleanup.h"
-#include "shifts/crew_rotation.h"
 #include "shifts/year_archive.h"
 
 namespace mainwindow {
@@ -103,12 +112,12 @@ void podaci(gui::GetList& GetList)
     const std::string m = "oMenu_DATA";
     entry(GetList, "PODACI", m);
     item(GetList, m, " * Adresa ERP serverske baze podataka", 2,
-         after(GetList, [] { PODACI_DATABASE_KNJIGOVODSTVA(); }, Then::Refresh));
+         after(GetList, [] { reports::exchange::PODACI_DATABASE_KNJIGOVODSTVA(); }, Then::Refresh));
     separator(GetList, m);
-    item(GetList, m, " Slanje arhive kupona na ERP", 1, after(GetList, [] { ARHIVA_KUPONA_NA_ERP(); }, Then::Nothing));
+    item(GetList, m, " Slanje arhive kupona na ERP", 1, after(GetList, [] { reports::exchange::ARHIVA_KUPONA_NA_ERP(); }, Then::Nothing));
     separator(GetList, m);
     item(GetList, m, " * Preuzimanje spiska artikala iz ERPa", 2,
-         after(GetList, [] { PREUZIMANJE_SP_ROBE(); }, Then::Nothing));
+         after(GetList, [] { reports::exchange::PREUZIMANJE_SP_ROBE(); }, Then::Nothing));
     item(GetList, m, " * Promena slova spiska artikala iz ERPa", 2,
          after(GetList, [] { shifts::PROMENA_SLOVA(); }, Then::Nothing));
     separator(GetList, m);
@@ -116,18 +125,18 @@ void podaci(gui::GetList& GetList)
          after(GetList, [] { app::BARKODOVI(); }, Then::Refresh));
     separator(GetList, m);
     item(GetList, m, " Lista Kupona za proizvodni nalog", 1,
-         after(GetList, [] { REPORT_ZA_NALOGE(2, "ALL"); }, Then::Nothing));
+         after(GetList, [] { reports::exchange::REPORT_ZA_NALOGE(2, "ALL"); }, Then::Nothing));
     item(GetList, m, " Lista Kupona za proizvodni nalog u smeni", 1,
-         after(GetList, [] { REPORT_ZA_NALOGE(2, "SMENA"); }, Then::Nothing));
+         after(GetList, [] { reports::exchange::REPORT_ZA_NALOGE(2, "SMENA"); }, Then::Nothing));
     separator(GetList, m);
     item(GetList, m, " Lista Kupona za smenu i sve mašine", 1,
-         after(GetList, [] { REPORT_ZA_SMENU(2, "ALL"); }, Then::Nothing));
+         after(GetList, [] { reports::exchange::REPORT_ZA_SMENU(2, "ALL"); }, Then::Nothing));
     item(GetList, m, " Lista Kupona za smenu i jednu mašinu", 1,
-         after(GetList, [] { REPORT_ZA_SMENU(2, "MASINA"); }, Then::Nothing));
+         after(GetList, [] { reports::exchange::REPORT_ZA_SMENU(2, "MASINA"); }, Then::Nothing));
     separator(GetList, m);
     item(GetList, m, " ARHIVIRANJE I ČUVANJE PODATAKA", 1, after(GetList, NOTICE_ARHIVIRANJE, Then::Nothing));
-    item(GetList, m, " USB drajv za kopiju podataka", 1, after(GetList, [] { POSTAVI_USB(); }, Then::Nothing));
-    item(GetList, m, " Pošalji podatke na USB drajv", 1, after(GetList, [] { POSALJI_NA_USB(); }, Then::Nothing));
+    item(GetList, m, " USB drajv za kopiju podataka", 1, after(GetList, [] { reports::exchange::POSTAVI_USB(); }, Then::Nothing));
+    item(GetList, m, " Pošalji podatke na USB drajv", 1, after(GetList, [] { reports::exchange::POSALJI_NA_USB(); }, Then::Nothing));
     separator(GetList, m);
     item(GetList, m, " PREUZIMANJE SA USB DRAJVA", 1, after(GetList, NOTICE_PREUZIMANJE_USB, Then::Nothing));
     const struct {
@@ -140,7 +149,7 @@ void podaci(gui::GetList& GetList)
     };
     for (const auto& u : usb) {
         const std::string table = u.table;
-        item(GetList, m, u.caption, 2, after(GetList, [table] { PREUZMI_SA_USB(table); }, Then::Nothing));
+        item(GetList, m, u.caption, 2, after(GetList, [table] { reports::exchange::PREUZMI_SA_USB(table); }, Then::Nothing));
     }
 }
 
@@ -148,16 +157,16 @@ void registri(gui::GetList& GetList)
 {
     const std::string m = "oMenu_1";
     entry(GetList, "REGISTRI", m);
-    item(GetList, m, "1. Lista Radnih Mašina", 1, after(GetList, [] { MASHINE_BROWSER(false); }, Then::Restart));
+    item(GetList, m, "1. Lista Radnih Mašina", 1, after(GetList, [] { registers::masine::MASHINE_BROWSER(false); }, Then::Restart));
     separator(GetList, m);
-    item(GetList, m, "2. Lista Radnih Naloga", 1, after(GetList, [] { NALOZI_BROWSER(false); }, Then::Restart));
+    item(GetList, m, "2. Lista Radnih Naloga", 1, after(GetList, [] { registers::nalozi::NALOZI_BROWSER(false); }, Then::Restart));
     separator(GetList, m);
-    item(GetList, m, "3. Lista Rukovaoca Mašinama", 1, after(GetList, [] { RADNICI_BROWSER(false); }, Then::Restart));
+    item(GetList, m, "3. Lista Rukovaoca Mašinama", 1, after(GetList, [] { registers::radnici::RADNICI_BROWSER(false); }, Then::Restart));
     separator(GetList, m);
     item(GetList, m, "4. Lista zastoja u radu Mašina", 1,
-         after(GetList, [] { ZASTOJ___BROWSER(true); }, Then::Refresh));
+         after(GetList, [] { registers::zastoji::ZASTOJ___BROWSER(true); }, Then::Refresh));
     separator(GetList, m);
-    item(GetList, m, "5. Lista artikala za kupone", 1, after(GetList, [] { ARTIKLI___BROWSER(true); }, Then::Refresh));
+    item(GetList, m, "5. Lista artikala za kupone", 1, after(GetList, [] { registers::artikli::ARTIKLI___BROWSER(true); }, Then::Refresh));
 }
 
 void pregledi(gui::GetList& GetList)
@@ -165,10 +174,10 @@ void pregledi(gui::GetList& GetList)
     const std::string m = "oMenu_MOO";
     entry(GetList, "PREGLEDI", m);
     item(GetList, m, " Grupa Kupona (Kuponi za ovu Smenu i Mašinu", 1,
-         after(GetList, [] { BROWSER_KUPONA_SMENA_MASINA(); }, Then::Nothing));
+         after(GetList, [] { browsers::smena::BROWSER_KUPONA_SMENA_MASINA(); }, Then::Nothing));
     separator(GetList, m);
     item(GetList, m, " * Arhiva Kupona (Kuponi za sve Smene i Mašine)", 2,
-         after(GetList, [] { BROWSER_KUPONA_ARHIVA(); }, Then::Nothing));
+         after(GetList, [] { browsers::arhiva::BROWSER_KUPONA_ARHIVA(); }, Then::Nothing));
 }
 
 void administrator(gui::GetList& GetList)
@@ -189,7 +198,7 @@ void administrator(gui::GetList& GetList)
          after(GetList, [] { shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", true, "A"); }, Then::Restart));
     item(GetList, m, " * Arhiviraj Radnu arhivu kupona ", 2, after(GetList, NOTICE_ARHIVIRAJ_RADNU, Then::Nothing));
     separator(GetList, m);
-    item(GetList, m, " * Promena grupe radnika ", 2, after(GetList, [] { PROMENA_GRUPE_RADNIKA(); }, Then::Restart));
+    item(GetList, m, " * Promena grupe radnika ", 2, after(GetList, [] { registers::radnici::PROMENA_GRUPE_RADNIKA(); }, Then::Restart));
     separator(GetList, m);
     item(GetList, m, " * Promenu grupa po smenama testiraj", 0,
          after(GetList, [] { shifts::GRUPA_START(); }, Then::Nothing));
@@ -206,7 +215,7 @@ void help(gui::GetList& GetList)
     entry(GetList, "HELP", m);
     item(GetList, m, "Knjiga programa", 1, after(GetList, KNJIGA_PROGRAMA, Then::Nothing));
     separator(GetList, m);
-    item(GetList, m, "Skraćeni help", 1, after(GetList, [] { UPUTSTVO(); }, Then::Nothing));
+    item(GetList, m, "Skraćeni help", 1, after(GetList, [] { manual::UPUTSTVO(); }, Then::Nothing));
 }
 
 } // namespace

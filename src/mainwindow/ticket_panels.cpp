@@ -1,7 +1,6 @@
 #include "mainwindow/ticket_panels.h"
 
 #include "app/process.h"
-#include "mainwindow/pending_operations.h"
 #include "mainwindow/state.h"
 #include "platform/gui/dialog.h"
 #include "platform/osnovka/window.h"
