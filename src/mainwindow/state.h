@@ -25,8 +25,7 @@ struct Process {
     MainWindowState win;
 };
 
-// One object for the whole program (the operations of the shift subsystem reach it
-// without linking the window).
+// One object for the whole program.
 inline Process& proc()
 {
     static Process p;
