@@ -3,25 +3,10 @@
 # real X server (Xvfb, 1366 x 768, the production computers' touch screen), each on its
 # demo rows.
 #   scripts/screenshot-registers-windows.sh [out-folder]     (default: build/screenshots)
-# Uses the build folder KUPON_BUILD_DIR (default ./build) and builds the screenshot
-# program registers_windows_screens there. A small data folder is made below the output
-# folder. Needs xvfb-run (installs it).
+# Built and run by scripts/screens-under-xvfb.sh (build folder KUPON_BUILD_DIR, default
+# ./build).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${KUPON_BUILD_DIR:-$ROOT/build}"
-OUT="$(mkdir -p "${1:-$BUILD/screenshots}" && cd "${1:-$BUILD/screenshots}" && pwd)"
-
-bash "$ROOT/scripts/deps.sh" --screenshots
-command -v xvfb-run >/dev/null || { echo "missing: xvfb-run (apt-get install xvfb)" >&2; exit 1; }
-if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
-  cmake -S "$ROOT" -B "$BUILD" >/dev/null
-fi
-cmake --build "$BUILD" -j "$(nproc)" --target registers_windows_screens >/dev/null
-
-SHOTS=(registers-workers.png registers-orders.png registers-downtime.png)
-for shot in "${SHOTS[@]}"; do rm -f "$OUT/$shot"; done
-QT_QPA_PLATFORM=xcb timeout 120 xvfb-run -a -s "-screen 0 1366x768x24" \
-  "$BUILD/bin/registers_windows_screens" "$OUT"
-for shot in "${SHOTS[@]}"; do
-  [[ -s "$OUT/$shot" ]] || { echo "no screenshot was written: $OUT/$shot" >&2; exit 1; }
-done
+exec bash "$ROOT/scripts/screens-under-xvfb.sh" registers_windows_screens "${1:-$BUILD/screenshots}" \
+  registers-workers.png registers-orders.png registers-downtime.png
