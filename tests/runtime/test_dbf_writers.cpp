@@ -32,34 +32,36 @@ int open_then_rewrite(const char* name, int fd)
     return fd;
 }
 
+// The system's own open or open64 (by symbol name) with the mode a creating open
+// carries, then the rewrite hook.
+int forward_open(const char* symbol, const char* name, int flags, va_list ap)
+{
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE))
+        mode = static_cast<mode_t>(va_arg(ap, int));
+    using Open = int (*)(const char*, int, ...);
+    const Open real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, symbol));
+    return open_then_rewrite(name, real(name, flags, mode));
+}
+
 } // namespace
 
 extern "C" int open(const char* name, int flags, ...)
 {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = static_cast<mode_t>(va_arg(ap, int));
-        va_end(ap);
-    }
-    using Open = int (*)(const char*, int, ...);
-    static const Open real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "open"));
-    return open_then_rewrite(name, real(name, flags, mode));
+    va_list ap;
+    va_start(ap, flags);
+    const int fd = forward_open("open", name, flags, ap);
+    va_end(ap);
+    return fd;
 }
 
 extern "C" int open64(const char* name, int flags, ...)
 {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = static_cast<mode_t>(va_arg(ap, int));
-        va_end(ap);
-    }
-    using Open = int (*)(const char*, int, ...);
-    static const Open real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "open64"));
-    return open_then_rewrite(name, real(name, flags, mode));
+    va_list ap;
+    va_start(ap, flags);
+    const int fd = forward_open("open64", name, flags, ap);
+    va_end(ap);
+    return fd;
 }
 
 namespace {
