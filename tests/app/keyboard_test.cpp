@@ -109,11 +109,16 @@ void end_process(int pid)
 // looked up on PATH.
 TEST_F(Keyboard, AKeyboardThatIsAScriptIsStartedOnceAndFoundRunning)
 {
-    // The script waits on a pipe nobody writes: it blocks without starting anything.
+    // The script says it runs through one pipe, then waits on another that nobody writes:
+    // it blocks without starting anything. A freshly started process shows its arguments
+    // only once its interpreter has set them up, so the test waits for the script's word.
+    const fs::path ready = program_ / "keyboard-runs";
     const fs::path fifo = program_ / "keyboard-waits";
+    ASSERT_EQ(::mkfifo(ready.c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const fs::path script = program_ / "kupon-test-keyboard";
-    std::ofstream(script) << "#!/bin/sh\nread line < '" << fifo.string() << "'\nexit 0\n";
+    std::ofstream(script) << "#!/bin/sh\necho runs > '" << ready.string() << "'\nread line < '"
+                          << fifo.string() << "'\nexit 0\n";
     fs::permissions(script, fs::perms::owner_all);
     const char* old_path = std::getenv("PATH");
     const std::string saved = old_path ? old_path : "";
@@ -121,7 +126,14 @@ TEST_F(Keyboard, AKeyboardThatIsAScriptIsStartedOnceAndFoundRunning)
     for (const std::string& named : {script.string(), std::string("kupon-test-keyboard")}) {
         SCOPED_TRACE(named);
         use_keyboard(named);
+        const bool starts = app::XRUN___STOP();
+        EXPECT_EQ(starts, named == script.string()) << "only the first press starts it";
         app::TASTATURA();
+        if (starts) {
+            std::string word;
+            std::ifstream(ready) >> word;   // opens once the script writes
+            EXPECT_EQ(word, "runs");
+        }
         EXPECT_FALSE(app::XRUN___STOP());
         app::TASTATURA();
         EXPECT_EQ(script_processes(script).size(), 1u);

@@ -65,10 +65,11 @@ bool starts_with_shebang(const fs::path& file)
 std::vector<fs::path> programs_of(const fs::path& proc_dir)
 {
     std::vector<fs::path> programs;
+    std::error_code exe_ec;
+    const fs::path exe = fs::read_symlink(proc_dir / "exe", exe_ec);
+    if (!exe_ec)
+        programs.push_back(exe);   // another user's process does not show it
     std::error_code ec;
-    const fs::path exe = fs::read_symlink(proc_dir / "exe", ec);
-    if (!ec)
-        programs.push_back(exe);
     const std::vector<std::string> args = arguments_of(proc_dir);
     std::size_t at = 1;
     if (at < args.size() && !args[at].empty() && args[at][0] == '-')
