@@ -65,6 +65,22 @@ std::string to_cp1250(std::string_view utf8)
     return out;
 }
 
+std::size_t to_cp1250_into(std::string_view utf8, char* out, std::size_t room)
+{
+    std::size_t written = 0;
+    std::size_t pos = 0;
+    while (pos < utf8.size() && written < room) {
+        const unsigned char b = static_cast<unsigned char>(utf8[pos]);
+        if (b < 0x80) {
+            out[written++] = static_cast<char>(b);
+            ++pos;
+        } else {
+            out[written++] = to_byte(utf8_next(utf8, pos));
+        }
+    }
+    return written;
+}
+
 std::string from_cp1250(std::string_view bytes)
 {
     std::string out;

@@ -581,10 +581,13 @@ void dbf_encode(const DbfField& f, const Value& v, std::string& record)
         if (!s)
             field_error("Pogrešan tip vrednosti za polje", f);
         // Plain ASCII text is its own code page 1250 bytes; otherwise one byte per character.
-        std::string converted;
-        const std::string_view bytes = ascii_all(*s) ? std::string_view(*s) : (converted = to_cp1250(*s));
-        const std::size_t n = std::min(len, bytes.size());
-        std::memcpy(out, bytes.data(), n);
+        std::size_t n = 0;
+        if (ascii_all(*s)) {
+            n = std::min(len, s->size());
+            std::memcpy(out, s->data(), n);
+        } else {
+            n = to_cp1250_into(*s, out, len);
+        }
         std::memset(out + n, ' ', len - n);
         return;
     }

@@ -477,4 +477,40 @@ std::uintmax_t FILE_COPY(const std::string& source, const std::string& target)
     return ok ? copied : 0;
 }
 
+bool FILE_LINK(const std::string& existing, const std::string& target)
+{
+    const fs::path src = resolve_path(existing);
+    const fs::path dst = resolve_path(target);
+    if (src.empty() || dst.empty())
+        return false;
+    if (!is_regular(src))
+        return fail("NEMA DATOTEKE: " + src.string());
+    if (is_folder(dst))
+        return fail("ODREDIŠTE JE FOLDER: " + dst.string());
+    bool busy = false;
+    const int held = hold_file(dst, busy);
+    if (busy)
+        return fail("DATOTEKA JE OTVORENA: " + dst.string());
+    // The new name is made beside the target and then takes the target's place, so the
+    // target is always either the old file or the linked one.
+    const fs::path folder = dst.parent_path().empty() ? fs::path(".") : dst.parent_path();
+    std::string temp;
+    int rc = -1;
+    for (int n = 0; rc != 0 && n < 100; ++n) {
+        temp = (folder / ("." + dst.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(n)))
+                   .string();
+        rc = ::link(src.c_str(), temp.c_str());
+        if (rc != 0 && errno != EEXIST)
+            break;
+    }
+    bool ok = rc == 0 || fail("NE MOGU DA POVEŽEM: " + src.string() + " (" + os_error() + ")");
+    if (ok && ::rename(temp.c_str(), dst.c_str()) != 0) {
+        ok = fail("NE MOGU DA PREIMENUJEM: " + temp + " (" + os_error() + ")");
+        ::unlink(temp.c_str());
+    }
+    if (held >= 0)
+        ::close(held);
+    return ok;
+}
+
 } // namespace rt

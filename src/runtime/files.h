@@ -73,5 +73,9 @@ bool in_scratch_folder(const std::filesystem::path& file);
 // failure. The copy is written to a temporary name in the target folder and renamed,
 // so a failed copy never leaves a truncated target.
 std::uintmax_t FILE_COPY(const std::string& source, const std::string& target);
+// Gives an existing file a second name, replacing the target as FILE_COPY does but without
+// copying a byte: both names then show one and the same file, so only for files nobody
+// writes. False where the file system has no such links (a copy is the way there).
+bool FILE_LINK(const std::string& existing, const std::string& target);
 
 } // namespace rt

@@ -108,36 +108,40 @@ std::array<TicketRecord, 9> obligatory_tickets(const app::WorkingContext& ctx, c
                                                const std::string& UUIDSMENE)
 {
     struct Row {
-        const char* blank_kind;
         const char* kind;
         const char* name;
         bool starts_on_end_date;   // tickets 6 to 8 lie at the end of the shift
         bool ends_on_end_date;
     };
     static constexpr Row rows[9] = {
-        {"Z", "B", "", false, true},
-        {"S", "S", "REPROMATERIJAL - PRENOS IZ PRETHODNE SMENE", false, false},
-        {"S", "S", "REPROMATERIJAL - PRIJEM U OVU SMENU", false, false},
-        {"M", "M", "MATERIJAL POTROŠNI - PRENOS IZ PRETHODNE SMENE", false, false},
-        {"M", "M", "MATERIJAL POTROŠNI - PRIJEM U OVU SMENU", false, false},
-        {"Z", "Z", "ZASTOJ - KVAR-OPRAVKA-ZAMENA DELOVA-PODEŠAVANJE", true, true},
-        {"P", "P", "POLUPROIZVODI - PROIZVEDENI U OVOJ SMENI", true, true},
-        {"G", "G", "PROIZVODI - PROIZVEDENI U OVOJ SMENI", true, true},
-        {"Z", "E", "", false, true},
+        {"B", "", false, true},
+        {"S", "REPROMATERIJAL - PRENOS IZ PRETHODNE SMENE", false, false},
+        {"S", "REPROMATERIJAL - PRIJEM U OVU SMENU", false, false},
+        {"M", "MATERIJAL POTROŠNI - PRENOS IZ PRETHODNE SMENE", false, false},
+        {"M", "MATERIJAL POTROŠNI - PRIJEM U OVU SMENU", false, false},
+        {"Z", "ZASTOJ - KVAR-OPRAVKA-ZAMENA DELOVA-PODEŠAVANJE", true, true},
+        {"P", "POLUPROIZVODI - PROIZVEDENI U OVOJ SMENI", true, true},
+        {"G", "PROIZVODI - PROIZVEDENI U OVOJ SMENI", true, true},
+        {"E", "", false, true},
     };
     const rt::Date ds = ctx.datum___startasmene;
     const rt::Date de = ctx.datum___krajasmene;
     const std::string n = number_text(ctx.broj___smene);
     const std::string m = rt::ALLTRIM(ctx.oznaka___masine);
 
+    // The nine share every field of the blank ticket but the kind, the name and the UUID,
+    // which each gets below: the blank is made once.
+    TicketRecord blank = blank_ticket(ctx, "Z", UUIDSMENE);
+    blank[tf::INIT_] = std::string("X");
+    blank[tf::MAT_ID_] = std::string(" ");
+    blank[tf::MAT_BAR_] = std::string("Barcod-Šifra");
     std::array<TicketRecord, 9> out;
     for (std::size_t i = 0; i < 9; ++i) {
-        TicketRecord r = blank_ticket(ctx, rows[i].blank_kind, UUIDSMENE);
+        TicketRecord r = blank;
+        if (i > 0)
+            r[tf::UUID_] = app::UUID();
         r[tf::ZNAK_] = std::string(rows[i].kind);
         r[tf::ZUVA_] = static_cast<double>(i + 1);
-        r[tf::INIT_] = std::string("X");
-        r[tf::MAT_ID_] = std::string(" ");
-        r[tf::MAT_BAR_] = std::string("Barcod-Šifra");
         r[tf::MAT_NAME_] = std::string(rows[i].name);
         r[tf::MAT_DATE_] = rows[i].starts_on_end_date ? de : ds;
         r[tf::MAT_TIME_] = times.start[i];

@@ -177,14 +177,17 @@ bool merge_left_over_tickets(const std::string& title)
 }
 
 // KUPON2COPY.DBF is replaced at every generation; the dated copy keeps each archive
-// saved, so a second generation does not lose the first one's.
+// saved, so a second generation does not lose the first one's. Until the new year takes
+// the archive's place (the archive itself then becomes KUPON2COPY.DBF), KUPON2COPY.DBF is
+// a second name of the dated copy: the archive is copied once, not twice.
 bool save_archive_copy(const std::string& title)
 {
     if (!rt::FILE_EXISTS("KUPON2.DBF"))
         return true;
     const std::string dated = dated_copy_name("KUPON2.DBF");
     osnovka::EC_P();
-    const bool copied = kit::FILECOPY("KUPON2.DBF", dated) != 0 && kit::FILECOPY("KUPON2.DBF", kCopy) != 0;
+    const bool copied = kit::FILECOPY("KUPON2.DBF", dated) != 0
+                        && (rt::FILE_LINK(dated, kCopy) || kit::FILECOPY("KUPON2.DBF", kCopy) != 0);
     osnovka::EC_K();
     if (!copied) {
         osnovka::C__GRESKA("KOPIJA ARHIVE KUPONA NIJE NAPRAVLJENA;" + rt::last_error()

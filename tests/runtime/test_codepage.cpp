@@ -49,3 +49,19 @@ TEST(Codepage, UnrepresentableCharactersBecomeQuestionMarks)
 }
 
 } // namespace
+
+// Written into a field: the same bytes as the whole conversion, cut at the field's width
+// between characters, never inside one.
+TEST(Codepage, IntoAFieldStopsAtItsWidth)
+{
+    const std::string text = "MAŠINA - Čačak";
+    const std::string whole = rt::to_cp1250(text);
+    for (std::size_t room : {std::size_t{0}, std::size_t{3}, std::size_t{4}, whole.size(), whole.size() + 5}) {
+        SCOPED_TRACE(room);
+        std::string field(room + 1, '#');
+        const std::size_t n = rt::to_cp1250_into(text, field.data(), room);
+        EXPECT_EQ(n, std::min(room, whole.size()));
+        EXPECT_EQ(field.substr(0, n), whole.substr(0, n));
+        EXPECT_EQ(field[room], '#');   // nothing past the room
+    }
+}

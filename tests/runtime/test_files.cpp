@@ -137,6 +137,30 @@ TEST_F(FilesTest, CopyReplacesTheTargetWholeOrNotAtAll)
     EXPECT_EQ(rt::FILE_COPY("src.dbf", "sub/new.dbf"), 300000u);  // a new target
 }
 
+// A second name replaces its target like a copy, shows the same bytes, and stays when the
+// first name goes; it is refused in the cases a copy is, leaving the target as it was.
+TEST_F(FilesTest, ASecondNameReplacesTheTargetAndOutlivesTheFirst)
+{
+    write_file(dir_ / "KUPON2_20261214.DBF", "archive");
+    write_file(dir_ / "KUPON2COPY.DBF", "OLD");
+    ASSERT_TRUE(rt::FILE_LINK("kupon2_20261214.dbf", "kupon2copy.dbf"));
+    EXPECT_EQ(read_file(dir_ / "KUPON2COPY.DBF"), "archive");
+    EXPECT_EQ(entries(), 2u);   // no temporary left behind
+    ASSERT_TRUE(rt::FERASE("KUPON2COPY.DBF"));
+    EXPECT_EQ(read_file(dir_ / "KUPON2_20261214.DBF"), "archive");
+
+    write_file(dir_ / "KUPON2COPY.DBF", "OLD");
+    EXPECT_FALSE(rt::FILE_LINK("missing.dbf", "kupon2copy.dbf"));
+    EXPECT_NE(rt::last_error().find("missing.dbf"), std::string::npos);
+    {
+        HeldFile held(dir_ / "KUPON2COPY.DBF");
+        EXPECT_FALSE(rt::FILE_LINK("kupon2_20261214.dbf", "kupon2copy.dbf"));
+    }
+    EXPECT_FALSE(rt::FILE_LINK("kupon2_20261214.dbf", "nofolder/x.dbf"));
+    EXPECT_EQ(read_file(dir_ / "KUPON2COPY.DBF"), "OLD");
+    EXPECT_EQ(entries(), 2u);
+}
+
 // Copies go by the system's own copy in chunks of several megabytes: a file of a few chunks,
 // none alike, arrives byte for byte.
 TEST_F(FilesTest, CopyOfAFileOfSeveralChunksIsWhole)
