@@ -1,6 +1,8 @@
 #include "runtime/codepage.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "runtime/utf8.h"
 
@@ -70,13 +72,16 @@ std::size_t to_cp1250_into(std::string_view utf8, char* out, std::size_t room)
     std::size_t written = 0;
     std::size_t pos = 0;
     while (pos < utf8.size() && written < room) {
-        const unsigned char b = static_cast<unsigned char>(utf8[pos]);
-        if (b < 0x80) {
-            out[written++] = static_cast<char>(b);
-            ++pos;
-        } else {
+        // A run of ASCII goes across in one copy.
+        std::size_t end = pos;
+        const std::size_t last = std::min(utf8.size(), pos + (room - written));
+        while (end < last && static_cast<unsigned char>(utf8[end]) < 0x80)
+            ++end;
+        std::memcpy(out + written, utf8.data() + pos, end - pos);
+        written += end - pos;
+        pos = end;
+        if (pos < utf8.size() && written < room)
             out[written++] = to_byte(utf8_next(utf8, pos));
-        }
     }
     return written;
 }

@@ -30,29 +30,33 @@ std::string VremeOperacije(const std::string& cTimeString, double nBrojsekundi)
     return app::TSTRING(static_cast<double>(app::SECS(cTimeString)) + nBrojsekundi);
 }
 
-TicketRecord blank_ticket(const app::WorkingContext& ctx, const std::string& VRSTA_KUPONA,
-                          const std::string& UUIDSMENE)
+namespace {
+
+// Writes the blank ticket over `r` (a record of the ticket's fields): text fields already
+// there keep their memory.
+void fill_blank_ticket(TicketRecord& r, const app::WorkingContext& ctx, const std::string& VRSTA_KUPONA,
+                       const std::string& UUIDSMENE)
 {
-    TicketRecord r(tf::COUNT);
+    r.resize(tf::COUNT);
     r[tf::ZNAK_] = VRSTA_KUPONA;
     r[tf::UUID_] = app::UUID();
     r[tf::ZUVA_] = 0.0;
-    r[tf::INIT_] = std::string(" ");
+    r[tf::INIT_] = " ";
     r[tf::FLAG_] = false;
     r[tf::MAS_ID_] = ctx.oznaka___masine;
     r[tf::MAS_BAR_] = ctx.barcod___masine;
     r[tf::MAS_NAME_] = ctx.naziv___masine;
-    r[tf::MAT_ID_] = std::string("*****");
-    r[tf::MAT_BAR_] = std::string("BARCOD");
+    r[tf::MAT_ID_] = "*****";
+    r[tf::MAT_BAR_] = "BARCOD";
     r[tf::MAT_NAME_] = blank_name(VRSTA_KUPONA);
     r[tf::MAT_QTU_] = 0.0;
     r[tf::MAT_QTO_] = 0.0;
     r[tf::MAT_QTI_] = 0.0;
-    r[tf::MAT_MER_] = std::string("   ");
+    r[tf::MAT_MER_] = "   ";
     r[tf::MAT_DATE_] = rt::Date();
-    r[tf::MAT_TIME_] = std::string(8, ' ');
+    r[tf::MAT_TIME_] = "        ";
     r[tf::MAT_DATO_] = rt::Date();
-    r[tf::MAT_TIMO_] = std::string(8, ' ');
+    r[tf::MAT_TIMO_] = "        ";
     r[tf::PRO_NAL_] = ctx.barcod___naloga;
     r[tf::PRO_NALO_] = ctx.oznaka___naloga;
     r[tf::SEF_ID_] = ctx.grupa___smene;
@@ -64,6 +68,15 @@ TicketRecord blank_ticket(const app::WorkingContext& ctx, const std::string& VRS
     r[tf::SMENA_] = ctx.broj___smene;
     r[tf::SMEND_] = ctx.datum___startasmene;
     r[tf::UUIDSMENE_] = UUIDSMENE;
+}
+
+} // namespace
+
+TicketRecord blank_ticket(const app::WorkingContext& ctx, const std::string& VRSTA_KUPONA,
+                          const std::string& UUIDSMENE)
+{
+    TicketRecord r;
+    fill_blank_ticket(r, ctx, VRSTA_KUPONA, UUIDSMENE);
     return r;
 }
 
@@ -104,8 +117,8 @@ ObligatoryTimes obligatory_times(const std::string& s_, const std::string& e_)
     return t;
 }
 
-std::array<TicketRecord, 9> obligatory_tickets(const app::WorkingContext& ctx, const ObligatoryTimes& times,
-                                               const std::string& UUIDSMENE)
+void obligatory_tickets(ListTickets& out, const app::WorkingContext& ctx, const ObligatoryTimes& times,
+                        const std::string& UUIDSMENE)
 {
     struct Row {
         const char* kind;
@@ -131,23 +144,24 @@ std::array<TicketRecord, 9> obligatory_tickets(const app::WorkingContext& ctx, c
 
     // The nine share every field of the blank ticket but the kind, the name and the UUID,
     // which each gets below: the blank is made once.
-    TicketRecord blank = blank_ticket(ctx, "Z", UUIDSMENE);
-    blank[tf::INIT_] = std::string("X");
-    blank[tf::MAT_ID_] = std::string(" ");
-    blank[tf::MAT_BAR_] = std::string("Barcod-Šifra");
-    std::array<TicketRecord, 9> out;
+    TicketRecord& first = out[0];
+    fill_blank_ticket(first, ctx, "Z", UUIDSMENE);
+    first[tf::INIT_] = "X";
+    first[tf::MAT_ID_] = " ";
+    first[tf::MAT_BAR_] = "Barcod-Šifra";
+    for (std::size_t i = 1; i < 9; ++i) {
+        out[i] = first;
+        out[i][tf::UUID_] = app::UUID();
+    }
     for (std::size_t i = 0; i < 9; ++i) {
-        TicketRecord r = blank;
-        if (i > 0)
-            r[tf::UUID_] = app::UUID();
-        r[tf::ZNAK_] = std::string(rows[i].kind);
+        TicketRecord& r = out[i];
+        r[tf::ZNAK_] = rows[i].kind;
         r[tf::ZUVA_] = static_cast<double>(i + 1);
-        r[tf::MAT_NAME_] = std::string(rows[i].name);
+        r[tf::MAT_NAME_] = rows[i].name;
         r[tf::MAT_DATE_] = rows[i].starts_on_end_date ? de : ds;
         r[tf::MAT_TIME_] = times.start[i];
         r[tf::MAT_DATO_] = rows[i].ends_on_end_date ? de : ds;
         r[tf::MAT_TIMO_] = times.end[i];
-        out[i] = std::move(r);
     }
     out[0][tf::MAT_BAR_] = "Start: " + rt::DTOC(ds);
     out[0][tf::MAT_NAME_] = "*** START SMENE(" + n + ")  -  MAŠINA (" + m + ")";
@@ -155,6 +169,13 @@ std::array<TicketRecord, 9> obligatory_tickets(const app::WorkingContext& ctx, c
     out[8][tf::MAT_BAR_] = "Kraj: " + rt::DTOC(de);
     out[8][tf::MAT_NAME_] = "*** KRAJ SMENE(" + n + ")  -  MAŠINA (" + m + ")";
     out[8][tf::SMEND_] = ds;
+}
+
+std::array<TicketRecord, 9> obligatory_tickets(const app::WorkingContext& ctx, const ObligatoryTimes& times,
+                                               const std::string& UUIDSMENE)
+{
+    ListTickets out;
+    obligatory_tickets(out, ctx, times, UUIDSMENE);
     return out;
 }
 

@@ -36,6 +36,11 @@ ObligatoryTimes obligatory_times(const std::string& s, const std::string& e);
 std::array<TicketRecord, 9> obligatory_tickets(const app::WorkingContext& ctx, const ObligatoryTimes& times,
                                                const std::string& UUIDSMENE);
 std::array<TicketRecord, 9> obligatory_tickets(const app::WorkingContext& ctx, const std::string& UUIDSMENE);
+// The same written over `out`: its records keep their memory, so a caller that makes list
+// after list (the year generator) allocates nothing per list.
+using ListTickets = std::array<TicketRecord, 9>;
+void obligatory_tickets(ListTickets& out, const app::WorkingContext& ctx, const ObligatoryTimes& times,
+                        const std::string& UUIDSMENE);
 
 // Appends a ticket record to the table of the current work area (record stays current).
 void append_ticket(const TicketRecord& rec);

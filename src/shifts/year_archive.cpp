@@ -378,6 +378,7 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
     ObligatoryTimes times[3];
     for (int j = 0; j < 3; ++j)
         times[j] = demo ? demo_times(kShiftStart[j], kShiftEnd[j]) : obligatory_times(kShiftStart[j], kShiftEnd[j]);
+    ListTickets tickets;
     std::string failed;
     try {
         for (int n = 1; n <= broj_dana_ugodini; ++n) {
@@ -388,9 +389,9 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
                 for (int k = 1; k <= 4; ++k) {
                     set_machine(ctx, k, m[k]);
                     if (demo)
-                        NEW_TO_KUPON2_DEMO(ctx, times[j - 1]);
+                        NEW_TO_KUPON2_DEMO(ctx, times[j - 1], tickets);
                     else
-                        NEW_TO_KUPON2_RADNI(ctx, times[j - 1]);
+                        NEW_TO_KUPON2_RADNI(ctx, times[j - 1], tickets);
                 }
             }
             osnovka::PROGRES2("Kuponi za sve dane: " + number_text(broj_dana_ugodini) + " | " + number_text(n));

@@ -22,12 +22,13 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA = "DEMO", bool 
 // One list for a working context appended to the table open under the alias KUPON2
 // (demo or working tickets); the list's new UUID. `times`: the tickets' times of the
 // context's shift, as demo_times or obligatory_times give them (the same for every list
-// of a shift). Without arguments: the process's working context, the times worked out
-// from it.
+// of a shift); `tickets`: where the list's records are made, kept from list to list by a
+// caller that writes many. Without arguments: the process's working context, the times
+// worked out from it.
 std::string NEW_TO_KUPON2_DEMO();
-std::string NEW_TO_KUPON2_DEMO(const app::WorkingContext& ctx, const ObligatoryTimes& times);
+std::string NEW_TO_KUPON2_DEMO(const app::WorkingContext& ctx, const ObligatoryTimes& times, ListTickets& tickets);
 std::string NEW_TO_KUPON2_RADNI();
-std::string NEW_TO_KUPON2_RADNI(const app::WorkingContext& ctx, const ObligatoryTimes& times);
+std::string NEW_TO_KUPON2_RADNI(const app::WorkingContext& ctx, const ObligatoryTimes& times, ListTickets& tickets);
 
 // The tickets' times of a demo list of the shift from s to e: the obligatory ones, the
 // downtime lasting ten minutes.

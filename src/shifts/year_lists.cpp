@@ -39,20 +39,21 @@ constexpr const char* kWorkingNames[7] = {
 
 void clear_article(TicketRecord& r)
 {
-    r[tf::MAT_ID_] = std::string(" ");
+    r[tf::MAT_ID_] = " ";
     r[tf::MAT_QTU_] = 0.0;
     r[tf::MAT_QTO_] = 0.0;
     r[tf::MAT_QTI_] = 0.0;
-    r[tf::MAT_MER_] = std::string(" ");
+    r[tf::MAT_MER_] = " ";
 }
 
 template <class Fill>
-std::string append_list(const app::WorkingContext& ctx, const ObligatoryTimes& times, Fill&& fill)
+std::string append_list(const app::WorkingContext& ctx, const ObligatoryTimes& times, ListTickets& tickets,
+                        Fill&& fill)
 {
     rt::AreaKeeper keep;
     rt::SELECT("KUPON2");
     const std::string UUIDSMENE = app::UUID();
-    std::array<TicketRecord, 9> tickets = obligatory_tickets(ctx, times, UUIDSMENE);
+    obligatory_tickets(tickets, ctx, times, UUIDSMENE);
     for (int i = 1; i <= 7; ++i)
         clear_article(tickets[static_cast<std::size_t>(i)]);
     fill(tickets);
@@ -71,21 +72,21 @@ ObligatoryTimes demo_times(const std::string& s, const std::string& e)
     return t;
 }
 
-std::string NEW_TO_KUPON2_DEMO(const app::WorkingContext& ctx, const ObligatoryTimes& times)
+std::string NEW_TO_KUPON2_DEMO(const app::WorkingContext& ctx, const ObligatoryTimes& times, ListTickets& tickets)
 {
     static const std::string barcodes[6] = {app::BARCOD("00001"), app::BARCOD("00001"), app::BARCOD("00002"),
                                             app::BARCOD("00002"), app::BARCOD("10001"), app::BARCOD("50002")};
-    return append_list(ctx, times, [](std::array<TicketRecord, 9>& t) {
+    return append_list(ctx, times, tickets, [](ListTickets& t) {
         for (int i = 0; i < 6; ++i) {
             TicketRecord& r = t[static_cast<std::size_t>(i + 1)];
             const DemoArticle& a = kDemo[i];
-            r[tf::MAT_ID_] = std::string(a.id);
+            r[tf::MAT_ID_] = a.id;
             r[tf::MAT_BAR_] = barcodes[i];
-            r[tf::MAT_NAME_] = std::string(a.name);
+            r[tf::MAT_NAME_] = a.name;
             r[tf::MAT_QTU_] = a.qtu;
             r[tf::MAT_QTO_] = a.qto;
             r[tf::MAT_QTI_] = a.qti;
-            r[tf::MAT_MER_] = std::string(a.unit);
+            r[tf::MAT_MER_] = a.unit;
         }
     });
 }
@@ -93,16 +94,17 @@ std::string NEW_TO_KUPON2_DEMO(const app::WorkingContext& ctx, const ObligatoryT
 std::string NEW_TO_KUPON2_DEMO()
 {
     const app::WorkingContext& ctx = app::proc().ctx;
-    return NEW_TO_KUPON2_DEMO(ctx, demo_times(ctx.vreme___startasmene, ctx.vreme___krajasmene));
+    ListTickets tickets;
+    return NEW_TO_KUPON2_DEMO(ctx, demo_times(ctx.vreme___startasmene, ctx.vreme___krajasmene), tickets);
 }
 
-std::string NEW_TO_KUPON2_RADNI(const app::WorkingContext& ctx, const ObligatoryTimes& times)
+std::string NEW_TO_KUPON2_RADNI(const app::WorkingContext& ctx, const ObligatoryTimes& times, ListTickets& tickets)
 {
-    return append_list(ctx, times, [](std::array<TicketRecord, 9>& t) {
+    return append_list(ctx, times, tickets, [](ListTickets& t) {
         for (int i = 0; i < 7; ++i) {
             TicketRecord& r = t[static_cast<std::size_t>(i + 1)];
-            r[tf::MAT_BAR_] = std::string("upisati barkod za:");
-            r[tf::MAT_NAME_] = std::string(kWorkingNames[i]);
+            r[tf::MAT_BAR_] = "upisati barkod za:";
+            r[tf::MAT_NAME_] = kWorkingNames[i];
         }
     });
 }
@@ -110,7 +112,8 @@ std::string NEW_TO_KUPON2_RADNI(const app::WorkingContext& ctx, const Obligatory
 std::string NEW_TO_KUPON2_RADNI()
 {
     const app::WorkingContext& ctx = app::proc().ctx;
-    return NEW_TO_KUPON2_RADNI(ctx, obligatory_times(ctx.vreme___startasmene, ctx.vreme___krajasmene));
+    ListTickets tickets;
+    return NEW_TO_KUPON2_RADNI(ctx, obligatory_times(ctx.vreme___startasmene, ctx.vreme___krajasmene), tickets);
 }
 
 } // namespace shifts
