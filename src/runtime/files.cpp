@@ -146,6 +146,22 @@ bool copy_bytes(int in, int out, std::uintmax_t& copied)
     }
 }
 
+// A file held exclusive (see hold_file) while the holder lives: a rename or delete done
+// meanwhile is over before another program's open can reach the file. busy: another
+// program has it open.
+struct Holder {
+    explicit Holder(const fs::path& p) : fd(hold_file(p, busy)) {}
+    ~Holder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    bool busy = false;
+    int fd = -1;
+};
+
 // Writes a file through a temporary file in the target's folder that is renamed onto the
 // target at the end, so the target is never seen half-written. fill writes the content
 // to the descriptor and returns false on failure. Refused when the target is held open.
@@ -157,18 +173,9 @@ bool write_file_atomic(const fs::path& target, Fill fill)
     if (is_folder(target))
         return fail("ODREDIŠTE JE FOLDER: " + target.string());
     // The old file stays held until the new one has its name (see FRENAME).
-    bool busy = false;
-    const int held = hold_file(target, busy);
-    if (busy)
+    const Holder old(target);
+    if (old.busy)
         return fail("DATOTEKA JE OTVORENA: " + target.string());
-    struct Release {
-        int fd;
-        ~Release()
-        {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    } release{held};
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
@@ -296,14 +303,10 @@ bool FERASE(const std::string& name)
     if (!is_regular(p))
         return fail("NEMA DATOTEKE: " + p.string());
     // Held until it is gone: an open that reached it meanwhile finds the name gone.
-    bool busy = false;
-    const int held = hold_file(p, busy);
-    if (busy)
+    const Holder held(p);
+    if (held.busy)
         return fail("DATOTEKA JE OTVORENA: " + p.string());
-    const bool ok = ::unlink(p.c_str()) == 0 || fail("NE MOGU DA OBRIŠEM: " + p.string() + " (" + os_error() + ")");
-    if (held >= 0)
-        ::close(held);
-    return ok;
+    return ::unlink(p.c_str()) == 0 || fail("NE MOGU DA OBRIŠEM: " + p.string() + " (" + os_error() + ")");
 }
 
 bool FRENAME(const std::string& from, const std::string& to)
@@ -317,15 +320,11 @@ bool FRENAME(const std::string& from, const std::string& to)
     if (exists_no_throw(dst))
         return fail("DATOTEKA VEĆ POSTOJI: " + dst.string());
     // Held until renamed: an open that reached it meanwhile finds its name taken away.
-    bool busy = false;
-    const int held = hold_file(src, busy);
-    if (busy)
+    const Holder held(src);
+    if (held.busy)
         return fail("DATOTEKA JE OTVORENA: " + src.string());
-    const bool ok = ::rename(src.c_str(), dst.c_str()) == 0 ||
-                    fail("NE MOGU DA PREIMENUJEM: " + src.string() + " (" + os_error() + ")");
-    if (held >= 0)
-        ::close(held);
-    return ok;
+    return ::rename(src.c_str(), dst.c_str()) == 0 ||
+           fail("NE MOGU DA PREIMENUJEM: " + src.string() + " (" + os_error() + ")");
 }
 
 bool FOLDER_EXISTS(const std::string& path)
@@ -487,9 +486,8 @@ bool FILE_LINK(const std::string& existing, const std::string& target)
         return fail("NEMA DATOTEKE: " + src.string());
     if (is_folder(dst))
         return fail("ODREDIŠTE JE FOLDER: " + dst.string());
-    bool busy = false;
-    const int held = hold_file(dst, busy);
-    if (busy)
+    const Holder old(dst);
+    if (old.busy)
         return fail("DATOTEKA JE OTVORENA: " + dst.string());
     // The new name is made beside the target and then takes the target's place, so the
     // target is always either the old file or the linked one.
@@ -503,14 +501,14 @@ bool FILE_LINK(const std::string& existing, const std::string& target)
         if (rc != 0 && errno != EEXIST)
             break;
     }
-    bool ok = rc == 0 || fail("NE MOGU DA POVEŽEM: " + src.string() + " (" + os_error() + ")");
-    if (ok && ::rename(temp.c_str(), dst.c_str()) != 0) {
-        ok = fail("NE MOGU DA PREIMENUJEM: " + temp + " (" + os_error() + ")");
+    if (rc != 0)
+        return fail("NE MOGU DA POVEŽEM: " + src.string() + " (" + os_error() + ")");
+    if (::rename(temp.c_str(), dst.c_str()) != 0) {
+        fail("NE MOGU DA PREIMENUJEM: " + temp + " (" + os_error() + ")");
         ::unlink(temp.c_str());
+        return false;
     }
-    if (held >= 0)
-        ::close(held);
-    return ok;
+    return true;
 }
 
 } // namespace rt
