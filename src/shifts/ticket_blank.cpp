@@ -32,8 +32,8 @@ std::string VremeOperacije(const std::string& cTimeString, double nBrojsekundi)
 
 namespace {
 
-// Writes the blank ticket over `r` (a record of the ticket's fields): text fields already
-// there keep their memory.
+// Writes the blank ticket over `r`, every one of its fields (a record reused from list to
+// list carries nothing over): text fields already there keep their memory.
 void fill_blank_ticket(TicketRecord& r, const app::WorkingContext& ctx, const std::string& VRSTA_KUPONA,
                        const std::string& UUIDSMENE)
 {
