@@ -476,6 +476,35 @@ std::uintmax_t FILE_COPY(const std::string& source, const std::string& target)
     return ok ? copied : 0;
 }
 
+namespace {
+
+// Makes `name` a second name of `existing` (replacing a file of that name) through a new
+// name beside it and a rename, so `name` is always either its old file or `existing`.
+// The caller holds `name`'s old file.
+bool link_over(const fs::path& existing, const fs::path& name)
+{
+    const fs::path folder = name.parent_path().empty() ? fs::path(".") : name.parent_path();
+    std::string temp;
+    int rc = -1;
+    for (int n = 0; rc != 0 && n < 100; ++n) {
+        temp = (folder / ("." + name.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(n)))
+                   .string();
+        rc = ::link(existing.c_str(), temp.c_str());
+        if (rc != 0 && errno != EEXIST)
+            break;
+    }
+    if (rc != 0)
+        return fail("NE MOGU DA POVEŽEM: " + existing.string() + " (" + os_error() + ")");
+    if (::rename(temp.c_str(), name.c_str()) != 0) {
+        fail("NE MOGU DA PREIMENUJEM: " + temp + " (" + os_error() + ")");
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool FILE_LINK(const std::string& existing, const std::string& target)
 {
     const fs::path src = resolve_path(existing);
@@ -489,23 +518,48 @@ bool FILE_LINK(const std::string& existing, const std::string& target)
     const Holder old(dst);
     if (old.busy)
         return fail("DATOTEKA JE OTVORENA: " + dst.string());
-    // The new name is made beside the target and then takes the target's place, so the
-    // target is always either the old file or the linked one.
-    const fs::path folder = dst.parent_path().empty() ? fs::path(".") : dst.parent_path();
-    std::string temp;
-    int rc = -1;
-    for (int n = 0; rc != 0 && n < 100; ++n) {
-        temp = (folder / ("." + dst.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(n)))
-                   .string();
-        rc = ::link(src.c_str(), temp.c_str());
-        if (rc != 0 && errno != EEXIST)
-            break;
+    return link_over(src, dst);
+}
+
+bool FILE_SWAP(const std::string& fresh, const std::string& target, const std::string& keep_as,
+               const std::function<bool()>& unchanged)
+{
+    const fs::path src = resolve_path(fresh);
+    const fs::path dst = resolve_path(target);
+    const fs::path kept = resolve_path(keep_as);
+    if (src.empty() || dst.empty() || kept.empty())
+        return false;
+    if (!is_regular(src))
+        return fail("NEMA DATOTEKE: " + src.string());
+    const Holder incoming(src);
+    if (incoming.busy)
+        return fail("DATOTEKA JE OTVORENA: " + src.string());
+    if (!exists_no_throw(dst))
+        return ::rename(src.c_str(), dst.c_str()) == 0 ||
+               fail("NE MOGU DA PREIMENUJEM: " + src.string() + " (" + os_error() + ")");
+    const Holder old(dst);
+    if (old.busy)
+        return fail("DATOTEKA JE OTVORENA: " + dst.string());
+    if (exists_no_throw(kept) && !FERASE(kept.string()))
+        return false;
+    // The old file under its second name; without second names it leaves the target's
+    // name for a moment and comes back when the swap does not happen.
+    const bool linked = link_over(dst, kept);
+    if (!linked && ::rename(dst.c_str(), kept.c_str()) != 0)
+        return fail("NE MOGU DA PREIMENUJEM: " + dst.string() + " (" + os_error() + ")");
+    auto undo = [&] {
+        if (linked)
+            ::unlink(kept.c_str());
+        else
+            ::rename(kept.c_str(), dst.c_str());
+    };
+    if (unchanged && !unchanged()) {
+        undo();
+        return fail("Tabela je menjana za vreme zamene: " + target);
     }
-    if (rc != 0)
-        return fail("NE MOGU DA POVEŽEM: " + src.string() + " (" + os_error() + ")");
-    if (::rename(temp.c_str(), dst.c_str()) != 0) {
-        fail("NE MOGU DA PREIMENUJEM: " + temp + " (" + os_error() + ")");
-        ::unlink(temp.c_str());
+    if (::rename(src.c_str(), dst.c_str()) != 0) {
+        fail("NE MOGU DA PREIMENUJEM: " + src.string() + " (" + os_error() + ")");
+        undo();
         return false;
     }
     return true;

@@ -10,6 +10,7 @@
 // or overwritten.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,5 +78,15 @@ std::uintmax_t FILE_COPY(const std::string& source, const std::string& target);
 // copying a byte: both names then show one and the same file, so only for files nobody
 // writes. False where the file system has no such links (a copy is the way there).
 bool FILE_LINK(const std::string& existing, const std::string& target);
+
+// Puts `fresh` in the place of `target`; the old target is kept as `keep_as` (an older file
+// of that name is replaced). The target's name never goes missing: the old file first gets
+// `keep_as` as a second name, then `fresh` takes the target's name in one step (where the
+// file system has no second names, the old file is renamed first). The old file is held
+// throughout, so no program opens or writes it meanwhile; `unchanged`, when given, is asked
+// while it is held: false refuses the swap. Refused while either file is held open; a
+// refused or failed swap leaves the target as it was.
+bool FILE_SWAP(const std::string& fresh, const std::string& target, const std::string& keep_as,
+               const std::function<bool()>& unchanged = {});
 
 } // namespace rt

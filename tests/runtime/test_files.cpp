@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 #include "runtime/error.h"
@@ -159,6 +160,48 @@ TEST_F(FilesTest, ASecondNameReplacesTheTargetAndOutlivesTheFirst)
     EXPECT_FALSE(rt::FILE_LINK("kupon2_20261214.dbf", "nofolder/x.dbf"));
     EXPECT_EQ(read_file(dir_ / "KUPON2COPY.DBF"), "OLD");
     EXPECT_EQ(entries(), 2u);
+}
+
+// A swap never leaves the target's name missing: while it checks that the old file was not
+// written, the old file is there under both names. Refused or failed, the target stays.
+TEST_F(FilesTest, ASwapKeepsTheTargetsNameThroughout)
+{
+    write_file(dir_ / "KUPON2.DBF", "old year");
+    write_file(dir_ / "KUPON2.GEN", "new year");
+    write_file(dir_ / "KUPON2COPY.DBF", "older");
+    bool seen = false;
+    ASSERT_TRUE(rt::FILE_SWAP("KUPON2.GEN", "kupon2.dbf", "KUPON2COPY.DBF", [&] {
+        seen = true;
+        EXPECT_EQ(read_file(dir_ / "KUPON2.DBF"), "old year");
+        EXPECT_EQ(read_file(dir_ / "KUPON2COPY.DBF"), "old year");
+        return true;
+    }));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(read_file(dir_ / "KUPON2.DBF"), "new year");
+    EXPECT_EQ(read_file(dir_ / "KUPON2COPY.DBF"), "old year");
+    EXPECT_EQ(entries(), 2u);   // the fresh name is gone, no temporary left behind
+
+    struct Refusal {
+        const char* what;
+        bool changed;    // the check finds the old file written
+        bool held;       // another program has the old file open
+    };
+    for (const Refusal& r : {Refusal{"written meanwhile", true, false}, Refusal{"held open", false, true}}) {
+        SCOPED_TRACE(r.what);
+        write_file(dir_ / "KUPON2.GEN", "newer year");
+        std::unique_ptr<HeldFile> held = r.held ? std::make_unique<HeldFile>(dir_ / "KUPON2.DBF") : nullptr;
+        EXPECT_FALSE(rt::FILE_SWAP("KUPON2.GEN", "KUPON2.DBF", "KUPON2COPY.DBF", [&] { return !r.changed; }));
+        held.reset();
+        EXPECT_EQ(read_file(dir_ / "KUPON2.DBF"), "new year");
+        EXPECT_EQ(read_file(dir_ / "KUPON2.GEN"), "newer year");
+        fs::remove(dir_ / "KUPON2.GEN");
+    }
+
+    // Without an old table the fresh one simply takes the name.
+    write_file(dir_ / "SMENA.NEW", "shift");
+    ASSERT_TRUE(rt::FILE_SWAP("SMENA.NEW", "SMENA.DBF", "SMENA.OLD"));
+    EXPECT_EQ(read_file(dir_ / "SMENA.DBF"), "shift");
+    EXPECT_FALSE(fs::exists(dir_ / "SMENA.OLD"));
 }
 
 // Copies go by the system's own copy in chunks of several megabytes: a file of a few chunks,
