@@ -12,16 +12,18 @@ Flags& flags()
     return f;
 }
 
-gui::Element& keypad_button(gui::GetList& GetList, const Anchor& a, const std::string& caption, double row,
-                            double col, double ddd, gui::Action step)
+gui::Element& keypad_button(gui::GetList& GetList, const Anchor& a, const std::string& caption, KeypadRow row,
+                            int k, double ddd, gui::Action step)
 {
     // The step and the refresh run on the list object, which outlives its dialog.
     gui::Element& b = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTONXP);
     b.caption = caption;
-    b.row = row;
-    b.col = col;
+    b.row = row == KeypadRow::Anchor ? a.x : a.x + 3;
+    b.col = a.y + 49 + k * ddd;
     b.width = ddd;
     b.height = kButtonHeight;
+    b.source = {"DCPUSHBUTTONXP", row == KeypadRow::Anchor ? "x" : "x+3",
+                k == 0 ? "y+49" : "y+49+(" + std::to_string(k) + "*ddd)", "ddd", "sss"};
     b.font = gui::Font("30.Consolas Bold");
     b.colors = gui::ColorPair{a.co1, a.co0};
     b.highlight = gui::ColorPair{a.co3, a.co4};
@@ -41,7 +43,7 @@ void step_row(gui::GetList& GetList, const Anchor& a, double ddd, const gui::Dyn
     for (int k = 0; k < 6; ++k) {
         const std::string sign = k < 3 ? "+" : "-";
         const int part = k % 3 + 1;
-        gui::Element& b = keypad_button(GetList, a, sign, a.x + 3, a.y + 49 + k * ddd, ddd,
+        gui::Element& b = keypad_button(GetList, a, sign, KeypadRow::Steps, k, ddd,
                                         [step, part, sign] { step(part, sign); });
         b.when = when;
     }

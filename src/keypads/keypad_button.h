@@ -8,10 +8,15 @@ namespace keypads {
 
 inline constexpr double kButtonHeight = 3;    // sss
 
-// Appends a "+", "-" or "0" button at (row, col), ddd wide, in the keypads' font and
-// colours; its action runs `step` and then refreshes the whole element list.
-gui::Element& keypad_button(gui::GetList& GetList, const Anchor& a, const std::string& caption, double row,
-                            double col, double ddd, gui::Action step);
+// Where a keypad button stands: on the anchor row x (the quantity reset button) or on the
+// row of step buttons x + 3.
+enum class KeypadRow { Anchor, Steps };
+
+// Appends a "+", "-" or "0" button on `row`, at place k of the row (column y + 49 + k * ddd),
+// ddd wide, in the keypads' font and colours, with the description of its source; its action
+// runs `step` and then refreshes the whole element list.
+gui::Element& keypad_button(gui::GetList& GetList, const Anchor& a, const std::string& caption, KeypadRow row,
+                            int k, double ddd, gui::Action step);
 
 // The six step buttons of a row at x + 3: three "+" then three "-", button k calling
 // step(k % 3 + 1, "+" or "-").

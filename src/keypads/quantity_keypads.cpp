@@ -13,13 +13,13 @@ constexpr double kQuantityWidth = 7.6;   // ddd
 void quantity_keypad(gui::GetList& GetList, const Anchor& a, const std::string& field)
 {
     rt::AreaKeeper keep;
-    gui::Element& reset = keypad_button(GetList, a, "0", a.x, a.y + 49, kQuantityWidth,
+    gui::Element& reset = keypad_button(GetList, a, "0", KeypadRow::Anchor, 0, kQuantityWidth,
                                         [field] { set_ticket_field(field, 0.0); });
     reset.font = gui::Font("Consolas", 20, true, 238);
     static constexpr double kSteps[6] = {1, 0.1, 0.01, -1, -0.1, -0.01};
     for (int k = 0; k < 6; ++k) {
         const double step = kSteps[k];
-        keypad_button(GetList, a, k < 3 ? "+" : "-", a.x + 3, a.y + 49 + k * kQuantityWidth, kQuantityWidth,
+        keypad_button(GetList, a, k < 3 ? "+" : "-", KeypadRow::Steps, k, kQuantityWidth,
                       [field, step] {
                           const double now = rt::as_number(ticket_field(field));
                           set_ticket_field(field, rt::ROUND(now + step, 2));

@@ -204,6 +204,23 @@ TEST_F(Keypads, BuildersAppendTheirRowAfterTheListAndLeaveTheCallersArea)
     EXPECT_DOUBLE_EQ(list[14].row, 12.8);
     EXPECT_DOUBLE_EQ(list[15].row, 15.8);
     EXPECT_EQ(list[14].font, gui::Font("Consolas", 20, true, 238));
+    // Each button carries the description of its source: kind and layout texts.
+    struct Described {
+        std::size_t at;
+        const char* row;
+        const char* col;
+    };
+    for (const Described& d : {Described{2, "x+3", "y+49"}, Described{3, "x+3", "y+49+(1*ddd)"},
+                               Described{7, "x+3", "y+49+(5*ddd)"}, Described{14, "x", "y+49"},
+                               Described{15, "x+3", "y+49"}, Described{20, "x+3", "y+49+(5*ddd)"}}) {
+        SCOPED_TRACE(d.at);
+        const gui::Source& src = list[d.at].source;
+        EXPECT_EQ(src.kind, "DCPUSHBUTTONXP");
+        EXPECT_EQ(src.row, d.row);
+        EXPECT_EQ(src.col, d.col);
+        EXPECT_EQ(src.width, "ddd");
+        EXPECT_EQ(src.height, "sss");
+    }
     // Enabled by the card's flags: time by start_kraj, date by ldatum, quantity always.
     keypads::flags() = {false, false};
     EXPECT_FALSE(list[2].when());

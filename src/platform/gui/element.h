@@ -142,6 +142,17 @@ RowSource workarea_rows(const std::string& alias);
 
 using Action = std::function<void()>;
 
+// The pack's description of an element's source: its kind name and the texts of the layout
+// expressions its row, column, width and height were computed from ("x+3", "y+49+(1*ddd)").
+// Kept with the element for whoever reads it; the pack places the element by the numbers.
+struct Source {
+    std::string kind{};
+    std::string row{};
+    std::string col{};
+    std::string width{};
+    std::string height{};
+};
+
 struct Element {
     Kind kind = DCSAYGET;
     Dyn<std::string> caption{};    // ";" starts a new line; a column's heading
@@ -174,6 +185,8 @@ struct Element {
     StaticType static_type = StaticType::Text;
     std::string bitmap{};          // StaticType::Bitmap: picture file
     bool separator = false;        // DCMENUITEM: a separator line
+    int item_number = 0;           // DCMENUITEM: the item's number, handed on unchanged (0: none)
+    Source source{};
     double radio_value = 0;        // DCRADIOBUTTON: the value it gives its link
     std::string radio_group{};
     double button_width = 0;       // DCTOOLBAR: size of its buttons
