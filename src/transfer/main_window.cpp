@@ -35,6 +35,7 @@ void proveristart(bool XRADI)
 {
     if (XRADI)
         return;
+    gui::TONE(4000);
     osnovka::ALERTBOX("NIJE OTVOREN RADNI OBJEKAT REFERATA;KUPON1", {" Prekid rada "}, 7,
                       "STOP | OTVORI RADNI OBJEKAT");
 }
@@ -160,7 +161,10 @@ bool GLAVNI_MENI(const std::optional<std::string>& OBJEKTI__IZMENA, const std::o
 
     gui::Element& dot = gui::DC_GETTEMPLATE(GetList, gui::DCHOTKEY);
     dot.key = '.';
-    dot.action = [&GetList] { gui::SET_FOCUS(gui::object(GetList, "oFokus")); };
+    dot.action = [&GetList] {
+        gui::SET_FOCUS(gui::object(GetList, "oFokus"));
+        gui::TONE(2000);
+    };
 
     gui::DialogOptions options;
     options.title = app::proc().startup.APLIKACIJA + " | " + p.cTitle;

@@ -60,14 +60,20 @@ gui::Element& submenu(gui::GetList& GetList, const std::string& id, const std::s
     m.id = id;
     m.parent = "oMenuBar";
     m.caption = caption;
+    m.source.kind = "DCSUBMENU";
     return m;
 }
 
-gui::Element& item(gui::GetList& GetList, const std::string& menu, const std::string& caption, gui::Action action)
+// An item with its fixed number, which goes to the pack unchanged. After an item's action
+// the focus is where it was before the menu opened: the pack's menus give it back themselves.
+gui::Element& item(gui::GetList& GetList, const std::string& menu, const std::string& caption, int number,
+                   gui::Action action)
 {
     gui::Element& e = gui::DC_GETTEMPLATE(GetList, gui::DCMENUITEM);
     e.parent = menu;
     e.caption = caption;
+    e.item_number = number;
+    e.source.kind = "DCMENUITEM";
     e.action = std::move(action);
     return e;
 }
@@ -78,6 +84,7 @@ void separator(gui::GetList& GetList, const std::string& menu, const std::string
     e.parent = menu;
     e.caption = caption;
     e.separator = true;
+    e.source.kind = "DCMENUITEM";
 }
 
 } // namespace
@@ -97,50 +104,51 @@ void MENIBAR(gui::GetList& GetList, bool, int fullscreen)
 
     gui::Element& bar = gui::DC_GETTEMPLATE(GetList, gui::DCMENUBAR);
     bar.id = "oMenuBar";
+    bar.source.kind = "DCMENUBAR";
 
     p.lads = app::proc().startup.APLIKACIJA == "ADS";
     submenu(GetList, "oMenu_ADS", p.lads ? "ADS" : "LOC");
-    item(GetList, "oMenu_ADS", " Rad sa ADS serverom", [] { osnovkax::ADS_SERVER(); }).when = [] {
+    item(GetList, "oMenu_ADS", " Rad sa ADS serverom", 58, [] { osnovkax::ADS_SERVER(); }).when = [] {
         return proc().lads;
     };
-    item(GetList, "oMenu_ADS", " Rad bez ADS servera", [] { osnovkax::LOC_SERVER(); }).when = [] {
+    item(GetList, "oMenu_ADS", " Rad bez ADS servera", 59, [] { osnovkax::LOC_SERVER(); }).when = [] {
         return !proc().lads;
     };
     separator(GetList, "oMenu_ADS", "");
-    item(GetList, "oMenu_ADS", " Kraj", [&GetList] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList); });
+    item(GetList, "oMenu_ADS", " Kraj", 205, [&GetList] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList); });
 
     const auto enabled = [] { return proc().lenable; };
     submenu(GetList, "oMenu_CFG", "Opcije").when = enabled;
-    item(GetList, "oMenu_CFG", " Gde se arhiviraju podaci", [] { osnovka::CFG_ZIPDRAJV_CHECKBOX(); });
-    item(GetList, "oMenu_CFG", " Čime se pregledaju podaci", [] { osnovka::CFG_EDITOR_CHECKBOX(); });
-    item(GetList, "oMenu_CFG", " Čime se štampaju podaci", [] { osnovka::CFG_PRINTER_CHECKBOX(); });
-    item(GetList, "oMenu_CFG", " Instalacija PDF printera", PDF_instalacija);
+    item(GetList, "oMenu_CFG", " Gde se arhiviraju podaci", 94, [] { osnovka::CFG_ZIPDRAJV_CHECKBOX(); });
+    item(GetList, "oMenu_CFG", " Čime se pregledaju podaci", 92, [] { osnovka::CFG_EDITOR_CHECKBOX(); });
+    item(GetList, "oMenu_CFG", " Čime se štampaju podaci", 93, [] { osnovka::CFG_PRINTER_CHECKBOX(); });
+    item(GetList, "oMenu_CFG", " Instalacija PDF printera", 206, PDF_instalacija);
     if (fullscreen == 1) {
         separator(GetList, "oMenu_CFG", " ");
-        item(GetList, "oMenu_CFG", " Full Screen On|Off", [&GetList] {
+        item(GetList, "oMenu_CFG", " Full Screen On|Off", 96, [&GetList] {
             osnovka::FULLSCREENMENU("", GetList, "");
             gui::DC_GETREFRESH(GetList);
         });
     }
 
     submenu(GetList, "oMenu_FIRMA", "Firma").when = enabled;
-    item(GetList, "oMenu_FIRMA", " Lokacija Baze podataka programa", osnovka::LOKACIJA_PROGRAMA_DATABASE);
+    item(GetList, "oMenu_FIRMA", " Lokacija Baze podataka programa", 210, osnovka::LOKACIJA_PROGRAMA_DATABASE);
 
     submenu(GetList, "oMenu_PODACI", "Podaci").when = enabled;
-    item(GetList, "oMenu_PODACI", " Rekonstrukcija ® podataka", REKONSTRUKCIJA_PODATAKA);
+    item(GetList, "oMenu_PODACI", " Rekonstrukcija ® podataka", 54, REKONSTRUKCIJA_PODATAKA);
     separator(GetList, "oMenu_PODACI", " ");
-    item(GetList, "oMenu_PODACI", " Održavanje baze podataka programa", ODRZAVANJE_PODATAKA);
-    item(GetList, "oMenu_PODACI", " Arhiviranje baze podataka programa", ARHIVIRANJE_PODATAKA);
+    item(GetList, "oMenu_PODACI", " Održavanje baze podataka programa", 424, ODRZAVANJE_PODATAKA);
+    item(GetList, "oMenu_PODACI", " Arhiviranje baze podataka programa", 56, ARHIVIRANJE_PODATAKA);
     separator(GetList, "oMenu_PODACI", " ");
-    item(GetList, "oMenu_PODACI", " PDV stope sa kojima program radi", PDVSTOPE);
+    item(GetList, "oMenu_PODACI", " PDV stope sa kojima program radi", 213, PDVSTOPE);
 
     submenu(GetList, "oMenu_HELP", "Help");
     if (*p.GEN_HELP)
-        item(GetList, "oMenu_HELP", " Generalni help", [] { osnovka::GENERALNI_HELP("exe"); });
+        item(GetList, "oMenu_HELP", " Generalni help", 53, [] { osnovka::GENERALNI_HELP("exe"); });
     if (*p.PRG_HELP)
-        item(GetList, "oMenu_HELP", " Knjiga programa", [] { osnovka::open_help_document("KUPON1_prenos.PDF"); });
+        item(GetList, "oMenu_HELP", " Knjiga programa", 100, [] { osnovka::open_help_document("KUPON1_prenos.PDF"); });
     if (*p.WEB_HELP)
-        item(GetList, "oMenu_HELP", " Internet help", WEB_HELP);
+        item(GetList, "oMenu_HELP", " Internet help", 100, WEB_HELP);
 
     submenu(GetList, "oMenu_KRAJ", "Kraj").action = [&GetList] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList); };
 }

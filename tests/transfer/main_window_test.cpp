@@ -68,10 +68,23 @@ TEST_F(MainWindow, ButtonsOpenTheirScreensAndTakeTheFocusBack)
     script().on_dialog("Prijem podataka iz KUPON računara", [](gui::Dialog& d) { d.press(proc().b_end); });
     transfer::GLAVNI_MENI();
     // Each screen is followed by the focus on its own button, the "." key by the focus on
-    // the configuration button.
+    // the configuration button and a 2000 Hz tone.
     EXPECT_EQ(script().calls(), (std::vector<std::string>{"focus oPrijem",
                                                           "DC_SPAWNURL " + (program_ / "shema.png").string(),
-                                                          "focus oSema", "focus oFokus"}));
+                                                          "focus oSema", "focus oFokus", "TONE 2000"}));
+}
+
+// The start check: with the working object open nothing happens; without it a 4000 Hz tone
+// and the alert box.
+TEST_F(MainWindow, TheStartCheckSoundsAndWarnsOnlyWithoutTheWorkingObject)
+{
+    transfer::proveristart(true);
+    EXPECT_TRUE(script().calls().empty());
+    EXPECT_TRUE(box_texts().empty());
+    script().answer_button("STOP | OTVORI RADNI OBJEKAT", 1);
+    transfer::proveristart(false);
+    EXPECT_EQ(script().calls(), (std::vector<std::string>{"TONE 4000"}));
+    script().verify();
 }
 
 } // namespace

@@ -60,6 +60,37 @@ TEST_F(MenuBar, DataModeMenuFollowsTheModeAndOptionalItemsTheirSwitches)
     });
 }
 
+// Every item but a separator carries its fixed number for the pack; every record says
+// its kind.
+TEST_F(MenuBar, ItemsCarryTheirNumbers)
+{
+    app::proc().startup.APLIKACIJA = "ADS";
+    transfer::proc().GEN_HELP = true;
+    transfer::proc().PRG_HELP = true;
+    transfer::proc().WEB_HELP = true;
+    gui::GetList GetList;
+    transfer::MENIBAR(GetList, false, 1);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {" Rad sa ADS serverom", 58}, {" Rad bez ADS servera", 59}, {"", 0}, {" Kraj", 205},
+        {" Gde se arhiviraju podaci", 94}, {" Čime se pregledaju podaci", 92}, {" Čime se štampaju podaci", 93},
+        {" Instalacija PDF printera", 206}, {" ", 0}, {" Full Screen On|Off", 96},
+        {" Lokacija Baze podataka programa", 210}, {" Rekonstrukcija ® podataka", 54}, {" ", 0},
+        {" Održavanje baze podataka programa", 424}, {" Arhiviranje baze podataka programa", 56}, {" ", 0},
+        {" PDV stope sa kojima program radi", 213}, {" Generalni help", 53}, {" Knjiga programa", 100},
+        {" Internet help", 100}};
+    std::vector<std::pair<std::string, int>> items;
+    for (const gui::Element& e : GetList) {
+        if (e.kind == gui::DCMENUITEM) {
+            items.emplace_back(e.caption(), e.item_number);
+            EXPECT_EQ(e.separator, e.item_number == 0) << e.caption();
+            EXPECT_EQ(e.source.kind, "DCMENUITEM");
+        } else {
+            EXPECT_EQ(e.source.kind, e.kind == gui::DCMENUBAR ? "DCMENUBAR" : "DCSUBMENU");
+        }
+    }
+    EXPECT_EQ(items, expected);
+}
+
 TEST_F(MenuBar, MissingCompanionProgramsAreReportedAndNothingStarts)
 {
     transfer::PDF_instalacija();

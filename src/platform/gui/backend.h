@@ -51,6 +51,8 @@ public:
     virtual rt::Date pop_date(const rt::Date& start) = 0;
     virtual void spawn_url(const std::string& target) = 0;
     virtual void clear_typeahead() = 0;
+    // Sounds a tone of `frequency` Hz (the runtime's default duration).
+    virtual void tone(double frequency) = 0;
     virtual void focus(OpenDialog& dialog, int index) = 0;
     virtual void set_geometry(OpenDialog& dialog, const Geometry& geometry) = 0;
     // A table view's rows were re-read (refresh all) or its current row moved.

@@ -215,6 +215,11 @@ void CLEAR_TYPEAHEAD()
     current_backend().clear_typeahead();
 }
 
+void TONE(double frequency)
+{
+    current_backend().tone(frequency);
+}
+
 void BROWSE_REFRESHALL(const ObjectRef& browse)
 {
     reload_browse(browse, false);

@@ -82,6 +82,9 @@ int DC_ICONDEFAULT(int icon);
 int DC_DOTHOTKEY(int key);
 // Drops the keystrokes waiting in the keyboard type-ahead.
 void CLEAR_TYPEAHEAD();
+// Sounds a tone of the given frequency in Hz for the runtime's default duration (where the
+// machine has no tone generator, its warning sound).
+void TONE(double frequency);
 
 // Table views.
 void BROWSE_REFRESHALL(const ObjectRef& browse);  // read every row again

@@ -98,6 +98,7 @@ public:
     }
     void spawn_url(const std::string& target) override { record("DC_SPAWNURL " + target); }
     void clear_typeahead() override { record("CLEAR_TYPEAHEAD"); }
+    void tone(double frequency) override { record("TONE " + std::to_string(static_cast<long>(frequency))); }
     void focus(OpenDialog& dialog, int index) override
     {
         record("focus " + (*dialog.list)[static_cast<std::size_t>(index)].id);

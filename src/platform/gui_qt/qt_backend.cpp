@@ -85,6 +85,8 @@ public:
         QApplication::processEvents();
         qApp->removeEventFilter(&eater);
     }
+    // A desktop has no tone generator of a chosen pitch: the system's warning sound.
+    void tone(double) override { QApplication::beep(); }
     void focus(gui::OpenDialog& dialog, int index) override
     {
         if (DialogWindow* w = window_of(dialog))
