@@ -57,6 +57,81 @@ void unmap(DbfTable& t)
     t.map = nullptr;
     t.map_bytes = 0;
     t.map_records = 0;
+    t.map_entered = false;
+}
+
+// The mapping of the last exclusive table closed, kept for the next open of the same file:
+// a table opened and closed again and again (the archive at every shift list) is not mapped
+// and its pages entered anew each time. The pages of a shared mapping show the file as it is
+// now, so the next open only checks that it is the same file (device and inode; the mapping
+// keeps the file alive, so its inode is not given to another) of the same length; the
+// mapping is not touched while it is kept, so a file shortened meanwhile harms nothing.
+struct KeptMap {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    const char* map = nullptr;
+    std::size_t bytes = 0;
+    bool entered = false;
+
+    void drop()
+    {
+        if (map)
+            ::munmap(const_cast<char*>(map), bytes);
+        map = nullptr;
+        bytes = 0;
+    }
+    ~KeptMap() { drop(); }
+};
+
+KeptMap& kept_map()
+{
+    thread_local KeptMap kept;
+    return kept;
+}
+
+// Keeps the table's mapping for a later open instead of unmapping it; only a large table's,
+// whose pages cost something to enter again (a small one would push it out for nothing).
+void keep_map(DbfTable& t)
+{
+    constexpr std::size_t WORTH_KEEPING = 1u << 20;
+    struct stat st {};
+    if (!t.map || t.map_bytes < WORTH_KEEPING || ::fstat(t.fd, &st) != 0) {
+        unmap(t);
+        return;
+    }
+    // The map refers to the open file, whose locks would otherwise outlive the close.
+    unlock_all(t.fd);
+    KeptMap& kept = kept_map();
+    kept.drop();
+    kept.dev = st.st_dev;
+    kept.ino = st.st_ino;
+    kept.map = t.map;
+    kept.bytes = t.map_bytes;
+    kept.entered = t.map_entered;
+    t.map = nullptr;
+    t.map_bytes = 0;
+    t.map_records = 0;
+    t.map_entered = false;
+}
+
+// The kept mapping when it is of this very file and `bytes` long (nullptr otherwise; a
+// kept mapping of this file of another length is dropped); `entered` tells whether its
+// pages were all entered.
+const char* take_kept_map(const DbfTable& t, std::size_t bytes, bool& entered)
+{
+    KeptMap& kept = kept_map();
+    struct stat st {};
+    if (!kept.map || ::fstat(t.fd, &st) != 0 || st.st_dev != kept.dev || st.st_ino != kept.ino)
+        return nullptr;
+    if (kept.bytes != bytes || static_cast<std::size_t>(st.st_size) < bytes) {
+        kept.drop();
+        return nullptr;
+    }
+    const char* map = kept.map;
+    entered = kept.entered;
+    kept.map = nullptr;
+    kept.bytes = 0;
+    return map;
 }
 
 // Maps the file up to the end of its last record written (exclusive use only: nobody else
@@ -68,6 +143,14 @@ bool map_records(DbfTable& t)
     if (!t.exclusive || t.disk_count == 0 || t.map_refused)
         return false;
     const std::size_t bytes = static_cast<std::size_t>(record_offset(t, t.disk_count + 1));
+    bool entered = false;
+    if (const char* kept = take_kept_map(t, bytes, entered)) {
+        t.map = kept;
+        t.map_bytes = bytes;
+        t.map_records = t.disk_count;
+        t.map_entered = entered;
+        return true;
+    }
     void* m = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, t.fd, 0);
     if (m == MAP_FAILED) {
         t.map_refused = true;
@@ -284,7 +367,7 @@ bool dbf_close(DbfTable& t)
     } catch (const Error& e) {
         ok = fail(e.what());
     }
-    unmap(t);
+    keep_map(t);
     ::close(t.fd);
     journal_close(t);
     if (t.cache.capacity() > spare_cache().capacity())
@@ -402,8 +485,10 @@ const char* dbf_records_in_memory(DbfTable& t, std::uint32_t count)
     if (!mapped_record(t, count))
         return nullptr;
     // Every record will be read: the pages are entered in one call rather than one fault
-    // at a time (a hint only; what it leaves out is faulted in as it is read).
-    ::madvise(const_cast<char*>(t.map), t.map_bytes, MADV_POPULATE_READ);
+    // at a time (a hint only; what it leaves out is faulted in as it is read), once per map.
+    if (!t.map_entered)
+        ::madvise(const_cast<char*>(t.map), t.map_bytes, MADV_POPULATE_READ);
+    t.map_entered = true;
     return t.map + record_offset(t, 1);
 }
 

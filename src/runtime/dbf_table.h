@@ -43,6 +43,7 @@ struct DbfTable {
     const char* map = nullptr;           // read-only mapping of the file (exclusive), from offset 0
     std::size_t map_bytes = 0;
     std::uint32_t map_records = 0;       // records 1..map_records lie inside the mapping
+    bool map_entered = false;            // every page of the mapping has been entered once
     bool map_refused = false;            // the system would not map the file: read through the cache
 
     int journal_fd = -1;                 // the table's journal, once a rewrite needed it

@@ -79,4 +79,11 @@ bool lock_record(int fd, std::uint32_t recno, bool write_lock)
 
 void unlock_record(int fd, std::uint32_t recno) { set_lock(fd, F_UNLCK, RECORD_BASE + static_cast<off_t>(recno)); }
 
+void unlock_all(int fd)
+{
+    struct flock fl = one_byte(F_UNLCK, 0);
+    fl.l_len = 0;   // to the end of every offset
+    fcntl(fd, F_OFD_SETLK, &fl);
+}
+
 } // namespace rt

@@ -34,5 +34,8 @@ bool lock_append(int fd);                         // the append byte, write lock
 void unlock_append(int fd);
 bool lock_record(int fd, std::uint32_t recno, bool write_lock = true);
 void unlock_record(int fd, std::uint32_t recno);
+// Gives up every lock of the descriptor's open file. Closing the descriptor does that too,
+// unless a memory map of the file still refers to it: the locks then stay until the map goes.
+void unlock_all(int fd);
 
 } // namespace rt

@@ -461,3 +461,58 @@ TEST_F(DbfRecords, ExclusiveReadsFollowTheAreasOwnRewritesAppendsPackAndZap)
     ASSERT_TRUE(rt::USE("KUPON1"));
     EXPECT_EQ(all(), (std::vector<std::string>{"NOVI/0"}));
 }
+
+// A large table read whole by an exclusive area keeps its map after the close for the next
+// open of the same file. The closed table holds no lock, and every later open sees the file
+// as it is: changed in place, replaced by another file of the same length, or shortened.
+TEST_F(DbfRecords, AReopenedLargeTableSeesTheFileAsItIsNow)
+{
+    constexpr int N = 30000;   // 42-byte records: past a megabyte
+    ASSERT_TRUE(rt::DBCREATE("KUPON1", small_structure()));
+    ASSERT_TRUE(rt::USE("KUPON1", {.alias = "", .shared = false}));
+    for (int i = 1; i <= N; ++i) {
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT("NAZIV_", "R" + std::to_string(i));
+        rt::FIELDPUT("KOL_", double(i));
+    }
+    rt::DBCLOSEAREA();
+    const auto naziv = [] { return rt::ALLTRIM(rt::as_text(rt::FIELDGET("NAZIV_"))); };
+    const auto read_whole = [] {
+        ASSERT_TRUE(rt::USE("KUPON1", {.alias = "", .shared = false})) << rt::last_error();
+        ASSERT_TRUE(rt::INDEX_ON("NAZIV_", "KUPON1N"));
+    };
+
+    read_whole();
+    rt::DBCLOSEALL();
+    // Another area changes a record shared: the closed table left no lock behind.
+    ASSERT_TRUE(rt::USE("KUPON1", {.alias = "OTHER"})) << rt::last_error();
+    rt::DBGOTO(5);
+    ASSERT_TRUE(rt::RLOCK());
+    rt::FIELDPUT("NAZIV_", "PROMENJEN");
+    rt::DBCOMMIT();
+    rt::DBCLOSEALL();
+    read_whole();
+    EXPECT_TRUE(rt::DBSEEK("PROMENJEN"));
+    EXPECT_EQ(rt::RECNO(), 5u);
+    rt::DBCLOSEALL();
+
+    // Replaced by another file of the same length: record 7 differs in it.
+    const fs::path table = dir_ / "KUPON1.DBF";
+    std::string bytes = read_file(table);
+    const std::size_t header_len = static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8;
+    bytes.replace(header_len + 6 * 42 + 1, 8, "ZAMENJEN");
+    write_file(dir_ / "NEW.DBF", bytes);
+    fs::rename(dir_ / "NEW.DBF", table);
+    read_whole();
+    EXPECT_TRUE(rt::DBSEEK("ZAMENJEN"));
+    EXPECT_EQ(rt::RECNO(), 7u);
+    rt::DBCLOSEALL();
+
+    // Shortened in place by a program that ignores our locks.
+    fs::resize_file(table, header_len + 10 * 42);
+    read_whole();
+    EXPECT_EQ(rt::RECCOUNT(), 10u);
+    rt::DBGOTO(10);
+    EXPECT_EQ(naziv(), "R10");
+    rt::DBCLOSEALL();
+}

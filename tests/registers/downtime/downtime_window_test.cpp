@@ -207,6 +207,7 @@ TEST_F(DowntimeWindow, CounterTakesEveryTicketWithTheCode)
     rt::DBCLOSEAREA();
     in_window(true, [](gui::Dialog& d) { d.press("KUPON"); });
     const auto counts = column(ZUVA);
+    ASSERT_GE(counts.size(), 4u);
     EXPECT_EQ(counts[0], "1");
     EXPECT_EQ(counts[3], "2");
     EXPECT_EQ(counts[1], "0");
