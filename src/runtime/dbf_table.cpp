@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -89,13 +90,35 @@ KeptMap& kept_map()
     return kept;
 }
 
+// Whether the file lies on a disk of this computer. A map keeps the file open, and on a
+// network share an open file of ours can stand in the way of another computer's program
+// that wants the table for itself: there the map goes with the close.
+bool on_local_disk(int fd)
+{
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:        // ext2, ext3, ext4
+    case 0x58465342:    // xfs
+    case 0x9123683E:    // btrfs
+    case 0xF2F52010:    // f2fs
+    case 0x01021994:    // tmpfs
+    case 0x794C7630:    // overlay
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Keeps the table's mapping for a later open instead of unmapping it; only a large table's,
-// whose pages cost something to enter again (a small one would push it out for nothing).
+// whose pages cost something to enter again (a small one would push it out for nothing),
+// and only on a local disk.
 void keep_map(DbfTable& t)
 {
     constexpr std::size_t WORTH_KEEPING = 1u << 20;
     struct stat st {};
-    if (!t.map || t.map_bytes < WORTH_KEEPING || ::fstat(t.fd, &st) != 0) {
+    if (!t.map || t.map_bytes < WORTH_KEEPING || !on_local_disk(t.fd) || ::fstat(t.fd, &st) != 0) {
         unmap(t);
         return;
     }
