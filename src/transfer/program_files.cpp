@@ -4,6 +4,7 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
 #include "platform/osnovkax/textwindow.h"
+#include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "transfer/file_copy.h"
@@ -30,7 +31,15 @@ bool folders_present(const std::string& source_root, const std::string& target_r
     return true;
 }
 
-// Copies every file of the masks between two folders and shows the summary.
+// A name read from the folder that a path text names as itself: a backslash in it would
+// be read as a separator and lead the copy out of the folder.
+bool plain_name(const std::string& name)
+{
+    return name.find('\\') == std::string::npos;
+}
+
+// Copies every file of the masks between two folders and shows the summary; a name that
+// is not plain is listed as not copied.
 void send_all(const std::string& from, const std::string& to, const std::vector<std::string>& masks,
               const std::string& title)
 {
@@ -45,14 +54,18 @@ void send_all(const std::string& from, const std::string& to, const std::vector<
     for (const rt::DirEntry& e : aDbfFiles) {
         ++i;
         const std::string name = rt::ALLTRIM(e.name);
-        const CopyResult r = copy_file(from + "\\" + name, to + "\\" + name);
-        aGreska.push_back({name, r.outcome == CopyOutcome::Copied});
+        const bool copied = plain_name(name)
+                            && copy_file(from + "\\" + name, to + "\\" + name).outcome == CopyOutcome::Copied;
+        aGreska.push_back({name, copied});
         osnovka::PROGRES2(std::to_string(nCount) + " | " + std::to_string(i));
     }
     osnovka::PROGRES3();
     const std::string ctxt = osnovkax::CTXT();
     rt::FERASE(ctxt);
-    rt::MEMOWRIT(ctxt, summary_text(aGreska));
+    if (!rt::MEMOWRIT(ctxt, summary_text(aGreska))) {
+        osnovka::C__GRESKA("Izveštaj o prenosu nije zapisan:;" + ctxt + ";" + rt::last_error(), title);
+        return;
+    }
     manual::show_reading_file(ctxt, title, title);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/osnovka/ini.h"
+#include "platform/osnovka/state.h"
 #include "runtime/text.h"
 #include "transfer/program_files.h"
 #include "transfer/table_transfer.h"
@@ -98,6 +99,58 @@ TEST_F(ProgramFiles, LibrariesAndTemplatesCopiedWithOneSummaryEach)
     EXPECT_EQ(read(production_root(7) / "KORENDIR9.DLL"), "engine");
     EXPECT_EQ(read(production_root(7) / "REPORT" / "oARTIKLI.FR3"), "<report/>");
     EXPECT_FALSE(fs::exists(production_root(7) / "PRAZNA.DLL"));
+}
+
+// A name on the office disk that holds the path separator of the path texts would be read
+// as a path leading out of the program folders: it is listed as not copied, and nothing
+// outside the production computer's program folder is written.
+TEST_F(ProgramFiles, NameHoldingASeparatorIsNotCopiedOutsideTheProgramFolder)
+{
+    osnovka::INI_WRITE("L", "R7", "EXE", false, transfer::proc().ini);
+    osnovka::INI_WRITE("L", "R7", "DLL", true, transfer::proc().ini);
+    // The production root one level deeper than the office root, so the name leads the
+    // copy to a folder of its own.
+    const fs::path deep = root_ / "deep" / "r7";
+    fs::create_directories(deep / "FIRME" / "FIRMA-01" / "2001");
+    transfer::set_folder_key("R7_folder", deep.string());
+    transfer::OSVEZI_PUBLIC_VARIJABLE();
+    write(office() / "KORENDIR9.DLL", "engine");
+    write(office() / "FIRME\\..\\..\\IZVAN.DLL", "odd name");
+    write(root_ / "IZVAN.DLL", "outside the office program folder");
+
+    transfer::slanje("R7", Direction::Send);
+
+    const std::vector<gui::BoxRecord> shown = windows();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].lines, (std::vector<std::string>{
+                                  "DLL prenos", "",
+                                  "  1    FIRME\\..\\..\\IZVAN.DLL" + std::string(9, '-')
+                                      + "------------------- Prenos nije uspeo",
+                                  "  2    KORENDIR9.DLL" + std::string(17, '-') + "--- Fajl je prenet"}));
+    EXPECT_EQ(read(deep / "KORENDIR9.DLL"), "engine");
+    EXPECT_FALSE(fs::exists(root_ / "deep" / "IZVAN.DLL"));
+    EXPECT_EQ(read(root_ / "IZVAN.DLL"), "outside the office program folder");
+}
+
+// The summary goes through a file of the temporary folder; when it cannot be written
+// (here the folder's place is taken by a file) the box says why, under the summary's title.
+TEST_F(ProgramFiles, SummaryThatCannotBeWrittenIsReportedWithItsReason)
+{
+    osnovka::INI_WRITE("L", "R7", "EXE", false, transfer::proc().ini);
+    osnovka::INI_WRITE("L", "R7", "DLL", true, transfer::proc().ini);
+    write(office() / "KORENDIR9.DLL", "engine");
+    write(root_ / "zauzeto", "a file, not a folder");
+    const fs::path own_tmp = osnovka::process().tmp_folder;
+    osnovka::process().tmp_folder = root_ / "zauzeto" / "tmp";
+    transfer::slanje("R7", Direction::Send);
+    osnovka::process().tmp_folder = own_tmp;
+
+    EXPECT_EQ(read(production_root(7) / "KORENDIR9.DLL"), "engine");
+    EXPECT_TRUE(windows().empty());
+    ASSERT_FALSE(box_texts().empty());
+    const std::string shown = box_texts().back();
+    EXPECT_EQ(shown.rfind("DLL prenos|Izveštaj o prenosu nije zapisan:\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find("NE MOGU DA PIŠEM U FOLDER"), std::string::npos) << shown;
 }
 
 TEST_F(ProgramFiles, MissingReportFolderIsNeverCreated)
