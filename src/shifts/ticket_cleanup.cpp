@@ -1,5 +1,8 @@
 #include "shifts/ticket_cleanup.h"
 
+#include <string>
+#include <unordered_set>
+
 #include "app/table_open.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
@@ -18,11 +21,23 @@ namespace shifts {
 
 namespace {
 
-// Marks the deleted tickets of the current area for removal and packs the table.
-bool remove_deleted_tickets()
+// The UUID_ of every ticket of the current area marked deleted.
+std::unordered_set<std::string> deleted_ticket_uuids()
 {
+    std::unordered_set<std::string> uuids;
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
         if (rt::as_logical(rt::FIELDGET("FLAG_")))
+            uuids.insert(rt::as_text(rt::FIELDGET("UUID_")));
+    }
+    return uuids;
+}
+
+// Marks for removal the tickets of the current area marked deleted, and those whose
+// UUID_ is among `deleted_elsewhere`, then packs the table.
+bool remove_deleted_tickets(const std::unordered_set<std::string>& deleted_elsewhere = {})
+{
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+        if (rt::as_logical(rt::FIELDGET("FLAG_")) || deleted_elsewhere.count(rt::as_text(rt::FIELDGET("UUID_"))))
             rt::DBDELETE();
     }
     if (!rt::PACK())
@@ -70,10 +85,13 @@ void UKLONI_OBRISANE_KUPONE()
     std::string failed;
     try {
         rt::SELECT(working);
+        // Tickets deleted in the working list since it was merged are live in the
+        // archive still: they go from both, or the next merge could not mark them there.
+        const std::unordered_set<std::string> deleted_in_list = deleted_ticket_uuids();
         if (!remove_deleted_tickets())
             failed = rt::last_error();
         rt::SELECT(archive);
-        if (failed.empty() && !remove_deleted_tickets())
+        if (failed.empty() && !remove_deleted_tickets(deleted_in_list))
             failed = rt::last_error();
     } catch (const rt::Error& e) {
         failed = e.what();

@@ -3,6 +3,7 @@
 
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/ini.h"
+#include "shifts/list_close.h"
 #include "shifts/ticket_cleanup.h"
 #include "shifts_fixture.h"
 
@@ -44,6 +45,27 @@ TEST_F(CleanupTest, RemovesFromBothTablesAndCountsTheArchive)
     EXPECT_EQ(box_texts(), (std::vector<std::string>{
         "OK|Ukupno obrisanih kupona 5", "OK|Iz RADNE ARHIVE KUPONA uklonjeni su obrisani kuponi"}));
     EXPECT_FALSE(rt::USED());
+}
+
+// A ticket deleted during the shift is marked only in the working list until the list
+// is merged: removing it there must remove its archive copy too, or the merge that
+// follows finds nothing to bring over and the archive keeps it as a live ticket.
+TEST_F(CleanupTest, TicketDeletedInTheWorkingListDoesNotStayLiveInTheArchive)
+{
+    const auto row = [](const char* uuid, bool deleted) {
+        std::vector<rt::Value> r(tf::COUNT);
+        r[tf::UUID_] = std::string(uuid);
+        r[tf::FLAG_] = deleted;
+        return r;
+    };
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(),
+                         {row("OLD", true), row("L-1", false), row("L-2", false), row("OTHER", false)});
+    app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE(), {row("L-1", false), row("L-2", true)});
+    shifts::UKLONI_OBRISANE_KUPONE();
+    EXPECT_EQ(uuids(working()), std::vector<std::string>{"L-1"});
+    ASSERT_TRUE(shifts::END_LISTE_KUPON_());   // the merge of the restart that follows
+    EXPECT_EQ(uuids(archive()), (std::vector<std::string>{"L-1", "OTHER"}));
+    EXPECT_TRUE(working().empty());
 }
 
 TEST_F(CleanupTest, NothingDeletedInTheArchiveLeavesBothTables)
