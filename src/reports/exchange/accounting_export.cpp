@@ -10,6 +10,7 @@
 #include "platform/osnovkax/input.h"
 #include "reports/exchange/accounting_folder.h"
 #include "runtime/date.h"
+#include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 
@@ -80,11 +81,15 @@ bool ARHIVA_KUPONA_NA_ERP()
     const std::string A = F + "\\KUPON_" + nnn + "__" + rt::DTOS(rt::DATE()) + ".DBF";
     const std::string M = F + "\\kupon_" + nnn + ".txt";
 
-    kit::DIRMAKE(F);
-    rt::MEMOWRIT(M, "Poslato: " + rt::DTOC(rt::DATE()) + " " + rt::TIME() + "  sa računara " + nnn);
-    if (!rt::FILE_EXISTS(M)) {
+    if (!kit::DIRMAKE(F)) {
         osnovka::C__GRESKA("ERP ARHIVA KUPONA folder: ;" + F + ";nije nađen u ERP računaru ;Treba formirati ovaj folder.;",
                            kNotSent);
+        return false;
+    }
+    // The marker tells the accounting side when the archive came: an old one must not
+    // stand for this send.
+    if (!rt::MEMOWRIT(M, "Poslato: " + rt::DTOC(rt::DATE()) + " " + rt::TIME() + "  sa računara " + nnn)) {
+        osnovka::C__GRESKA("ERP ARHIVA KUPONA oznaka:;" + M + ";nije zapisana;" + rt::last_error() + ";", kNotSent);
         return false;
     }
     if (!osnovka::C__NEDA("U ERP Databazu Knjigovodstva;biće iz ovog računara broj: " + nnn

@@ -10,13 +10,24 @@
 
 namespace reports::exchange {
 
+namespace {
+
+// The stored drive letter: one letter A..Z (either case); anything longer would make the
+// "drive" a folder relative to the data folder.
+bool drive_letter(const std::string& letter)
+{
+    return letter.size() == 1 && ((letter[0] >= 'A' && letter[0] <= 'Z') || (letter[0] >= 'a' && letter[0] <= 'z'));
+}
+
+} // namespace
+
 ArchiveFolders archive_folders()
 {
     ArchiveFolders f;
     const std::string letter = rt::ALLTRIM(rt::as_text(osnovka::INI_READ("C", "Korendir_CFG", "CFG_ZIPDRAJV")));
     f.HDDfolder = osnovka::read_settings().backup_root;
     f.USBfolder = letter + ":\\KUPON1_ARHIVA";
-    f.usb_letter_set = !letter.empty();
+    f.usb_letter_set = drive_letter(letter);
     return f;
 }
 

@@ -10,7 +10,7 @@ namespace reports::exchange {
 struct ArchiveFolders {
     std::string HDDfolder;   // the local archive folder as a path text
     std::string USBfolder;   // letter + ":\KUPON1_ARHIVA" (":\KUPON1_ARHIVA" with no letter)
-    bool usb_letter_set = false;
+    bool usb_letter_set = false;   // the stored letter is one letter A..Z
 };
 
 ArchiveFolders archive_folders();

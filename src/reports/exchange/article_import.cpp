@@ -42,8 +42,8 @@ void warehouse_codes_into_articles()
     }
 }
 
-// Step over the warehouse tables; false with the reason when the article table could
-// not be opened or written.
+// Step over the warehouse tables; false with the reason when the article table or a
+// warehouse table that is there could not be opened, or the article table not written.
 bool update_warehouse_codes(const std::string& P, const std::string& S, const std::string& X, std::string& reason)
 {
     rt::UseOptions shared;
@@ -61,7 +61,11 @@ bool update_warehouse_codes(const std::string& P, const std::string& S, const st
         const std::string W = P + "\\OS_" + rt::STRZERO(i, 2) + ".DBF";
         rt::UseOptions warehouse;
         warehouse.alias = "ROBA";
-        if (rt::FILE_EXISTS(W) && rt::USE(W, warehouse)) {
+        const bool there = rt::FILE_EXISTS(W);
+        if (there && !rt::USE(W, warehouse)) {
+            reason = rt::last_error();
+            ok = false;
+        } else if (there) {
             try {
                 warehouse_codes_into_articles();
             } catch (const rt::Error& e) {

@@ -6,6 +6,10 @@
 #include "platform/osnovka/state.h"
 #include "reports/exchange/accounting_export.h"
 #include "runtime/codepage.h"
+#include "runtime/filelock.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace exchange_test {
 namespace {
@@ -90,6 +94,35 @@ TEST_F(AccountingTest, FailedCopyIsReportedAndTheSendFails)
     const auto shown = box_texts();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "|POSLATO"), 0);
     EXPECT_EQ(osnovka::process().wait_depth, 0);
+}
+
+// The marker tells the accounting side when the archive was sent: one that cannot be
+// written (here another program holds the old one) stops the send before the question,
+// with the reason, and the old marker is not taken for a new one.
+TEST_F(AccountingTest, MarkerThatCannotBeWrittenStopsTheSend)
+{
+    const fs::path marker = firm_ / "KUPONI" / "kupon_003.txt";
+    fs::create_directories(marker.parent_path());
+    std::ofstream(marker, std::ios::binary) << "Poslato: 01.01.2024 00:00:00  sa računara 003";
+    const int held = ::open(marker.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_TRUE(rt::lock_share(held, false));
+    script().answer_yes("SLANJE ARHIVE KUPONA U ERP");
+    const bool sent = ARHIVA_KUPONA_NA_ERP();
+    ::close(held);
+
+    EXPECT_FALSE(sent);
+    EXPECT_TRUE(boxes_titled("SLANJE ARHIVE KUPONA U ERP").empty()) << "stopped before the question";
+    const auto errors = boxes_titled("NIJE POSLATO U ERP");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("ERP ARHIVA KUPONA oznaka:\n" + std::string(kServer) + "\\KUPONI\\kupon_003.txt\n"
+                              "nije zapisana\nDATOTEKA JE OTVORENA",
+                              0),
+              0u)
+        << errors[0];
+    EXPECT_FALSE(fs::exists(marker.parent_path() / "KUPON_003.DBF"));
+    const auto shown = box_texts();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "|POSLATO"), 0);
 }
 
 TEST_F(AccountingTest, MissingArchiveEmptyAddressOrUnwritableFolderSendNothing)

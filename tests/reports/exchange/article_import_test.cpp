@@ -123,6 +123,27 @@ TEST_F(ArticleImportTest, LocalTableHeldElsewhereKeepsTheOldTable)
     EXPECT_EQ(osnovka::process().wait_depth, 0);
 }
 
+// A warehouse table that is there but cannot be opened (the accounting program holds it
+// exclusive) would leave its warehouse codes out of the articles: the import stops and
+// the local table stays.
+TEST_F(ArticleImportTest, WarehouseTableThatCannotBeOpenedStopsTheImport)
+{
+    const std::string before = bytes_of(data_ / "SP_ROBE.DBF");
+    {
+        shifts_test::OtherProgram other((firm_ / "OS_07.DBF").string());
+        ASSERT_TRUE(other.holding());
+        script().answer_yes("");
+        PREUZIMANJE_SP_ROBE();
+    }
+    ASSERT_FALSE(box_texts().empty());
+    const std::string shown = box_texts().back();
+    EXPECT_EQ(shown.rfind("|NIJE PREUZETO, PONOVI KASNIJE\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find("OS_07.DBF"), std::string::npos) << shown;
+    EXPECT_EQ(bytes_of(data_ / "SP_ROBE.DBF"), before);
+    EXPECT_EQ(osnovka::process().wait_depth, 0);
+    EXPECT_FALSE(osnovka::process().progress_open);
+}
+
 TEST_F(ArticleImportTest, DeclinedMissingOrBusyAccountingTableChangesNothing)
 {
     const std::string before = bytes_of(data_ / "SP_ROBE.DBF");

@@ -95,6 +95,23 @@ TEST_F(UsbArchiveTest, BackupWithoutDriveCopiesLocallyOnly)
     EXPECT_FALSE(fs::exists(usb_ / "KUPON1_ARHIVA"));
 }
 
+// A stored drive letter that is not one letter names no drive: the backup is not put in
+// a folder relative to the data folder and reported as copied onto the USB drive.
+TEST_F(UsbArchiveTest, LetterThatIsNoDriveLetterIsNoUsbDrive)
+{
+    for (const std::string letter : {"EE", "..\\.."}) {
+        SCOPED_TRACE(letter);
+        const std::size_t local_only = boxes_titled("NE POSTOJI FOLDER:").size();
+        write_osnovka_ini(letter);
+        POSALJI_NA_USB();
+        EXPECT_TRUE(boxes_titled("K O P I R A N O").empty());
+        EXPECT_EQ(boxes_titled("NE POSTOJI FOLDER:").size(), local_only + 1);
+        EXPECT_FALSE(fs::exists(data_ / "EE:"));
+        EXPECT_FALSE(fs::exists(root_ / "..:"));
+        EXPECT_FALSE(PREUZMI_SA_USB("MASHINE.DBF"));
+    }
+}
+
 // A missing source is skipped silently; a copy that fails is listed.
 TEST_F(UsbArchiveTest, BackupListsTheFailedCopies)
 {
