@@ -63,6 +63,10 @@ void machine_work_order(const std::string& mas_id, std::string& nalog, std::stri
 
 bool KUPON___BRISI(gui::GetList& GetList, const gui::ObjectRef& /*oBrowse*/)
 {
+    if (rt::EOF_()) {
+        osnovka::C__GRESKA("Nema izabranog kupona;lista kupona je prazna", "BRISANJE", "", "A");
+        return false;
+    }
     if (rt::as_text(rt::FIELDGET("INIT_")) == "X") {
         osnovka::C__GRESKA("Obavezni Kupon se ne može brisati", "BRISANJE", "", "A");
         return false;

@@ -9,7 +9,8 @@
 namespace shifts {
 
 // Marks the current ticket deleted (FLAG_, and its name replaced by the deletion
-// stamp). An obligatory ticket (INIT_ "X") is refused. true when marked.
+// stamp). An obligatory ticket (INIT_ "X") and no ticket under the cursor (an empty
+// list) are refused with a message. true when marked.
 bool KUPON___BRISI(gui::GetList& GetList, const gui::ObjectRef& oBrowse);
 
 // Appends a copy of the newest ticket not marked deleted, with a new UUID_, INIT_ "*",

@@ -71,6 +71,15 @@ TEST_F(TicketEditTest, DeleteStampsOrdinaryTicketsAndRefusesObligatoryOnes)
     script().verify();
 }
 
+// An empty list has no ticket under the cursor: nothing to ask about, nothing marked.
+TEST_F(TicketEditTest, DeleteInAnEmptyListIsRefusedWithoutAQuestion)
+{
+    script().answer_yes("BRISANJE");   // what the operator would answer if asked
+    EXPECT_FALSE(shifts::KUPON___BRISI(list_, browse_));
+    EXPECT_EQ(rt::RECCOUNT(), 0u);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"BRISANJE|Nema izabranog kupona\nlista kupona je prazna"});
+}
+
 TEST_F(TicketEditTest, DuplicateCopiesTheNewestLiveTicketWithTheMachinesOrder)
 {
     registers::masine::MASHINE_DBF("MASHINE.DBF");
