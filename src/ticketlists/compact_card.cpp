@@ -55,6 +55,10 @@ void rows(CompactCard& c, std::span<const CardRow> list)
 
 bool KUPON___CARD_EDIT(bool lEdit)
 {
+    if (rt::EOF_()) {
+        osnovka::C__GRESKA("Nema izabranog kupona;lista kupona je prazna", "STOP", "", "A");
+        return false;
+    }
     CompactCard c;
     c.alias = rt::ALIAS();
     // The card is always 836 x 769 pixels; the main window's area stands for the desktop

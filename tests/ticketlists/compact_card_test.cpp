@@ -92,4 +92,19 @@ TEST_F(CompactCard, ViewOnlyTakesNoInputAndLeavesTheRecordWhereItWas)
     EXPECT_EQ(rad1_text("MAT_NAME_"), "NOVO");
 }
 
+// The kind list's VIDI on a list with no ticket of its kind: no card of the blank end
+// record and no box asking to call the programmer.
+TEST_F(CompactCard, EmptyListShowsNoCard)
+{
+    open_scratch({});
+    for (bool edit : {false, true}) {
+        SCOPED_TRACE(edit);
+        EXPECT_FALSE(ticketlists::KUPON___CARD_EDIT(edit));
+        EXPECT_TRUE(script().dialogs().empty());
+        EXPECT_EQ(box_texts().back(), "STOP|Nema izabranog kupona\nlista kupona je prazna");
+        EXPECT_EQ(rt::ALIAS(), "RAD1");
+    }
+    EXPECT_EQ(box_texts().size(), 2u);
+}
+
 } // namespace
