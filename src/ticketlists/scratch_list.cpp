@@ -110,14 +110,21 @@ bool write_back_once()
             break;
         }
     }
+    // The new tickets go first: when the working list cannot take one, none of the
+    // tickets already there has been written over.
     bool written = locked;
     for (std::size_t i = 0; written && i < tickets.size(); ++i) {
         if (tickets[i].target != 0)
-            rt::DBGOTO(tickets[i].target);
-        else if (!rt::DBAPPEND())
-            written = false;
+            continue;
+        written = rt::DBAPPEND();
         if (written)
             rt::GATHER(tickets[i].values);
+    }
+    for (std::size_t i = 0; written && i < tickets.size(); ++i) {
+        if (tickets[i].target == 0)
+            continue;
+        rt::DBGOTO(tickets[i].target);
+        rt::GATHER(tickets[i].values);
     }
     rt::DBCOMMIT();
     rt::DBUNLOCK();

@@ -11,6 +11,7 @@
 #include "support/ticket_fixture.h"
 #include "ticketcard/card_state.h"
 #include "ticketlists/kind_list.h"
+#include "ticketlists/scratch_list.h"
 
 namespace {
 
@@ -193,6 +194,34 @@ TEST_F(KindList, EmptyKindAndUnknownMachineStillGiveAHeading)
     list("X", [&](gui::Dialog& d) { EXPECT_TRUE(d.exists("RADNI KUPONI ZA X")); });
     const auto after = box_texts();
     EXPECT_EQ(std::find(after.begin(), after.end(), "|Javiti programeru"), after.end());
+}
+
+// The working list cannot grow (a full disk): the new ticket is refused, and the changes
+// of the tickets already there are not written either, so the working list holds the
+// list as it was, not half of the edits; a later attempt writes everything.
+TEST_F(KindList, WriteBackThatCannotAppendWritesNothingOver)
+{
+    ASSERT_TRUE(ticketlists::copy_out("S"));
+    rt::DBGOTOP();
+    ASSERT_EQ(rad1_text("UUID_"), "U-S1");
+    set_rad1("MAT_NAME_", std::string("IZMENJEN"));
+    std::vector<rt::Value> added = rt::SCATTER();
+    added[tf::UUID_] = std::string("U-NEW");
+    added[tf::ZUVA_] = 9.0;
+    ASSERT_TRUE(rt::DBAPPEND());
+    rt::GATHER(added);
+    rt::DBCOMMIT();
+    const std::string report = shifts_test::with_file_size_limit(std::filesystem::file_size("KUPON1.DBF"), [] {
+        return std::string(ticketlists::write_back_once() ? "true" : "false");
+    });
+    EXPECT_EQ(report, "false");
+    EXPECT_EQ(working("MAT_NAME_").at(2), "S U-S1");
+    EXPECT_EQ(working("UUID_").size(), 6u);
+
+    ASSERT_TRUE(ticketlists::write_back_once());
+    EXPECT_EQ(working("MAT_NAME_").at(2), "IZMENJEN");
+    EXPECT_EQ(working("UUID_"), (std::vector<std::string>{"U-B", "U-S2", "U-S1", "U-M", "U-SD", "U-Z", "U-NEW"}));
+    rt::DBCLOSEAREA();
 }
 
 // Another program adds tickets to the working list, shared, before and after this
