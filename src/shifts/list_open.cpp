@@ -39,8 +39,7 @@ bool open_and_load(const std::string& uuid)
             return false;
     }
     rt::AreaKeeper keep;
-    KUPON1_KONFIGURACIONE_VARIJABLE();
-    return true;
+    return KUPON1_KONFIGURACIONE_VARIJABLE();
 }
 
 // Tickets left in the working list by a failed merge or a crash go into the archive
@@ -148,8 +147,7 @@ bool START_LISTE_KUPON(bool ll)
         if (!copy_list(*found, archive, true))
             return false;
         rt::AreaKeeper keep_loading;
-        KUPON1_KONFIGURACIONE_VARIJABLE();
-        return true;
+        return KUPON1_KONFIGURACIONE_VARIJABLE();
     }
     rt::SELECT(archive);
     rt::DBCLOSEAREA();
@@ -224,13 +222,11 @@ std::string NEW_TO_KUPON2()
     return uuid;
 }
 
-void KUPON1_KONFIGURACIONE_VARIJABLE()
+bool KUPON1_KONFIGURACIONE_VARIJABLE()
 {
     rt::AreaKeeper keep;
-    rt::UseOptions opt;
-    opt.alias = "KUPON1";
-    if (!rt::USE("KUPON1", opt))
-        return;
+    if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", true, "KUPONI ZA SMENU I MAŠINU"))
+        return false;
     rt::DBGOTOP();
     app::WorkingContext& c = app::proc().ctx;
     c.oznaka___masine = rt::as_text(rt::FIELDGET("MAS_ID_"));
@@ -248,6 +244,7 @@ void KUPON1_KONFIGURACIONE_VARIJABLE()
     c.broj___smene = rt::as_number(rt::FIELDGET("SMENA_"));
     c.uuid___smene = rt::as_text(rt::FIELDGET("UUIDSMENE_"));
     rt::DBCLOSEAREA();
+    return true;
 }
 
 std::string KONTROLA_SMENE_U_KUPON2_ARHIVI()

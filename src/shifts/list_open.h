@@ -26,8 +26,9 @@ bool KUPON2_TO_KUPON1(const std::string& UUIDSMENE);
 // list, its UUID without adding anything; "" when the archive cannot be used.
 std::string NEW_TO_KUPON2();
 
-// Loads the working context from the first ticket of the working list.
-void KUPON1_KONFIGURACIONE_VARIJABLE();
+// Loads the working context from the first ticket of the working list; false after the
+// table-not-available notice (the context as it was) when the working list is refused.
+bool KUPON1_KONFIGURACIONE_VARIJABLE();
 
 // The UUID of the archive's list of the context's shift and machine; "" when none.
 std::string KONTROLA_SMENE_U_KUPON2_ARHIVI();

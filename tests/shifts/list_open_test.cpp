@@ -241,6 +241,22 @@ TEST_F(ShiftsTest, WorkingListHeldElsewhereIsNotReplaced)
     EXPECT_TRUE(working().empty());
 }
 
+// The working list taken by another program between the copy and the load: the context
+// cannot be loaded, and that is said, not passed over as a list opened.
+TEST_F(ShiftsTest, ContextNotLoadedFromAWorkingListHeldElsewhereIsReported)
+{
+    ASSERT_TRUE(open_new_list());
+    const std::string list = app::proc().ctx.uuid___smene;
+    app::proc().ctx.uuid___smene = "";
+    OtherProgram other("KUPON1");
+    ASSERT_TRUE(other.holding());
+    EXPECT_FALSE(shifts::KUPON1_KONFIGURACIONE_VARIJABLE());
+    EXPECT_EQ(app::proc().ctx.uuid___smene, "");
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_NE(notices()[0].find("KUPONI ZA SMENU I MAŠINU"), std::string::npos) << notices()[0];
+    EXPECT_FALSE(rt::USED());
+}
+
 TEST_F(ShiftsTest, TicketOfAnUnknownKindIsNamedAsAnArticle)
 {
     rt::UseOptions opt;
