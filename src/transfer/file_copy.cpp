@@ -49,13 +49,17 @@ CopyResult copy_file(const std::string& source, const std::string& target)
     const std::uintmax_t expected = fs::file_size(src, ec);
     if (ec || expected == 0)
         return result;
+    // The copy gets the source's read, write and run rights, never its set-id bits.
+    const fs::perms source_rights = fs::status(src, ec).permissions();
+    const bool known_rights = !ec && source_rights != fs::perms::unknown;
     const fs::path temp = temporary_beside(dst);
     const std::uintmax_t nb = kit::FILECOPY(src.string(), temp.string());
     if (nb == 0 || nb != expected || fs::file_size(temp, ec) != expected || ec) {
         fs::remove(temp, ec);
         return result;
     }
-    fs::permissions(temp, fs::status(src, ec).permissions(), ec);
+    if (known_rights)
+        fs::permissions(temp, source_rights & fs::perms::all, ec);   // a share without rights keeps its own
     // The old target is held while it is replaced, so no program can open it meanwhile.
     Held held;
     bool busy = false;

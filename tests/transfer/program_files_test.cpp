@@ -38,7 +38,8 @@ protected:
 TEST_F(ProgramFiles, ProgramAndItsIniReplaceTheProductionOnesAndStayExecutable)
 {
     write(office() / transfer::main_program_file(), "#!/bin/sh\necho new\n");
-    fs::permissions(office() / transfer::main_program_file(), fs::perms::owner_all);
+    // Set-id bits of the office's file are not carried to the production computer.
+    fs::permissions(office() / transfer::main_program_file(), fs::perms::owner_all | fs::perms::set_uid);
     write(office() / "KUPON1.INI", "[KUPON]\r\n");
     write(production_root(7) / "KUPON1.INI", "[KUPON]\r\nstaro=1\r\n");
     transfer::slanje("R7", Direction::Send);
@@ -47,6 +48,7 @@ TEST_F(ProgramFiles, ProgramAndItsIniReplaceTheProductionOnesAndStayExecutable)
     EXPECT_EQ(read(production_root(7) / "KUPON1.INI"), "[KUPON]\r\n");
     const fs::perms p = fs::status(production_root(7) / transfer::main_program_file()).permissions();
     EXPECT_NE(p & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(p & fs::perms::set_uid, fs::perms::none);
 }
 
 TEST_F(ProgramFiles, MissingProgramFolderTreeRefusedOncePerFile)
