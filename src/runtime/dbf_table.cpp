@@ -552,11 +552,13 @@ std::uint32_t dbf_append(DbfTable& t, const std::string& rec)
     }
     // Shared: the append byte serialises appenders of every process for the few writes below.
     take_append_lock(t, "DBAPPEND");
+    std::uint32_t locked = 0;
     try {
         const std::uint32_t recno = dbf_count(t) + 1;
         // The new record is locked before it exists: until its writer releases it, another
         // program sees an append in progress, not a record its indexes lack.
-        lock_record(t.fd, recno, t.fd_writable);
+        if (lock_record(t.fd, recno, t.fd_writable))
+            locked = recno;
         std::string bytes = rec;
         bytes += DBF_END_MARK;
         write_all(t.fd, bytes.data(), bytes.size(), record_offset(t, recno), t.path);
@@ -565,6 +567,9 @@ std::uint32_t dbf_append(DbfTable& t, const std::string& rec)
         unlock_append(t.fd);
         return recno;
     } catch (...) {
+        // A failed append leaves no append in progress behind for the others.
+        if (locked != 0)
+            unlock_record(t.fd, locked);
         unlock_append(t.fd);
         throw;
     }

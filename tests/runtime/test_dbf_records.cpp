@@ -3,6 +3,12 @@
 
 #include <map>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "runtime/filelock.h"
 #include "runtime/text.h"
 
 using namespace dbf_test;
@@ -311,6 +317,35 @@ TEST_F(DbfRecords, RecordLocksNestAndHoldAcrossProcesses)
     ::close(held[0]);
     ::close(held[1]);
     EXPECT_TRUE(rt::RLOCK());   // the killed holder's lock is gone
+}
+
+// A shared append that cannot be written leaves no append in progress behind: the record
+// number it would have had can be locked by another program.
+TEST_F(DbfRecords, AFailedSharedAppendLeavesItsRecordUnlocked)
+{
+    make_table(3);
+    ASSERT_TRUE(rt::USE("KUPON1"));
+    const std::uint64_t size = fs::file_size(dir_ / "KUPON1.DBF");
+    // The file may not grow: the write of the new record fails (this holds for root too).
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = size;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool appended = rt::DBAPPEND();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_FALSE(appended);
+    const fs::path table = dir_ / "KUPON1.DBF";
+    EXPECT_EQ(in_child([&table] {
+                  const int fd = ::open(table.c_str(), O_RDWR);
+                  return fd >= 0 && rt::lock_record(fd, 4) ? 1 : 0;
+              }),
+              1);
+    EXPECT_EQ(rt::RECCOUNT(), 3u);
 }
 
 TEST_F(DbfRecords, ExclusiveAppendsAreBufferedButCommittedOnDemand)
