@@ -2,6 +2,7 @@
 #include "app/barcode_digits.h"
 #include "app/process.h"
 #include "app/uuid.h"
+#include "runtime/error.h"
 #include "runtime/workarea.h"
 #include "shifts/ticket_blank.h"
 #include "shifts/year_archive.h"
@@ -51,7 +52,8 @@ std::string append_list(const app::WorkingContext& ctx, const ObligatoryTimes& t
                         Fill&& fill)
 {
     rt::AreaKeeper keep;
-    rt::SELECT("KUPON2");
+    if (!rt::SELECT("KUPON2"))
+        throw rt::Error("Nema radnog područja KUPON2", "KUPON2.DBF", "NEW_TO_KUPON2");
     const std::string UUIDSMENE = app::UUID();
     obligatory_tickets(tickets, ctx, times, UUIDSMENE);
     for (int i = 1; i <= 7; ++i)

@@ -226,6 +226,17 @@ TEST_F(YearArchiveTest, WorkingYearFromGroupCWithTwoMachines)
     EXPECT_EQ(rt::ALLTRIM(app::proc().ctx.grupa___smene), "D");
 }
 
+// A generated list goes into the archive's area only: without it nothing is written into
+// whatever table happens to be current.
+TEST_F(YearArchiveTest, AListWithoutTheArchiveOpenIsRefused)
+{
+    app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE());
+    ASSERT_TRUE(rt::USE("KUPON1", {.alias = "KUPON1", .shared = false}));
+    EXPECT_THROW(shifts::NEW_TO_KUPON2_DEMO(), rt::Error);
+    EXPECT_EQ(rt::RECCOUNT(), 0u);
+    rt::DBCLOSEAREA();
+}
+
 TEST_F(YearArchiveTest, FailedBackupCopyStopsBeforeTheArchiveIsEmptied)
 {
     app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("KEEP")}});
