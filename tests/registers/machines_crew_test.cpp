@@ -143,3 +143,23 @@ TEST_F(MachineCrew, TheCrewButtonAsksFirst)
 }
 
 } // namespace
+
+namespace {
+
+// A machine whose designation is still blank (a row just added) is named by nobody: the
+// blank machine slots of the workers do not make them its crew.
+TEST_F(MachineCrew, AMachineWithoutADesignationTakesNobody)
+{
+    workers({
+        {1.0, std::string("Prvi Rukovaoc"), std::string("R"), std::string("A"), std::string("WDC-001")},
+        {2.0, std::string("Sef Grupe"), std::string("S"), std::string("A"), std::string("M1/SA")},
+    });
+    machines(1);
+    rt::FIELDPUT("OZNAKA_", std::string(""));
+    fill("A");
+    EXPECT_EQ(text("R1_"), "");
+    EXPECT_EQ(text("R2_"), "");
+    EXPECT_EQ(text("G1_"), "");
+}
+
+} // namespace

@@ -338,6 +338,22 @@ TEST_F(MachinesWindow, CrewRebuildWritesEveryMachineAndItsReport)
               "Izveštaj o Preuzimanju radnika na mašine iz Liste radnika na radnim mašinama");
 }
 
+TEST_F(MachinesWindow, CrewRebuildGivesAMachineWithoutADesignationNoCrew)
+{
+    // A machine just added has no designation yet; the workers' blank machine slots
+    // do not name it.
+    machines({{3, "", "", "Nova mašina"}});
+    script().answer_yes(kRebuild);
+    in_window([](gui::Dialog& d) { d.key(gui::K_ALT_F12); });
+    EXPECT_EQ(crew(2), std::vector<std::string>(8, " "));
+    EXPECT_EQ(crew(1), (std::vector<std::string>{"AR PERIĆ PERA", " ", "BR LAZIĆ LAZA", "BS ŽIKIĆ ŽIKA", " ", " ",
+                                                 " ", " "}));
+    const std::vector<std::string> report = file_lines("preuzimanje.txt");
+    ASSERT_EQ(report.size(), 7u + 3 * 12);
+    EXPECT_EQ(report[7 + 2 * 12 + 3], "1. A R  Radnik nije nađen");
+    EXPECT_EQ(report[7 + 2 * 12 + 4], "2. A S  Šef nije nađen   ");
+}
+
 TEST_F(MachinesWindow, CrewRebuildKeepsEveryCrewWhenTheWorkersAreUnavailable)
 {
     // A first rebuild fills the crews.

@@ -21,7 +21,8 @@ bool COUNT_TICKETS(const std::function<std::string()>& key, const std::vector<st
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
         const std::string wanted = rt::ALLTRIM(key());
         rt::SELECT(kupon1);
-        const long count = rt::COUNT([&] {
+        // A row without a key is named by no ticket, not by those whose field is blank.
+        const long count = wanted.empty() ? 0 : rt::COUNT([&] {
             for (const std::string& field : ticket_fields)
                 if (rt::ALLTRIM(rt::as_text(rt::FIELDGET(field))) == wanted)
                     return true;

@@ -9,7 +9,7 @@ namespace registers::frame {
 
 // For each row of the current work area (its order and filter), the records of
 // KUPON1.DBF (every kind, deleted ones too) in which any of `ticket_fields`, trimmed,
-// equals the row's key(), trimmed (a ticket counts once), into the row's ZUVA_ under a
+// equals the row's key(), trimmed (a ticket counts once; a blank key counts none), into the row's ZUVA_ under a
 // record lock tried once (a refused lock leaves the row as it was). KUPON1.DBF is opened
 // shared as KUPON1 and closed again. false after the notice (no description) when it
 // cannot be opened; the area is then left where it was. Otherwise true, the area on its

@@ -39,8 +39,11 @@ void write_slot(int n, const SlotValues& v)
     rt::FIELDPUT(f.name, v.name);
 }
 
+// A blank designation names no machine: the workers' empty slots are not a crew.
 bool names_machine(const std::string& cOznaka)
 {
+    if (rt::ALLTRIM(cOznaka).empty())
+        return false;
     for (int m = 1; m <= 4; ++m) {
         if (as_text(FIELDGET("MASINA" + std::to_string(m) + "_")) == cOznaka)
             return true;

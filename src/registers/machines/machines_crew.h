@@ -11,7 +11,7 @@ namespace registers::masine {
 // nothing) on the current record of the caller's current area, which the caller holds
 // locked or exclusive: the group's first operator ("R") into the odd slot, its first
 // other worker into the even slot, blanks where nobody names the machine. cOznaka is
-// OZNAKA_ as stored (compared exactly). nMasina is not used. The caller's area and
+// OZNAKA_ as stored (compared exactly); a blank one is named by nobody. nMasina is not used. The caller's area and
 // record stay current; a refused workers table gives the notice and changes nothing.
 void PREUZIMANJE_RADNIKA_IZ_KARTICE_RADNIKA(double nMasina, const std::string& cOznaka,
                                             const std::string& cGrupa);

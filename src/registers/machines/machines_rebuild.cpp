@@ -44,8 +44,11 @@ std::optional<std::vector<Worker>> read_workers()
     return out;
 }
 
+// A blank designation (a machine just added) is named by nobody.
 bool names_machine(const Worker& w, const std::string& designation)
 {
+    if (rt::ALLTRIM(designation).empty())
+        return false;
     for (const std::string& m : w.machines)
         if (m == designation)
             return true;

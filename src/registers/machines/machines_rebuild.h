@@ -12,7 +12,7 @@ namespace registers::masine {
 // each machine row of the current work area, locked once in turn (a refused row is
 // skipped and left out of the report), gets the crew of its groups A to D (the group's
 // first operator "R" in the odd slot, its first other worker in the even slot, blanks
-// where nobody names the machine), and the report is written into preuzimanje.txt and
+// where nobody names the machine; nobody names a blank designation), and the report is written into preuzimanje.txt and
 // shown; true. nullopt when declined (nothing changed, no file). The area is left on
 // its first row.
 std::optional<bool> RADNICI_U_SVE_MASINE();

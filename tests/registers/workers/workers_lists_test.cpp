@@ -62,6 +62,18 @@ TEST_F(WorkersLists, CounterCountsATicketOnceForItsOperatorOrChief)
     EXPECT_EQ(field_of(33, "ZUVA_"), "9");    // outside the filter: kept
 }
 
+TEST_F(WorkersLists, AWorkerWithoutABarcodeIsOnNoTicket)
+{
+    // Tickets without a chief or an operator do not name a worker whose barcode is blank.
+    working_list({{"0000000000017", ""}, {"", "0000000000239"}, {"", ""}});
+    set_field(11, "RBARCOD_", std::string(""));
+    set_field(11, "ZUVA_", 9.0);
+    in_window([](gui::Dialog& d) { d.key(gui::K_F5); });
+    EXPECT_EQ(field_of(11, "ZUVA_"), "0");
+    EXPECT_EQ(field_of(1, "ZUVA_"), "1");
+    EXPECT_EQ(field_of(23, "ZUVA_"), "1");
+}
+
 TEST_F(WorkersLists, CounterWithoutAWorkingListSaysSo)
 {
     ASSERT_TRUE(registers::radnici::START_DBF_NTX_SIFARNIKA());
