@@ -129,10 +129,24 @@ bool write_hashes(const std::map<int, std::string>& hashes, std::string& error)
         error = "nema korisničkog foldera za fajl sa šiframa";
         return false;
     }
+    // The file's own folder is made private (0700) whatever the user's file mask: a
+    // folder the group may write would be refused by read_hashes afterwards.
+    const std::filesystem::path folder = file.parent_path();
     std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
+    if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
+        if (folder.has_parent_path())
+            std::filesystem::create_directories(folder.parent_path(), ec);
+        if (!ec) {
+            if (::mkdir(folder.c_str(), 0700) == 0) {
+                if (::chmod(folder.c_str(), 0700) != 0)   // the mask may have taken owner rights
+                    ec = std::error_code(errno, std::generic_category());
+            } else if (errno != EEXIST) {
+                ec = std::error_code(errno, std::generic_category());
+            }
+        }
+    }
     if (ec) {
-        error = file.parent_path().string() + ": " + ec.message();
+        error = folder.string() + ": " + ec.message();
         return false;
     }
     std::string text;

@@ -90,6 +90,24 @@ TEST_F(Passwords, OnlyASaltedHashIsStoredInAPrivateFile)
     EXPECT_TRUE(osnovka::check_password(6, "arhiva2026"));
 }
 
+// Many desktops give their users the file mask 002: the folder made for the first
+// password must still be one the program itself accepts afterwards.
+TEST_F(Passwords, TheFolderMadeForTheFileIsPrivateUnderAGroupWritableMask)
+{
+    const mode_t saved = ::umask(002);
+    std::string error;
+    const bool set = osnovka::set_password(5, "pet", error);
+    ::umask(saved);
+    ASSERT_TRUE(set) << error;
+
+    struct stat st {};
+    ASSERT_EQ(::stat(file_.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+    EXPECT_EQ(osnovka::password_file_refusal(), "");
+    EXPECT_TRUE(osnovka::check_password(5, "pet"));
+    EXPECT_TRUE(osnovka::set_password(6, "šest", error)) << error;
+}
+
 TEST_F(Passwords, RefusesOtherLevelsAndEmptyPasswords)
 {
     std::string error;
