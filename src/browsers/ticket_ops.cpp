@@ -17,6 +17,8 @@ std::string field(const char* name) { return rt::as_text(rt::FIELDGET(name)); }
 
 bool KUPON_BRISI(gui::GetList& GetList)
 {
+    if (rt::EOF_())
+        return false;   // no ticket shown
     if (field("INIT_") == "X") {
         osnovka::C__GRESKA("Ne može se obrisati fiksni inicijalni kupon;" + rt::ALLTRIM(field("MAT_NAME_")) + ";",
                            "INICIJALNI KUPON", "", "A");
@@ -34,6 +36,8 @@ bool KUPON_BRISI(gui::GetList& GetList)
 
 bool KUPON_DUPLIRAJ(gui::GetList& GetList)
 {
+    if (rt::EOF_())
+        return false;   // no ticket shown: nothing to copy
     const std::string name = rt::ALLTRIM(field("MAT_NAME_"));
     if (!osnovka::C__NEDA("Novi kupon se dodaje dupliranjem postojećeg kupona;"
                           "čija vrsta kupona-operacije je potrebna za novi kupon; ;"

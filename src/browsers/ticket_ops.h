@@ -8,12 +8,14 @@ namespace browsers::smena {
 
 // Marks the current ticket deleted after the question: FLAG_ true and MAT_NAME_ the
 // deletion mark "*** OBRISANO dd.mm.yyyy  hh:mm:ss". An obligatory ticket (INIT_ "X") is
-// refused with "Ne može se obrisati fiksni inicijalni kupon". true when marked.
+// refused with "Ne može se obrisati fiksni inicijalni kupon". true when marked; with no
+// current ticket (an empty list) nothing is asked and false.
 bool KUPON_BRISI(gui::GetList& GetList);
 
 // After the question, appends a copy of the current ticket (every field; a new UUID_ and
 // INIT_ " "), which becomes current. The start and end records ("B", "E") are refused
-// after the question. true when the copy was added.
+// after the question. true when the copy was added; with no current ticket nothing is
+// asked and false.
 bool KUPON_DUPLIRAJ(gui::GetList& GetList);
 
 // The current ticket's downtime from MAT_TIME_ to MAT_TIMO_ (over midnight when the end

@@ -165,6 +165,26 @@ TEST_F(ShiftBrowser, DeleteAndDuplicateInAdministratorMode)
     EXPECT_EQ(errors, (std::vector<std::string>{"INICIJALNI KUPON", "STOP"}));
 }
 
+TEST_F(ShiftBrowser, AnEmptyWorkingListHasNoTicketToDeleteOrDuplicate)
+{
+    admin(true);
+    rt::UseOptions alone;
+    alone.shared = false;
+    ASSERT_TRUE(rt::USE("KUPON1", alone));
+    ASSERT_TRUE(rt::ZAP());
+    rt::DBCLOSEAREA();
+    const std::size_t archived = archive().size();
+    // Nothing is asked, nothing is said to be done and no blank ticket reaches the archive.
+    in_browser(2, [](gui::Dialog& d) {
+        EXPECT_EQ(d.row_count(), 0);
+        d.press("OBRIŠI");
+        d.press("DODAJ");
+        EXPECT_EQ(d.row_count(), 0);
+    });
+    EXPECT_EQ(archive().size(), archived);
+    EXPECT_EQ(heads(), std::vector<std::string>{"OK|ARHIVIRANO"});   // only the merge on closing
+}
+
 TEST_F(ShiftBrowser, DowntimeMinutes)
 {
     struct Case {
