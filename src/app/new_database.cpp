@@ -23,7 +23,15 @@ void GENERISANJE_NOVE_BAZE()
                            "STOP", "", "G3");
         osnovka::QUIT_QUIT();
     }
-    rt::FERASE((osnovka::program_folder() / "dbfcontrol").string());
+    // A request left in place would build a new database again at every start.
+    const std::string marker = (osnovka::program_folder() / "dbfcontrol").string();
+    if (rt::FILE_EXISTS(marker) && !rt::FERASE(marker)) {
+        osnovka::C__GRESKA("BAZA PODATAKA JE OBNOVLJENA;FAJL dbfcontrol NIJE OBRISAN:;" + marker + ";"
+                               + rt::last_error() + ";Obrišite ga pre ponovnog starta programa,;"
+                                 "inače će se baza podataka ponovo formirati.",
+                           "STOP", "", "G3");
+        osnovka::QUIT_QUIT();
+    }
     osnovka::C__PORUKA("BAZA PODATAKA JE OBNOVLJENA - RESTARTUJTE PROGRAM");
     osnovka::QUIT_QUIT();
 }

@@ -540,6 +540,28 @@ TEST_F(MainWindow, ANewDatabaseRequestIsServedBeforeAnyTicketTable)
     EXPECT_TRUE(script().dialogs().empty());
 }
 
+// A request that cannot be taken away (here a folder named dbfcontrol, made instead of
+// the file) would build a new database at every start: after the build it is said,
+// with what to remove, instead of the bare request to restart.
+TEST_F(MainWindow, ANewDatabaseRequestThatCannotBeErasedIsSaidAfterTheBuild)
+{
+    std::filesystem::create_directories(program_ / "dbfcontrol" / "x");
+    int builds = 0;
+    app::proc().hooks.year_generator = [&](const std::string&, bool, const std::string&) {
+        ++builds;
+        return true;
+    };
+    EXPECT_TRUE(app_test::quits([] { mainwindow::GLAVNI_MENI(); }));
+    app::proc().hooks = {};
+    EXPECT_EQ(builds, 1);
+    ASSERT_FALSE(script().boxes().empty());
+    const gui::BoxRecord& last = script().boxes().back();
+    EXPECT_EQ(last.kind, gui::BoxKind::Error);
+    EXPECT_NE(last.text().find((program_ / "dbfcontrol").string()), std::string::npos) << last.text();
+    EXPECT_NE(last.text().find("NIJE OBRISAN"), std::string::npos) << last.text();
+    EXPECT_TRUE(script().dialogs().empty());
+}
+
 TEST_F(MainWindow, OnlyADamagedContextEndsTheProgramWithTheNewDatabaseInstruction)
 {
     // A broken shift number is damage: the check's box, the instruction, the end.
