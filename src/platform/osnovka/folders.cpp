@@ -73,10 +73,12 @@ std::string USER_NAME()
         name = env;
     else if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
         name = pw->pw_name;
-    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos
-        || name.find("..") != std::string::npos)
+    // The name is a folder of its own under the program folder: "." would be the
+    // program folder itself.
+    if (name.empty() || name == "." || name.find('/') != std::string::npos
+        || name.find('\\') != std::string::npos || name.find("..") != std::string::npos)
         throw rt::Error("NEISPRAVNO KORISNIČKO IME \"" + name
-                            + "\": ime ne sme biti prazno niti sadržati \"/\", \"\\\" ili \"..\"",
+                            + "\": ime ne sme biti prazno ni \".\" niti sadržati \"/\", \"\\\" ili \"..\"",
                         "", "USER_NAME");
     return name;
 }

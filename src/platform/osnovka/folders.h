@@ -19,7 +19,7 @@ std::string GDE_SAM();
 bool ENTER_DATA_FOLDER(const std::string& address, std::string& error);
 
 // The signed-in user's name. It names the user folder, so a name that is empty,
-// holds a path separator or ".." is refused: rt::Error.
+// is ".", holds a path separator or ".." is refused: rt::Error.
 std::string USER_NAME();
 // This computer's network name.
 std::string NET_NAME();

@@ -123,7 +123,8 @@ TEST_F(UserName, PlainNameIsTaken)
 
 TEST_F(UserName, NameThatWouldLeaveTheProgramFolderIsRefused)
 {
-    for (const char* bad : {"../admin", "a/b", "a\\b", "..", "x..y"}) {
+    // "." is not a folder of its own: it would be the program folder itself.
+    for (const char* bad : {"../admin", "a/b", "a\\b", "..", "x..y", "."}) {
         ::setenv("USER", bad, 1);
         EXPECT_THROW(osnovka::USER_NAME(), rt::Error) << bad;
     }
