@@ -25,19 +25,19 @@ int program_shell(int argc, char** argv, const ShellOptions& options,
     try {
         scripted = gui::start_script_file(argc, argv);
         const std::vector<std::string> args(argv + 1, argv + argc);
-        if (!scripted) {
-            // Without a script the new password is asked on the terminal, before any
-            // window system is needed.
-            if (options.password_option)
-                if (std::optional<int> password = osnovka::SET_PASSWORD_OPTION(args))
-                    return *password;
+        // Without a script the new password is asked on the terminal, before any window
+        // system is needed; a scripted run asks in its boxes. Either way the run ends
+        // below, where a script's unused steps are reported.
+        std::optional<int> password;
+        if (!scripted && options.password_option)
+            password = osnovka::SET_PASSWORD_OPTION(args);
+        if (!scripted && !password) {
             qt = std::make_unique<QApplication>(argc, argv);
             gui_qt::install_qt_backend();
         }
-        if (options.password_option)
-            if (std::optional<int> password = osnovka::SET_PASSWORD_OPTION(args))
-                return *password;
-        code = run(args);
+        if (scripted && options.password_option)
+            password = osnovka::SET_PASSWORD_OPTION(args);
+        code = password ? *password : run(args);
     } catch (const osnovka::QuitProgram& quit) {
         code = quit.code();
     } catch (const rt::Error& e) {

@@ -68,6 +68,17 @@ TEST_F(Kupon1Startup, SetPasswordStoresOnlyAHashAndStartsNothing)
     EXPECT_EQ(r.code, 2) << r.out;
 }
 
+// A scripted run of the password option is checked like any other: steps it never
+// used make it fail.
+TEST_F(Kupon1Startup, ASetPasswordRunWithUnusedScriptStepsFails)
+{
+    script("password \"NOVA ŠIFRA ZA NIVO 5\" tajna-5\npassword \"NOVA ŠIFRA ZA NIVO 5\" tajna-5\n"
+           "answer yes NEMA TAKVOG PITANJA\n");
+    const RunOutput r = run("--set-password 5");
+    EXPECT_NE(r.code, 0) << r.out << r.log;
+    EXPECT_NE(r.out.find("nije iskorišćena do kraja"), std::string::npos) << r.out;
+}
+
 } // namespace
 
 namespace {
