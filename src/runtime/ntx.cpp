@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 
 #include <fcntl.h>
@@ -655,6 +656,35 @@ struct NtxFile::Impl {
 
     // ---- updates ----
 
+    // Updates of an index in shared use go one at a time across every program: each holds
+    // the index file's update byte (the byte a table file keeps for its appends) from the
+    // read of the header to the write of the new change counter, so no update is made from
+    // pages another one is changing meanwhile. Held only for a few writes: waited for.
+    struct UpdateLock {
+        int fd = -1;
+        UpdateLock() = default;
+        UpdateLock(const UpdateLock&) = delete;
+        UpdateLock& operator=(const UpdateLock&) = delete;
+        ~UpdateLock()
+        {
+            if (fd >= 0)
+                unlock_append(fd);
+        }
+    };
+
+    void lock_for_update(UpdateLock& held) const
+    {
+        if (sole_user || !writable)
+            return;   // nobody else writes it; a read-only handle refuses the write itself
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!lock_append(fd)) {
+            if (std::chrono::steady_clock::now() > deadline)
+                throw Error("Indeks je zauzet", path.string(), "NTX");
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        held.fd = fd;
+    }
+
     void bump_version()
     {
         head.version = static_cast<std::uint16_t>(head.version + 1);
@@ -1046,6 +1076,8 @@ void NtxFile::insert(const std::string& key, std::uint32_t recno)
     if (recno == 0)
         throw Error("Slog broj 0 ne može u indeks", impl_->path.string(), "NTX");
     Impl& m = *impl_;
+    Impl::UpdateLock held;
+    m.lock_for_update(held);
     m.refresh();
     const std::string saved_key = m.cur_key;
     const std::uint32_t saved_recno = m.cur_recno;
@@ -1057,6 +1089,8 @@ void NtxFile::insert(const std::string& key, std::uint32_t recno)
 bool NtxFile::remove(const std::string& key, std::uint32_t recno)
 {
     Impl& m = *impl_;
+    Impl::UpdateLock held;
+    m.lock_for_update(held);
     m.refresh();
     const std::string saved_key = m.cur_key;
     const std::uint32_t saved_recno = m.cur_recno;

@@ -410,3 +410,64 @@ TEST_F(DbfWriters, AnIndexChangedInPlaceIsCountedAgain)
     rt::DBCLOSEAREA();
     EXPECT_EQ(rt::ntx_verify("T.NTX"), 10u);
 }
+
+// Programs appending to one table and changing their records' keys at the same time, with
+// the table's index open: every update of the shared index lands, none overwrites another.
+TEST_F(DbfWriters, SharedIndexUpdatesOfSeveralProgramsAllLand)
+{
+    ASSERT_TRUE(rt::DBCREATE("T", small_structure()));
+    ASSERT_TRUE(rt::USE("T", {.alias = "", .shared = false}));
+    ASSERT_TRUE(rt::INDEX_ON("NAZIV_", "T"));
+    rt::DBCLOSEAREA();
+    const int writers = 3, per_writer = 200;
+    std::vector<pid_t> pids;
+    for (int w = 1; w <= writers; ++w) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int rc = 0;
+            try {
+                if (!rt::USE("T") || !rt::SET_INDEX({"T"}))
+                    ::_exit(2);
+                for (int i = 1; i <= per_writer && rc == 0; ++i) {
+                    if (!rt::DBAPPEND()) {
+                        rc = 3;
+                        break;
+                    }
+                    rt::FIELDPUT("NAZIV_", "A" + std::to_string(w) + "-" + std::to_string(i));
+                    rt::FIELDPUT("KOL_", double(w));
+                    rt::DBCOMMIT();
+                    rt::DBUNLOCK();
+                    if (i % 2 == 0 && rt::RLOCK()) {   // the record's key changes: out of the index and in again
+                        rt::FIELDPUT("NAZIV_", "B" + std::to_string(w) + "-" + std::to_string(i));
+                        rt::DBCOMMIT();
+                        rt::DBUNLOCK();
+                    }
+                }
+                rt::DBCLOSEALL();
+            } catch (...) {
+                rc = 4;
+            }
+            ::_exit(rc);
+        }
+        pids.push_back(pid);
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "process " << pid;
+    }
+
+    EXPECT_EQ(rt::ntx_verify("T.NTX"), std::size_t(writers * per_writer));
+    ASSERT_TRUE(rt::USE("T"));
+    ASSERT_EQ(rt::RECCOUNT(), std::uint32_t(writers * per_writer));
+    ASSERT_TRUE(rt::SET_INDEX({"T"})) << rt::last_error();
+    int missing = 0;
+    for (std::uint32_t r = 1; r <= rt::RECCOUNT(); ++r) {
+        rt::DBGOTO(r);
+        const std::string key = rt::TRIM(rt::as_text(rt::FIELDGET("NAZIV_")));
+        if (!rt::DBSEEK(key) || rt::RECNO() != r)
+            ++missing;
+    }
+    EXPECT_EQ(missing, 0) << "records the index does not find";
+}
