@@ -88,6 +88,19 @@ bool use_waiting(const std::string& file, bool shared, long tries = 2000000)
 
 int seq_of() { return int(rt::as_number(rt::FIELDGET("SEQ_"))); }
 
+// Waits for every forked writer; true when each ended with exit code 0.
+bool all_exit_cleanly(const std::vector<pid_t>& pids)
+{
+    bool clean = true;
+    for (pid_t pid : pids) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "process " << pid << " status " << status;
+        clean = clean && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return clean;
+}
+
 } // namespace
 
 // Two areas append in turn; the one that commits last must not take back the other's record.
@@ -249,12 +262,7 @@ TEST_F(DbfWriters, AppendersBesideAPackerLoseNothing)
         ::_exit(rc);
     }
     pids.push_back(packer);
-    for (pid_t pid : pids) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "process " << pid;
-    }
+    ASSERT_TRUE(all_exit_cleanly(pids));
 
     // What the table holds against what the writers committed.
     std::map<std::pair<int, int>, std::vector<int>> found;   // (writer, seq) -> values
@@ -451,12 +459,7 @@ TEST_F(DbfWriters, SharedIndexUpdatesOfSeveralProgramsAllLand)
         }
         pids.push_back(pid);
     }
-    for (pid_t pid : pids) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "process " << pid;
-    }
+    ASSERT_TRUE(all_exit_cleanly(pids));
 
     EXPECT_EQ(rt::ntx_verify("T.NTX"), std::size_t(writers * per_writer));
     ASSERT_TRUE(rt::USE("T"));
