@@ -88,6 +88,26 @@ bool use_waiting(const std::string& file, bool shared, long tries = 2000000)
 
 int seq_of() { return int(rt::as_number(rt::FIELDGET("SEQ_"))); }
 
+// Forks writers 1..n, each running body(its number) and exiting with its result (4 when it
+// throws); returns their process ids.
+std::vector<pid_t> fork_writers(int n, const std::function<int(int)>& body)
+{
+    std::vector<pid_t> pids;
+    for (int w = 1; w <= n; ++w) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int rc = 4;
+            try {
+                rc = body(w);
+            } catch (...) {
+            }
+            ::_exit(rc);
+        }
+        pids.push_back(pid);
+    }
+    return pids;
+}
+
 // Waits for every forked writer; true when each ended with exit code 0.
 bool all_exit_cleanly(const std::vector<pid_t>& pids)
 {
@@ -428,37 +448,25 @@ TEST_F(DbfWriters, SharedIndexUpdatesOfSeveralProgramsAllLand)
     ASSERT_TRUE(rt::INDEX_ON("NAZIV_", "T"));
     rt::DBCLOSEAREA();
     const int writers = 3, per_writer = 200;
-    std::vector<pid_t> pids;
-    for (int w = 1; w <= writers; ++w) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int rc = 0;
-            try {
-                if (!rt::USE("T") || !rt::SET_INDEX({"T"}))
-                    ::_exit(2);
-                for (int i = 1; i <= per_writer && rc == 0; ++i) {
-                    if (!rt::DBAPPEND()) {
-                        rc = 3;
-                        break;
-                    }
-                    rt::FIELDPUT("NAZIV_", "A" + std::to_string(w) + "-" + std::to_string(i));
-                    rt::FIELDPUT("KOL_", double(w));
-                    rt::DBCOMMIT();
-                    rt::DBUNLOCK();
-                    if (i % 2 == 0 && rt::RLOCK()) {   // the record's key changes: out of the index and in again
-                        rt::FIELDPUT("NAZIV_", "B" + std::to_string(w) + "-" + std::to_string(i));
-                        rt::DBCOMMIT();
-                        rt::DBUNLOCK();
-                    }
-                }
-                rt::DBCLOSEALL();
-            } catch (...) {
-                rc = 4;
+    const std::vector<pid_t> pids = fork_writers(writers, [](int w) {
+        if (!rt::USE("T") || !rt::SET_INDEX({"T"}))
+            return 2;
+        for (int i = 1; i <= per_writer; ++i) {
+            if (!rt::DBAPPEND())
+                return 3;
+            rt::FIELDPUT("NAZIV_", "A" + std::to_string(w) + "-" + std::to_string(i));
+            rt::FIELDPUT("KOL_", double(w));
+            rt::DBCOMMIT();
+            rt::DBUNLOCK();
+            if (i % 2 == 0 && rt::RLOCK()) {   // the record's key changes: out of the index and in again
+                rt::FIELDPUT("NAZIV_", "B" + std::to_string(w) + "-" + std::to_string(i));
+                rt::DBCOMMIT();
+                rt::DBUNLOCK();
             }
-            ::_exit(rc);
         }
-        pids.push_back(pid);
-    }
+        rt::DBCLOSEALL();
+        return 0;
+    });
     ASSERT_TRUE(all_exit_cleanly(pids));
 
     EXPECT_EQ(rt::ntx_verify("T.NTX"), std::size_t(writers * per_writer));
