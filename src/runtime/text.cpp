@@ -405,6 +405,8 @@ std::string TRANSFORM(double n, std::string_view picture)
 {
     // Digit places are '9' and '#'; ',' shows only between digits; one '.' splits off
     // the decimals; any other character is copied.
+    if (!std::isfinite(n))
+        return std::string(picture.size(), '*');
     const std::size_t point = picture.find('.');
     int dec = 0;
     if (point != std::string_view::npos)

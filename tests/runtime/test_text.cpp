@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "runtime/codepage.h"
@@ -196,6 +197,10 @@ TEST(Text, TransformWithANumericPicture)
         {0, "999", "  0"},
         {2.675, "999999999999.99", "           2.68"},
         {12, "999", " 12"},
+        // No number to show (a division by zero): stars, as STR gives them.
+        {HUGE_VAL, "999.99", "******"},
+        {-HUGE_VAL, "9,999", "*****"},
+        {std::nan(""), "99999", "*****"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
