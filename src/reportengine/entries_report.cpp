@@ -14,6 +14,15 @@ using namespace reportengine;
 
 namespace {
 
+// The errors of a prepared report kept for "GetErrors" (each once); true when it has none.
+bool keep_errors(const PreparedReport& pr)
+{
+    for (const std::string& err : pr.errors)
+        if (std::find(engine().errors.begin(), engine().errors.end(), err) == engine().errors.end())
+            engine_error(err);
+    return pr.errors.empty();
+}
+
 // The preview, or the PDF of the headless switch.
 int show_prepared()
 {
@@ -24,10 +33,7 @@ int show_prepared()
     const bool ok = headless.empty() ? preview_report(pr, engine().title, error) : write_pdf(pr, headless, error);
     if (!ok)
         report_failure(error);
-    for (const std::string& err : pr.errors)
-        if (std::find(engine().errors.begin(), engine().errors.end(), err) == engine().errors.end())
-            engine_error(err);
-    return ok && pr.errors.empty() ? 1 : 0;
+    return keep_errors(pr) && ok ? 1 : 0;
 }
 
 } // namespace
@@ -126,12 +132,10 @@ extern "C" Q_DECL_EXPORT int Print(const KeArg* a, int n)
         ensure_application();
         const PreparedReport pr = prepare_report(engine());
         std::string error;
-        if (!print_report(pr, engine().print, error)) {
-            if (!error.empty())
-                report_failure(error);
-            return 0;
-        }
-        return 1;
+        const bool printed = print_report(pr, engine().print, error);
+        if (!printed && !error.empty())
+            report_failure(error);
+        return keep_errors(pr) && printed ? 1 : 0;
     });
 }
 
@@ -145,10 +149,11 @@ extern "C" Q_DECL_EXPORT int DoExport(const KeArg* a, int n)
         const PreparedReport pr = prepare_report(engine());
         const std::string file = rt::as_text(engine_property(object, "FileName"));
         std::string error;
-        if (!write_pdf(pr, file, error)) {
+        const bool written = write_pdf(pr, file, error);
+        if (!written)
             report_failure(error);
+        if (!keep_errors(pr) || !written)
             return 0;
-        }
         const rt::Value open = engine_property(object, "OpenAfterExport");
         if (rt::is_logical(open) && std::get<bool>(open) && headless_pdf_path(pr).empty())
             QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));

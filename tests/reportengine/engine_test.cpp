@@ -274,6 +274,43 @@ TEST_F(ReportEngineTest, HeadlessPrintGoesToAPdfBesideThePreviewFile)
     EXPECT_NE(pdf_text(dir / "out-print.pdf").find("ŽICA ČELIČNA"), std::string::npos);
 }
 
+// Printing and the PDF export answer like the preview: a report made without its
+// template, or with a field or data set it cannot read, answers 0 and its errors are
+// kept for "GetErrors".
+TEST_F(ReportEngineTest, PrintAndExportOfAFaultyReportAnswerZeroWithTheErrorKept)
+{
+    articles({report_files::article("00001", "ŽICA", "")});
+    call("SetWorkArea", {std::string("REG"), static_cast<double>(rt::SELECT()), 0.0, 0.0});
+    {
+        rt::CallValueScope param;
+        param.create("tmp_Param", rt::call_value_of((dir / "izvoz.pdf").string()));
+        ASSERT_EQ(call("SetProperty", {std::string("PDFExport"), std::string("FileName")}), 1);
+    }
+    const std::string unknown_field = write_template(
+        "<report><section dataset=\"REG\"><column heading=\"X\" text=\"[REG.NEMA_]\"/></section></report>");
+    struct Case {
+        const char* entry;
+        std::vector<Arg> args;
+        bool with_template;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Print", {1.0}, false, "Šablon izveštaja nije učitan"},
+        {"Print", {1.0}, true, "Nepoznato polje REG.NEMA_"},
+        {"DoExport", {std::string("PDFExport")}, false, "Šablon izveštaja nije učitan"},
+        {"DoExport", {std::string("PDFExport")}, true, "Nepoznato polje REG.NEMA_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + (c.with_template ? " unknown field" : " no template"));
+        call("Clear");
+        if (c.with_template) {
+            ASSERT_EQ(call("LoadFromFile", {unknown_field}), 1) << errors();
+        }
+        EXPECT_EQ(call(c.entry, c.args), 0);
+        EXPECT_NE(errors().find(c.error), std::string::npos) << errors();
+    }
+}
+
 TEST_F(ReportEngineTest, EveryEntryCallIsLoggedWithItsArguments)
 {
     call("SetTitle", {std::string("Lista artikala")});
