@@ -32,11 +32,11 @@ bool REPORT_ZA_NALOGE(int nn, const std::string& skup)
     if (!make_report_list(in_shift ? order_tickets_in_shift(ctx) : order_tickets(ctx),
                           "DTOS(SMEND_)+STR(SMENA_,1)+MAS_ID_+str(ZUVA_,3)", "LISTA ZA NALOGE"))
         return false;
-    REPORT_ZA_NALOGE_TXT(NASLOV, nn);
+    const bool written = !REPORT_ZA_NALOGE_TXT(NASLOV, nn).empty();
     rt::SELECT("LISTA");
     rt::DBCLOSEAREA();
     osnovka::EC_K();
-    return true;
+    return written;
 }
 
 } // namespace reports::exchange

@@ -33,10 +33,10 @@ bool REPORT_ZA_SMENU(int nn, const std::string& skup)
                           "LISTA ZA SMENU"))
         return false;
     osnovka::EC_K();
-    REPORT_ZA_SMENU_TXT(NASLOV, nn);
+    const bool written = !REPORT_ZA_SMENU_TXT(NASLOV, nn).empty();
     rt::SELECT("LISTA");
     rt::DBCLOSEAREA();
-    return true;
+    return written;
 }
 
 } // namespace reports::exchange

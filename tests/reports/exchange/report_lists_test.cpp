@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "exchange_fixture.h"
+#include "platform/gui/backend.h"
 #include "platform/osnovka/state.h"
 #include "reports/exchange/order_report.h"
 #include "reports/exchange/shift_report.h"
@@ -158,6 +159,70 @@ TEST_F(ReportListsTest, DeclinedOrBusyArchiveGivesNoReport)
     EXPECT_EQ(osnovka::process().wait_depth, 0);
     EXPECT_TRUE(last_text_report().empty());
     EXPECT_FALSE(rt::USED("KUPON2"));
+}
+
+// The scripted backend, with one thing more: when the wait notice closes (the list is
+// made, the report is about to be written) the temporary folder becomes a plain file,
+// so the report file cannot be made.
+class TmpLostAtWaitClose : public gui::Backend {
+public:
+    TmpLostAtWaitClose(gui::Backend& inner, fs::path blocker) : inner_(inner), blocker_(std::move(blocker)) {}
+
+    void run_dialog(gui::OpenDialog& d) override { inner_.run_dialog(d); }
+    void refresh(gui::OpenDialog& d, int i) override { inner_.refresh(d, i); }
+    void close(gui::OpenDialog& d) override { inner_.close(d); }
+    gui::BoxAnswer show_box(const gui::Box& box) override
+    {
+        if (box.kind == gui::BoxKind::WaitClose && saved_.empty()) {
+            saved_ = osnovka::process().tmp_folder;
+            osnovka::process().tmp_folder = blocker_;
+        }
+        return inner_.show_box(box);
+    }
+    rt::Date pop_date(const rt::Date& start) override { return inner_.pop_date(start); }
+    void spawn_url(const std::string& target) override { inner_.spawn_url(target); }
+    void clear_typeahead() override { inner_.clear_typeahead(); }
+    void tone(double frequency) override { inner_.tone(frequency); }
+    void focus(gui::OpenDialog& d, int i) override { inner_.focus(d, i); }
+    void set_geometry(gui::OpenDialog& d, const gui::Geometry& g) override { inner_.set_geometry(d, g); }
+    void browse_changed(gui::OpenDialog& d, int i) override { inner_.browse_changed(d, i); }
+
+    // The temporary folder as it was.
+    void restore()
+    {
+        if (!saved_.empty())
+            osnovka::process().tmp_folder = saved_;
+        saved_.clear();
+    }
+
+private:
+    gui::Backend& inner_;
+    fs::path blocker_;
+    fs::path saved_;
+};
+
+// A report file that cannot be written is a failed report: its error box is shown and
+// the shift report answers false.
+TEST_F(ReportListsTest, ShiftReportWhoseFileCannotBeWrittenAnswersFalse)
+{
+    archive_of(kShift);
+    const fs::path blocker = data_ / "NIJE-FOLDER";
+    std::ofstream(blocker) << "x";
+    gui::Backend& scripted = gui::current_backend();
+    TmpLostAtWaitClose backend(scripted, blocker);
+    gui::use_script_backend(&backend);
+    script().answer_yes("SMENSKI KUPONI ZA SMENU I SVE MAŠINE");
+
+    const bool made = REPORT_ZA_SMENU(3, "ALL");
+
+    backend.restore();
+    gui::use_script_backend(&scripted);
+    EXPECT_FALSE(made);
+    const std::vector<std::string> errors = boxes_titled("GREŠKA PRI UPISU");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("IZVEŠTAJ NIJE UPISAN U FAJL:\n" + blocker.string(), 0), 0u) << errors[0];
+    EXPECT_FALSE(rt::USED("LISTA"));
+    EXPECT_EQ(osnovka::process().wait_depth, 0);
 }
 
 // The order's tickets of every shift, the earliest shift first; the start and end
