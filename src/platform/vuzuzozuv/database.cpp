@@ -78,6 +78,13 @@ std::pair<std::string, std::string> firm_and_year(const std::string& address)
     return {firm, year};
 }
 
+// Whether a firm or year folder name stays one folder deep under FIRME ("." and ".."
+// would climb out of it).
+bool is_plain_folder_name(const std::string& name)
+{
+    return name != "." && name != "..";
+}
+
 std::string address_under(const std::string& base, const std::pair<std::string, std::string>& fy)
 {
     return base + "\\FIRME\\" + fy.first + "\\" + fy.second;
@@ -120,6 +127,13 @@ bool move_address(const std::string& in_mode, bool (*must_move)(const std::strin
     std::optional<std::string> address = read_stored_address();
     if (!address || address->empty() || !must_move(*address))
         return false;
+    const std::pair<std::string, std::string> fy = firm_and_year(*address);
+    if (!is_plain_folder_name(fy.first) || !is_plain_folder_name(fy.second)) {
+        osnovka::C__GRESKA("ADRESA BAZE PODATAKA NIJE PREMEŠTENA:;" + *address
+                               + ";firma i godina moraju biti imena foldera (ne \".\" ni \"..\")",
+                           "STOP");
+        return false;
+    }
     std::string moved = target(*address);
     if (!store_address(moved))
         return false;

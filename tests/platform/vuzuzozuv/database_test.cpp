@@ -169,6 +169,32 @@ TEST_F(ServerLibrary, SwitchOverMovesTheAddressToTheOtherModesRoot)
     EXPECT_TRUE(std::filesystem::is_directory(folder_.dir() / "FIRME/FIRMA-03/2001"));
 }
 
+// A stored address whose firm or year part is "." or ".." would carry the switch-over out
+// of the FIRME folder (into the program folder itself, or beside it): it is refused with
+// a message and left as it is.
+TEST_F(ServerLibrary, SwitchOverRefusesAFirmOrYearThatClimbsOutOfFirme)
+{
+    folder_.write("server.net", "SRV\r\n");
+    folder_.write("OSNOVKA.INI", "[PUTANJE]\r\n\\\\SRV=" + (folder_.dir() / "srv").string() + "\r\n");
+    const std::string cases[] = {
+        "\\\\SRV\\KORENDIR\\FIRME\\..\\..",
+        "\\\\SRV\\KORENDIR\\FIRME\\..\\IZVAN",
+        "\\\\SRV\\KORENDIR\\FIRME\\FIRMA-01\\.",
+    };
+    for (const std::string& address : cases) {
+        SCOPED_TRACE(address);
+        rt::FERASE(vuzuzozuv::server_table());
+        store_address(address);
+        gui::Script script;
+        EXPECT_FALSE(vuzuzozuv::NAPRAVI_PRELAZ_SA_ADS_NA_LOC());
+        EXPECT_EQ(stored_address(), address);
+        ASSERT_EQ(script.boxes().size(), 1u);
+        EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_.dir() / "IZVAN"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.dir().parent_path() / "IZVAN"));
+}
+
 TEST_F(ServerLibrary, ConnectionOpensOnlyOnAReachableRoot)
 {
     gui::Script script;
