@@ -30,10 +30,12 @@
 // with an error naming its title and the line.
 #include "platform/gui/script_file.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "platform/gui/pack.h"
@@ -101,10 +103,22 @@ int answer_arg_count(const std::string& word)
 long to_number(const std::string& text, int line)
 {
     char* end = nullptr;
+    errno = 0;
     long n = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0')
         throw ScriptError(at_line(line) + "nije broj: " + text);
+    if (errno == ERANGE)
+        throw ScriptError(at_line(line) + "broj je prevelik: " + text);
     return n;
+}
+
+// A key code, a button or an element count: a number that fits an int.
+int to_int(const std::string& text, int line)
+{
+    long n = to_number(text, line);
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        throw ScriptError(at_line(line) + "broj je prevelik: " + text);
+    return static_cast<int>(n);
 }
 
 } // namespace
@@ -170,7 +184,7 @@ Script::Answer Script::answer_of_step(const Step& step)
     } else if (step.args[0] == "yes" || step.args[0] == "no") {
         a = {step.args[1], step.args[0] == "yes" ? Answer::Yes : Answer::No, 0, ""};
     } else if (step.args[0] == "button") {
-        a = {step.args[2], Answer::Button, static_cast<int>(to_number(step.args[1], step.line)), ""};
+        a = {step.args[2], Answer::Button, to_int(step.args[1], step.line), ""};
     } else {
         a = {step.args[1], Answer::Text, 0, step.args[2]};
     }
@@ -188,12 +202,12 @@ void Script::run_step(Dialog& dialog, const Step& step)
     } else if (v == "press") {
         dialog.press(step.args[0]);
     } else if (v == "press-nth") {
-        dialog.press(step.args[1], static_cast<int>(to_number(step.args[0], step.line)));
+        dialog.press(step.args[1], to_int(step.args[0], step.line));
     } else if (v == "type") {
         if (!dialog.type(step.args[0], step.args[1]))
             log_line("refused " + step.args[0]);
     } else if (v == "key") {
-        dialog.key(static_cast<int>(to_number(step.args[0], step.line)));
+        dialog.key(to_int(step.args[0], step.line));
     } else if (v == "row") {
         if (step.args[0] == "last")
             dialog.last_row();

@@ -134,6 +134,36 @@ TEST(GuiScriptFile, AStepThatDoesNotFitEndsTheRunWithItsLine)
     }
 }
 
+// A number too large for a key code, a row or a button is refused with its line, not
+// cut down to another one (4294967323 would become 27, Esc).
+TEST(GuiScriptFile, ANumberOutOfRangeIsRefusedWithItsLine)
+{
+    for (const char* step : {"key 4294967323\n", "press-nth 4294967297 KRAJ\n", "key 99999999999999999999\n"}) {
+        SCOPED_TRACE(step);
+        bool escaped = false;
+        gui::GetList list;
+        gui::Element esc{.kind = gui::DCHOTKEY, .action = [&] {
+                             escaped = true;
+                             gui::DC_READGUIEVENT(6, list);
+                         }};
+        esc.key = 27;
+        list.push_back(esc);
+        list.push_back(gui::Element{.kind = gui::DCPUSHBUTTON, .caption = "KRAJ",
+                                    .action = [&] { gui::DC_READGUIEVENT(6, list); }});
+        gui::Script script;
+        script.load_steps(gui::parse_script(std::string("dialog KUPON\n") + step));
+        gui::DialogOptions o;
+        o.title = "KUPON";
+        try {
+            gui::DC_READGUI(list, o);
+            ADD_FAILURE() << "the step was carried out";
+        } catch (const gui::ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find("red 2"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(escaped);
+    }
+}
+
 TEST(GuiScriptFile, APasswordStepNeverReachesTheLog)
 {
     // A password step where no password box asks: the run fails, and neither the
