@@ -429,9 +429,11 @@ void DialogWindow::style_button(int index)
 void DialogWindow::update_element(int index)
 {
     std::size_t i = static_cast<std::size_t>(index);
+    if (i >= widgets_.size())
+        return;   // added to the list after the window was built: it has no widget
     const gui::Element& e = (*dialog_.list)[i];
     const gui::ElementState& s = dialog_.state[i];
-    if (actions_.size() > i && actions_[i]) {
+    if (actions_[i]) {
         if (!e.separator) {
             actions_[i]->setText(escape_menu(s.caption));
             actions_[i]->setEnabled(gui::is_enabled(dialog_, index));

@@ -524,3 +524,49 @@ TEST_F(GuiQt, AnInputBoxEntryTakesNoMoreCharactersThanItsWidth)
 }
 
 } // namespace
+
+namespace {
+
+// An action may add elements to its own list while the dialog is open; the window was
+// built from the list as it was, and a refresh (of the whole list, of the new element
+// by its object or by its id) must leave the window working instead of reading past
+// its own tables.
+TEST_F(GuiQt, ARefreshAfterTheListGrewKeepsTheWindowWorking)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GetList&)> refresh;
+    };
+    const Case cases[] = {
+        {"whole list", [](GetList& l) { gui::DC_GETREFRESH(l); }},
+        {"by object", [](GetList& l) { gui::DC_GETREFRESH(gui::object(l, "oNovo20")); }},
+        {"by id", [](GetList&) { gui::DC_GETREFRESH(std::string("oNovo20")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int added = 0;
+        GetList list;
+        list.reserve(64);   // the running action stays where it is while the list grows
+        list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "DODAJ", .width = 10, .height = 2,
+                               .action = [&] {
+                                   for (int k = 0; k < 30; ++k)
+                                       list.push_back(Element{.kind = gui::DCSAYGET, .caption = "RED",
+                                                              .row = 3.0 + k, .id = "oNovo" + std::to_string(k)});
+                                   ++added;
+                                   c.refresh(list);
+                               }});
+        list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "KRAJ", .row = 2, .width = 10, .height = 2,
+                               .action = [&] { gui::DC_READGUIEVENT(6, list); }});
+        Driver driver;
+        driver.then([](QDialog* d) {
+            button(d, "DODAJ")->click();
+            ASSERT_TRUE(button(d, "KRAJ"));
+            button(d, "KRAJ")->click();
+        });
+        EXPECT_TRUE(gui::DC_READGUI(list, titled("RAST")));
+        EXPECT_TRUE(driver.done());
+        EXPECT_EQ(added, 1);
+    }
+}
+
+} // namespace
