@@ -249,12 +249,25 @@ void SET_FOCUS(const ObjectRef& element)
         current_backend().focus(*d, i);
 }
 
+namespace {
+
+// The shown state of element i, with room made for elements added to the list since the
+// dialog last evaluated it.
+ElementState& state_at(OpenDialog& d, int i)
+{
+    if (d.state.size() < d.list->size())
+        d.state.resize(d.list->size());
+    return d.state[static_cast<std::size_t>(i)];
+}
+
+} // namespace
+
 void SET_CAPTION(const ObjectRef& element, const std::string& caption)
 {
     auto [d, i] = resolve(element);
     if (!d)
         return;
-    d->state[static_cast<std::size_t>(i)].caption = caption;
+    state_at(*d, i).caption = caption;
     current_backend().refresh(*d, i);
 }
 
@@ -263,7 +276,7 @@ void SET_FONT(const ObjectRef& element, const Font& font)
     auto [d, i] = resolve(element);
     if (!d)
         return;
-    d->state[static_cast<std::size_t>(i)].font = font;
+    state_at(*d, i).font = font;
     current_backend().refresh(*d, i);
 }
 

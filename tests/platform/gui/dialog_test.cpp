@@ -59,6 +59,28 @@ TEST(GuiDialog, NestedDialogClosesBackToItsParent)
     script.verify();
 }
 
+// An element added to a running dialog's list can have its caption and font set before the
+// dialog is refreshed.
+TEST(GuiDialog, CaptionAndFontOfAnElementAddedWhileTheDialogRuns)
+{
+    GetList list;
+    list.reserve(4);   // the list does not move while the action runs
+    list.push_back(Element{.kind = gui::DCPUSHBUTTONXP, .caption = "DODAJ"});
+    list[0].action = [&list] {
+        list.push_back(Element{.kind = gui::DCSAYGET, .caption = "STARO", .id = "oNovi"});
+        gui::SET_CAPTION(gui::object(list, "oNovi"), "NOVO");
+        gui::SET_FONT(gui::object(list, "oNovi"), gui::Font("12.Arial"));
+    };
+    Script script;
+    script.on_dialog("R", [&](Dialog& d) {
+        d.press("DODAJ");
+        EXPECT_EQ(d.caption("oNovi"), "NOVO");
+        d.close();
+    });
+    gui::DC_READGUI(list, titled("R"));
+    script.verify();
+}
+
 TEST(GuiDialog, RefreshEvaluatesLambdasAndKeepsFixedValues)
 {
     bool mode = false;
