@@ -3,13 +3,12 @@
 
 #include <map>
 
-#include <csignal>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "runtime/filelock.h"
 #include "runtime/text.h"
+#include "support/file_size_limit.h"
 
 using namespace dbf_test;
 
@@ -326,18 +325,12 @@ TEST_F(DbfRecords, AFailedSharedAppendLeavesItsRecordUnlocked)
     make_table(3);
     ASSERT_TRUE(rt::USE("KUPON1"));
     const std::uint64_t size = fs::file_size(dir_ / "KUPON1.DBF");
-    // The file may not grow: the write of the new record fails (this holds for root too).
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = size;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool appended = rt::DBAPPEND();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &previous, nullptr);
+    // The file may not grow: the write of the new record fails.
+    bool appended = false;
+    {
+        const test_support::FileSizeLimit limit(size);
+        appended = rt::DBAPPEND();
+    }
     EXPECT_FALSE(appended);
     const fs::path table = dir_ / "KUPON1.DBF";
     EXPECT_EQ(in_child([&table] {

@@ -1,14 +1,13 @@
 // INI files: Windows profile-file semantics, code page 1250 and CRLF on disk,
 // atomic replacement.
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/gui/script.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/program_folder.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -163,22 +162,13 @@ TEST(Ini, FailedWriteLeavesTheOldFileAndSaysSo)
     const std::string old = "[A]\r\nx=1\r\n";
     folder.write("TEST.INI", old);
 
-    // A file-size limit makes the write of the new content fail (this works for
-    // root too, where a read-only folder would not).
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 8;
-    setrlimit(RLIMIT_FSIZE, &small);
-
+    // A file-size limit makes the write of the new content fail.
     gui::Script script;
-    bool ok = osnovka::INI_WRITE("C", "A", "x", std::string("nova vrednost"), (folder.dir() / "TEST.INI").string());
-
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &previous, nullptr);
+    bool ok = true;
+    {
+        const test_support::FileSizeLimit limit(8);
+        ok = osnovka::INI_WRITE("C", "A", "x", std::string("nova vrednost"), (folder.dir() / "TEST.INI").string());
+    }
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(folder.read("TEST.INI"), old);
