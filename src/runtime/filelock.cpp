@@ -70,6 +70,7 @@ bool names_file(const std::filesystem::path& p, int fd)
 bool lock_share(int fd, bool exclusive) { return set_lock(fd, exclusive ? F_WRLCK : F_RDLCK, SHARE_BYTE); }
 void unlock_share(int fd) { set_lock(fd, F_UNLCK, SHARE_BYTE); }
 bool lock_append(int fd) { return set_lock(fd, F_WRLCK, APPEND_BYTE); }
+bool lock_append_shared(int fd) { return set_lock(fd, F_RDLCK, APPEND_BYTE); }
 void unlock_append(int fd) { set_lock(fd, F_UNLCK, APPEND_BYTE); }
 
 bool lock_record(int fd, std::uint32_t recno, bool write_lock)

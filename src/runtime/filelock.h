@@ -5,7 +5,8 @@
 // on bytes far past any real data, so they never grow a file:
 //   the share byte:  a shared open holds a read lock on it, an exclusive open a write lock;
 //   the append byte: held while a shared append reserves its record slot and while a commit
-//                    reads and writes the header's record count;
+//                    reads and writes the header's record count; in an index file, held for
+//                    writing by an update and for reading while a reader reads its pages;
 //   record bytes:    a write lock per locked record.
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,7 @@ bool names_file(const std::filesystem::path& p, int fd);
 bool lock_share(int fd, bool exclusive);          // take the share byte (read or write lock)
 void unlock_share(int fd);
 bool lock_append(int fd);                         // the append byte, write lock
+bool lock_append_shared(int fd);                  // the append byte, read lock (unlock_append frees it)
 void unlock_append(int fd);
 bool lock_record(int fd, std::uint32_t recno, bool write_lock = true);
 void unlock_record(int fd, std::uint32_t recno);

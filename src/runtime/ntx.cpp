@@ -154,8 +154,7 @@ struct CountedState {
 
 struct CountedIndex {
     CountedState state;
-    std::size_t keys = 0;
-    std::uint32_t highest = 0;
+    NtxFile::Census census;
 };
 
 std::vector<CountedIndex>& counted_indexes()
@@ -164,19 +163,33 @@ std::vector<CountedIndex>& counted_indexes()
     return counted;
 }
 
-void remember_count(const CountedState& state, std::size_t keys, std::uint32_t highest)
+void remember_count(const CountedState& state, const NtxFile::Census& census)
 {
     constexpr std::size_t KEPT = 64;
     std::vector<CountedIndex>& counted = counted_indexes();
     for (CountedIndex& c : counted) {
         if (c.state.dev == state.dev && c.state.ino == state.ino) {
-            c = {state, keys, highest};
+            c = {state, census};
             return;
         }
     }
     if (counted.size() >= KEPT)
         counted.erase(counted.begin());
-    counted.push_back({state, keys, highest});
+    counted.push_back({state, census});
+}
+
+// The update byte of an index in shared use, taken for reading: updates hold it only for a
+// few writes, so it is waited for.
+void take_read_lock(int fd, const std::filesystem::path& p)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto pause = std::chrono::microseconds(20);
+    while (!lock_append_shared(fd)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw Error("Indeks je zauzet", p.string(), "NTX");
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(1000));
+    }
 }
 
 } // namespace
@@ -200,6 +213,12 @@ struct NtxFile::Impl {
     std::uint64_t steps = 0;            // moves since the last positioning
     bool written = false;               // pages written through this handle since the last flush
     bool sole_user = false;             // no other handle can change the file
+    bool updating = false;              // this handle holds the update byte for an update
+    bool read_locked = false;           // this handle holds the update byte for reading
+
+    // Thrown by a read that found, once it held the update byte, that the file changed since
+    // the pages in use were read: the call starts again, now under the byte.
+    struct Restart {};
 
     ~Impl()
     {
@@ -247,7 +266,10 @@ struct NtxFile::Impl {
     // A file just written whole by this process: its count is known without reading it.
     void remember_written(std::size_t keys, std::uint32_t highest) const
     {
-        remember_count(counted_state(), keys, highest);
+        NtxFile::Census c;
+        c.keys = keys;
+        c.highest = highest;
+        remember_count(counted_state(), c);
     }
 
     std::uint64_t current_size() const
@@ -267,6 +289,7 @@ struct NtxFile::Impl {
 
     void load_header()
     {
+        guard_read();
         file_size = current_size();
         if (file_size < 2 * PAGE)
             corrupt(file_size < PAGE ? "kraći od zaglavlja" : "nema strana indeksa");
@@ -329,6 +352,65 @@ struct NtxFile::Impl {
         }
     }
 
+    // ---- consistent reads beside other programs' updates ----
+
+    bool header_unchanged() const
+    {
+        unsigned char b[12];
+        read_at(0, b, sizeof b);
+        return get16(b + 2) == head.version && get32(b + 4) == head.root && get32(b + 8) == head.free_page;
+    }
+
+    // Before anything is read from the file but the change counter: in shared use the read
+    // holds the update byte, so no update is half-written under it. When an update landed
+    // since the pages in use were read, the call starts again (Restart).
+    void guard_read()
+    {
+        if (sole_user || updating || read_locked)
+            return;
+        take_read_lock(fd, path);
+        read_locked = true;
+        if (!header_unchanged())
+            throw Restart{};
+    }
+
+    void release_read_lock()
+    {
+        if (read_locked)
+            unlock_append(fd);
+        read_locked = false;
+    }
+
+    // Runs one call of the interface so that it reads one state of the file: pages kept from
+    // before are used while the file is unchanged; the first page read from the file takes
+    // the update byte, and when the file changed meanwhile the cursor is put back and the call
+    // runs again under the byte. The byte is given back when the call ends.
+    template <typename F>
+    decltype(auto) consistent(F&& f)
+    {
+        if (sole_user || read_locked)
+            return f();
+        struct Release {
+            Impl& m;
+            ~Release() { m.release_read_lock(); }
+        } release{*this};
+        const std::vector<Step> saved_stack = stack;
+        const std::string saved_key = cur_key;
+        const std::uint32_t saved_recno = cur_recno;
+        const std::uint64_t saved_steps = steps;
+        for (;;) {
+            try {
+                return f();
+            } catch (const Restart&) {
+                stack = saved_stack;
+                cur_key = saved_key;
+                cur_recno = saved_recno;
+                steps = saved_steps;
+                cache.clear();
+            }
+        }
+    }
+
     // Another process may have changed the index: compare the header's change counter, root
     // and free list, and drop what was read before when they differ.
     bool refresh()
@@ -366,9 +448,23 @@ struct NtxFile::Impl {
             return it->second;
         if (!page_offset_ok(off))
             corrupt("adresa strane " + std::to_string(off) + " je van fajla");
+        guard_read();
         unsigned char b[PAGE];
         read_at(off, b, PAGE);
         return cache.emplace(off, decode(off, b)).first->second;
+    }
+
+    // Where item i of the page read from off lies in it, checked together with the item's
+    // subtree offset (a page of the file other than this one, or 0).
+    std::size_t item_at(const unsigned char* b, std::uint32_t off, std::size_t i) const
+    {
+        const std::size_t at = get16(b + 2 + 2 * i);
+        if (at < 2 || at + head.item_size > PAGE)
+            corrupt("pogrešna adresa stavke na strani " + std::to_string(off));
+        const std::uint32_t child = get32(b + at);
+        if (child != 0 && (!page_offset_ok(child) || child == off))
+            corrupt("pogrešna adresa podstabla na strani " + std::to_string(off));
+        return at;
     }
 
     Page decode(std::uint32_t off, const unsigned char* b) const
@@ -383,12 +479,8 @@ struct NtxFile::Impl {
         pg.recno.resize(n);
         pg.keys.resize(n * ks);
         for (std::size_t i = 0; i <= n; ++i) {
-            const std::size_t at = get16(b + 2 + 2 * i);
-            if (at < 2 || at + head.item_size > PAGE)
-                corrupt("pogrešna adresa stavke na strani " + std::to_string(off));
+            const std::size_t at = item_at(b, off, i);
             const std::uint32_t child = get32(b + at);
-            if (child != 0 && (!page_offset_ok(child) || child == off))
-                corrupt("pogrešna adresa podstabla na strani " + std::to_string(off));
             if (i > 0 && (child == 0) != (pg.child[0] == 0))
                 corrupt("strana " + std::to_string(off) + " je delom list, delom grana");
             pg.child[i] = child;
@@ -628,6 +720,17 @@ struct NtxFile::Impl {
         stack.clear();
     }
 
+    // The first or the last entry.
+    std::uint32_t to_end(bool first)
+    {
+        start_positioning();
+        if (first)
+            down_left(head.root);
+        else
+            down_right(head.root);
+        return cur_recno;
+    }
+
     // One step along the order; off the entries the cursor stays off.
     std::uint32_t move(bool forward)
     {
@@ -661,28 +764,32 @@ struct NtxFile::Impl {
     // read of the header to the write of the new change counter, so no update is made from
     // pages another one is changing meanwhile. Held only for a few writes: waited for.
     struct UpdateLock {
-        int fd = -1;
+        Impl* owner = nullptr;
         UpdateLock() = default;
         UpdateLock(const UpdateLock&) = delete;
         UpdateLock& operator=(const UpdateLock&) = delete;
         ~UpdateLock()
         {
-            if (fd >= 0)
-                unlock_append(fd);
+            if (owner) {
+                unlock_append(owner->fd);
+                owner->updating = false;
+            }
         }
     };
 
-    void lock_for_update(UpdateLock& held) const
+    void lock_for_update(UpdateLock& held)
     {
         if (sole_user || !writable)
             return;   // nobody else writes it; a read-only handle refuses the write itself
+        release_read_lock();   // the write lock takes the byte's place
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!lock_append(fd)) {
             if (std::chrono::steady_clock::now() > deadline)
                 throw Error("Indeks je zauzet", path.string(), "NTX");
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        held.fd = fd;
+        held.owner = this;
+        updating = true;
     }
 
     void bump_version()
@@ -854,6 +961,78 @@ struct NtxFile::Impl {
             release(gone);
         }
     }
+
+    // ---- counting ----
+
+    // Reads the file whole into memory kept between calls (an index is opened at every look-up
+    // of some registers) and walks its tree; each page's items are checked as a page read for
+    // a search is, but only their subtree offsets and record numbers are looked at, no key is
+    // copied. Remembered for the file's state.
+    NtxFile::Census count_entries(const CountedState& state)
+    {
+        thread_local std::vector<unsigned char> all;
+        thread_local std::vector<std::uint64_t> present;
+        if (all.size() < file_size)
+            all.resize(file_size);
+        read_at(0, all.data(), file_size);
+        const std::uint64_t pages = file_size / PAGE - 1;
+        // Every record number an entry can point at in a file this size has its bit.
+        const std::uint64_t most = pages * head.max_item;
+        present.assign(static_cast<std::size_t>(most / 64 + 1), 0);
+        NtxFile::Census c;
+        std::size_t visited = 0;
+        std::vector<std::pair<std::uint32_t, int>> todo{{head.root, 1}};
+        while (!todo.empty()) {
+            const auto [off, level] = todo.back();
+            todo.pop_back();
+            if (++visited > pages || level > depth)
+                corrupt("veze strana čine petlju");
+            if (!page_offset_ok(off))
+                corrupt("adresa strane " + std::to_string(off) + " je van fajla");
+            const unsigned char* b = all.data() + off;
+            const std::size_t n = get16(b);
+            if (n > head.max_item)
+                corrupt("previše stavki na strani " + std::to_string(off));
+            const std::size_t first_at = get16(b + 2);
+            const bool leaf = first_at + 4 <= PAGE && get32(b + first_at) == 0;
+            for (std::size_t i = 0; i <= n; ++i) {
+                const std::size_t at = item_at(b, off, i);
+                const std::uint32_t child = get32(b + at);
+                if ((child == 0) != leaf)
+                    corrupt("strana " + std::to_string(off) + " je delom list, delom grana");
+                if (i < n) {
+                    const std::uint32_t r = get32(b + at + 4);
+                    if (r == 0)
+                        corrupt("broj sloga 0 na strani " + std::to_string(off));
+                    c.highest = std::max(c.highest, r);
+                    if (r <= most)
+                        present[r / 64] |= std::uint64_t(1) << (r % 64);
+                }
+            }
+            if (leaf != (level == depth))
+                corrupt("listovi nisu na istoj dubini");
+            if (!leaf)
+                for (std::size_t i = 0; i <= n; ++i)
+                    todo.emplace_back(get32(b + get16(b + 2 + 2 * i)), level + 1);
+            c.keys += n;
+        }
+        // Record numbers up to the highest that no entry points at.
+        for (std::uint32_t r = 1; r < c.highest && r <= most; ++r) {
+            if (present[r / 64] == ~std::uint64_t(0) && r % 64 == 0) {
+                r += 63;
+                continue;
+            }
+            if ((present[r / 64] >> (r % 64) & 1) != 0)
+                continue;
+            if (c.holes.size() == NtxFile::HOLES_KEPT) {
+                c.many_holes = true;
+                break;
+            }
+            c.holes.push_back(r);
+        }
+        remember_count(state, c);
+        return c;
+    }
 };
 
 NtxFile::NtxFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -869,7 +1048,11 @@ std::unique_ptr<NtxFile> NtxFile::open(const std::filesystem::path& p)
         impl->fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (impl->fd < 0)
         throw Error("Indeks se ne može otvoriti (" + os_error() + ")", p.string(), "NTX");
+    // The first look at the file is made under the update byte: nothing read before it.
+    take_read_lock(impl->fd, p);
+    impl->read_locked = true;
     impl->load_header();
+    impl->release_read_lock();
     return std::unique_ptr<NtxFile>(new NtxFile(std::move(impl)));
 }
 
@@ -1076,68 +1259,79 @@ void NtxFile::insert(const std::string& key, std::uint32_t recno)
     if (recno == 0)
         throw Error("Slog broj 0 ne može u indeks", impl_->path.string(), "NTX");
     Impl& m = *impl_;
-    Impl::UpdateLock held;
-    m.lock_for_update(held);
-    m.refresh();
-    const std::string saved_key = m.cur_key;
-    const std::uint32_t saved_recno = m.cur_recno;
-    m.insert(fit_key(key, m.head.key_size), recno);
-    m.bump_version();
-    m.restore(saved_key, saved_recno);
+    m.consistent([&] {
+        Impl::UpdateLock held;
+        m.lock_for_update(held);
+        m.refresh();
+        const std::string saved_key = m.cur_key;
+        const std::uint32_t saved_recno = m.cur_recno;
+        m.insert(fit_key(key, m.head.key_size), recno);
+        m.bump_version();
+        m.restore(saved_key, saved_recno);
+    });
 }
 
 bool NtxFile::remove(const std::string& key, std::uint32_t recno)
 {
     Impl& m = *impl_;
-    Impl::UpdateLock held;
-    m.lock_for_update(held);
-    m.refresh();
-    const std::string saved_key = m.cur_key;
-    const std::uint32_t saved_recno = m.cur_recno;
-    const bool removed = m.remove(fit_key(key, m.head.key_size), recno);
-    if (removed)
-        m.bump_version();
-    m.restore(saved_key, saved_recno);
-    return removed;
+    return m.consistent([&] {
+        Impl::UpdateLock held;
+        m.lock_for_update(held);
+        m.refresh();
+        const std::string saved_key = m.cur_key;
+        const std::uint32_t saved_recno = m.cur_recno;
+        const bool removed = m.remove(fit_key(key, m.head.key_size), recno);
+        if (removed)
+            m.bump_version();
+        m.restore(saved_key, saved_recno);
+        return removed;
+    });
 }
 
 std::uint32_t NtxFile::first()
 {
-    impl_->start_positioning();
-    impl_->down_left(impl_->head.root);
-    return impl_->cur_recno;
+    return impl_->consistent([&] { return impl_->to_end(true); });
 }
 
 std::uint32_t NtxFile::last()
 {
-    impl_->start_positioning();
-    impl_->down_right(impl_->head.root);
-    return impl_->cur_recno;
+    return impl_->consistent([&] { return impl_->to_end(false); });
 }
 
-std::uint32_t NtxFile::next() { return impl_->move(true); }
-std::uint32_t NtxFile::prev() { return impl_->move(false); }
+std::uint32_t NtxFile::next()
+{
+    return impl_->consistent([&] { return impl_->move(true); });
+}
+
+std::uint32_t NtxFile::prev()
+{
+    return impl_->consistent([&] { return impl_->move(false); });
+}
 
 std::uint32_t NtxFile::seek(const std::string& key_prefix, bool& found)
 {
     Impl& m = *impl_;
-    m.start_positioning();
-    const std::string prefix = key_prefix.substr(0, m.head.key_size);
-    m.descend_to(prefix, 0);
-    found = m.cur_recno != 0 && m.cur_key.compare(0, prefix.size(), prefix) == 0;
-    return m.cur_recno;
+    return m.consistent([&] {
+        m.start_positioning();
+        const std::string prefix = key_prefix.substr(0, m.head.key_size);
+        m.descend_to(prefix, 0);
+        found = m.cur_recno != 0 && m.cur_key.compare(0, prefix.size(), prefix) == 0;
+        return m.cur_recno;
+    });
 }
 
 bool NtxFile::go_to(const std::string& key, std::uint32_t recno)
 {
     Impl& m = *impl_;
-    m.start_positioning();
-    const std::string k = fit_key(key, m.head.key_size);
-    if (recno == 0 || !m.descend_to(k, recno) || m.cur_key != k || m.cur_recno != recno) {
-        m.off_entries();
-        return false;
-    }
-    return true;
+    return m.consistent([&] {
+        m.start_positioning();
+        const std::string k = fit_key(key, m.head.key_size);
+        if (recno == 0 || !m.descend_to(k, recno) || m.cur_key != k || m.cur_recno != recno) {
+            m.off_entries();
+            return false;
+        }
+        return true;
+    });
 }
 
 const std::string& NtxFile::current_key() const { return impl_->cur_key; }
@@ -1154,69 +1348,35 @@ void NtxFile::flush()
 
 void NtxFile::set_sole_user(bool sole) { impl_->sole_user = sole; }
 
-std::size_t NtxFile::key_count(std::uint32_t& highest_recno)
+NtxFile::Census NtxFile::census()
 {
     Impl& m = *impl_;
-    m.refresh();
-    m.file_size = m.current_size();
-    const CountedState state = m.counted_state();
-    for (const CountedIndex& c : counted_indexes()) {
-        if (c.state == state) {
-            highest_recno = c.highest;
-            return c.keys;
-        }
-    }
-    // The file is read whole into memory kept between calls (an index is opened at every
-    // look-up of some registers); each page's items are checked as a page read for a search
-    // is, but only their subtree offsets and record numbers are looked at, no key is copied.
-    thread_local std::vector<unsigned char> all;
-    if (all.size() < m.file_size)
-        all.resize(m.file_size);
-    m.read_at(0, all.data(), m.file_size);
-    const std::uint64_t pages = m.file_size / PAGE - 1;
-    const std::size_t item_size = m.head.item_size;
-    std::size_t keys = 0, visited = 0;
-    std::uint32_t highest = 0;
-    std::vector<std::pair<std::uint32_t, int>> todo{{m.head.root, 1}};
-    while (!todo.empty()) {
-        const auto [off, level] = todo.back();
-        todo.pop_back();
-        if (++visited > pages || level > m.depth)
-            m.corrupt("veze strana čine petlju");
-        if (!m.page_offset_ok(off))
-            m.corrupt("adresa strane " + std::to_string(off) + " je van fajla");
-        const unsigned char* b = all.data() + off;
-        const std::size_t n = get16(b);
-        if (n > m.head.max_item)
-            m.corrupt("previše stavki na strani " + std::to_string(off));
-        const std::size_t first_at = get16(b + 2);
-        const bool leaf = first_at + 4 <= PAGE && get32(b + first_at) == 0;
-        for (std::size_t i = 0; i <= n; ++i) {
-            const std::size_t at = get16(b + 2 + 2 * i);
-            if (at < 2 || at + item_size > PAGE)
-                m.corrupt("pogrešna adresa stavke na strani " + std::to_string(off));
-            const std::uint32_t child = get32(b + at);
-            if (child != 0 && (!m.page_offset_ok(child) || child == off))
-                m.corrupt("pogrešna adresa podstabla na strani " + std::to_string(off));
-            if ((child == 0) != leaf)
-                m.corrupt("strana " + std::to_string(off) + " je delom list, delom grana");
-            if (i < n) {
-                const std::uint32_t r = get32(b + at + 4);
-                if (r == 0)
-                    m.corrupt("broj sloga 0 na strani " + std::to_string(off));
-                highest = std::max(highest, r);
-            }
-        }
-        if (leaf != (level == m.depth))
-            m.corrupt("listovi nisu na istoj dubini");
-        if (!leaf)
-            for (std::size_t i = 0; i <= n; ++i)
-                todo.emplace_back(get32(b + get16(b + 2 + 2 * i)), level + 1);
-        keys += n;
-    }
-    highest_recno = highest;
-    remember_count(state, keys, highest);
-    return keys;
+    return m.consistent([&] {
+        m.guard_read();   // the whole file is read: under the update byte from the start
+        m.refresh();
+        m.file_size = m.current_size();
+        const CountedState state = m.counted_state();
+        for (const CountedIndex& c : counted_indexes())
+            if (c.state == state)
+                return c.census;
+        return m.count_entries(state);
+    });
+}
+
+NtxFile::ReadHold::ReadHold(NtxFile& f) : f_(f)
+{
+    Impl& m = *f_.impl_;
+    if (m.sole_user || m.updating || m.read_locked)
+        return;
+    take_read_lock(m.fd, m.path);
+    m.read_locked = true;
+    took_ = true;
+}
+
+NtxFile::ReadHold::~ReadHold()
+{
+    if (took_)
+        f_.impl_->release_read_lock();
 }
 
 std::size_t ntx_verify(const std::filesystem::path& p)

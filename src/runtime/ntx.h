@@ -5,6 +5,9 @@
 // at once, pages before the pages and header that point at them, so an interrupted program
 // leaves an index that opens and reads in order. Each call first reads the header's change
 // counter, so changes made through another handle (another work area or program) are seen.
+// In shared use an update holds the file's update byte for writing and a read of pages holds
+// it for reading, so a reader never sees an update half-written: a call that finds the file
+// changed once it holds the byte starts again on the new state.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -69,9 +72,33 @@ public:
     // calls skip the read of the header's change counter.
     void set_sole_user(bool sole);
 
-    // The number of entries, counted over every page of the tree in one read of the file, and
-    // the highest record number they point at; rt::Error naming the file for a damaged tree.
-    std::size_t key_count(std::uint32_t& highest_recno);
+    // What the entries cover, counted over every page of the tree in one read of the file:
+    // their number, the highest record number they point at, and the record numbers up to
+    // that one that no entry points at (at most HOLES_KEPT of them; more is said by
+    // many_holes). rt::Error naming the file for a damaged tree.
+    static constexpr std::size_t HOLES_KEPT = 64;
+    struct Census {
+        std::size_t keys = 0;
+        std::uint32_t highest = 0;
+        std::vector<std::uint32_t> holes;
+        bool many_holes = false;
+    };
+    Census census();
+
+    // Holds the file still for this reader across several calls: an update of another handle
+    // or program waits until the hold ends. Without it each call is consistent on its own: it
+    // reads the pages it needs while no update is under way.
+    class ReadHold {
+    public:
+        explicit ReadHold(NtxFile& f);
+        ~ReadHold();
+        ReadHold(const ReadHold&) = delete;
+        ReadHold& operator=(const ReadHold&) = delete;
+
+    private:
+        NtxFile& f_;
+        bool took_ = false;
+    };
 
     struct Impl;
 

@@ -106,34 +106,54 @@ std::unique_ptr<NtxFile> build_index(WorkArea& a, Order& o)
     return std::move(o.ntx);
 }
 
-// Records past the index's entries that nobody holds locked: a shared append keeps its new
-// record locked until the record and its keys are written, so an unlocked one was appended
-// by a program that died or does not keep this index.
-bool unindexed_tail_unlocked(WorkArea& a, std::uint32_t records, std::size_t keys)
+// True when a record the index has no entry for is not locked by anybody. A shared append
+// keeps its new record locked until the record and its keys are written, and a change of a
+// key keeps the record locked while its entry is out, so an unlocked record without an entry
+// was appended by a program that died or does not keep this index. Called with the index
+// held still: no entry arrives meanwhile.
+bool entry_missing_unlocked(WorkArea& a, const NtxFile::Census& c, std::uint32_t records)
 {
-    for (std::uint32_t r = records; r > keys; --r) {
+    if (c.many_holes || records - c.highest > NtxFile::HOLES_KEPT ||
+        c.holes.size() + (records - c.highest) > NtxFile::HOLES_KEPT)
+        return true;   // more appends and changes under way than any plant runs at once
+    const auto unlocked = [&](std::uint32_t r) {
         if (a.locks.count(r) > 0)
-            continue;
-        if (lock_record(a.table.fd, r, a.table.fd_writable)) {
-            unlock_record(a.table.fd, r);
+            return false;
+        if (!lock_record(a.table.fd, r, a.table.fd_writable))
+            return false;
+        unlock_record(a.table.fd, r);
+        return true;
+    };
+    for (std::uint32_t r : c.holes)
+        if (unlocked(r))
             return true;
-        }
-    }
+    for (std::uint32_t r = c.highest + 1; r <= records; ++r)
+        if (unlocked(r))
+            return true;
     return false;
 }
 
 // An index left behind by a program killed during a pack or an append disagrees with its
 // table: more entries than records, entries pointing past the last record, or records without
 // entries. With the table in exclusive use it is built again; in shared use it is refused
-// rather than used to seek a wrong record.
+// rather than used to seek a wrong record. Keys, records and locks are looked at with the
+// index held still, so other programs' updates under way are never taken for damage.
 void check_against_table(WorkArea& a, Order& o)
 {
-    std::uint32_t highest = 0;
-    const std::size_t keys = o.ntx->key_count(highest);
-    const std::uint32_t records = record_count(a);
-    bool stale = keys > records || highest > records;
-    if (!stale && keys < records)
-        stale = a.table.exclusive || unindexed_tail_unlocked(a, records, keys);
+    std::size_t keys = 0;
+    std::uint32_t records = 0;
+    bool stale = false;
+    {
+        const NtxFile::ReadHold hold(*o.ntx);
+        const NtxFile::Census c = o.ntx->census();
+        keys = c.keys;
+        records = record_count(a);
+        stale = c.keys > records || c.highest > records;
+        if (!stale && a.table.exclusive)
+            stale = c.keys < records;
+        else if (!stale && (c.highest < records || !c.holes.empty()))
+            stale = entry_missing_unlocked(a, c, records);
+    }
     if (!stale)
         return;
     if (!a.table.exclusive)

@@ -121,6 +121,42 @@ bool all_exit_cleanly(const std::vector<pid_t>& pids)
     return clean;
 }
 
+// One writer of table T with its index: appends records with keys of its own and changes
+// every second record's key (out of the index and in again). 0 when all went through.
+int append_and_change_keys(int w, int per_writer)
+{
+    if (!rt::USE("T") || !rt::SET_INDEX({"T"}))
+        return 2;
+    for (int i = 1; i <= per_writer; ++i) {
+        if (!rt::DBAPPEND())
+            return 3;
+        rt::FIELDPUT("NAZIV_", "A" + std::to_string(w) + "-" + std::to_string(i));
+        rt::FIELDPUT("KOL_", double(w));
+        rt::DBCOMMIT();
+        rt::DBUNLOCK();
+        if (i % 2 == 0 && rt::RLOCK()) {
+            rt::FIELDPUT("NAZIV_", "B" + std::to_string(w) + "-" + std::to_string(i));
+            rt::DBCOMMIT();
+            rt::DBUNLOCK();
+        }
+    }
+    rt::DBCLOSEALL();
+    return 0;
+}
+
+// Table T of ten records keyed K1001..K1010 with its index T.NTX, closed.
+void make_indexed_ten()
+{
+    ASSERT_TRUE(rt::DBCREATE("T", small_structure()));
+    ASSERT_TRUE(rt::USE("T", {.alias = "", .shared = false}));
+    for (int i = 1; i <= 10; ++i) {
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT("NAZIV_", "K" + std::to_string(1000 + i));
+    }
+    ASSERT_TRUE(rt::INDEX_ON("NAZIV_", "T"));
+    rt::DBCLOSEAREA();
+}
+
 } // namespace
 
 // Two areas append in turn; the one that commits last must not take back the other's record.
@@ -408,14 +444,7 @@ TEST_F(DbfWriters, StaleIndexesAreRebuiltOrRefused)
 // same last-change time, as a coarse clock of a shared folder gives it) is counted again.
 TEST_F(DbfWriters, AnIndexChangedInPlaceIsCountedAgain)
 {
-    ASSERT_TRUE(rt::DBCREATE("T", small_structure()));
-    ASSERT_TRUE(rt::USE("T", {.alias = "", .shared = false}));
-    for (int i = 1; i <= 10; ++i) {
-        ASSERT_TRUE(rt::DBAPPEND());
-        rt::FIELDPUT("NAZIV_", "K" + std::to_string(1000 + i));
-    }
-    ASSERT_TRUE(rt::INDEX_ON("NAZIV_", "T"));
-    rt::DBCLOSEAREA();
+    make_indexed_ten();
     ASSERT_TRUE(rt::USE("T"));
     ASSERT_TRUE(rt::SET_INDEX({"T"})) << rt::last_error();
     rt::DBCLOSEAREA();
@@ -449,23 +478,7 @@ TEST_F(DbfWriters, SharedIndexUpdatesOfSeveralProgramsAllLand)
     rt::DBCLOSEAREA();
     const int writers = 3, per_writer = 200;
     const std::vector<pid_t> pids = fork_writers(writers, [](int w) {
-        if (!rt::USE("T") || !rt::SET_INDEX({"T"}))
-            return 2;
-        for (int i = 1; i <= per_writer; ++i) {
-            if (!rt::DBAPPEND())
-                return 3;
-            rt::FIELDPUT("NAZIV_", "A" + std::to_string(w) + "-" + std::to_string(i));
-            rt::FIELDPUT("KOL_", double(w));
-            rt::DBCOMMIT();
-            rt::DBUNLOCK();
-            if (i % 2 == 0 && rt::RLOCK()) {   // the record's key changes: out of the index and in again
-                rt::FIELDPUT("NAZIV_", "B" + std::to_string(w) + "-" + std::to_string(i));
-                rt::DBCOMMIT();
-                rt::DBUNLOCK();
-            }
-        }
-        rt::DBCLOSEALL();
-        return 0;
+        return append_and_change_keys(w, per_writer);
     });
     ASSERT_TRUE(all_exit_cleanly(pids));
 
@@ -481,4 +494,125 @@ TEST_F(DbfWriters, SharedIndexUpdatesOfSeveralProgramsAllLand)
             ++missing;
     }
     EXPECT_EQ(missing, 0) << "records the index does not find";
+}
+
+// Programs that open the shared index and walk it while others append and change keys: no
+// open is refused as a stale or damaged index and every walk sees the keys in order, however
+// the writers' page rewrites fall between the readers' reads.
+TEST_F(DbfWriters, SharedOpensAndWalksBesideIndexWritersAreNeverRefused)
+{
+    ASSERT_TRUE(rt::DBCREATE("T", small_structure()));
+    ASSERT_TRUE(rt::USE("T", {.alias = "", .shared = false}));
+    for (int i = 1; i <= 300; ++i) {   // a tree of several levels from the start
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT("NAZIV_", "C" + std::to_string(100000 + i * 7 % 307));
+    }
+    ASSERT_TRUE(rt::INDEX_ON("NAZIV_", "T"));
+    rt::DBCLOSEAREA();
+
+    int started[2], go[2], stop[2];
+    ASSERT_EQ(::pipe(started), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(stop), 0);
+    ASSERT_EQ(::fcntl(stop[0], F_SETFL, O_NONBLOCK), 0);
+
+    // Readers: open, walk, close, until told to stop; what went wrong goes to their log.
+    const int readers = 2;
+    const std::vector<pid_t> reader_pids = fork_writers(readers, [&](int r) {
+        int opens = 0, refused = 0, disorder = 0, thrown = 0;
+        std::string first_error;
+        for (char c = 0;;) {
+            if (opens == 1 && ::write(started[1], &c, 1) != 1)
+                return 5;
+            if (::read(stop[0], &c, 1) == 1)
+                break;
+            ++opens;
+            if (!rt::USE("T") || !rt::SET_INDEX({"T"})) {
+                ++refused;
+                if (first_error.empty())
+                    first_error = rt::last_error();
+                rt::DBCLOSEALL();
+                continue;
+            }
+            try {
+                // The first 300 records never change: the walk meets each of them once, in
+                // key order, wherever the writers' entries go meanwhile.
+                std::string before;
+                int stable = 0;
+                for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+                    if (rt::RECNO() > 300)
+                        continue;
+                    const std::string key = rt::as_text(rt::FIELDGET("NAZIV_"));
+                    if (key <= before)
+                        ++disorder;
+                    before = key;
+                    ++stable;
+                }
+                if (stable != 300)
+                    ++disorder;
+            } catch (const rt::Error& e) {
+                ++thrown;
+                if (first_error.empty())
+                    first_error = e.what();
+            }
+            rt::DBCLOSEALL();
+        }
+        std::ofstream("R" + std::to_string(r) + ".LOG") << opens << ' ' << refused << ' ' << disorder << ' '
+                                                         << thrown << ' ' << first_error;
+        return 0;
+    });
+    char c = 0;
+    for (int r = 0; r < readers; ++r)
+        ASSERT_EQ(::read(started[0], &c, 1), 1);
+
+    const int writers = 3, per_writer = 150;
+    const std::vector<pid_t> writer_pids = fork_writers(writers, [&](int w) {
+        char g = 0;
+        if (::read(go[0], &g, 1) != 1)
+            return 5;
+        return append_and_change_keys(w, per_writer);
+    });
+    for (int w = 0; w < writers; ++w)
+        ASSERT_EQ(::write(go[1], &c, 1), 1);
+    ASSERT_TRUE(all_exit_cleanly(writer_pids));
+    for (int r = 0; r < readers; ++r)
+        ASSERT_EQ(::write(stop[1], &c, 1), 1);
+    ASSERT_TRUE(all_exit_cleanly(reader_pids));
+
+    for (int r = 1; r <= readers; ++r) {
+        std::ifstream log("R" + std::to_string(r) + ".LOG");
+        int opens = 0, refused = 0, disorder = 0, thrown = 0;
+        log >> opens >> refused >> disorder >> thrown;
+        std::string first_error;
+        std::getline(log, first_error);
+        EXPECT_GT(opens, 0);
+        EXPECT_EQ(refused, 0) << "reader " << r << " of " << opens << " opens:" << first_error;
+        EXPECT_EQ(disorder, 0) << "reader " << r;
+        EXPECT_EQ(thrown, 0) << "reader " << r << ":" << first_error;
+    }
+    EXPECT_EQ(rt::ntx_verify("T.NTX"), std::size_t(300 + writers * per_writer));
+    for (int fd : {started[0], started[1], go[0], go[1], stop[0], stop[1]})
+        ::close(fd);
+}
+
+// A record in the middle of the table without an entry, as a program killed between taking a
+// changed key out and putting it back leaves it: refused in shared use while nobody holds the
+// record, accepted while its writer holds it (the key is on its way back).
+TEST_F(DbfWriters, ARecordWithoutAnEntryIsStaleUnlessItsWriterHoldsIt)
+{
+    make_indexed_ten();
+    ASSERT_TRUE(rt::NtxFile::open("T.NTX")->remove(rt::PADR("K1005", 20), 5));
+
+    ASSERT_TRUE(rt::USE("T", {.alias = "W"}));
+    rt::DBGOTO(5);
+    ASSERT_TRUE(rt::RLOCK());
+    ASSERT_TRUE(rt::USE("T", {.alias = "R"}));
+    EXPECT_TRUE(rt::SET_INDEX({"T"})) << rt::last_error();
+    rt::DBCLOSEAREA();
+    rt::SELECT("W");
+    rt::DBUNLOCK();
+    ASSERT_TRUE(rt::USE("T", {.alias = "R"}));
+    EXPECT_FALSE(rt::SET_INDEX({"T"}));
+    EXPECT_NE(rt::last_error().find("treba ga napraviti ponovo"), std::string::npos) << rt::last_error();
+    rt::DBCLOSEALL();
 }
