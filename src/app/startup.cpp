@@ -62,6 +62,8 @@ void enter_data_folder()
             osnovka::QUIT_QUIT();
         vuzuzozuv::__BAZA();
     }
+    // Temporaries of tables copied or rewritten by a program that was killed meanwhile.
+    rt::REMOVE_LEFT_TEMPORARIES_IN(".");
 }
 
 // The data folder's address is kept in SERVER.DBF in code page 1250 and made from the

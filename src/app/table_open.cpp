@@ -48,4 +48,10 @@ void APPEND_BLANK()
         throw rt::Error(rt::last_error(), rt::DBF().string(), "DBAPPEND");
 }
 
+void APPEND_RECORD(const std::vector<rt::Value>& values)
+{
+    if (!rt::DBAPPEND(values))
+        throw rt::Error(rt::last_error(), rt::DBF().string(), "DBAPPEND");
+}
+
 } // namespace app

@@ -1,6 +1,9 @@
 #pragma once
 // Opening a table in a new work area the way the operations of the system do.
 #include <string>
+#include <vector>
+
+#include "runtime/value.h"
 
 namespace app {
 
@@ -21,5 +24,8 @@ bool USE_WITH_FRESH_INDEX(const std::string& file, const std::string& alias, con
 // Appends a blank record to the current area; a refused append is an unexpected
 // error (rt::Error with the runtime's reason), since callers hold the table exclusive.
 void APPEND_BLANK();
+// Appends a record holding `values` (by field position) in one write, so no reader and no
+// kill ever leaves it blank; refused as APPEND_BLANK is.
+void APPEND_RECORD(const std::vector<rt::Value>& values);
 
 } // namespace app

@@ -49,11 +49,10 @@ bool KUPON_DUPLIRAJ(gui::GetList& GetList)
         osnovka::C__GRESKA("Ne može se duplirati fiksni inicijalni kupon;" + name + ";", "STOP", "", "A");
         return false;
     }
-    const std::vector<rt::Value> values = rt::SCATTER();
-    app::APPEND_BLANK();
-    rt::GATHER(values);
-    rt::FIELDPUT("UUID_", app::UUID());
-    rt::FIELDPUT("INIT_", std::string(" "));
+    std::vector<rt::Value> values = rt::SCATTER();
+    values.at(static_cast<std::size_t>(rt::FIELDPOS("UUID_") - 1)) = app::UUID();
+    values.at(static_cast<std::size_t>(rt::FIELDPOS("INIT_") - 1)) = std::string(" ");
+    app::APPEND_RECORD(values);
     rt::DBCOMMITALL();
     gui::DC_GETREFRESH(GetList);
     osnovka::C__PORUKA("KUPON DUPLIRAN", "OK", "", "A");

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <signal.h>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,10 +179,21 @@ bool write_file_atomic(const fs::path& target, Fill fill)
     if (old.busy)
         return fail("DATOTEKA JE OTVORENA: " + target.string());
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
+    // The temporary carries this process's id, and is held while it is written: what a killed
+    // writer leaves is told from a copy still being written (REMOVE_LEFT_TEMPORARIES).
+    std::string temp;
+    int fd = -1;
+    for (int n = 0; fd < 0 && n < 100; ++n) {
+        temp = (folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "."
+                          + std::to_string(n) + ".tmp"))
+                   .string();
+        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0)
         return fail("NE MOGU DA PIŠEM U FOLDER: " + folder.string() + " (" + os_error() + ")");
+    lock_share(fd, true);
     struct stat st {};
     ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0664);
     bool ok = fill(fd);
@@ -455,12 +468,121 @@ bool in_scratch_folder(const fs::path& file)
     return true;
 }
 
+namespace {
+
+bool all_digits(std::string_view s)
+{
+    return !s.empty() && s.size() <= 9
+           && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+long number_of(std::string_view s) { return std::stol(std::string(s)); }
+
+// Splits "<rest>.<last>" at its last dot; false without one.
+bool split_last(std::string_view s, std::string_view& rest, std::string_view& last)
+{
+    const std::size_t dot = s.rfind('.');
+    if (dot == std::string_view::npos)
+        return false;
+    rest = s.substr(0, dot);
+    last = s.substr(dot + 1);
+    return true;
+}
+
+struct TempForm {
+    std::string_view inner;   // the name the temporary stands for
+    long pid;
+};
+
+// The ways `name` reads as a temporary written beside another file (see REMOVE_LEFT_TEMPORARIES).
+std::vector<TempForm> temp_forms(std::string_view name)
+{
+    std::vector<TempForm> forms;
+    if (name.size() < 2 || name[0] != '.')
+        return forms;
+    std::string_view body = name.substr(1);
+    std::string_view rest, last, rest2, last2;
+    const bool tmp = body.size() > 4 && body.substr(body.size() - 4) == ".tmp";
+    if (tmp)
+        body.remove_suffix(4);
+    if (!split_last(body, rest, last))
+        return forms;
+    if (all_digits(last) && split_last(rest, rest2, last2) && all_digits(last2))
+        forms.push_back({rest2, number_of(last2)});   // .X.P.n.tmp, .X.P.n
+    if (tmp && all_digits(last))
+        forms.push_back({rest, number_of(last)});     // .X.P.tmp
+    if (!tmp && last.substr(0, 7) == "prenos-" && all_digits(last.substr(7)))
+        forms.push_back({rest, number_of(last.substr(7))});   // .X.prenos-P
+    return forms;
+}
+
+// The ids of the processes that wrote `name` as a temporary of `file` (of any file when
+// `file` is empty), the innermost first; empty when `name` is no such temporary.
+std::vector<long> temporary_pids(std::string_view name, const std::string& file)
+{
+    for (const TempForm& f : temp_forms(name)) {
+        if (f.inner.empty())
+            continue;
+        std::vector<long> pids = temporary_pids(f.inner, file);
+        if (!pids.empty() || file.empty() || UPPER(std::string(f.inner)) == UPPER(file)) {
+            pids.push_back(f.pid);
+            return pids;
+        }
+    }
+    return {};
+}
+
+bool process_runs(long pid)
+{
+    return pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+// Removes each temporary of `file` (any file: empty) in `folder` left by processes gone.
+int remove_left(const fs::path& folder, const std::string& file)
+{
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        const std::vector<long> pids = temporary_pids(entry, file);
+        if (pids.empty() || std::any_of(pids.begin(), pids.end(), process_runs))
+            continue;
+        std::error_code kind;
+        if (!fs::is_regular_file(it->symlink_status(kind)) || kind)
+            continue;
+        const Holder held(it->path());
+        if (!held.busy && ::unlink(it->path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace
+
+int REMOVE_LEFT_TEMPORARIES(const std::string& file)
+{
+    const fs::path p = resolve_path(file);
+    if (p.empty() || p.filename().empty())
+        return 0;
+    return remove_left(p.parent_path(), p.filename().string());
+}
+
+int REMOVE_LEFT_TEMPORARIES_IN(const std::string& folder)
+{
+    const fs::path p = resolve_path(folder);
+    if (p.empty() || !is_folder(p))
+        return 0;
+    return remove_left(p, "");
+}
+
 std::uintmax_t FILE_COPY(const std::string& source, const std::string& target)
 {
     const fs::path src = resolve_path(source);
     const fs::path dst = resolve_path(target);
     if (src.empty() || dst.empty())
         return 0;
+    REMOVE_LEFT_TEMPORARIES(dst.string());
     if (!is_regular(src)) {
         fail("NEMA DATOTEKE: " + src.string());
         return 0;

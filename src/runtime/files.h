@@ -79,6 +79,15 @@ std::uintmax_t FILE_COPY(const std::string& source, const std::string& target);
 // writes. False where the file system has no such links (a copy is the way there).
 bool FILE_LINK(const std::string& existing, const std::string& target);
 
+// What writers killed in the middle of their work left beside `file`: the temporaries that a
+// copy or rewrite of it writes under a hidden name carrying the writer's process id
+// (".KUPON1.DBF.1234.tmp", ".KUPON1.DBF.1234.0.tmp", ".KUPON1.DBF.1234.0", ".KUPON1.DBF.prenos-1234"
+// and a temporary of such a temporary). Each one whose processes no longer run on this computer
+// and that nobody holds open is removed; the number removed.
+int REMOVE_LEFT_TEMPORARIES(const std::string& file);
+// The same for the temporaries of every file of a folder.
+int REMOVE_LEFT_TEMPORARIES_IN(const std::string& folder);
+
 // Puts `fresh` in the place of `target`; the old target is kept as `keep_as` (an older file
 // of that name is replaced). The target's name never goes missing: the old file first gets
 // `keep_as` as a second name, then `fresh` takes the target's name in one step (where the

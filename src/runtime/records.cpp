@@ -1,6 +1,7 @@
 // Records of a work area: the current record buffer, field get and put, append, delete
 // mark, pack, zap and commit.
 #include "runtime/filelock.h"
+#include "runtime/files.h"
 #include "runtime/workarea_state.h"
 
 namespace rt {
@@ -177,15 +178,25 @@ std::vector<Value> SCATTER()
     return out;
 }
 
-void GATHER(const std::vector<Value>& values)
+namespace {
+
+// `values` stored over the record image rec, by position; extra or nil entries skipped.
+void encode_values(const WorkArea& a, const std::vector<Value>& values, std::string& rec)
 {
-    WorkArea& a = current_area("GATHER");
     const auto& fields = a.table.header.fields;
-    // Every value is checked before the first is stored, so a refused value changes nothing.
-    std::string rec = a.rec;
     for (std::size_t i = 0; i < values.size() && i < fields.size(); ++i)
         if (!is_nil(values[i]) && fields[i].known())
             dbf_encode(fields[i], values[i], rec);
+}
+
+} // namespace
+
+void GATHER(const std::vector<Value>& values)
+{
+    WorkArea& a = current_area("GATHER");
+    // Every value is checked before the first is stored, so a refused value changes nothing.
+    std::string rec = a.rec;
+    encode_values(a, values, rec);
     if (a.eof)
         return;
     require_writable(a, "GATHER");
@@ -193,15 +204,19 @@ void GATHER(const std::vector<Value>& values)
     a.dirty = true;
 }
 
-bool DBAPPEND()
+namespace {
+
+bool append_record(const std::vector<Value>* values)
 {
     WorkArea& a = current_area("DBAPPEND");
     try {
         record_flush(a);
         require_writable(a, "DBAPPEND");
-        const std::string blank = dbf_blank_record(a.table.header);
-        const std::uint32_t recno = dbf_append(a.table, blank);
-        take_appended(a, recno, blank);
+        std::string rec = dbf_blank_record(a.table.header);
+        if (values)
+            encode_values(a, *values, rec);
+        const std::uint32_t recno = dbf_append(a.table, rec);
+        take_appended(a, recno, rec);
         if (!a.table.exclusive && !DBRLOCK(recno))
             throw Error("Novi slog se ne može zaključati", a.table.path.string(), "DBAPPEND");
     } catch (const Error& e) {
@@ -210,6 +225,12 @@ bool DBAPPEND()
     }
     return true;
 }
+
+} // namespace
+
+bool DBAPPEND() { return append_record(nullptr); }
+
+bool DBAPPEND(const std::vector<Value>& values) { return append_record(&values); }
 
 namespace {
 
@@ -243,6 +264,7 @@ bool rewrite_area(const char* operation, const std::function<bool(const std::str
         if (!a.table.exclusive)
             throw Error("Tabela mora biti otvorena isključivo", a.table.path.string(), operation);
         record_flush(a);
+        REMOVE_LEFT_TEMPORARIES(a.table.path.string());
         dbf_rewrite(a.table, keep);
         order_rebuild_all(a);
         nav_top(a);

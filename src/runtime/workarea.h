@@ -88,6 +88,10 @@ void GATHER(const std::vector<Value>& values);  // by position; extra or nil ent
 
 bool DBAPPEND();                           // true when the blank record was added and is current
                                            // (in shared use also locked, like RLOCK)
+// Appends a record holding `values` (by position, as GATHER takes them) in one write: the
+// table never shows it blank, not even to a program that reads it while this one is killed.
+// A value that does not fit refuses the append (nothing is added). Otherwise like DBAPPEND().
+bool DBAPPEND(const std::vector<Value>& values);
 void DBDELETE();
 void DBRECALL();
 bool DELETED();

@@ -31,9 +31,16 @@ bool END_LISTE_KUPON_()
         }
         rt::SELECT(working);
     }
+    // A record without a ticket's UUID_ is no ticket (the blank one a program killed in the
+    // middle of an append left): it is not stored, and it is told.
+    long without_uuid = 0;
     try {
         for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
             const TicketRecord rec = rt::SCATTER();
+            if (rt::ALLTRIM(rt::as_text(rec[tf::UUID_])).empty()) {
+                ++without_uuid;
+                continue;
+            }
             rt::SELECT(archive);
             if (!rt::DBSEEK(rec[tf::UUID_]))
                 append_ticket(rec);
@@ -48,7 +55,14 @@ bool END_LISTE_KUPON_()
         write_failed_closing("ARHIVIRANJE KUPONA", e.what(), {working, archive});
         return false;
     }
-    return closed_cleanly(close_areas({working, archive}), "ARHIVIRANJE KUPONA");
+    if (!closed_cleanly(close_areas({working, archive}), "ARHIVIRANJE KUPONA"))
+        return false;
+    if (without_uuid > 0)
+        osnovka::C__GRESKA("U RADNOJ LISTI KUPONA NAĐENO JE;" + rt::ALLTRIM(rt::STR(without_uuid))
+                               + " ZAPISA BEZ OZNAKE KUPONA (UUID_);"
+                               "ONI NISU KUPONI I NISU PRENETI U ARHIVU;",
+                           "ARHIVIRANJE KUPONA", "", "G3");
+    return true;
 }
 
 bool END_LISTE_KUPON(int& brojac_pokusaja, const std::string& poruka)
@@ -60,7 +74,8 @@ bool END_LISTE_KUPON(int& brojac_pokusaja, const std::string& poruka)
     ++brojac_pokusaja;
     if (brojac_pokusaja >= 4) {
         osnovka::C__GRESKA("STOP: KUPONI NISU ARHIVIRANI;;SVE UČINJENE IZMENE I DOPUNE;"
-                           "NISU PRIHVAĆENE-IZGUBLJENE SU;",
+                           "SAČUVANE SU U RADNOJ LISTI KUPONA;"
+                           "I BIĆE ARHIVIRANE PRI SLEDEĆEM OTVARANJU;",
                            "KUPONI NISU ARHIVIRANI", "", "G3");
         return false;
     }
@@ -71,8 +86,9 @@ bool END_LISTE_KUPON(int& brojac_pokusaja, const std::string& poruka)
                        "Ponovite ulaz u kupone i zatim izlaz iz kupona, ;"
                        "sve dotle dok ova poruka prestane da se izdaje. ;"
                        " ;"
-                       "Posle 3 pokušaja program prekida arhiviranje bez;"
-                       "prihvatanja učinjenih izmena i novododatih kupona;",
+                       "Posle 3 pokušaja program prekida arhiviranje;"
+                       "a učinjene izmene i novododati kuponi ostaju;"
+                       "u radnoj listi do sledećeg otvaranja kupona;",
                        "GREŠKA U ARHIVIRANJU PODATAKA", "", "G3");
     END_LISTE_KUPON(brojac_pokusaja);
     return false;

@@ -82,8 +82,7 @@ TicketRecord blank_ticket(const app::WorkingContext& ctx, const std::string& VRS
 
 void append_ticket(const TicketRecord& rec)
 {
-    app::APPEND_BLANK();
-    rt::GATHER(rec);
+    app::APPEND_RECORD(rec);
 }
 
 bool KUPON_DODAJ_BLANKO_KUPON(const std::string& VRSTA_KUPONA, const std::string& UUIDSMENE)

@@ -90,10 +90,10 @@ bool KUPON___DUPLIRAJ(gui::GetList& GetList, const gui::ObjectRef& oBrowse)
     if (!osnovka::C__NEDA("Dodaje se Novi Kupon;za upis nove operacije", "DODAJ KUPON", "", "A"))
         return false;
     const std::vector<rt::Value> source = rt::SCATTER();
-    app::APPEND_BLANK();
-    rt::GATHER(source);
-    rt::FIELDPUT("UUID_", app::UUID());
-    rt::FIELDPUT("INIT_", std::string("*"));
+    std::vector<rt::Value> copy = source;
+    copy[tf::UUID_] = app::UUID();
+    copy[tf::INIT_] = std::string("*");
+    app::APPEND_RECORD(copy);
 
     const double shift = rt::as_number(source[tf::SMENA_]);
     const ShiftTimes t = vreme_smene_provereno(shift, rt::as_date(source[tf::MAT_DATE_]),

@@ -106,10 +106,13 @@ std::string dated_copy_name(const std::string& file)
 }
 
 // Every register that exists is kept as a dated copy before the demo registers replace
-// them; false after an error box when a copy fails (nothing has been erased then).
-bool keep_registers(const std::vector<DemoRegister>& regs, const std::string& title)
+// them; the copies' names by register ("" where there was none). false after an error box
+// when a copy fails (nothing has been erased then).
+bool keep_registers(const std::vector<DemoRegister>& regs, const std::string& title, std::vector<std::string>& kept)
 {
-    for (const DemoRegister& r : regs) {
+    kept.assign(regs.size(), "");
+    for (std::size_t i = 0; i < regs.size(); ++i) {
+        const DemoRegister& r = regs[i];
         if (!rt::FILE_EXISTS(r.file))
             continue;
         const std::string copy = dated_copy_name(r.file);
@@ -119,20 +122,32 @@ bool keep_registers(const std::vector<DemoRegister>& regs, const std::string& ti
                                title, "", "G3");
             return false;
         }
+        kept[i] = copy;
     }
     return true;
 }
 
-void rebuild_demo_registers(const std::vector<DemoRegister>& regs)
+// Each demo register is made and filled under a name of its own ("SP_ROBE.GEN") and then
+// takes the register's place in one step, the register as it stood becoming its dated copy:
+// the register's name never goes missing or shows a half-filled table, whenever the program
+// is stopped. The registers are made in their order, since later fills read earlier ones.
+// A register that cannot be made or put in place ends the program after an error box; it
+// and the registers after it are then as they were.
+void rebuild_demo_registers(const std::vector<DemoRegister>& regs, const std::vector<std::string>& kept)
 {
-    for (const DemoRegister& r : regs) {
+    for (std::size_t i = 0; i < regs.size(); ++i) {
+        const DemoRegister& r = regs[i];
         const std::string what = std::string("DEMO LISTA ") + r.what;
+        const std::string fresh = registers::frame::table_name(r) + ".GEN";
         osnovka::EC_P(what);
-        rt::FERASE(r.file);
-        r.create(r.file, false);
-        if (!r.fill()) {
+        rt::FERASE(fresh);   // what an interrupted generation left
+        const bool made = rt::DBCREATE(fresh, r.structure()) && r.fill(fresh)
+                          && app::SWAP_IN_TABLE(fresh, r.file, kept[i].empty() ? dated_copy_name(r.file) : kept[i]);
+        if (!made) {
+            const std::string reason = rt::last_error();
+            rt::FERASE(fresh);
             osnovka::EC_K(what);
-            osnovka::C_GRESKA(what + " - PONOVI OPERACIJU");
+            osnovka::C_GRESKA(what + " - PONOVI OPERACIJU" + (reason.empty() ? "" : ";" + reason));
             osnovka::QUIT_QUIT();
         }
         osnovka::EC_K(what);
@@ -341,9 +356,10 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
         return false;
     if (demo) {
         const std::vector<DemoRegister> regs = demo_registers();
-        if (!keep_registers(regs, TITLE1))
+        std::vector<std::string> kept;
+        if (!keep_registers(regs, TITLE1, kept))
             return false;
-        rebuild_demo_registers(regs);
+        rebuild_demo_registers(regs, kept);
     } else {
         refill_machine_crews();
     }

@@ -5,6 +5,7 @@
 
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
+#include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -58,6 +59,57 @@ std::string keep_dated_copy()
     return rt::FILE_COPY("KUPON0.DBF", name) > 0 ? name : "";
 }
 
+// The working list's tickets of `kind` appended to the current area. Each record is read
+// until two reads agree: a write-back of another terminal that lands meanwhile is never
+// copied half old, half new (and so never written back mixed). false with the reason in
+// rt::last_error().
+bool copy_kind(const std::string& kind)
+{
+    rt::AreaKeeper keep;
+    const int target = rt::SELECT();
+    rt::UseOptions opt;
+    opt.alias = "KUPON1_IZVOR";
+    opt.readonly = true;
+    if (!rt::USE("KUPON1.DBF", opt))
+        return false;
+    const int source = rt::SELECT();
+    const int kind_field = rt::FIELDPOS("ZNAK_");
+    bool ok = kind_field > 0;
+    if (!ok)
+        rt::set_last_error("Nema polja ZNAK_: KUPON1.DBF");
+    try {
+        for (rt::DBGOTOP(); ok && !rt::EOF_(); rt::DBSKIP(1)) {
+            const std::uint32_t recno = rt::RECNO();
+            std::vector<rt::Value> values = rt::SCATTER();
+            bool deleted = rt::DELETED();
+            for (int reads = 2;; ++reads) {
+                if (reads > 1000)
+                    throw rt::Error("Kupon se stalno menja dok se čita", "KUPON1.DBF", "VRSTA KUPONA");
+                rt::DBGOTO(recno);
+                std::vector<rt::Value> again = rt::SCATTER();
+                const bool deleted_again = rt::DELETED();
+                if (again == values && deleted_again == deleted)
+                    break;
+                values = std::move(again);
+                deleted = deleted_again;
+            }
+            if (rt::as_text(values[static_cast<std::size_t>(kind_field - 1)]) != kind)
+                continue;
+            rt::SELECT(target);
+            ok = rt::DBAPPEND(values);
+            if (ok && deleted)
+                rt::DBDELETE();
+            rt::SELECT(source);
+        }
+    } catch (const rt::Error& e) {
+        rt::set_last_error(e.what());
+        ok = false;
+    }
+    rt::SELECT(source);
+    rt::DBCLOSEAREA();
+    return ok;
+}
+
 } // namespace
 
 bool copy_out(const std::string& kind)
@@ -76,7 +128,7 @@ bool copy_out(const std::string& kind)
         return false;
     }
     osnovka::EC_P();
-    const bool copied = rt::APPEND_FROM("KUPON1.DBF", [&] { return rt::as_text(rt::FIELDGET("ZNAK_")) == kind; });
+    const bool copied = copy_kind(kind);
     const std::string reason = rt::last_error();
     rt::DBCOMMITALL();
     osnovka::EC_K();
@@ -116,9 +168,7 @@ bool write_back_once()
     for (std::size_t i = 0; written && i < tickets.size(); ++i) {
         if (tickets[i].target != 0)
             continue;
-        written = rt::DBAPPEND();
-        if (written)
-            rt::GATHER(tickets[i].values);
+        written = rt::DBAPPEND(tickets[i].values);
     }
     for (std::size_t i = 0; written && i < tickets.size(); ++i) {
         if (tickets[i].target == 0)

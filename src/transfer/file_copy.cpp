@@ -52,6 +52,7 @@ CopyResult copy_file(const std::string& source, const std::string& target)
     // The copy gets the source's read, write and run rights, never its set-id bits.
     const fs::perms source_rights = fs::status(src, ec).permissions();
     const bool known_rights = !ec && source_rights != fs::perms::unknown;
+    rt::REMOVE_LEFT_TEMPORARIES(dst.string());   // what a killed copy left on the share
     const fs::path temp = temporary_beside(dst);
     const std::uintmax_t nb = kit::FILECOPY(src.string(), temp.string());
     if (nb == 0 || nb != expected || fs::file_size(temp, ec) != expected || ec) {

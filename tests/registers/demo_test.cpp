@@ -218,7 +218,7 @@ TEST_F(DemoRows, AFillThatCannotHaveItsTableExclusiveChangesNothing)
     make_demo_database();
     const struct {
         const char* file;
-        bool (*fill)();
+        bool (*fill)(const std::string&);
     } fills[] = {
         {"SP_ROBE", registers::artikli::DEMO_LISTA_ARTIKALA},
         {"RADNICI", registers::radnici::DEMO_LISTA_RADNIKA},
@@ -231,7 +231,7 @@ TEST_F(DemoRows, AFillThatCannotHaveItsTableExclusiveChangesNothing)
         const std::size_t before = app_test::read_rows(f.file).size();
         open(f.file);
         const std::size_t boxes = script().boxes().size();
-        EXPECT_FALSE(f.fill());
+        EXPECT_FALSE(f.fill(f.file));
         ASSERT_EQ(script().boxes().size(), boxes + 1);
         EXPECT_EQ(script().boxes().back().kind, gui::BoxKind::TableNotAvailable);
         rt::DBCLOSEALL();

@@ -259,6 +259,36 @@ TEST_F(DbfRecords, SharedAreasSeeEachOthersCommittedWork)
     EXPECT_EQ(kol(), 43.0);
 }
 
+// A record appended with its values is on disk whole from the moment it exists: another
+// reader (or a kill before any commit) never sees it blank. A value that does not fit adds
+// nothing; otherwise it is like a plain append (current, locked in shared use).
+TEST_F(DbfRecords, AnAppendWithValuesNeverShowsABlankRecord)
+{
+    make_table(1);
+    ASSERT_TRUE(rt::USE("KUPON1", {.alias = "A"}));
+    ASSERT_TRUE(rt::USE("KUPON1", {.alias = "B"}));
+    rt::SELECT("A");
+    ASSERT_TRUE(rt::DBAPPEND({std::string("NOVI"), 7.0, rt::STOD("20250102"), true}));
+    EXPECT_EQ(rt::RECNO(), 2u);
+    EXPECT_TRUE(rt::ISLOCKED(2));
+    EXPECT_EQ(kol(), 7.0);
+    rt::SELECT("B");   // no commit yet
+    rt::DBGOTO(2);
+    EXPECT_EQ(rt::as_text(rt::FIELDGET("NAZIV_")), rt::PADR("NOVI", 20));
+    EXPECT_EQ(kol(), 7.0);
+    EXPECT_TRUE(rt::as_logical(rt::FIELDGET("AKTIVAN_")));
+
+    rt::SELECT("A");
+    rt::DBUNLOCK();
+    // Nil entries stay blank, extra entries are skipped; a number too wide refuses the append.
+    ASSERT_TRUE(rt::DBAPPEND({rt::Nil{}, 8.0, rt::Nil{}, rt::Nil{}, std::string("extra")}));
+    EXPECT_EQ(rt::as_text(rt::FIELDGET("NAZIV_")), std::string(20, ' '));
+    EXPECT_FALSE(rt::DBAPPEND({std::string("PREVELIK"), 1e15}));
+    EXPECT_NE(rt::last_error().find("ne staje"), std::string::npos) << rt::last_error();
+    rt::DBCOMMIT();
+    EXPECT_EQ(rt::RECCOUNT(), 3u);
+}
+
 TEST_F(DbfRecords, RecordLocksNestAndHoldAcrossProcesses)
 {
     make_table(3);

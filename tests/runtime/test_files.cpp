@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "runtime/error.h"
@@ -301,3 +303,109 @@ TEST(Files, RunningProgramPath)
 }
 
 } // namespace
+
+namespace {
+
+// The id of a process that has ended (and been reaped).
+pid_t ended_process()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// Runs `copy` in a child whose files cannot grow past `limit` bytes: the system kills it
+// (SIGXFSZ) in the middle of the write, as a kill would. true when it was so killed.
+bool killed_while_writing(rlim_t limit, const std::function<void()>& copy)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        rlimit small{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        copy();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+}
+
+} // namespace
+
+// What writers of a file leave beside it when they are killed: removed for that file (or the
+// whole folder) once their process is gone; a temporary of a running process, a held one,
+// another file's and names of another form stay.
+TEST_F(FilesTest, TemporariesOfWritersThatAreGoneAreRemoved)
+{
+    const std::string gone = std::to_string(ended_process());
+    const std::string alive = std::to_string(::getpid());
+    struct Case {
+        std::string name;
+        bool of_file;    // removed by REMOVE_LEFT_TEMPORARIES("KUPON1.DBF")
+        bool of_folder;  // removed by REMOVE_LEFT_TEMPORARIES_IN(folder)
+    };
+    const Case cases[] = {
+        {".KUPON1.DBF." + gone + ".tmp", true, true},             // a table rewritten in place
+        {".kupon1.dbf." + gone + ".0.tmp", true, true},           // a copy, name without regard to case
+        {".KUPON1.DBF." + gone + ".3", true, true},               // a second name on its way
+        {".KUPON1.DBF.prenos-" + gone, true, true},               // the transfer program's copy
+        {"..KUPON1.DBF.prenos-" + gone + "." + gone + ".0.tmp", true, true},   // its partial copy
+        {".KUPON1.DBF." + alive + ".tmp", false, false},          // still being written
+        {".KUPON1.DBF." + alive + ".0.tmp", false, false},
+        {"..KUPON1.DBF.prenos-" + alive + "." + alive + ".0.tmp", false, false},
+        {".KUPON2.DBF." + gone + ".tmp", false, true},            // another file's
+        {".KUPON1.DBF.abc.tmp", false, false},                    // no process id
+        {"KUPON1.DBF." + gone + ".tmp", false, false},            // not hidden
+        {".KUPON1.DBF", false, false},
+        {"KUPON1.DBF", false, false},
+        {".KUPON1.DBF.OLD." + gone + ".tmp", false, true},        // of KUPON1.DBF.OLD
+    };
+    for (const Case& c : cases)
+        write_file(dir_ / c.name, "partial");
+    const std::string held_name = ".KUPON1.DBF." + gone + ".7.tmp";
+    write_file(dir_ / held_name, "partial");
+    fs::create_symlink(dir_ / "KUPON1.DBF", dir_ / (".KUPON1.DBF." + gone + ".9.tmp"));
+    {
+        HeldFile held(dir_ / held_name);
+        EXPECT_EQ(rt::REMOVE_LEFT_TEMPORARIES("kupon1.dbf"), 5);
+        for (const Case& c : cases)
+            EXPECT_EQ(fs::exists(dir_ / c.name), !c.of_file) << c.name;
+        EXPECT_TRUE(fs::exists(dir_ / held_name));
+        EXPECT_TRUE(fs::is_symlink(dir_ / (".KUPON1.DBF." + gone + ".9.tmp")));   // only plain files go
+        EXPECT_EQ(rt::REMOVE_LEFT_TEMPORARIES_IN(dir_.string()), 2);
+        for (const Case& c : cases)
+            EXPECT_EQ(fs::exists(dir_ / c.name), !c.of_file && !c.of_folder) << c.name;
+    }
+    EXPECT_EQ(rt::REMOVE_LEFT_TEMPORARIES_IN(dir_.string()), 1);   // no longer held
+    EXPECT_FALSE(fs::exists(dir_ / held_name));
+}
+
+// A copy killed in the middle leaves its partial temporary; the next copy to that file
+// removes it. The same for a table rewrite (pack) killed in the middle.
+TEST_F(FilesTest, ACopyOrRewriteRemovesWhatAKilledOneLeft)
+{
+    write_file(dir_ / "SRC.DBF", std::string(3000000, 'x'));
+    ASSERT_TRUE(killed_while_writing(1000000, [] { rt::FILE_COPY("src.dbf", "dst.dbf"); }));
+    ASSERT_EQ(entries(), 2u);   // the source and a partial temporary
+    EXPECT_EQ(rt::FILE_COPY("src.dbf", "dst.dbf"), 3000000u);
+    EXPECT_EQ(entries(), 2u);   // the source and the copy
+    EXPECT_EQ(fs::file_size(dir_ / "dst.dbf"), 3000000u);
+
+    ASSERT_TRUE(rt::DBCREATE("KUPON1", dbf_test::small_structure()));
+    ASSERT_TRUE(rt::USE("KUPON1", {.alias = "", .shared = false}));
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_TRUE(rt::DBAPPEND());
+    rt::DBCLOSEAREA();
+    const auto table_size = fs::file_size(dir_ / "KUPON1.DBF");
+    ASSERT_TRUE(killed_while_writing(table_size / 2, [] {
+        rt::USE("KUPON1", {.alias = "", .shared = false});
+        rt::PACK();
+    }));
+    ASSERT_EQ(entries(), 4u);
+    ASSERT_TRUE(rt::USE("KUPON1", {.alias = "", .shared = false}));
+    ASSERT_TRUE(rt::PACK());
+    rt::DBCLOSEAREA();
+    EXPECT_EQ(entries(), 3u);
+}

@@ -99,8 +99,8 @@ TEST_F(ListCloseTest, ChangedTicketsInPlaceNewOnesAppended)
 
 TEST_F(ListCloseTest, FourAttemptsWhileTheArchiveIsHeldThenTheStopMessage)
 {
-    OtherProgram other("KUPON2");
-    ASSERT_TRUE(other.holding());
+    auto other = std::make_unique<OtherProgram>("KUPON2");
+    ASSERT_TRUE(other->holding());
     int counter = 0;
     EXPECT_FALSE(shifts::END_LISTE_KUPON(counter));
     EXPECT_EQ(counter, 4);
@@ -115,6 +115,47 @@ TEST_F(ListCloseTest, FourAttemptsWhileTheArchiveIsHeldThenTheStopMessage)
     }));
     EXPECT_NE(notices()[0].find("ARHIVA KUPONA"), std::string::npos);
     EXPECT_EQ(working().size(), 9u);
+    // Nothing is lost, and the boxes say so: the tickets wait in the working list for the
+    // next opening, which archives them.
+    for (const gui::BoxRecord& b : script().boxes()) {
+        EXPECT_EQ(b.text().find("IZGUBLJENE"), std::string::npos) << b.text();
+        EXPECT_EQ(b.text().find("bez\nprihvatanja"), std::string::npos) << b.text();
+    }
+    EXPECT_NE(script().boxes().back().text().find("SAČUVANE SU U RADNOJ LISTI KUPONA\n"
+                                                  "I BIĆE ARHIVIRANE PRI SLEDEĆEM OTVARANJU"),
+              std::string::npos)
+        << script().boxes().back().text();
+    EXPECT_NE(script().boxes()[1].text().find("ostaju\nu radnoj listi do sledećeg otvaranja kupona"),
+              std::string::npos)
+        << script().boxes()[1].text();
+    other.reset();
+    ASSERT_TRUE(shifts::END_LISTE_KUPON_());
+    EXPECT_EQ(archive().size(), 9u);
+    EXPECT_TRUE(working().empty());
+}
+
+// A blank record in the working list (left by a program killed between an append and its
+// values) is no ticket: the merge leaves it out of the archive and says so.
+TEST_F(ListCloseTest, ARecordWithoutUuidIsNotArchivedAndIsReported)
+{
+    {
+        rt::UseOptions opt;
+        opt.alias = "W";
+        ASSERT_TRUE(rt::USE("KUPON1", opt));
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::DBCOMMIT();
+        rt::DBCLOSEAREA();
+    }
+    ASSERT_EQ(working().size(), 10u);
+    ASSERT_TRUE(shifts::END_LISTE_KUPON_());
+    const Rows a = archive();
+    ASSERT_EQ(a.size(), 9u);
+    for (const auto& r : a)
+        EXPECT_FALSE(trimmed(r[tf::UUID_]).empty());
+    EXPECT_TRUE(working().empty());
+    ASSERT_EQ(titles(gui::BoxKind::Error), std::vector<std::string>{"ARHIVIRANJE KUPONA"});
+    EXPECT_NE(script().boxes().back().text().find("1 ZAPISA BEZ OZNAKE KUPONA (UUID_)"), std::string::npos)
+        << script().boxes().back().text();
 }
 
 TEST_F(ListCloseTest, FirstAttemptFailsTheRetrySucceeds)

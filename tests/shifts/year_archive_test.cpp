@@ -2,9 +2,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <ostream>
 #include <streambuf>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -343,6 +346,84 @@ TEST_F(YearArchiveTest, AKilledGenerationLeavesTheArchiveAsItWas)
     ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
     EXPECT_EQ(archive().size(), 365u * 108);
     EXPECT_FALSE(rt::FILE_EXISTS("KUPON2.GEN"));
+}
+
+namespace {
+
+// A log that, at the line containing `at`, lets this process's files grow no further than
+// `limit()` bytes with the system's default answer to a write past it: the process is
+// killed by the system in its next write that grows a file.
+class KillAtGrowthAfterLine : public std::streambuf {
+public:
+    KillAtGrowthAfterLine(std::string at, std::function<rlim_t()> limit) : at_(std::move(at)), limit_(std::move(limit)) {}
+
+protected:
+    int overflow(int c) override
+    {
+        if (c != '\n') {
+            line_ += static_cast<char>(c);
+            return c;
+        }
+        if (line_.find(at_) != std::string::npos) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlim_t limit = limit_();
+            rlimit small{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        line_.clear();
+        return c;
+    }
+
+private:
+    std::string at_;
+    std::function<rlim_t()> limit_;
+    std::string line_;
+};
+
+} // namespace
+
+// A demo generation killed while it fills the machines register (after the registers before
+// it were made) leaves the register it was making as it stood: MASHINE.DBF is never missing
+// or half-filled; the next generation makes it whole.
+TEST_F(YearArchiveTest, AGenerationKilledWhileMakingARegisterLeavesItAsItWas)
+{
+    registers::masine::MASHINE_DBF("MASHINE.DBF");
+    {
+        rt::UseOptions opt;
+        opt.alias = "M";
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE("MASHINE", opt));
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT("OZNAKA_", std::string("STARA"));
+        rt::DBCOMMIT();
+        rt::DBCLOSEAREA();
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KillAtGrowthAfterLine kill("NAPRAVLJENA DEMO LISTA NALOGA",
+                                   [] { return static_cast<rlim_t>(std::filesystem::file_size("MASHINE.DBF") + 10); });
+        std::ostream log(&kill);
+        script().set_log(&log);
+        shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A");
+        ::_exit(3);   // not killed: the machines register was made within the limit
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+
+    EXPECT_EQ(app_test::read_rows("RADNICI.DBF").size(), 20u);   // made before the kill
+    const Rows machines = app_test::read_rows("MASHINE.DBF");
+    ASSERT_EQ(machines.size(), 1u);
+    std::size_t oznaka = 0;
+    while (rt::ALLTRIM(registers::masine::MASHINE_STRUCTURE().at(oznaka).name) != "OZNAKA_")
+        ++oznaka;
+    EXPECT_EQ(trimmed(machines[0][oznaka]), "STARA");
+
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
+    EXPECT_EQ(app_test::read_rows("MASHINE.DBF").size(), 4u);
+    for (const char* left : {"SP_ROBE.GEN", "ZASTOJI.GEN", "RADNICI.GEN", "NALOZI.GEN", "MASHINE.GEN"})
+        EXPECT_FALSE(rt::FILE_EXISTS(left)) << left;
 }
 
 // Each generation keeps the archive it replaces in a dated copy as well: a second one

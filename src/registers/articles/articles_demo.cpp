@@ -103,10 +103,10 @@ void write_article(const DemoArticle& a)
 
 } // namespace
 
-bool DEMO_LISTA_ARTIKALA()
+bool DEMO_LISTA_ARTIKALA(const std::string& table)
 {
     rt::AreaKeeper keep;
-    if (!app::USE_OR_NOTICE("SP_ROBE", "ARTIKLI", false))
+    if (!app::USE_OR_NOTICE(table, "ARTIKLI", false))
         return false;
     for (const DemoArticle& a : kArticles) {
         app::APPEND_BLANK();

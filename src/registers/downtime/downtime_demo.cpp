@@ -31,10 +31,10 @@ const char* const kReasons[] = {
 
 } // namespace
 
-bool DEMO_LISTA_ZASTOJA()
+bool DEMO_LISTA_ZASTOJA(const std::string& table)
 {
     rt::AreaKeeper keep;
-    if (!app::USE_OR_NOTICE("ZASTOJI", "ZASTOJI", false))
+    if (!app::USE_OR_NOTICE(table, "ZASTOJI", false))
         return false;
     int n = 0;
     for (const char* name : kReasons) {

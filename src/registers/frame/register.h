@@ -82,7 +82,7 @@ struct Register {
     // The structure function (<REG>_DBF: file name ignored, messages flag) and the demo
     // fill of the year generator.
     std::function<bool(const std::string&, bool)> create;
-    std::function<bool()> fill;
+    std::function<bool(const std::string& table)> fill;   // fills `table` (the register's structure)
 
     // Row operations.
     std::string code_field;                 // "ROBS_"

@@ -52,11 +52,11 @@ std::array<Order, 4> first_orders()
 
 } // namespace
 
-bool DEMO_LISTA_MASINA()
+bool DEMO_LISTA_MASINA(const std::string& table)
 {
     rt::AreaKeeper keep;
     const std::array<Order, 4> orders = first_orders();
-    if (!app::USE_OR_NOTICE("MASHINE", "MASINA", false))
+    if (!app::USE_OR_NOTICE(table, "MASINA", false))
         return false;
     for (int i = 0; i < 4; ++i) {
         const DemoMachine& m = kMachines[i];

@@ -29,10 +29,10 @@ const DemoOrder kOrders[] = {
 
 } // namespace
 
-bool DEMO_LISTA_NALOGA()
+bool DEMO_LISTA_NALOGA(const std::string& table)
 {
     rt::AreaKeeper keep;
-    if (!app::USE_OR_NOTICE("NALOZI", "NALOZI", false))
+    if (!app::USE_OR_NOTICE(table, "NALOZI", false))
         return false;
     for (const DemoOrder& o : kOrders) {
         app::APPEND_BLANK();

@@ -53,10 +53,10 @@ void write_worker(const DemoWorker& w)
 
 } // namespace
 
-bool DEMO_LISTA_RADNIKA()
+bool DEMO_LISTA_RADNIKA(const std::string& table)
 {
     rt::AreaKeeper keep;
-    if (!app::USE_OR_NOTICE("RADNICI", "RADNICI", false))
+    if (!app::USE_OR_NOTICE(table, "RADNICI", false))
         return false;
     // Held exclusive, so these can fail only on a damaged table or a full disk.
     if (!rt::ZAP() || !rt::INDEX_ON("G0_+RNAZIV_", "RADNICI"))

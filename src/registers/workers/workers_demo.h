@@ -1,10 +1,13 @@
 #pragma once
 // The 20 demo workers: four crew groups of one shift chief and four machine operators.
+#include <string>
 
 namespace registers::radnici {
 
 // Empties RADNICI.DBF and fills it with the demo workers; true. false after the
 // table-not-available notice when the table cannot be opened exclusive.
-bool DEMO_LISTA_RADNIKA();
+// `table` names another file of the same structure to fill instead (a register made anew
+// under a temporary name).
+bool DEMO_LISTA_RADNIKA(const std::string& table = "RADNICI");
 
 } // namespace registers::radnici
