@@ -7,6 +7,7 @@
 #include "runtime/workarea.h"
 #include "shifts/list_tables.h"
 #include "shifts/ticket_blank.h"
+#include "shifts/ticket_numbers.h"
 
 namespace shifts {
 
@@ -33,7 +34,8 @@ bool END_LISTE_KUPON_()
     }
     try {
         for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
-            const TicketRecord rec = rt::SCATTER();
+            TicketRecord rec = rt::SCATTER();
+            derive_ticket_numbers(rec);
             rt::SELECT(archive);
             if (!rt::DBSEEK(rec[tf::UUID_]))
                 append_ticket(rec);
