@@ -106,8 +106,7 @@ bool KUPON_CARD_EDIT(bool lEdit)
     options.on_created = [] { osnovka::SETAPPWINDOW(gui::current_window()); };
     gui::DC_READGUI(s.w.GetList, options);
     s.w.GetList.clear();
-    if (rt::as_text(rt::FIELDGET("ZNAK_")) == "Z")
-        VREME_U_MINUTIMA();
+    ticket_numbers();
     return true;
 }
 

@@ -7,8 +7,9 @@ namespace browsers::smena {
 // Shows the card: thirteen common rows, then the section of the ticket's kind; in view
 // mode (lEdit false) no field takes input. Every field writes straight into the ticket.
 // Editing a start or end record ("B", "E") is refused with "Ne može se editovati kupon"
-// (false, no card). When the card closes on a downtime ticket ("Z"), its minutes are
-// worked out again from its times (VREME_U_MINUTIMA). true when the card was shown.
+// (false, no card). When the card closes, the numbers that follow from the ticket's
+// other fields are worked out again (ticket_numbers): a downtime's minutes from its
+// times, a material ticket's spent quantity. true when the card was shown.
 bool KUPON_CARD_EDIT(bool lEdit);
 
 } // namespace browsers::smena

@@ -151,10 +151,10 @@ bool BROWSER_KUPONA_SMENA_MASINA(int nn)
         osnovka::S_NET("* RADNI KUPONI ZA SMENU-MAŠINU *");
         return false;
     }
-    // The downtime tickets' minutes follow from their times at every opening.
+    // The downtime tickets' minutes follow from their times at every opening, the
+    // material tickets' spent quantities from their received and left quantities.
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
-        if (as_text(FIELDGET("ZNAK_")) == "Z")
-            VREME_U_MINUTIMA();
+        ticket_numbers();
     rt::DBCOMMIT();
     rt::DBGOTOP();
     const std::string brojmasine = registers::masine::machine_button(as_text(FIELDGET("MAS_ID_")));

@@ -8,8 +8,8 @@ namespace browsers::smena {
 
 // Mode 1 opens the list of the working context first (START_LISTE_KUPON with its
 // questions); any other mode takes the working list as it is. The working list is held
-// exclusive as SIFARNIK1 in ticket-ordinal order; every downtime ticket's minutes are
-// worked out again from its times; the window runs; then the list is merged back into
+// exclusive as SIFARNIK1 in ticket-ordinal order; every ticket's derived numbers are
+// worked out again (ticket_numbers: downtime minutes, spent quantities); the window runs; then the list is merged back into
 // the archive and emptied (its own merge counter from 0). false when no window was shown
 // (list not opened, working list missing or held elsewhere: "* RADNI KUPONI ZA
 // SMENU-MAŠINU *"); true afterwards. The caller's work area is current again.

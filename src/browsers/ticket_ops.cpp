@@ -1,11 +1,11 @@
 #include "browsers/ticket_ops.h"
 
 #include "app/table_open.h"
-#include "app/time_texts.h"
 #include "app/uuid.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/ticket_numbers.h"
 
 namespace browsers::smena {
 
@@ -59,18 +59,19 @@ bool KUPON_DUPLIRAJ(gui::GetList& GetList)
     return true;
 }
 
-double downtime_minutes(const std::string& start, const std::string& end)
-{
-    const long seconds = app::SECS(app::ELAPTIME(start, end));
-    return rt::ROUND(seconds / 60.0, 0);
-}
-
 double VREME_U_MINUTIMA()
 {
-    const double minutes = downtime_minutes(field("MAT_TIME_"), field("MAT_TIMO_"));
-    rt::FIELDPUT("MAT_QTU_", minutes);
+    shifts::derive_current_ticket_numbers();
     rt::FIELDPUT("MAT_MER_", std::string("MIN"));
-    return minutes;
+    return rt::as_number(rt::FIELDGET("MAT_QTU_"));
+}
+
+void ticket_numbers()
+{
+    if (field("ZNAK_") == "Z")
+        VREME_U_MINUTIMA();
+    else
+        shifts::derive_current_ticket_numbers();
 }
 
 void KUPON_DODAJ()

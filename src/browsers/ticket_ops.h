@@ -1,7 +1,7 @@
 #pragma once
 // The ticket operations of the shift-machine browser on the current ticket of the
 // working list (the current work area, held exclusive): logical delete, duplicate, the
-// downtime minutes and the notice on adding.
+// numbers that follow from a ticket's other fields and the notice on adding.
 #include "platform/gui/dialog.h"
 
 namespace browsers::smena {
@@ -18,13 +18,13 @@ bool KUPON_BRISI(gui::GetList& GetList);
 // asked and false.
 bool KUPON_DUPLIRAJ(gui::GetList& GetList);
 
-// The current ticket's downtime from MAT_TIME_ to MAT_TIMO_ (over midnight when the end
-// sorts before the start) in whole minutes, half a minute up, written into MAT_QTU_ with
-// the unit "MIN"; the minutes.
+// The current ticket's downtime from MAT_TIME_ to MAT_TIMO_ (shifts::downtime_minutes)
+// written into MAT_QTU_ with the unit "MIN"; the minutes.
 double VREME_U_MINUTIMA();
 
-// The minutes of a downtime from start to end time texts ("hh:mm:ss").
-double downtime_minutes(const std::string& start, const std::string& end);
+// The numbers that follow from the current ticket's other fields: a downtime's minutes
+// (VREME_U_MINUTIMA), a material ticket's spent quantity (shifts::derive_ticket_numbers).
+void ticket_numbers();
 
 // The notice that tickets are added only by duplication.
 void KUPON_DODAJ();

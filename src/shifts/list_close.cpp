@@ -7,6 +7,7 @@
 #include "runtime/workarea.h"
 #include "shifts/list_tables.h"
 #include "shifts/ticket_blank.h"
+#include "shifts/ticket_numbers.h"
 
 namespace shifts {
 
@@ -36,11 +37,12 @@ bool END_LISTE_KUPON_()
     long without_uuid = 0;
     try {
         for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
-            const TicketRecord rec = rt::SCATTER();
+            TicketRecord rec = rt::SCATTER();
             if (rt::ALLTRIM(rt::as_text(rec[tf::UUID_])).empty()) {
                 ++without_uuid;
                 continue;
             }
+            derive_ticket_numbers(rec);
             rt::SELECT(archive);
             if (!rt::DBSEEK(rec[tf::UUID_]))
                 append_ticket(rec);

@@ -1,6 +1,8 @@
 #pragma once
 // Closing a shift-machine list: the working list KUPON1.DBF merged back into the year
-// archive KUPON2.DBF by the tickets' UUID_, then emptied.
+// archive KUPON2.DBF by the tickets' UUID_, then emptied. Each ticket goes into the
+// archive with the numbers that follow from its other fields worked out
+// (derive_ticket_numbers).
 #include <string>
 
 namespace shifts {

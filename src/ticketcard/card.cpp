@@ -21,6 +21,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "shifts/state.h"
+#include "shifts/ticket_numbers.h"
 #include "shifts/ticket_order.h"
 #include "ticketcard/field_rows.h"
 #include "ticketcard/sections.h"
@@ -229,8 +230,11 @@ bool KUPON1_(const std::string& VRSTA_KUPONA)
         throw;
     }
     s.GetList.clear();
-    rt::DBCOMMITALL();
+    // The card has no control for the numbers that follow from the others (the spent
+    // quantity, the downtime minutes): they are worked out as the ticket is saved.
     rt::SELECT(radno);
+    shifts::derive_current_ticket_numbers();
+    rt::DBCOMMITALL();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/ticket_numbers.h"
 
 namespace ticketlists {
 
@@ -47,8 +48,10 @@ std::vector<ScratchTicket> scratch_tickets()
 {
     std::vector<ScratchTicket> tickets;
     rt::SELECT("RAD1");
-    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP(1))
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP(1)) {
         tickets.push_back({rt::SCATTER(), 0});
+        shifts::derive_ticket_numbers(tickets.back().values);
+    }
     return tickets;
 }
 

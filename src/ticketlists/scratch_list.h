@@ -14,7 +14,8 @@ bool copy_out(const std::string& kind);
 
 // One attempt to write every RAD1 ticket, in ZUVA_ order, into the record of KUPON1.DBF
 // with its UUID_ (the first such in record order), or into an appended record when the
-// working list has none. The working list is opened shared and the records written are
+// working list has none, with the numbers that follow from its other fields worked out
+// (shifts::derive_ticket_numbers). The working list is opened shared and the records written are
 // locked, so the tickets another program adds meanwhile stay. The new tickets are
 // appended before any record is written over. RAD1 stays open. false (nothing written
 // over) when the working list, one of its records or a new record cannot be had.

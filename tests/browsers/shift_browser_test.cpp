@@ -185,20 +185,6 @@ TEST_F(ShiftBrowser, AnEmptyWorkingListHasNoTicketToDeleteOrDuplicate)
     EXPECT_EQ(heads(), std::vector<std::string>{"OK|ARHIVIRANO"});   // only the merge on closing
 }
 
-TEST_F(ShiftBrowser, DowntimeMinutes)
-{
-    struct Case {
-        const char* start;
-        const char* end;
-        double minutes;
-    };
-    const Case cases[] = {{"07:30:00", "08:15:29", 45}, {"07:30:00", "08:15:30", 46}, {"23:40:00", "00:20:00", 40},
-                          {"07:30:00", "07:30:00", 0},  {"07:30:00", "        ", 990}, {"        ", "08:00:00", 480},
-                          {"        ", "        ", 0},  {"07:30:00", "07:29:45", 1440}};
-    for (const Case& c : cases)
-        EXPECT_EQ(browsers::smena::downtime_minutes(c.start, c.end), c.minutes) << c.start << " " << c.end;
-}
-
 TEST_F(ShiftBrowser, CardViewsEveryTicketAndEditsAllButStartAndEnd)
 {
     admin(true);

@@ -97,6 +97,48 @@ TEST_F(ListCloseTest, ChangedTicketsInPlaceNewOnesAppended)
     EXPECT_EQ(index_file(), merged_with);
 }
 
+// Tickets reach the archive with the numbers that follow from their other fields,
+// whatever the working list held: a changed raw-material ticket its spent quantity, a
+// copied consumable ticket (new to the archive) its own, a downtime its minutes.
+TEST_F(ListCloseTest, TicketsReachTheArchiveWithTheirSpentQuantitiesAndDowntimeMinutes)
+{
+    rt::UseOptions opt;
+    opt.alias = "W";
+    opt.shared = false;
+    ASSERT_TRUE(rt::USE("KUPON1", opt));
+    rt::DBGOTO(3);
+    ASSERT_EQ(trimmed(rt::FIELDGET("ZNAK_")), "S");
+    rt::FIELDPUT("MAT_QTU_", 12.5);
+    rt::FIELDPUT("MAT_QTO_", 2.0);
+    rt::FIELDPUT("MAT_QTI_", 4.0);
+    rt::DBGOTO(5);
+    ASSERT_EQ(trimmed(rt::FIELDGET("ZNAK_")), "M");
+    std::vector<rt::Value> copy = rt::SCATTER();
+    copy[tf::UUID_] = std::string("NEW-M");
+    copy[tf::MAT_QTU_] = 3.95;
+    copy[tf::MAT_QTO_] = 0.05;
+    copy[tf::MAT_QTI_] = 10.0;
+    ASSERT_TRUE(rt::DBAPPEND());
+    rt::GATHER(copy);
+    rt::DBGOTO(6);
+    ASSERT_EQ(trimmed(rt::FIELDGET("ZNAK_")), "Z");
+    rt::FIELDPUT("MAT_TIME_", std::string("10:45:00"));
+    rt::FIELDPUT("MAT_TIMO_", std::string("11:30:00"));
+    rt::FIELDPUT("MAT_QTU_", 0.0);
+    rt::DBCOMMIT();
+    rt::DBCLOSEAREA();
+
+    int counter = 0;
+    EXPECT_TRUE(shifts::END_LISTE_KUPON(counter));
+    const Rows a = archive();
+    ASSERT_EQ(a.size(), 10u);
+    EXPECT_EQ(rt::as_number(a[2][tf::MAT_QTI_]), 10.5);
+    EXPECT_EQ(rt::as_number(a[2][tf::MAT_QTU_]), 12.5);
+    EXPECT_EQ(trimmed(a[9][tf::UUID_]), "NEW-M");
+    EXPECT_EQ(rt::as_number(a[9][tf::MAT_QTI_]), 3.9);
+    EXPECT_EQ(rt::as_number(a[5][tf::MAT_QTU_]), 45);
+}
+
 TEST_F(ListCloseTest, FourAttemptsWhileTheArchiveIsHeldThenTheStopMessage)
 {
     auto other = std::make_unique<OtherProgram>("KUPON2");

@@ -219,6 +219,36 @@ TEST_F(CardTest, TypedDowntimeStartTimeIsCheckedAgainstTheTicketsShift)
     EXPECT_EQ(rt::DTOS(rt::as_date(rad1("MAT_DATE_"))), "20250311");
 }
 
+// The card has no control for the spent quantity or the downtime minutes: the ticket
+// is saved with them worked out from what the card shows, not with those of the ticket
+// it was copied from.
+TEST_F(CardTest, TheSavedTicketCarriesItsSpentQuantityOrDowntimeMinutes)
+{
+    card("S", [&](gui::Dialog& d) {
+        d.press("R E P R O  M A T E R I J A L;PRIMLJEN - ULAZ NA MAŠINU;KOLIČINA");
+        d.type("GET_MAT_QTU_", "12.5");
+        d.press("R E P R O  M A T E R I J A L;OSTAO NEUTROŠEN ;KOLIČINA");
+        d.type("GET_MAT_QTO_", "2");
+    },
+         {{"MAT_QTU_", 4.0}, {"MAT_QTO_", 0.2}, {"MAT_QTI_", 4.0}});
+    EXPECT_EQ(rt::as_number(rad1("MAT_QTI_")), 10.5);
+
+    rt::DBCLOSEALL();
+    app_test::make_table("KUPON0.DBF", app::KUPON_STRUCTURE());
+    card("M", [](gui::Dialog&) {}, {{"MAT_QTU_", 12.0}, {"MAT_QTO_", 2.0}, {"MAT_QTI_", 0.0}});
+    EXPECT_EQ(rt::as_number(rad1("MAT_QTI_")), 10);
+
+    rt::DBCLOSEALL();
+    app_test::make_table("KUPON0.DBF", app::KUPON_STRUCTURE());
+    card("Z", [&](gui::Dialog& d) {
+        d.press("Z A S T O J  M A Š I N E;ZAVRŠETAK ZASTOJA;VREME (sat:min:sec)");
+        d.type("GET_MAT_TIMO_", "10:45:00");
+    },
+         {{"MAT_QTU_", 0.0}, {"MAT_MER_", std::string("Min")}});
+    EXPECT_EQ(rt::as_number(rad1("MAT_QTU_")), 45);   // from 10:00:00
+    EXPECT_EQ(rad1_text("MAT_MER_"), "Min");
+}
+
 TEST_F(CardTest, KeypadsOfTheCardStepTheTicketWhateverTheOpenField)
 {
     card("G", [&](gui::Dialog& d) {

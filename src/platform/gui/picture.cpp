@@ -99,7 +99,74 @@ std::optional<double> parse_number(const std::string& text, const std::string& m
     return std::strtod(s.c_str(), nullptr);
 }
 
+// The places a number mask gives ("999,999.99": 6 before the point, 2 after); nullopt
+// for a picture that is no number mask.
+struct NumberPlaces {
+    int whole = 0;
+    int decimals = 0;
+};
+
+std::optional<NumberPlaces> number_places(const std::string& mask)
+{
+    if (!is_number_mask(mask))
+        return std::nullopt;
+    NumberPlaces p;
+    const std::size_t point = mask.find('.');
+    for (std::size_t i = 0; i < mask.size(); ++i)
+        if (mask[i] == '9')
+            ++(point != std::string::npos && i > point ? p.decimals : p.whole);
+    return p;
+}
+
+// Why a typed number does not fit the mask ("" when it fits): more decimals than the
+// mask shows would be rounded away, more whole digits (a minus sign takes one place)
+// could not be shown.
+std::string number_misfit(const std::string& text, const std::string& mask)
+{
+    const std::optional<NumberPlaces> places = number_places(mask);
+    if (!places)
+        return "";
+    const std::string t = rt::ALLTRIM(text);
+    const bool comma_groups = t.find('.') != std::string::npos || mask.find(',') != std::string::npos;
+    int whole = 0;
+    int decimals = 0;
+    bool after_point = false;
+    for (char c : t) {
+        if (c == '.' || (c == ',' && !comma_groups))
+            after_point = true;
+        else if (c == '-' || (c >= '0' && c <= '9'))
+            ++(after_point ? decimals : whole);
+    }
+    // Zeros at the end of the decimals change nothing ("12.500" is 12.50).
+    std::size_t end = t.size();
+    while (decimals > places->decimals && end > 0 && t[end - 1] == '0') {
+        --decimals;
+        --end;
+    }
+    if (decimals > places->decimals)
+        return places->decimals == 0 ? "Polje prima samo cele brojeve"
+                                     : "Polje prima najviše " + std::to_string(places->decimals) + " decimale";
+    if (whole > places->whole)
+        return "Polje prima najviše " + std::to_string(places->whole) + " cifara pre decimalne tačke";
+    return "";
+}
+
 } // namespace
+
+std::string typed_refusal(const std::string& text, const rt::Value& like, const std::string& picture)
+{
+    if (rt::is_number(like)) {
+        if (!parse_number(text, split_picture(picture).mask))
+            return "Upisano nije broj";
+        return number_misfit(text, split_picture(picture).mask);
+    }
+    if (rt::is_date(like)) {
+        const std::string t = rt::ALLTRIM(text);
+        if (!blank_date_text(t) && rt::CTOD(t).empty())
+            return "Upisano nije ispravan datum (dd.mm.gggg)";
+    }
+    return "";
+}
 
 bool picture_clears_on_first_key(const std::string& picture)
 {
@@ -165,7 +232,7 @@ std::optional<rt::Value> parse_value(const std::string& text, const rt::Value& l
 {
     if (rt::is_number(like)) {
         std::optional<double> n = parse_number(text, split_picture(picture).mask);
-        if (!n)
+        if (!n || !number_misfit(text, split_picture(picture).mask).empty())
             return std::nullopt;
         return rt::Value{*n};
     }

@@ -12,10 +12,14 @@
 namespace gui {
 
 std::string format_value(const rt::Value& value, const std::string& picture);
-// The typed text as a value of the type of `like`; nullopt when refused (an invalid date
-// or a text that is not a number).
+// The typed text as a value of the type of `like`; nullopt when refused (an invalid date,
+// a text that is not a number or a number that does not fit the mask: typed_refusal).
 std::optional<rt::Value> parse_value(const std::string& text, const rt::Value& like,
                                      const std::string& picture);
+// Why the typed text cannot be taken as it stands ("" when it can): a text that is no
+// number or no date for such a field, and a number with more decimals or more whole
+// digits than the field's mask shows, which would otherwise be rounded or cut.
+std::string typed_refusal(const std::string& text, const rt::Value& like, const std::string& picture);
 // What a field with this picture lets through of the typed text.
 std::string filter_typed(const std::string& text, const rt::Value& like, const std::string& picture);
 // How many characters the field takes (0: no limit).

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "platform/gui/boxes.h"
 #include "platform/gui/interaction.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/pack.h"
@@ -26,6 +28,7 @@
 #include "platform/gui_qt/qt_browse.h"
 #include "platform/gui_qt/qt_keys.h"
 #include "runtime/files.h"
+#include "runtime/text.h"
 
 namespace gui_qt {
 
@@ -175,8 +178,7 @@ QWidget* DialogWindow::make_widget(int index, QWidget* parent)
             edit->setInputMask("99.99.9999");
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::returnPressed, this, [this, index, edit] {
-            commit(index);
-            if (edit->hasFocus())
+            if (commit(index) && edit->hasFocus())
                 focusNextChild();   // Enter ends the edit and goes on to the next field
         });
         if (e.popup_date) {
@@ -456,8 +458,15 @@ void DialogWindow::update_element(int index)
         c->setFont(f);
         c->setChecked(s.checked);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        if (!edit->hasFocus() || !edit->isModified())
-            edit->setText(shown_text(e, s));
+        // A field being typed in keeps its text; one that has the focus keeps its
+        // selection when its value did not change, so the next key still replaces it.
+        const QString text = shown_text(e, s);
+        if (!edit->hasFocus()) {
+            edit->setText(text);
+        } else if (!edit->isModified() && edit->text() != text) {
+            edit->setText(text);
+            edit->selectAll();
+        }
         edit->setFont(qt_font(s.font.empty() ? dialog_.options.get_font : s.font, font_));
         edit->setReadOnly(s.read_only || dialog_.protect);
         if (QLabel* label = labels_[i]) {
@@ -599,18 +608,35 @@ void DialogWindow::press(int index)
     run_action([this, index] { gui::press_element(dialog_, index); });
 }
 
-void DialogWindow::commit(int index)
+bool DialogWindow::commit(int index)
 {
     auto* edit = qobject_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(index)]);
     if (!edit || !edit->isModified() || !gui::accepts_input(dialog_, index))
-        return;
+        return true;
     edit->setModified(false);
-    bool ok = true;
-    run_action([&] { ok = gui::commit_edit(dialog_, index, edit->text().toStdString()); });
-    edit->setText(shown_text((*dialog_.list)[static_cast<std::size_t>(index)],
-                             dialog_.state[static_cast<std::size_t>(index)]));
+    const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(index)];
+    const std::string typed = edit->text().toStdString();
+    // A text the field cannot hold as typed is refused aloud: the value stays what it
+    // was, and the field shows it again, selected for the next try.
+    const std::string refusal = gui::typed_refusal(typed, e.link.get(), e.picture);
+    bool ok = refusal.empty();
+    if (ok)
+        run_action([&] { ok = gui::commit_edit(dialog_, index, typed); });
+    edit->setText(shown_text(e, dialog_.state[static_cast<std::size_t>(index)]));
+    if (!refusal.empty()) {
+        gui::Box box;
+        box.kind = gui::BoxKind::Error;
+        box.title = "POGREŠAN UNOS";
+        box.lines = {"Upisano: " + rt::ALLTRIM(typed), refusal, "Vrednost nije promenjena"};
+        box.style = "A";
+        run_action([&box] { gui::show_box(box); });
+    }
     if (!ok)
-        QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
+        QTimer::singleShot(0, edit, [edit] {
+            edit->setFocus();
+            edit->selectAll();
+        });
+    return ok;
 }
 
 int DialogWindow::index_of(QObject* object) const
@@ -646,9 +672,19 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
     const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(i)];
     if ((event->type() == QEvent::Enter || event->type() == QEvent::FocusIn) && status_ && !e.message.empty())
         status_->setText(QString::fromStdString(e.message));
-    if (event->type() == QEvent::FocusIn && gui::is_edit_field(e) && gui::picture_clears_on_first_key(e.picture)) {
-        auto* edit = qobject_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(i)]);
-        QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });   // the first key replaces it
+    // A field that takes the focus has its text selected, so what is typed replaces
+    // the value shown instead of being added to it (a full field would take no key at
+    // all). A tap is let place the cursor first: a press inside a selection would start
+    // a drag whose release drops the selection again.
+    if (event->type() == QEvent::FocusIn && gui::is_edit_field(e)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(i)])) {
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+                edit->selectAll();
+            QTimer::singleShot(0, edit, [edit] {
+                if (edit->hasFocus() && !edit->isModified())
+                    edit->selectAll();
+            });
+        }
     }
     if (event->type() == QEvent::FocusIn && e.got_focus)
         run_action(e.got_focus);

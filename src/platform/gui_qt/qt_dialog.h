@@ -52,7 +52,9 @@ private:
     void style_button(int index);
     void build_menus();
     void sync_browse(int index);
-    void commit(int index);
+    // Takes an edited field's text into its value; false when refused (the field gets
+    // the focus back, its value selected).
+    bool commit(int index);
     void press(int index);   // a click, menu choice or toggle, run as an action
     int index_of(QObject* object) const;
     void fit_window();
