@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "support/app_fixture.h"
+#include "registers/articles/articles_demo.h"
+#include "registers/articles/articles_table.h"
 #include "registers/downtime/downtime_demo.h"
 #include "registers/downtime/downtime_open.h"
 #include "registers/downtime/downtime_window.h"
@@ -135,6 +137,15 @@ TEST_F(RegisterOpens, DemoRegistersComeWithTheirIndexes)
              registers::zastoji::DEMO_LISTA_ZASTOJA();
          },
          registers::zastoji::START_DBF_NTX_SIFARNIKA},
+        {"SP_ROBE",
+         [] {
+             registers::artikli::ARTIKLI_DBF();
+             registers::artikli::DEMO_LISTA_ARTIKALA();
+         },
+         [] {
+             // The ticket card's shared open of the articles by their code index.
+             return rt::USE("SP_ROBE", {.alias = "SIFARNIK1"}) && rt::SET_INDEX({"SP_ROBES", "SP_ROBEN"});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
