@@ -10,4 +10,25 @@ namespace app {
 // that the database was not made, and the program ends all the same.
 [[noreturn]] void GENERISANJE_NOVE_BAZE();
 
+// The table a year generation writes, from its start until the complete year takes the
+// archive's place under the name KUPON2.DBF; left behind only by a generation that did not
+// finish (one running on another computer holds it open).
+inline constexpr const char* kYearBeingGenerated = "KUPON2.GEN";
+
+// What a start finds of a year generation that did not finish, in a data folder whose
+// registers exist.
+enum class UnfinishedYear {
+    None,
+    NoTickets,    // the archive missing or empty, and the generation's file left behind or
+                  // the shift table it erases first never made again: the new database
+                  // was not finished
+    LeftOver,     // only the generation's file left behind: the archive is as it was
+};
+UnfinishedYear unfinished_year();
+
+// At a start with the registers in place: an unfinished new database is said, and its
+// generation offered again (yes: GENERISANJE_NOVE_BAZE, which ends the program; no: the
+// start goes on); the file of another interrupted generation is said and removed.
+void NEDOVRSENA_GODINA();
+
 } // namespace app

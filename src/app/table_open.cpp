@@ -2,6 +2,7 @@
 
 #include "platform/osnovka/messages.h"
 #include "runtime/error.h"
+#include "runtime/text.h"
 #include "runtime/workarea.h"
 
 namespace app {
@@ -35,8 +36,14 @@ bool USE_WITH_FRESH_INDEX(const std::string& file, const std::string& alias, con
     if (!USE_OR_NOTICE(file, alias, true, description))
         return false;
     if (!rt::SET_INDEX({ntx})) {
+        // The table is there; its index is not usable, and it cannot be built anew while
+        // another program has the table open.
+        const std::string reason = rt::last_error();
         rt::DBCLOSEAREA();
-        osnovka::S_NET(description);
+        osnovka::C__GRESKA(description + ";INDEKS " + rt::UPPER(ntx) + ".NTX NE POSTOJI ILI JE OŠTEĆEN;" + reason
+                               + ";Indeks se pravi ponovo pri otvaranju liste,;"
+                                 "kada tabelu ne koristi nijedan drugi program ili računar.",
+                           "STOP", "", "G3");
         return false;
     }
     return true;

@@ -16,8 +16,9 @@ bool USE_OR_NOTICE(const std::string& file, const std::string& alias, bool share
 // The register opens: the index `ntx` on `key` is rebuilt when the table can be had
 // exclusive (silently skipped while another user holds it), then the table is opened
 // shared in a new work area under `alias` with that index as its only order. false
-// after the notice `description` when the table, or an index never built, cannot be
-// opened (no area is left open then).
+// after the notice `description` when the table cannot be opened, or after an error box
+// naming the index when it is missing or damaged and could not be built (another program
+// has the table open); no area is left open then.
 bool USE_WITH_FRESH_INDEX(const std::string& file, const std::string& alias, const std::string& key,
                           const std::string& ntx, const std::string& description);
 

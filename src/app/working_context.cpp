@@ -130,6 +130,7 @@ bool START_PROGRAMA_KUPON(const std::string& kupon1_ini)
             osnovka::QUIT_QUIT();
         GENERISANJE_NOVE_BAZE();
     }
+    NEDOVRSENA_GODINA();
     WorkingContext c;
     read_machines(c);
     form_missing_shift_table();

@@ -7,7 +7,8 @@
 
 namespace app {
 
-// Builds app::proc().ctx; true. Ends the program itself (QUIT_QUIT) when MASHINE.DBF
+// Builds app::proc().ctx; true. A year generation that did not finish is said first
+// (NEDOVRSENA_GODINA). Ends the program itself (QUIT_QUIT) when MASHINE.DBF
 // is missing (after the new-database question), when SMENA.DBF cannot be formed, or
 // when either table is held by another computer (table-not-available notice).
 // kupon1_ini: the path text of KUPON1.INI.

@@ -541,8 +541,8 @@ std::uint32_t dbf_append(DbfTable& t, const std::string& rec)
         throw Error("Pogrešna dužina sloga", name_of(t.path), "DBF");
     if (t.header.count == UINT32_MAX)
         throw Error("Tabela je puna", name_of(t.path), "DBF");
-    t.changed = true;
     if (t.exclusive) {
+        t.changed = true;
         t.pending += rec;
         ++t.header.count;
         const std::uint32_t recno = t.header.count;
@@ -563,6 +563,9 @@ std::uint32_t dbf_append(DbfTable& t, const std::string& rec)
         bytes += DBF_END_MARK;
         write_all(t.fd, bytes.data(), bytes.size(), record_offset(t, recno), t.path);
         t.disk_count = t.header.count = recno;
+        // Only a record written changes the table: a refused append leaves nothing for
+        // the close to write (and so nothing to wait for the append byte again).
+        t.changed = true;
         write_count(t);
         unlock_append(t.fd);
         return recno;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/crew_slots.h"
+#include "app/new_database.h"
 #include "app/process.h"
 #include "app/table_open.h"
 #include "app/table_swap.h"
@@ -30,7 +31,9 @@ namespace {
 
 const char* const kCopy = "KUPON2COPY.DBF";
 // The year being generated, until it is complete and takes the archive's place.
-const char* const kFresh = "KUPON2.GEN";
+const char* const kFresh = app::kYearBeingGenerated;
+// The empty archive a generation made itself, on its way out.
+const char* const kDropped = "KUPON2.OLD";
 
 std::string number_text(double n) { return rt::ALLTRIM(rt::STR(n, 12, 0)); }
 
@@ -133,6 +136,22 @@ bool keep_registers(const std::vector<DemoRegister>& regs, const std::string& ti
 // is stopped. The registers are made in their order, since later fills read earlier ones.
 // A register that cannot be made or put in place ends the program after an error box; it
 // and the registers after it are then as they were.
+// The index files of a register just put in place, built over it in exclusive use, so that
+// the register opens also where another program has the table open first.
+bool build_register_indexes(const DemoRegister& r)
+{
+    if (r.indexes.empty())
+        return true;
+    rt::AreaKeeper keep;
+    if (!rt::USE(r.file, {.alias = "", .shared = false}))
+        return false;
+    bool built = true;
+    for (const registers::frame::IndexFile& index : r.indexes)
+        built = built && rt::INDEX_ON(index.key, index.ntx);
+    rt::DBCLOSEAREA();
+    return built;
+}
+
 void rebuild_demo_registers(const std::vector<DemoRegister>& regs, const std::vector<std::string>& kept)
 {
     for (std::size_t i = 0; i < regs.size(); ++i) {
@@ -142,7 +161,8 @@ void rebuild_demo_registers(const std::vector<DemoRegister>& regs, const std::ve
         osnovka::EC_P(what);
         rt::FERASE(fresh);   // what an interrupted generation left
         const bool made = rt::DBCREATE(fresh, r.structure()) && r.fill(fresh)
-                          && app::SWAP_IN_TABLE(fresh, r.file, kept[i].empty() ? dated_copy_name(r.file) : kept[i]);
+                          && app::SWAP_IN_TABLE(fresh, r.file, kept[i].empty() ? dated_copy_name(r.file) : kept[i])
+                          && build_register_indexes(r);
         if (!made) {
             const std::string reason = rt::last_error();
             rt::FERASE(fresh);
@@ -191,13 +211,31 @@ bool merge_left_over_tickets(const std::string& title)
     return false;
 }
 
+// Whether KUPON2.DBF holds any ticket; an archive that cannot be read now counts as
+// holding some (the generation stops at its exclusive open anyway).
+bool archive_has_tickets()
+{
+    if (!rt::FILE_EXISTS("KUPON2.DBF"))
+        return false;
+    rt::AreaKeeper keep;
+    if (!rt::USE("KUPON2", {.alias = "STARA", .shared = true, .readonly = true}))
+        return true;
+    const bool any = rt::RECCOUNT() > 0;
+    rt::DBCLOSEAREA();
+    return any;
+}
+
 // KUPON2COPY.DBF is replaced at every generation; the dated copy keeps each archive
 // saved, so a second generation does not lose the first one's. Until the new year takes
 // the archive's place (the archive itself then becomes KUPON2COPY.DBF), KUPON2COPY.DBF is
-// a second name of the dated copy: the archive is copied once, not twice.
-bool save_archive_copy(const std::string& title)
+// a second name of the dated copy: the archive is copied once, not twice. Without an
+// archive, or with an empty one (made by a start that found none), nothing is copied and
+// KUPON2COPY.DBF stays as it is: it may be the only copy of an archive that was lost.
+// `saved`: whether there was an archive to save.
+bool save_archive_copy(const std::string& title, bool& saved)
 {
-    if (!rt::FILE_EXISTS("KUPON2.DBF"))
+    saved = archive_has_tickets();
+    if (!saved)
         return true;
     const std::string dated = dated_copy_name("KUPON2.DBF");
     osnovka::EC_P();
@@ -305,13 +343,18 @@ bool open_archive_and_fresh_table(int& archive, int& fresh)
 }
 
 // The complete year takes the archive's place; the archive as it stood becomes
-// KUPON2COPY.DBF (the byte copy made before, with any list stored since). "" or the
-// reason it failed (the archive is then as it was).
-std::string put_year_in_place()
+// KUPON2COPY.DBF (the byte copy made before, with any list stored since). When there was
+// no archive to save, the table replaced is an empty one (this generation's or a start's):
+// it is dropped, and KUPON2COPY.DBF is left alone. "" or the reason it failed (the archive is
+// then as it was).
+std::string put_year_in_place(bool archive_saved)
 {
-    if (app::SWAP_IN_TABLE(kFresh, "KUPON2.DBF", kCopy))
-        return "";
-    return rt::last_error();
+    const char* const kept = archive_saved ? kCopy : kDropped;
+    if (!app::SWAP_IN_TABLE(kFresh, "KUPON2.DBF", kept))
+        return rt::last_error();
+    if (!archive_saved)
+        rt::FERASE(kDropped);
+    return "";
 }
 
 // Empties the working list KUPON1.DBF; false after the notice or the error box when it
@@ -352,13 +395,22 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
     if (poruka && !osnovka::C__SIFRA(3))
         return false;
 
-    if (!merge_left_over_tickets(TITLE1) || !save_archive_copy(TITLE1))
+    bool archive_saved = false;
+    if (!merge_left_over_tickets(TITLE1) || !save_archive_copy(TITLE1, archive_saved))
         return false;
     if (demo) {
         const std::vector<DemoRegister> regs = demo_registers();
         std::vector<std::string> kept;
         if (!keep_registers(regs, TITLE1, kept))
             return false;
+        // The year's table is there before the registers are rebuilt: a generation
+        // stopped anywhere before the year takes the archive's place leaves it behind
+        // for the next start to see.
+        rt::FERASE(kFresh);
+        if (!rt::DBCREATE(kFresh, app::KUPON_STRUCTURE())) {
+            write_failed(title, rt::last_error());
+            return false;
+        }
         rebuild_demo_registers(regs, kept);
     } else {
         refill_machine_crews();
@@ -424,7 +476,7 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
             failed += (failed.empty() ? "" : ";") + reason;
     }
     if (failed.empty())
-        failed = put_year_in_place();
+        failed = put_year_in_place(archive_saved);
     if (!failed.empty())
         rt::FERASE(kFresh);
     osnovka::PROGRES3();

@@ -10,7 +10,8 @@
 namespace shifts {
 
 // Generates the archive; the old one is kept as KUPON2COPY.DBF (replaced at every
-// generation) and as a dated copy KUPON2_yyyymmdd_hhmmss.DBF first. The year is written
+// generation that has an archive to save; without one the copy is left as it is) and as
+// a dated copy KUPON2_yyyymmdd_hhmmss.DBF first. The year is written
 // into a table of its own and put in place of KUPON2.DBF only when it is complete, so an
 // interrupted or failed generation leaves the archive as it was. The process's working
 // context is not changed. poruka: the demo warning and the administrator password (the

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/process.h"
+#include "app/new_database.h"
 #include "app/shift_table.h"
+#include "app/ticket_tables.h"
 #include "support/app_fixture.h"
 #include "app/working_context.h"
 #include "platform/osnovka/ini.h"
@@ -42,6 +44,8 @@ protected:
             FIELDPUT("O0_", std::string("R"));
         }
         rt::DBCLOSEAREA();
+        // The archive of a finished database.
+        app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("B"), std::string("LIST")}});
     }
     void TearDown() override
     {
@@ -278,6 +282,66 @@ TEST_F(WorkingContext, AMissingMachinesTableOffersANewDatabase)
     EXPECT_EQ(question.kind, gui::BoxKind::Question);
     EXPECT_EQ(question.lines.at(0), "BAZA PODATAKA NE POSTOJI ILI JE OŠTEĆENA");
     EXPECT_EQ(question.style, "G3");
+}
+
+// What a start finds of a year generation that did not finish: an unfinished new
+// database (no ticket in the archive, the generation's file left or the shift table it
+// erased never made again) is said and its generation offered; the file of another
+// stopped generation is said and removed; a generation running elsewhere (its file held)
+// and a finished database are left alone.
+TEST_F(WorkingContext, AnUnfinishedYearIsSaidAtTheStart)
+{
+    const struct {
+        const char* name;
+        bool shift_table;
+        int archive;   // -1: no archive; else its records
+        bool left_over;
+        bool held;
+        app::UnfinishedYear found;
+        const char* box;   // title of the box shown, "" for none
+        bool left_after;
+    } cases[] = {
+        {"finished", true, 1, false, false, app::UnfinishedYear::None, "", false},
+        {"emptied archive", true, 0, false, false, app::UnfinishedYear::None, "", false},
+        {"killed in the fill", true, 0, true, false, app::UnfinishedYear::NoTickets, "NEDOVRŠENA BAZA PODATAKA", true},
+        {"killed before the fill", false, -1, false, false, app::UnfinishedYear::NoTickets,
+         "NEDOVRŠENA BAZA PODATAKA", false},
+        {"stopped over an archive", true, 1, true, false, app::UnfinishedYear::LeftOver,
+         "NEDOVRŠENO FORMIRANJE ARHIVE", false},
+        {"running elsewhere", true, 1, true, true, app::UnfinishedYear::None, "", true},
+    };
+    machines({{1, "WDC-001", true, {}}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::FERASE("SMENA.DBF");
+        rt::FERASE("KUPON2.DBF");
+        rt::FERASE(app::kYearBeingGenerated);
+        if (c.shift_table) {
+            ASSERT_TRUE(app::SMENA_DBF());
+        }
+        if (c.archive >= 0)
+            app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(),
+                                 std::vector<std::vector<rt::Value>>(static_cast<std::size_t>(c.archive),
+                                                                     {std::string("B")}));
+        if (c.left_over)
+            app_test::make_table(app::kYearBeingGenerated, app::KUPON_STRUCTURE(), {{std::string("B")}});
+        if (c.held) {
+            ASSERT_TRUE(rt::USE(app::kYearBeingGenerated, {.alias = "OTHER", .shared = false}));
+        }
+        EXPECT_EQ(app::unfinished_year(), c.found);
+        const std::size_t first = script().boxes().size();
+        if (c.found == app::UnfinishedYear::NoTickets)
+            script().answer_no(c.box);   // no: the start goes on
+        ASSERT_TRUE(app::START_PROGRAMA_KUPON(ini_));
+        script().verify();
+        std::vector<std::string> titles;
+        for (std::size_t i = first; i < script().boxes().size(); ++i)
+            if (script().boxes()[i].title.rfind("NEDOVRŠEN", 0) == 0)
+                titles.push_back(script().boxes()[i].title);
+        EXPECT_EQ(titles, *c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
+        rt::DBCLOSEALL();
+        EXPECT_EQ(rt::FILE_EXISTS(app::kYearBeingGenerated), c.left_after);
+    }
 }
 
 TEST_F(WorkingContext, TheCheckCollectsEveryError)

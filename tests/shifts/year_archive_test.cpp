@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "app/hooks.h"
+#include "app/new_database.h"
+#include "app/working_context.h"
 #include "platform/osnovka/passwords.h"
 #include "registers/articles/articles_table.h"
 #include "registers/downtime/downtime_table.h"
@@ -93,6 +95,14 @@ protected:
     std::string group(const Rows& a, int d, int shift)
     {
         return trimmed(a[static_cast<std::size_t>(d * 108 + (shift - 1) * 36)][tf::SEF_ID_]);
+    }
+    // What the main window does before the start builds its context: the ticket
+    // tables made where they are missing.
+    static void prepare_start()
+    {
+        app::KUPON_DBF("KUPON2.DBF");
+        app::KUPON_DBF("KUPON1.DBF");
+        app::KUPON_DBF("KUPON0.DBF");
     }
     std::string summary_line(int n)
     {
@@ -311,24 +321,23 @@ private:
     std::string line_;
 };
 
-} // namespace
-
-// A generation killed in the middle of the year (the kill placed on the progress the
-// generator reports, day 10) leaves the archive as it was; the next generation is whole.
-TEST_F(YearArchiveTest, AKilledGenerationLeavesTheArchiveAsItWas)
+// Runs `body` in a child process that is killed when the year generator reports day 10
+// of 365 into `script`'s log (the child waits there); true when it was killed there.
+bool killed_on_day_10(gui::Script& script, const std::function<void()>& body)
 {
-    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("KEEP")}});
     int report[2];
-    ASSERT_EQ(::pipe(report), 0);
+    if (::pipe(report) != 0)
+        return false;
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    if (child < 0)
+        return false;
     if (child == 0) {
         ::close(report[0]);
         StopAtLine stop(report[1], "Kuponi za sve dane: 365 | 10");
         std::ostream log(&stop);
-        script().set_log(&log);
-        shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A");
-        ::_exit(3);   // the year was finished before day 10 was reported: not a kill
+        script.set_log(&log);
+        body();
+        ::_exit(3);   // finished before day 10 was reported: not a kill
     }
     ::close(report[1]);
     char c = 0;
@@ -337,8 +346,17 @@ TEST_F(YearArchiveTest, AKilledGenerationLeavesTheArchiveAsItWas)
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
-    ASSERT_TRUE(stopped);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    return stopped && WIFSIGNALED(status);
+}
+
+} // namespace
+
+// A generation killed in the middle of the year (the kill placed on the progress the
+// generator reports, day 10) leaves the archive as it was; the next generation is whole.
+TEST_F(YearArchiveTest, AKilledGenerationLeavesTheArchiveAsItWas)
+{
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("KEEP")}});
+    ASSERT_TRUE(killed_on_day_10(script(), [] { shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"); }));
 
     Rows a = archive();
     ASSERT_EQ(a.size(), 1u);
@@ -426,6 +444,42 @@ TEST_F(YearArchiveTest, AGenerationKilledWhileMakingARegisterLeavesItAsItWas)
         EXPECT_FALSE(rt::FILE_EXISTS(left)) << left;
 }
 
+// A first start killed while the new database's year is written (the kill placed on the
+// progress the generator reports, day 10): the registers are there, the archive has no
+// ticket. The next start says so and offers the generation again: "no" goes on, "yes"
+// makes the database whole, and the start after that asks nothing.
+TEST_F(YearArchiveTest, AKilledFirstStartIsOfferedAgainAtTheNextStart)
+{
+    std::filesystem::remove("KUPON2.DBF");
+    shifts::install_year_generator();
+    ASSERT_TRUE(killed_on_day_10(script(), [] {
+        try {
+            app::GENERISANJE_NOVE_BAZE();
+        } catch (...) {
+        }
+    }));
+    ASSERT_TRUE(rt::FILE_EXISTS("MASHINE.DBF"));
+    EXPECT_EQ(app::unfinished_year(), app::UnfinishedYear::NoTickets);
+
+    const std::string ini = (program_ / "KUPON1.INI").string();
+    script().answer_no("NEDOVRŠENA BAZA PODATAKA");
+    prepare_start();
+    ASSERT_TRUE(app::START_PROGRAMA_KUPON(ini));
+    script().answer_yes("NEDOVRŠENA BAZA PODATAKA");
+    prepare_start();
+    EXPECT_TRUE(app_test::quits([&] { app::START_PROGRAMA_KUPON(ini); }));
+    script().verify();
+    EXPECT_EQ(box_texts().back(), "|BAZA PODATAKA JE OBNOVLJENA - RESTARTUJTE PROGRAM");
+    rt::DBCLOSEALL();
+    EXPECT_EQ(archive().size(), 365u * 108);
+    EXPECT_FALSE(rt::FILE_EXISTS(app::kYearBeingGenerated));
+    EXPECT_EQ(app::unfinished_year(), app::UnfinishedYear::None);
+    prepare_start();
+    ASSERT_TRUE(app::START_PROGRAMA_KUPON(ini));
+    for (const gui::BoxRecord& b : script().boxes())
+        EXPECT_NE(b.title, "NEDOVRŠENO FORMIRANJE ARHIVE");
+}
+
 // Each generation keeps the archive it replaces in a dated copy as well: a second one
 // does not lose the first one's. The terminal's own working context is left alone.
 TEST_F(YearArchiveTest, EveryGenerationKeepsTheArchiveItReplacesInADatedCopy)
@@ -477,6 +531,40 @@ TEST_F(YearArchiveTest, LeftOverTicketsWithoutAnArchiveAreKeptInTheCopy)
     ASSERT_EQ(copy.size(), 1u);
     EXPECT_EQ(trimmed(copy[0][tf::UUID_]), "LEFT");
     EXPECT_TRUE(working().empty());
+}
+
+// Without an archive, or with an empty one, nothing is saved: a copy kept from before
+// stays as it is (it may be the only copy of a lost archive), and no empty table takes
+// the copy's name.
+TEST_F(YearArchiveTest, WithoutAnArchiveTheCopyStaysAsItWas)
+{
+    const struct {
+        bool empty_archive;
+        bool saved_copy;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto [empty_archive, saved_copy] : cases) {
+        SCOPED_TRACE(std::string(empty_archive ? "empty archive" : "no archive") + (saved_copy ? ", saved copy" : ""));
+        std::filesystem::remove("KUPON2.DBF");
+        std::filesystem::remove("KUPON2COPY.DBF");
+        if (empty_archive)
+            app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE());
+        if (saved_copy)
+            app_test::make_table("KUPON2COPY.DBF", app::KUPON_STRUCTURE(),
+                                 {{std::string("S"), std::string("SAVED1")}, {std::string("M"), std::string("SAVED2")}});
+        ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
+        EXPECT_EQ(archive().size(), 365u * 108);
+        if (saved_copy) {
+            const Rows copy = app_test::read_rows("KUPON2COPY.DBF");
+            ASSERT_EQ(copy.size(), 2u);
+            EXPECT_EQ(trimmed(copy[1][tf::UUID_]), "SAVED2");
+        } else {
+            EXPECT_FALSE(rt::FILE_EXISTS("KUPON2COPY.DBF"));
+        }
+        EXPECT_TRUE(rt::DIRECTORY("KUPON2_*.DBF").empty());
+        EXPECT_TRUE(rt::DIRECTORY("KUPON2.*").size() == 1u);   // no leftover beside the archive
+        for (const gui::BoxRecord& b : script().boxes())
+            EXPECT_NE(b.title, "NAPRAVLJENA JE KOPIJA");
+    }
 }
 
 TEST_F(YearArchiveTest, DeclinedOrWithoutPasswordNothingChanges)

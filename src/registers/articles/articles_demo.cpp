@@ -2,6 +2,8 @@
 
 #include "app/barcode_digits.h"
 #include "app/table_open.h"
+#include "registers/articles/articles_table.h"
+#include "runtime/error.h"
 #include "runtime/workarea.h"
 
 namespace registers::artikli {
@@ -112,6 +114,11 @@ bool DEMO_LISTA_ARTIKALA(const std::string& table)
         app::APPEND_BLANK();
         write_article(a);
     }
+    // The register's indexes are made with the table: the ticket card finds the articles
+    // by SP_ROBES.NTX also while another program has the table open.
+    for (const frame::IndexFile& index : table == "SP_ROBE" ? REGISTAR().indexes : std::vector<frame::IndexFile>{})
+        if (!rt::INDEX_ON(index.key, index.ntx))
+            throw rt::Error(rt::last_error(), index.ntx + ".NTX", "DEMO_LISTA_ARTIKALA");
     rt::DBCOMMITALL();
     rt::DBCLOSEAREA();
     return true;

@@ -5,6 +5,7 @@
 #include "app/barcode_digits.h"
 #include "app/table_open.h"
 #include "app/uuid.h"
+#include "runtime/error.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
@@ -45,6 +46,11 @@ bool DEMO_LISTA_ZASTOJA(const std::string& table)
         rt::FIELDPUT("ZDATUM_", rt::DATE());
         rt::FIELDPUT("UUID_", app::UUID());
     }
+    // The register's index is made with the table, so the register opens also when
+    // another program has the table open before anyone opened it alone.
+    if (table == "ZASTOJI" && !rt::INDEX_ON("ZBRINV_", "ZASTOJI"))
+        throw rt::Error(rt::last_error(), "ZASTOJI.NTX", "DEMO_LISTA_ZASTOJA");
+    rt::DBCOMMITALL();
     rt::DBCLOSEAREA();
     return true;
 }

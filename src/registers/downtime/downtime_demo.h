@@ -4,10 +4,11 @@
 
 namespace registers::zastoji {
 
-// Appends the demo reasons to ZASTOJI.DBF (opened exclusive as ZASTOJI); true. false
-// after the table-not-available notice when the table cannot be opened.
+// Appends the demo reasons to ZASTOJI.DBF (opened exclusive as ZASTOJI) and builds its
+// index ZASTOJI.NTX; true. false after the table-not-available notice when the table
+// cannot be opened.
 // `table` names another file of the same structure to fill instead (a register made anew
-// under a temporary name).
+// under a temporary name): its index is left to be built once it is in place.
 bool DEMO_LISTA_ZASTOJA(const std::string& table = "ZASTOJI");
 
 } // namespace registers::zastoji

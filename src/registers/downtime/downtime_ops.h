@@ -21,7 +21,7 @@ bool NADJI_SIFRU(const gui::ObjectRef& oBrowse);
 void VIDI_HELP();
 
 // F5: for every reason, the working-list tickets whose MAT_ID_ is its code (both
-// trimmed; every kind of ticket counts). false after the notice when KUPON1.DBF cannot
+// trimmed; every kind of ticket counts, a blank code counts the blank MAT_ID_). false after the notice when KUPON1.DBF cannot
 // be opened.
 bool ZUVA_BROJAC();
 

@@ -72,11 +72,8 @@ std::optional<std::vector<rt::Value>> ZASTOJ___BROWSER(bool registar)
     frame::begin(w);
     if (!rt::FILE_EXISTS("ZASTOJI.DBF"))
         ZASTOJI_DBF();
-    if (!START_DBF_NTX_SIFARNIKA()) {
-        rt::SELECT(w.radno);
-        osnovka::S_NET("Spisak nedostupan");
+    if (!frame::open_register(START_DBF_NTX_SIFARNIKA, w.radno, "Spisak nedostupan"))
         return std::nullopt;
-    }
     rt::DBGOTOP();
     frame::heading(w, "LISTA ZASTOJA PROIZVODNIH RADNIH MAŠINA");
     frame::browse_box(w, 1);
@@ -95,9 +92,7 @@ std::optional<std::vector<rt::Value>> ZASTOJ___BROWSER(bool registar)
     frame::hot_key(w, gui::K_F5, [] { ZUVA_BROJAC(); });
     frame::status_line(w, 21);
     frame::run_window(w, "LISTA ZASTOJA RADNIH MAŠINA");
-    if (rt::SELECT("SIFARNIK1"))
-        rt::DBCLOSEAREA();
-    rt::SELECT(w.radno);
+    frame::close_register(w);
     return s.aRet;
 }
 

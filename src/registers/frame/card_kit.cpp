@@ -1,6 +1,9 @@
 // The register cards.
 #include "registers/frame/card_kit.h"
 
+#include <utility>
+#include <vector>
+
 #include "app/process.h"
 #include "platform/gui/keys.h"
 #include "platform/osnovka/messages.h"
@@ -101,10 +104,23 @@ void card_exit(CardFrame& c, const std::string& text, const std::function<void()
 
 void RUN_CARD(CardFrame& c, const std::string& title, gui::GetList& xgetlist, const gui::ObjectRef& oBrowse)
 {
+    // The values the fields with a rule held when the card opened: a value the rule
+    // refused is in the row once typed, and must not stay there when the card closes.
+    std::vector<std::pair<std::size_t, rt::Value>> before;
+    for (std::size_t i = 0; i < c.GetList.size(); ++i) {
+        const gui::Element& e = c.GetList[i];
+        if (e.valid.is_set() && !e.link.empty())
+            before.emplace_back(i, e.link.get());
+    }
     gui::DialogOptions options;
     options.title = title;
     options.on_created = [] { osnovka::SETAPPWINDOW(gui::current_window()); };
     gui::DC_READGUI(c.GetList, options);
+    for (const auto& [i, value] : before) {
+        const gui::Element& e = c.GetList[i];
+        if (!e.valid())
+            e.link.set(value);
+    }
     c.GetList.clear();
     gui::DC_GETREFRESH(xgetlist);
     gui::BROWSE_REFRESHALL(oBrowse);

@@ -47,7 +47,8 @@ gui::Element& card_button(CardFrame& c, const std::string& caption, double col, 
 // the closing button at column 43, 8 x 3, Esc as its key.
 void card_exit(CardFrame& c, const std::string& caption, const std::function<void()>& beside = {});
 
-// Runs the card titled `title`, then empties its list, refreshes the register window
+// Runs the card titled `title` (a field whose rule fails when the card closes gets back
+// the value it had when the card opened), then empties its list, refreshes the register window
 // (its list and view), drops waiting keystrokes and selects the caller's area again.
 void RUN_CARD(CardFrame& c, const std::string& title, gui::GetList& xgetlist, const gui::ObjectRef& oBrowse);
 

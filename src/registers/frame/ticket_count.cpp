@@ -8,7 +8,8 @@
 
 namespace registers::frame {
 
-bool COUNT_TICKETS(const std::function<std::string()>& key, const std::vector<std::string>& ticket_fields)
+bool COUNT_TICKETS(const std::function<std::string()>& key, const std::vector<std::string>& ticket_fields,
+                   bool blank_key_counts_none)
 {
     const int radno = rt::SELECT();
     if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", true)) {
@@ -21,8 +22,7 @@ bool COUNT_TICKETS(const std::function<std::string()>& key, const std::vector<st
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
         const std::string wanted = rt::ALLTRIM(key());
         rt::SELECT(kupon1);
-        // A row without a key is named by no ticket, not by those whose field is blank.
-        const long count = wanted.empty() ? 0 : rt::COUNT([&] {
+        const long count = wanted.empty() && blank_key_counts_none ? 0 : rt::COUNT([&] {
             for (const std::string& field : ticket_fields)
                 if (rt::ALLTRIM(rt::as_text(rt::FIELDGET(field))) == wanted)
                     return true;

@@ -9,11 +9,13 @@ namespace registers::frame {
 
 // For each row of the current work area (its order and filter), the records of
 // KUPON1.DBF (every kind, deleted ones too) in which any of `ticket_fields`, trimmed,
-// equals the row's key(), trimmed (a ticket counts once; a blank key counts none), into the row's ZUVA_ under a
-// record lock tried once (a refused lock leaves the row as it was). KUPON1.DBF is opened
-// shared as KUPON1 and closed again. false after the notice (no description) when it
-// cannot be opened; the area is then left where it was. Otherwise true, the area on its
-// first row and current again.
-bool COUNT_TICKETS(const std::function<std::string()>& key, const std::vector<std::string>& ticket_fields);
+// equals the row's key(), trimmed (a ticket counts once), into the row's ZUVA_ under a
+// record lock tried once (a refused lock leaves the row as it was). A blank key counts the
+// tickets whose field is blank, unless `blank_key_counts_none` (then it counts none).
+// KUPON1.DBF is opened shared as KUPON1 and closed again. false after the notice (no
+// description) when it cannot be opened; the area is then left where it was. Otherwise
+// true, the area on its first row and current again.
+bool COUNT_TICKETS(const std::function<std::string()>& key, const std::vector<std::string>& ticket_fields,
+                   bool blank_key_counts_none = false);
 
 } // namespace registers::frame

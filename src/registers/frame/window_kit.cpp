@@ -3,9 +3,12 @@
 
 #include "app/process.h"
 #include "platform/gui/keys.h"
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/state.h"
 #include "platform/osnovka/window.h"
 #include "platform/osnovkax/style.h"
 #include "registers/frame/barcode_key.h"
+#include "runtime/error.h"
 #include "runtime/workarea.h"
 
 namespace registers::frame {
@@ -28,6 +31,17 @@ void begin(WindowFrame& w)
 {
     w.radno = rt::SELECT();
     gui::DC_DOTHOTKEY(180);
+}
+
+bool open_register(const std::function<bool()>& open, int radno, const std::string& notice)
+{
+    const long notices = osnovka::process().table_notices;
+    if (open())
+        return true;
+    rt::SELECT(radno);
+    if (osnovka::process().table_notices != notices)
+        osnovka::S_NET(notice);
+    return false;
 }
 
 void heading(WindowFrame& w, const std::string& text, double row, double col)
@@ -215,6 +229,21 @@ void run_window(WindowFrame& w, gui::Dyn<std::string> title, const DialogFonts& 
     options.on_created = [] { osnovka::SETAPPWINDOW(gui::current_window()); };
     gui::DC_READGUI(w.GetList, options);
     w.GetList.clear();
+}
+
+void close_register(WindowFrame& w, bool all)
+{
+    try {
+        if (all)
+            rt::DBCLOSEALL();
+        else if (rt::SELECT("SIFARNIK1"))
+            rt::DBCLOSEAREA();
+    } catch (const rt::Error& e) {
+        osnovka::C__GRESKA(std::string("LISTA NIJE ISPRAVNO ZATVORENA;") + e.what()
+                               + ";Proverite podatke liste kada je ponovo otvorite.",
+                           "STOP", "", "G3");
+    }
+    rt::SELECT(w.radno);
 }
 
 std::string count_text(const std::string& alias)

@@ -28,6 +28,12 @@ struct WindowFrame {
 // Remembers the caller's work area and sets the pack's console key (180).
 void begin(WindowFrame& w);
 
+// Runs the register's open step `open`. On failure the caller's area `radno` is selected
+// again and the window's own notice `notice` follows the step's table-not-available
+// notice; after an error box of the step's own (a damaged index) the window adds nothing
+// that would blame another program. The result of `open`.
+bool open_register(const std::function<bool()>& open, int radno, const std::string& notice);
+
 // The heading label: "14.Verdana Bold", palette colour 10.
 void heading(WindowFrame& w, const std::string& text, double row = 0, double col = 2);
 
@@ -96,6 +102,12 @@ DialogFonts helv_fonts();
 // names, the window colour co18 (255, 225, 121), the view first in focus, the window made
 // the application's window; Esc closes it as the reader does. Empties GetList afterwards.
 void run_window(WindowFrame& w, gui::Dyn<std::string> title, const DialogFonts& fonts = helv_fonts());
+
+// After the dialog: closes the window's table (the work area SIFARNIK1) or, with `all`,
+// every table, and selects the caller's area again. A write that fails on the way (the
+// table's last records or count) is shown in an error box: closing a window never ends
+// the program.
+void close_register(WindowFrame& w, bool all = false);
 
 // The record count of the window's title: the records of the work area `alias` (deleted
 // and filtered ones included), "0" when it is not open.

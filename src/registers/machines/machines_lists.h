@@ -27,7 +27,8 @@ std::string machine_line();
 std::string crew_line(int slot);
 
 // F5: the working-list tickets of every machine (MAS_ID_ trimmed equal to OZNAKA_
-// trimmed, every kind and deleted ones too) into its ZUVA_. false after the notice when
+// trimmed, every kind and deleted ones too; a blank designation counts the tickets with a
+// blank MAS_ID_) into its ZUVA_. false after the notice when
 // KUPON1.DBF cannot be opened.
 bool ZUVA_BROJAC();
 

@@ -82,9 +82,7 @@ bool MASHINE_BROWSER(bool /*registar*/)
     hot_keys(w);
     frame::status_line(w, 21);
     frame::run_window(w, "LISTA RADNIH MAŠINA SA KOJIMA PROGRAM RADI");
-    if (rt::SELECT("SIFARNIK1"))
-        rt::DBCLOSEAREA();
-    rt::SELECT(w.radno);
+    frame::close_register(w);
     return true;
 }
 

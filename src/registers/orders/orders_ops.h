@@ -31,7 +31,7 @@ bool NADJI_NAZIV(const gui::ObjectRef& oBrowse);
 bool NADJI_SIFRU(const gui::ObjectRef& oBrowse);
 
 // F5: for every order, the working-list tickets whose PRO_NAL_ is its barcode NALOGB_
-// (both trimmed). false after the notice when KUPON1.DBF cannot be opened.
+// (both trimmed; a blank barcode counts the tickets with a blank PRO_NAL_). false after the notice when KUPON1.DBF cannot be opened.
 bool ZUVA_BROJAC();
 
 // F2: the notice that taking orders from the ERP is not built.

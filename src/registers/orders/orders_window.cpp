@@ -58,9 +58,7 @@ std::optional<std::vector<rt::Value>> NALOZI_BROWSER(bool /*registar*/)
     });
     frame::status_line(w, 21);
     frame::run_window(w, "LISTA RADNIH NALOGA SA KOJIMA PROGRAM RADI");
-    if (rt::SELECT("SIFARNIK1"))
-        rt::DBCLOSEAREA();
-    rt::SELECT(w.radno);
+    frame::close_register(w);
     return std::vector<rt::Value>{};
 }
 

@@ -37,11 +37,14 @@ bool PROMENA_GRUPE_RADNIKA()
     if (!app::USE_OR_NOTICE("RADNICI", "RADNICI", false))
         return false;
     osnovka::EC_P();
+    // "X" and "Y" are the marks an interrupted swap of the earlier kind left on the
+    // workers of its first and second group: they end in the second and the first
+    // chosen group, as they would have.
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
         const std::string group = rt::as_text(rt::FIELDGET("G0_"));
-        if (group == g1)
+        if (group == g1 || group == "X")
             rt::FIELDPUT("G0_", g2);
-        else if (group == g2)
+        else if (group == g2 || group == "Y")
             rt::FIELDPUT("G0_", g1);
     }
     rt::DBCOMMIT();

@@ -110,7 +110,9 @@ std::string RADNICI_PRINT_LIST(int nn)
 
 bool ZUVA_BROJAC()
 {
-    return frame::COUNT_TICKETS([] { return text_of("RBARCOD_"); }, {"RAD_NIK_", "SEF_SME_"});
+    // A worker without a barcode is on no ticket: the tickets without an operator or a
+    // chief are nobody's.
+    return frame::COUNT_TICKETS([] { return text_of("RBARCOD_"); }, {"RAD_NIK_", "SEF_SME_"}, true);
 }
 
 } // namespace registers::radnici

@@ -22,9 +22,10 @@ bool FR_LISTA_RADNIKA();
 
 // For each worker row of the current work area (its order and filter): the number of
 // tickets of the working list KUPON1.DBF whose trimmed RAD_NIK_ (operator) or SEF_SME_
-// (shift chief) equals the worker's trimmed RBARCOD_, each ticket counted once, into
-// ZUVA_ under a record lock tried once (a refused lock leaves the row). false after the
-// notice when KUPON1.DBF cannot be opened. The area ends on its first row.
+// (shift chief) equals the worker's trimmed RBARCOD_ (a blank one counts none), each
+// ticket counted once, into ZUVA_ under a record lock tried once (a refused lock leaves
+// the row). false after the notice when KUPON1.DBF cannot be opened. The area ends on
+// its first row.
 bool ZUVA_BROJAC();
 
 } // namespace registers::radnici

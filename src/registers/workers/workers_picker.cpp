@@ -44,11 +44,8 @@ std::vector<rt::Value> RADNICI___SIFARNIK(const std::string& /*oznaka*/, const s
     rt::AreaKeeper keep;
     const int radno = rt::SELECT();
     frame::PickerWindow s;
-    if (!START_DBF_NTX_SIFARNIKR()) {
-        rt::SELECT(radno);
-        osnovka::S_NET("LISTA RADNIKA NEDOSTUPNA");
+    if (!frame::open_register(START_DBF_NTX_SIFARNIKR, radno, "LISTA RADNIKA NEDOSTUPNA"))
         return {false, std::string("G"), std::string("IME RADNIKA"), std::string("1000000000001"), std::string("R")};
-    }
     rt::DBGOTOP();
     if (imeprezime) {
         const std::string name = rt::UPPER(rt::ALLTRIM(*imeprezime));

@@ -91,11 +91,8 @@ std::optional<std::vector<rt::Value>> RADNICI_BROWSER(bool /*registar*/)
 {
     frame::WindowFrame w;
     frame::begin(w);
-    if (!START_DBF_NTX_SIFARNIKA()) {
-        rt::SELECT(w.radno);
-        osnovka::S_NET("Spisak radnika nedostupan");
+    if (!frame::open_register(START_DBF_NTX_SIFARNIKA, w.radno, "Spisak radnika nedostupan"))
         return std::nullopt;
-    }
     rt::DBGOTOP();
     frame::heading(w, "LISTA RADNIKA NA RADNIM MAŠINAMA");
     frame::browse_box(w, 1);
@@ -106,8 +103,7 @@ std::optional<std::vector<rt::Value>> RADNICI_BROWSER(bool /*registar*/)
     hot_keys(w);
     frame::status_line(w, 24);
     frame::run_window(w, "LISTA RADNIKA NA RADNIM MAŠINAMA");
-    rt::DBCLOSEALL();
-    rt::SELECT(w.radno);
+    frame::close_register(w, true);
     return std::vector<rt::Value>{};
 }
 

@@ -3,6 +3,9 @@
 // notice and write nothing into the row that was current.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "registers/downtime/downtime_card.h"
 #include "registers/downtime/downtime_demo.h"
 #include "registers/downtime/downtime_table.h"
@@ -12,9 +15,12 @@
 #include "registers/orders/orders_demo.h"
 #include "registers/orders/orders_ops.h"
 #include "registers/orders/orders_table.h"
+#include "registers/orders/orders_window.h"
 #include "registers/workers/workers_demo.h"
 #include "registers/workers/workers_ops.h"
 #include "registers/workers/workers_table.h"
+#include "registers/workers/workers_window.h"
+#include "runtime/filelock.h"
 #include "support/app_fixture.h"
 
 namespace {
@@ -69,6 +75,60 @@ TEST_F(RefusedAppend, TheNoticeAndNoRowOverwritten)
         ASSERT_FALSE(script().boxes().empty());
         EXPECT_EQ(script().boxes().back().kind, gui::BoxKind::TableNotAvailable);
         EXPECT_EQ(script().boxes().back().lines.at(0), c.notice);
+    }
+}
+
+// Another program holds the table's append byte (its own append or commit never ends):
+// the add is refused with the register's notice, and closing the window afterwards closes
+// it; the program goes on. The workers window closes every table, the orders window its own.
+TEST_F(RefusedAppend, TheWindowStillClosesAfterARefusedAdd)
+{
+    const struct {
+        const char* file;
+        std::function<void()> fill;
+        const char* window;
+        std::function<void()> run;
+        bool asks_code;
+    } cases[] = {
+        {"RADNICI.DBF",
+         [] {
+             registers::radnici::RADNICI_DBF();
+             registers::radnici::DEMO_LISTA_RADNIKA();
+         },
+         "LISTA RADNIKA NA RADNIM MAŠINAMA", [] { registers::radnici::RADNICI_BROWSER(false); }, true},
+        {"NALOZI.DBF",
+         [] {
+             registers::nalozi::NALOZI_DBF();
+             registers::nalozi::DEMO_LISTA_NALOGA();
+         },
+         "LISTA RADNIH NALOGA SA KOJIMA PROGRAM RADI", [] { registers::nalozi::NALOZI_BROWSER(true); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        c.fill();
+        const auto before = app_test::read_rows(c.file);
+        const int other = ::open(c.file, O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_TRUE(rt::lock_append(other));
+        const std::size_t first = script().boxes().size();
+        if (c.asks_code)
+            script().answer_text("*", "4321");
+        script().on_dialog(c.window, [](gui::Dialog& d) {
+            d.press("DODAJ");
+            d.press("EXIT");
+        });
+        EXPECT_NO_THROW(c.run());
+        script().verify();
+        rt::unlock_append(other);
+        ::close(other);
+        EXPECT_EQ(app_test::read_rows(c.file), before);
+        std::vector<gui::BoxKind> kinds;
+        for (std::size_t i = first; i < script().boxes().size(); ++i) {
+            const gui::BoxKind kind = script().boxes()[i].kind;
+            if (kind == gui::BoxKind::TableNotAvailable || kind == gui::BoxKind::Error)
+                kinds.push_back(kind);
+        }
+        EXPECT_EQ(kinds, std::vector<gui::BoxKind>{gui::BoxKind::TableNotAvailable});
     }
 }
 

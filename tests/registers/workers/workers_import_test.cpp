@@ -161,7 +161,10 @@ protected:
 
 TEST_F(GroupSwap, ExchangesTwoGroupsInOnePass)
 {
-    set_field(1, "G0_", std::string("X"));     // left by an older interrupted swap: not a group
+    // Marks left by an interrupted swap: "X" came from the first group, "Y" from the
+    // second; they end in the second and the first chosen group.
+    set_field(1, "G0_", std::string("X"));
+    set_field(11, "G0_", std::string("Y"));
     set_field(34, "G0_", std::string(" "));
     const auto before = groups();
     answer("a", "c");
@@ -170,8 +173,11 @@ TEST_F(GroupSwap, ExchangesTwoGroupsInOnePass)
     const auto after = groups();
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
-        const std::string expected = before[i] == "A" ? "C" : before[i] == "C" ? "A" : before[i];
+        const std::string expected = before[i] == "A" || before[i] == "X"   ? "C"
+                                     : before[i] == "C" || before[i] == "Y" ? "A"
+                                                                            : before[i];
         EXPECT_EQ(after[i], expected) << i;
+        EXPECT_TRUE(after[i] != "X" && after[i] != "Y") << i;
     }
     EXPECT_EQ(script().boxes().back().title, "ZAMENA GRUPA");
     EXPECT_EQ(script().boxes().back().text(), "Radnici grupe A sada su grupa C\nRadnici grupe C sada su grupa A\n");

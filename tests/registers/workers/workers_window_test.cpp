@@ -178,6 +178,28 @@ TEST_F(WorkersWindow, CardKeepsGroupAndStatusToTheirLetters)
     rt::DBCLOSEAREA();
 }
 
+// A letter the card refused does not stay in the row when the card is closed on it: the
+// row keeps the letter it had.
+TEST_F(WorkersWindow, CardClosedOnARefusedLetterKeepsTheRowsLetter)
+{
+    script().on_dialog("LISTA RADNIKA NA RADNIM MAŠINAMA", [](gui::Dialog& d) {
+        d.row(2);   // Kovač Milan, 12: group A, operator
+        d.press("IZMENI");
+        d.press("EXIT");
+    });
+    script().on_dialog("KARTICA ZAPOSLENOG NA RADNOJ MAŠINI", [](gui::Dialog& d) {
+        EXPECT_FALSE(d.type("GET_G0_", "a"));
+        EXPECT_FALSE(d.type("GET_O0_", "X"));
+        EXPECT_TRUE(d.type("GET_MASINA1_", "NOVA"));
+        d.key(gui::K_ESC);
+    });
+    RADNICI_BROWSER(false);
+    script().verify();
+    EXPECT_EQ(field_of(12, "G0_"), "A");
+    EXPECT_EQ(field_of(12, "O0_"), "R");
+    EXPECT_EQ(field_of(12, "MASINA1_"), "NOVA");   // an accepted value stays
+}
+
 TEST_F(WorkersWindow, CardOfALockedRowOrOfNoRowOpensNothing)
 {
     rt::UseOptions other;
