@@ -465,6 +465,9 @@ void DialogWindow::update_element(int index)
         c->setText(caption);
         c->setFont(f);
         c->setChecked(s.checked);
+        // The finger-sized mark takes room of the caption's cells: the caption stays whole.
+        if (c->width() < c->sizeHint().width())
+            c->resize(c->sizeHint().width(), c->height());
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         if (!edit->hasFocus() || !edit->isModified())
             edit->setText(shown_text(e, s));

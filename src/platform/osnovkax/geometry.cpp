@@ -43,8 +43,8 @@ std::array<int, 4> APP__WIN__CREATE(const std::string&, const std::string& key, 
         g = *kept;
     else if (screen)
         g = {free.width, free.height, free.x, free.y};
-    if (!kept)
-        store(key, g);
+    if (!kept && screen)
+        store(key, g);   // a run without a screen keeps nothing: the next windowed start takes its screen
     if (screen) {
         // A window kept on a larger screen would be cut off here.
         g[0] = std::min(g[0], free.width);

@@ -10,8 +10,8 @@ namespace osnovkax {
 
 // {width, height, x, y} of the free desktop area kept for the window key: the stored
 // geometry, made no larger than the screen's free area and moved inside it; without a
-// valid stored one, the whole free area (the default size at 0, 0 where there is no
-// screen), which is stored. The family ("EXPRESSCRT") is not used.
+// valid stored one, the whole free area, which is stored (where there is no screen: the
+// default size at 0, 0, not stored). The family ("EXPRESSCRT") is not used.
 std::array<int, 4> APP__WIN__CREATE(const std::string& family, const std::string& key, int default_width = 1350,
                                     int default_height = 720);
 

@@ -153,6 +153,8 @@ TEST_F(Touch, RowsScrollBarsMarksAndHeadingsAreWholeAndFingerSized)
         ASSERT_TRUE(check && radio);
         for (QAbstractButton* b : {static_cast<QAbstractButton*>(check), static_cast<QAbstractButton*>(radio)}) {
             EXPECT_GE(b->height(), gui_qt::kTouchTarget) << b->text().toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width()) << "the caption is whole: " << b->text().toStdString();
+            EXPECT_GE(d->width(), b->geometry().right()) << b->text().toStdString();
             QStyleOptionButton option;
             option.initFrom(b);
             const QRect mark = b->style()->subElementRect(

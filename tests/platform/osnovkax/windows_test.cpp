@@ -65,12 +65,14 @@ TEST(TextWindow, MissingFileIsSaid)
     EXPECT_EQ(script.boxes()[0].lines[0], "Nema tekst fajla:");
 }
 
-TEST(Geometry, DefaultSizeIsStoredAndAStoredOneWins)
+// Without a screen (a headless run) the default size is used and not kept, so the next
+// start on a screen takes that screen's free area.
+TEST(Geometry, WithoutAScreenTheDefaultSizeIsUsedNotStoredAndAStoredOneWins)
 {
     ProgramFolder folder;
     auto first = osnovkax::APP__WIN__CREATE("EXPRESSCRT", "WINMENU", 1350, 720);
     EXPECT_EQ(first, (std::array<int, 4>{1350, 720, 0, 0}));
-    EXPECT_EQ(osnovka::INI_READ("C", "PROZORI", "WINMENU"), rt::Value(std::string("1350,720,0,0")));
+    EXPECT_EQ(osnovka::INI_READ("C", "PROZORI", "WINMENU"), rt::Value(std::string("")));
 
     osnovka::INI_WRITE("C", "PROZORI", "WINMENU", std::string("1280,700,10,20"));
     EXPECT_EQ(osnovkax::APP__WIN__CREATE("EXPRESSCRT", "WINMENU", 1350, 720), (std::array<int, 4>{1280, 700, 10, 20}));
