@@ -15,16 +15,19 @@ for f in "$BUILD"/bin/KUPON1 "$BUILD"/bin/KUPON1_prenos "$BUILD"/bin/database_ch
   [ -f "$f" ] && cp -f "$f" "$DEMO/"
 done
 # The data address is stored as an absolute path (SERVER.DBF in the user's folder of the
-# program folder). When it names another folder's data (a moved or copied demo), forget
-# it: the next start sets the address below this folder again.
-DEMO_ABS="$(cd "$DEMO" && pwd)"
-for server in "$DEMO"/*/SERVER.DBF; do
-  [ -f "$server" ] || continue
-  if ! grep -aqF "$DEMO_ABS/" "$server"; then
+# program folder). The folder the demo was laid out in is noted beside it; when the demo
+# now lies elsewhere (moved or copied), its stored address names another folder's data:
+# forget it, and the next start sets the address below this folder again.
+DEMO_ABS="$(cd "$DEMO" && pwd -P)"
+PLACE="$DEMO/.demo-folder"
+if [ -f "$PLACE" ] && [ "$(cat "$PLACE")" != "$DEMO_ABS" ]; then
+  for server in "$DEMO"/*/SERVER.DBF; do
+    [ -f "$server" ] || continue
     echo "The demo folder was moved: its data address is set anew ($DEMO_ABS)."
     rm -f "$server"
-  fi
-done
+  done
+fi
+printf '%s\n' "$DEMO_ABS" > "$PLACE"
 if [ -d "$ROOT/resources/REPORT" ]; then
   mkdir -p "$DEMO/REPORT"
   cp -f "$ROOT"/resources/REPORT/* "$DEMO/REPORT/"

@@ -2,7 +2,8 @@
 # screens-under-xvfb.sh PROGRAM OUT SHOT...: builds the screenshot program PROGRAM in the
 # build folder KUPON_BUILD_DIR (default ./build), runs it in a real X server (Xvfb,
 # 1366 x 768, the production computers' touch screen) with the output folder OUT, and
-# fails unless every named SHOT (a PNG file name) was written there.
+# fails unless every named SHOT (a PNG file name) was written there, drawn (not blank)
+# and different from the others.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${KUPON_BUILD_DIR:-$ROOT/build}"
@@ -19,7 +20,11 @@ cmake --build "$BUILD" -j "$(nproc)" --target "$PROGRAM" >/dev/null
 
 for shot in "$@"; do rm -f "$OUT/$shot"; done
 QT_QPA_PLATFORM=xcb timeout 180 xvfb-run -a -s "-screen 0 1366x768x24" "$BUILD/bin/$PROGRAM" "$OUT"
+shots=()
 for shot in "$@"; do
   [[ -s "$OUT/$shot" ]] || { echo "no screenshot was written: $OUT/$shot" >&2; exit 1; }
-  echo "$OUT/$shot"
+  shots+=("$OUT/$shot")
 done
+# Each picture shows its own screen, drawn.
+bash "$ROOT/scripts/check-shots.sh" "${shots[@]}"
+printf '%s\n' "${shots[@]}"

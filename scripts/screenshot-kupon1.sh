@@ -66,13 +66,15 @@ def click(x, y):
 
 # The mode buttons are the window's only wine-red (100, 30, 50) area.
 #   find FILE: exit 0 when it is on the screenshot (the window is up);
-#   gone FILE: exit 0 when the red of SMENA 2/3 (208, 82, 92) is not (the panel is hidden);
+#   gone FILE: exit 0 when the window is up and the red of SMENA 2/3 (208, 82, 92) is not
+#   (the panel is hidden);
 #   click FILE: click on the left part of the wine red, the ticket-entry button (its
 #   arrow is the right fifth).
 mode, png = sys.argv[1], sys.argv[2]
-if mode == "gone":
-    sys.exit(1 if box_of_colour(png, [208, 82, 92]) else 0)
 box = box_of_colour(png, [100, 30, 50])
+if mode == "gone":
+    # The window is still there (its wine red) and the panel is not.
+    sys.exit(0 if box and not box_of_colour(png, [208, 82, 92]) else 1)
 if not box:
     sys.exit("the ticket-entry button was not found in " + png)
 if mode == "click":
@@ -83,15 +85,20 @@ PY
 cat > "$OUT/session.sh" <<'SH'
 set -euo pipefail
 OUT="$1"
+ROOT="${ROOT:?}"
 cd "$OUT/demo"
 ./KUPON1 > "$OUT/kupon1.out" 2>&1 &
 PID=$!
 trap 'kill $PID 2>/dev/null || true' EXIT
-# shot NAME MODE: screenshots until xclick.py MODE accepts one (at most two minutes).
+# shot NAME MODE [BEFORE]: screenshots until xclick.py MODE accepts one that is a whole
+# screen, not blank and not the picture BEFORE (at most two minutes).
 shot() {
   for _ in $(seq 120); do
     import -window root "$OUT/$1"
-    if /usr/bin/python3 "$OUT/xclick.py" "$2" "$OUT/$1" 2>/dev/null; then return 0; fi
+    if /usr/bin/python3 "$OUT/xclick.py" "$2" "$OUT/$1" 2>/dev/null \
+       && bash "$ROOT/scripts/check-shots.sh" -s 1366x768 ${3:+"$3"} "$OUT/$1" 2>/dev/null; then
+      return 0
+    fi
     sleep 1
   done
   echo "the screen never showed what $1 needs" >&2
@@ -99,11 +106,13 @@ shot() {
 }
 shot kupon1-change-mode.png find
 /usr/bin/python3 "$OUT/xclick.py" click "$OUT/kupon1-change-mode.png"
-shot kupon1-ticket-entry-mode.png gone
+shot kupon1-ticket-entry-mode.png gone "$OUT/kupon1-change-mode.png"
 SH
 rm -f "$OUT"/kupon1-*.png
-QT_QPA_PLATFORM=xcb timeout 600 xvfb-run -a -s "-screen 0 1366x768x24" bash "$OUT/session.sh" "$OUT"
+ROOT="$ROOT" QT_QPA_PLATFORM=xcb timeout 600 xvfb-run -a -s "-screen 0 1366x768x24" bash "$OUT/session.sh" "$OUT"
 for shot in "$OUT/kupon1-change-mode.png" "$OUT/kupon1-ticket-entry-mode.png"; do
   [[ -s "$shot" ]] || { echo "no screenshot was written: $shot" >&2; exit 1; }
-  echo "$shot"
 done
+bash "$ROOT/scripts/check-shots.sh" -s 1366x768 "$OUT/kupon1-change-mode.png" "$OUT/kupon1-ticket-entry-mode.png"
+echo "$OUT/kupon1-change-mode.png"
+echo "$OUT/kupon1-ticket-entry-mode.png"

@@ -68,6 +68,7 @@ PY
 cat > "$OUT/session-prenos.sh" <<'SH'
 set -euo pipefail
 OUT="$1"
+ROOT="${ROOT:?}"
 PROGRAM="$OUT/prenos"
 # wait_for TITLE: until a window of that title is mapped (at most two minutes).
 wait_for() {
@@ -78,17 +79,24 @@ wait_for() {
   echo "no window \"$1\" was shown" >&2
   return 1
 }
-# settled FILE: screenshots until two in a row are the same (the window has finished
-# drawing); keeps the last.
+# settled FILE [BEFORE]: screenshots until two in a row are the same (the window has
+# finished drawing), a whole screen, not blank and not the picture BEFORE (the screen
+# changed); keeps the last. Fails when that never comes (about a minute).
 settled() {
   import -window root "$OUT/$1.previous.png"
-  for _ in $(seq 100); do
+  for _ in $(seq 120); do
     sleep 0.5
     import -window root "$OUT/$1"
-    if cmp -s "$OUT/$1" "$OUT/$1.previous.png"; then break; fi
+    if cmp -s "$OUT/$1" "$OUT/$1.previous.png" \
+       && bash "$ROOT/scripts/check-shots.sh" -s 1366x768 ${2:+"$2"} "$OUT/$1" 2>/dev/null; then
+      rm -f "$OUT/$1.previous.png"
+      return 0
+    fi
     cp "$OUT/$1" "$OUT/$1.previous.png"
   done
   rm -f "$OUT/$1.previous.png"
+  echo "the screen never showed a finished new picture for $1" >&2
+  return 1
 }
 # dialog FILE FY TITLE [FILE2]: the transfer program's main window, a click on the button
 # at that height of the window, the dialog it opens (and the check list it opens).
@@ -96,15 +104,16 @@ dialog() {
   (cd "$PROGRAM" && exec ./KUPON1_prenos > "$OUT/KUPON1_prenos.out" 2>&1) &
   local pid=$!
   wait_for "KUPON1 prenos podataka"
-  settled "$1"
+  settled "$1.main.png"
   /usr/bin/python3 "$OUT/xclick-window.py" "KUPON1 prenos podataka" 0.4 "$2"
   wait_for "$3"
-  settled "$1"
+  settled "$1" "$OUT/$1.main.png"
+  rm -f "$OUT/$1.main.png"
   # With a fourth argument: the check list of R1, from the mark of its row.
   if [[ -n "${4:-}" ]]; then
     /usr/bin/python3 "$OUT/xclick-window.py" "$3" 0.12 0.13
     wait_for "Šta se šalje"
-    settled "$(basename "$4")"
+    settled "$(basename "$4")" "$OUT/$1"
   fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
@@ -116,13 +125,7 @@ shot() {
   (cd "$PROGRAM" && exec "./$1" > "$OUT/$1.out" 2>&1) &
   local pid=$!
   wait_for "$2"
-  for _ in $(seq 100); do
-    sleep 0.5
-    import -window root "$OUT/$3"
-    if cmp -s "$OUT/$3" "$OUT/$3.previous.png"; then break; fi
-    cp "$OUT/$3" "$OUT/$3.previous.png"
-  done
-  rm -f "$OUT/$3.previous.png"
+  settled "$3"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
@@ -130,8 +133,10 @@ shot KUPON1_prenos "KUPON1 prenos podataka" prenos-main-window.png
 shot database_change "DATABASE NA SERVERU" database-change.png
 SH
 rm -f "$OUT"/prenos-*.png "$OUT/database-change.png"
-QT_QPA_PLATFORM=xcb timeout 600 xvfb-run -a -s "-screen 0 1366x768x24" bash "$OUT/session-prenos.sh" "$OUT"
-for shot in "$OUT"/prenos-{main-window,configuration,send,check-list}.png "$OUT/database-change.png"; do
+ROOT="$ROOT" QT_QPA_PLATFORM=xcb timeout 600 xvfb-run -a -s "-screen 0 1366x768x24" bash "$OUT/session-prenos.sh" "$OUT"
+shots=("$OUT"/prenos-{main-window,configuration,send,check-list}.png "$OUT/database-change.png")
+for shot in "${shots[@]}"; do
   [[ -s "$shot" ]] || { echo "no screenshot was written: $shot" >&2; exit 1; }
-  echo "$shot"
 done
+bash "$ROOT/scripts/check-shots.sh" -s 1366x768 "${shots[@]}"
+printf '%s\n' "${shots[@]}"

@@ -12,7 +12,7 @@ BUILD="${KUPON_BUILD_DIR:-$ROOT/build}"
 OUT="${1:-$BUILD/gui-sample.png}"
 PROG="$BUILD/bin/gui_sample"
 
-bash "$ROOT/scripts/deps.sh"
+bash "$ROOT/scripts/deps.sh" --screenshots
 if [[ ! -x "$PROG" ]]; then
   cmake -S "$ROOT" -B "$BUILD" >/dev/null
   cmake --build "$BUILD" -j "$(nproc)" --target gui_sample
@@ -30,7 +30,10 @@ BOXES="$(dirname "$OUT")/boxes"
 mkdir -p "$BOXES"
 rm -f "$BOXES"/*.png
 QT_QPA_PLATFORM=xcb timeout 60 xvfb-run -a -s "-screen 0 1366x768x24" "$PROG" --boxes "$BOXES"
+shots=("$OUT")
 for shot in box-message box-question box-password menu-open; do
   [[ -s "$BOXES/$shot.png" ]] || { echo "no screenshot was written: $BOXES/$shot.png" >&2; exit 1; }
-  echo "$BOXES/$shot.png"
+  shots+=("$BOXES/$shot.png")
 done
+bash "$ROOT/scripts/check-shots.sh" "${shots[@]}"
+printf '%s\n' "${shots[@]:1}"

@@ -1,7 +1,11 @@
 #include "app/keyboard.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include <sys/wait.h>
 
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
@@ -33,16 +37,42 @@ bool XRUN___STOP()
 
 void TASTATURA()
 {
+    start_keyboard(1500);
+}
+
+bool start_keyboard(int wait_ms)
+{
     const std::string program = keyboard_program();
     const std::string found = osnovka::FIND_PROGRAM(program);
     if (found.empty()) {
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program), "STOP");
-        return;
+        return false;
     }
     if (osnovka::ISAPPRUNNING(program))
-        return;
-    if (!rt::RUN_PROGRAM(found, {}, false).started)
+        return true;
+    const rt::RunResult run = rt::RUN_PROGRAM(found, {}, false);
+    if (!run.started) {
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program) + ";" + rt::last_error(), "STOP");
+        return false;
+    }
+    // A keyboard shows itself and stays; one that cannot (no display, no session bus)
+    // ends at once.
+    int status = 0;
+    for (int waited = 0;; waited += 20) {
+        const pid_t ended = ::waitpid(run.pid, &status, WNOHANG);
+        if (ended == run.pid)
+            break;
+        if (ended < 0 || waited >= wait_ms)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::string how = WIFEXITED(status) ? "je završila rad odmah po pokretanju (kod "
+                                                    + std::to_string(WEXITSTATUS(status)) + ")"
+                                              : "je prekinuta odmah po pokretanju";
+    osnovka::C__GRESKA("Tastatura se nije pokrenula: " + shown_name(program) + ";Tastatura " + how
+                           + ";Proverite da li radi grafička sesija (ekran i D-Bus)",
+                       "STOP");
+    return false;
 }
 
 } // namespace app

@@ -61,7 +61,7 @@ void machine_header(CardState& s)
     label(1, s.of1, "R A D N A  M A Š I N A ");
     label(2, s.of3, [] { return "Oznaka : " + field_text("MAS_ID_"); });
     label(3, s.of3, [] { return "Naziv  : " + rt::PADR(field_text("MAS_NAME_"), 48); });
-    label(4, s.of3, [] { return "Nalog  : " + field_text("PRO_NALO_"); }).colors = gui::ColorPair{3, gui::kNoColor};
+    label(4, s.of3, [] { return "Nalog  : " + field_text("PRO_NALO_"); }).colors = gui::ColorPair{kOrderMagenta, gui::kNoColor};
 
     gui::Element& shift = gui::DC_GETTEMPLATE(s.GetList, gui::DCPUSHBUTTONXP);
     shift.id = "SMENA";

@@ -61,8 +61,9 @@ gui::Element& edit_control(CardState& s, const std::string& field, double row, d
     e.font = font;
     e.pointer = s.aCUR;
     // Open, the field turns red (the help texts say so); closed, it shows its value on grey.
-    const gui::ColorPair open{1, s.co10};
-    const gui::ColorPair closed{1, gui::rgb(228, 228, 228)};
+    // The blue of its text is dark enough to read on both (4.5 : 1 at least).
+    const gui::ColorPair open{kFieldBlue, s.co10};
+    const gui::ColorPair closed{kFieldBlue, gui::rgb(228, 228, 228)};
     if (flag) {
         e.when = [flag] { return proc().flags.*flag; };
         e.colors = [flag, open, closed] { return proc().flags.*flag ? open : closed; };

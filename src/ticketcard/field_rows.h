@@ -7,6 +7,12 @@
 
 namespace ticketcard {
 
+// The text colours of the card that must read at arm's length (4.5 : 1 at least): the
+// blue of its edit fields, on the open field's red and on the closed field's grey, and
+// the magenta of the work-order line on the window's grey.
+constexpr gui::Color kFieldBlue = gui::rgb(0, 0, 90);
+constexpr gui::Color kOrderMagenta = gui::rgb(170, 0, 170);
+
 // All eleven edit flags false, then the list refreshed (none given at the card's start).
 void LUPIS(gui::GetList* GetList = nullptr);
 

@@ -3,10 +3,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/field_contains.h"
 #include "app/keyboard.h"
@@ -57,13 +59,41 @@ TEST_F(Keyboard, AMissingProgramIsReportedAndNothingStarts)
     EXPECT_EQ(box_texts()[0], "STOP|Nema Tastature: FreeVK.exe");
 }
 
-TEST_F(Keyboard, APresentKeyboardThatDoesNotRunIsStartedWithoutWaiting)
+// This process's children that ended and were not reaped.
+int zombie_children()
+{
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(in, line))
+            continue;
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size())
+            continue;
+        char state = 0;
+        int parent = 0;
+        std::istringstream rest(line.substr(close + 2));
+        if (rest >> state >> parent && state == 'Z' && parent == ::getpid())
+            ++n;
+    }
+    return n;
+}
+
+// A keyboard that cannot come up (no desktop session) ends at once: the box says so and
+// no zombie is left, press after press.
+TEST_F(Keyboard, AKeyboardThatEndsAtOnceIsToldInABoxAndReaped)
 {
     const fs::path program = program_ / "FreeVK.exe";
-    fs::copy_file("/bin/true", program);
-    EXPECT_TRUE(app::XRUN___STOP());
-    app::TASTATURA();
-    EXPECT_TRUE(box_texts().empty());
+    fs::copy_file("/bin/false", program);
+    for (int press = 0; press < 2; ++press) {
+        EXPECT_TRUE(app::XRUN___STOP());
+        EXPECT_FALSE(app::start_keyboard(600000));   // it ends long before that
+        EXPECT_EQ(zombie_children(), 0);
+    }
+    ASSERT_EQ(box_texts().size(), 2u);
+    EXPECT_EQ(box_texts()[0], "STOP|Tastatura se nije pokrenula: FreeVK.exe\nTastatura je završila rad odmah po "
+                              "pokretanju (kod 1)\nProverite da li radi grafička sesija (ekran i D-Bus)");
 }
 
 TEST_F(Keyboard, ARunningKeyboardIsNotStartedTwice)

@@ -4,6 +4,7 @@
 
 #include "card_fixture.h"
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "platform/gui/keys.h"
@@ -48,6 +49,29 @@ TEST_F(CardTest, OpeningClearsTheDuplicateMarkOnlyAndTheWindowIsTitledByKind)
     EXPECT_EQ(title, "LOC | R E P R O M A T E R I J A L -  U L A Z  N A  M A Š I N U");
 }
 
+// The contrast ratio of two RGB colours of the pack (relative luminance as the
+// accessibility guidelines define it), 1 to 21.
+double contrast(gui::Color a, gui::Color b)
+{
+    const auto luminance = [](gui::Color c) {
+        const auto channel = [](int v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(static_cast<int>(c & 0xFF)) + 0.7152 * channel(static_cast<int>((c >> 8) & 0xFF))
+               + 0.0722 * channel(static_cast<int>((c >> 16) & 0xFF));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(CardColours, TheWorkOrderLineReadsOnTheWindowsGrey)
+{
+    // The grey of a window without a colour of its own, and the lightest grey of the card.
+    for (gui::Color grey : {gui::rgb(239, 239, 239), gui::rgb(228, 228, 228)})
+        EXPECT_GE(contrast(ticketcard::kOrderMagenta, grey), 4.5);
+}
+
 TEST_F(CardTest, OneFieldAtATimeIsOpenForTyping)
 {
     card("S", [&](gui::Dialog& d) {
@@ -62,8 +86,11 @@ TEST_F(CardTest, OneFieldAtATimeIsOpenForTyping)
         EXPECT_FALSE(d.enabled("GET_MAT_QTO_"));
         EXPECT_TRUE(d.type("GET_MAT_QTU_", "12.5"));
         // The open field turns red, the closed ones stay grey.
-        EXPECT_EQ(d.colors("GET_MAT_QTU_"), (gui::ColorPair{1, gui::rgb(223, 78, 31)}));
-        EXPECT_EQ(d.colors("GET_MAT_QTO_"), (gui::ColorPair{1, gui::rgb(228, 228, 228)}));
+        EXPECT_EQ(d.colors("GET_MAT_QTU_"), (gui::ColorPair{ticketcard::kFieldBlue, gui::rgb(223, 78, 31)}));
+        EXPECT_EQ(d.colors("GET_MAT_QTO_"), (gui::ColorPair{ticketcard::kFieldBlue, gui::rgb(228, 228, 228)}));
+        // Both read at arm's length.
+        for (const char* id : {"GET_MAT_QTU_", "GET_MAT_QTO_"})
+            EXPECT_GE(contrast(d.colors(id).fg, d.colors(id).bg), 4.5) << id;
         d.press("R E P R O  M A T E R I J A L;ULAZ NA MAŠINU;BARKOD REPROMATERIJALA");
         EXPECT_TRUE(d.enabled("GET_MAT_BAR_"));
         EXPECT_TRUE(d.enabled("GET_MAT_NAME_"));

@@ -57,6 +57,9 @@ public:
     virtual void set_geometry(OpenDialog& dialog, const Geometry& geometry) = 0;
     // A table view's rows were re-read (refresh all) or its current row moved.
     virtual void browse_changed(OpenDialog& dialog, int index) = 0;
+    // The free area of the desktop (the screen without its panels) where windows go;
+    // a size of 0 where the backend has no screen.
+    virtual Geometry free_area() { return Geometry{0, 0, 0, 0}; }
 };
 
 // Installs the backend for real windows (the programs install the Qt backend at start).

@@ -301,4 +301,9 @@ void set_window_geometry(Window window, const Geometry& geometry)
     current_backend().set_geometry(*d, geometry);
 }
 
+Geometry desktop_free_area()
+{
+    return current_backend().free_area();
+}
+
 } // namespace gui

@@ -101,5 +101,8 @@ void SET_FONT(const ObjectRef& element, const Font& font);
 Window current_window();
 Geometry window_geometry(Window window);
 void set_window_geometry(Window window, const Geometry& geometry);
+// The free area of the desktop (the screen without its panels); a size of 0 where
+// there is no screen (scripted and headless runs).
+Geometry desktop_free_area();
 
 } // namespace gui

@@ -7,6 +7,7 @@
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/qt_boxes.h"
 #include "platform/gui_qt/qt_dialog.h"
+#include "platform/gui_qt/qt_touch.h"
 #include "runtime/process.h"
 
 namespace gui_qt {
@@ -103,6 +104,12 @@ public:
             w->browse_changed(index);
     }
 
+    gui::Geometry free_area() override
+    {
+        const QRect area = gui_qt::free_area(owner());
+        return gui::Geometry{area.x(), area.y(), area.width(), area.height()};
+    }
+
 private:
     Notices notices_;
 };
@@ -111,6 +118,7 @@ private:
 
 void install_qt_backend()
 {
+    use_touch_style();
     gui::install_backend(std::make_unique<QtBackend>());
 }
 

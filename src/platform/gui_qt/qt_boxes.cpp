@@ -15,9 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/gui_qt/qt_look.h"
+#include "platform/gui_qt/qt_touch.h"
 
 namespace gui_qt {
 
@@ -64,6 +69,22 @@ QString title_colors(gui::BoxKind kind)
     }
 }
 
+// The scrolling place of a box's text, as large as the text wants unless told less.
+class TextScroll : public QScrollArea {
+public:
+    explicit TextScroll(QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    QSize sizeHint() const override { return wanted; }
+    QSize minimumSizeHint() const override { return QSize(wanted.width(), std::min(wanted.height(), kTouchTarget)); }
+
+    QSize wanted{560, 40};
+};
+
 // A box's frame: the title band and the text; the caller adds what it asks and its
 // buttons to the returned layout.
 QVBoxLayout* box_frame(QDialog& dlg, const gui::Box& box)
@@ -82,13 +103,40 @@ QVBoxLayout* box_frame(QDialog& dlg, const gui::Box& box)
         title->setWordWrap(true);
         layout->addWidget(title);
     }
-    auto* text = new QLabel(joined(box), &dlg);
+    auto* text = new QLabel(joined(box));
     text->setObjectName("kupon-box-text");
     text->setFont(box_font(kTextPoints, false));
     text->setWordWrap(true);
     text->setContentsMargins(24, 8, 24, 8);
-    layout->addWidget(text);
+    auto* scroll = new TextScroll(&dlg);
+    scroll->setObjectName("kupon-box-scroll");
+    scroll->setWidget(text);
+    layout->addWidget(scroll, 1);
     return layout;
+}
+
+// Sizes a box for its text and keeps it inside the screen's free area: a text taller
+// than the room left beside the title and the buttons scrolls inside the box.
+void fit_box(QDialog& dlg)
+{
+    auto* scroll = dlg.findChild<TextScroll*>("kupon-box-scroll");
+    auto* text = dlg.findChild<QLabel*>("kupon-box-text");
+    const QRect area = room_for(dlg);
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    const int text_width = std::min(std::max(text->sizeHint().width(), 560), area.width() - bar);
+    const int text_height = text->heightForWidth(text_width);
+    scroll->wanted = QSize(text_width, text_height);
+    scroll->updateGeometry();
+    dlg.layout()->activate();
+    const int over = dlg.sizeHint().height() - area.height();
+    if (over > 0) {
+        scroll->wanted = QSize(text_width + bar, std::max(text_height - over, 0));
+        scroll->updateGeometry();
+        dlg.layout()->activate();
+    }
+    dlg.setMaximumSize(area.size());
+    dlg.resize(dlg.sizeHint().boundedTo(area.size()));
+    dlg.move(dlg.pos() + area.center() - dlg.geometry().center());
 }
 
 // A row of touch buttons under the box; each closes the box with its 1-based number.
@@ -130,6 +178,7 @@ gui::BoxAnswer message(const gui::Box& box, QWidget* parent)
     if (box.kind == gui::BoxKind::Question) {
         std::vector<QPushButton*> b = box_buttons(dlg, layout, {"DA", "NE"});
         make_default(b[1]);
+        fit_box(dlg);
         answer.yes = dlg.exec() == 1;   // Esc and the close button answer no
         answer.button = answer.yes ? 1 : 0;
         return answer;
@@ -143,12 +192,14 @@ gui::BoxAnswer message(const gui::Box& box, QWidget* parent)
         std::vector<QPushButton*> b = box_buttons(dlg, layout, captions);
         if (box.default_button >= 1 && box.default_button <= static_cast<int>(b.size()))
             make_default(b[static_cast<std::size_t>(box.default_button) - 1]);
+        fit_box(dlg);
         int chosen = dlg.exec();
         answer.button = chosen >= 1 && chosen <= static_cast<int>(b.size()) ? chosen : 0;
         answer.cancelled = answer.button == 0;
         return answer;
     }
     make_default(box_buttons(dlg, layout, {"OK"})[0]);
+    fit_box(dlg);
     dlg.exec();
     answer.button = 1;
     return answer;
@@ -173,6 +224,7 @@ gui::BoxAnswer input(const gui::Box& box, QWidget* parent)
     std::vector<QPushButton*> b = box_buttons(dlg, layout, {"OK", "Odustani"});
     QObject::connect(edit, &QLineEdit::returnPressed, &dlg, [&dlg] { dlg.done(1); });
     edit->setFocus();
+    fit_box(dlg);
     gui::BoxAnswer answer;
     if (dlg.exec() == 1) {
         answer.text = edit->text().toStdString();
@@ -194,13 +246,16 @@ gui::BoxAnswer read_only_text(const gui::Box& box, QWidget* parent)
     text->setObjectName("kupon-text-view");
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text->setFont(qt_font(box.font, QFontDatabase::systemFont(QFontDatabase::FixedFont)));
+    text->setFont(readable(qt_font(box.font, QFontDatabase::systemFont(QFontDatabase::FixedFont))));
     layout->addWidget(text);
     auto* close = new QPushButton("Zatvori", &dlg);
+    close->setFont(box_font(kTextPoints, true));
+    close->setMinimumSize(180, std::max(kTouchTarget, QFontMetrics(close->font()).height() * 2));
     QObject::connect(close, &QPushButton::clicked, &dlg, &QDialog::accept);
-    layout->addWidget(close);
-    QRect area = dlg.screen() ? dlg.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    const QRect area = room_for(dlg);
     dlg.resize(area.width() * 4 / 5, area.height() * 4 / 5);
+    dlg.move(dlg.pos() + area.center() - dlg.geometry().center());
     dlg.exec();
     return gui::acknowledged();
 }

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "platform/gui/boxes.h"
 #include "platform/gui/interaction.h"
 #include "platform/gui/keys.h"
@@ -27,6 +29,7 @@
 #include "platform/gui/picture.h"
 #include "platform/gui_qt/qt_browse.h"
 #include "platform/gui_qt/qt_keys.h"
+#include "platform/gui_qt/qt_touch.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 
@@ -79,6 +82,10 @@ DialogWindow::DialogWindow(gui::OpenDialog& dialog, QWidget* parent) : QDialog(p
     font_ = qt_font(dialog.options.font.empty() ? kDefaultFont : dialog.options.font, QApplication::font());
     setFont(font_);
     cell_ = cell_of(font_);
+    // Rows that hold check boxes or radio buttons are tall enough for their finger-sized marks.
+    for (const gui::Element& e : *dialog.list)
+        if ((e.kind == gui::DCCHECKBOX || e.kind == gui::DCRADIOBUTTON) && !e.pixels)
+            cell_.height = std::max(cell_.height, kTouchTarget + 4.0);
     QColor bg = qt_color(dialog.options.background);
     if (bg.isValid()) {
         QPalette pal = palette();
@@ -274,7 +281,10 @@ QWidget* DialogWindow::make_widget(int index, QWidget* parent)
         for (std::size_t c = 0; c < cols.size(); ++c) {
             const gui::Element& col = (*dialog_.list)[static_cast<std::size_t>(cols[c])];
             int by_width = static_cast<int>(col.width * fm.averageCharWidth()) + 12;
-            view->setColumnWidth(static_cast<int>(c), std::max(by_width, 24));
+            // A column is at least as wide as its heading, so the heading is whole.
+            int by_heading = view->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                 qt_caption(col.caption(), gui::Font())) + 16;
+            view->setColumnWidth(static_cast<int>(c), std::max({by_width, by_heading, 24}));
         }
         w = view;
         break;
@@ -457,6 +467,9 @@ void DialogWindow::update_element(int index)
         c->setText(caption);
         c->setFont(f);
         c->setChecked(s.checked);
+        // The finger-sized mark takes room of the caption's cells: the caption stays whole.
+        if (c->width() < c->sizeHint().width())
+            c->resize(c->sizeHint().width(), c->height());
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         // A field being typed in keeps its text; one that has the focus keeps its
         // selection when its value did not change, so the next key still replaces it.
@@ -488,7 +501,8 @@ void DialogWindow::update_element(int index)
     } else if (auto* view = qobject_cast<QTableView*>(w)) {
         view->setFont(f);
         // Rows as high as the view's font, so accents over capitals are not cut off.
-        view->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
+        // and never lower than a finger.
+        view->verticalHeader()->setDefaultSectionSize(std::max(QFontMetrics(f).height() + 6, kTouchTarget));
         sync_browse(index);
     } else {
         w->setFont(f);
@@ -558,6 +572,7 @@ void DialogWindow::apply_geometry(const gui::Geometry& g)
         resize(g.width, g.height);
     if (g.x >= 0 && g.y >= 0)
         move(g.x, g.y);
+    keep_inside_screen(*this);
 }
 
 void DialogWindow::fit_window()
@@ -582,6 +597,7 @@ void DialogWindow::fit_window()
     }
     if (o.geometry.x >= 0 && o.geometry.y >= 0)
         move(o.geometry.x, o.geometry.y);
+    keep_inside_screen(*this);
     dialog_.geometry = {x(), y(), width(), height()};
 }
 

@@ -1,5 +1,6 @@
 #include "platform/osnovkax/geometry.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 
@@ -34,18 +35,30 @@ void store(const std::string& key, const std::array<int, 4>& g)
 std::array<int, 4> APP__WIN__CREATE(const std::string&, const std::string& key, int default_width,
                                     int default_height)
 {
-    if (std::optional<std::array<int, 4>> g = stored(key))
-        return *g;
+    const gui::Geometry free = gui::desktop_free_area();
+    const bool screen = free.width > 0 && free.height > 0;
     std::array<int, 4> g{default_width, default_height, 0, 0};
-    store(key, g);
+    const std::optional<std::array<int, 4>> kept = stored(key);
+    if (kept)
+        g = *kept;
+    else if (screen)
+        g = {free.width, free.height, free.x, free.y};
+    if (!kept && screen)
+        store(key, g);   // a run without a screen keeps nothing: the next windowed start takes its screen
+    if (screen) {
+        // A window kept on a larger screen would be cut off here.
+        g[0] = std::min(g[0], free.width);
+        g[1] = std::min(g[1], free.height);
+        g[2] = std::clamp(g[2], free.x, free.x + free.width - g[0]);
+        g[3] = std::clamp(g[3], free.y, free.y + free.height - g[1]);
+    }
     return g;
 }
 
 void APP__WIN__REPLACE(gui::Window dialog, const std::string& key, int width, int height)
 {
-    std::array<int, 4> g = stored(key).value_or(std::array<int, 4>{width, height, 0, 0});
+    const std::array<int, 4> g = APP__WIN__CREATE("EXPRESSCRT", key, width, height);
     gui::set_window_geometry(dialog, gui::Geometry{g[2], g[3], g[0], g[1]});
-    store(key, g);
 }
 
 } // namespace osnovkax

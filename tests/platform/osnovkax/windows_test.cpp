@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gui/backend.h"
 #include "platform/gui/script.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/program_folder.h"
@@ -64,18 +65,59 @@ TEST(TextWindow, MissingFileIsSaid)
     EXPECT_EQ(script.boxes()[0].lines[0], "Nema tekst fajla:");
 }
 
-TEST(Geometry, DefaultSizeIsStoredAndAStoredOneWins)
+// Without a screen (a headless run) the default size is used and not kept, so the next
+// start on a screen takes that screen's free area.
+TEST(Geometry, WithoutAScreenTheDefaultSizeIsUsedNotStoredAndAStoredOneWins)
 {
     ProgramFolder folder;
     auto first = osnovkax::APP__WIN__CREATE("EXPRESSCRT", "WINMENU", 1350, 720);
     EXPECT_EQ(first, (std::array<int, 4>{1350, 720, 0, 0}));
-    EXPECT_EQ(osnovka::INI_READ("C", "PROZORI", "WINMENU"), rt::Value(std::string("1350,720,0,0")));
+    EXPECT_EQ(osnovka::INI_READ("C", "PROZORI", "WINMENU"), rt::Value(std::string("")));
 
     osnovka::INI_WRITE("C", "PROZORI", "WINMENU", std::string("1280,700,10,20"));
     EXPECT_EQ(osnovkax::APP__WIN__CREATE("EXPRESSCRT", "WINMENU", 1350, 720), (std::array<int, 4>{1280, 700, 10, 20}));
 
     osnovka::INI_WRITE("C", "PROZORI", "KARTICA", std::string("0,0,5,5"));   // no size: the default
     EXPECT_EQ(osnovkax::APP__WIN__CREATE("EXPRESSCRT", "KARTICA", 1350, 720), (std::array<int, 4>{1350, 720, 0, 0}));
+}
+
+// A backend with a screen of the given free area, nothing else.
+class ScreenBackend : public gui::Backend {
+public:
+    explicit ScreenBackend(gui::Geometry free) : free_(free) {}
+    void run_dialog(gui::OpenDialog&) override {}
+    void refresh(gui::OpenDialog&, int) override {}
+    void close(gui::OpenDialog&) override {}
+    gui::BoxAnswer show_box(const gui::Box&) override { return gui::acknowledged(); }
+    rt::Date pop_date(const rt::Date& start) override { return start; }
+    void spawn_url(const std::string&) override {}
+    void clear_typeahead() override {}
+    void tone(double) override {}
+    void focus(gui::OpenDialog&, int) override {}
+    void set_geometry(gui::OpenDialog&, const gui::Geometry&) override {}
+    void browse_changed(gui::OpenDialog&, int) override {}
+    gui::Geometry free_area() override { return free_; }
+
+private:
+    gui::Geometry free_;
+};
+
+// On a screen, a key without stored values takes the whole free area (the default size
+// is only for runs without a screen), and a stored window of a larger screen is made to
+// fit inside it without its stored values being lost.
+TEST(Geometry, WithAScreenTheFreeAreaIsTakenAndAStoredWindowFitsIn)
+{
+    ProgramFolder folder;
+    gui::install_backend(std::make_unique<ScreenBackend>(gui::Geometry{0, 32, 1366, 736}));
+    EXPECT_EQ(osnovkax::APP__WIN__CREATE("EXPRESSCRT", "WINMENU", 1350, 720), (std::array<int, 4>{1366, 736, 0, 32}));
+    EXPECT_EQ(osnovka::INI_READ("C", "PROZORI", "WINMENU"), rt::Value(std::string("1366,736,0,32")));
+
+    osnovka::INI_WRITE("C", "PROZORI", "WINMENU", std::string("1920,1050,100,10"));
+    EXPECT_EQ(osnovkax::APP__WIN__CREATE("EXPRESSCRT", "WINMENU", 1350, 720), (std::array<int, 4>{1366, 736, 0, 32}));
+    EXPECT_EQ(osnovka::INI_READ("C", "PROZORI", "WINMENU"), rt::Value(std::string("1920,1050,100,10")));
+    osnovka::INI_WRITE("C", "PROZORI", "WINMENU", std::string("800,600,900,500"));   // moved inside
+    EXPECT_EQ(osnovkax::APP__WIN__CREATE("EXPRESSCRT", "WINMENU", 1350, 720), (std::array<int, 4>{800, 600, 566, 168}));
+    gui::install_backend(nullptr);
 }
 
 TEST(Geometry, ReplacePlacesTheOpenWindowAtTheStoredGeometry)

@@ -1,0 +1,78 @@
+// The finger-sized style and the screen's free area.
+#include "platform/gui_qt/qt_touch.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace gui_qt {
+
+namespace {
+
+class TouchStyle : public QProxyStyle {
+public:
+    TouchStyle() { setObjectName("kupon-touch-style"); }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_ScrollBarExtent:
+        case PM_ScrollBarSliderMin:
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            return kTouchTarget;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
+} // namespace
+
+QFont readable(QFont font)
+{
+    if (QFontInfo(font).pixelSize() < kReadablePixels)
+        font.setPixelSize(kReadablePixels);
+    return font;
+}
+
+void use_touch_style()
+{
+    if (!qApp || qApp->style()->objectName() == "kupon-touch-style")
+        return;
+    QApplication::setStyle(new TouchStyle);
+}
+
+QRect free_area(const QWidget* widget)
+{
+    QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+}
+
+QRect room_for(QWidget& window)
+{
+    window.winId();   // the frame's size is known once the window exists
+    const QRect frame = window.frameGeometry(), inner = window.geometry();
+    return free_area(&window).adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
+                                       inner.right() - frame.right(), inner.bottom() - frame.bottom());
+}
+
+void keep_inside_screen(QWidget& window)
+{
+    const QRect room = room_for(window);
+    if (window.width() > room.width() || window.height() > room.height())
+        window.resize(std::min(window.width(), room.width()), std::min(window.height(), room.height()));
+    const QRect r = window.geometry();
+    const int x = std::clamp(r.x(), room.left(), std::max(room.left(), room.right() + 1 - r.width()));
+    const int y = std::clamp(r.y(), room.top(), std::max(room.top(), room.bottom() + 1 - r.height()));
+    if (x != r.x() || y != r.y())
+        window.move(window.pos() + QPoint(x - r.x(), y - r.y()));
+}
+
+} // namespace gui_qt

@@ -1,0 +1,207 @@
+// The Qt backend on a small screen and for a finger: boxes and windows inside the
+// screen's free area, long texts scrolling inside their box, and targets (rows, scroll
+// bars, check boxes, radio buttons, close buttons) of at least 45 px.
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTableView>
+
+#include "driver.h"
+#include "platform/gui/backend.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui_qt/qt_backend.h"
+#include "platform/gui_qt/qt_touch.h"
+
+namespace {
+
+using gui::Element;
+using gui::GetList;
+
+class Touch : public ::testing::Test {
+protected:
+    void SetUp() override { gui_qt::install_qt_backend(); }
+    void TearDown() override { gui::install_backend(nullptr); }
+};
+
+QRect free_area(QWidget* w)
+{
+    return w->screen()->availableGeometry();
+}
+
+// The widget's rectangle in screen coordinates.
+QRect on_screen(QWidget* w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// A box of many lines (the transfer program's folder question has 35) on a screen too
+// low for it: it stays inside the free area, its buttons are whole and inside it, and
+// the text scrolls with a finger-sized bar down to its last line.
+TEST_F(Touch, ABoxTallerThanTheScreenScrollsItsTextAndKeepsItsButtons)
+{
+    for (gui::BoxKind kind : {gui::BoxKind::Question, gui::BoxKind::Stop, gui::BoxKind::Alert}) {
+        gui::Box box;
+        box.kind = kind;
+        box.title = "DEFAULT FOLDERI SA PODACIMA";
+        for (int i = 1; i <= 35; ++i)
+            box.lines.push_back("R" + std::to_string(i) + "  \\\\R" + std::to_string(i) + "\\KUPON\\FIRME\\FIRMA-01\\2001");
+        if (kind == gui::BoxKind::Alert)
+            box.buttons = {"PRVI", "DRUGI", "TREĆI"};
+        Driver driver;
+        driver.then([](QDialog* d) {
+            const QRect area = free_area(d);
+            EXPECT_TRUE(area.contains(d->frameGeometry())) << d->frameGeometry().x() << "," << d->frameGeometry().y() << " " << d->frameGeometry().width() << "x" << d->frameGeometry().height() << " in " << area.width() << "x" << area.height();
+            const QList<QPushButton*> buttons = d->findChildren<QPushButton*>();
+            ASSERT_FALSE(buttons.isEmpty());
+            for (QPushButton* b : buttons) {
+                EXPECT_TRUE(b->isVisible());
+                EXPECT_TRUE(area.contains(on_screen(b))) << b->text().toStdString();
+                EXPECT_GE(b->height(), gui_qt::kTouchTarget);
+            }
+            auto* scroll = d->findChild<QScrollArea*>("kupon-box-scroll");
+            ASSERT_TRUE(scroll);
+            QScrollBar* bar = scroll->verticalScrollBar();
+            EXPECT_TRUE(bar->isVisible());
+            EXPECT_GE(bar->width(), gui_qt::kTouchTarget);
+            EXPECT_GT(bar->maximum(), 0);
+            bar->setValue(bar->maximum());   // the last line can be reached
+            auto* text = d->findChild<QLabel*>("kupon-box-text");
+            EXPECT_GE(text->mapTo(scroll->viewport(), QPoint(0, text->height())).y(), 0);
+            EXPECT_LE(text->mapTo(scroll->viewport(), QPoint(0, text->height())).y(), scroll->viewport()->height());
+            buttons.back()->click();
+        });
+        gui::show_box(box);
+        EXPECT_TRUE(driver.done());
+    }
+}
+
+// A short box is as large as its text: no scroll bar, nothing cut.
+TEST_F(Touch, AShortBoxShowsAllItsTextWithoutAScrollBar)
+{
+    gui::Box box;
+    box.kind = gui::BoxKind::Input;
+    box.title = "LOZINKA";
+    box.lines = {"Upišite lozinku nivoa 3"};
+    Driver driver;
+    driver.then([](QDialog* d) {
+        EXPECT_TRUE(free_area(d).contains(d->frameGeometry()));
+        auto* scroll = d->findChild<QScrollArea*>("kupon-box-scroll");
+        ASSERT_TRUE(scroll);
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+        auto* text = d->findChild<QLabel*>("kupon-box-text");
+        EXPECT_GE(scroll->viewport()->height(), text->heightForWidth(text->width()));
+        button(d, "Odustani")->click();
+    });
+    EXPECT_TRUE(gui::show_box(box).cancelled);
+    EXPECT_TRUE(driver.done());
+}
+
+// The manual's reading window: inside the screen, a finger-sized close button, letters
+// of at least 14 px.
+TEST_F(Touch, TheReadingWindowHasAFingerSizedCloseButtonAndReadableText)
+{
+    gui::Box text;
+    text.kind = gui::BoxKind::ReadOnlyText;
+    text.title = "UPUTSTVO";
+    text.lines = {"KUPON", "Uputstvo za rad"};
+    text.font = gui::Font("Consolas", 10);
+    Driver driver;
+    driver.then([](QDialog* d) {
+        EXPECT_TRUE(free_area(d).contains(d->frameGeometry()));
+        QAbstractButton* close = button(d, "Zatvori");
+        ASSERT_TRUE(close);
+        EXPECT_GE(close->height(), gui_qt::kTouchTarget);
+        auto* view = d->findChild<QPlainTextEdit*>("kupon-text-view");
+        EXPECT_GE(QFontInfo(view->font()).pixelSize(), gui_qt::kReadablePixels);
+        EXPECT_GE(view->verticalScrollBar()->sizeHint().width(), gui_qt::kTouchTarget);
+        close->click();
+    });
+    gui::show_box(text);
+    EXPECT_TRUE(driver.done());
+}
+
+// Table rows, scroll bars, check boxes and radio buttons are finger-sized, and a
+// column is as wide as its heading, however narrow its values.
+TEST_F(Touch, RowsScrollBarsMarksAndHeadingsAreWholeAndFingerSized)
+{
+    long pos = 1;
+    bool ticked = false;
+    double choice = 1;
+    GetList list;
+    list.push_back(Element{.kind = gui::DCCHECKBOX, .caption = "Artikli", .row = 0, .col = 1, .width = 20,
+                           .height = 1, .link = gui::link(ticked), .id = "oCheck"});
+    list.push_back(Element{.kind = gui::DCRADIOBUTTON, .caption = "Baza podataka KORENDIR", .row = 1, .col = 1,
+                           .width = 30, .height = 1, .link = gui::link(choice), .id = "oRadio", .radio_value = 1});
+    list.push_back(Element{.kind = gui::DCBROWSE, .row = 3, .col = 1, .width = 40, .height = 6, .id = "oBrowse",
+                           .rows = {[] { return 200L; }, [&] { return pos; }, [&](long n) { pos = n; }, {}}});
+    list.push_back(Element{.kind = gui::DCBROWSECOL, .caption = "ŠIFRA", .width = 1, .parent = "oBrowse",
+                           .link = {[] { return rt::Value{std::string("7")}; }, {}}});
+    list.push_back(Element{.kind = gui::DCBROWSECOL, .caption = "R", .width = 1, .parent = "oBrowse",
+                           .link = {[] { return rt::Value{std::string("x")}; }, {}}});
+    Driver driver;
+    driver.then([](QDialog* d) {
+        auto* check = d->findChild<QCheckBox*>("oCheck");
+        auto* radio = d->findChild<QRadioButton*>("oRadio");
+        ASSERT_TRUE(check && radio);
+        for (QAbstractButton* b : {static_cast<QAbstractButton*>(check), static_cast<QAbstractButton*>(radio)}) {
+            EXPECT_GE(b->height(), gui_qt::kTouchTarget) << b->text().toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width()) << "the caption is whole: " << b->text().toStdString();
+            EXPECT_GE(d->width(), b->geometry().right()) << b->text().toStdString();
+            QStyleOptionButton option;
+            option.initFrom(b);
+            const QRect mark = b->style()->subElementRect(
+                qobject_cast<QCheckBox*>(b) ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, b);
+            EXPECT_GE(mark.height(), gui_qt::kTouchTarget) << b->text().toStdString();
+            EXPECT_GE(mark.width(), gui_qt::kTouchTarget) << b->text().toStdString();
+        }
+        EXPECT_LE(check->geometry().bottom(), radio->geometry().top()) << "rows do not overlap";
+        auto* view = d->findChild<QTableView*>("oBrowse");
+        ASSERT_TRUE(view);
+        EXPECT_GE(view->rowHeight(0), gui_qt::kTouchTarget);
+        EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+        EXPECT_GE(view->verticalScrollBar()->width(), gui_qt::kTouchTarget);
+        const QFontMetrics fm = view->horizontalHeader()->fontMetrics();
+        EXPECT_GE(view->columnWidth(0), fm.horizontalAdvance("ŠIFRA"));
+        EXPECT_GE(view->columnWidth(1), fm.horizontalAdvance("R"));
+        d->close();
+    });
+    gui::DC_READGUI(list, gui::DialogOptions{.title = "TAČKE"});
+    EXPECT_TRUE(driver.done());
+}
+
+// A dialog asked for more than the screen has (a stored size of a larger screen) is
+// kept inside the free area; the backend tells the free area to the window keys.
+TEST_F(Touch, ADialogLargerThanTheScreenIsKeptInsideItsFreeArea)
+{
+    gui::Window window;
+    GetList list;
+    list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "KRAJ", .row = 1, .col = 1, .width = 10,
+                           .height = 2, .id = "oKraj"});
+    gui::DialogOptions options;
+    options.title = "GLAVNI";
+    options.window = &window;
+    options.geometry = gui::Geometry{0, 0, 1350, 720};
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        const QRect area = free_area(d);
+        EXPECT_TRUE(area.contains(d->frameGeometry())) << d->frameGeometry().x() << "," << d->frameGeometry().y() << " " << d->frameGeometry().width() << "x" << d->frameGeometry().height() << " in " << area.width() << "x" << area.height();
+        const gui::Geometry free = gui::desktop_free_area();
+        EXPECT_EQ(QRect(free.x, free.y, free.width, free.height), area);
+        gui::set_window_geometry(window, gui::Geometry{300, 200, 3000, 2000});
+        EXPECT_TRUE(area.contains(d->frameGeometry())) << d->x() << "," << d->y() << " " << d->width() << "x"
+                                                       << d->height();
+        d->close();
+    });
+    gui::DC_READGUI(list, options);
+    EXPECT_TRUE(driver.done());
+}
+
+} // namespace
