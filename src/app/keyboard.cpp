@@ -6,6 +6,7 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/settings.h"
+#include "platform/osnovka/trusted_files.h"
 #include "runtime/error.h"
 #include "runtime/process.h"
 
@@ -33,7 +34,12 @@ bool XRUN___STOP()
 
 void TASTATURA()
 {
-    const std::string program = keyboard_program();
+    const osnovka::Settings settings = osnovka::read_settings();
+    const std::string program = settings.keyboard;
+    if (!settings.keyboard_refused.empty()) {
+        osnovka::untrusted_file_box("Tastatura nije pokrenuta:;" + shown_name(program), settings.keyboard_refused);
+        return;
+    }
     const std::string found = osnovka::FIND_PROGRAM(program);
     if (found.empty()) {
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program), "STOP");
