@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "app/admin_marker.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
@@ -46,7 +47,7 @@ bool folder_exists(const std::string& address)
 bool PROMENI_KUPON_RACUNAR(bool& admin, bool& xIZLAZ)
 {
     rt::AreaKeeper keep;
-    admin = rt::FILE_EXISTS((osnovka::program_folder() / "adm").string());
+    admin = ADMIN_MARKER_ON();
     if (!admin) {
         osnovka::C__GRESKA("Potrebno administratorsko ovlašćenje");
         return false;

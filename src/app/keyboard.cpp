@@ -10,6 +10,7 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/settings.h"
+#include "platform/osnovka/trusted_files.h"
 #include "runtime/error.h"
 #include "runtime/process.h"
 
@@ -42,7 +43,12 @@ void TASTATURA()
 
 bool start_keyboard(int wait_ms)
 {
-    const std::string program = keyboard_program();
+    const osnovka::Settings settings = osnovka::read_settings();
+    const std::string program = settings.keyboard;
+    if (!settings.keyboard_refused.empty()) {
+        osnovka::untrusted_file_box("Tastatura nije pokrenuta:;" + shown_name(program), settings.keyboard_refused);
+        return false;
+    }
     const std::string found = osnovka::FIND_PROGRAM(program);
     if (found.empty()) {
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program), "STOP");

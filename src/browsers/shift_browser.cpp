@@ -1,5 +1,6 @@
 #include "browsers/shift_browser.h"
 
+#include "app/admin_marker.h"
 #include "app/process.h"
 #include "browsers/admin_card.h"
 #include "browsers/browser_help.h"
@@ -171,7 +172,7 @@ bool BROWSER_KUPONA_SMENA_MASINA(int nn)
     // Moving along the tickets or choosing one changes nothing else in the window.
     frame::browse(w, "SIFARNIK1").row_change = {};
     columns(w);
-    app::proc().program.admin = rt::FILE_EXISTS((osnovka::program_folder() / "adm").string());
+    app::proc().program.admin = app::ADMIN_MARKER_ON();
     toolbar(w);
     frame::status_line(w, 23);
     frame::run_window(w, [] { return "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU (" + frame::count_text("SIFARNIK1") + ")"; });

@@ -1,6 +1,10 @@
 #include "app/process.h"
 #include "mainwindow/administrator.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "app/admin_marker.h"
 #include "mainwindow/state.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
@@ -22,12 +26,27 @@ void ADMINISTRATOR()
     const std::string marker = ADM_FILE();
     const bool accepted = osnovka::C__SIFRA(5, "administrator --- " + mode);
     bool done;
-    if (accepted)
+    std::string reason;
+    if (accepted) {
         done = rt::MEMOWRIT(marker, "administratorska ovlašćenja - editovanje je dozvoljeno");
-    else
+        // Only its owner may change the marker, or it would not count.
+        std::error_code ec;
+        if (done)
+            std::filesystem::permissions(rt::resolve_path(marker),
+                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+                                             | std::filesystem::perms::group_read
+                                             | std::filesystem::perms::others_read,
+                                         ec);
+        if (ec) {
+            done = false;
+            reason = marker + " (" + ec.message() + ")";
+        }
+    } else {
         done = !rt::FILE_EXISTS(marker) || rt::FERASE(marker);
-    const std::string reason = done ? "" : rt::last_error();
-    prog.admin = rt::FILE_EXISTS(marker);
+    }
+    if (!done && reason.empty())
+        reason = rt::last_error();
+    prog.admin = app::ADMIN_MARKER_ON();
     if (done) {
         osnovka::C_PORUKA(prog.admin ? "administrator ON" : "administrator OFF");
         return;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/admin_marker.h"
 #include "app/computer_switch.h"
 #include "app/new_database.h"
 #include "app/process.h"
@@ -127,7 +128,7 @@ void MAIN_WINDOW_STATE()
     prog.computer = computer_caption(prog.cfolder);
     read_server_database(prog);
     prog.button_grupa_onoff = rt::as_logical(osnovka::INI_READ("L", "PODACI", "button_grupa_onoff", prog.kupon1_ini));
-    prog.admin = rt::FILE_EXISTS(ADM_FILE());
+    prog.admin = app::ADMIN_MARKER_ON();
 }
 
 bool GLAVNI_MENI()

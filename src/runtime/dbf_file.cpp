@@ -384,12 +384,16 @@ DbfHeader parse_dbf_header(std::string_view bytes, const std::string& file)
     }
     if (h.fields.empty())
         corrupt("nema polja", file);
+    // The field list ends with its terminator inside the header. A header that stops before it
+    // (its length a byte short) would have every record read a byte early.
+    if (!terminated)
+        corrupt("kraj liste polja", file);
     // The header length and the record length follow from the field list. A header may end
     // a byte after its terminator (Visual FoxPro's after its 263-byte back-link); a record holds
     // exactly the deletion byte and the fields. Anything else is a damaged header, whose
     // records would be read from the wrong places.
     const std::size_t spare = h.version == 0x30 || h.version == 0x31 || h.version == 0x32 ? 1 + DBF_BACKLINK_SIZE : 1;
-    if (terminated ? header_len > pos + 1 + spare : header_len > pos + 1)
+    if (header_len > pos + 1 + spare)
         corrupt("dužina zaglavlja", file);
     if (offset != static_cast<int>(h.record_len))
         corrupt("dužina sloga", file);

@@ -598,6 +598,35 @@ std::uintmax_t FILE_COPY(const std::string& source, const std::string& target)
     return ok ? copied : 0;
 }
 
+std::uintmax_t FILE_COPY_PLAIN(const std::string& source, const std::string& target)
+{
+    const fs::path src = resolve_path(source);
+    const fs::path dst = resolve_path(target);
+    if (src.empty() || dst.empty())
+        return 0;
+    // The last part of the name is never followed, and a pipe or device cannot stall the open.
+    const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (in < 0) {
+        fail((errno == ELOOP ? "DATOTEKA JE SIMBOLIČKA VEZA: " : "NE MOGU DA OTVORIM: ") + src.string() + " ("
+             + os_error() + ")");
+        return 0;
+    }
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(in, F_SETFL, 0) != 0) {
+        ::close(in);
+        fail("NIJE OBIČNA DATOTEKA: " + src.string());
+        return 0;
+    }
+    const mode_t rights = st.st_mode & 0755;
+    std::uintmax_t copied = 0;
+    const bool ok = write_file_atomic(dst, [&](int out) {
+        ::fchmod(out, rights);   // a share without rights keeps its own
+        return copy_bytes(in, out, copied);
+    });
+    ::close(in);
+    return ok ? copied : 0;
+}
+
 namespace {
 
 // Makes `name` a second name of `existing` (replacing a file of that name) through a new

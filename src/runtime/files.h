@@ -74,6 +74,11 @@ bool in_scratch_folder(const std::filesystem::path& file);
 // failure. The copy is written to a temporary name in the target folder and renamed,
 // so a failed copy never leaves a truncated target.
 std::uintmax_t FILE_COPY(const std::string& source, const std::string& target);
+// FILE_COPY for files taken from a folder that other users can write: only a regular file
+// is copied. A symbolic link (to a file or not), a folder, a pipe or a device is refused
+// without being followed or read. The copy gets the source's read and run rights and its
+// owner's write right: no set-id bit, no write right for the group or others.
+std::uintmax_t FILE_COPY_PLAIN(const std::string& source, const std::string& target);
 // Gives an existing file a second name, replacing the target as FILE_COPY does but without
 // copying a byte: both names then show one and the same file, so only for files nobody
 // writes. False where the file system has no such links (a copy is the way there).

@@ -9,6 +9,7 @@
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/progress.h"
 #include "platform/osnovka/settings.h"
+#include "platform/osnovka/trusted_files.h"
 #include "platform/osnovka/viewer.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
@@ -50,7 +51,12 @@ bool remove_deleted_tickets(const std::unordered_set<std::string>& deleted_elsew
 // an editor in the library's text box.
 void show_converter_log(const std::string& log)
 {
-    const std::string editor = osnovka::read_settings().editor;
+    const osnovka::Settings settings = osnovka::read_settings();
+    std::string editor = settings.editor;
+    if (!settings.editor_refused.empty()) {
+        osnovka::untrusted_file_box("Program za pregled teksta nije pokrenut:;" + editor, settings.editor_refused);
+        editor.clear();
+    }
     if (editor.empty()) {
         osnovka::show_text_file(log, log);
         return;
@@ -114,6 +120,13 @@ void PROMENA_SLOVA()
     const auto local = osnovka::MAP_PATH(converter);
     if (!local || !rt::FILE_EXISTS(local->string())) {
         osnovka::C__GRESKA("Nema programa:;" + converter);
+        return;
+    }
+    // The program folder is writable by every terminal user: the converter runs only when
+    // no other user can have put it there.
+    const std::string refused = osnovka::untrusted_file(rt::resolve_path(local->string()));
+    if (!refused.empty()) {
+        osnovka::untrusted_file_box("Program nije pokrenut:;" + converter, refused);
         return;
     }
     const rt::RunResult run = rt::RUN_PROGRAM(local->string(), {"1"}, true);

@@ -40,8 +40,15 @@ CopyResult copy_file(const std::string& source, const std::string& target)
     const fs::path src = rt::resolve_path(source);
     const fs::path dst = rt::resolve_path(target);
     std::error_code ec;
-    if (src.empty() || dst.empty() || !fs::is_regular_file(src, ec))
+    if (src.empty() || dst.empty())
         return result;
+    const fs::file_type type = fs::symlink_status(src, ec).type();
+    if (ec || type == fs::file_type::not_found)
+        return result;
+    if (type != fs::file_type::regular) {
+        result.outcome = CopyOutcome::NotPlainFile;
+        return result;
+    }
     if (rt::file_is_held(dst)) {
         result.outcome = CopyOutcome::TargetInUse;
         return result;
@@ -49,18 +56,14 @@ CopyResult copy_file(const std::string& source, const std::string& target)
     const std::uintmax_t expected = fs::file_size(src, ec);
     if (ec || expected == 0)
         return result;
-    // The copy gets the source's read, write and run rights, never its set-id bits.
-    const fs::perms source_rights = fs::status(src, ec).permissions();
-    const bool known_rights = !ec && source_rights != fs::perms::unknown;
+    // The plain copy opens the source without following a link planted after the test above.
     rt::REMOVE_LEFT_TEMPORARIES(dst.string());   // what a killed copy left on the share
     const fs::path temp = temporary_beside(dst);
-    const std::uintmax_t nb = kit::FILECOPY(src.string(), temp.string());
+    const std::uintmax_t nb = kit::FILECOPY_PLAIN(src.string(), temp.string());
     if (nb == 0 || nb != expected || fs::file_size(temp, ec) != expected || ec) {
         fs::remove(temp, ec);
         return result;
     }
-    if (known_rights)
-        fs::permissions(temp, source_rights & fs::perms::all, ec);   // a share without rights keeps its own
     // The old target is held while it is replaced, so no program can open it meanwhile.
     Held held;
     bool busy = false;

@@ -8,7 +8,7 @@
 
 namespace transfer {
 
-enum class CopyOutcome { Copied, Failed, TargetInUse };
+enum class CopyOutcome { Copied, Failed, TargetInUse, NotPlainFile };
 
 struct CopyResult {
     CopyOutcome outcome = CopyOutcome::Failed;
@@ -17,8 +17,10 @@ struct CopyResult {
 
 // Copies the file `source` onto `target` (path texts, mapped as every path). An empty
 // source, a short copy and an unreachable folder give Failed; the old target then stays
-// as it was and no temporary file is left. The target keeps the source's permissions
-// (a program file stays executable).
+// as it was and no temporary file is left. Only a regular file is sent: a symbolic link
+// (never followed), a pipe or a device gives NotPlainFile. The target keeps the source's
+// read and run rights (a program file stays executable) but gets no set-id bit and no
+// write right for the group or others.
 CopyResult copy_file(const std::string& source, const std::string& target);
 
 } // namespace transfer

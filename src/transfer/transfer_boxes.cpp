@@ -18,6 +18,10 @@ void copy_outcome_box(const std::string& fajl, const CopyResult& result)
     case CopyOutcome::TargetInUse:
         osnovka::S_NET(fajl + ";Prenos podataka nije moguć");
         break;
+    case CopyOutcome::NotPlainFile:
+        osnovka::C__GRESKA(fajl + ";Nije običan fajl (simbolička veza ili uređaj);Prenos podataka nije moguć",
+                           "STOP");
+        break;
     case CopyOutcome::Failed:
         osnovka::C__GRESKA(fajl + ";Prenos podataka nije uspeo", "STOP");
         break;

@@ -9,7 +9,9 @@ namespace transfer {
 // "<fajl>;Ne postoji folder:;<folder>;Prenos podataka nije moguć", error box, no title.
 void folder_missing_box(const std::string& fajl, const std::string& folder);
 // Copied: "<fajl>;Podaci su preneti" under "OK"; failed: "<fajl>;Prenos podataka nije
-// uspeo" under "STOP"; a target in use: the table-not-available notice naming the file.
+// uspeo" under "STOP"; a link or other file that is not a plain one: "<fajl>;Nije običan
+// fajl (simbolička veza ili uređaj);Prenos podataka nije moguć" under "STOP"; a target in
+// use: the table-not-available notice naming the file.
 void copy_outcome_box(const std::string& fajl, const CopyResult& result);
 
 } // namespace transfer

@@ -23,7 +23,7 @@ protected:
         ASSERT_TRUE(osnovka::ini_put(program_ / "OSNOVKA.INI", "PUTANJE", "\\\\R1\\KUPON", share.string(), error))
             << error;
         set_address("\\\\R1\\KUPON\\FIRME\\FIRMA-03\\2001");
-        rt::MEMOWRIT((program_ / "adm").string(), "administratorska ovlašćenja - editovanje je dozvoljeno");
+        app_test::write_admin_marker(program_);
     }
     void set_address(const std::string& address)
     {

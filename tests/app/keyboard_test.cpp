@@ -179,6 +179,22 @@ TEST_F(Keyboard, AKeyboardThatIsAScriptIsStartedOnceAndFoundRunning)
     EXPECT_EQ(box_texts()[0], "STOP|Nema Tastature: kupon-test-keyboard");
 }
 
+// A keyboard named in an OSNOVKA.INI that others can write is not started: a box says why.
+TEST_F(Keyboard, AKeyboardNamedInAnIniOthersCanWriteIsNotStarted)
+{
+    fs::copy_file("/bin/true", program_ / "FreeVK.exe");
+    fs::permissions(osnovka::OSNOVKA_INI(), fs::perms::others_write, fs::perm_options::add);
+    app::TASTATURA();
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(box_texts()[0], "STOP|Tastatura nije pokrenuta:\nFreeVK.exe\n" + osnovka::OSNOVKA_INI().string()
+                                  + ": fajl mogu da menjaju i drugi korisnici\n"
+                                    "Ovaj fajl sme da menja samo korisnik ovog računara ili root.");
+    // Started once the file is its owner's alone.
+    fs::permissions(osnovka::OSNOVKA_INI(), fs::perms::others_write, fs::perm_options::remove);
+    app::TASTATURA();
+    EXPECT_EQ(box_texts().size(), 1u);
+}
+
 // The keyboard of a fresh installation on this system is Debian's on-screen keyboard.
 TEST(KeyboardSetting, DebiansOnboardUnlessTheSettingNamesAnother)
 {

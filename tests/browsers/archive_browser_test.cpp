@@ -122,8 +122,8 @@ TEST_F(ArchiveBrowser, DateSearchStandsOnTheFirstListOfTheDate)
 TEST_F(ArchiveBrowser, OpeningAListWorksOnItAndStoresItBack)
 {
     script().answer_yes("DODAJ NOVI KUPON DUPLIRANJEM KUPONA");
+    app_test::write_admin_marker(program_);
     const std::string adm = (program_ / "adm").string();
-    rt::MEMOWRIT(adm, "");
     in_archive([&](gui::Dialog& d) {
         script().on_dialog(kShift, [](gui::Dialog& s) {
             EXPECT_EQ(s.title(), "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU (9)");

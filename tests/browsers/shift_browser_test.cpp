@@ -70,11 +70,10 @@ protected:
     std::size_t base_ = 0;
     void admin(bool on)
     {
-        const auto marker = program_ / "adm";
         if (on)
-            rt::MEMOWRIT(marker.string(), "");
+            app_test::write_admin_marker(program_);
         else
-            rt::FERASE(marker.string());
+            rt::FERASE((program_ / "adm").string());
     }
 };
 

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/process.h"
 #include "mainwindow/administrator.h"
+#include "mainwindow/main_window.h"
 #include "platform/osnovka/state.h"
 #include "runtime/files.h"
 #include "window_fixture.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using mainwindow_test::kPassword;
 
@@ -54,6 +60,48 @@ TEST_F(Administrator, AMarkerThatCannotBeWrittenIsReportedAndTheModeStaysOff)
     EXPECT_EQ(box.lines.back(), "administrator OFF");
     for (const gui::BoxRecord& b : script().boxes())
         EXPECT_NE(b.text(), "administrator ON");
+}
+
+// The program folder is writable by every terminal user: a marker that another user owns or
+// that others can write leaves administrator mode off with a box saying why. The password
+// then writes the user's own marker, which counts.
+TEST_F(Administrator, AMarkerOthersCouldHavePutThereDoesNotCount)
+{
+    const fs::path marker = program_ / "adm";
+    const bool root = ::geteuid() == 0;   // only root can give a file to another user
+    const struct {
+        unsigned rights;
+        bool other_owner;
+        const char* why;
+    } cases[] = {
+        {0666, false, "fajl mogu da menjaju i drugi korisnici"},
+        {0664, false, "fajl mogu da menjaju i drugi korisnici"},
+        {0644, true, "fajl pripada drugom korisniku"},
+    };
+    for (const auto& c : cases) {
+        if (c.other_owner && !root)
+            continue;
+        SCOPED_TRACE(std::to_string(c.rights) + (c.other_owner ? " of another user" : ""));
+        app_test::write_admin_marker(program_);
+        ASSERT_EQ(::chmod(marker.c_str(), c.rights), 0);
+        if (c.other_owner) {
+            ASSERT_EQ(::chown(marker.c_str(), 4242, 4242), 0);
+        }
+        const std::size_t at = script().boxes().size();
+        mainwindow::MAIN_WINDOW_STATE();
+        EXPECT_FALSE(app::proc().program.admin);
+        ASSERT_EQ(script().boxes().size(), at + 1);
+        EXPECT_EQ(script().boxes().back().text(), "Administratorska ovlašćenja nisu uključena:\n" + marker.string()
+                                                      + ": " + c.why
+                                                      + "\nOvaj fajl sme da menja samo korisnik ovog računara ili root.");
+
+        script().answer_password("administrator --- OFF", kPassword);
+        mainwindow::ADMINISTRATOR();
+        EXPECT_TRUE(app::proc().program.admin);
+        EXPECT_EQ(box_texts().back(), "|administrator ON");
+        mainwindow::MAIN_WINDOW_STATE();
+        EXPECT_TRUE(app::proc().program.admin);
+    }
 }
 
 TEST_F(Administrator, TheMenuGateCombinesTicketEntryAndAdministratorMode)

@@ -390,7 +390,7 @@ TEST_F(MainWindow, TheMenuGatesFollowTicketEntryAndAdministratorMode)
             EXPECT_EQ(d.enabled(c), !entry && admin) << c << " / " << where;
     };
     // Administrator mode from the marker file at the start.
-    ASSERT_TRUE(rt::MEMOWRIT((program_ / "adm").string(), "x"));
+    app_test::write_admin_marker(program_);
     EXPECT_FALSE(run([&](Dialog& d) {
         ASSERT_TRUE(app::proc().program.admin);
         check(d, false, true);
@@ -515,7 +515,7 @@ TEST_F(MainWindow, AltF11RestartsTheWindowOnlyWhenTheComputerWasSwitched)
     const std::string table = vuzuzozuv::server_table();
     fs::create_directories(fs::path(table).parent_path());
     app_test::make_table(table, {{"DB_ADRESA_", 'C', 254, 0}}, {{std::string("\\\\R1\\KUPON\\FIRME\\FIRMA-03\\2001")}});
-    ASSERT_TRUE(rt::MEMOWRIT((program_ / "adm").string(), "x"));
+    app_test::write_admin_marker(program_);
     EXPECT_TRUE(run([&](Dialog& d) {
         script().answer_text("Promena računara", "7");
         d.key(gui::K_ALT_F11);

@@ -27,7 +27,7 @@ TEST_F(WindowState, SettingsAndMarkersAreReadAtEveryBuild)
     // A stored folder is kept; the group button and the marker are taken as they are now.
     ASSERT_TRUE(osnovka::INI_WRITE("C", "PODACI", "server_database", std::string("D:\\ERP\\2026"), ini()));
     ASSERT_TRUE(osnovka::INI_WRITE("L", "PODACI", "button_grupa_onoff", true, ini()));
-    ASSERT_TRUE(rt::MEMOWRIT((program_ / "adm").string(), "x"));
+    app_test::write_admin_marker(program_);
     mainwindow::MAIN_WINDOW_STATE();
     EXPECT_EQ(app::proc().program.server_database, "D:\\ERP\\2026");
     EXPECT_TRUE(app::proc().program.button_grupa_onoff);

@@ -289,6 +289,8 @@ TEST_F(DbfFormat, HeaderAndRecordLengthsMustFollowTheFields)
         {"record length one less", with_u16(10, record_len - 1)},
         {"header length 0xFFFF", with_u16(8, 0xFFFF)},
         {"header length a descriptor more", with_u16(8, header_len + 32)},
+        {"header length a byte short, the terminator outside it", with_u16(8, header_len - 1)},
+        {"header length a descriptor short", with_u16(8, header_len - 32)},
     };
     for (const auto& d : damaged) {
         write_file("BAD.DBF", d.bytes);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "runtime/error.h"
@@ -138,6 +139,41 @@ TEST_F(FilesTest, CopyReplacesTheTargetWholeOrNotAtAll)
     EXPECT_TRUE(fs::is_empty(dir_ / "SUB"));
 
     EXPECT_EQ(rt::FILE_COPY("src.dbf", "sub/new.dbf"), 300000u);  // a new target
+}
+
+// The plain copy takes only a regular file: a link is refused without being followed (its
+// target is not read), a pipe without stalling the open; the old target stays. The copy gets
+// no set-id bit and no write right for the group or others.
+TEST_F(FilesTest, PlainCopyRefusesLinksAndDropsOpenRights)
+{
+    write_file(dir_ / "PRIVATE", "secret");
+    fs::permissions(dir_ / "PRIVATE", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directory(dir_ / "FOLDER");
+    fs::create_symlink(dir_ / "PRIVATE", dir_ / "LINK.DBF");
+    fs::create_symlink(dir_ / "FOLDER", dir_ / "FOLDERLINK.DBF");
+    fs::create_symlink(dir_ / "NONE", dir_ / "DANGLING.DBF");
+    ASSERT_EQ(::mkfifo((dir_ / "PIPE.DBF").c_str(), 0666), 0);
+    for (const char* source : {"LINK.DBF", "FOLDERLINK.DBF", "DANGLING.DBF", "PIPE.DBF", "FOLDER", "NONE.DBF"}) {
+        write_file(dir_ / "DST.DBF", "OLD");
+        EXPECT_EQ(rt::FILE_COPY_PLAIN(source, "DST.DBF"), 0u) << source;
+        EXPECT_EQ(read_file(dir_ / "DST.DBF"), "OLD") << source;
+        EXPECT_FALSE(rt::last_error().empty()) << source;
+    }
+    EXPECT_NE(rt::last_error().find("NONE.DBF"), std::string::npos) << rt::last_error();
+
+    const struct {
+        unsigned source, copy;
+    } rights[] = {{02777, 0755}, {04755, 0755}, {0666, 0644}, {0600, 0600}, {0770, 0750}, {0444, 0444}};
+    for (const auto& r : rights) {
+        write_file(dir_ / "SRC.DBF", "bytes");
+        ASSERT_EQ(::chmod((dir_ / "SRC.DBF").c_str(), r.source), 0);
+        EXPECT_EQ(rt::FILE_COPY_PLAIN("SRC.DBF", "COPY.DBF"), 5u) << std::oct << r.source;
+        EXPECT_EQ(read_file(dir_ / "COPY.DBF"), "bytes");
+        EXPECT_EQ(static_cast<unsigned>(fs::status(dir_ / "COPY.DBF").permissions()), r.copy)
+            << std::oct << r.source;
+        fs::remove(dir_ / "SRC.DBF");
+    }
+    EXPECT_EQ(entries(), 8u);   // the planted files and the copies, no temporary left behind
 }
 
 // A second name replaces its target like a copy, shows the same bytes, and stays when the

@@ -134,5 +134,49 @@ TEST_F(CleanupTest, ConverterAndEditorGetTheirArgumentsAsTheyAre)
     EXPECT_TRUE(script().boxes().empty());
 }
 
+// The program folder is writable by every terminal user: a converter that others can write
+// is not started, and the editor of an OSNOVKA.INI that others can write is not started for
+// the log, which the library's viewer shows instead.
+TEST_F(CleanupTest, ConverterOrEditorOthersCanWriteIsNotStarted)
+{
+    fake_program(program_ / "xfont.exe", root_ / "xfont.args");
+    fake_program(root_ / "editor", root_ / "editor.args");
+    std::string error;
+    ASSERT_TRUE(osnovka::ini_put(osnovka::OSNOVKA_INI(), "SISTEM", "editor", (root_ / "editor").string(), error))
+        << error;
+    std::ofstream(program_ / "xfontlog.txt") << "converted\r\n";
+    const struct {
+        fs::path file;
+        unsigned rights;
+        bool converter_runs;
+        const char* refused;
+    } cases[] = {
+        {program_ / "xfont.exe", 0777, false, "Program nije pokrenut:"},
+        {program_ / "xfont.exe", 0775, false, "Program nije pokrenut:"},
+        {osnovka::OSNOVKA_INI(), 0666, true, "Program za pregled teksta nije pokrenut:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string() + " " + std::to_string(c.rights));
+        fs::permissions(c.file, static_cast<fs::perms>(c.rights));
+        const std::size_t at = script().boxes().size();
+        shifts::PROMENA_SLOVA();
+        const std::vector<gui::BoxRecord> boxes(script().boxes().begin() + static_cast<long>(at),
+                                                script().boxes().end());
+        EXPECT_EQ(fs::exists(root_ / "xfont.args"), c.converter_runs);
+        EXPECT_FALSE(fs::exists(root_ / "editor.args"));
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0].kind, gui::BoxKind::Error);
+        EXPECT_EQ(boxes[0].lines.at(0), c.refused);
+        EXPECT_EQ(boxes[0].lines.at(2), c.file.string() + ": fajl mogu da menjaju i drugi korisnici");
+        if (c.converter_runs) {   // the log in the library's viewer
+            ASSERT_EQ(boxes.size(), 2u);
+            EXPECT_EQ(boxes[1].lines.back(), "converted");
+        } else {
+            EXPECT_EQ(boxes.size(), 1u);
+        }
+        fs::permissions(c.file, static_cast<fs::perms>(0755));
+    }
+}
+
 } // namespace
 } // namespace shifts_test

@@ -67,6 +67,16 @@ protected:
     std::unique_ptr<gui::Script> script_;
 };
 
+// Switches administrator mode on as the password does: the marker "adm" in the program
+// folder, which only its owner may write (a marker others can write does not count).
+inline void write_admin_marker(const fs::path& program_folder)
+{
+    const fs::path marker = program_folder / "adm";
+    ASSERT_TRUE(rt::MEMOWRIT(marker.string(), "administratorska ovlašćenja - editovanje je dozvoljeno"));
+    fs::permissions(marker, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                                | fs::perms::others_read);
+}
+
 // Runs `f`; true when it ended the program through QUIT_QUIT.
 template <class F>
 bool quits(F&& f)

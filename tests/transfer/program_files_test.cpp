@@ -134,6 +134,60 @@ TEST_F(ProgramFiles, NameHoldingASeparatorIsNotCopiedOutsideTheProgramFolder)
     EXPECT_EQ(read(root_ / "IZVAN.DLL"), "outside the office program folder");
 }
 
+// Links planted in the office's program and report folders are not followed: a private
+// file they lead to never reaches the production computer, and the link is reported as not
+// sent. The copies sent get no set-id bit and no write right for the group or others.
+TEST_F(ProgramFiles, PlantedLinksAreNotFollowedAndCopiesGetNoOpenWriteRights)
+{
+    osnovka::INI_WRITE("L", "R7", "DLL", true, transfer::proc().ini);
+    osnovka::INI_WRITE("L", "R7", "REPORT", true, transfer::proc().ini);
+    const fs::path secret = root_ / "private";
+    write(secret, "private lines");
+    fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string program = transfer::main_program_file();
+    write(office() / program, "#!/bin/sh\necho new\n");
+    fs::create_symlink(secret, office() / "KUPON1.INI");
+    write(office() / "KORENDIR9.DLL", "engine");
+    fs::create_symlink(secret, office() / "LINK.DLL");
+    write(office() / "REPORT" / "TXT-P.FR3", "<report/>");
+    fs::create_symlink(secret, office() / "REPORT" / "LINK.FR3");
+    fs::create_directories(production_root(7) / "REPORT");
+    const struct {
+        fs::path file;
+        unsigned rights, sent;
+    } rights[] = {{office() / program, 02777, 0755},
+                  {office() / "KORENDIR9.DLL", 0777, 0755},
+                  {office() / "REPORT" / "TXT-P.FR3", 0666, 0644}};
+    for (const auto& r : rights)
+        fs::permissions(r.file, static_cast<fs::perms>(r.rights));
+
+    transfer::slanje("R7", Direction::Send);
+
+    const std::vector<std::string> boxes = box_texts();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(boxes.begin(), boxes.begin() + 2),
+              (std::vector<std::string>{"OK|" + program + "\nPodaci su preneti",
+                                        "STOP|KUPON1.INI\nNije običan fajl (simbolička veza ili uređaj)\n"
+                                        "Prenos podataka nije moguć"}));
+    const std::vector<gui::BoxRecord> shown = windows();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].lines, (std::vector<std::string>{
+                                  "DLL prenos", "",
+                                  "  1    KORENDIR9.DLL" + std::string(17, '-') + "--- Fajl je prenet",
+                                  "  2    LINK.DLL" + std::string(22, '-') + "------------------- Prenos nije uspeo"}));
+    EXPECT_EQ(shown[1].lines, (std::vector<std::string>{
+                                  "REPORT prenos", "",
+                                  "  1    LINK.FR3" + std::string(22, '-') + "------------------- Prenos nije uspeo",
+                                  "  2    TXT-P.FR3" + std::string(21, '-') + "--- Fajl je prenet"}));
+    for (const fs::path& never : {production_root(7) / "KUPON1.INI", production_root(7) / "LINK.DLL",
+                                  production_root(7) / "REPORT" / "LINK.FR3"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(never))) << never;
+    for (const auto& r : rights) {
+        const fs::path sent = production_root(7) / fs::relative(r.file, office());
+        EXPECT_EQ(static_cast<unsigned>(fs::status(sent).permissions()), r.sent) << sent;
+    }
+}
+
 // The summary goes through a file of the temporary folder; when it cannot be written
 // (here the folder's place is taken by a file) the box says why, under the summary's title.
 TEST_F(ProgramFiles, SummaryThatCannotBeWrittenIsReportedWithItsReason)

@@ -121,6 +121,34 @@ TEST_F(TableTransfer, MissingFolderEmptySourceAndAbsentFileAreReportedAndTheRunG
     EXPECT_TRUE(leftovers(production_data(5)).empty());
 }
 
+// A link planted in the office's data folder is not followed: the private file it leads to
+// stays off the production computer, whose table is kept; the run goes on.
+TEST_F(TableTransfer, PlantedLinkInTheDataFolderIsNotSent)
+{
+    configure({2});
+    make_folders({2});
+    const fs::path secret = root_ / "private";
+    write(secret, "private lines");
+    fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(secret, office_data(2) / "SP_ROBE.DBF");
+    write(production_data(2) / "SP_ROBE.DBF", "kept");
+    write(office_data(2) / "RADNICI.DBF", "workers");
+    fs::permissions(office_data(2) / "RADNICI.DBF", fs::perms::all);
+    tick("R2", {"artikli", "radnici"});
+
+    transfer::slanje("R2", Direction::Send);
+
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                               "STOP|SP_ROBE.DBF\nNije običan fajl (simbolička veza ili uređaj)\n"
+                               "Prenos podataka nije moguć",
+                               "OK|RADNICI.DBF\nPodaci su preneti"}));
+    EXPECT_EQ(read(production_data(2) / "SP_ROBE.DBF"), "kept");
+    EXPECT_EQ(fs::status(production_data(2) / "RADNICI.DBF").permissions(),
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+                  | fs::perms::others_exec);
+    EXPECT_TRUE(leftovers(production_data(2)).empty());
+}
+
 TEST_F(TableTransfer, TableHeldOpenOnTheTargetIsNotOverwritten)
 {
     configure({6});

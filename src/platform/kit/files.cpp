@@ -12,6 +12,11 @@ std::uintmax_t FILECOPY(const std::string& source, const std::string& target)
     return rt::FILE_COPY(source, target);
 }
 
+std::uintmax_t FILECOPY_PLAIN(const std::string& source, const std::string& target)
+{
+    return rt::FILE_COPY_PLAIN(source, target);
+}
+
 bool FILECOPY_CHECKED(const std::string& source, const std::string& target, std::string& reason)
 {
     std::error_code ec;

@@ -13,6 +13,9 @@ namespace kit {
 
 // Copies source onto target (overwriting it); the number of bytes copied, 0 on failure.
 std::uintmax_t FILECOPY(const std::string& source, const std::string& target);
+// FILECOPY of a regular file only, for files from folders other users can write: a link is
+// not followed, and the copy gets no set-id bit and no group or other write right.
+std::uintmax_t FILECOPY_PLAIN(const std::string& source, const std::string& target);
 // FILECOPY checked: true only when the target then holds as many bytes as the source had
 // (the copy goes through a temporary name, so a failed one leaves the old target as it
 // was). false with the reason (the runtime's text) in `reason`.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
@@ -229,10 +230,18 @@ bool ini_put(const std::filesystem::path& file, const std::string& section, cons
     std::string bytes;
     for (const IniLine& line : lines)
         bytes += line.bytes + "\r\n";
-    if (rt::MEMOWRIT_BYTES(file.string(), bytes))
-        return true;
-    error = rt::last_error();
-    return false;
+    if (!rt::MEMOWRIT_BYTES(file.string(), bytes)) {
+        error = rt::last_error();
+        return false;
+    }
+    // The library's own INI file names programs to run: only its owner may change it, or
+    // it would not count (see trusted_files.h).
+    if (file == OSNOVKA_INI()) {
+        std::error_code ec;
+        std::filesystem::permissions(file, std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove, ec);
+    }
+    return true;
 }
 
 rt::Value INI_READ(const std::string& type, const std::string& section, const std::string& key,

@@ -6,6 +6,7 @@
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/input.h"
 #include "platform/osnovka/messages.h"
+#include "platform/osnovka/trusted_files.h"
 #include "runtime/text.h"
 
 namespace osnovka {
@@ -44,7 +45,18 @@ std::string default_editor()
 
 Settings read_settings()
 {
-    return read_settings(ini_read(OSNOVKA_INI()));
+    const std::filesystem::path file = OSNOVKA_INI();
+    const IniContent ini = ini_read(file);
+    Settings s = read_settings(ini);
+    const std::string refused = untrusted_file(file);
+    if (!refused.empty()) {
+        const auto names = [&](const char* key) { return !rt::ALLTRIM(ini_value(ini, "SISTEM", key).value_or("")).empty(); };
+        if (names("editor"))
+            s.editor_refused = refused;
+        if (names("tastatura"))
+            s.keyboard_refused = refused;
+    }
+    return s;
 }
 
 Settings read_settings(const IniContent& ini)

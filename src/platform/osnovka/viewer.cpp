@@ -6,6 +6,7 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/settings.h"
+#include "platform/osnovka/trusted_files.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/process.h"
@@ -50,7 +51,12 @@ bool show_text_file(const std::string& file, const std::string& title, const std
 
 bool LISTAJ(const std::string& file, const std::string&, bool)
 {
-    std::string editor = read_settings().editor;
+    const Settings settings = read_settings();
+    std::string editor = settings.editor;
+    if (!settings.editor_refused.empty()) {
+        untrusted_file_box("Program za pregled teksta nije pokrenut:;" + editor, settings.editor_refused);
+        editor.clear();   // the text in the library's viewer instead
+    }
     if (editor.empty())
         return show_text_file(file, file);
     std::optional<std::filesystem::path> local = existing_text_file(file);

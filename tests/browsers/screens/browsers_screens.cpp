@@ -39,6 +39,8 @@ bool data_folder(const fs::path& root)
     fs::current_path(root / "data");
     osnovka::set_program_folder(root / "program");
     rt::MEMOWRIT((root / "program" / "adm").string(), "");
+    fs::permissions(root / "program" / "adm", fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);   // a marker others can write does not count
     app::ProgramState& program = app::proc().program;
     osnovkax::I2018(program.style.base);
     program.style.base.co0 = gui::rgb(10, 100, 70);

@@ -1,0 +1,116 @@
+// Files of the program folder that grant rights or name a program count only when no other
+// user can have put or changed them; the editor that an OSNOVKA.INI of another user names
+// is not run.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/script.h"
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/ini.h"
+#include "platform/osnovka/program_folder.h"
+#include "platform/osnovka/settings.h"
+#include "platform/osnovka/trusted_files.h"
+#include "platform/osnovka/viewer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing_support::ProgramFolder;
+
+// An owner that is neither the test's user nor root.
+constexpr uid_t kOtherUser = 4242;
+
+// A file counts when it belongs to this user or root and only its owner may write it; a
+// link is judged by its own owner and then by the file it leads to.
+TEST(TrustedFiles, OwnerAndWriteRightsDecide)
+{
+    ProgramFolder folder;
+    const fs::path dir = folder.dir();
+    const bool root = ::geteuid() == 0;   // only root can give a file to another user
+    const struct {
+        const char* name;
+        unsigned rights;
+        bool other_owner;
+        const char* refused;
+    } cases[] = {
+        {"own", 0644, false, ""},
+        {"own-private", 0600, false, ""},
+        {"own-run", 0755, false, ""},
+        {"group-writable", 0664, false, "fajl mogu da menjaju i drugi korisnici"},
+        {"world-writable", 0646, false, "fajl mogu da menjaju i drugi korisnici"},
+        {"all-rights", 02777, false, "fajl mogu da menjaju i drugi korisnici"},
+        {"other-user", 0644, true, "fajl pripada drugom korisniku"},
+        {"other-user-private", 0600, true, "fajl pripada drugom korisniku"},
+    };
+    for (const auto& c : cases) {
+        if (c.other_owner && !root)
+            continue;
+        SCOPED_TRACE(c.name);
+        folder.write(c.name, "x");
+        const fs::path file = dir / c.name;
+        ASSERT_EQ(::chmod(file.c_str(), c.rights), 0);
+        if (c.other_owner) {
+            ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherUser), 0);
+        }
+        const std::string expected = *c.refused ? file.string() + ": " + c.refused : "";
+        EXPECT_EQ(osnovka::untrusted_file(file), expected);
+
+        // A link of this user's to the file is judged by the file.
+        const fs::path link = dir / (std::string(c.name) + ".link");
+        fs::create_symlink(file, link);
+        EXPECT_EQ(osnovka::untrusted_file(link), *c.refused ? link.string() + ": " + c.refused : "");
+    }
+    EXPECT_EQ(osnovka::untrusted_file(dir / "absent"), "");
+    fs::create_symlink(dir / "absent", dir / "dangling");
+    EXPECT_EQ(osnovka::untrusted_file(dir / "dangling"), "");
+    if (root) {   // a link another user planted counts for nothing, whatever it leads to
+        ASSERT_EQ(::lchown((dir / "own.link").c_str(), kOtherUser, kOtherUser), 0);
+        EXPECT_EQ(osnovka::untrusted_file(dir / "own.link"),
+                  (dir / "own.link").string() + ": fajl pripada drugom korisniku");
+    }
+}
+
+// The editor that a group-writable OSNOVKA.INI names is not run: a box says why and the text
+// is shown in the library's viewer. Our own writes of OSNOVKA.INI leave it to its owner.
+TEST(TrustedFiles, EditorNamedInAnIniOthersCanWriteIsNotRun)
+{
+    ProgramFolder folder;
+    folder.write("log.txt", "red\r\n");
+    const std::string file = osnovka::GDE_EXE() + "\\log.txt";
+    const fs::path ran = folder.dir() / "editor-ran";
+    const fs::path editor = folder.dir() / "editor.sh";
+    std::ofstream(editor) << "#!/bin/sh\ntouch '" << ran.string() << "'\n";
+    fs::permissions(editor, fs::perms::owner_all);
+    gui::Script script;
+    ASSERT_TRUE(osnovka::INI_WRITE("C", "SISTEM", "editor", editor.string()));
+    EXPECT_EQ(fs::status(osnovka::OSNOVKA_INI()).permissions() & (fs::perms::group_write | fs::perms::others_write),
+              fs::perms::none);
+    EXPECT_TRUE(osnovka::read_settings().editor_refused.empty());
+
+    ASSERT_EQ(::chmod(osnovka::OSNOVKA_INI().c_str(), 0666), 0);
+    const osnovka::Settings settings = osnovka::read_settings();
+    EXPECT_EQ(settings.editor_refused, osnovka::OSNOVKA_INI().string() + ": fajl mogu da menjaju i drugi korisnici");
+    EXPECT_TRUE(settings.keyboard_refused.empty()) << "the file names no keyboard";
+    EXPECT_TRUE(osnovka::LISTAJ(file, "", true));
+    EXPECT_FALSE(fs::exists(ran));
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
+    EXPECT_EQ(script.boxes()[0].lines,
+              (std::vector<std::string>{"Program za pregled teksta nije pokrenut:", editor.string(),
+                                        osnovka::OSNOVKA_INI().string() + ": fajl mogu da menjaju i drugi korisnici",
+                                        "Ovaj fajl sme da menja samo korisnik ovog računara ili root."}));
+    EXPECT_EQ(script.boxes()[1].lines, (std::vector<std::string>{"red"}));
+
+    // An INI others can write that names no program takes nothing away.
+    folder.write("OSNOVKA.INI", "[SISTEM]\r\neditor=\r\n");
+    ASSERT_EQ(::chmod(osnovka::OSNOVKA_INI().c_str(), 0666), 0);
+    EXPECT_TRUE(osnovka::read_settings().editor_refused.empty());
+}
+
+} // namespace
