@@ -189,10 +189,14 @@ TEST_F(Keyboard, AKeyboardNamedInAnIniOthersCanWriteIsNotStarted)
     EXPECT_EQ(box_texts()[0], "STOP|Tastatura nije pokrenuta:\nFreeVK.exe\n" + osnovka::OSNOVKA_INI().string()
                                   + ": fajl mogu da menjaju i drugi korisnici\n"
                                     "Ovaj fajl sme da menja samo korisnik ovog računara ili root.");
-    // Started once the file is its owner's alone.
+    // Started once the file is its owner's alone (this stand-in ends at once, which the
+    // program may notice and tell, but it is not refused again).
     fs::permissions(osnovka::OSNOVKA_INI(), fs::perms::others_write, fs::perm_options::remove);
     app::TASTATURA();
-    EXPECT_EQ(box_texts().size(), 1u);
+    ASSERT_LE(box_texts().size(), 2u);
+    if (box_texts().size() == 2) {
+        EXPECT_EQ(box_texts()[1].rfind("STOP|Tastatura se nije pokrenula", 0), 0u) << box_texts()[1];
+    }
 }
 
 // The keyboard of a fresh installation on this system is Debian's on-screen keyboard.
