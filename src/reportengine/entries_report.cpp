@@ -155,7 +155,7 @@ extern "C" Q_DECL_EXPORT int DoExport(const KeArg* a, int n)
         if (!keep_errors(pr) || !written)
             return 0;
         const rt::Value open = engine_property(object, "OpenAfterExport");
-        if (rt::is_logical(open) && std::get<bool>(open) && headless_pdf_path(pr).empty())
+        if (rt::is_logical(open) && std::get<bool>(open) && headless_pdf_path(pr).empty() && can_show_windows())
             QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
         return 1;
     });

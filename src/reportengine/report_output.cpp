@@ -1,5 +1,6 @@
 #include "reportengine/report_output.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -41,14 +42,74 @@ bool print_on_device(const PreparedReport& pr, QPagedPaintDevice& device, std::s
     return paint_report(pr, device, error) > 0;
 }
 
+bool screenless_platform(const QString& name)
+{
+    return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
+}
+
+// Whether the window system named by the environment can be reached, asked before the
+// engine makes its own application: Qt ends the whole process when it cannot connect.
+bool display_reachable()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0);
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (platform.isEmpty())
+        return x11 || wayland;
+    if (platform == QLatin1String("xcb"))
+        return x11;
+    if (platform.startsWith(QLatin1String("wayland")))
+        return wayland;
+    return !screenless_platform(platform);
+#else
+    return true;
+#endif
+}
+
+// Whether a window the engine opens (preview, print dialog, message box) is seen by
+// someone who can close it. The engine's own application (a host without windows, as a
+// scripted run) on a platform without a screen has nobody to answer it; a host that made
+// its application drives its windows itself.
+bool windows_seen()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    return !own_application() || !screenless_platform(QGuiApplication::platformName());
+}
+
+// The path itself when no file is there, else the first free one with "-2", "-3" ...
+// before the extension: two PDFs of one run never write over each other.
+std::string free_pdf_path(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(p, ec))
+        return p.string();
+    for (int n = 2;; ++n) {
+        const std::filesystem::path next =
+            p.parent_path() / (p.stem().string() + "-" + std::to_string(n) + p.extension().string());
+        if (!std::filesystem::exists(next, ec))
+            return next.string();
+    }
+}
+
+const char* const kNoDisplayPreview = "Nema ekrana: izveštaj se ne može prikazati";
+const char* const kNoDisplayPrint = "Nema ekrana: dijalog za štampu se ne može prikazati";
+
 } // namespace
 
 void report_failure(const std::string& error)
 {
     engine_error(error);
-    if (headless_setting().empty())
+    if (!headless_setting().empty())
+        return;
+    if (windows_seen())
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Izveštaj"), QString::fromStdString(error));
+    else
+        std::fprintf(stderr, "KORENDIR9: %s\n", error.c_str());
 }
+
+bool can_show_windows() { return windows_seen(); }
 
 void ensure_application()
 {
@@ -56,9 +117,24 @@ void ensure_application()
         return;
     if (!headless_setting().empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
+    // Without a reachable display the application is made on the offscreen platform: the
+    // PDF outputs still work, the windows are refused (windows_seen).
+    // Qt takes the options it knows out of the list: it is filled again for every new
+    // application and lives as long as the application.
     static char name[] = "KORENDIR9";
-    static char* argv[] = {name, nullptr};
+    static char option[] = "-platform";
+    static char offscreen[] = "offscreen";
+    static char* argv[4];
+    static int argc;
+    argv[0] = name;
+    argv[1] = option;
+    argv[2] = offscreen;
+    argv[3] = nullptr;
+    argc = 3;
+    if (display_reachable()) {
+        argv[1] = nullptr;
+        argc = 1;
+    }
     own_application() = std::make_unique<QApplication>(argc, argv);
 }
 
@@ -74,13 +150,10 @@ std::string headless_pdf_path(const PreparedReport& pr, const std::string& suffi
         return "";
     std::filesystem::path p(setting);
     const std::string ext = p.extension().string();
-    if (ext == ".pdf" || ext == ".PDF") {
-        if (suffix.empty())
-            return setting;
-        return (p.parent_path() / (p.stem().string() + suffix + ext)).string();
-    }
+    if (ext == ".pdf" || ext == ".PDF")
+        return free_pdf_path(p.parent_path() / (p.stem().string() + suffix + ext));
     const std::string base = pr.name.empty() ? "report" : pr.name;
-    return (p / (base + suffix + ".pdf")).string();
+    return free_pdf_path(p / (base + suffix + ".pdf"));
 }
 
 bool write_pdf(const PreparedReport& pr, const std::string& given_path, std::string& error)
@@ -120,6 +193,10 @@ bool write_pdf(const PreparedReport& pr, const std::string& given_path, std::str
 
 bool preview_report(const PreparedReport& pr, const std::string& title, std::string& error)
 {
+    if (!windows_seen()) {
+        error = kNoDisplayPreview;
+        return false;
+    }
     QPrinter printer(QPrinter::HighResolution);
     apply_page_layout(pr, printer);
     QPrintPreviewDialog dialog(&printer);
@@ -159,6 +236,10 @@ bool print_report(const PreparedReport& pr, const PrintSettings& settings, std::
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(headless));
     } else {
+        if (settings.show_dialog && !windows_seen()) {
+            error = kNoDisplayPrint;
+            return false;
+        }
         if (QPrinterInfo::availablePrinters().isEmpty()) {
             error = "Nema instaliranog štampača";
             return false;

@@ -158,10 +158,14 @@ void ETXTFILE_TO_FASTREPORT(const rt::Value& cTXTfile_, const rt::Value& cReport
     kit::DIRMAKE(in_program_folder(osnovka::USER_NAME()));
     kit::DIRMAKE(in_program_folder("REPORT"));
 
-    // The PDF goes beside the text; a name without ".TXT" gets ".PDF" added, so the
-    // export never writes over the text file itself.
-    const std::string upper = rt::UPPER(cTXTfile);
-    const std::string ExportFile = rt::CONTAINS(".TXT", upper) ? rt::STRTRAN(upper, ".TXT", ".PDF") : upper + ".PDF";
+    // The PDF goes beside the text, its path in the text's own case (on a case-sensitive
+    // file system a path in capitals names no file): the ending ".TXT" (in any case)
+    // becomes ".PDF", any other name gets ".PDF" added, so the export never writes over
+    // the text file itself.
+    const std::size_t stem = cTXTfile.size() >= 4 && rt::UPPER(cTXTfile.substr(cTXTfile.size() - 4)) == ".TXT"
+                                 ? cTXTfile.size() - 4
+                                 : cTXTfile.size();
+    const std::string ExportFile = cTXTfile.substr(0, stem) + ".PDF";
     named.create("ExportFile", rt::call_value_of(ExportFile));
     osnovka::INI_WRITE("C", "REFERATI", "PDF_dokument", ExportFile, osnovka::GDE_SAM() + "\\KORENDIR.INI");
 

@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <signal.h>
 #include <string_view>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,6 +166,19 @@ struct Holder {
     int fd = -1;
 };
 
+// The process's file creation mask, read without changing it (another thread may be
+// making a file meanwhile); set and put back only where the kernel does not show it.
+mode_t current_umask()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8)) & 0777;
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 // Writes a file through a temporary file in the target's folder that is renamed onto the
 // target at the end, so the target is never seen half-written. fill writes the content
 // to the descriptor and returns false on failure. Refused when the target is held open.
@@ -194,8 +209,10 @@ bool write_file_atomic(const fs::path& target, Fill fill)
     if (fd < 0)
         return fail("NE MOGU DA PIŠEM U FOLDER: " + folder.string() + " (" + os_error() + ")");
     lock_share(fd, true);
+    // A file written over keeps its rights; a new one gets what the user's umask allows,
+    // as any file the user makes.
     struct stat st {};
-    ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0664);
+    ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~current_umask()));
     bool ok = fill(fd);
     std::string reason = ok ? std::string() : os_error();
     if (ok && ::fsync(fd) != 0)

@@ -208,6 +208,7 @@ TEST_F(ReportEngineTest, TemplateFaultsAreRefusedAndShownInTheReport)
         const std::string path = c.xml.empty() ? (dir / "NEMA.FR3").string() : write_template(c.xml);
         EXPECT_EQ(call("LoadFromFile", {path}), 0) << c.xml;
         EXPECT_NE(errors().find(c.error), std::string::npos) << errors();
+        fs::remove(pdf);   // a PDF already there would make the next one out-2.pdf
         EXPECT_EQ(call("ShowReport", {0.0}), 0);
         EXPECT_NE(pdf_text(pdf).find("Šablon izveštaja nije učitan"), std::string::npos) << pdf_text(pdf);
     }

@@ -33,6 +33,16 @@ protected:
 
     static std::string s(const char* v) { return v; }
 
+    // The PDF path of a text file: its own path, the case kept, the ending ".txt" (in any
+    // case) made ".PDF", ".PDF" added to any other name.
+    static std::string pdf_of(const std::string& file)
+    {
+        const std::size_t n = file.size();
+        if (n >= 4 && rt::UPPER(file.substr(n - 4)) == ".TXT")
+            return file.substr(0, n - 4) + ".PDF";
+        return file + ".PDF";
+    }
+
     const std::vector<std::string> shift_report = {
         "IZVEŠTAJ SMENE 1   ŽICA ČELIČNA",
         "RBr.|ŠIFRA|NAZIV",
@@ -71,9 +81,10 @@ TEST_P(TextReportOrientation, PreviewShowsTheLinesOnTheOrientationsTemplate)
               (std::vector<std::string>{"InitSyst", "SetIcon", "SetTitle", "SetVisualActions", "SetWorkArea",
                                         "LoadFromFile", "ShowReport", "ClearDataSets", "CloseSyst"}));
     EXPECT_EQ(log_lines()[2], "SetTitle\t\"FR\"");
-    // The engine switch was empty: written as "FR3"; the PDF path is the text's in capitals.
+    // The engine switch was empty: written as "FR3"; the PDF path is the text's, its case
+    // kept (on a case-sensitive file system a path in capitals names no file).
     EXPECT_EQ(osnovka::ini_get(prog / "OSNOVKA.INI", "FASTREPORT", "stampa_txt_fajla").value_or(""), "FR3");
-    EXPECT_EQ(pdf_document(), rt::STRTRAN(rt::UPPER(file), ".TXT", ".PDF"));
+    EXPECT_EQ(pdf_document(), pdf_of(file));
     EXPECT_FALSE(rt::USED("DBFFILE")) << "the line table is closed";
 }
 
@@ -169,7 +180,7 @@ TEST_F(TextReportTest, RefusalsShowTheirTextAfterTheFoldersAndThePdfPath)
         for (std::size_t i = 0; i + 1 < c.lines.size(); ++i)
             joined += c.lines[i] + "\r\n";
         EXPECT_EQ(raw, joined) << "lines end with CR LF";
-        EXPECT_EQ(pdf_document(), rt::STRTRAN(rt::UPPER(c.file), ".TXT", ".PDF"));
+        EXPECT_EQ(pdf_document(), pdf_of(c.file));
         EXPECT_FALSE(rt::USED("DBFFILE"));
     }
     rt::set_runtime_msgbox_handler(show);
@@ -188,16 +199,14 @@ TEST_F(TextReportTest, AnotherSwitchValueSendsTheFileToTheViewerOnly)
     EXPECT_NE(script->boxes().back().text().find("ĐURĐEVAK ĆILIM"), std::string::npos) << script->boxes().back().text();
 }
 
-TEST_F(TextReportTest, PdfExportActionWritesTheCapitalisedPath)
+TEST_F(TextReportTest, PdfExportActionWritesThePathItStores)
 {
-    fs::create_directory(data / "izvestaji");
-    const std::string file = write_text("izvestaji/smena.txt", shift_report);
+    fs::create_directory(data / "Izvestaji");
+    const std::string file = write_text("Izvestaji/Smena.txt", shift_report);
     reports::ETXTFILE_TO_FASTREPORT(file, {}, 3.0);
     EXPECT_TRUE(script->boxes().empty());
-    const std::string expected = rt::STRTRAN(rt::UPPER(file), ".TXT", ".PDF");
-    EXPECT_EQ(pdf_document(), expected);
-    // On a case-sensitive file system the capitalised folders are found as they are.
-    const fs::path written = data / "izvestaji" / "SMENA.PDF";
+    const fs::path written = data / "Izvestaji" / "Smena.PDF";
+    EXPECT_EQ(pdf_document(), written.string());
     EXPECT_NE(report_files::pdf_text(written).find("ĐURĐEVAK ĆILIM"), std::string::npos);
     const auto entries = logged_entries();
     EXPECT_NE(std::find(entries.begin(), entries.end(), "DoExport"), entries.end());
@@ -212,7 +221,7 @@ TEST_F(TextReportTest, WithoutArgumentsTheUsersTextIsPreviewedInPortrait)
     const fs::path pdf = data / "pdf" / "TXT-P.pdf";
     EXPECT_NE(report_files::pdf_info(pdf).find("595 x 842"), std::string::npos);
     EXPECT_NE(report_files::pdf_text(pdf).find("ĐURĐEVAK ĆILIM"), std::string::npos);
-    EXPECT_EQ(pdf_document(), rt::UPPER((prog / osnovka::USER_NAME() / "T.PDF").string()));
+    EXPECT_EQ(pdf_document(), (prog / osnovka::USER_NAME() / "T.PDF").string());
 }
 
 TEST_F(TextReportTest, PrintActionPreparesAndPrints)
@@ -228,15 +237,38 @@ TEST_F(TextReportTest, PrintActionPreparesAndPrints)
     EXPECT_NE(report_files::pdf_text(data / "pdf" / "TXT-P-print.pdf").find("ĐURĐEVAK ĆILIM"), std::string::npos);
 }
 
+// Two reports of one run on the same template: each keeps its own PDF, shown or printed.
+TEST_F(TextReportTest, TwoReportsOfOneRunKeepTheirOwnPdfs)
+{
+    const std::string first = write_text("prvi.txt", {"PRVI IZVEŠTAJ"});
+    const std::string second = write_text("drugi.txt", {"DRUGI IZVEŠTAJ"});
+    for (const double action : {1.0, 2.0}) {
+        SCOPED_TRACE(action);
+        for (const auto& f : fs::directory_iterator(data / "pdf"))
+            fs::remove(f.path());
+        reports::ETXTFILE_TO_FASTREPORT(first, {}, action);
+        reports::ETXTFILE_TO_FASTREPORT(second, {}, action);
+        EXPECT_TRUE(script->boxes().empty());
+        std::vector<std::string> texts;
+        for (const auto& f : fs::directory_iterator(data / "pdf"))
+            texts.push_back(report_files::pdf_text(f.path()));
+        ASSERT_EQ(texts.size(), 2u);
+        std::sort(texts.begin(), texts.end(),
+                  [](const std::string& a, const std::string& b) { return a.find("PRVI") < b.find("PRVI"); });
+        EXPECT_NE(texts[0].find("PRVI IZVEŠTAJ"), std::string::npos) << texts[0];
+        EXPECT_NE(texts[1].find("DRUGI IZVEŠTAJ"), std::string::npos) << texts[1];
+    }
+}
+
 TEST_F(TextReportTest, PdfExportNeverWritesOverATextWithoutTxtInItsName)
 {
     const std::string file = write_text("smena.lst", shift_report);
     reports::ETXTFILE_TO_FASTREPORT(file, {}, 3.0);
-    EXPECT_EQ(pdf_document(), rt::UPPER(file) + ".PDF");
+    EXPECT_EQ(pdf_document(), file + ".PDF");
     std::vector<std::string> lines;
     ASSERT_TRUE(rt::READ_LINES(file, lines));
     EXPECT_EQ(lines, shift_report) << "the text file is kept";
-    EXPECT_NE(report_files::pdf_text(data / "SMENA.LST.PDF").find("ĐURĐEVAK ĆILIM"), std::string::npos);
+    EXPECT_NE(report_files::pdf_text(data / "smena.lst.PDF").find("ĐURĐEVAK ĆILIM"), std::string::npos);
 }
 
 TEST_F(TextReportTest, UnknownActionLoadsTheTemplateAndEndsWithoutOutput)

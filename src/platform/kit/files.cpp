@@ -41,7 +41,23 @@ bool FILECOPY_CHECKED(const std::string& source, const std::string& target, std:
     return true;
 }
 
-bool DIRMAKE(const std::string& folder) { return rt::FOLDER_CREATE(folder); }
+bool DIRMAKE(const std::string& folder)
+{
+    const std::filesystem::path p = rt::resolve_path(folder);
+    if (p.empty())
+        return false;
+    std::error_code ec;
+    if (std::filesystem::is_directory(p, ec))
+        return true;
+    // One folder only: a drive or share that is not there must not be made up on the
+    // local disk with its missing parents.
+    std::filesystem::create_directory(p, ec);
+    if (!std::filesystem::is_directory(p, ec)) {
+        rt::set_last_error("NE MOGU DA NAPRAVIM FOLDER: " + p.string());
+        return false;
+    }
+    return true;
+}
 
 bool LISDIR(const std::string& folder) { return rt::FOLDER_EXISTS(folder); }
 

@@ -20,7 +20,7 @@ std::uintmax_t FILECOPY_PLAIN(const std::string& source, const std::string& targ
 // (the copy goes through a temporary name, so a failed one leaves the old target as it
 // was). false with the reason (the runtime's text) in `reason`.
 bool FILECOPY_CHECKED(const std::string& source, const std::string& target, std::string& reason);
-// Creates a folder with its missing parents; true when it exists afterwards.
+// Creates one folder (never its missing parents); true when it exists afterwards.
 bool DIRMAKE(const std::string& folder);
 // Whether a folder exists (a mapped network folder too).
 bool LISDIR(const std::string& folder);

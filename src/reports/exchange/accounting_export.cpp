@@ -81,15 +81,11 @@ bool ARHIVA_KUPONA_NA_ERP()
     const std::string A = F + "\\KUPON_" + nnn + "__" + rt::DTOS(rt::DATE()) + ".DBF";
     const std::string M = F + "\\kupon_" + nnn + ".txt";
 
+    // One folder is made, never its parents: an accounting share that is not there is
+    // not made up on the local disk.
     if (!kit::DIRMAKE(F)) {
         osnovka::C__GRESKA("ERP ARHIVA KUPONA folder: ;" + F + ";nije nađen u ERP računaru ;Treba formirati ovaj folder.;",
                            kNotSent);
-        return false;
-    }
-    // The marker tells the accounting side when the archive came: an old one must not
-    // stand for this send.
-    if (!rt::MEMOWRIT(M, "Poslato: " + rt::DTOC(rt::DATE()) + " " + rt::TIME() + "  sa računara " + nnn)) {
-        osnovka::C__GRESKA("ERP ARHIVA KUPONA oznaka:;" + M + ";nije zapisana;" + rt::last_error() + ";", kNotSent);
         return false;
     }
     if (!osnovka::C__NEDA("U ERP Databazu Knjigovodstva;biće iz ovog računara broj: " + nnn
@@ -108,6 +104,13 @@ bool ARHIVA_KUPONA_NA_ERP()
     if (!failed.empty()) {
         osnovka::C__GRESKA("ARHIVA KUPONA fajl: KUPON2.DBF;nije kopirana u fajl:;" + failed + ";" + reason + ";",
                            kNotSent);
+        return false;
+    }
+    // The marker tells the accounting side when the archive came: written only once both
+    // copies are there, so that a "no", a failed copy or a stop on the way never
+    // announces a send that did not happen.
+    if (!rt::MEMOWRIT(M, "Poslato: " + rt::DTOC(rt::DATE()) + " " + rt::TIME() + "  sa računara " + nnn)) {
+        osnovka::C__GRESKA("ERP ARHIVA KUPONA oznaka:;" + M + ";nije zapisana;" + rt::last_error() + ";", kNotSent);
         return false;
     }
     osnovka::C__PORUKA("POSLATO");

@@ -16,8 +16,10 @@ std::string computer_number(const std::string& computer);
 void PODACI_DATABASE_KNJIGOVODSTVA();
 
 // Sends KUPON2.DBF of the data folder as KUPONI\KUPON_nnn.DBF and
-// KUPONI\KUPON_nnn__yyyymmdd.DBF with the marker kupon_nnn.txt, after a question.
-// true after both copies were made and checked; false after its error box (or a "no").
+// KUPONI\KUPON_nnn__yyyymmdd.DBF after a question, then writes the marker kupon_nnn.txt
+// (only after both copies). The folder KUPONI is made when missing, its parent never.
+// true after both copies and the marker were written and checked; false after its error
+// box (or a "no").
 bool ARHIVA_KUPONA_NA_ERP();
 
 } // namespace reports::exchange

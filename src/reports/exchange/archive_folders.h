@@ -15,8 +15,9 @@ struct ArchiveFolders {
 
 ArchiveFolders archive_folders();
 
-// Creates the local folder and, when a drive letter is set, the USB folder (results
-// not examined: a missing drive shows in usb_present).
+// Creates the local folder and, when a drive letter is set, the USB folder, each one
+// folder only (a drive that is not plugged in is not made up on the local disk); results
+// not examined: a missing drive shows in usb_present.
 void make_archive_folders(const ArchiveFolders& folders);
 
 // Whether the USB folder is there: a letter is set, the drive reachable through the

@@ -1,5 +1,7 @@
 #include "reports/exchange/article_import.h"
 
+#include <vector>
+
 #include "app/barcode_digits.h"
 #include "app/process.h"
 #include "platform/kit/kit.h"
@@ -24,27 +26,51 @@ void not_taken(const std::string& reason)
     osnovka::C__GRESKA(std::string(kNotTaken) + ";" + reason + ";Lista artikala u programu nije promenjena.;");
 }
 
-// One warehouse table (open and current under ROBA): the warehouse code of each of its
-// records written into the accounting article of that code (ROBA0, by its code index)
-// when that article's record can be locked.
-void warehouse_codes_into_articles()
+// One warehouse code for the article of a code, in the order the warehouse tables give
+// them (a later one wins).
+struct WarehouseCode {
+    rt::Value code;
+    rt::Value warehouse;
+};
+
+// Reads every warehouse table OS_01.DBF..OS_99.DBF that is there, before anything is
+// written: false with the reason when one of them cannot be opened or read, so that a
+// refused import leaves the accounting table as it was.
+bool read_warehouse_codes(const std::string& P, std::vector<WarehouseCode>& codes, std::string& reason)
 {
-    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
-        const rt::Value code = rt::FIELDGET("ROBS_");
-        const rt::Value warehouse = rt::FIELDGET("MAGS_");
-        rt::SELECT("ROBA0");
-        if (rt::DBSEEK(code) && rt::RLOCK()) {
-            rt::FIELDPUT("MAGS_", warehouse);
-            rt::DBCOMMIT();
-            rt::DBUNLOCK();
+    bool ok = true;
+    osnovka::PROGRES1(99);
+    for (int i = 1; ok && i <= 99; ++i) {
+        const std::string W = P + "\\OS_" + rt::STRZERO(i, 2) + ".DBF";
+        osnovka::PROGRES2(std::to_string(i));
+        if (!rt::FILE_EXISTS(W))
+            continue;
+        rt::UseOptions warehouse;
+        warehouse.alias = "ROBA";
+        warehouse.readonly = true;
+        if (!rt::USE(W, warehouse)) {
+            reason = W + ": " + rt::last_error();
+            ok = false;
+            continue;
         }
-        rt::SELECT("ROBA");
+        try {
+            for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+                codes.push_back({rt::FIELDGET("ROBS_"), rt::FIELDGET("MAGS_")});
+        } catch (const rt::Error& e) {
+            reason = W + ": " + e.what();
+            ok = false;
+        }
+        rt::DBCLOSEAREA();
     }
+    osnovka::PROGRES3();
+    return ok;
 }
 
-// Step over the warehouse tables; false with the reason when the article table or a
-// warehouse table that is there could not be opened, or the article table not written.
-bool update_warehouse_codes(const std::string& P, const std::string& S, const std::string& X, std::string& reason)
+// The warehouse codes written into the accounting articles of their codes (by the code
+// index X), each when that article's record can be locked; false with the reason when
+// the article table could not be opened or written.
+bool update_warehouse_codes(const std::string& S, const std::string& X, const std::vector<WarehouseCode>& codes,
+                            std::string& reason)
 {
     rt::UseOptions shared;
     shared.alias = "ROBA0";
@@ -52,33 +78,20 @@ bool update_warehouse_codes(const std::string& P, const std::string& S, const st
         reason = rt::last_error();
         return false;
     }
-    const int articles = rt::SELECT();
     bool ok = rt::SET_INDEX({X});
     if (!ok)
         reason = rt::last_error();
-    osnovka::PROGRES1(99);
-    for (int i = 1; ok && i <= 99; ++i) {
-        const std::string W = P + "\\OS_" + rt::STRZERO(i, 2) + ".DBF";
-        rt::UseOptions warehouse;
-        warehouse.alias = "ROBA";
-        const bool there = rt::FILE_EXISTS(W);
-        if (there && !rt::USE(W, warehouse)) {
-            reason = rt::last_error();
-            ok = false;
-        } else if (there) {
-            try {
-                warehouse_codes_into_articles();
-            } catch (const rt::Error& e) {
-                reason = e.what();
-                ok = false;
+    try {
+        for (std::size_t i = 0; ok && i < codes.size(); ++i)
+            if (rt::DBSEEK(codes[i].code) && rt::RLOCK()) {
+                rt::FIELDPUT("MAGS_", codes[i].warehouse);
+                rt::DBCOMMIT();
+                rt::DBUNLOCK();
             }
-            rt::SELECT("ROBA");
-            rt::DBCLOSEAREA();
-        }
-        osnovka::PROGRES2(std::to_string(i));
+    } catch (const rt::Error& e) {
+        reason = e.what();
+        ok = false;
     }
-    osnovka::PROGRES3();
-    rt::SELECT(articles);
     rt::DBCLOSEAREA();
     return ok;
 }
@@ -169,7 +182,8 @@ void PREUZIMANJE_SP_ROBE()
         return;
     }
     std::string reason;
-    if (!update_warehouse_codes(P, S, X, reason)) {
+    std::vector<WarehouseCode> codes;
+    if (!read_warehouse_codes(P, codes, reason) || !update_warehouse_codes(S, X, codes, reason)) {
         not_taken(reason);
         return;
     }

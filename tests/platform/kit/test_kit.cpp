@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/kit/kit.h"
+#include "runtime/files.h"
 
 namespace fs = std::filesystem;
 
@@ -77,7 +79,15 @@ TEST(Kit, FoldersAndCopy)
     fs::remove_all(dir);
     const fs::path nested = dir / "FIRME" / "FIRMA-01" / "2001";
     EXPECT_FALSE(kit::LISDIR(nested.string()));
+    // One folder at a time: a missing parent (a drive or share that is not there) is
+    // not made up.
+    EXPECT_FALSE(kit::DIRMAKE(nested.string()));
+    EXPECT_FALSE(fs::exists(dir));
+    EXPECT_TRUE(kit::DIRMAKE(dir.string()));
+    EXPECT_TRUE(kit::DIRMAKE((dir / "FIRME").string()));
+    EXPECT_TRUE(kit::DIRMAKE((dir / "firme" / "FIRMA-01").string())) << "found in any case";
     EXPECT_TRUE(kit::DIRMAKE(nested.string()));
+    EXPECT_TRUE(kit::DIRMAKE(nested.string())) << "already there";
     EXPECT_TRUE(kit::LISDIR((dir / "firme" / "firma-01" / "2001").string()));
     EXPECT_FALSE(kit::LISDIR("\\\\R7\\KUPON\\FIRME"));   // an unmapped network path
 
@@ -85,6 +95,45 @@ TEST(Kit, FoldersAndCopy)
     EXPECT_EQ(kit::FILECOPY((nested / "server.dbf").string(), (dir / "COPY.DBF").string()), 10u);
     EXPECT_EQ(kit::FILECOPY((nested / "none.dbf").string(), (dir / "COPY.DBF").string()), 0u);
     EXPECT_EQ(fs::file_size(dir / "COPY.DBF"), 10u);
+    fs::remove_all(dir);
+}
+
+// A new copy or text file gets the rights the user's umask allows, as any file the user
+// makes; a file written over keeps its own.
+TEST(Kit, NewFilesFollowTheUmask)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kit_umask_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "SOURCE.DBF", std::ios::binary) << "0123456789";
+    ::chmod((dir / "SOURCE.DBF").c_str(), 0644);
+    struct Case {
+        mode_t umask;
+        mode_t expected;
+    };
+    const Case cases[] = {{077, 0600}, {027, 0640}, {022, 0644}, {002, 0664}, {0, 0666}};
+    const mode_t previous = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.umask));
+        fs::remove(dir / "COPY.DBF");
+        fs::remove(dir / "marker.txt");
+        ::umask(c.umask);
+        EXPECT_EQ(kit::FILECOPY((dir / "SOURCE.DBF").string(), (dir / "COPY.DBF").string()), 10u);
+        EXPECT_TRUE(rt::MEMOWRIT((dir / "marker.txt").string(), "Poslato"));
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "COPY.DBF").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.expected);
+        ASSERT_EQ(::stat((dir / "marker.txt").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.expected);
+    }
+    // Written over: the target keeps its rights whatever the umask.
+    ::chmod((dir / "COPY.DBF").c_str(), 0640);
+    ::umask(0);
+    EXPECT_EQ(kit::FILECOPY((dir / "SOURCE.DBF").string(), (dir / "COPY.DBF").string()), 10u);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "COPY.DBF").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ::umask(previous);
     fs::remove_all(dir);
 }
 

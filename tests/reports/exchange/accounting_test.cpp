@@ -71,14 +71,45 @@ TEST_F(AccountingTest, SendWritesTheLatestAndTheDatedCopyAndTheMarker)
     EXPECT_TRUE(fs::exists(kuponi / "KUPON_003__20240306.DBF"));
 }
 
-TEST_F(AccountingTest, AnswerNoLeavesOnlyTheMarker)
+// The marker announces a send to the accounting side: a "no" or a copy that fails leaves
+// no marker of this send (the marker of an earlier send stays as it was).
+TEST_F(AccountingTest, MarkerIsWrittenOnlyAfterBothCopies)
 {
+    const fs::path kuponi = firm_ / "KUPONI";
+    const fs::path marker = kuponi / "kupon_003.txt";
+    enum class Run { AnswerNo, LatestCopyFails, DatedCopyFails };
+    for (const bool earlier : {false, true}) {
+        for (const Run run : {Run::AnswerNo, Run::LatestCopyFails, Run::DatedCopyFails}) {
+            SCOPED_TRACE(std::to_string(earlier) + " " + std::to_string(static_cast<int>(run)));
+            fs::remove_all(kuponi);
+            fs::create_directories(kuponi);
+            const std::string old_marker = rt::to_cp1250("Poslato: 01.03.2024 10:00:00  sa računara 003");
+            if (earlier)
+                std::ofstream(marker, std::ios::binary) << old_marker;
+            // A copy that cannot be made: its name is taken by a folder.
+            if (run == Run::LatestCopyFails)
+                fs::create_directories(kuponi / "KUPON_003.DBF");
+            if (run == Run::DatedCopyFails)
+                fs::create_directories(kuponi / "KUPON_003__20240305.DBF");
+            if (run == Run::AnswerNo)
+                script().answer_no("SLANJE ARHIVE KUPONA U ERP");
+            else
+                script().answer_yes("SLANJE ARHIVE KUPONA U ERP");
+            EXPECT_FALSE(ARHIVA_KUPONA_NA_ERP());
+            if (earlier)
+                EXPECT_EQ(bytes_of(marker), old_marker);
+            else
+                EXPECT_FALSE(fs::exists(marker));
+            const auto shown = box_texts();
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), "|POSLATO"), 0);
+            EXPECT_EQ(osnovka::process().wait_depth, 0);
+        }
+    }
+    // A "no" sends nothing at all.
+    fs::remove_all(kuponi);
     script().answer_no("SLANJE ARHIVE KUPONA U ERP");
     EXPECT_FALSE(ARHIVA_KUPONA_NA_ERP());
-    std::vector<std::string> names;
-    for (const auto& f : fs::directory_iterator(firm_ / "KUPONI"))
-        names.push_back(f.path().filename().string());
-    EXPECT_EQ(names, (std::vector<std::string>{"kupon_003.txt"}));
+    EXPECT_TRUE(fs::is_empty(kuponi));
 }
 
 // A copy that cannot be made (here the dated name is taken by a folder) is reported under
@@ -96,14 +127,15 @@ TEST_F(AccountingTest, FailedCopyIsReportedAndTheSendFails)
     EXPECT_EQ(osnovka::process().wait_depth, 0);
 }
 
-// The marker tells the accounting side when the archive was sent: one that cannot be
-// written (here another program holds the old one) stops the send before the question,
-// with the reason, and the old marker is not taken for a new one.
-TEST_F(AccountingTest, MarkerThatCannotBeWrittenStopsTheSend)
+// A marker that cannot be written after the copies (here another program holds the old
+// one) is reported with the reason: the send answers false and the old marker is not
+// taken for a new one.
+TEST_F(AccountingTest, MarkerThatCannotBeWrittenFailsTheSend)
 {
     const fs::path marker = firm_ / "KUPONI" / "kupon_003.txt";
     fs::create_directories(marker.parent_path());
-    std::ofstream(marker, std::ios::binary) << "Poslato: 01.01.2024 00:00:00  sa računara 003";
+    const std::string old_marker = "Poslato: 01.01.2024 00:00:00  sa racunara 003";
+    std::ofstream(marker, std::ios::binary) << old_marker;
     const int held = ::open(marker.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_TRUE(rt::lock_share(held, false));
@@ -112,7 +144,6 @@ TEST_F(AccountingTest, MarkerThatCannotBeWrittenStopsTheSend)
     ::close(held);
 
     EXPECT_FALSE(sent);
-    EXPECT_TRUE(boxes_titled("SLANJE ARHIVE KUPONA U ERP").empty()) << "stopped before the question";
     const auto errors = boxes_titled("NIJE POSLATO U ERP");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("ERP ARHIVA KUPONA oznaka:\n" + std::string(kServer) + "\\KUPONI\\kupon_003.txt\n"
@@ -120,7 +151,7 @@ TEST_F(AccountingTest, MarkerThatCannotBeWrittenStopsTheSend)
                               0),
               0u)
         << errors[0];
-    EXPECT_FALSE(fs::exists(marker.parent_path() / "KUPON_003.DBF"));
+    EXPECT_EQ(bytes_of(marker), old_marker);
     const auto shown = box_texts();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "|POSLATO"), 0);
 }
@@ -150,6 +181,25 @@ TEST_F(AccountingTest, MissingArchiveEmptyAddressOrUnwritableFolderSendNothing)
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[2], "ERP ARHIVA KUPONA folder: \n\\\\DRUGI\\KORENDIR\\KUPONI\nnije nađen u ERP računaru \n"
                          "Treba formirati ovaj folder.\n");
+}
+
+// The accounting share is mapped but its folder is not there (the share not mounted, the
+// firm's year folder missing): the send is refused and nothing is made on the local disk
+// in its place.
+TEST_F(AccountingTest, ShareThatIsNotThereIsNotMadeUpOnTheLocalDisk)
+{
+    for (const fs::path& gone : {firm_, server_}) {
+        SCOPED_TRACE(gone.string());
+        fs::remove_all(gone);
+        const std::size_t refused = boxes_titled("NIJE POSLATO U ERP").size();
+        EXPECT_FALSE(ARHIVA_KUPONA_NA_ERP()) << "refused before the question";
+        const auto errors = boxes_titled("NIJE POSLATO U ERP");
+        ASSERT_EQ(errors.size(), refused + 1);
+        EXPECT_EQ(errors.back(), "ERP ARHIVA KUPONA folder: \n" + std::string(kServer)
+                                     + "\\KUPONI\nnije nađen u ERP računaru \nTreba formirati ovaj folder.\n");
+        EXPECT_FALSE(fs::exists(gone));
+        EXPECT_TRUE(boxes_titled("SLANJE ARHIVE KUPONA U ERP").empty());
+    }
 }
 
 TEST_F(AccountingTest, AddressDialogStoresTheTrimmedAddressAndProbesIt)

@@ -123,25 +123,44 @@ TEST_F(ArticleImportTest, LocalTableHeldElsewhereKeepsTheOldTable)
     EXPECT_EQ(osnovka::process().wait_depth, 0);
 }
 
-// A warehouse table that is there but cannot be opened (the accounting program holds it
-// exclusive) would leave its warehouse codes out of the articles: the import stops and
-// the local table stays.
-TEST_F(ArticleImportTest, WarehouseTableThatCannotBeOpenedStopsTheImport)
+// A warehouse table that is there but cannot be read (the accounting program holds it
+// exclusive, it lacks the warehouse code, it is no table at all) would leave its
+// warehouse codes out of the articles: the import stops before anything is written, so
+// the accounting table keeps the codes of the warehouse tables before it, and the local
+// table stays.
+TEST_F(ArticleImportTest, WarehouseTableThatCannotBeReadStopsTheImportBeforeAnyWrite)
 {
-    const std::string before = bytes_of(data_ / "SP_ROBE.DBF");
-    {
-        shifts_test::OtherProgram other((firm_ / "OS_07.DBF").string());
-        ASSERT_TRUE(other.holding());
-        script().answer_yes("");
-        PREUZIMANJE_SP_ROBE();
+    enum class Fault { HeldExclusive, NoWarehouseCode, NotATable };
+    for (const Fault fault : {Fault::HeldExclusive, Fault::NoWarehouseCode, Fault::NotATable}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        const fs::path os07 = firm_ / "OS_07.DBF";
+        if (fault == Fault::NoWarehouseCode)
+            app_test::make_table(os07.string(), {{"ROBS_", 'C', 5, 0}, {"KOL_", 'N', 10, 2}},
+                                 {{std::string("53105"), 1.0}});
+        if (fault == Fault::NotATable)
+            std::ofstream(os07, std::ios::binary | std::ios::trunc) << "ovo nije tabela, samo tekst....";
+        const std::string before = bytes_of(data_ / "SP_ROBE.DBF");
+        const std::string accounting = bytes_of(firm_ / "SP_ROBE.DBF");
+        {
+            std::unique_ptr<shifts_test::OtherProgram> other;
+            if (fault == Fault::HeldExclusive) {
+                other = std::make_unique<shifts_test::OtherProgram>(os07.string());
+                ASSERT_TRUE(other->holding());
+            }
+            script().answer_yes("");
+            PREUZIMANJE_SP_ROBE();
+        }
+        ASSERT_FALSE(box_texts().empty());
+        const std::string shown = box_texts().back();
+        EXPECT_EQ(shown.rfind("|NIJE PREUZETO, PONOVI KASNIJE\n", 0), 0u) << shown;
+        EXPECT_NE(shown.find("OS_07.DBF"), std::string::npos) << shown;
+        EXPECT_EQ(bytes_of(data_ / "SP_ROBE.DBF"), before);
+        EXPECT_TRUE(bytes_of(firm_ / "SP_ROBE.DBF") == accounting) << "no warehouse code written before the refusal";
+        EXPECT_EQ(osnovka::process().wait_depth, 0);
+        EXPECT_FALSE(osnovka::process().progress_open);
+        EXPECT_FALSE(rt::USED("ROBA"));
+        EXPECT_FALSE(rt::USED("ROBA0"));
     }
-    ASSERT_FALSE(box_texts().empty());
-    const std::string shown = box_texts().back();
-    EXPECT_EQ(shown.rfind("|NIJE PREUZETO, PONOVI KASNIJE\n", 0), 0u) << shown;
-    EXPECT_NE(shown.find("OS_07.DBF"), std::string::npos) << shown;
-    EXPECT_EQ(bytes_of(data_ / "SP_ROBE.DBF"), before);
-    EXPECT_EQ(osnovka::process().wait_depth, 0);
-    EXPECT_FALSE(osnovka::process().progress_open);
 }
 
 TEST_F(ArticleImportTest, DeclinedMissingOrBusyAccountingTableChangesNothing)

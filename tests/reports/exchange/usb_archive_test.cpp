@@ -1,8 +1,11 @@
 // The backup into the archive folders and the take-back of one table, with folders
 // beside the data folder standing in for "C:\KUPON1_ARHIVA" and the USB drive E:.
+#include <functional>
+
 #include "exchange_fixture.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/state.h"
+#include "registers/orders/orders_table.h"
 #include "reports/exchange/usb_backup.h"
 #include "reports/exchange/usb_takeback.h"
 #include "runtime/codepage.h"
@@ -20,13 +23,30 @@ protected:
         ExchangeTest::SetUp();
         set_now("20250310", "14:05:09");
         for (const char* t : {"MASHINE.DBF", "RADNICI.DBF", "NALOZI.DBF", "ZASTOJI.DBF", "SP_ROBE.DBF"})
-            app_test::make_table(t, {{"NAZIV_", 'C', 10, 0}}, {{std::string(t)}});
+            register_table(t, t, {t});
         std::ofstream(program_ / "KUPON.INI") << "[MASINA]\r\n";
         fs::create_directories(usb_);
         logfile_ = "===" + osnovka::NET_NAME() + "===.txt";
         app_test::make_table("CALLER.DBF", {{"A", 'C', 1, 0}});
         EXPECT_TRUE(rt::USE("CALLER"));
         caller_ = rt::SELECT();
+    }
+
+    // A register `name` at `file` with its own layout, one record per name given (the
+    // third field, text in every register, holds it).
+    static void register_table(const std::string& file, const std::string& name, const std::vector<std::string>& names)
+    {
+        const rt::Structure s = reports::exchange::takeback_structure(name);
+        Rows rows;
+        for (const std::string& n : names) {
+            std::vector<rt::Value> row;
+            for (const rt::FieldDef& f : s)
+                row.push_back(f.type == 'N' ? rt::Value(0.0) : f.type == 'D' ? rt::Value(rt::Date())
+                                                            : f.type == 'L' ? rt::Value(false) : rt::Value(std::string()));
+            row[2] = n;
+            rows.push_back(row);
+        }
+        app_test::make_table(file, s, rows);
     }
 
     static std::vector<std::string> names_in(const fs::path& folder)
@@ -95,6 +115,28 @@ TEST_F(UsbArchiveTest, BackupWithoutDriveCopiesLocallyOnly)
     EXPECT_FALSE(fs::exists(usb_ / "KUPON1_ARHIVA"));
 }
 
+// A drive letter whose drive is not plugged in (its mount point is not there): the
+// local copy only, the box says the USB folder is missing, and the drive's path is not
+// made up on the local disk; the take-back finds no drive either.
+TEST_F(UsbArchiveTest, DriveNotPluggedInIsNotMadeUpOnTheLocalDisk)
+{
+    fs::remove_all(usb_);
+    POSALJI_NA_USB();
+
+    EXPECT_EQ(names_in(hdd_), backup_names());
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{"NE POSTOJI FOLDER:|KOPIRANO SAMO U ARHIVSKI HDD FOLDER\n"
+                                                      + std::string(13, ' ')
+                                                      + "C:\\KUPON1_ARHIVA\nNE POSTOJI USB FOLDER ZA KOPIJU PODATAKA\n"
+                                                      + std::string(13, ' ') + "E:\\KUPON1_ARHIVA\n"}));
+    EXPECT_FALSE(fs::exists(usb_));
+
+    const std::string table = bytes_of(data_ / "MASHINE.DBF");
+    EXPECT_FALSE(PREUZMI_SA_USB("MASHINE.DBF"));
+    EXPECT_EQ(boxes_titled("NE POSTOJI DRAJV-FOLDER:").size(), 1u);
+    EXPECT_FALSE(fs::exists(usb_));
+    EXPECT_EQ(bytes_of(data_ / "MASHINE.DBF"), table);
+}
+
 // A stored drive letter that is not one letter names no drive: the backup is not put in
 // a folder relative to the data folder and reported as copied onto the USB drive.
 TEST_F(UsbArchiveTest, LetterThatIsNoDriveLetterIsNoUsbDrive)
@@ -131,8 +173,7 @@ TEST_F(UsbArchiveTest, BackupListsTheFailedCopies)
 TEST_F(UsbArchiveTest, TakeBackReplacesTheTableAndKeepsTheOldOne)
 {
     POSALJI_NA_USB();
-    app_test::make_table((usb_ / "KUPON1_ARHIVA" / "MASHINE.DBF").string(), {{"NAZIV_", 'C', 10, 0}},
-                         {{std::string("SA USB")}, {std::string("DRUGA")}});
+    register_table((usb_ / "KUPON1_ARHIVA" / "MASHINE.DBF").string(), "MASHINE.DBF", {"SA USB", "DRUGA"});
     const std::string old_table = bytes_of(data_ / "MASHINE.DBF");
     set_now("20250311", "08:00:00");
 
@@ -148,6 +189,58 @@ TEST_F(UsbArchiveTest, TakeBackReplacesTheTableAndKeepsTheOldOne)
                                       + std::string(6, ' ') + osnovka::GDE_SAM() + "\n");
     EXPECT_EQ(rt::SELECT(), caller_);
     EXPECT_EQ(osnovka::process().wait_depth, 0);
+}
+
+// A file on the drive that is no readable table of the register's layout (a short text,
+// a table cut short, another register's table) replaces nothing: the box says so and
+// the table, its copy in the local archive folder and the folder stay as they were.
+TEST_F(UsbArchiveTest, TakeBackOfAFileThatIsNotTheRegistersTableReplacesNothing)
+{
+    POSALJI_NA_USB();
+    const fs::path usb_table = usb_ / "KUPON1_ARHIVA" / "NALOZI.DBF";
+    const std::string table = bytes_of(data_ / "NALOZI.DBF");
+    const std::string kept = bytes_of(hdd_ / "NALOZI.DBF");
+    const std::string good = bytes_of(usb_table);
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"text", [&] { std::ofstream(usb_table, std::ios::binary | std::ios::trunc) << "nije tabela, samo 30 bajtova.."; }},
+        {"cut short", [&] {
+             register_table(usb_table.string(), "NALOZI.DBF", {"PRVI", "DRUGI", "TRECI"});
+             fs::resize_file(usb_table, fs::file_size(usb_table) - 100);
+         }},
+        {"another register", [&] { register_table(usb_table.string(), "MASHINE.DBF", {"MASINA"}); }},
+        {"empty", [&] { std::ofstream(usb_table, std::ios::binary | std::ios::trunc); }},
+    };
+    set_now("20250311", "08:00:00");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plant();
+        const std::size_t refused = boxes_titled("NIJE PREUZETO").size();
+        EXPECT_FALSE(PREUZMI_SA_USB("NALOZI.DBF"));
+        const auto errors = boxes_titled("NIJE PREUZETO");
+        ASSERT_EQ(errors.size(), refused + 1);
+        EXPECT_EQ(errors.back().rfind("DATABASE FAJL: NALOZI.DBF\nNIJE PREUZET SA ARHIVSKOG USB DRAJVA\n", 0), 0u)
+            << errors.back();
+        EXPECT_NE(errors.back().find("TABELA U PROGRAMU NIJE PROMENJENA"), std::string::npos) << errors.back();
+        EXPECT_TRUE(boxes_titled("P R E U Z E T O").empty());
+        EXPECT_EQ(bytes_of(data_ / "NALOZI.DBF"), table);
+        EXPECT_EQ(bytes_of(hdd_ / "NALOZI.DBF"), kept);
+        EXPECT_FALSE(fs::exists(hdd_ / "NALOZI_20250311_080000.DBF"));
+        EXPECT_EQ(osnovka::process().wait_depth, 0);
+        EXPECT_EQ(rt::SELECT(), caller_);
+    }
+
+    // The register's own table with a field more (an accounting article table has such)
+    // is taken.
+    rt::Structure wider = registers::nalozi::NALOZI_STRUCTURE();
+    wider.push_back({"DODATNO_", 'C', 4, 0});
+    app_test::make_table(usb_table.string(), wider, {});
+    EXPECT_TRUE(PREUZMI_SA_USB("NALOZI.DBF"));
+    EXPECT_EQ(bytes_of(data_ / "NALOZI.DBF"), bytes_of(usb_table));
+    std::ofstream(usb_table, std::ios::binary | std::ios::trunc) << good;
 }
 
 // The three checks and the table held by another program each stop the take-back
@@ -182,8 +275,7 @@ TEST_F(UsbArchiveTest, TakeBackRefusals)
     EXPECT_FALSE(PREUZMI_SA_USB("KUPON2.DBF")) << "only the time-stamped archive copies are there";
 
     // The table open in another program: the table-not-available notice, nothing copied.
-    app_test::make_table((usb_ / "KUPON1_ARHIVA" / "RADNICI.DBF").string(), {{"NAZIV_", 'C', 10, 0}},
-                         {{std::string("NOVI")}});
+    register_table((usb_ / "KUPON1_ARHIVA" / "RADNICI.DBF").string(), "RADNICI.DBF", {"NOVI"});
     fs::remove(hdd_ / "RADNICI.DBF");
     {
         shifts_test::OtherProgram other("RADNICI");
