@@ -579,10 +579,13 @@ TEST_F(DbfWriters, SharedOpensAndWalksBesideIndexWritersAreNeverRefused)
         ASSERT_EQ(::write(stop[1], &c, 1), 1);
     ASSERT_TRUE(all_exit_cleanly(reader_pids));
 
+    int all_opens = 0, all_refused = 0;
     for (int r = 1; r <= readers; ++r) {
         std::ifstream log("R" + std::to_string(r) + ".LOG");
         int opens = 0, refused = 0, disorder = 0, thrown = 0;
         log >> opens >> refused >> disorder >> thrown;
+        all_opens += opens;
+        all_refused += refused;
         std::string first_error;
         std::getline(log, first_error);
         EXPECT_GT(opens, 0);
@@ -590,6 +593,7 @@ TEST_F(DbfWriters, SharedOpensAndWalksBesideIndexWritersAreNeverRefused)
         EXPECT_EQ(disorder, 0) << "reader " << r;
         EXPECT_EQ(thrown, 0) << "reader " << r << ":" << first_error;
     }
+    std::cout << "[ figures  ] shared opens and walks " << all_opens << ", refused " << all_refused << std::endl;
     EXPECT_EQ(rt::ntx_verify("T.NTX"), std::size_t(300 + writers * per_writer));
     for (int fd : {started[0], started[1], go[0], go[1], stop[0], stop[1]})
         ::close(fd);
