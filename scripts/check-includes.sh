@@ -3,7 +3,7 @@
 # (a folder includes only the folders before it). Prints each offending include.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-ORDER="runtime platform reportengine reports app registers shifts reports/exchange keypads
+ORDER="runtime platform reportengine reports app registers shifts exchange keypads
 ticketcard ticketlists browsers manual mainwindow transfer dbchooser programs"
 
 # rank <path below src/>: the position of the longest folder of ORDER the path lies in.

@@ -3,7 +3,7 @@
 // folder and the data folder.
 #include <string>
 
-namespace reports::exchange {
+namespace exchange {
 
 // sta: the bare file name of a table of the data folder ("MASHINE.DBF" ...). The USB
 // folder must hold the log named after this computer and the table. The table in the
@@ -13,4 +13,4 @@ namespace reports::exchange {
 // take-back; false after the box that stopped it. The caller's work area stays current.
 bool PREUZMI_SA_USB(const std::string& sta);
 
-} // namespace reports::exchange
+} // namespace exchange

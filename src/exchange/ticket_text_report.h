@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace reports::exchange {
+namespace exchange {
 
 // The output kinds of the writer: the text preview or the report engine (which hands the
 // file to the text viewer unless [FASTREPORT] stampa_txt_fajla is "FR3"). Any other value
@@ -29,4 +29,4 @@ std::vector<std::string> ticket_report_lines(const std::string& NASLOV, bool ord
 std::string REPORT_ZA_SMENU_TXT(const std::string& NASLOV, int stampa_se_u_txt_fr);
 std::string REPORT_ZA_NALOGE_TXT(const std::string& NASLOV, int stampa_se_u_txt_fr);
 
-} // namespace reports::exchange
+} // namespace exchange

@@ -2,9 +2,9 @@
 // pdftotext: the layout's lines and the Serbian letters arrive.
 #include <cstdlib>
 
+#include "exchange/shift_report.h"
 #include "exchange_fixture.h"
 #include "reportengine/report_files.h"
-#include "reports/exchange/shift_report.h"
 #include "support/report_engine.h"
 
 namespace exchange_test {
@@ -46,7 +46,7 @@ TEST_F(ReportPdfTest, ShiftReportReachesThePdfWithSerbianLetters)
                                   {tf::SMEND_, shifts_test::date("20250310")}})});
     script().answer_yes("SVI KUPONI ZA SMENU I JEDNU MAŠINU");
 
-    EXPECT_TRUE(reports::exchange::REPORT_ZA_SMENU(2, "MASINA"));
+    EXPECT_TRUE(exchange::REPORT_ZA_SMENU(2, "MASINA"));
 
     const std::vector<fs::path> pdfs = engine_->pdfs();
     ASSERT_EQ(pdfs.size(), 1u) << "boxes: " << (box_texts().empty() ? "" : box_texts().back());

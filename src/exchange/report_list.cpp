@@ -1,4 +1,4 @@
-#include "reports/exchange/report_list.h"
+#include "exchange/report_list.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +15,7 @@
 #include "runtime/workarea.h"
 #include "shifts/list_tables.h"
 
-namespace reports::exchange {
+namespace exchange {
 
 namespace fs = std::filesystem;
 
@@ -239,4 +239,4 @@ bool make_report_list(const TicketSelection& selection, const std::string& index
     return true;
 }
 
-} // namespace reports::exchange
+} // namespace exchange

@@ -1,6 +1,7 @@
-#include "reports/exchange/accounting_export.h"
+#include "exchange/accounting_export.h"
 
 #include "app/process.h"
+#include "exchange/accounting_folder.h"
 #include "platform/kit/kit.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/ini.h"
@@ -8,13 +9,12 @@
 #include "platform/osnovka/progress.h"
 #include "platform/osnovka/window.h"
 #include "platform/osnovkax/input.h"
-#include "reports/exchange/accounting_folder.h"
 #include "runtime/date.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 
-namespace reports::exchange {
+namespace exchange {
 
 namespace {
 
@@ -114,4 +114,4 @@ bool ARHIVA_KUPONA_NA_ERP()
     return true;
 }
 
-} // namespace reports::exchange
+} // namespace exchange

@@ -1,17 +1,17 @@
-#include "reports/exchange/usb_backup.h"
+#include "exchange/usb_backup.h"
 
+#include "exchange/archive_folders.h"
 #include "platform/kit/kit.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
 #include "platform/osnovka/settings.h"
 #include "platform/osnovka/state.h"
-#include "reports/exchange/archive_folders.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace reports::exchange {
+namespace exchange {
 
 namespace {
 
@@ -104,4 +104,4 @@ void POSALJI_NA_USB()
     }
 }
 
-} // namespace reports::exchange
+} // namespace exchange

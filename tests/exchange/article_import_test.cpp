@@ -2,16 +2,16 @@
 // type our engine does not know, the local table replaced only when the new one is
 // complete.
 #include "app/barcode_digits.h"
+#include "exchange/article_import.h"
 #include "exchange_fixture.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/state.h"
 #include "registers/articles/articles_table.h"
-#include "reports/exchange/article_import.h"
 
 namespace exchange_test {
 namespace {
 
-using reports::exchange::PREUZIMANJE_SP_ROBE;
+using exchange::PREUZIMANJE_SP_ROBE;
 
 class ArticleImportTest : public ExchangeTest {
 protected:

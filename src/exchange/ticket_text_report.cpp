@@ -1,4 +1,4 @@
-#include "reports/exchange/ticket_text_report.h"
+#include "exchange/ticket_text_report.h"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace reports::exchange {
+namespace exchange {
 
 namespace {
 
@@ -226,4 +226,4 @@ std::string REPORT_ZA_NALOGE_TXT(const std::string& NASLOV, int stampa_se_u_txt_
     return write_and_show(NASLOV, stampa_se_u_txt_fr, true);
 }
 
-} // namespace reports::exchange
+} // namespace exchange

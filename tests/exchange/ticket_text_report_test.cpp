@@ -1,16 +1,16 @@
 // The ticket text report line by line: the heading, the ticket blocks of the kinds, the
 // downtime minutes and the result block, in the file's own form (a leading line break,
 // the margin of 8, code page 1250).
+#include "exchange/ticket_text_report.h"
 #include "exchange_fixture.h"
-#include "reports/exchange/ticket_text_report.h"
 #include "runtime/codepage.h"
 
 namespace exchange_test {
 namespace {
 
-using reports::exchange::REPORT_ZA_NALOGE_TXT;
-using reports::exchange::REPORT_ZA_SMENU_TXT;
-using reports::exchange::ZNAK_KUPON;
+using exchange::REPORT_ZA_NALOGE_TXT;
+using exchange::REPORT_ZA_SMENU_TXT;
+using exchange::ZNAK_KUPON;
 
 // Padded on the right to n letters.
 std::string pad(const std::string& s, std::size_t n, char fill = ' ')

@@ -4,7 +4,7 @@
 // layout of the ticket text report.
 #include <string>
 
-namespace reports::exchange {
+namespace exchange {
 
 // Asks for confirmation, lists the tickets and writes and shows the report through
 // REPORT_ZA_NALOGE_TXT with the output kind nn. false when declined or when the archive
@@ -12,4 +12,4 @@ namespace reports::exchange {
 // file could not be written (after its error box); true after the report. The caller's work area is current again on every way out.
 bool REPORT_ZA_NALOGE(int nn, const std::string& skup);
 
-} // namespace reports::exchange
+} // namespace exchange

@@ -4,7 +4,7 @@
 // archive into its subfolder KUPONI.
 #include <string>
 
-namespace reports::exchange {
+namespace exchange {
 
 // The number n of the designation R1..R10 that ends the computer caption, with three
 // digits ("...RAČUNAR  R3" gives "003"); "000" when the caption ends without one.
@@ -20,4 +20,4 @@ void PODACI_DATABASE_KNJIGOVODSTVA();
 // true after both copies were made and checked; false after its error box (or a "no").
 bool ARHIVA_KUPONA_NA_ERP();
 
-} // namespace reports::exchange
+} // namespace exchange

@@ -1,19 +1,19 @@
-#include "reports/exchange/article_import.h"
+#include "exchange/article_import.h"
 
 #include "app/barcode_digits.h"
 #include "app/process.h"
+#include "exchange/accounting_folder.h"
 #include "platform/kit/kit.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
 #include "platform/osnovka/temp.h"
-#include "reports/exchange/accounting_folder.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace reports::exchange {
+namespace exchange {
 
 namespace {
 
@@ -188,4 +188,4 @@ void PREUZIMANJE_SP_ROBE()
     osnovka::C__PORUKA("PREUZETO");
 }
 
-} // namespace reports::exchange
+} // namespace exchange

@@ -3,17 +3,17 @@
 // reused only while it is newer than the archive.
 #include <chrono>
 
+#include "exchange/order_report.h"
+#include "exchange/shift_report.h"
 #include "exchange_fixture.h"
 #include "platform/gui/backend.h"
 #include "platform/osnovka/state.h"
-#include "reports/exchange/order_report.h"
-#include "reports/exchange/shift_report.h"
 
 namespace exchange_test {
 namespace {
 
-using reports::exchange::REPORT_ZA_NALOGE;
-using reports::exchange::REPORT_ZA_SMENU;
+using exchange::REPORT_ZA_NALOGE;
+using exchange::REPORT_ZA_SMENU;
 
 struct T {
     const char* znak;

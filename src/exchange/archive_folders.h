@@ -5,7 +5,7 @@
 // time stamp of one run.
 #include <string>
 
-namespace reports::exchange {
+namespace exchange {
 
 struct ArchiveFolders {
     std::string HDDfolder;   // the local archive folder as a path text
@@ -30,4 +30,4 @@ std::string log_file_name();
 // The run's time stamp: yyyymmdd + "_" + hhmmss.
 std::string time_stamp();
 
-} // namespace reports::exchange
+} // namespace exchange

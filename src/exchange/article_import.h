@@ -4,7 +4,7 @@
 // data folder's SP_ROBE.DBF, every article's barcode ROBK_ set from its code.
 #include <string>
 
-namespace reports::exchange {
+namespace exchange {
 
 // After a question: the accounting address from KUPON1.INI ([PODACI] server_database,
 // read at every run). The code index of the accounting table is built in the private
@@ -14,4 +14,4 @@ namespace reports::exchange {
 // replaced table. The caller's work area stays current.
 void PREUZIMANJE_SP_ROBE();
 
-} // namespace reports::exchange
+} // namespace exchange

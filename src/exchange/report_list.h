@@ -8,7 +8,7 @@
 
 #include "app/process.h"
 
-namespace reports::exchange {
+namespace exchange {
 
 // Which archive tickets go into the list. With `seek_prefixes` the archive's list index
 // (KUPON2S: shift, date, machine) is used and only the records whose key begins with one
@@ -48,4 +48,4 @@ bool copy_selection(const TicketSelection& selection, const std::string& lista);
 bool make_report_list(const TicketSelection& selection, const std::string& index_key,
                       const std::string& list_description);
 
-} // namespace reports::exchange
+} // namespace exchange

@@ -1,4 +1,4 @@
-#include "reports/exchange/archive_folders.h"
+#include "exchange/archive_folders.h"
 
 #include "platform/kit/kit.h"
 #include "platform/osnovka/folders.h"
@@ -8,7 +8,7 @@
 #include "runtime/date.h"
 #include "runtime/text.h"
 
-namespace reports::exchange {
+namespace exchange {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::string log_file_name() { return "===" + osnovka::NET_NAME() + "===.txt"; }
 
 std::string time_stamp() { return rt::DTOS(rt::DATE()) + "_" + rt::STRTRAN(rt::TIME(), ":", ""); }
 
-} // namespace reports::exchange
+} // namespace exchange

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace reports::exchange {
+namespace exchange {
 
 // One entry of the copy list: a source (a bare name is a file of the data folder) and
 // the name it gets in an archive folder.
@@ -26,4 +26,4 @@ void POSTAVI_USB();
 // The box of the outcome names the folders used.
 void POSALJI_NA_USB();
 
-} // namespace reports::exchange
+} // namespace exchange

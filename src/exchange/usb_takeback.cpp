@@ -1,17 +1,17 @@
-#include "reports/exchange/usb_takeback.h"
+#include "exchange/usb_takeback.h"
 
 #include <filesystem>
 
+#include "exchange/archive_folders.h"
 #include "platform/kit/kit.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
-#include "reports/exchange/archive_folders.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace reports::exchange {
+namespace exchange {
 
 namespace {
 
@@ -100,4 +100,4 @@ bool PREUZMI_SA_USB(const std::string& sta)
     return true;
 }
 
-} // namespace reports::exchange
+} // namespace exchange

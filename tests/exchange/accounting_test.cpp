@@ -1,10 +1,10 @@
 // The accounting folder: its address dialog with the probe, and the export of the
 // ticket archive into KUPONI under a fixed clock.
 #include "app/process.h"
+#include "exchange/accounting_export.h"
 #include "exchange_fixture.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/state.h"
-#include "reports/exchange/accounting_export.h"
 #include "runtime/codepage.h"
 #include "runtime/filelock.h"
 
@@ -14,9 +14,9 @@
 namespace exchange_test {
 namespace {
 
-using reports::exchange::ARHIVA_KUPONA_NA_ERP;
-using reports::exchange::computer_number;
-using reports::exchange::PODACI_DATABASE_KNJIGOVODSTVA;
+using exchange::ARHIVA_KUPONA_NA_ERP;
+using exchange::computer_number;
+using exchange::PODACI_DATABASE_KNJIGOVODSTVA;
 
 class AccountingTest : public ExchangeTest {
 protected:

@@ -1,15 +1,15 @@
-#include "reports/exchange/order_report.h"
+#include "exchange/order_report.h"
 
 #include "app/process.h"
+#include "exchange/report_list.h"
+#include "exchange/ticket_text_report.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
-#include "reports/exchange/report_list.h"
-#include "reports/exchange/ticket_text_report.h"
 #include "runtime/date.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace reports::exchange {
+namespace exchange {
 
 bool REPORT_ZA_NALOGE(int nn, const std::string& skup)
 {
@@ -39,4 +39,4 @@ bool REPORT_ZA_NALOGE(int nn, const std::string& skup)
     return written;
 }
 
-} // namespace reports::exchange
+} // namespace exchange

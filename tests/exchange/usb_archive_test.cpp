@@ -1,17 +1,17 @@
 // The backup into the archive folders and the take-back of one table, with folders
 // beside the data folder standing in for "C:\KUPON1_ARHIVA" and the USB drive E:.
+#include "exchange/usb_backup.h"
+#include "exchange/usb_takeback.h"
 #include "exchange_fixture.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/state.h"
-#include "reports/exchange/usb_backup.h"
-#include "reports/exchange/usb_takeback.h"
 #include "runtime/codepage.h"
 
 namespace exchange_test {
 namespace {
 
-using reports::exchange::POSALJI_NA_USB;
-using reports::exchange::PREUZMI_SA_USB;
+using exchange::POSALJI_NA_USB;
+using exchange::PREUZMI_SA_USB;
 
 class UsbArchiveTest : public ExchangeTest {
 protected:

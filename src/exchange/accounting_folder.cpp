@@ -1,9 +1,9 @@
-#include "reports/exchange/accounting_folder.h"
+#include "exchange/accounting_folder.h"
 
 #include "platform/osnovka/messages.h"
 #include "runtime/text.h"
 
-namespace reports::exchange {
+namespace exchange {
 
 bool accounting_folder_set(const std::string& folder, const std::string& title)
 {
@@ -15,4 +15,4 @@ bool accounting_folder_set(const std::string& folder, const std::string& title)
     return false;
 }
 
-} // namespace reports::exchange
+} // namespace exchange
