@@ -13,8 +13,8 @@
 #include "platform/osnovka/passwords.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/progress.h"
-#include "registers/frame/register_list.h"
 #include "registers/machines/machines_crew.h"
+#include "registers/register_list.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
@@ -90,7 +90,7 @@ using DemoRegister = registers::frame::Register;
 
 std::vector<DemoRegister> demo_registers()
 {
-    return registers::frame::REGISTERS();
+    return registers::REGISTERS();
 }
 
 // "SP_ROBE.DBF" -> "SP_ROBE_20250310_142501.DBF"; a copy of that name made earlier in

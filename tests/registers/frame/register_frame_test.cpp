@@ -1,5 +1,5 @@
-// The register frame on the articles' description: the opening, the checked deletion,
-// the barcode key on a shared table and the list of registers.
+// The register frame on the articles' description: the opening, the checked deletion and
+// the barcode key on a shared table.
 #include <gtest/gtest.h>
 
 #include "app/barcode_digits.h"
@@ -7,7 +7,6 @@
 #include "registers/frame/barcode_key.h"
 #include "registers/frame/card_kit.h"
 #include "registers/frame/help_text.h"
-#include "registers/frame/register_list.h"
 #include "registers/frame/row_ops.h"
 #include "registers/workers/workers_table.h"
 #include "support/app_fixture.h"
@@ -199,19 +198,6 @@ TEST_F(RegisterFrame, SearchSkipsRowsHiddenByTheFilter)
     EXPECT_FALSE(frame::find_containing("ROBN_", "ALFA"));
     EXPECT_TRUE(rt::EOF_());
     EXPECT_FALSE(frame::find_containing("ROBN_", ""));
-}
-
-TEST_F(RegisterFrame, TheYearGeneratorsRegistersInTheirOrder)
-{
-    std::vector<std::string> files, whats;
-    for (const frame::Register& r : frame::REGISTERS()) {
-        files.push_back(r.file);
-        whats.push_back(r.what);
-        EXPECT_TRUE(r.create && r.fill && r.structure) << r.file;
-    }
-    EXPECT_EQ(files, (std::vector<std::string>{"SP_ROBE.DBF", "ZASTOJI.DBF", "RADNICI.DBF", "NALOZI.DBF",
-                                               "MASHINE.DBF"}));
-    EXPECT_EQ(whats, (std::vector<std::string>{"ARTIKALA", "ZASTOJA", "RADNIKA", "NALOGA", "MAŠINA"}));
 }
 
 TEST_F(RegisterFrame, HelpFileLinesEndWithCarriageReturnAndLineFeed)

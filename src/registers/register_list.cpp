@@ -1,5 +1,5 @@
 // The five registers of the program.
-#include "registers/frame/register_list.h"
+#include "registers/register_list.h"
 
 #include "registers/articles/articles_table.h"
 #include "registers/downtime/downtime_table.h"
@@ -7,9 +7,9 @@
 #include "registers/orders/orders_table.h"
 #include "registers/workers/workers_table.h"
 
-namespace registers::frame {
+namespace registers {
 
-std::vector<Register> REGISTERS()
+std::vector<frame::Register> REGISTERS()
 {
     return {
         artikli::REGISTAR(),
@@ -20,4 +20,4 @@ std::vector<Register> REGISTERS()
     };
 }
 
-} // namespace registers::frame
+} // namespace registers
