@@ -20,7 +20,6 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
-#include "shifts/state.h"
 #include "shifts/ticket_order.h"
 #include "ticketcard/field_rows.h"
 #include "ticketcard/sections.h"
@@ -203,11 +202,11 @@ bool KUPON1_(const std::string& VRSTA_KUPONA)
     s.of2 = osnovka::FONT_CODEPAGE(20, "Consolas", 238, true);
     s.of3 = osnovka::FONT_CODEPAGE(16, "Consolas", 238, true);
 
-    shifts::proc().times = {rt::DATE(), rt::TIME(), rt::DATE(), rt::TIME()};
+    s.times = {rt::DATE(), rt::TIME(), rt::DATE(), rt::TIME()};
     if (field_text("INIT_") == "*")
         rt::FIELDPUT("INIT_", std::string(" "));
     LUPIS();
-    keypads::flags() = {true, true};
+    s.keypads = {true, true};
     proc().lSifarnik = rt::FILE_EXISTS(osnovka::GDE_EXE() + "\\sifarnik");
     s.MAG_SIFRA = "";
 

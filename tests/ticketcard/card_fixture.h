@@ -11,7 +11,6 @@
 #include "registers/articles/articles_table.h"
 #include "registers/downtime/downtime_table.h"
 #include "registers/workers/workers_table.h"
-#include "shifts/state.h"
 #include "support/ticket_fixture.h"
 #include "ticketcard/card.h"
 #include "ticketcard/card_state.h"
@@ -25,7 +24,6 @@ protected:
     void SetUp() override
     {
         TicketTest::SetUp();
-        shifts::proc() = {};
         ticketcard::proc() = {};
         ticketcard::Entries& e = ticketcard::proc().entries;
         e.ARTIKLI_SIFARNIK = [this] {

@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         TicketTest::SetUp();
-        shifts::proc() = {};
         ticketcard::proc() = {};
         ticketcard::proc().entries.TASTATURA = [] {};
         app_test::make_table("MASHINE.DBF", registers::masine::MASHINE_STRUCTURE());
