@@ -1,11 +1,10 @@
 #include "browsers/ticket_ops.h"
 
-#include "app/table_open.h"
 #include "app/time_texts.h"
-#include "app/uuid.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/ticket_rules.h"
 
 namespace browsers::smena {
 
@@ -26,9 +25,7 @@ bool KUPON_BRISI(gui::GetList& GetList)
     }
     if (!osnovka::C__NEDA("Izabrani Kupon će biti obrisan", "BRISANJE", "", "A"))
         return false;
-    rt::FIELDPUT("FLAG_", true);
-    rt::FIELDPUT("MAT_NAME_", "*** OBRISANO " + rt::DTOC(rt::DATE()) + "  " + rt::TIME());
-    rt::DBCOMMIT();
+    shifts::mark_ticket_deleted();
     gui::DC_GETREFRESH(GetList);
     osnovka::C__PORUKA("KUPON OBRISAN", "OK", "", "A");
     return true;
@@ -49,11 +46,7 @@ bool KUPON_DUPLIRAJ(gui::GetList& GetList)
         osnovka::C__GRESKA("Ne može se duplirati fiksni inicijalni kupon;" + name + ";", "STOP", "", "A");
         return false;
     }
-    const std::vector<rt::Value> values = rt::SCATTER();
-    app::APPEND_BLANK();
-    rt::GATHER(values);
-    rt::FIELDPUT("UUID_", app::UUID());
-    rt::FIELDPUT("INIT_", std::string(" "));
+    shifts::duplicate_ticket(" ");
     rt::DBCOMMITALL();
     gui::DC_GETREFRESH(GetList);
     osnovka::C__PORUKA("KUPON DUPLIRAN", "OK", "", "A");

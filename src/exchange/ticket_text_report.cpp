@@ -12,6 +12,7 @@
 #include "runtime/printer.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/ticket_kinds.h"
 
 namespace exchange {
 
@@ -90,7 +91,8 @@ void ticket_block(std::vector<std::string>& out, long ordinal, double& minutes)
     out.push_back("  -Količina : " + quantity(number("MAT_QTU_")) + " " + mer);
     if (znak == "S" && qto != 0)
         out.push_back("  -Ostatak  : " + quantity(qto) + " " + mer);
-    if ((znak == "P" || znak == "G") && qto != 0)
+    const shifts::TicketKind* kind = shifts::ticket_kind(znak);
+    if (kind && kind->group == shifts::KindGroup::Product && qto != 0)
         out.push_back("  -Škart    : " + quantity(qto) + " " + mer);
 }
 

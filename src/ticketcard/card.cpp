@@ -20,6 +20,7 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/ticket_kinds.h"
 #include "shifts/ticket_order.h"
 #include "ticketcard/field_rows.h"
 #include "ticketcard/sections.h"
@@ -211,9 +212,10 @@ bool KUPON1_(const std::string& VRSTA_KUPONA)
     s.MAG_SIFRA = "";
 
     machine_header(s);
-    if (VRSTA_KUPONA == "S" || VRSTA_KUPONA == "M" || VRSTA_KUPONA == "P" || VRSTA_KUPONA == "G")
+    const shifts::TicketKind* kind = shifts::ticket_kind(VRSTA_KUPONA);
+    if (kind && kind->group != shifts::KindGroup::Downtime)
         material_section(s, VRSTA_KUPONA[0]);
-    if (VRSTA_KUPONA == "Z")
+    if (kind && kind->group == shifts::KindGroup::Downtime)
         downtime_section(s);
     crew_rows(s);
     bottom_rows(s);
