@@ -59,7 +59,7 @@ TEST_F(AccountingTest, SendWritesTheLatestAndTheDatedCopyAndTheMarker)
                                         "poslata ARHIVA KUPONA fajl: \n       KUPON_003.DBF\n" + std::string(28, ' ')
                                         + "\nERP ARHIVA KUPONA se trajno čuva.\nKoristi se za analizu proizvodnje\n"}));
     EXPECT_EQ(box_texts().back(), "|POSLATO");
-    EXPECT_EQ(osnovka::process().wait_depth, 0);
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
 
     // The next day adds a dated copy and replaces the latest one.
     set_now("20240306", "07:00:00");
@@ -93,7 +93,7 @@ TEST_F(AccountingTest, FailedCopyIsReportedAndTheSendFails)
     EXPECT_NE(errors[0].find("KUPON_003__20240305.DBF"), std::string::npos) << errors[0];
     const auto shown = box_texts();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "|POSLATO"), 0);
-    EXPECT_EQ(osnovka::process().wait_depth, 0);
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
 }
 
 // The marker tells the accounting side when the archive was sent: one that cannot be

@@ -94,8 +94,8 @@ TEST_F(ArticleImportTest, ReplacesTheLocalArticlesWithTheAccountingOnesAndTheirW
     EXPECT_EQ(accounting.at("53105")[2], "AB12CD34") << "the foreign field kept its bytes";
     EXPECT_EQ(bytes_of(data_ / "SP_ROBE.DBF").at(32 + 32 * 26 + 11), 'Y') << "the foreign field's type is kept";
     EXPECT_FALSE(fs::exists(firm_ / "SP_ROBES.NTX")) << "no index is left in the accounting folder";
-    EXPECT_EQ(osnovka::process().wait_depth, 0);
-    EXPECT_FALSE(osnovka::process().progress_open);
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
+    EXPECT_FALSE(osnovka::proc().progress_open);
 
     // A second run gives the same table.
     const std::string first = bytes_of(data_ / "SP_ROBE.DBF");
@@ -120,7 +120,7 @@ TEST_F(ArticleImportTest, LocalTableHeldElsewhereKeepsTheOldTable)
     EXPECT_EQ(box_texts().back().rfind("|NIJE PREUZETO, PONOVI KASNIJE\n", 0), 0u) << box_texts().back();
     EXPECT_NE(box_texts().back().find("nije promenjena"), std::string::npos);
     EXPECT_EQ(bytes_of(data_ / "SP_ROBE.DBF"), before);
-    EXPECT_EQ(osnovka::process().wait_depth, 0);
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
 }
 
 // A warehouse table that is there but cannot be opened (the accounting program holds it
@@ -140,8 +140,8 @@ TEST_F(ArticleImportTest, WarehouseTableThatCannotBeOpenedStopsTheImport)
     EXPECT_EQ(shown.rfind("|NIJE PREUZETO, PONOVI KASNIJE\n", 0), 0u) << shown;
     EXPECT_NE(shown.find("OS_07.DBF"), std::string::npos) << shown;
     EXPECT_EQ(bytes_of(data_ / "SP_ROBE.DBF"), before);
-    EXPECT_EQ(osnovka::process().wait_depth, 0);
-    EXPECT_FALSE(osnovka::process().progress_open);
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
+    EXPECT_FALSE(osnovka::proc().progress_open);
 }
 
 TEST_F(ArticleImportTest, DeclinedMissingOrBusyAccountingTableChangesNothing)

@@ -105,7 +105,7 @@ TEST_F(ReportListsTest, ShiftReportOfOneMachineMatchesTheTrimmedDesignation)
     EXPECT_EQ(rt::SELECT(), caller);
     EXPECT_FALSE(rt::USED("LISTA"));
     EXPECT_FALSE(rt::USED("KUPON2"));
-    EXPECT_EQ(osnovka::process().wait_depth, 0);
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
 }
 
 TEST_F(ReportListsTest, ShiftReportOfAllMachinesOrdersThemByDesignation)
@@ -156,7 +156,7 @@ TEST_F(ReportListsTest, DeclinedOrBusyArchiveGivesNoReport)
     script().answer_yes("SVI KUPONI ZA PROIZVODNI NALOG");
     EXPECT_FALSE(REPORT_ZA_NALOGE(2, "ALL"));
     EXPECT_EQ(notice_tables(), (std::vector<std::string>{"ARHIVA KUPONA", "ARHIVA KUPONA"}));
-    EXPECT_EQ(osnovka::process().wait_depth, 0);
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
     EXPECT_TRUE(last_text_report().empty());
     EXPECT_FALSE(rt::USED("KUPON2"));
 }
@@ -174,8 +174,8 @@ public:
     gui::BoxAnswer show_box(const gui::Box& box) override
     {
         if (box.kind == gui::BoxKind::WaitClose && saved_.empty()) {
-            saved_ = osnovka::process().tmp_folder;
-            osnovka::process().tmp_folder = blocker_;
+            saved_ = osnovka::proc().tmp_folder;
+            osnovka::proc().tmp_folder = blocker_;
         }
         return inner_.show_box(box);
     }
@@ -191,7 +191,7 @@ public:
     void restore()
     {
         if (!saved_.empty())
-            osnovka::process().tmp_folder = saved_;
+            osnovka::proc().tmp_folder = saved_;
         saved_.clear();
     }
 
@@ -222,7 +222,7 @@ TEST_F(ReportListsTest, ShiftReportWhoseFileCannotBeWrittenAnswersFalse)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("IZVEŠTAJ NIJE UPISAN U FAJL:\n" + blocker.string(), 0), 0u) << errors[0];
     EXPECT_FALSE(rt::USED("LISTA"));
-    EXPECT_EQ(osnovka::process().wait_depth, 0);
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
 }
 
 // The order's tickets of every shift, the earliest shift first; the start and end
@@ -258,7 +258,7 @@ TEST_F(ReportListsTest, WorkOrderReportOfAllShifts)
             ordinals.push_back(rt::ALLTRIM(line));
     EXPECT_EQ(ordinals, (std::vector<std::string>{"1", "3", "6"})) << "B and E records count without a block";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), kMargin + std::string(74, '=')), 0);
-    EXPECT_EQ(osnovka::process().wait_depth, 0);
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
 }
 
 TEST_F(ReportListsTest, WorkOrderReportOfTheCurrentShift)

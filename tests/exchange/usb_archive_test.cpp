@@ -52,7 +52,7 @@ protected:
 
 TEST_F(UsbArchiveTest, BackupCopiesTheListIntoBothFoldersWithTheLog)
 {
-    osnovka::process().f_i = "F_I";
+    osnovka::proc().f_i = "F_I";
     POSALJI_NA_USB();
 
     EXPECT_EQ(names_in(hdd_), backup_names());
@@ -77,7 +77,7 @@ TEST_F(UsbArchiveTest, BackupCopiesTheListIntoBothFoldersWithTheLog)
                                                       + "C:\\KUPON1_ARHIVA\nKOPIRANO NA ARHIVSKI USB DRAJV\n"
                                                       + std::string(13, ' ') + "E:\\KUPON1_ARHIVA\n"}));
     EXPECT_EQ(rt::SELECT(), caller_);
-    EXPECT_EQ(osnovka::process().wait_depth, 0);
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
 }
 
 // No drive letter: the local copy only, and no folder ":" made beside the data.
@@ -147,7 +147,7 @@ TEST_F(UsbArchiveTest, TakeBackReplacesTheTableAndKeepsTheOldOne)
                                       + std::string(13, ' ') + "C:\\KUPON1_ARHIVA\nKOPIRAN NA PROIZVODNI HDD DRAJV\n"
                                       + std::string(6, ' ') + osnovka::GDE_SAM() + "\n");
     EXPECT_EQ(rt::SELECT(), caller_);
-    EXPECT_EQ(osnovka::process().wait_depth, 0);
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
 }
 
 // The three checks and the table held by another program each stop the take-back
@@ -193,7 +193,7 @@ TEST_F(UsbArchiveTest, TakeBackRefusals)
     EXPECT_EQ(notice_tables(), (std::vector<std::string>{"RADNICI.DBF"}));
     EXPECT_EQ(bytes_of(data_ / "RADNICI.DBF"), table);
     EXPECT_FALSE(fs::exists(hdd_ / "RADNICI.DBF"));
-    EXPECT_EQ(osnovka::process().wait_depth, 0);
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
     EXPECT_EQ(rt::SELECT(), caller_);
 }
 

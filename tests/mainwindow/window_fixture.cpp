@@ -36,7 +36,7 @@ void WindowTest::SetUp()
     app::proc().ctx = {};
     app::proc().startup.APLIKACIJA = "LOC";
     mainwindow::proc().win = {};
-    osnovka::process().data_folder_text = "\\\\R3\\KUPON\\FIRME\\FIRMA-01\\2001";
+    osnovka::proc().data_folder_text = "\\\\R3\\KUPON\\FIRME\\FIRMA-01\\2001";
 }
 
 void WindowTest::TearDown()
@@ -44,7 +44,7 @@ void WindowTest::TearDown()
     rt::DBCLOSEALL();
     rt::reset_clock();
     ::unsetenv("KUPON_PASSWORDS");
-    osnovka::process().data_folder_text.clear();
+    osnovka::proc().data_folder_text.clear();
     DataFolderTest::TearDown();
 }
 
