@@ -157,16 +157,16 @@ void registri(gui::GetList& GetList)
 {
     const std::string m = "oMenu_1";
     entry(GetList, "REGISTRI", m);
-    item(GetList, m, "1. Lista Radnih Mašina", 1, after(GetList, [] { registers::masine::MASHINE_BROWSER(false); }, Then::Restart));
+    item(GetList, m, "1. Lista Radnih Mašina", 1, after(GetList, [] { registers::machines::MASHINE_BROWSER(false); }, Then::Restart));
     separator(GetList, m);
-    item(GetList, m, "2. Lista Radnih Naloga", 1, after(GetList, [] { registers::nalozi::NALOZI_BROWSER(false); }, Then::Restart));
+    item(GetList, m, "2. Lista Radnih Naloga", 1, after(GetList, [] { registers::orders::NALOZI_BROWSER(false); }, Then::Restart));
     separator(GetList, m);
-    item(GetList, m, "3. Lista Rukovaoca Mašinama", 1, after(GetList, [] { registers::radnici::RADNICI_BROWSER(false); }, Then::Restart));
+    item(GetList, m, "3. Lista Rukovaoca Mašinama", 1, after(GetList, [] { registers::workers::RADNICI_BROWSER(false); }, Then::Restart));
     separator(GetList, m);
     item(GetList, m, "4. Lista zastoja u radu Mašina", 1,
-         after(GetList, [] { registers::zastoji::ZASTOJ___BROWSER(true); }, Then::Refresh));
+         after(GetList, [] { registers::downtime::ZASTOJ___BROWSER(true); }, Then::Refresh));
     separator(GetList, m);
-    item(GetList, m, "5. Lista artikala za kupone", 1, after(GetList, [] { registers::artikli::ARTIKLI___BROWSER(true); }, Then::Refresh));
+    item(GetList, m, "5. Lista artikala za kupone", 1, after(GetList, [] { registers::articles::ARTIKLI___BROWSER(true); }, Then::Refresh));
 }
 
 void pregledi(gui::GetList& GetList)
@@ -198,7 +198,7 @@ void administrator(gui::GetList& GetList)
          after(GetList, [] { shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", true, "A"); }, Then::Restart));
     item(GetList, m, " * Arhiviraj Radnu arhivu kupona ", 2, after(GetList, NOTICE_ARHIVIRAJ_RADNU, Then::Nothing));
     separator(GetList, m);
-    item(GetList, m, " * Promena grupe radnika ", 2, after(GetList, [] { registers::radnici::PROMENA_GRUPE_RADNIKA(); }, Then::Restart));
+    item(GetList, m, " * Promena grupe radnika ", 2, after(GetList, [] { registers::workers::PROMENA_GRUPE_RADNIKA(); }, Then::Restart));
     separator(GetList, m);
     item(GetList, m, " * Promenu grupa po smenama testiraj", 0,
          after(GetList, [] { shifts::GRUPA_START(); }, Then::Nothing));

@@ -12,11 +12,11 @@ namespace registers {
 std::vector<frame::Register> REGISTERS()
 {
     return {
-        artikli::REGISTAR(),
-        zastoji::ZASTOJI_REGISTER(),
-        radnici::RADNICI_REGISTER(),
-        nalozi::NALOZI_REGISTER(),
-        masine::MASHINE_REGISTER(),
+        articles::REGISTAR(),
+        downtime::ZASTOJI_REGISTER(),
+        workers::RADNICI_REGISTER(),
+        orders::NALOZI_REGISTER(),
+        machines::MASHINE_REGISTER(),
     };
 }
 

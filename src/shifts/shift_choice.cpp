@@ -114,7 +114,7 @@ bool IZMENA_BROJA_NALOGA(int mbr)
         osnovka::C__GRESKA("PODACI SU OŠTEĆENI");
         return false;
     }
-    const PickerResult picked = registers::nalozi::NALOZI_SIFARNIK(current);
+    const PickerResult picked = registers::orders::NALOZI_SIFARNIK(current);
     if (picked.empty() || !rt::as_logical(picked[0]))
         return false;
     std::string oznaka = text_at(picked, 2);

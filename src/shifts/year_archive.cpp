@@ -150,7 +150,7 @@ void refill_machine_crews()
         const double rebroj = rt::as_number(rt::FIELDGET("REBROJ_"));
         const std::string oznaka = rt::as_text(rt::FIELDGET("OZNAKA_"));
         for (const char* g : {"A", "B", "C", "D"}) {
-            registers::masine::PREUZIMANJE_RADNIKA_IZ_KARTICE_RADNIKA(rebroj, oznaka, g);
+            registers::machines::PREUZIMANJE_RADNIKA_IZ_KARTICE_RADNIKA(rebroj, oznaka, g);
             rt::SELECT("MASINE");
         }
     }

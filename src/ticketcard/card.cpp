@@ -29,8 +29,8 @@ namespace ticketcard {
 
 Entries default_entries()
 {
-    return {registers::artikli::ARTIKLI_SIFARNIK, registers::radnici::RADNICI_SIFARNIK,
-            registers::zastoji::ZASTOJ_BROWSER, shifts::PROMENA_NALOGA_U_KUPONU, app::TASTATURA};
+    return {registers::articles::ARTIKLI_SIFARNIK, registers::workers::RADNICI_SIFARNIK,
+            registers::downtime::ZASTOJ_BROWSER, shifts::PROMENA_NALOGA_U_KUPONU, app::TASTATURA};
 }
 
 Process& proc()

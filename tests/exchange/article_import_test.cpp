@@ -23,12 +23,12 @@ protected:
         accounting_articles({{"53105", "01", "AB12CD34"}, {"00002", "01", "EF56GH78"}, {"00003", "09", "IJ90KL12"}});
         warehouse("OS_03.DBF", {{"53105", "03"}, {"00002", "03"}, {"99999", "03"}});
         warehouse("OS_07.DBF", {{"53105", "07"}, {"53105", "77"}});
-        app_test::make_table("SP_ROBE.DBF", registers::artikli::ARTIKLI_STRUCTURE(), {article("LOKAL", "05")});
+        app_test::make_table("SP_ROBE.DBF", registers::articles::ARTIKLI_STRUCTURE(), {article("LOKAL", "05")});
     }
 
     std::vector<rt::Value> article(const std::string& code, const std::string& mags)
     {
-        std::vector<rt::Value> row(registers::artikli::ARTIKLI_STRUCTURE().size());
+        std::vector<rt::Value> row(registers::articles::ARTIKLI_STRUCTURE().size());
         row[1] = code;
         row[2] = "ARTIKAL " + code;
         row[15] = mags;
@@ -39,7 +39,7 @@ protected:
     // then given the type "Y" that the engine carries raw.
     void accounting_articles(const std::vector<std::array<std::string, 3>> rows)
     {
-        rt::Structure s = registers::artikli::ARTIKLI_STRUCTURE();
+        rt::Structure s = registers::articles::ARTIKLI_STRUCTURE();
         s.push_back({"VALUTA_", 'C', 8, 0});
         Rows values;
         for (const auto& r : rows) {

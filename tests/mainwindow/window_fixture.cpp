@@ -50,16 +50,16 @@ void WindowTest::TearDown()
 
 void WindowTest::demo_registers()
 {
-    ASSERT_TRUE(registers::nalozi::NALOZI_DBF());
-    ASSERT_TRUE(registers::nalozi::DEMO_LISTA_NALOGA());
-    ASSERT_TRUE(registers::radnici::RADNICI_DBF());
-    ASSERT_TRUE(registers::radnici::DEMO_LISTA_RADNIKA());
-    ASSERT_TRUE(registers::masine::MASHINE_DBF());
-    ASSERT_TRUE(registers::masine::DEMO_LISTA_MASINA());
-    ASSERT_TRUE(registers::artikli::ARTIKLI_DBF());
-    ASSERT_TRUE(registers::artikli::DEMO_LISTA_ARTIKALA());
-    ASSERT_TRUE(registers::zastoji::ZASTOJI_DBF());
-    ASSERT_TRUE(registers::zastoji::DEMO_LISTA_ZASTOJA());
+    ASSERT_TRUE(registers::orders::NALOZI_DBF());
+    ASSERT_TRUE(registers::orders::DEMO_LISTA_NALOGA());
+    ASSERT_TRUE(registers::workers::RADNICI_DBF());
+    ASSERT_TRUE(registers::workers::DEMO_LISTA_RADNIKA());
+    ASSERT_TRUE(registers::machines::MASHINE_DBF());
+    ASSERT_TRUE(registers::machines::DEMO_LISTA_MASINA());
+    ASSERT_TRUE(registers::articles::ARTIKLI_DBF());
+    ASSERT_TRUE(registers::articles::DEMO_LISTA_ARTIKALA());
+    ASSERT_TRUE(registers::downtime::ZASTOJI_DBF());
+    ASSERT_TRUE(registers::downtime::DEMO_LISTA_ZASTOJA());
 }
 
 void WindowTest::configure(int shift, int button)

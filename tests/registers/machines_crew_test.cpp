@@ -18,7 +18,7 @@ protected:
     // Workers: {code, name, status, group, machine 1..4}
     void workers(const std::vector<std::vector<rt::Value>>& rows)
     {
-        registers::radnici::RADNICI_DBF();
+        registers::workers::RADNICI_DBF();
         rt::UseOptions opt;
         opt.shared = false;
         ASSERT_TRUE(rt::USE("RADNICI", opt));
@@ -37,7 +37,7 @@ protected:
     // Two machine rows; the machines table stays open exclusive on record `current`.
     void machines(std::uint32_t current)
     {
-        registers::masine::MASHINE_DBF();
+        registers::machines::MASHINE_DBF();
         rt::UseOptions opt;
         opt.alias = "MASINA";
         opt.shared = false;
@@ -51,7 +51,7 @@ protected:
     }
     void fill(const std::string& group)
     {
-        registers::masine::PREUZIMANJE_RADNIKA_IZ_KARTICE_RADNIKA(1, as_text(FIELDGET("OZNAKA_")), group);
+        registers::machines::PREUZIMANJE_RADNIKA_IZ_KARTICE_RADNIKA(1, as_text(FIELDGET("OZNAKA_")), group);
     }
 };
 
@@ -118,12 +118,12 @@ TEST_F(MachineCrew, MachinesOfAWorkerByName)
          std::string("M1/ZSW")},
         {2.0, std::string("Bez Masina"), std::string("R"), std::string("A")},
     });
-    EXPECT_EQ(registers::masine::PODACI("  petrović marko "),
+    EXPECT_EQ(registers::machines::PODACI("  petrović marko "),
               "  WDC-001    M1/ZSW                          ");
-    EXPECT_EQ(registers::masine::PODACI("Bez Masina"), "  " + std::string(10, ' ') + " "
+    EXPECT_EQ(registers::machines::PODACI("Bez Masina"), "  " + std::string(10, ' ') + " "
                                                            + std::string(10, ' ') + " " + std::string(10, ' ')
                                                            + " " + std::string(10, ' '));
-    EXPECT_EQ(registers::masine::PODACI("Petrović  Marko"), "");
+    EXPECT_EQ(registers::machines::PODACI("Petrović  Marko"), "");
 }
 
 TEST_F(MachineCrew, TheCrewButtonAsksFirst)
@@ -132,10 +132,10 @@ TEST_F(MachineCrew, TheCrewButtonAsksFirst)
     machines(1);
     gui::GetList card;
     script().answer_no("RUKOVAOCI MAŠINOM");
-    registers::masine::RADNICI_U_MASINU(card);
+    registers::machines::RADNICI_U_MASINU(card);
     EXPECT_EQ(text("R1_"), "STARI RUKOVAOC");
     script().answer_yes("RUKOVAOCI MAŠINOM");
-    registers::masine::RADNICI_U_MASINU(card);
+    registers::machines::RADNICI_U_MASINU(card);
     EXPECT_EQ(text("R1_"), "Prvi Rukovaoc");
     const gui::BoxRecord& question = script().boxes().back();
     ASSERT_GE(question.lines.size(), 3u);

@@ -40,8 +40,8 @@ protected:
     {
         DataFolderTest::SetUp();
         app::proc().program.computer = "PRODUCTION KUPON RAČUNAR  R3";
-        ASSERT_TRUE(registers::masine::MASHINE_DBF());
-        ASSERT_TRUE(registers::radnici::RADNICI_DBF());
+        ASSERT_TRUE(registers::machines::MASHINE_DBF());
+        ASSERT_TRUE(registers::workers::RADNICI_DBF());
         // Workers in record order: {code, name, status, group, machines...}
         workers({{1, "PERIĆ PERA", "R", "A", {"WDC-001", "M1/SA"}},
                  {2, "MIKIĆ MIKA", "S", "A", {"WDC-001"}},
@@ -100,12 +100,12 @@ protected:
             if (!d.closed())
                 d.press("EXIT");
         });
-        EXPECT_TRUE(registers::masine::MASHINE_BROWSER(false));
+        EXPECT_TRUE(registers::machines::MASHINE_BROWSER(false));
     }
     // The machine rows, field by name.
     std::string field(std::size_t row, const std::string& name)
     {
-        const rt::Structure s = registers::masine::MASHINE_STRUCTURE();
+        const rt::Structure s = registers::machines::MASHINE_STRUCTURE();
         for (std::size_t i = 0; i < s.size(); ++i)
             if (s[i].name == name)
             {
@@ -172,7 +172,7 @@ TEST_F(MachinesWindow, RefusedTableGivesTwoNoticesAndNoWindow)
     alone.alias = "DRUGI";
     ASSERT_TRUE(rt::USE("MASHINE", alone));
     const int other = rt::SELECT();
-    EXPECT_FALSE(registers::masine::MASHINE_BROWSER(false));
+    EXPECT_FALSE(registers::machines::MASHINE_BROWSER(false));
     EXPECT_EQ(rt::SELECT(), other);
     EXPECT_EQ(heads(), (std::vector<std::string>{"PODACI NISU DOSTUPNI|LISTA RADNIH MAŠINA",
                                                      "PODACI NISU DOSTUPNI|LISTA RADNIH MAŠINA NEDOSTUPNA"}));
@@ -299,7 +299,7 @@ TEST_F(MachinesWindow, CardShowsTheCrewBlockAndReplacesASlotFromThePicker)
     }
     EXPECT_TRUE(seen);
     // The lock was released when the card closed.
-    ASSERT_TRUE(registers::masine::START_DBF_NTX_SIFARNIKA());
+    ASSERT_TRUE(registers::machines::START_DBF_NTX_SIFARNIKA());
     EXPECT_TRUE(rt::RLOCK());
     rt::DBCLOSEAREA();
 }
@@ -383,7 +383,7 @@ TEST_F(MachinesWindow, CrewRebuildKeepsEveryCrewWhenTheWorkersAreUnavailable)
 
 TEST_F(MachinesWindow, TextListOfMachinesWithCrews)
 {
-    ASSERT_TRUE(registers::masine::START_DBF_NTX_SIFARNIKA());
+    ASSERT_TRUE(registers::machines::START_DBF_NTX_SIFARNIKA());
     rt::DBGOTO(2);
     ASSERT_TRUE(rt::RLOCK());
     rt::FIELDPUT("G1_", std::string("A"));
@@ -392,7 +392,7 @@ TEST_F(MachinesWindow, TextListOfMachinesWithCrews)
     rt::FIELDPUT("S1_", std::string("0000000012349"));
     rt::DBUNLOCK();
     for (const int nn : {0, 1}) {
-        const std::string file = registers::masine::MASINE_PRINT_LIST1(nn);
+        const std::string file = registers::machines::MASINE_PRINT_LIST1(nn);
         EXPECT_EQ(rt::RECNO(), 1u);
         const std::vector<std::string> lines = file_lines(file);
         ASSERT_EQ(lines.size(), 1u + 7 + 2 * 11 + 6);
@@ -451,7 +451,7 @@ TEST_F(MachinesWindow, HelpAndNotImplementedKey)
         help = help || b.title == "LISTA RADNIH PROIZVODNIH MAŠINA I NJENA FUNKCIJA";
     EXPECT_TRUE(help);
     EXPECT_EQ(heads().back().substr(heads().back().find('|')), "|Nije implementirano");
-    const std::vector<std::string>& lines = registers::masine::help_lines();
+    const std::vector<std::string>& lines = registers::machines::help_lines();
     ASSERT_EQ(lines.size(), 173u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[171] + lines[172], "");

@@ -23,13 +23,13 @@ protected:
 
 TEST_F(RegisterOpens, WorkersOpenWithTheirIndexEvenWhileTheTableIsShared)
 {
-    registers::radnici::RADNICI_DBF();
-    EXPECT_TRUE(registers::radnici::START_DBF_NTX_SIFARNIKR());   // builds RADNICI.NTX
+    registers::workers::RADNICI_DBF();
+    EXPECT_TRUE(registers::workers::START_DBF_NTX_SIFARNIKR());   // builds RADNICI.NTX
     EXPECT_EQ(rt::ALIAS(), "SIFARNIKR");
     EXPECT_EQ(rt::INDEXKEY(), "G0_+RNAZIV_");
     rt::DBCLOSEALL();
     hold("RADNICI", true);
-    EXPECT_TRUE(registers::radnici::START_DBF_NTX_SIFARNIKA());   // no rebuild, the index on disk
+    EXPECT_TRUE(registers::workers::START_DBF_NTX_SIFARNIKA());   // no rebuild, the index on disk
     EXPECT_EQ(rt::ALIAS(), "SIFARNIK1");
     EXPECT_EQ(rt::ORDNUMBER(), 1);
     EXPECT_TRUE(script().boxes().empty());
@@ -43,11 +43,11 @@ TEST_F(RegisterOpens, ARefusedOpenGivesTheRegistersNotice)
         std::function<bool()> open;
         const char* notice;
     } cases[] = {
-        {"RADNICI", [] { registers::radnici::RADNICI_DBF(); }, registers::radnici::START_DBF_NTX_SIFARNIKA,
+        {"RADNICI", [] { registers::workers::RADNICI_DBF(); }, registers::workers::START_DBF_NTX_SIFARNIKA,
          "LISTA RADNIKA NA MAŠINAMA"},
-        {"NALOZI", [] { registers::nalozi::NALOZI_DBF(); }, registers::nalozi::START_DBF_NTX_SIFARNIKA,
+        {"NALOZI", [] { registers::orders::NALOZI_DBF(); }, registers::orders::START_DBF_NTX_SIFARNIKA,
          "LISTA RADNIH NALOGA"},
-        {"ZASTOJI", [] { registers::zastoji::ZASTOJI_DBF(); }, registers::zastoji::START_DBF_NTX_SIFARNIKA,
+        {"ZASTOJI", [] { registers::downtime::ZASTOJI_DBF(); }, registers::downtime::START_DBF_NTX_SIFARNIKA,
          "LISTA ZASTOJA RADNIH MAŠINA"},
     };
     for (const auto& c : cases) {
@@ -65,9 +65,9 @@ TEST_F(RegisterOpens, ARefusedOpenGivesTheRegistersNotice)
 
 TEST_F(RegisterOpens, ANeverBuiltIndexWhileTheTableIsHeldIsRefused)
 {
-    registers::zastoji::ZASTOJI_DBF();
+    registers::downtime::ZASTOJI_DBF();
     hold("ZASTOJI", true);
-    EXPECT_FALSE(registers::zastoji::START_DBF_NTX_SIFARNIKA());
+    EXPECT_FALSE(registers::downtime::START_DBF_NTX_SIFARNIKA());
     EXPECT_FALSE(rt::USED("SIFARNIK1"));
     EXPECT_EQ(script().boxes().back().lines.at(0), "LISTA ZASTOJA RADNIH MAŠINA");
 }

@@ -105,8 +105,8 @@ TEST_F(YearArchiveTest, DemoLeapYear)
 {
     set_now("20240310", "10:00:00");
     // Registers from before: each is kept as a dated copy.
-    registers::artikli::ARTIKLI_DBF("SP_ROBE.DBF");
-    registers::masine::MASHINE_DBF("MASHINE.DBF");
+    registers::articles::ARTIKLI_DBF("SP_ROBE.DBF");
+    registers::machines::MASHINE_DBF("MASHINE.DBF");
     app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("OLD")}});
 
     ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
@@ -154,8 +154,8 @@ TEST_F(YearArchiveTest, DemoLeapYear)
 TEST_F(YearArchiveTest, WorkingYearFromGroupCWithTwoMachines)
 {
     set_now("20250615", "10:00:00");
-    registers::radnici::RADNICI_DBF("RADNICI.DBF");
-    registers::masine::MASHINE_DBF("MASHINE.DBF");
+    registers::workers::RADNICI_DBF("RADNICI.DBF");
+    registers::machines::MASHINE_DBF("MASHINE.DBF");
     {
         rt::UseOptions opt;
         opt.shared = false;
@@ -377,7 +377,7 @@ TEST_F(YearArchiveTest, EveryGenerationKeepsTheArchiveItReplacesInADatedCopy)
 TEST_F(YearArchiveTest, MachinesHeldElsewhereEndTheProgramWithTheArchiveKept)
 {
     app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("KEEP")}});
-    registers::masine::MASHINE_DBF("MASHINE.DBF");
+    registers::machines::MASHINE_DBF("MASHINE.DBF");
     OtherProgram other("MASHINE");
     ASSERT_TRUE(other.holding());
     script().answer_yes("RADNA ARHIVA KUPONA");

@@ -4,7 +4,7 @@
 #include "app/table_open.h"
 #include "runtime/workarea.h"
 
-namespace registers::artikli {
+namespace registers::articles {
 
 namespace {
 
@@ -117,4 +117,4 @@ bool DEMO_LISTA_ARTIKALA()
     return true;
 }
 
-} // namespace registers::artikli
+} // namespace registers::articles

@@ -8,7 +8,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 namespace {
 
@@ -49,4 +49,4 @@ bool DEMO_LISTA_ZASTOJA()
     return true;
 }
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

@@ -1,10 +1,10 @@
 #pragma once
 // The three demo work orders.
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 // Appends the demo orders to NALOZI.DBF (opened exclusive as NALOZI); true. false
 // after the table-not-available notice when the table cannot be opened.
 bool DEMO_LISTA_NALOGA();
 
-} // namespace registers::nalozi
+} // namespace registers::orders

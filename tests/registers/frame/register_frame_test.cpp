@@ -13,7 +13,7 @@
 
 namespace {
 
-using registers::artikli::REGISTAR;
+using registers::articles::REGISTAR;
 namespace frame = registers::frame;
 
 class RegisterFrame : public app_test::DataFolderTest {
@@ -21,7 +21,7 @@ protected:
     // Articles by code and name, in record order.
     void articles(const std::vector<std::pair<std::string, std::string>>& rows)
     {
-        registers::artikli::ARTIKLI_DBF();
+        registers::articles::ARTIKLI_DBF();
         ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "FILL", .shared = false}));
         for (const auto& [code, name] : rows) {
             ASSERT_TRUE(rt::DBAPPEND());
@@ -105,8 +105,8 @@ TEST_F(RegisterFrame, ANumericCodeIsAskedAboutAndCheckedByItsValue)
 {
     // The workers' code RBR_ is a number: the question and the changed-row box name its
     // digits, and a row holding another code is not removed.
-    const frame::Register& workers = registers::radnici::RADNICI_REGISTER();
-    registers::radnici::RADNICI_DBF();
+    const frame::Register& workers = registers::workers::RADNICI_REGISTER();
+    registers::workers::RADNICI_DBF();
     ASSERT_TRUE(rt::USE("RADNICI", {.alias = "FILL", .shared = false}));
     for (const auto& [code, name] : {std::pair{12.0, "PERA"}, std::pair{345.0, "MIKA"}}) {
         ASSERT_TRUE(rt::DBAPPEND());
@@ -137,7 +137,7 @@ TEST_F(RegisterFrame, ANumericCodeIsAskedAboutAndCheckedByItsValue)
 
 TEST_F(RegisterFrame, CardCaptionsPointAndTheSpacerKeepsThePacksPointer)
 {
-    registers::artikli::ARTIKLI_DBF();
+    registers::articles::ARTIKLI_DBF();
     ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "SIFARNIK1"}));
     frame::CardFrame c;
     frame::card_begin(c);
