@@ -12,11 +12,11 @@
 
 #include "app/process.h"
 #include "bench_support.h"
+#include "exchange/accounting_export.h"
+#include "exchange/shift_report.h"
 #include "platform/gui/script.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/temp.h"
-#include "reports/exchange/accounting_export.h"
-#include "reports/exchange/shift_report.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "shifts/list_tables.h"
@@ -58,7 +58,7 @@ void BM_ShiftReportOfOneList(benchmark::State& state)
     }
     for (auto _ : state) {
         folder.new_script().answer_yes("SVI KUPONI ZA SMENU I JEDNU MAŠINU");
-        if (!reports::exchange::REPORT_ZA_SMENU(3, "MASINA"))
+        if (!exchange::REPORT_ZA_SMENU(3, "MASINA"))
             state.SkipWithError("report failed");
         state.PauseTiming();
         osnovka::TMP_ISPRAZNI();
@@ -77,7 +77,7 @@ void BM_EngineSeekAndReadOfOneList(benchmark::State& state)
     }
     {   // the index the report leaves
         folder.new_script().answer_yes("SVI KUPONI ZA SMENU I JEDNU MAŠINU");
-        reports::exchange::REPORT_ZA_SMENU(3, "MASINA");
+        exchange::REPORT_ZA_SMENU(3, "MASINA");
     }
     const std::string key = shifts::list_key(app::proc().ctx);
     long records = 0;
@@ -109,7 +109,7 @@ void BM_ExportOfFullYear(benchmark::State& state)
     }
     for (auto _ : state) {
         folder.new_script().answer_yes("SLANJE ARHIVE KUPONA U ERP");
-        if (!reports::exchange::ARHIVA_KUPONA_NA_ERP())
+        if (!exchange::ARHIVA_KUPONA_NA_ERP())
             state.SkipWithError("export failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 2 * fs::file_size("KUPON2.DBF")));

@@ -32,7 +32,7 @@ struct Folder {
         fs::create_directories(path / "program");
         fs::current_path(path);
         osnovka::set_program_folder(path / "program");
-        registers::artikli::ARTIKLI_DBF();
+        registers::articles::ARTIKLI_DBF();
         if (!rt::USE("SP_ROBE", {.alias = "FILL", .shared = false}))
             throw std::runtime_error(rt::last_error());
         std::mt19937 rng(7);
@@ -67,7 +67,7 @@ void open_window(gui::Script& script)
         benchmark::DoNotOptimize(d.row_count());
         d.press("EXIT");
     });
-    if (!registers::artikli::ARTIKLI___BROWSER(true))
+    if (!registers::articles::ARTIKLI___BROWSER(true))
         throw std::runtime_error("the register did not open");
 }
 
@@ -120,7 +120,7 @@ BENCHMARK(BM_WindowVsIndexBuild)->Unit(benchmark::kMillisecond);
 void search(benchmark::State& state, const char* field, int order, const char* text)
 {
     folder();
-    if (!registers::artikli::START_DBF_NTX_SIFARNIKA())
+    if (!registers::articles::START_DBF_NTX_SIFARNIKA())
         throw std::runtime_error("the register did not open");
     rt::ORDSETFOCUS(order);
     for (auto _ : state)

@@ -45,7 +45,7 @@ constexpr int kArticles = 50000;
 // code index; KUPON0.DBF with one ticket open under RAD1.
 bool articles_and_ticket()
 {
-    if (!rt::DBCREATE("SP_ROBE.DBF", registers::artikli::ARTIKLI_STRUCTURE()) || !use("SP_ROBE.DBF", "SP_ROBE", false))
+    if (!rt::DBCREATE("SP_ROBE.DBF", registers::articles::ARTIKLI_STRUCTURE()) || !use("SP_ROBE.DBF", "SP_ROBE", false))
         return false;
     for (int i = 0; i < kArticles; ++i) {
         const int code = 1 + (i * 7919) % kArticles;

@@ -1,39 +1,125 @@
 #!/usr/bin/env bash
-# Fails when a source folder includes a folder that comes after it in the layer order
-# (a folder includes only the folders before it). Prints each offending include.
+# Fails when a source file includes a folder that is not below its own in the floor order,
+# and prints each offending include.
+#
+#   bash scripts/check-includes.sh [TREE]    TREE: the checkout to check (default: this one)
+#
+# FLOORS lists the folders of src/ bottom to top, one floor a line. A folder includes only
+# its own files and the folders of the floors below it; folders on one floor are
+# neighbours and include none of each other. A file belongs to the longest folder of
+# FLOORS its path lies in (registers/frame/x.h to registers/frame, registers/x.h to
+# registers), and every source file must belong to one.
 set -euo pipefail
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-ORDER="runtime platform reportengine reports app registers shifts reports/exchange keypads
-ticketcard ticketlists browsers manual mainwindow transfer dbchooser programs"
+ROOT="$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)"
 
-# rank <path below src/>: the position of the longest folder of ORDER the path lies in.
-rank() {
-  local path="$1" best=0 best_len=0 i=0 dir
-  for dir in $ORDER; do
-    i=$((i + 1))
-    if [[ "$path" == "$dir"/* ]] && ((${#dir} > best_len)); then
-      best=$i
-      best_len=${#dir}
+FLOORS="
+runtime
+platform/report_abi
+platform/kit platform/gui
+platform/gui_qt platform/osnovka
+platform/osnovkax platform/vuzuzozuv
+reportengine
+reports
+app
+registers/frame
+registers/articles registers/downtime registers/machines registers/orders registers/workers
+registers
+shifts
+exchange
+keypads
+ticketcard
+ticketlists
+browsers
+manual
+mainwindow
+transfer dbchooser
+programs
+"
+
+# Includes across neighbours that the design asks for: "from to", one a line.
+ALLOWED="
+registers/machines registers/workers
+"
+# (the machine card's crew slot picks its workers with the workers' picker)
+
+# Folders that a folder never includes although they lie below it: "from to", one a line.
+# The side programs stand beside the main program's screens and share none of them.
+FORBIDDEN="
+transfer mainwindow
+transfer shifts
+transfer exchange
+transfer keypads
+transfer ticketcard
+transfer ticketlists
+transfer browsers
+dbchooser mainwindow
+dbchooser shifts
+dbchooser exchange
+dbchooser keypads
+dbchooser ticketcard
+dbchooser ticketlists
+dbchooser browsers
+"
+
+declare -A floor_of=() allowed=() forbidden=()
+floor=0
+while read -r line; do
+  [[ -z "$line" ]] && continue
+  floor=$((floor + 1))
+  for dir in $line; do floor_of[$dir]=$floor; done
+done <<<"$FLOORS"
+while read -r from to; do [[ -n "${from:-}" ]] && allowed["$from $to"]=1; done <<<"$ALLOWED"
+while read -r from to; do [[ -n "${from:-}" ]] && forbidden["$from $to"]=1; done <<<"$FORBIDDEN"
+
+# folder_of <path below src/>: sets FOLDER to the longest folder of FLOORS the path lies in
+# (empty when none).
+folder_of() {
+  local dir="$1"
+  FOLDER=""
+  while [[ "$dir" == */* ]]; do
+    dir="${dir%/*}"
+    if [[ -n "${floor_of[$dir]:-}" ]]; then
+      FOLDER="$dir"
+      return
     fi
   done
-  echo "$best"
 }
 
 bad=0
 cd "$ROOT/src"
+while read -r file; do
+  folder_of "$file"
+  if [[ -z "$FOLDER" ]]; then
+    echo "src/$file: lies in no folder of the floor order"
+    bad=1
+  fi
+done < <(find . -name '*.h' -o -name '*.cpp' | sed 's#^\./##' | sort)
+
 while IFS=: read -r file line text; do
   target="${text#*\"}"
   target="${target%%\"*}"
-  from=$(rank "$file")
-  to=$(rank "$target")
-  if ((from > 0 && to > from)); then
-    echo "src/$file:$line: includes $target, which comes after it in the layer order"
+  folder_of "$file"
+  from="$FOLDER"
+  folder_of "$target"
+  to="$FOLDER"
+  [[ -z "$from" || "$from" == "$to" ]] && continue
+  if [[ -z "$to" ]]; then
+    echo "src/$file:$line: includes $target, which lies in no folder of the floor order"
+    bad=1
+  elif [[ -n "${forbidden["$from $to"]:-}" ]]; then
+    echo "src/$file:$line: includes $target, which $from never includes"
+    bad=1
+  elif ((floor_of[$to] > floor_of[$from])); then
+    echo "src/$file:$line: includes $target, which lies above it in the floor order"
+    bad=1
+  elif ((floor_of[$to] == floor_of[$from])) && [[ -z "${allowed["$from $to"]:-}" ]]; then
+    echo "src/$file:$line: includes $target, which lies beside it on one floor"
     bad=1
   fi
 done < <(grep -rnE '^#include "[a-z_]+/' --include='*.h' --include='*.cpp' . | sed 's#^\./##')
 
 if ((bad)); then
-  echo "Layer order: $(echo $ORDER)" >&2
+  echo "Floor order, bottom to top (neighbours on one line):$FLOORS" >&2
   exit 1
 fi
-echo "includes follow the layer order"
+echo "includes follow the floor order"

@@ -1,5 +1,6 @@
 #pragma once
-// A dialog that takes one barcode, typed or scanned.
+// A dialog that takes one barcode, typed or scanned. No screen of the program calls it;
+// only its tests do.
 #include <string>
 
 namespace app {

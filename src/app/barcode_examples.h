@@ -1,5 +1,6 @@
 #pragma once
-// Worked examples of the check digits, shown in an information box.
+// Worked examples of the check digits, shown in an information box: a developer's check
+// that no screen of the program calls; only its tests do.
 
 namespace app {
 

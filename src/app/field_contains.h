@@ -1,5 +1,6 @@
 #pragma once
-// A text test on a field of the current record.
+// A text test on a field of the current record. Nothing in the program calls it; only its
+// tests do.
 #include <string>
 
 namespace app {

@@ -69,15 +69,21 @@ struct ProgramStyle {
 };
 
 // What the main window sets up when it starts and every screen of the program reads.
+// After each field, the floors that write it (every other floor only reads it).
 struct ProgramState {
-    std::string kupon1_ini;                  // program folder + "\KUPON1.INI"
-    std::string cfolder;                     // the data folder
-    std::string computer;                    // role caption + designation R1..R10
-    std::string server_database;             // the accounting program's folder
-    bool button_grupa_onoff = false;
-    bool admin = false;                      // marker file "adm"
-    bool kuponi___ON = false;                // ticket-entry mode
-    ProgramStyle style;
+    std::string kupon1_ini;                  // program folder + "\KUPON1.INI"; mainwindow
+    std::string cfolder;                     // the data folder; mainwindow
+    std::string computer;                    // role caption + designation R1..R10; mainwindow
+    std::string server_database;             // the accounting program's folder; mainwindow
+                                             // (at start), exchange (its address dialog)
+    bool button_grupa_onoff = false;         // mainwindow
+    bool admin = false;                      // marker file "adm"; mainwindow (at start and
+                                             // the administrator's sign-in), browsers (the
+                                             // shift browser reads the marker again)
+    bool kuponi___ON = false;                // ticket-entry mode; shifts (opening a ticket
+                                             // list), mainwindow (closing it, at start)
+    ProgramStyle style;                      // mainwindow; exchange (the font of4 of its
+                                             // address dialog)
 };
 
 // Whether a hooked entry ran; NotBuilt while its subsystem has not installed it.

@@ -1,5 +1,6 @@
 #pragma once
-// A quick read-only look at the table of the current work area.
+// A quick read-only look at the table of the current work area: a developer's view that
+// no screen of the program opens; only its tests do.
 #include <cstdint>
 
 namespace app {

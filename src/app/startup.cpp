@@ -95,7 +95,7 @@ void close_pass()
 {
     rt::DBCLOSEALL();
     close_session();
-    reports::process().disconnect_session = nullptr;
+    reports::proc().disconnect_session = nullptr;
 }
 
 } // namespace
@@ -160,7 +160,7 @@ HookResult MAIN(const std::vector<std::string>& /*args*/)
             s.oSession = vuzuzozuv::ADS__OPEN_KORENDIR(s.Server_DRIVE, 0);
             // A report engine that cannot be loaded ends the program; the server
             // connection is closed first.
-            reports::process().disconnect_session = close_session;
+            reports::proc().disconnect_session = close_session;
         }
         bool restart = false;
         HookResult shown;

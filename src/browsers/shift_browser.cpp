@@ -158,7 +158,7 @@ bool BROWSER_KUPONA_SMENA_MASINA(int nn)
         ticket_numbers();
     rt::DBCOMMIT();
     rt::DBGOTOP();
-    const std::string brojmasine = registers::masine::machine_button(as_text(FIELDGET("MAS_ID_")));
+    const std::string brojmasine = registers::machines::machine_button(as_text(FIELDGET("MAS_ID_")));
     rt::SELECT("SIFARNIK1");
 
     frame::heading(w, "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU");

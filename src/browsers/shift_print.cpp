@@ -1,9 +1,9 @@
 #include "browsers/shift_print.h"
 
+#include "exchange/ticket_text_report.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
 #include "platform/osnovka/temp.h"
-#include "reports/exchange/ticket_text_report.h"
 #include "runtime/workarea.h"
 
 namespace browsers::smena {
@@ -30,7 +30,7 @@ bool REPORT___ZA_SMENU(int nn, const std::string& /*skup*/)
     if (!rt::INDEX_ON("MAS_ID_+str(ZUVA_,3)", indeks)) {
         osnovka::C__GRESKA("Lista za smenu nije uređena:;" + rt::last_error(), "LISTA ZA SMENU");
     } else {
-        reports::exchange::REPORT_ZA_SMENU_TXT(NASLOV, nn);
+        exchange::REPORT_ZA_SMENU_TXT(NASLOV, nn);
     }
     rt::SELECT("LISTA");
     rt::DBCLOSEAREA();

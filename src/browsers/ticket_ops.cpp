@@ -1,11 +1,11 @@
 #include "browsers/ticket_ops.h"
 
-#include "app/table_open.h"
-#include "app/uuid.h"
+#include "app/time_texts.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "shifts/ticket_numbers.h"
+#include "shifts/ticket_rules.h"
 
 namespace browsers::smena {
 
@@ -26,9 +26,7 @@ bool KUPON_BRISI(gui::GetList& GetList)
     }
     if (!osnovka::C__NEDA("Izabrani Kupon će biti obrisan", "BRISANJE", "", "A"))
         return false;
-    rt::FIELDPUT("FLAG_", true);
-    rt::FIELDPUT("MAT_NAME_", "*** OBRISANO " + rt::DTOC(rt::DATE()) + "  " + rt::TIME());
-    rt::DBCOMMIT();
+    shifts::mark_ticket_deleted();
     gui::DC_GETREFRESH(GetList);
     osnovka::C__PORUKA("KUPON OBRISAN", "OK", "", "A");
     return true;
@@ -49,10 +47,7 @@ bool KUPON_DUPLIRAJ(gui::GetList& GetList)
         osnovka::C__GRESKA("Ne može se duplirati fiksni inicijalni kupon;" + name + ";", "STOP", "", "A");
         return false;
     }
-    std::vector<rt::Value> values = rt::SCATTER();
-    values.at(static_cast<std::size_t>(rt::FIELDPOS("UUID_") - 1)) = app::UUID();
-    values.at(static_cast<std::size_t>(rt::FIELDPOS("INIT_") - 1)) = std::string(" ");
-    app::APPEND_RECORD(values);
+    shifts::duplicate_ticket(" ");
     rt::DBCOMMITALL();
     gui::DC_GETREFRESH(GetList);
     osnovka::C__PORUKA("KUPON DUPLIRAN", "OK", "", "A");

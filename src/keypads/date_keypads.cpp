@@ -35,12 +35,12 @@ void DATUMO(int nn, const std::string& mm) { step_date("MAT_DATO_", nn, mm); }
 
 void PLUS_MINUS_DATUM(gui::GetList& GetList, const Anchor& a)
 {
-    step_row(GetList, a, kDateWidth, [] { return flags().ldatum; }, DATUMI);
+    step_row(GetList, a, kDateWidth, [f = a.flags] { return !f || f->ldatum; }, DATUMI);
 }
 
 void PLUS_MINUS_DATUMO(gui::GetList& GetList, const Anchor& a)
 {
-    step_row(GetList, a, kDateWidth, [] { return flags().ldatum; }, DATUMO);
+    step_row(GetList, a, kDateWidth, [f = a.flags] { return !f || f->ldatum; }, DATUMO);
 }
 
 } // namespace keypads

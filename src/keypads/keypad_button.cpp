@@ -6,12 +6,6 @@
 
 namespace keypads {
 
-Flags& flags()
-{
-    static Flags f;
-    return f;
-}
-
 gui::Element& keypad_button(gui::GetList& GetList, const Anchor& a, const std::string& caption, KeypadRow row,
                             int k, double ddd, gui::Action step)
 {

@@ -13,15 +13,14 @@
 
 namespace keypads {
 
-// The enable conditions of the time and date keypads, set by the card before it
-// builds its sections (the quantity keypads are always enabled).
+// The enable conditions of the time and date keypads, kept by the card that builds them
+// (the quantity keypads are always enabled).
 struct Flags {
     bool start_kraj = true;   // time keypads
     bool ldatum = true;       // date keypads
 };
-Flags& flags();
 
-// The eight parameters every builder takes.
+// The parameters every builder takes besides the element list.
 struct Anchor {
     double x = 0;             // row of the served field
     double y = 0;             // column of the field's caption button
@@ -30,6 +29,7 @@ struct Anchor {
     gui::Color co0 = gui::kNoColor;   // background
     gui::Color co3 = gui::kNoColor;   // highlight pair
     gui::Color co4 = gui::kNoColor;
+    const Flags* flags = nullptr;     // read at each refresh; none: enabled
 };
 
 // Time keypads: hours, minutes, seconds up, then the same three down.

@@ -38,12 +38,12 @@ void SATO(int nn, const std::string& mm) { step_time("MAT_TIMO_", nn, mm); }
 
 void PLUS_MINUS_SAT(gui::GetList& GetList, const Anchor& a)
 {
-    step_row(GetList, a, kTimeWidth, [] { return flags().start_kraj; }, SATI);
+    step_row(GetList, a, kTimeWidth, [f = a.flags] { return !f || f->start_kraj; }, SATI);
 }
 
 void PLUS_MINUS_SATO(gui::GetList& GetList, const Anchor& a)
 {
-    step_row(GetList, a, kTimeWidth, [] { return flags().start_kraj; }, SATO);
+    step_row(GetList, a, kTimeWidth, [f = a.flags] { return !f || f->start_kraj; }, SATO);
 }
 
 } // namespace keypads

@@ -144,9 +144,9 @@ bool GLAVNI_MENI()
     // The working-list warning is left out after a box that already said what is wrong:
     // the check's errors, or a table that was not available while the list was loaded.
     bool check_working_list = prepare_tables_and_context(app::proc().program);
-    const long notices = osnovka::process().table_notices;
+    const long notices = osnovka::proc().table_notices;
     shifts::START_LISTE_KUPON(false);
-    if (osnovka::process().table_notices != notices)
+    if (osnovka::proc().table_notices != notices)
         check_working_list = false;
 
     win.xIZLAZ = false;

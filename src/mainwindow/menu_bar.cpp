@@ -5,6 +5,7 @@
 #include "app/process.h"
 #include "browsers/archive_browser.h"
 #include "browsers/shift_browser.h"
+#include "exchange/exchange.h"
 #include "mainwindow/administrator.h"
 #include "mainwindow/menu_notices.h"
 #include "mainwindow/state.h"
@@ -20,7 +21,6 @@
 #include "registers/orders/orders_window.h"
 #include "registers/workers/workers_groups.h"
 #include "registers/workers/workers_window.h"
-#include "reports/exchange/exchange.h"
 #include "runtime/files.h"
 #include "shifts/crew_rotation.h"
 #include "shifts/list_open.h"
@@ -112,12 +112,12 @@ void podaci(gui::GetList& GetList)
     const std::string m = "oMenu_DATA";
     entry(GetList, "PODACI", m);
     item(GetList, m, " * Adresa ERP serverske baze podataka", 2,
-         after(GetList, [] { reports::exchange::PODACI_DATABASE_KNJIGOVODSTVA(); }, Then::Refresh));
+         after(GetList, [] { exchange::PODACI_DATABASE_KNJIGOVODSTVA(); }, Then::Refresh));
     separator(GetList, m);
-    item(GetList, m, " Slanje arhive kupona na ERP", 1, after(GetList, [] { reports::exchange::ARHIVA_KUPONA_NA_ERP(); }, Then::Nothing));
+    item(GetList, m, " Slanje arhive kupona na ERP", 1, after(GetList, [] { exchange::ARHIVA_KUPONA_NA_ERP(); }, Then::Nothing));
     separator(GetList, m);
     item(GetList, m, " * Preuzimanje spiska artikala iz ERPa", 2,
-         after(GetList, [] { reports::exchange::PREUZIMANJE_SP_ROBE(); }, Then::Nothing));
+         after(GetList, [] { exchange::PREUZIMANJE_SP_ROBE(); }, Then::Nothing));
     item(GetList, m, " * Promena slova spiska artikala iz ERPa", 2,
          after(GetList, [] { shifts::PROMENA_SLOVA(); }, Then::Nothing));
     separator(GetList, m);
@@ -125,18 +125,18 @@ void podaci(gui::GetList& GetList)
          after(GetList, [] { app::BARKODOVI(); }, Then::Refresh));
     separator(GetList, m);
     item(GetList, m, " Lista Kupona za proizvodni nalog", 1,
-         after(GetList, [] { reports::exchange::REPORT_ZA_NALOGE(2, "ALL"); }, Then::Nothing));
+         after(GetList, [] { exchange::REPORT_ZA_NALOGE(2, "ALL"); }, Then::Nothing));
     item(GetList, m, " Lista Kupona za proizvodni nalog u smeni", 1,
-         after(GetList, [] { reports::exchange::REPORT_ZA_NALOGE(2, "SMENA"); }, Then::Nothing));
+         after(GetList, [] { exchange::REPORT_ZA_NALOGE(2, "SMENA"); }, Then::Nothing));
     separator(GetList, m);
     item(GetList, m, " Lista Kupona za smenu i sve mašine", 1,
-         after(GetList, [] { reports::exchange::REPORT_ZA_SMENU(2, "ALL"); }, Then::Nothing));
+         after(GetList, [] { exchange::REPORT_ZA_SMENU(2, "ALL"); }, Then::Nothing));
     item(GetList, m, " Lista Kupona za smenu i jednu mašinu", 1,
-         after(GetList, [] { reports::exchange::REPORT_ZA_SMENU(2, "MASINA"); }, Then::Nothing));
+         after(GetList, [] { exchange::REPORT_ZA_SMENU(2, "MASINA"); }, Then::Nothing));
     separator(GetList, m);
     item(GetList, m, " ARHIVIRANJE I ČUVANJE PODATAKA", 1, after(GetList, NOTICE_ARHIVIRANJE, Then::Nothing));
-    item(GetList, m, " USB drajv za kopiju podataka", 1, after(GetList, [] { reports::exchange::POSTAVI_USB(); }, Then::Nothing));
-    item(GetList, m, " Pošalji podatke na USB drajv", 1, after(GetList, [] { reports::exchange::POSALJI_NA_USB(); }, Then::Nothing));
+    item(GetList, m, " USB drajv za kopiju podataka", 1, after(GetList, [] { exchange::POSTAVI_USB(); }, Then::Nothing));
+    item(GetList, m, " Pošalji podatke na USB drajv", 1, after(GetList, [] { exchange::POSALJI_NA_USB(); }, Then::Nothing));
     separator(GetList, m);
     item(GetList, m, " PREUZIMANJE SA USB DRAJVA", 1, after(GetList, NOTICE_PREUZIMANJE_USB, Then::Nothing));
     const struct {
@@ -149,7 +149,7 @@ void podaci(gui::GetList& GetList)
     };
     for (const auto& u : usb) {
         const std::string table = u.table;
-        item(GetList, m, u.caption, 2, after(GetList, [table] { reports::exchange::PREUZMI_SA_USB(table); }, Then::Nothing));
+        item(GetList, m, u.caption, 2, after(GetList, [table] { exchange::PREUZMI_SA_USB(table); }, Then::Nothing));
     }
 }
 
@@ -157,16 +157,16 @@ void registri(gui::GetList& GetList)
 {
     const std::string m = "oMenu_1";
     entry(GetList, "REGISTRI", m);
-    item(GetList, m, "1. Lista Radnih Mašina", 1, after(GetList, [] { registers::masine::MASHINE_BROWSER(false); }, Then::Restart));
+    item(GetList, m, "1. Lista Radnih Mašina", 1, after(GetList, [] { registers::machines::MASHINE_BROWSER(false); }, Then::Restart));
     separator(GetList, m);
-    item(GetList, m, "2. Lista Radnih Naloga", 1, after(GetList, [] { registers::nalozi::NALOZI_BROWSER(false); }, Then::Restart));
+    item(GetList, m, "2. Lista Radnih Naloga", 1, after(GetList, [] { registers::orders::NALOZI_BROWSER(false); }, Then::Restart));
     separator(GetList, m);
-    item(GetList, m, "3. Lista Rukovaoca Mašinama", 1, after(GetList, [] { registers::radnici::RADNICI_BROWSER(false); }, Then::Restart));
+    item(GetList, m, "3. Lista Rukovaoca Mašinama", 1, after(GetList, [] { registers::workers::RADNICI_BROWSER(false); }, Then::Restart));
     separator(GetList, m);
     item(GetList, m, "4. Lista zastoja u radu Mašina", 1,
-         after(GetList, [] { registers::zastoji::ZASTOJ___BROWSER(true); }, Then::Refresh));
+         after(GetList, [] { registers::downtime::ZASTOJ___BROWSER(true); }, Then::Refresh));
     separator(GetList, m);
-    item(GetList, m, "5. Lista artikala za kupone", 1, after(GetList, [] { registers::artikli::ARTIKLI___BROWSER(true); }, Then::Refresh));
+    item(GetList, m, "5. Lista artikala za kupone", 1, after(GetList, [] { registers::articles::ARTIKLI___BROWSER(true); }, Then::Refresh));
 }
 
 void pregledi(gui::GetList& GetList)
@@ -198,7 +198,7 @@ void administrator(gui::GetList& GetList)
          after(GetList, [] { shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", true, "A"); }, Then::Restart));
     item(GetList, m, " * Arhiviraj Radnu arhivu kupona ", 2, after(GetList, NOTICE_ARHIVIRAJ_RADNU, Then::Nothing));
     separator(GetList, m);
-    item(GetList, m, " * Promena grupe radnika ", 2, after(GetList, [] { registers::radnici::PROMENA_GRUPE_RADNIKA(); }, Then::Restart));
+    item(GetList, m, " * Promena grupe radnika ", 2, after(GetList, [] { registers::workers::PROMENA_GRUPE_RADNIKA(); }, Then::Restart));
     separator(GetList, m);
     item(GetList, m, " * Promenu grupa po smenama testiraj", 0,
          after(GetList, [] { shifts::GRUPA_START(); }, Then::Nothing));

@@ -153,7 +153,7 @@ void ETXTFILE_TO_FASTREPORT(const rt::Value& cTXTfile_, const rt::Value& cReport
     named.create("font_size", rt::call_value_of(rt::ALLTRIM(rt::STR(nFontsize))));
 
     const std::string cReportFile = rt::STRTRAN(cReport_File, ".FR3", "-" + cPL + ".FR3");
-    process().cReportFile = cReportFile;
+    proc().cReportFile = cReportFile;
 
     kit::DIRMAKE(in_program_folder(osnovka::USER_NAME()));
     kit::DIRMAKE(in_program_folder("REPORT"));

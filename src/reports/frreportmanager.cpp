@@ -54,8 +54,8 @@ int load_error_number(const std::string& path, int load_errno)
                            "Line:  " + std::to_string(where.line()) + cr +
                            "  ",
                        "File not found");
-    if (process().disconnect_session)
-        process().disconnect_session();
+    if (proc().disconnect_session)
+        proc().disconnect_session();
     osnovka::QUIT_QUIT();
 }
 
@@ -150,8 +150,8 @@ std::unique_ptr<frReportManager> FRREPORTMANAGER(const std::optional<std::string
 
 frReportManager& new_report_manager(const std::optional<std::string>& cOptionalPath)
 {
-    process().FrPrn = FRREPORTMANAGER(cOptionalPath);
-    return *process().FrPrn;
+    proc().FrPrn = FRREPORTMANAGER(cOptionalPath);
+    return *proc().FrPrn;
 }
 
 std::string fnDBStruct()

@@ -2,7 +2,7 @@
 
 namespace reports {
 
-Process& process()
+Process& proc()
 {
     static Process p;
     return p;

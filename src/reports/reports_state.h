@@ -17,6 +17,6 @@ struct Process {
     std::function<void()> disconnect_session;
 };
 
-Process& process();
+Process& proc();
 
 } // namespace reports

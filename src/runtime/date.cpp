@@ -179,13 +179,13 @@ std::string time_of(const std::tm& t) { return two(t.tm_hour) + ":" + two(t.tm_m
 
 Date DATE()
 {
-    const Clock& c = process().clock;
+    const Clock& c = proc().clock;
     return c.today ? c.today() : date_of(local_now());
 }
 
 std::string TIME()
 {
-    const Clock& c = process().clock;
+    const Clock& c = proc().clock;
     return c.time ? c.time() : time_of(local_now());
 }
 
@@ -200,11 +200,11 @@ int SECONDS_NOW()
 
 Clock set_clock(Clock clock)
 {
-    Clock previous = std::move(process().clock);
-    process().clock = std::move(clock);
+    Clock previous = std::move(proc().clock);
+    proc().clock = std::move(clock);
     return previous;
 }
 
-void reset_clock() { process().clock = Clock(); }
+void reset_clock() { proc().clock = Clock(); }
 
 } // namespace rt

@@ -13,8 +13,8 @@ namespace {
 void record_dl_error(const std::string& fallback)
 {
     const char* text = ::dlerror();
-    process().dl_error = text ? text : fallback;
-    set_last_error(process().dl_error);
+    proc().dl_error = text ? text : fallback;
+    set_last_error(proc().dl_error);
 }
 
 } // namespace
@@ -23,7 +23,7 @@ LibHandle DLLLOAD(const std::string& path)
 {
     const std::filesystem::path resolved = resolve_path(path);
     if (resolved.empty()) {
-        process().dl_error = "PUTANJA NIJE DOSTUPNA: " + path;
+        proc().dl_error = "PUTANJA NIJE DOSTUPNA: " + path;
         return nullptr;
     }
     ::dlerror();
@@ -32,14 +32,14 @@ LibHandle DLLLOAD(const std::string& path)
         record_dl_error("cannot load " + resolved.string());
         return nullptr;
     }
-    process().dl_error.clear();
+    proc().dl_error.clear();
     return lib;
 }
 
 void* DLLBIND(LibHandle lib, const std::string& entry)
 {
     if (!lib) {
-        process().dl_error = "no library";
+        proc().dl_error = "no library";
         return nullptr;
     }
     ::dlerror();
@@ -48,7 +48,7 @@ void* DLLBIND(LibHandle lib, const std::string& entry)
         record_dl_error("undefined symbol: " + entry);
         return nullptr;
     }
-    process().dl_error.clear();
+    proc().dl_error.clear();
     return symbol;
 }
 
@@ -64,6 +64,6 @@ bool DLLUNLOAD(LibHandle lib)
     return true;
 }
 
-std::string DLLERROR() { return process().dl_error; }
+std::string DLLERROR() { return proc().dl_error; }
 
 } // namespace rt

@@ -24,16 +24,16 @@ bool known_engine(const std::string& name)
 
 ErrorHandler set_error_handler(ErrorHandler handler)
 {
-    ErrorHandler previous = std::move(process().error_handler);
-    process().error_handler = std::move(handler);
+    ErrorHandler previous = std::move(proc().error_handler);
+    proc().error_handler = std::move(handler);
     return previous;
 }
 
-ErrorHandler error_handler() { return process().error_handler; }
+ErrorHandler error_handler() { return proc().error_handler; }
 
 void handle_error(const Error& error)
 {
-    const ErrorHandler& handler = process().error_handler;
+    const ErrorHandler& handler = proc().error_handler;
     if (handler) {
         handler(error);
         return;
@@ -43,7 +43,7 @@ void handle_error(const Error& error)
     std::string text = error.what();
     if (!error.operation().empty())
         text += "\r" + error.operation();
-    if (process().msgbox_handler)
+    if (proc().msgbox_handler)
         std::cerr << "ERROR: " << error.what() << (error.operation().empty() ? "" : " [" + error.operation() + "]")
                   << std::endl;
     RUNTIME_MSGBOX(text, "ERROR");
@@ -51,33 +51,33 @@ void handle_error(const Error& error)
 
 OperationScope::OperationScope(const std::string& name, int line)
 {
-    process().operations.push_back(RunningOperation{name, line});
+    proc().operations.push_back(RunningOperation{name, line});
 }
 
-OperationScope::~OperationScope() { process().operations.pop_back(); }
+OperationScope::~OperationScope() { proc().operations.pop_back(); }
 
 std::string PROCNAME()
 {
-    const auto& ops = process().operations;
+    const auto& ops = proc().operations;
     return ops.empty() ? std::string() : ops.back().name;
 }
 
 int PROCLINE()
 {
-    const auto& ops = process().operations;
+    const auto& ops = proc().operations;
     return ops.empty() ? 0 : ops.back().line;
 }
 
 std::string OPERATION_TEXT()
 {
-    const auto& ops = process().operations;
+    const auto& ops = proc().operations;
     return ops.empty() ? std::string() : ops.back().name + "(" + std::to_string(ops.back().line) + ")";
 }
 
 std::vector<std::string> OPERATION_STACK()
 {
     std::vector<std::string> out;
-    const auto& ops = process().operations;
+    const auto& ops = proc().operations;
     for (auto it = ops.rbegin(); it != ops.rend(); ++it)
         out.push_back(it->name + "(" + std::to_string(it->line) + ")");
     return out;
@@ -88,7 +88,7 @@ bool DBELOAD(const std::string& name)
     if (!known_engine(name))
         return false;
     const std::string upper = engine_name(name);
-    auto& engines = process().engines;
+    auto& engines = proc().engines;
     if (std::find(engines.begin(), engines.end(), upper) == engines.end())
         engines.push_back(upper);
     return true;
@@ -96,32 +96,32 @@ bool DBELOAD(const std::string& name)
 
 bool DBE_IS_LOADED(const std::string& name)
 {
-    const auto& engines = process().engines;
+    const auto& engines = proc().engines;
     return std::find(engines.begin(), engines.end(), engine_name(name)) != engines.end();
 }
 
-std::vector<std::string> DBELIST() { return process().engines; }
+std::vector<std::string> DBELIST() { return proc().engines; }
 
 bool DBESETDEFAULT(const std::string& name)
 {
     if (!DBE_IS_LOADED(name))
         return false;
-    process().default_engine = engine_name(name);
+    proc().default_engine = engine_name(name);
     return true;
 }
 
-std::string DBESETDEFAULT() { return process().default_engine; }
+std::string DBESETDEFAULT() { return proc().default_engine; }
 
 MsgboxHandler set_runtime_msgbox_handler(MsgboxHandler handler)
 {
-    MsgboxHandler previous = std::move(process().msgbox_handler);
-    process().msgbox_handler = std::move(handler);
+    MsgboxHandler previous = std::move(proc().msgbox_handler);
+    proc().msgbox_handler = std::move(handler);
     return previous;
 }
 
 void RUNTIME_MSGBOX(const std::string& text, const std::string& title)
 {
-    const MsgboxHandler& handler = process().msgbox_handler;
+    const MsgboxHandler& handler = proc().msgbox_handler;
     if (handler) {
         handler(text, title);
         return;

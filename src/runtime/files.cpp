@@ -265,8 +265,8 @@ bool read_file_bytes(const fs::path& p, std::string& bytes)
 
 PathMapper set_path_mapper(PathMapper mapper)
 {
-    PathMapper previous = std::move(process().path_mapper);
-    process().path_mapper = std::move(mapper);
+    PathMapper previous = std::move(proc().path_mapper);
+    proc().path_mapper = std::move(mapper);
     return previous;
 }
 
@@ -279,7 +279,7 @@ fs::path resolve_path(const std::string& name, const std::string& default_ext)
         return fs::path();
     }
     if (is_windows_network_or_drive(s)) {
-        const PathMapper& mapper = process().path_mapper;
+        const PathMapper& mapper = proc().path_mapper;
         std::optional<std::string> mapped = mapper ? mapper(s) : std::nullopt;
         if (!mapped || mapped->empty() || is_windows_network_or_drive(*mapped)) {
             set_last_error("PUTANJA NIJE DOSTUPNA: " + name);
@@ -464,12 +464,12 @@ void set_scratch_folder(const fs::path& folder)
 {
     std::error_code ec;
     const fs::path f = folder.empty() ? fs::path() : fs::weakly_canonical(fs::absolute(folder), ec);
-    process().scratch_folder = ec ? std::string() : f.string();
+    proc().scratch_folder = ec ? std::string() : f.string();
 }
 
 bool in_scratch_folder(const fs::path& file)
 {
-    const std::string& scratch = process().scratch_folder;
+    const std::string& scratch = proc().scratch_folder;
     if (scratch.empty() || file.empty())
         return false;
     std::error_code ec;

@@ -12,7 +12,7 @@ namespace rt {
 
 bool PRINTER_OPEN(const std::string& file, int margin)
 {
-    PrinterOutput& out = process().printer;
+    PrinterOutput& out = proc().printer;
     if (out.file)
         PRINTER_CLOSE();
     const std::filesystem::path p = resolve_path(file);
@@ -35,7 +35,7 @@ bool PRINTER_OPEN(const std::string& file, int margin)
 
 bool PRINTER_LINE(const std::string& text)
 {
-    PrinterOutput& out = process().printer;
+    PrinterOutput& out = proc().printer;
     if (!out.file)
         return false;
     const std::string bytes = "\r\n" + std::string(static_cast<std::size_t>(out.margin), ' ') + to_cp1250(text);
@@ -49,7 +49,7 @@ bool PRINTER_LINE(const std::string& text)
 
 bool PRINTER_CLOSE()
 {
-    PrinterOutput& out = process().printer;
+    PrinterOutput& out = proc().printer;
     if (!out.file)
         return false;
     const bool ok = std::fclose(out.file) == 0 && !out.failed;
@@ -59,6 +59,6 @@ bool PRINTER_CLOSE()
     return ok;
 }
 
-bool PRINTER_IS_OPEN() { return process().printer.file != nullptr; }
+bool PRINTER_IS_OPEN() { return proc().printer.file != nullptr; }
 
 } // namespace rt

@@ -25,7 +25,7 @@ namespace {
 // Only those: another part of the program may wait for children of its own.
 void reap_finished_children()
 {
-    std::vector<int>& children = process().started_children;
+    std::vector<int>& children = proc().started_children;
     std::erase_if(children, [](int pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
@@ -92,7 +92,7 @@ RunResult RUN_PROGRAM(const std::string& program, const std::vector<std::string>
     result.started = true;
     result.pid = pid;
     if (!wait) {
-        process().started_children.push_back(pid);
+        proc().started_children.push_back(pid);
         return result;
     }
     int status = 0;

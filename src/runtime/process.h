@@ -3,7 +3,7 @@
 // through a shell, so blanks, quotes and other characters in an argument reach it as
 // they are. A child inherits no open files besides standard input, output and error
 // (an inherited table handle would keep the table's locks alive).
-// (The runtime's process object, rt::process(), is in process_state.h.)
+// (The runtime's process object, rt::proc(), is in process_state.h.)
 #include <string>
 #include <vector>
 

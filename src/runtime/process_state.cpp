@@ -2,7 +2,7 @@
 
 namespace rt {
 
-Process& process()
+Process& proc()
 {
     static Process state;
     return state;

@@ -43,6 +43,6 @@ struct Process {
     std::string scratch_folder;             // the process's private temporary folder (files.h), "" for none
 };
 
-Process& process();
+Process& proc();
 
 } // namespace rt

@@ -1,6 +1,7 @@
 #include "shifts/shift_choice.h"
 
 #include <string>
+#include <vector>
 
 #include "app/process.h"
 #include "app/shift_table.h"
@@ -12,11 +13,13 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "shifts/list_tables.h"
-#include "shifts/state.h"
 
 namespace shifts {
 
 namespace {
+
+// A picker's result list: {chosen, then the row's values}; empty when the picker gave none.
+using PickerResult = std::vector<rt::Value>;
 
 bool is_group(const std::string& g) { return g == "A" || g == "B" || g == "C" || g == "D"; }
 
@@ -111,7 +114,7 @@ bool IZMENA_BROJA_NALOGA(int mbr)
         osnovka::C__GRESKA("PODACI SU OŠTEĆENI");
         return false;
     }
-    const PickerResult picked = registers::nalozi::NALOZI_SIFARNIK(current);
+    const PickerResult picked = registers::orders::NALOZI_SIFARNIK(current);
     if (picked.empty() || !rt::as_logical(picked[0]))
         return false;
     std::string oznaka = text_at(picked, 2);

@@ -6,7 +6,6 @@
 #include "platform/osnovkax/input.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
-#include "shifts/state.h"
 
 namespace shifts {
 
@@ -52,16 +51,17 @@ int SMENSKO_VREME(double nSmena, const std::string& cTime)
     return 0;
 }
 
-void KONTROLA_VREMENA(const std::string& cPolje, double /*nSmena*/, gui::GetList& GetList)
+void KONTROLA_VREMENA(const std::string& cPolje, double /*nSmena*/, gui::GetList& GetList,
+                      const RememberedTimes& times)
 {
     std::string date_field;
     const std::string* remembered = nullptr;
     if (cPolje == "MAT_TIME_") {
         date_field = "MAT_DATE_";
-        remembered = &proc().times.cVremeStaro;
+        remembered = &times.cVremeStaro;
     } else if (cPolje == "MAT_TIMO_") {
         date_field = "MAT_DATO_";
-        remembered = &proc().times.cVremeStaro1;
+        remembered = &times.cVremeStaro1;
     } else {
         return;
     }
@@ -82,9 +82,8 @@ void KONTROLA_VREMENA(const std::string& cPolje, double /*nSmena*/, gui::GetList
     }
 }
 
-bool SNIMANJE_VREMENA(gui::GetList& /*GetList*/)
+bool SNIMANJE_VREMENA(gui::GetList& /*GetList*/, RememberedTimes& t)
 {
-    RememberedTimes& t = proc().times;
     t.dDatumStari = rt::as_date(rt::FIELDGET("MAT_DATE_"));
     t.cVremeStaro = rt::as_text(rt::FIELDGET("MAT_TIME_"));
     t.dDatumStari1 = rt::as_date(rt::FIELDGET("MAT_DATO_"));

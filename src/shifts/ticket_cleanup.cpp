@@ -17,6 +17,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "shifts/list_tables.h"
+#include "shifts/ticket_record.h"
 
 namespace shifts {
 
@@ -27,8 +28,8 @@ std::unordered_set<std::string> deleted_ticket_uuids()
 {
     std::unordered_set<std::string> uuids;
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
-        if (rt::as_logical(rt::FIELDGET("FLAG_")))
-            uuids.insert(rt::as_text(rt::FIELDGET("UUID_")));
+        if (rt::as_logical(rt::FIELDGET(tf::NAME[tf::FLAG_])))
+            uuids.insert(rt::as_text(rt::FIELDGET(tf::NAME[tf::UUID_])));
     }
     return uuids;
 }

@@ -2,12 +2,12 @@
 
 #include "app/table_open.h"
 #include "app/time_texts.h"
-#include "app/uuid.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "shifts/list_tables.h"
 #include "shifts/ticket_record.h"
+#include "shifts/ticket_rules.h"
 
 namespace shifts {
 
@@ -73,9 +73,7 @@ bool KUPON___BRISI(gui::GetList& GetList, const gui::ObjectRef& /*oBrowse*/)
     }
     if (!osnovka::C__NEDA("Izabrani Kupon će biti obrisan", "BRISANJE", "", "A"))
         return false;
-    rt::FIELDPUT("FLAG_", true);
-    rt::FIELDPUT("MAT_NAME_", "*** OBRISANO " + rt::DTOC(rt::DATE()) + "  " + rt::TIME());
-    rt::DBCOMMIT();
+    mark_ticket_deleted();
     gui::DC_GETREFRESH(GetList);
     return true;
 }
@@ -89,11 +87,7 @@ bool KUPON___DUPLIRAJ(gui::GetList& GetList, const gui::ObjectRef& oBrowse)
     }
     if (!osnovka::C__NEDA("Dodaje se Novi Kupon;za upis nove operacije", "DODAJ KUPON", "", "A"))
         return false;
-    const std::vector<rt::Value> source = rt::SCATTER();
-    std::vector<rt::Value> copy = source;
-    copy[tf::UUID_] = app::UUID();
-    copy[tf::INIT_] = std::string("*");
-    app::APPEND_RECORD(copy);
+    const TicketRecord source = duplicate_ticket("*");
 
     const double shift = rt::as_number(source[tf::SMENA_]);
     const ShiftTimes t = vreme_smene_provereno(shift, rt::as_date(source[tf::MAT_DATE_]),

@@ -22,7 +22,7 @@ void PROMENA_NALOGA_U_KUPONU(int nn)
         gui::DC_GETREFRESH(std::string("saynalogveliki"));
     } else if (nn == 2) {
         const std::vector<rt::Value> picked =
-            registers::nalozi::NALOZI_SIFARNIK(rt::as_text(rt::FIELDGET("RAD1", "PRO_NALO_")));
+            registers::orders::NALOZI_SIFARNIK(rt::as_text(rt::FIELDGET("RAD1", "PRO_NALO_")));
         if (!rt::as_logical(picked[0]))
             return;
         rt::FIELDPUT("RAD1", "PRO_NALO_", picked[2]);

@@ -14,8 +14,8 @@
 #include "platform/osnovka/passwords.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/progress.h"
-#include "registers/frame/register_list.h"
 #include "registers/machines/machines_crew.h"
+#include "registers/register_list.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
@@ -93,7 +93,7 @@ using DemoRegister = registers::frame::Register;
 
 std::vector<DemoRegister> demo_registers()
 {
-    return registers::frame::REGISTERS();
+    return registers::REGISTERS();
 }
 
 // "SP_ROBE.DBF" -> "SP_ROBE_20250310_142501.DBF"; a copy of that name made earlier in
@@ -185,7 +185,7 @@ void refill_machine_crews()
         const double rebroj = rt::as_number(rt::FIELDGET("REBROJ_"));
         const std::string oznaka = rt::as_text(rt::FIELDGET("OZNAKA_"));
         for (const char* g : {"A", "B", "C", "D"}) {
-            registers::masine::PREUZIMANJE_RADNIKA_IZ_KARTICE_RADNIKA(rebroj, oznaka, g);
+            registers::machines::PREUZIMANJE_RADNIKA_IZ_KARTICE_RADNIKA(rebroj, oznaka, g);
             rt::SELECT("MASINE");
         }
     }

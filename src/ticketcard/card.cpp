@@ -20,7 +20,7 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
-#include "shifts/state.h"
+#include "shifts/ticket_kinds.h"
 #include "shifts/ticket_numbers.h"
 #include "shifts/ticket_order.h"
 #include "ticketcard/field_rows.h"
@@ -30,8 +30,8 @@ namespace ticketcard {
 
 Entries default_entries()
 {
-    return {registers::artikli::ARTIKLI_SIFARNIK, registers::radnici::RADNICI_SIFARNIK,
-            registers::zastoji::ZASTOJ_BROWSER, shifts::PROMENA_NALOGA_U_KUPONU, app::TASTATURA};
+    return {registers::articles::ARTIKLI_SIFARNIK, registers::workers::RADNICI_SIFARNIK,
+            registers::downtime::ZASTOJ_BROWSER, shifts::PROMENA_NALOGA_U_KUPONU, app::TASTATURA};
 }
 
 Process& proc()
@@ -204,18 +204,19 @@ bool KUPON1_(const std::string& VRSTA_KUPONA)
     s.of2 = osnovka::FONT_CODEPAGE(20, "Consolas", 238, true);
     s.of3 = osnovka::FONT_CODEPAGE(16, "Consolas", 238, true);
 
-    shifts::proc().times = {rt::DATE(), rt::TIME(), rt::DATE(), rt::TIME()};
+    s.times = {rt::DATE(), rt::TIME(), rt::DATE(), rt::TIME()};
     if (field_text("INIT_") == "*")
         rt::FIELDPUT("INIT_", std::string(" "));
     LUPIS();
-    keypads::flags() = {true, true};
+    s.keypads = {true, true};
     proc().lSifarnik = rt::FILE_EXISTS(osnovka::GDE_EXE() + "\\sifarnik");
     s.MAG_SIFRA = "";
 
     machine_header(s);
-    if (VRSTA_KUPONA == "S" || VRSTA_KUPONA == "M" || VRSTA_KUPONA == "P" || VRSTA_KUPONA == "G")
+    const shifts::TicketKind* kind = shifts::ticket_kind(VRSTA_KUPONA);
+    if (kind && kind->group != shifts::KindGroup::Downtime)
         material_section(s, VRSTA_KUPONA[0]);
-    if (VRSTA_KUPONA == "Z")
+    if (kind && kind->group == shifts::KindGroup::Downtime)
         downtime_section(s);
     crew_rows(s);
     bottom_rows(s);

@@ -5,7 +5,9 @@
 #include <map>
 #include <string>
 
+#include "keypads/keypads.h"
 #include "platform/gui/element.h"
+#include "shifts/shift_time.h"
 
 namespace ticketcard {
 
@@ -69,6 +71,11 @@ struct CardState {
     std::string maska15 = "999999999999.99";
     // Whether a code field was typed into (or scanned) since it got the focus, by field.
     std::map<std::string, bool> edited;
+    // The ticket's dates and times before its last change: a refused time comes back
+    // from here.
+    shifts::RememberedTimes times;
+    // The enable conditions of the time and date keypads.
+    keypads::Flags keypads;
 };
 
 // The help texts of the field buttons, shown in the card's message line.

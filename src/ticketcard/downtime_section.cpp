@@ -14,18 +14,18 @@ namespace {
 
 keypads::Anchor anchor(const CardState& s)
 {
-    return {s.x, s.y, s.aCUR, s.co1, s.co0, s.co3, s.co4};
+    return {s.x, s.y, s.aCUR, s.co1, s.co0, s.co3, s.co4, &s.keypads};
 }
 
 // A date or time row: field button, field, "now" button at now_col, keypad.
 gui::Element& dated_row(CardState& s, const char* caption, const std::string& field, Flag flag,
-                        const char* message, double now_col, void (*now)(gui::GetList&),
+                        const char* message, double now_col, void (*now)(CardState&),
                         void (*keypad)(gui::GetList&, const keypads::Anchor&))
 {
     field_button(s, caption, s.Bsir, flag, gui::DC_GETIDDEFAULT(field), message);
     edit_control(s, field, s.x, s.y + 49, 31, 3, s.of2, flag);
     const std::size_t index = s.GetList.size() - 1;
-    icon_button(s, s.x, now_col, 15, [&s, now] { now(s.GetList); }, false);
+    icon_button(s, s.x, now_col, 15, [&s, now] { now(s); }, false);
     keypad(s.GetList, anchor(s));
     return s.GetList[index];   // the field (the list has grown since it was appended)
 }
@@ -51,9 +51,9 @@ void downtime_section(CardState& s)
     s.x += s.z;
     gui::Element& start = dated_row(s, "Z A S T O J  M A Š I N E;POČETAK ZASTOJA;VREME (sat:min:sec)", "MAT_TIME_",
                                     &EditFlags::lMAT_TIME, msg4_vreme, s.y + 49 + 31, VREME, keypads::PLUS_MINUS_SAT);
-    start.got_focus = [&s] { shifts::SNIMANJE_VREMENA(s.GetList); };
+    start.got_focus = [&s] { shifts::SNIMANJE_VREMENA(s.GetList, s.times); };
     start.lost_focus = [&s] {
-        shifts::KONTROLA_VREMENA("MAT_TIME_", rt::as_number(rt::FIELDGET("SMENA_")), s.GetList);
+        shifts::KONTROLA_VREMENA("MAT_TIME_", rt::as_number(rt::FIELDGET("SMENA_")), s.GetList, s.times);
     };
 
     s.y = 96.5;

@@ -45,7 +45,7 @@ const KindTexts kTexts[] = {
 
 keypads::Anchor anchor(const CardState& s)
 {
-    return {s.x, s.y, s.aCUR, s.co1, s.co0, s.co3, s.co4};
+    return {s.x, s.y, s.aCUR, s.co1, s.co0, s.co3, s.co4, &s.keypads};
 }
 
 // A quantity row: field button, quantity field, unit beside it, keypad.
@@ -90,13 +90,13 @@ void material_section(CardState& s, char kind)
     s.x = 0;
     field_button(s, t->date, s.Bsir, &EditFlags::lMAT_DATE, "GET_MAT_DATE_", msg3_datum);
     edit_control(s, "MAT_DATE_", s.x, s.y + 49, 30, 3, s.of2, &EditFlags::lMAT_DATE);
-    icon_button(s, s.x, s.y + 49 + 30, 15, [&s] { DATUM(s.GetList); }, false);
+    icon_button(s, s.x, s.y + 49 + 30, 15, [&s] { DATUM(s); }, false);
     keypads::PLUS_MINUS_DATUM(s.GetList, anchor(s));
 
     s.x += s.z;
     field_button(s, t->time, s.Bsir, &EditFlags::lMAT_TIME, "GET_MAT_TIME_", msg4_vreme);
     edit_control(s, "MAT_TIME_", s.x, s.y + 49, 30, 3, s.of2, &EditFlags::lMAT_TIME);
-    icon_button(s, s.x, s.y + 49 + 30, 15, [&s] { VREME(s.GetList); }, false);
+    icon_button(s, s.x, s.y + 49 + 30, 15, [&s] { VREME(s); }, false);
     keypads::PLUS_MINUS_SAT(s.GetList, anchor(s));
 }
 

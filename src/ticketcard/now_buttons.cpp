@@ -12,36 +12,36 @@ namespace ticketcard {
 
 namespace {
 
-bool confirmed(const std::string& question, gui::GetList& GetList)
+bool confirmed(const std::string& question, CardState& s)
 {
     if (!osnovka::C__NEDA(question, "POSTAVLJA SE", "", "A"))
         return false;
-    return shifts::SNIMANJE_VREMENA(GetList);
+    return shifts::SNIMANJE_VREMENA(s.GetList, s.times);
 }
 
-void set_time(const std::string& field, gui::GetList& GetList)
+void set_time(const std::string& field, CardState& s)
 {
-    if (!confirmed("SISTEMSKO VREME", GetList))
+    if (!confirmed("SISTEMSKO VREME", s))
         return;
     rt::FIELDPUT(field, rt::TIME());
-    gui::DC_GETREFRESH(GetList);
-    shifts::KONTROLA_VREMENA(field, rt::as_number(rt::FIELDGET("SMENA_")), GetList);
-    gui::DC_GETREFRESH(GetList);
+    gui::DC_GETREFRESH(s.GetList);
+    shifts::KONTROLA_VREMENA(field, rt::as_number(rt::FIELDGET("SMENA_")), s.GetList, s.times);
+    gui::DC_GETREFRESH(s.GetList);
 }
 
-void set_date(const std::string& field, gui::GetList& GetList)
+void set_date(const std::string& field, CardState& s)
 {
-    if (!confirmed("SISTEMSKI DATUM", GetList))
+    if (!confirmed("SISTEMSKI DATUM", s))
         return;
     rt::FIELDPUT(field, rt::DATE());
-    gui::DC_GETREFRESH(GetList);
+    gui::DC_GETREFRESH(s.GetList);
 }
 
 } // namespace
 
-void VREME(gui::GetList& GetList) { set_time("MAT_TIME_", GetList); }
-void VREMO(gui::GetList& GetList) { set_time("MAT_TIMO_", GetList); }
-void DATUM(gui::GetList& GetList) { set_date("MAT_DATE_", GetList); }
-void DATUMEND(gui::GetList& GetList) { set_date("MAT_DATO_", GetList); }
+void VREME(CardState& s) { set_time("MAT_TIME_", s); }
+void VREMO(CardState& s) { set_time("MAT_TIMO_", s); }
+void DATUM(CardState& s) { set_date("MAT_DATE_", s); }
+void DATUMEND(CardState& s) { set_date("MAT_DATO_", s); }
 
 } // namespace ticketcard

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "shifts/ticket_kinds.h"
+
 namespace ticketlists {
 
 struct CardRow {
@@ -55,12 +57,19 @@ inline constexpr CardRow kOperationRows[] = {
 // The section rows of a kind letter; none for anything but one of the seven kinds.
 inline std::span<const CardRow> kind_section_rows(const std::string& kind)
 {
-    if (kind == "S" || kind == "M")
+    if (kind == "B" || kind == "E")
+        return kOperationRows;   // the shift's start and end
+    const shifts::TicketKind* k = shifts::ticket_kind(kind);
+    if (!k)
+        return {};
+    switch (k->group) {
+    case shifts::KindGroup::Material:
         return kMaterialRows;
-    if (kind == "P" || kind == "G")
+    case shifts::KindGroup::Product:
         return kProductRows;
-    if (kind == "Z" || kind == "B" || kind == "E")
+    case shifts::KindGroup::Downtime:
         return kOperationRows;
+    }
     return {};
 }
 

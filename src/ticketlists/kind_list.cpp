@@ -48,7 +48,7 @@ void headings(ListState& s, const std::string& kind)
     s.details = "Grupa:  " + (empty ? "" : text_of("SEF_ID_")) + "  Smena:  " +
                 (empty ? "" : number_text(rt::as_number(rt::FIELDGET("SMENA_")))) + "  Datum:  " +
                 (empty ? "" : rt::DTOC(rt::as_date(rt::FIELDGET("SMEND_")))) + "  Mašina:  " +
-                registers::masine::machine_button(mas_id) + "  oznaka:  " + rt::ALLTRIM(mas_id);
+                registers::machines::machine_button(mas_id) + "  oznaka:  " + rt::ALLTRIM(mas_id);
 }
 
 void label(ListState& s, double row, const char* font, const std::string& caption)

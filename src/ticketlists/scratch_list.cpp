@@ -10,6 +10,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "shifts/ticket_numbers.h"
+#include "shifts/ticket_record.h"
 
 namespace ticketlists {
 
@@ -35,7 +36,7 @@ std::unordered_map<std::string, std::uint32_t> records_by_uuid()
     std::unordered_map<std::string, std::uint32_t> by_uuid;
     rt::DBGOTOP();
     for (; !rt::EOF_(); rt::DBSKIP(1))
-        by_uuid.emplace(rt::as_text(rt::FIELDGET("UUID_")), rt::RECNO());
+        by_uuid.emplace(rt::as_text(rt::FIELDGET(shifts::tf::NAME[shifts::tf::UUID_])), rt::RECNO());
     return by_uuid;
 }
 
@@ -156,7 +157,7 @@ bool write_back_once()
     // Every record to be written over is locked first: all of them or none.
     bool locked = true;
     for (ScratchTicket& t : tickets) {
-        const auto it = by_uuid.find(rt::as_text(t.values[1]));
+        const auto it = by_uuid.find(rt::as_text(t.values[shifts::tf::UUID_]));
         if (it == by_uuid.end())
             continue;
         t.target = it->second;

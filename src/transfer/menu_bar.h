@@ -1,7 +1,8 @@
 #pragma once
 // The transfer program's ready-made menu bar (data mode, options, firm, data, help,
 // end), which a dialog may append to its element list, and the starts of the suite's
-// companion programs that it reaches. No screen of the program carries it yet.
+// companion programs that it reaches. No screen of the program carries it yet: only its
+// tests build it.
 #include <string>
 
 #include "platform/gui/element.h"

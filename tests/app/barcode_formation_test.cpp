@@ -18,7 +18,7 @@ protected:
         ::setenv("KUPON_PASSWORDS", (root_ / "passwords").c_str(), 1);
         std::string error;
         ASSERT_TRUE(osnovka::set_password(5, "tajna", error)) << error;
-        registers::artikli::ARTIKLI_DBF();
+        registers::articles::ARTIKLI_DBF();
         rt::UseOptions opt;
         opt.shared = false;
         ASSERT_TRUE(rt::USE("SP_ROBE", opt));

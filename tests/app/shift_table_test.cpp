@@ -17,7 +17,7 @@ protected:
     {
         DataFolderTest::SetUp();
         rt::set_clock({[] { return rt::STOD("20261214"); }, {}});
-        registers::radnici::RADNICI_DBF();
+        registers::workers::RADNICI_DBF();
         rt::UseOptions opt;
         opt.shared = false;
         ASSERT_TRUE(rt::USE("RADNICI", opt));

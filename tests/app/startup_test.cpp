@@ -18,13 +18,13 @@ protected:
     {
         DataFolderTest::SetUp();
         app::proc() = {};
-        saved_mode_ = vuzuzozuv::process().mode;
-        vuzuzozuv::process() = {};
+        saved_mode_ = vuzuzozuv::proc().mode;
+        vuzuzozuv::proc() = {};
     }
     void TearDown() override
     {
-        vuzuzozuv::process() = {};
-        vuzuzozuv::process().mode = saved_mode_;
+        vuzuzozuv::proc() = {};
+        vuzuzozuv::proc().mode = saved_mode_;
         app::proc() = {};
         rt::DBESETDEFAULT("DBFNTX");
         DataFolderTest::TearDown();
@@ -184,7 +184,7 @@ TEST_F(Startup, InServerModeEveryPassClosesItsConnectionBeforeTheNext)
     EXPECT_EQ(app::MAIN(), app::HookResult::Done);
     EXPECT_EQ(open_in_pass, (std::vector<bool>{true, true}));
     EXPECT_FALSE(app::proc().startup.oSession.has_value());
-    EXPECT_FALSE(reports::process().disconnect_session) << "no hook outlives its pass";
+    EXPECT_FALSE(reports::proc().disconnect_session) << "no hook outlives its pass";
     EXPECT_EQ(app::proc().startup.Server_DRIVE, "SERVER");
     EXPECT_EQ(fs::current_path(), fs::canonical(korendir / "FIRME" / "FIRMA-01" / "2001"));
 }
@@ -195,11 +195,11 @@ TEST_F(Startup, AReportEngineThatCannotBeLoadedClosesTheServerConnectionFirst)
     bool closed_by_hook = false;
     app::proc().hooks.main_window = [&] {
         EXPECT_TRUE(app::proc().startup.oSession.has_value());
-        if (!reports::process().disconnect_session) {
+        if (!reports::proc().disconnect_session) {
             ADD_FAILURE() << "no disconnect hook in server mode";
             return false;
         }
-        reports::process().disconnect_session();   // as the report binding does on a failed load
+        reports::proc().disconnect_session();   // as the report binding does on a failed load
         closed_by_hook = !app::proc().startup.oSession.has_value();
         return false;
     };

@@ -33,7 +33,7 @@ protected:
         rt::set_clock({[] { return rt::STOD("20261214"); }, {}});
         ini_ = (program_ / "KUPON1.INI").string();
         app::proc().hooks = {};
-        registers::radnici::RADNICI_DBF();
+        registers::workers::RADNICI_DBF();
         rt::UseOptions opt;
         opt.shared = false;
         ASSERT_TRUE(rt::USE("RADNICI", opt));
@@ -55,7 +55,7 @@ protected:
     }
     void machines(const std::vector<Machine>& rows)
     {
-        registers::masine::MASHINE_DBF();
+        registers::machines::MASHINE_DBF();
         rt::UseOptions opt;
         opt.shared = false;
         ASSERT_TRUE(rt::USE("MASHINE", opt));

@@ -37,8 +37,8 @@ protected:
         rt::FIELDPUT("MAT_QTU_", 5.0);
         rt::FIELDPUT("MAT_MER_", std::string("KOM"));
         rt::DBCLOSEAREA();
-        ASSERT_TRUE(registers::masine::MASHINE_DBF());
-        app_test::make_table("MASHINE.DBF", registers::masine::MASHINE_STRUCTURE());
+        ASSERT_TRUE(registers::machines::MASHINE_DBF());
+        app_test::make_table("MASHINE.DBF", registers::machines::MASHINE_STRUCTURE());
         ASSERT_TRUE(rt::USE("MASHINE", opt));
         for (const char* d : {"M0", "  M1", "M1"}) {
             ASSERT_TRUE(rt::DBAPPEND());
@@ -124,7 +124,7 @@ TEST_F(ShiftBrowser, HeaderLineNamesTheMachineByItsTrimmedDesignation)
             }
         EXPECT_TRUE(found);
     });
-    EXPECT_EQ(registers::masine::machine_button("M9"), "");
+    EXPECT_EQ(registers::machines::machine_button("M9"), "");
 }
 
 TEST_F(ShiftBrowser, DeleteAndDuplicateInAdministratorMode)

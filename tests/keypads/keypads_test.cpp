@@ -15,7 +15,6 @@ protected:
     void SetUp() override
     {
         TicketTest::SetUp();
-        keypads::flags() = {};
         open_scratch({ticket_test::ticket("Z", "T1", 1), ticket_test::ticket("Z", "T2", 2)});
     }
 
@@ -183,9 +182,10 @@ TEST_F(Keypads, BuildersAppendTheirRowAfterTheListAndLeaveTheCallersArea)
     opt.alias = "OTHER";
     ASSERT_TRUE(rt::USE("KUPON1.DBF", opt));
     const int area = rt::SELECT();
-    keypads::PLUS_MINUS_SAT(list, {6.4, 96.5});
-    keypads::PLUS_MINUS_DATUM(list, {0, 96.5});
-    keypads::PLUS_MINUS_KOLICINA(list, {12.8, 0});
+    keypads::Flags flags;
+    keypads::PLUS_MINUS_SAT(list, {.x = 6.4, .y = 96.5, .flags = &flags});
+    keypads::PLUS_MINUS_DATUM(list, {.x = 0, .y = 96.5, .flags = &flags});
+    keypads::PLUS_MINUS_KOLICINA(list, {.x = 12.8, .y = 0, .flags = &flags});
     EXPECT_EQ(rt::SELECT(), area);
     ASSERT_EQ(list.size(), 2u + 6 + 6 + 7);
     EXPECT_EQ(list[0].caption(), "A");
@@ -222,8 +222,13 @@ TEST_F(Keypads, BuildersAppendTheirRowAfterTheListAndLeaveTheCallersArea)
         EXPECT_EQ(src.height, "sss");
     }
     // Enabled by the card's flags: time by start_kraj, date by ldatum, quantity always.
-    keypads::flags() = {false, false};
+    EXPECT_TRUE(list[2].when());
+    EXPECT_TRUE(list[8].when());
+    flags = {false, true};
     EXPECT_FALSE(list[2].when());
+    EXPECT_TRUE(list[8].when());
+    flags = {true, false};
+    EXPECT_TRUE(list[2].when());
     EXPECT_FALSE(list[8].when());
     EXPECT_FALSE(list[15].when.is_set());
 }

@@ -36,7 +36,7 @@ void WindowTest::SetUp()
     app::proc().ctx = {};
     app::proc().startup.APLIKACIJA = "LOC";
     mainwindow::proc().win = {};
-    osnovka::process().data_folder_text = "\\\\R3\\KUPON\\FIRME\\FIRMA-01\\2001";
+    osnovka::proc().data_folder_text = "\\\\R3\\KUPON\\FIRME\\FIRMA-01\\2001";
 }
 
 void WindowTest::TearDown()
@@ -44,22 +44,22 @@ void WindowTest::TearDown()
     rt::DBCLOSEALL();
     rt::reset_clock();
     ::unsetenv("KUPON_PASSWORDS");
-    osnovka::process().data_folder_text.clear();
+    osnovka::proc().data_folder_text.clear();
     DataFolderTest::TearDown();
 }
 
 void WindowTest::demo_registers()
 {
-    ASSERT_TRUE(registers::nalozi::NALOZI_DBF());
-    ASSERT_TRUE(registers::nalozi::DEMO_LISTA_NALOGA());
-    ASSERT_TRUE(registers::radnici::RADNICI_DBF());
-    ASSERT_TRUE(registers::radnici::DEMO_LISTA_RADNIKA());
-    ASSERT_TRUE(registers::masine::MASHINE_DBF());
-    ASSERT_TRUE(registers::masine::DEMO_LISTA_MASINA());
-    ASSERT_TRUE(registers::artikli::ARTIKLI_DBF());
-    ASSERT_TRUE(registers::artikli::DEMO_LISTA_ARTIKALA());
-    ASSERT_TRUE(registers::zastoji::ZASTOJI_DBF());
-    ASSERT_TRUE(registers::zastoji::DEMO_LISTA_ZASTOJA());
+    ASSERT_TRUE(registers::orders::NALOZI_DBF());
+    ASSERT_TRUE(registers::orders::DEMO_LISTA_NALOGA());
+    ASSERT_TRUE(registers::workers::RADNICI_DBF());
+    ASSERT_TRUE(registers::workers::DEMO_LISTA_RADNIKA());
+    ASSERT_TRUE(registers::machines::MASHINE_DBF());
+    ASSERT_TRUE(registers::machines::DEMO_LISTA_MASINA());
+    ASSERT_TRUE(registers::articles::ARTIKLI_DBF());
+    ASSERT_TRUE(registers::articles::DEMO_LISTA_ARTIKALA());
+    ASSERT_TRUE(registers::downtime::ZASTOJI_DBF());
+    ASSERT_TRUE(registers::downtime::DEMO_LISTA_ZASTOJA());
 }
 
 void WindowTest::configure(int shift, int button)

@@ -37,23 +37,23 @@ protected:
     }
     void make_demo_database()
     {
-        registers::artikli::ARTIKLI_DBF();
-        registers::zastoji::ZASTOJI_DBF();
-        registers::radnici::RADNICI_DBF();
-        registers::nalozi::NALOZI_DBF();
-        registers::masine::MASHINE_DBF();
-        ASSERT_TRUE(registers::artikli::DEMO_LISTA_ARTIKALA());
-        ASSERT_TRUE(registers::zastoji::DEMO_LISTA_ZASTOJA());
-        ASSERT_TRUE(registers::radnici::DEMO_LISTA_RADNIKA());
-        ASSERT_TRUE(registers::nalozi::DEMO_LISTA_NALOGA());
-        ASSERT_TRUE(registers::masine::DEMO_LISTA_MASINA());
+        registers::articles::ARTIKLI_DBF();
+        registers::downtime::ZASTOJI_DBF();
+        registers::workers::RADNICI_DBF();
+        registers::orders::NALOZI_DBF();
+        registers::machines::MASHINE_DBF();
+        ASSERT_TRUE(registers::articles::DEMO_LISTA_ARTIKALA());
+        ASSERT_TRUE(registers::downtime::DEMO_LISTA_ZASTOJA());
+        ASSERT_TRUE(registers::workers::DEMO_LISTA_RADNIKA());
+        ASSERT_TRUE(registers::orders::DEMO_LISTA_NALOGA());
+        ASSERT_TRUE(registers::machines::DEMO_LISTA_MASINA());
     }
 };
 
 TEST_F(DemoRows, ArticlesCarryTheirCodesBarcodesAndPrintMarks)
 {
-    registers::artikli::ARTIKLI_DBF();
-    ASSERT_TRUE(registers::artikli::DEMO_LISTA_ARTIKALA());
+    registers::articles::ARTIKLI_DBF();
+    ASSERT_TRUE(registers::articles::DEMO_LISTA_ARTIKALA());
     open("SP_ROBE");
     EXPECT_EQ(rt::RECCOUNT(), 22u);
     const char* codes[] = {"10001", "10002", "56502", "56507", "56508", "56513", "56514", "56517",
@@ -86,15 +86,15 @@ TEST_F(DemoRows, ArticlesCarryTheirCodesBarcodesAndPrintMarks)
     EXPECT_EQ(rt::as_number(FIELDGET("CENA_PRO_")), 327.57);
     rt::DBCLOSEAREA();
     // A second fill appends after the rows already there.
-    ASSERT_TRUE(registers::artikli::DEMO_LISTA_ARTIKALA());
+    ASSERT_TRUE(registers::articles::DEMO_LISTA_ARTIKALA());
     EXPECT_EQ(app_test::read_rows("SP_ROBE").size(), 44u);
 }
 
 TEST_F(DemoRows, WorkersAreReplacedByFourGroupsOfFive)
 {
-    registers::radnici::RADNICI_DBF();
-    ASSERT_TRUE(registers::radnici::DEMO_LISTA_RADNIKA());
-    ASSERT_TRUE(registers::radnici::DEMO_LISTA_RADNIKA());   // replaces, does not add
+    registers::workers::RADNICI_DBF();
+    ASSERT_TRUE(registers::workers::DEMO_LISTA_RADNIKA());
+    ASSERT_TRUE(registers::workers::DEMO_LISTA_RADNIKA());   // replaces, does not add
     open("RADNICI");
     ASSERT_EQ(rt::RECCOUNT(), 20u);
     EXPECT_EQ(rt::as_number(FIELDGET("RBR_")), 23.0);
@@ -133,7 +133,7 @@ TEST_F(DemoRows, WorkersAreReplacedByFourGroupsOfFive)
         EXPECT_EQ(count, 1) << key;
     rt::DBCLOSEAREA();
     // The register lists them group by group, by name within a group.
-    ASSERT_TRUE(registers::radnici::START_DBF_NTX_SIFARNIKA());
+    ASSERT_TRUE(registers::workers::START_DBF_NTX_SIFARNIKA());
     EXPECT_EQ(rt::ALIAS(), "SIFARNIK1");
     std::string previous;
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
@@ -145,10 +145,10 @@ TEST_F(DemoRows, WorkersAreReplacedByFourGroupsOfFive)
 
 TEST_F(DemoRows, OrdersAndDowntimeReasons)
 {
-    registers::nalozi::NALOZI_DBF();
-    registers::zastoji::ZASTOJI_DBF();
-    ASSERT_TRUE(registers::nalozi::DEMO_LISTA_NALOGA());
-    ASSERT_TRUE(registers::zastoji::DEMO_LISTA_ZASTOJA());
+    registers::orders::NALOZI_DBF();
+    registers::downtime::ZASTOJI_DBF();
+    ASSERT_TRUE(registers::orders::DEMO_LISTA_NALOGA());
+    ASSERT_TRUE(registers::downtime::DEMO_LISTA_ZASTOJA());
     open("NALOZI");
     const char* barcodes[] = {"0088964500019", "0088964500026", "0088964599990"};
     const char* numbers[] = {"X96-0001", "X96-0002", "X96-9999"};
@@ -220,11 +220,11 @@ TEST_F(DemoRows, AFillThatCannotHaveItsTableExclusiveChangesNothing)
         const char* file;
         bool (*fill)(const std::string&);
     } fills[] = {
-        {"SP_ROBE", registers::artikli::DEMO_LISTA_ARTIKALA},
-        {"RADNICI", registers::radnici::DEMO_LISTA_RADNIKA},
-        {"NALOZI", registers::nalozi::DEMO_LISTA_NALOGA},
-        {"ZASTOJI", registers::zastoji::DEMO_LISTA_ZASTOJA},
-        {"MASHINE", registers::masine::DEMO_LISTA_MASINA},
+        {"SP_ROBE", registers::articles::DEMO_LISTA_ARTIKALA},
+        {"RADNICI", registers::workers::DEMO_LISTA_RADNIKA},
+        {"NALOZI", registers::orders::DEMO_LISTA_NALOGA},
+        {"ZASTOJI", registers::downtime::DEMO_LISTA_ZASTOJA},
+        {"MASHINE", registers::machines::DEMO_LISTA_MASINA},
     };
     for (const auto& f : fills) {
         SCOPED_TRACE(f.file);

@@ -31,13 +31,13 @@ protected:
 
 TEST_F(RegisterOpens, WorkersOpenWithTheirIndexEvenWhileTheTableIsShared)
 {
-    registers::radnici::RADNICI_DBF();
-    EXPECT_TRUE(registers::radnici::START_DBF_NTX_SIFARNIKR());   // builds RADNICI.NTX
+    registers::workers::RADNICI_DBF();
+    EXPECT_TRUE(registers::workers::START_DBF_NTX_SIFARNIKR());   // builds RADNICI.NTX
     EXPECT_EQ(rt::ALIAS(), "SIFARNIKR");
     EXPECT_EQ(rt::INDEXKEY(), "G0_+RNAZIV_");
     rt::DBCLOSEALL();
     hold("RADNICI", true);
-    EXPECT_TRUE(registers::radnici::START_DBF_NTX_SIFARNIKA());   // no rebuild, the index on disk
+    EXPECT_TRUE(registers::workers::START_DBF_NTX_SIFARNIKA());   // no rebuild, the index on disk
     EXPECT_EQ(rt::ALIAS(), "SIFARNIK1");
     EXPECT_EQ(rt::ORDNUMBER(), 1);
     EXPECT_TRUE(script().boxes().empty());
@@ -51,11 +51,11 @@ TEST_F(RegisterOpens, ARefusedOpenGivesTheRegistersNotice)
         std::function<bool()> open;
         const char* notice;
     } cases[] = {
-        {"RADNICI", [] { registers::radnici::RADNICI_DBF(); }, registers::radnici::START_DBF_NTX_SIFARNIKA,
+        {"RADNICI", [] { registers::workers::RADNICI_DBF(); }, registers::workers::START_DBF_NTX_SIFARNIKA,
          "LISTA RADNIKA NA MAŠINAMA"},
-        {"NALOZI", [] { registers::nalozi::NALOZI_DBF(); }, registers::nalozi::START_DBF_NTX_SIFARNIKA,
+        {"NALOZI", [] { registers::orders::NALOZI_DBF(); }, registers::orders::START_DBF_NTX_SIFARNIKA,
          "LISTA RADNIH NALOGA"},
-        {"ZASTOJI", [] { registers::zastoji::ZASTOJI_DBF(); }, registers::zastoji::START_DBF_NTX_SIFARNIKA,
+        {"ZASTOJI", [] { registers::downtime::ZASTOJI_DBF(); }, registers::downtime::START_DBF_NTX_SIFARNIKA,
          "LISTA ZASTOJA RADNIH MAŠINA"},
     };
     for (const auto& c : cases) {
@@ -83,10 +83,10 @@ TEST_F(RegisterOpens, AnUnusableIndexWhileTheTableIsHeldIsNamed)
         std::function<bool()> open;
         std::function<void()> window;
     } cases[] = {
-        {"RADNICI", "RADNICI.NTX", [] { registers::radnici::RADNICI_DBF(); },
-         registers::radnici::START_DBF_NTX_SIFARNIKA, [] { registers::radnici::RADNICI_BROWSER(false); }},
-        {"ZASTOJI", "ZASTOJI.NTX", [] { registers::zastoji::ZASTOJI_DBF(); },
-         registers::zastoji::START_DBF_NTX_SIFARNIKA, [] { registers::zastoji::ZASTOJ___BROWSER(true); }},
+        {"RADNICI", "RADNICI.NTX", [] { registers::workers::RADNICI_DBF(); },
+         registers::workers::START_DBF_NTX_SIFARNIKA, [] { registers::workers::RADNICI_BROWSER(false); }},
+        {"ZASTOJI", "ZASTOJI.NTX", [] { registers::downtime::ZASTOJI_DBF(); },
+         registers::downtime::START_DBF_NTX_SIFARNIKA, [] { registers::downtime::ZASTOJ___BROWSER(true); }},
     };
     for (const auto& c : cases) {
         for (const bool damaged : {false, true}) {
@@ -127,20 +127,20 @@ TEST_F(RegisterOpens, DemoRegistersComeWithTheirIndexes)
     } cases[] = {
         {"RADNICI",
          [] {
-             registers::radnici::RADNICI_DBF();
-             registers::radnici::DEMO_LISTA_RADNIKA();
+             registers::workers::RADNICI_DBF();
+             registers::workers::DEMO_LISTA_RADNIKA();
          },
-         registers::radnici::START_DBF_NTX_SIFARNIKA},
+         registers::workers::START_DBF_NTX_SIFARNIKA},
         {"ZASTOJI",
          [] {
-             registers::zastoji::ZASTOJI_DBF();
-             registers::zastoji::DEMO_LISTA_ZASTOJA();
+             registers::downtime::ZASTOJI_DBF();
+             registers::downtime::DEMO_LISTA_ZASTOJA();
          },
-         registers::zastoji::START_DBF_NTX_SIFARNIKA},
+         registers::downtime::START_DBF_NTX_SIFARNIKA},
         {"SP_ROBE",
          [] {
-             registers::artikli::ARTIKLI_DBF();
-             registers::artikli::DEMO_LISTA_ARTIKALA();
+             registers::articles::ARTIKLI_DBF();
+             registers::articles::DEMO_LISTA_ARTIKALA();
          },
          [] {
              // The ticket card's shared open of the articles by their code index.

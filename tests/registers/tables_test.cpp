@@ -35,27 +35,27 @@ const char* const kMachines =
     "NALOGO_ C 30 0; NALOGB_ C 13 0";
 
 const TableCase kTables[] = {
-    {"SP_ROBE.DBF", [](const std::string& n) { return registers::artikli::ARTIKLI_DBF(n); },
+    {"SP_ROBE.DBF", [](const std::string& n) { return registers::articles::ARTIKLI_DBF(n); },
      "GRUP_ C 2 0; ROBS_ C 5 0; ROBN_ C 25 0; ROBK_ C 25 0; MERA_ C 3 0; TARI_ C 1 0; PPUP_ N 5 1;"
      "PPAP_ N 10 2; CENA_FAK_ N 13 2; CENA_NAB_ N 13 2; CENA_VPR_ N 13 2; CENA_MPR_ N 13 2;"
      "CENA_DEV_ N 13 2; ZALI_ N 15 3; DAT0_ D 8 0; MAGS_ C 2 0; ZNAK_ C 1 0; FLAG_ C 1 0; STAT_ C 1 0;"
      "CENA_PRO_ N 13 3; OSNO_AKC_ N 13 3; ROK_ N 3 0; DOBS_ C 4 0; DOBK_ C 25 0; VEZA_ C 15 0;"
      "NAME_ C 200 0",
      "OŠTEĆENA JE LISTA ARTIKALA\nPONOVO STARTUJ PROGRAM", "OŠTEĆENA LISTA ARTIKALA"},
-    {"RADNICI.DBF", [](const std::string& n) { return registers::radnici::RADNICI_DBF(n); },
+    {"RADNICI.DBF", [](const std::string& n) { return registers::workers::RADNICI_DBF(n); },
      "RBR_ N 4 0; RBARCOD_ C 13 0; RNAZIV_ C 50 0; RDATUM_ D 8 0; ZUVA_ N 7 0; UUID_ C 36 0;"
      "FLAG_ L 1 0; ZNAK_ C 1 0; O0_ C 1 0; G0_ C 1 0; MASINA1_ C 10 0; MASINA2_ C 10 0;"
      "MASINA3_ C 10 0; MASINA4_ C 10 0",
      "OŠTEĆENA JE LISTA RADNIKA\nPONOVO STARTUJ PROGRAM", "OŠTEĆENA LISTA RADNIKA"},
-    {"NALOZI.DBF", [](const std::string& n) { return registers::nalozi::NALOZI_DBF(n); },
+    {"NALOZI.DBF", [](const std::string& n) { return registers::orders::NALOZI_DBF(n); },
      "NALOGO_ C 30 0; NALOGB_ C 13 0; NALOG_ C 12 0; DATUM_ D 8 0; DATUMP_ D 8 0; DATUMZ_ D 8 0;"
      "DATUMPP_ D 8 0; DATUMZZ_ D 8 0; ZUVA_ N 7 0; UUID_ C 36 0; FLAG_ L 1 0; ZNAK_ C 1 0",
      "OŠTEĆENA JE LISTA NALOGA\nPONOVO STARTUJ PROGRAM", "OŠTEĆENA LISTA NALOGA"},
-    {"ZASTOJI.DBF", [](const std::string& n) { return registers::zastoji::ZASTOJI_DBF(n); },
+    {"ZASTOJI.DBF", [](const std::string& n) { return registers::downtime::ZASTOJI_DBF(n); },
      "ZBRINV_ C 5 0; ZBARCOD_ C 25 0; ZNAZIV_ C 50 0; ZDATUM_ D 8 0; ZUVA_ N 7 0; UUID_ C 36 0;"
      "FLAG_ L 1 0; ZNAK_ C 1 0",
      "OŠTEĆENA JE LISTA ZASTOJA\nPONOVO STARTUJ PROGRAM", "OŠTEĆENA LISTA ZASTOJA"},
-    {"MASHINE.DBF", [](const std::string& n) { return registers::masine::MASHINE_DBF(n); },
+    {"MASHINE.DBF", [](const std::string& n) { return registers::machines::MASHINE_DBF(n); },
      kMachines, "OŠTEĆENA JE LISTA MAŠINA\nPONOVO STARTUJ PROGRAM", "OŠTEĆENA LISTA MAŠINA"},
 };
 
@@ -80,7 +80,7 @@ TEST_F(RegisterTables, AnOldLayoutIsUpgradedWithItsRows)
 {
     app_test::make_table("RADNICI.DBF", parse_structure("RBR_ N 4 0; RNAZIV_ C 40 0; G0_ C 1 0"),
                          {{23.0, std::string("Petrović Marko"), std::string("A")}});
-    EXPECT_TRUE(registers::radnici::RADNICI_DBF());
+    EXPECT_TRUE(registers::workers::RADNICI_DBF());
     const auto rows = app_test::read_rows("RADNICI.DBF");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rt::as_number(rows[0][0]), 23.0);

@@ -81,7 +81,7 @@ TEST_P(ReportManagerLoadFailure, ShowsFileNotFoundAndEndsTheProgramInOrder)
 {
     int disconnects = 0;
     if (GetParam().server_mode)
-        reports::process().disconnect_session = [&] { ++disconnects; };
+        reports::proc().disconnect_session = [&] { ++disconnects; };
     // The box's own text, before the message backend splits it into lines.
     std::string raw;
     rt::MsgboxHandler shown = rt::set_runtime_msgbox_handler({});

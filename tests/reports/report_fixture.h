@@ -42,8 +42,8 @@ protected:
     void TearDown() override
     {
         rt::DBCLOSEALL();
-        reports::process().FrPrn.reset();
-        reports::process().disconnect_session = {};
+        reports::proc().FrPrn.reset();
+        reports::proc().disconnect_session = {};
         script.reset();
         ::unsetenv("KUPON_REPORT_HEADLESS");
         ::unsetenv("KUPON_REPORT_LOG");

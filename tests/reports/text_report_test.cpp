@@ -69,7 +69,7 @@ TEST_P(TextReportOrientation, PreviewShowsTheLinesOnTheOrientationsTemplate)
 
     EXPECT_TRUE(script->boxes().empty()) << script->boxes()[0].text();
     EXPECT_EQ(rt::SELECT(), caller);
-    EXPECT_EQ(reports::process().cReportFile, (prog / "REPORT" / GetParam().template_name).string());
+    EXPECT_EQ(reports::proc().cReportFile, (prog / "REPORT" / GetParam().template_name).string());
     const fs::path pdf = data / "pdf" / (std::string(GetParam().pdf) + ".pdf");
     EXPECT_NE(report_files::pdf_info(pdf).find(GetParam().page_size), std::string::npos) << report_files::pdf_info(pdf);
     const std::string text = report_files::pdf_text(pdf);

@@ -60,7 +60,7 @@ protected:
     // NALOZI.DBF with rows {number, designation, barcode}.
     void orders(const std::vector<std::array<std::string, 3>>& rows)
     {
-        registers::nalozi::NALOZI_DBF();
+        registers::orders::NALOZI_DBF();
         rt::UseOptions opt;
         opt.shared = false;
         ASSERT_TRUE(rt::USE("NALOZI", opt));
@@ -75,7 +75,7 @@ protected:
 
     void machines(const std::vector<std::pair<int, std::string>>& rows)
     {
-        registers::masine::MASHINE_DBF("MASHINE.DBF");
+        registers::machines::MASHINE_DBF("MASHINE.DBF");
         rt::UseOptions opt;
         opt.shared = false;
         ASSERT_TRUE(rt::USE("MASHINE", opt));
@@ -143,7 +143,7 @@ protected:
     void SetUp() override
     {
         PanelTest::SetUp();
-        registers::radnici::RADNICI_DBF("RADNICI.DBF");
+        registers::workers::RADNICI_DBF("RADNICI.DBF");
         rt::UseOptions opt;
         opt.shared = false;
         ASSERT_TRUE(rt::USE("RADNICI", opt));

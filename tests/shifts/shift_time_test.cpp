@@ -69,20 +69,21 @@ protected:
         rt::FIELDPUT("MAT_TIME_", std::string(start));
         rt::FIELDPUT("MAT_DATO_", date(end_date));
         rt::FIELDPUT("MAT_TIMO_", std::string(end));
-        shifts::SNIMANJE_VREMENA(list_);
+        shifts::SNIMANJE_VREMENA(list_, times_);
     }
     gui::GetList list_;
+    shifts::RememberedTimes times_;
 };
 
 TEST_F(TimeCheckTest, AfterMidnightStartGetsTheDayAfterTheShiftDateOnce)
 {
     ticket(3, "20250310", "20250310", "23:30:00", "20250311", "06:00:00");
     rt::FIELDPUT("MAT_TIME_", std::string("01:30:00"));
-    shifts::KONTROLA_VREMENA("MAT_TIME_", 3, list_);
+    shifts::KONTROLA_VREMENA("MAT_TIME_", 3, list_, times_);
     EXPECT_EQ(rt::as_date(rt::FIELDGET("MAT_DATE_")), date("20250311"));
     EXPECT_EQ(text(rt::FIELDGET("MAT_TIME_")), "01:30:00");
     // The field loses the focus again without a change: the date stays.
-    shifts::KONTROLA_VREMENA("MAT_TIME_", 3, list_);
+    shifts::KONTROLA_VREMENA("MAT_TIME_", 3, list_, times_);
     EXPECT_EQ(rt::as_date(rt::FIELDGET("MAT_DATE_")), date("20250311"));
     EXPECT_TRUE(script().boxes().empty());
 }
@@ -91,7 +92,7 @@ TEST_F(TimeCheckTest, AfterMidnightEndAcrossTheYearEnd)
 {
     ticket(3, "20251231", "20251231", "23:30:00", "20251231", "23:40:00");
     rt::FIELDPUT("MAT_TIMO_", std::string("05:00:00"));
-    shifts::KONTROLA_VREMENA("MAT_TIMO_", 3, list_);
+    shifts::KONTROLA_VREMENA("MAT_TIMO_", 3, list_, times_);
     EXPECT_EQ(rt::as_date(rt::FIELDGET("MAT_DATO_")), date("20260101"));
     EXPECT_EQ(rt::as_date(rt::FIELDGET("MAT_DATE_")), date("20251231"));
 }
@@ -100,7 +101,7 @@ TEST_F(TimeCheckTest, RefusedTimeIsPutBackAndTheDateKept)
 {
     ticket(1, "20250310", "20250310", "08:00:00", "20250310", "09:00:00");
     rt::FIELDPUT("MAT_TIMO_", std::string("16:00:00"));
-    shifts::KONTROLA_VREMENA("MAT_TIMO_", 1, list_);
+    shifts::KONTROLA_VREMENA("MAT_TIMO_", 1, list_, times_);
     EXPECT_EQ(text(rt::FIELDGET("MAT_TIMO_")), "09:00:00");
     EXPECT_EQ(rt::as_date(rt::FIELDGET("MAT_DATO_")), date("20250310"));
     EXPECT_EQ(titles(gui::BoxKind::Error), std::vector<std::string>{"UPISATI ISPRAVNO VREME"});
@@ -110,7 +111,7 @@ TEST_F(TimeCheckTest, ShiftZeroPutsEveryTimeBack)
 {
     ticket(0, "20250310", "20250310", "08:00:00", "20250310", "09:00:00");
     rt::FIELDPUT("MAT_TIME_", std::string("10:00:00"));
-    shifts::KONTROLA_VREMENA("MAT_TIME_", 1, list_);
+    shifts::KONTROLA_VREMENA("MAT_TIME_", 1, list_, times_);
     EXPECT_EQ(text(rt::FIELDGET("MAT_TIME_")), "08:00:00");
     EXPECT_EQ(box_texts(), std::vector<std::string>{"STOP|Smena mora biti\n1, 2 ili 3"});
 }
@@ -120,7 +121,7 @@ TEST_F(TimeCheckTest, OtherFieldNamesDoNothing)
     ticket(1, "20250310", "20250310", "08:00:00", "20250310", "09:00:00");
     rt::FIELDPUT("MAT_TIME_", std::string("20:00:00"));
     for (const char* field : {"mat_time_", "MAT_DATE_", "MAT_TIME"})
-        shifts::KONTROLA_VREMENA(field, 1, list_);
+        shifts::KONTROLA_VREMENA(field, 1, list_, times_);
     EXPECT_EQ(text(rt::FIELDGET("MAT_TIME_")), "20:00:00");
     EXPECT_TRUE(script().boxes().empty());
 }

@@ -18,7 +18,6 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "shifts/list_open.h"
-#include "shifts/state.h"
 #include "shifts/ticket_record.h"
 
 namespace shifts_test {
@@ -113,7 +112,6 @@ protected:
         set_now("20250310", "10:00:00");
         app::proc().program = {};
         app::proc().program.kupon1_ini = (program_ / "KUPON1.INI").string();
-        shifts::proc() = {};
         app::proc().ctx = {};
         set_context(1, date("20250310"), "M1");
         for (const char* t : {"KUPON2.DBF", "KUPON1.DBF", "KUPON0.DBF"})

@@ -82,7 +82,7 @@ TEST_F(TicketEditTest, DeleteInAnEmptyListIsRefusedWithoutAQuestion)
 
 TEST_F(TicketEditTest, DuplicateCopiesTheNewestLiveTicketWithTheMachinesOrder)
 {
-    registers::masine::MASHINE_DBF("MASHINE.DBF");
+    registers::machines::MASHINE_DBF("MASHINE.DBF");
     {
         rt::AreaKeeper keep;
         rt::UseOptions opt;

@@ -118,8 +118,8 @@ TEST_F(YearArchiveTest, DemoLeapYear)
 {
     set_now("20240310", "10:00:00");
     // Registers from before: each is kept as a dated copy.
-    registers::artikli::ARTIKLI_DBF("SP_ROBE.DBF");
-    registers::masine::MASHINE_DBF("MASHINE.DBF");
+    registers::articles::ARTIKLI_DBF("SP_ROBE.DBF");
+    registers::machines::MASHINE_DBF("MASHINE.DBF");
     app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("OLD")}});
 
     ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
@@ -167,8 +167,8 @@ TEST_F(YearArchiveTest, DemoLeapYear)
 TEST_F(YearArchiveTest, WorkingYearFromGroupCWithTwoMachines)
 {
     set_now("20250615", "10:00:00");
-    registers::radnici::RADNICI_DBF("RADNICI.DBF");
-    registers::masine::MASHINE_DBF("MASHINE.DBF");
+    registers::workers::RADNICI_DBF("RADNICI.DBF");
+    registers::machines::MASHINE_DBF("MASHINE.DBF");
     {
         rt::UseOptions opt;
         opt.shared = false;
@@ -405,7 +405,7 @@ private:
 // or half-filled; the next generation makes it whole.
 TEST_F(YearArchiveTest, AGenerationKilledWhileMakingARegisterLeavesItAsItWas)
 {
-    registers::masine::MASHINE_DBF("MASHINE.DBF");
+    registers::machines::MASHINE_DBF("MASHINE.DBF");
     {
         rt::UseOptions opt;
         opt.alias = "M";
@@ -434,7 +434,7 @@ TEST_F(YearArchiveTest, AGenerationKilledWhileMakingARegisterLeavesItAsItWas)
     const Rows machines = app_test::read_rows("MASHINE.DBF");
     ASSERT_EQ(machines.size(), 1u);
     std::size_t oznaka = 0;
-    while (rt::ALLTRIM(registers::masine::MASHINE_STRUCTURE().at(oznaka).name) != "OZNAKA_")
+    while (rt::ALLTRIM(registers::machines::MASHINE_STRUCTURE().at(oznaka).name) != "OZNAKA_")
         ++oznaka;
     EXPECT_EQ(trimmed(machines[0][oznaka]), "STARA");
 
@@ -512,7 +512,7 @@ TEST_F(YearArchiveTest, EveryGenerationKeepsTheArchiveItReplacesInADatedCopy)
 TEST_F(YearArchiveTest, MachinesHeldElsewhereEndTheProgramWithTheArchiveKept)
 {
     app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("KEEP")}});
-    registers::masine::MASHINE_DBF("MASHINE.DBF");
+    registers::machines::MASHINE_DBF("MASHINE.DBF");
     OtherProgram other("MASHINE");
     ASSERT_TRUE(other.holding());
     script().answer_yes("RADNA ARHIVA KUPONA");

@@ -13,7 +13,7 @@ namespace app_test {
 inline void reset_process_state()
 {
     // The base library keeps its folders (set by the fixture); its counters and nesting go.
-    osnovka::Process& base = osnovka::process();
+    osnovka::Process& base = osnovka::proc();
     base.wait_depth = 0;
     base.progress_open = false;
     base.progress_total = 0;
@@ -22,11 +22,11 @@ inline void reset_process_state()
     base.table_notices = 0;
     base.f_i.clear();
     base.a_u.clear();
-    osnovkax::process() = {};
-    vuzuzozuv::process() = {};
-    reports::process().FrPrn.reset();
-    reports::process().cReportFile.clear();
-    reports::process().disconnect_session = {};
+    osnovkax::proc() = {};
+    vuzuzozuv::proc() = {};
+    reports::proc().FrPrn.reset();
+    reports::proc().cReportFile.clear();
+    reports::proc().disconnect_session = {};
     app::proc() = {};
 }
 

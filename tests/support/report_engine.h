@@ -30,7 +30,7 @@ public:
     }
     ~HeadlessReports()
     {
-        reports::process().FrPrn.reset();
+        reports::proc().FrPrn.reset();
         ::unsetenv("KUPON_REPORT_HEADLESS");
     }
     HeadlessReports(const HeadlessReports&) = delete;

@@ -11,7 +11,6 @@
 #include "registers/articles/articles_table.h"
 #include "registers/downtime/downtime_table.h"
 #include "registers/workers/workers_table.h"
-#include "shifts/state.h"
 #include "support/ticket_fixture.h"
 #include "ticketcard/card.h"
 #include "ticketcard/card_state.h"
@@ -25,7 +24,6 @@ protected:
     void SetUp() override
     {
         TicketTest::SetUp();
-        shifts::proc() = {};
         ticketcard::proc() = {};
         ticketcard::Entries& e = ticketcard::proc().entries;
         e.ARTIKLI_SIFARNIK = [this] {
@@ -46,19 +44,19 @@ protected:
         };
         e.TASTATURA = [this] { calls.push_back("TASTATURA"); };
 
-        app_test::make_table("SP_ROBE.DBF", registers::artikli::ARTIKLI_STRUCTURE());
+        app_test::make_table("SP_ROBE.DBF", registers::articles::ARTIKLI_STRUCTURE());
         ticket_test::append_rows("SP_ROBE.DBF", {
             {{"ROBS_", std::string("00531")}, {"ROBK_", app::BARCOD13_KONTROLNIBROJ("531")},
              {"ROBN_", std::string("LIM 2MM")}, {"MERA_", std::string("KOM")}},
             {{"ROBS_", std::string("53105")}, {"ROBK_", std::string("0000000531054")},
              {"ROBN_", std::string("ŽICA ČELIČNA")}, {"MERA_", std::string("KG")}},
         });
-        app_test::make_table("ZASTOJI.DBF", registers::zastoji::ZASTOJI_STRUCTURE());
+        app_test::make_table("ZASTOJI.DBF", registers::downtime::ZASTOJI_STRUCTURE());
         ticket_test::append_rows("ZASTOJI.DBF", {
             {{"ZBRINV_", std::string("00007")}, {"ZBARCOD_", app::BARCOD13_KONTROLNIBROJ("7")},
              {"ZNAZIV_", std::string("KVAR MOTORA")}},
         });
-        app_test::make_table("RADNICI.DBF", registers::radnici::RADNICI_STRUCTURE());
+        app_test::make_table("RADNICI.DBF", registers::workers::RADNICI_STRUCTURE());
         ticket_test::append_rows("RADNICI.DBF", {
             {{"RBR_", 7.0}, {"RBARCOD_", app::BARCOD13_KONTROLNIBROJ("7")}, {"RNAZIV_", std::string("PETAR PETROVIĆ")},
              {"O0_", std::string("R")}, {"G0_", std::string("B")}},

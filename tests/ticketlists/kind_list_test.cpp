@@ -24,10 +24,9 @@ protected:
     void SetUp() override
     {
         TicketTest::SetUp();
-        shifts::proc() = {};
         ticketcard::proc() = {};
         ticketcard::proc().entries.TASTATURA = [] {};
-        app_test::make_table("MASHINE.DBF", registers::masine::MASHINE_STRUCTURE());
+        app_test::make_table("MASHINE.DBF", registers::machines::MASHINE_STRUCTURE());
         ticket_test::append_rows("MASHINE.DBF", {{{"OZNAKA_", std::string("M1")}, {"REBROJ_", 2.0},
                                                   {"NALOGO_", std::string("RN-20")}, {"NALOGB_", std::string("B20")}}});
         ticket_test::append_rows("KUPON1.DBF", {

@@ -143,9 +143,9 @@ TEST_F(GuideText, FileThatCannotBeWrittenIsSaidAndNothingIsShown)
     // The temporary folder is gone: the file cannot be made there.
     const fs::path own = osnovka::tmp_folder();
     const fs::path missing = root_ / "nema";
-    osnovka::process().tmp_folder = missing;
+    osnovka::proc().tmp_folder = missing;
     transfer::HELP_TEXT("");
-    osnovka::process().tmp_folder = own;
+    osnovka::proc().tmp_folder = own;
 
     EXPECT_FALSE(fs::exists(missing));
     ASSERT_EQ(script().boxes().size(), 1u);

@@ -196,10 +196,10 @@ TEST_F(ProgramFiles, SummaryThatCannotBeWrittenIsReportedWithItsReason)
     osnovka::INI_WRITE("L", "R7", "DLL", true, transfer::proc().ini);
     write(office() / "KORENDIR9.DLL", "engine");
     write(root_ / "zauzeto", "a file, not a folder");
-    const fs::path own_tmp = osnovka::process().tmp_folder;
-    osnovka::process().tmp_folder = root_ / "zauzeto" / "tmp";
+    const fs::path own_tmp = osnovka::proc().tmp_folder;
+    osnovka::proc().tmp_folder = root_ / "zauzeto" / "tmp";
     transfer::slanje("R7", Direction::Send);
-    osnovka::process().tmp_folder = own_tmp;
+    osnovka::proc().tmp_folder = own_tmp;
 
     EXPECT_EQ(read(production_root(7) / "KORENDIR9.DLL"), "engine");
     EXPECT_TRUE(windows().empty());

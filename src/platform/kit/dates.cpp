@@ -56,10 +56,10 @@ rt::Date EOY(const rt::Date& d) { return rt::EOY(d); }
 
 bool _ADSSETDATEFORMAT(const std::string& format)
 {
-    rt::process().ads_date_format = format;
+    rt::proc().ads_date_format = format;
     return true;
 }
 
-std::string ADS_DATE_FORMAT() { return rt::process().ads_date_format; }
+std::string ADS_DATE_FORMAT() { return rt::proc().ads_date_format; }
 
 } // namespace kit

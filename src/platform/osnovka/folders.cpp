@@ -15,7 +15,7 @@ namespace osnovka {
 
 std::filesystem::path program_folder()
 {
-    Process& p = process();
+    Process& p = proc();
     if (p.program_folder.empty()) {
         p.program_folder = rt::EXE_FOLDER();
     }
@@ -32,7 +32,7 @@ std::string GDE_EXE()
 
 std::string GDE_SAM()
 {
-    Process& p = process();
+    Process& p = proc();
     if (!p.data_folder_text.empty())
         return p.data_folder_text;
     std::error_code ec;
@@ -62,7 +62,7 @@ bool ENTER_DATA_FOLDER(const std::string& address, std::string& error)
     std::string text = address;
     while (text.size() > 3 && (text.back() == '\\' || text.back() == '/'))
         text.pop_back();
-    process().data_folder_text = text;
+    proc().data_folder_text = text;
     return true;
 }
 
@@ -93,7 +93,7 @@ std::string NET_NAME()
 
 std::string GDE_VER()
 {
-    return process().version;
+    return proc().version;
 }
 
 } // namespace osnovka

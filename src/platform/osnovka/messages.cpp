@@ -82,7 +82,7 @@ void S_NET(const std::string& description)
     box.lines.push_back("PODACI NISU DOSTUPNI: TABELU KORISTI DRUGI PROGRAM ILI RAČUNAR,");
     box.lines.push_back("ILI JE MREŽA PREKINUTA. POKUŠAJTE PONOVO.");
     box.title = "PODACI NISU DOSTUPNI";
-    ++process().table_notices;
+    ++proc().table_notices;
     gui::show_box(box);
 }
 

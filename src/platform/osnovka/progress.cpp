@@ -22,14 +22,14 @@ void notice(gui::BoxKind kind, const std::string& text, long total = 0, long ste
 
 void EC_P(const std::string& text)
 {
-    Process& p = process();
+    Process& p = proc();
     if (p.wait_depth++ == 0)
         notice(gui::BoxKind::WaitOpen, text);
 }
 
 void EC_K(const std::string& text)
 {
-    Process& p = process();
+    Process& p = proc();
     if (p.wait_depth == 0)
         return;
     if (--p.wait_depth == 0)
@@ -38,7 +38,7 @@ void EC_K(const std::string& text)
 
 void PROGRES1(long total)
 {
-    Process& p = process();
+    Process& p = proc();
     if (p.progress_open)
         notice(gui::BoxKind::ProgressClose, "");
     p.progress_open = true;
@@ -49,7 +49,7 @@ void PROGRES1(long total)
 
 void PROGRES2(const std::string& text)
 {
-    Process& p = process();
+    Process& p = proc();
     if (!p.progress_open)
         return;
     ++p.progress_step;
@@ -58,7 +58,7 @@ void PROGRES2(const std::string& text)
 
 void PROGRES3()
 {
-    Process& p = process();
+    Process& p = proc();
     if (!p.progress_open)
         return;
     p.progress_open = false;

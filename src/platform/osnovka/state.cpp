@@ -2,7 +2,7 @@
 
 namespace osnovka {
 
-Process& process()
+Process& proc()
 {
     static Process p;
     return p;
@@ -10,12 +10,12 @@ Process& process()
 
 void set_program_folder(const std::filesystem::path& folder)
 {
-    process().program_folder = folder;
+    proc().program_folder = folder;
 }
 
 void set_version(const std::string& version)
 {
-    process().version = version;
+    proc().version = version;
 }
 
 } // namespace osnovka

@@ -23,7 +23,7 @@ struct Process {
     long table_notices = 0;                 // S_NET notices shown so far
 };
 
-Process& process();
+Process& proc();
 
 // Start-up and test hooks.
 void set_program_folder(const std::filesystem::path& folder);

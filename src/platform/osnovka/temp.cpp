@@ -35,7 +35,7 @@ bool stem_in_use(const std::filesystem::path& folder, const std::string& stem)
 // A forked child that exits leaves its parent's folder alone.
 void remove_tmp_folder_at_exit()
 {
-    if (process().tmp_folder_owner == ::getpid())
+    if (proc().tmp_folder_owner == ::getpid())
         remove_tmp_folder();
 }
 
@@ -43,7 +43,7 @@ void remove_tmp_folder_at_exit()
 
 std::filesystem::path tmp_folder()
 {
-    Process& p = process();
+    Process& p = proc();
     if (p.tmp_folder.empty()) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "kupon-XXXXXX").string();
         std::vector<char> name(tmpl.begin(), tmpl.end());
@@ -64,7 +64,7 @@ std::filesystem::path tmp_folder()
 std::string GDE_TMP(const std::string& prefix)
 {
     std::filesystem::path folder = tmp_folder();
-    Process& p = process();
+    Process& p = proc();
     for (;;) {
         std::string stem = prefix + std::to_string(++p.tmp_counter);
         if (!stem_in_use(folder, stem))
@@ -74,7 +74,7 @@ std::string GDE_TMP(const std::string& prefix)
 
 void TMP_ISPRAZNI()
 {
-    Process& p = process();
+    Process& p = proc();
     if (p.tmp_folder.empty())
         return;
     std::error_code ec;
@@ -92,7 +92,7 @@ void TMP_ISPRAZNI()
 
 void remove_tmp_folder()
 {
-    Process& p = process();
+    Process& p = proc();
     if (p.tmp_folder.empty())
         return;
     std::error_code ec;

@@ -21,8 +21,8 @@ std::array<int, 2> GORELEVOPOS(const std::array<int, 2>& size, const std::array<
 
 gui::Window SETAPPWINDOW(gui::Window window)
 {
-    gui::Window previous{process().app_window};
-    process().app_window = window.serial;
+    gui::Window previous{proc().app_window};
+    proc().app_window = window.serial;
     return previous;
 }
 

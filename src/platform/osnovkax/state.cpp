@@ -2,7 +2,7 @@
 
 namespace osnovkax {
 
-Process& process()
+Process& proc()
 {
     static Process p;
     return p;

@@ -8,6 +8,6 @@ struct Process {
     int browser_colors = 0;   // BROWSER_COLOR: the colour scheme of the next table view
 };
 
-Process& process();
+Process& proc();
 
 } // namespace osnovkax

@@ -22,7 +22,7 @@ void I2018(StyleSet& style)
 
 gui::ColorPair BROWSER_COLOR(int scheme)
 {
-    process().browser_colors = scheme;
+    proc().browser_colors = scheme;
     return gui::ColorPair{gui::rgb(0, 0, 0), gui::rgb(255, 255, 255)};
 }
 

@@ -165,13 +165,13 @@ bool __DB_PUT()
             return false;
         make_folder(*address);
     }
-    process().DB_adresa = *address;
+    proc().DB_adresa = *address;
     return true;
 }
 
 void __BAZA()
 {
-    std::string address = process().DB_adresa;
+    std::string address = proc().DB_adresa;
     std::string error = "adresa baze podataka nije određena";
     if (!address.empty() && osnovka::ENTER_DATA_FOLDER(address, error))
         return;
@@ -196,12 +196,12 @@ bool NAPRAVI_PRELAZ_SA_ADS_NA_LOC()
 
 std::string DB_adresa()
 {
-    return process().DB_adresa;
+    return proc().DB_adresa;
 }
 
 std::string klijent_DRIVE()
 {
-    return process().klijent_DRIVE;
+    return proc().klijent_DRIVE;
 }
 
 } // namespace vuzuzozuv

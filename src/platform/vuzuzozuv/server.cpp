@@ -11,7 +11,7 @@ namespace vuzuzozuv {
 
 std::string SERVER_DRIVE()
 {
-    process().klijent_DRIVE = "\\\\" + osnovka::NET_NAME() + "\\KUPON";
+    proc().klijent_DRIVE = "\\\\" + osnovka::NET_NAME() + "\\KUPON";
     std::string text = rt::MEMOREAD((osnovka::program_folder() / "server.net").string());
     return rt::ALLTRIM(text.substr(0, text.find_first_of("\r\n")));
 }

@@ -5,7 +5,7 @@
 
 namespace vuzuzozuv {
 
-Process& process()
+Process& proc()
 {
     static Process p;
     return p;
@@ -13,7 +13,7 @@ Process& process()
 
 const std::string& mode()
 {
-    Process& p = process();
+    Process& p = proc();
     if (p.mode.empty())
         p.mode = rt::FILE_EXISTS((osnovka::program_folder() / "ADS").string()) ? "ADS" : "LOC";
     return p.mode;

@@ -21,6 +21,6 @@ struct Process {
 // folder at the first call, else "LOC".
 const std::string& mode();
 
-Process& process();
+Process& proc();
 
 } // namespace vuzuzozuv

@@ -4,7 +4,7 @@
 #include "registers/frame/card_kit.h"
 #include "runtime/workarea.h"
 
-namespace registers::artikli {
+namespace registers::articles {
 
 void IZMENI(const gui::ObjectRef& oBrowse, gui::GetList& xgetlist)
 {
@@ -26,4 +26,4 @@ void IZMENI(const gui::ObjectRef& oBrowse, gui::GetList& xgetlist)
     frame::RUN_CARD(c, "KARTICA ARTIKLA", xgetlist, oBrowse);
 }
 
-} // namespace registers::artikli
+} // namespace registers::articles

@@ -3,7 +3,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/element.h"
 
-namespace registers::artikli {
+namespace registers::articles {
 
 // "KARTICA ARTIKLA" over the current row of the current work area (SIFARNIK1, held
 // exclusive: no lock); "Exit" or Esc closes it; then the register window (xgetlist) and
@@ -11,4 +11,4 @@ namespace registers::artikli {
 // (no row) there is nothing to edit and no card opens.
 void IZMENI(const gui::ObjectRef& oBrowse, gui::GetList& xgetlist);
 
-} // namespace registers::artikli
+} // namespace registers::articles

@@ -6,7 +6,7 @@
 #include "runtime/error.h"
 #include "runtime/workarea.h"
 
-namespace registers::artikli {
+namespace registers::articles {
 
 namespace {
 
@@ -124,4 +124,4 @@ bool DEMO_LISTA_ARTIKALA(const std::string& table)
     return true;
 }
 
-} // namespace registers::artikli
+} // namespace registers::articles

@@ -2,7 +2,7 @@
 // The 22 demo articles of a new demo database.
 #include <string>
 
-namespace registers::artikli {
+namespace registers::articles {
 
 // Appends the demo articles to SP_ROBE.DBF (opened exclusive as ARTIKLI) and builds the
 // register's index files SP_ROBEN.NTX and SP_ROBES.NTX; true. false after the
@@ -11,4 +11,4 @@ namespace registers::artikli {
 // under a temporary name): its indexes are left to be built once it is in place.
 bool DEMO_LISTA_ARTIKALA(const std::string& table = "SP_ROBE");
 
-} // namespace registers::artikli
+} // namespace registers::articles

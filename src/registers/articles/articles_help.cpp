@@ -3,7 +3,7 @@
 
 #include "registers/frame/help_text.h"
 
-namespace registers::artikli {
+namespace registers::articles {
 
 const std::vector<std::string>& HELP_LINES()
 {
@@ -92,4 +92,4 @@ void VIDI_HELP()
     frame::SHOW_HELP(HELP_LINES(), "LISTA ARTIKALA", "LISTA ARTIKALA I NJENA FUNKCIJA");
 }
 
-} // namespace registers::artikli
+} // namespace registers::articles

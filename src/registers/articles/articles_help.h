@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace registers::artikli {
+namespace registers::articles {
 
 // The 75 lines of the help text (the first and the last three empty).
 const std::vector<std::string>& HELP_LINES();
@@ -11,4 +11,4 @@ const std::vector<std::string>& HELP_LINES();
 // Shows the help text in the text window "LISTA ARTIKALA".
 void VIDI_HELP();
 
-} // namespace registers::artikli
+} // namespace registers::articles

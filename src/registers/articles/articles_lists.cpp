@@ -6,7 +6,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::artikli {
+namespace registers::articles {
 
 namespace {
 
@@ -72,4 +72,4 @@ void ARTIKLI_PRINT_LIST(int nn)
         FR_LISTA();
 }
 
-} // namespace registers::artikli
+} // namespace registers::articles

@@ -5,7 +5,7 @@
 
 #include "platform/gui/dialog.h"
 
-namespace registers::artikli {
+namespace registers::articles {
 
 void ZNAK(const gui::ObjectRef& oBrowse);              // F2: "a" <-> blank on the current row
 void ZNAK_UPISI_SVI(const gui::ObjectRef& oBrowse);    // F8: every row the filter shows marked
@@ -24,4 +24,4 @@ void ARTIKLI_PRINT_LIST(int nn);
 // false when the engine file or the template is missing (after its error box).
 bool FR_LISTA();
 
-} // namespace registers::artikli
+} // namespace registers::articles

@@ -4,7 +4,7 @@
 #include "registers/articles/articles_table.h"
 #include "registers/frame/row_ops.h"
 
-namespace registers::artikli {
+namespace registers::articles {
 
 bool DODAJ_SLOG(const gui::ObjectRef& oBrowse)
 {
@@ -28,4 +28,4 @@ bool NADJI_SIFRU(const gui::ObjectRef& oBrowse)
 
 void POSLE_EDIT(const gui::ObjectRef&) {}
 
-} // namespace registers::artikli
+} // namespace registers::articles

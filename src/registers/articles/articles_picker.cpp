@@ -3,7 +3,7 @@
 #include "registers/articles/articles_window.h"
 #include "runtime/workarea.h"
 
-namespace registers::artikli {
+namespace registers::articles {
 
 bool ARTIKLI_SIFARNIK()
 {
@@ -20,4 +20,4 @@ bool ARTIKLI_SIFARNIK()
     return true;
 }
 
-} // namespace registers::artikli
+} // namespace registers::articles

@@ -1,6 +1,6 @@
 #pragma once
 // The article picker of the ticket card.
-namespace registers::artikli {
+namespace registers::articles {
 
 // Opens the articles register as a picker and, when a row is picked, writes its code,
 // barcode, name and unit into MAT_ID_, MAT_BAR_, MAT_NAME_ and MAT_MER_ of the current
@@ -8,4 +8,4 @@ namespace registers::artikli {
 // was picked.
 bool ARTIKLI_SIFARNIK();
 
-} // namespace registers::artikli
+} // namespace registers::articles

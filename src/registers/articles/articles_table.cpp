@@ -2,7 +2,7 @@
 
 #include "registers/articles/articles_demo.h"
 
-namespace registers::artikli {
+namespace registers::articles {
 
 rt::Structure ARTIKLI_STRUCTURE()
 {
@@ -52,4 +52,4 @@ bool START_DBF_NTX_SIFARNIKA()
     return frame::START_EXCLUSIVE(REGISTAR());
 }
 
-} // namespace registers::artikli
+} // namespace registers::articles

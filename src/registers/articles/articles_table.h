@@ -6,7 +6,7 @@
 #include "registers/frame/register.h"
 #include "runtime/structure.h"
 
-namespace registers::artikli {
+namespace registers::articles {
 
 rt::Structure ARTIKLI_STRUCTURE();   // the 26 fields, in order
 
@@ -23,4 +23,4 @@ bool ARTIKLI_DBF(const std::string& DBFajl = "", bool lPoruke = false);
 // "LISTA ARTIKALA" when the open is refused.
 bool START_DBF_NTX_SIFARNIKA();
 
-} // namespace registers::artikli
+} // namespace registers::articles

@@ -14,7 +14,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::artikli {
+namespace registers::articles {
 
 namespace {
 
@@ -104,4 +104,4 @@ std::optional<ArticlePick> ARTIKLI___BROWSER(bool /*registar*/)
     return pick;
 }
 
-} // namespace registers::artikli
+} // namespace registers::articles

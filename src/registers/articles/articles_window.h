@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace registers::artikli {
+namespace registers::articles {
 
 // The picker result: picked (PREUZMI or a row chosen in the view, on a row that exists)
 // and the code, barcode, name and unit of the row the window stood on when it closed.
@@ -22,4 +22,4 @@ struct ArticlePick {
 // blank. The table is closed and the caller's work area current again on return.
 std::optional<ArticlePick> ARTIKLI___BROWSER(bool registar);
 
-} // namespace registers::artikli
+} // namespace registers::articles

@@ -12,7 +12,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 bool SIFRA_ZASTOJA_CONTROL(const gui::ObjectRef& oBrowse)
 {
@@ -58,4 +58,4 @@ bool IZMENI_CARD(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse)
     return true;
 }
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

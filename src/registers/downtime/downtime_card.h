@@ -2,7 +2,7 @@
 // Adding a downtime reason under a new five-digit code, and the reason card.
 #include "platform/gui/dialog.h"
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 // The new-reason entry, then the view redrawn and the type-ahead emptied. Always true.
 bool DODAJ_SLOG(const gui::ObjectRef& oBrowse);
@@ -20,4 +20,4 @@ bool SIFRA_ZASTOJA_CONTROL(const gui::ObjectRef& oBrowse);
 // and the window (xgetlist, oBrowse) refreshed.
 bool IZMENI_CARD(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse);
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

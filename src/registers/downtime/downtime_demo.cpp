@@ -9,7 +9,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 namespace {
 
@@ -55,4 +55,4 @@ bool DEMO_LISTA_ZASTOJA(const std::string& table)
     return true;
 }
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

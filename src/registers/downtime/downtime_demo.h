@@ -2,7 +2,7 @@
 // The fourteen demo downtime reasons.
 #include <string>
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 // Appends the demo reasons to ZASTOJI.DBF (opened exclusive as ZASTOJI) and builds its
 // index ZASTOJI.NTX; true. false after the table-not-available notice when the table
@@ -11,4 +11,4 @@ namespace registers::zastoji {
 // under a temporary name): its index is left to be built once it is in place.
 bool DEMO_LISTA_ZASTOJA(const std::string& table = "ZASTOJI");
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

@@ -4,7 +4,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 bool FR_LISTA_ZASTOJA()
 {
@@ -27,4 +27,4 @@ std::string ZASTOJI_PRINT_LIST(int nn)
     });
 }
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

@@ -2,7 +2,7 @@
 // F3 and PRINT of the downtime-reason window: the list of the downtime reasons.
 #include <string>
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 // nn 1 (also when absent): the plain-text list of the rows of the current work area into
 // a temporary text file (returns its name; the area is left on its first row); any other
@@ -15,4 +15,4 @@ std::string ZASTOJI_PRINT_LIST(int nn = 1);
 // cannot be opened.
 bool FR_LISTA_ZASTOJA();
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

@@ -2,7 +2,7 @@
 
 #include "app/table_open.h"
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 bool START_DBF_NTX_SIFARNIKA()
 {
@@ -10,4 +10,4 @@ bool START_DBF_NTX_SIFARNIKA()
                                      "LISTA ZASTOJA RADNIH MAŠINA");
 }
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

@@ -1,7 +1,7 @@
 #pragma once
 // Opening ZASTOJI.DBF for the downtime-reason window, with ZASTOJI.NTX on ZBRINV_.
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 // Rebuilds the index when the table can be had exclusive (silently skipped otherwise),
 // then opens the table shared under SIFARNIK1 with the index as its order (current on
@@ -9,4 +9,4 @@ namespace registers::zastoji {
 // index cannot be opened.
 bool START_DBF_NTX_SIFARNIKA();
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

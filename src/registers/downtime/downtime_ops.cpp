@@ -10,7 +10,7 @@
 #include "registers/frame/ticket_count.h"
 #include "runtime/workarea.h"
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 bool BRISI_SLOG(const gui::ObjectRef& oBrowse)
 {
@@ -47,4 +47,4 @@ bool ZUVA_BROJAC()
     return frame::COUNT_TICKETS([] { return rt::as_text(rt::FIELDGET("ZBRINV_")); }, {"MAT_ID_"});
 }
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

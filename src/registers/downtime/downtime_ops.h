@@ -4,7 +4,7 @@
 // work area; oBrowse is the window's table view.
 #include "platform/gui/dialog.h"
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 // Deletes the current reason after the question "BRIŠI" (removed only while it still
 // holds the code and name asked about); the register is reopened on its first row in
@@ -25,4 +25,4 @@ void VIDI_HELP();
 // be opened.
 bool ZUVA_BROJAC();
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

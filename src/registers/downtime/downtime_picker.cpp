@@ -3,7 +3,7 @@
 #include "registers/downtime/downtime_window.h"
 #include "runtime/workarea.h"
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 bool ZASTOJ_BROWSER(bool registar)
 {
@@ -20,4 +20,4 @@ bool ZASTOJ_BROWSER(bool registar)
     return true;
 }
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

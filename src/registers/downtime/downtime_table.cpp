@@ -3,7 +3,7 @@
 #include "registers/downtime/downtime_demo.h"
 
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 rt::Structure ZASTOJI_STRUCTURE()
 {
@@ -41,4 +41,4 @@ bool ZASTOJI_DBF(const std::string& /*DBFajl*/, bool lPoruke)
     return frame::STRUCTURE_READY(ZASTOJI_REGISTER(), lPoruke);
 }
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

@@ -5,7 +5,7 @@
 #include "registers/frame/register.h"
 #include "runtime/structure.h"
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 rt::Structure ZASTOJI_STRUCTURE();   // the 8 fields, in order
 
@@ -17,4 +17,4 @@ const frame::Register& ZASTOJI_REGISTER();
 // When that fails: the damaged-list message and the end of the program.
 bool ZASTOJI_DBF(const std::string& DBFajl = "", bool lPoruke = false);
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

@@ -11,7 +11,7 @@
 #include "runtime/files.h"
 #include "runtime/workarea.h"
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::optional<std::vector<rt::Value>> ZASTOJ___BROWSER(bool registar)
     return s.aRet;
 }
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

@@ -6,7 +6,7 @@
 
 #include "runtime/value.h"
 
-namespace registers::zastoji {
+namespace registers::downtime {
 
 // "LISTA ZASTOJA RADNIH MAŠINA": the reasons in code order. Register mode: DODAJ,
 // IZMENI, OBRIŠI, NAZIV, ŠIFRA, PRINT, KUPON, EXIT; picker mode: PREUZMI, NAZIV, ŠIFRA,
@@ -18,4 +18,4 @@ namespace registers::zastoji {
 // opened. SIFARNIK1 is closed and the caller's work area current on return.
 std::optional<std::vector<rt::Value>> ZASTOJ___BROWSER(bool registar = true);
 
-} // namespace registers::zastoji
+} // namespace registers::downtime

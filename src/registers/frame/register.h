@@ -3,12 +3,13 @@
 // and operations are built from.
 //
 // A register describes itself once, as a frame::Register in registers/<reg>/<reg>_table.cpp
-// (see artikli::REGISTAR()): the table file, the alias of its window, the structure list,
+// (see articles::REGISTAR()): the table file, the alias of its window, the structure list,
 // the index files with their keys (order 1 first), the opening's notice, the damaged-list
 // texts, the structure function and the demo fill, and the fields the row operations use
 // (code, name, new-row placeholders, the two searches). The year generator takes the five
-// registers from REGISTERS() (register_list.h). What only needs those values, or what
-// several registers do alike, comes from the frame:
+// registers from registers::REGISTERS() (registers/register_list.h, one floor above the
+// frame). What only needs those values, or what several registers do alike, comes from
+// the frame:
 //
 //   STRUCTURE_READY(reg)                  the structure function (<REG>_DBF)
 //   START_EXCLUSIVE(reg)                  the exclusive open with rebuilt indexes (a register

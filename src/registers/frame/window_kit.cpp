@@ -35,11 +35,11 @@ void begin(WindowFrame& w)
 
 bool open_register(const std::function<bool()>& open, int radno, const std::string& notice)
 {
-    const long notices = osnovka::process().table_notices;
+    const long notices = osnovka::proc().table_notices;
     if (open())
         return true;
     rt::SELECT(radno);
-    if (osnovka::process().table_notices != notices)
+    if (osnovka::proc().table_notices != notices)
         osnovka::S_NET(notice);
     return false;
 }

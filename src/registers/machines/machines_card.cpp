@@ -10,7 +10,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::masine {
+namespace registers::machines {
 
 namespace {
 
@@ -118,7 +118,7 @@ void ZAMENA(gui::GetList& GetList, const std::string& oznaka, const std::string&
         question += (line ? std::string(line) : rt::SPACE(43) + as_text(FIELDGET("OZNAKA_"))) + ";";
     if (!osnovka::C__NEDA(question, "RUKOVAOCI MAŠINOM", "", "G3"))
         return;
-    const std::vector<rt::Value> picked = radnici::RADNICI___SIFARNIK(oznaka, pime);
+    const std::vector<rt::Value> picked = workers::RADNICI___SIFARNIK(oznaka, pime);
     rt::SELECT(radno);
     if (picked.size() == 5 && rt::as_logical(picked[0])) {
         const std::uint32_t recno = rt::RECNO();
@@ -137,4 +137,4 @@ void ZAMENA(gui::GetList& GetList, const std::string& oznaka, const std::string&
     gui::DC_GETREFRESH(GetList);
 }
 
-} // namespace registers::masine
+} // namespace registers::machines

@@ -5,7 +5,7 @@
 
 #include "platform/gui/dialog.h"
 
-namespace registers::masine {
+namespace registers::machines {
 
 // The card "KARTICA RADNE MAŠINE" on the current row of the current work area, every
 // field written straight into the row under its record lock, held while the card is
@@ -21,4 +21,4 @@ bool IZMENI(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse);
 // refused lock (notice): nothing written, the card refreshed.
 void ZAMENA(gui::GetList& GetList, const std::string& oznaka, const std::string& pime, int br);
 
-} // namespace registers::masine
+} // namespace registers::machines

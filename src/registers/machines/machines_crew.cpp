@@ -9,7 +9,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::masine {
+namespace registers::machines {
 
 namespace {
 
@@ -141,4 +141,4 @@ std::string PODACI(const std::string& ime)
     return result;
 }
 
-} // namespace registers::masine
+} // namespace registers::machines

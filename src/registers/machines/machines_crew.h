@@ -5,7 +5,7 @@
 
 #include "platform/gui/element.h"
 
-namespace registers::masine {
+namespace registers::machines {
 
 // Refills the two crew slots of group cGrupa ("A" to "D"; any other text writes
 // nothing) on the current record of the caller's current area, which the caller holds
@@ -25,4 +25,4 @@ void RADNICI_U_MASINU(gui::GetList& getlist);
 // workers table cannot be opened.
 std::string PODACI(const std::string& ime);
 
-} // namespace registers::masine
+} // namespace registers::machines

@@ -10,7 +10,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::masine {
+namespace registers::machines {
 
 namespace {
 
@@ -81,4 +81,4 @@ bool DEMO_LISTA_MASINA(const std::string& table)
     return true;
 }
 
-} // namespace registers::masine
+} // namespace registers::machines

@@ -2,7 +2,7 @@
 // The four demo machines with their work orders and crews.
 #include <string>
 
-namespace registers::masine {
+namespace registers::machines {
 
 // Appends the demo machines to MASHINE.DBF (opened exclusive as MASINA), giving them
 // the first four work orders of NALOZI.DBF and the crews of RADNICI.DBF; true. false
@@ -11,4 +11,4 @@ namespace registers::masine {
 // under a temporary name).
 bool DEMO_LISTA_MASINA(const std::string& table = "MASHINE");
 
-} // namespace registers::masine
+} // namespace registers::machines

@@ -4,7 +4,7 @@
 #include "platform/gui/dialog.h"
 #include "registers/frame/help_text.h"
 
-namespace registers::masine {
+namespace registers::machines {
 
 const std::vector<std::string>& help_lines()
 {
@@ -192,4 +192,4 @@ void VIDI_HELP()
     frame::SHOW_HELP(help_lines(), title, title);
 }
 
-} // namespace registers::masine
+} // namespace registers::machines

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace registers::masine {
+namespace registers::machines {
 
 // The lines of the help text, in order (the file opens with an empty line and ends
 // with two).
@@ -13,4 +13,4 @@ const std::vector<std::string>& help_lines();
 // FUNKCIJA" (Consolas 10) and drops the keystrokes waiting afterwards.
 void VIDI_HELP();
 
-} // namespace registers::masine
+} // namespace registers::machines

@@ -12,7 +12,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::masine {
+namespace registers::machines {
 
 namespace {
 
@@ -109,4 +109,4 @@ bool ZUVA_BROJAC()
     return frame::COUNT_TICKETS([] { return field("OZNAKA_"); }, {"MAS_ID_"});
 }
 
-} // namespace registers::masine
+} // namespace registers::machines

@@ -4,7 +4,7 @@
 // counter (F5).
 #include <string>
 
-namespace registers::masine {
+namespace registers::machines {
 
 // F2: "Nije implementirano"; nothing opened or changed.
 void MASINE_IZ_OS();
@@ -32,4 +32,4 @@ std::string crew_line(int slot);
 // KUPON1.DBF cannot be opened.
 bool ZUVA_BROJAC();
 
-} // namespace registers::masine
+} // namespace registers::machines

@@ -3,7 +3,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::masine {
+namespace registers::machines {
 
 std::string machine_button(const std::string& designation)
 {
@@ -20,4 +20,4 @@ std::string machine_button(const std::string& designation)
     return button;
 }
 
-} // namespace registers::masine
+} // namespace registers::machines

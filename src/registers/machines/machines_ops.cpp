@@ -7,7 +7,7 @@
 #include "registers/machines/machines_table.h"
 #include "runtime/workarea.h"
 
-namespace registers::masine {
+namespace registers::machines {
 
 const frame::Register& MASHINE_REGISTER()
 {
@@ -50,4 +50,4 @@ bool NADJI_NAZIV(const gui::ObjectRef& oBrowse) { return frame::NADJI(MASHINE_RE
 
 bool NADJI_SIFRU(const gui::ObjectRef& oBrowse) { return frame::NADJI(MASHINE_REGISTER().by_code, oBrowse); }
 
-} // namespace registers::masine
+} // namespace registers::machines

@@ -6,7 +6,7 @@
 #include "platform/gui/dialog.h"
 #include "registers/frame/register.h"
 
-namespace registers::masine {
+namespace registers::machines {
 
 // The register as the frame's row operations see it (MBRINV_ code, MNAZIV_ name).
 const frame::Register& MASHINE_REGISTER();
@@ -32,4 +32,4 @@ std::optional<bool> BRISI_SVE(const gui::ObjectRef& oBrowse);
 bool NADJI_NAZIV(const gui::ObjectRef& oBrowse);
 bool NADJI_SIFRU(const gui::ObjectRef& oBrowse);
 
-} // namespace registers::masine
+} // namespace registers::machines

@@ -12,7 +12,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::masine {
+namespace registers::machines {
 
 namespace {
 
@@ -185,4 +185,4 @@ std::optional<bool> RADNICI_U_SVE_MASINE()
     return true;
 }
 
-} // namespace registers::masine
+} // namespace registers::machines

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace registers::masine {
+namespace registers::machines {
 
 // After the question, the workers register is read once (shared, record order); when
 // it cannot be opened the notice is shown and no machine is touched (false). Otherwise
@@ -24,4 +24,4 @@ std::optional<bool> RADNICI_U_SVE_MASINE();
 std::vector<std::string> crew_report_heading(const std::string& computer, const std::string& date,
                                              const std::string& time);
 
-} // namespace registers::masine
+} // namespace registers::machines

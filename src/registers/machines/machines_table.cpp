@@ -3,7 +3,7 @@
 #include "app/crew_slots.h"
 #include "registers/machines/machines_ops.h"
 
-namespace registers::masine {
+namespace registers::machines {
 
 rt::Structure MASHINE_STRUCTURE()
 {
@@ -30,4 +30,4 @@ bool MASHINE_DBF(const std::string& /*DBFajl*/, bool lPoruke)
     return frame::STRUCTURE_READY(MASHINE_REGISTER(), lPoruke);
 }
 
-} // namespace registers::masine
+} // namespace registers::machines

@@ -4,7 +4,7 @@
 
 #include "runtime/structure.h"
 
-namespace registers::masine {
+namespace registers::machines {
 
 rt::Structure MASHINE_STRUCTURE();   // the 44 fields, in order
 
@@ -12,4 +12,4 @@ rt::Structure MASHINE_STRUCTURE();   // the 44 fields, in order
 // When that fails: the damaged-list message and the end of the program.
 bool MASHINE_DBF(const std::string& DBFajl = "", bool lPoruke = false);
 
-} // namespace registers::masine
+} // namespace registers::machines

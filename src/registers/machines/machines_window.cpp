@@ -12,7 +12,7 @@
 #include "registers/machines/machines_rebuild.h"
 #include "runtime/workarea.h"
 
-namespace registers::masine {
+namespace registers::machines {
 
 namespace {
 
@@ -86,4 +86,4 @@ bool MASHINE_BROWSER(bool /*registar*/)
     return true;
 }
 
-} // namespace registers::masine
+} // namespace registers::machines

@@ -8,7 +8,7 @@
 #include "runtime/date.h"
 #include "runtime/workarea.h"
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 namespace {
 
@@ -56,4 +56,4 @@ bool IZMENI(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse)
     return true;
 }
 
-} // namespace registers::nalozi
+} // namespace registers::orders

@@ -2,7 +2,7 @@
 // The work-order card: one order of the register edited in place under a record lock.
 #include "platform/gui/dialog.h"
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 // Edits the current row of the current work area (SIFARNIK1) on the card "KARTICA RADNOG
 // NALOGA": designation, barcode (13 digits), number, the five dates (with calendar
@@ -12,4 +12,4 @@ namespace registers::nalozi {
 // released and the register window (xgetlist, oBrowse) refreshed.
 bool IZMENI(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse);
 
-} // namespace registers::nalozi
+} // namespace registers::orders

@@ -5,7 +5,7 @@
 #include "app/table_open.h"
 #include "runtime/workarea.h"
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 namespace {
 
@@ -54,4 +54,4 @@ bool DEMO_LISTA_NALOGA(const std::string& table)
     return true;
 }
 
-} // namespace registers::nalozi
+} // namespace registers::orders

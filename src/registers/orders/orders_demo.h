@@ -2,7 +2,7 @@
 // The three demo work orders.
 #include <string>
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 // Appends the demo orders to NALOZI.DBF (opened exclusive as NALOZI); true. false
 // after the table-not-available notice when the table cannot be opened.
@@ -10,4 +10,4 @@ namespace registers::nalozi {
 // under a temporary name).
 bool DEMO_LISTA_NALOGA(const std::string& table = "NALOZI");
 
-} // namespace registers::nalozi
+} // namespace registers::orders

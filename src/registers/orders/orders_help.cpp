@@ -2,7 +2,7 @@
 
 #include "registers/frame/help_text.h"
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 const std::vector<std::string>& help_lines()
 {
@@ -103,4 +103,4 @@ void VIDI_HELP()
                      "LISTA RADNIH PROIZVODNIH NALOGA I NJENA FUNKCIJA");
 }
 
-} // namespace registers::nalozi
+} // namespace registers::orders

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 // The 86 lines of the help text, in order.
 const std::vector<std::string>& help_lines();
@@ -12,4 +12,4 @@ const std::vector<std::string>& help_lines();
 // FUNKCIJA" and drops the keystrokes waiting afterwards.
 void VIDI_HELP();
 
-} // namespace registers::nalozi
+} // namespace registers::orders

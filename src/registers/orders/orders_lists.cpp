@@ -4,7 +4,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 namespace {
 
@@ -34,4 +34,4 @@ std::string NALOZI_PRINT_LIST(int nn)
     });
 }
 
-} // namespace registers::nalozi
+} // namespace registers::orders

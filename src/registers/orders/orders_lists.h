@@ -2,7 +2,7 @@
 // F3 of the work-order register: the list of the work orders.
 #include <string>
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 // nn 1 (also when absent): the plain-text list of the rows of the current work area into
 // a temporary text file (returns its name; the area is left on its first row); any other
@@ -15,4 +15,4 @@ std::string NALOZI_PRINT_LIST(int nn = 1);
 // "LISTA NALOGA" when the table cannot be opened.
 bool FR_LISTA();
 
-} // namespace registers::nalozi
+} // namespace registers::orders

@@ -2,11 +2,11 @@
 
 #include "app/table_open.h"
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 bool START_DBF_NTX_SIFARNIKA()
 {
     return app::USE_OR_NOTICE("NALOZI", "SIFARNIK1", true, "LISTA RADNIH NALOGA");
 }
 
-} // namespace registers::nalozi
+} // namespace registers::orders

@@ -7,7 +7,7 @@
 #include "registers/frame/ticket_count.h"
 #include "runtime/workarea.h"
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 bool DODAJ_SLOG(const gui::ObjectRef& oBrowse) { return frame::DODAJ_SLOG(NALOZI_REGISTER(), oBrowse); }
 
@@ -36,4 +36,4 @@ void NALOZI_IZ_ERP()
     osnovka::C__PORUKA("Preuzimanje proizvodnih naloga iz ERP Nije implementirano");
 }
 
-} // namespace registers::nalozi
+} // namespace registers::orders

@@ -6,7 +6,7 @@
 
 #include "platform/gui/dialog.h"
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 // Appends a row "NOVI NALOG" / "BARCOD" (other fields blank) and stays on it; the append
 // lock is released. A refused append: the notice "LISTA RADNIH NALOGA", no row written
@@ -37,4 +37,4 @@ bool ZUVA_BROJAC();
 // F2: the notice that taking orders from the ERP is not built.
 void NALOZI_IZ_ERP();
 
-} // namespace registers::nalozi
+} // namespace registers::orders

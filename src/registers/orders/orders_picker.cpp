@@ -9,7 +9,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::vector<rt::Value> NALOZI_SIFARNIK(const std::optional<std::string>& NALOGO)
     return result;
 }
 
-} // namespace registers::nalozi
+} // namespace registers::orders

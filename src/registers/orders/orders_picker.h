@@ -7,7 +7,7 @@
 
 #include "runtime/value.h"
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 // "LISTA PROIZVODNIH RADNIH NALOGA SA KOJIMA PROGRAM RADI": every order in record order,
 // with PREUZMI, NAZIV, BROJ and EXIT. Opens on the first order whose trimmed designation
@@ -19,4 +19,4 @@ namespace registers::nalozi {
 // area current on return.
 std::vector<rt::Value> NALOZI_SIFARNIK(const std::optional<std::string>& NALOGO = std::nullopt);
 
-} // namespace registers::nalozi
+} // namespace registers::orders

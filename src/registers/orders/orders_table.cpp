@@ -3,7 +3,7 @@
 #include "registers/orders/orders_demo.h"
 
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 rt::Structure NALOZI_STRUCTURE()
 {
@@ -43,4 +43,4 @@ bool NALOZI_DBF(const std::string& /*DBFajl*/, bool lPoruke)
     return frame::STRUCTURE_READY(NALOZI_REGISTER(), lPoruke);
 }
 
-} // namespace registers::nalozi
+} // namespace registers::orders

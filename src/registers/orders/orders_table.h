@@ -5,7 +5,7 @@
 #include "registers/frame/register.h"
 #include "runtime/structure.h"
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 rt::Structure NALOZI_STRUCTURE();    // the 12 fields, in order
 
@@ -17,4 +17,4 @@ const frame::Register& NALOZI_REGISTER();
 // When that fails: the damaged-list message and the end of the program.
 bool NALOZI_DBF(const std::string& DBFajl = "", bool lPoruke = false);
 
-} // namespace registers::nalozi
+} // namespace registers::orders

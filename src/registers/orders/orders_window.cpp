@@ -9,7 +9,7 @@
 #include "registers/orders/orders_ops.h"
 #include "runtime/workarea.h"
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 void order_columns(frame::WindowFrame& w)
 {
@@ -62,4 +62,4 @@ std::optional<std::vector<rt::Value>> NALOZI_BROWSER(bool /*registar*/)
     return std::vector<rt::Value>{};
 }
 
-} // namespace registers::nalozi
+} // namespace registers::orders

@@ -6,7 +6,7 @@
 #include "registers/frame/window_kit.h"
 #include "runtime/value.h"
 
-namespace registers::nalozi {
+namespace registers::orders {
 
 // The four columns of the order lists (register window and picker).
 void order_columns(frame::WindowFrame& w);
@@ -19,4 +19,4 @@ void order_columns(frame::WindowFrame& w);
 // opened. SIFARNIK1 is closed and the caller's work area current on return.
 std::optional<std::vector<rt::Value>> NALOZI_BROWSER(bool registar = true);
 
-} // namespace registers::nalozi
+} // namespace registers::orders

@@ -6,7 +6,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 namespace {
 
@@ -44,4 +44,4 @@ bool IZMENI(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse)
     return true;
 }
 
-} // namespace registers::radnici
+} // namespace registers::workers

@@ -2,7 +2,7 @@
 // The worker card: one worker of the register edited in place under a record lock.
 #include "platform/gui/dialog.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 // Edits the current row of the current work area (the register's SIFARNIK1) on the card
 // "KARTICA ZAPOSLENOG NA RADNOJ MAŠINI": group (A to D) and status (R or S) must be one
@@ -12,4 +12,4 @@ namespace registers::radnici {
 // (xgetlist, oBrowse) refreshed. The caller's area is current again.
 bool IZMENI(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse);
 
-} // namespace registers::radnici
+} // namespace registers::workers

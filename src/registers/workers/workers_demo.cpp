@@ -9,7 +9,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 namespace {
 
@@ -72,4 +72,4 @@ bool DEMO_LISTA_RADNIKA(const std::string& table)
     return true;
 }
 
-} // namespace registers::radnici
+} // namespace registers::workers

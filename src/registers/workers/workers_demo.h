@@ -2,7 +2,7 @@
 // The 20 demo workers: four crew groups of one shift chief and four machine operators.
 #include <string>
 
-namespace registers::radnici {
+namespace registers::workers {
 
 // Empties RADNICI.DBF and fills it with the demo workers; true. false after the
 // table-not-available notice when the table cannot be opened exclusive.
@@ -10,4 +10,4 @@ namespace registers::radnici {
 // under a temporary name).
 bool DEMO_LISTA_RADNIKA(const std::string& table = "RADNICI");
 
-} // namespace registers::radnici
+} // namespace registers::workers

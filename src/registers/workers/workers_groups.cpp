@@ -9,7 +9,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 namespace {
 
@@ -56,4 +56,4 @@ bool PROMENA_GRUPE_RADNIKA()
     return true;
 }
 
-} // namespace registers::radnici
+} // namespace registers::workers

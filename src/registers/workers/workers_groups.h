@@ -1,7 +1,7 @@
 #pragma once
 // The administrator's swap of two crew groups in the workers register.
 
-namespace registers::radnici {
+namespace registers::workers {
 
 // Asks for two group letters (EUPIS2, "ZAMENA GRUPA"), confirms, and gives every worker
 // of the first group the second letter and every worker of the second group the first,
@@ -14,4 +14,4 @@ namespace registers::radnici {
 // cannot be had alone (notice without a description).
 bool PROMENA_GRUPE_RADNIKA();
 
-} // namespace registers::radnici
+} // namespace registers::workers

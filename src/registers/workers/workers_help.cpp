@@ -2,7 +2,7 @@
 
 #include "registers/frame/help_text.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 const std::vector<std::string>& help_lines()
 {
@@ -264,4 +264,4 @@ void VIDI_HELP()
                      "LISTA PROIZVODNIH RADNIKA I NJENA FUNKCIJA");
 }
 
-} // namespace registers::radnici
+} // namespace registers::workers

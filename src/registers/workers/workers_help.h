@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace registers::radnici {
+namespace registers::workers {
 
 // The lines of the help text, in order.
 const std::vector<std::string>& help_lines();
@@ -12,4 +12,4 @@ const std::vector<std::string>& help_lines();
 // (a temporary text file, left on disk) and drops the keystrokes waiting afterwards.
 void VIDI_HELP();
 
-} // namespace registers::radnici
+} // namespace registers::workers

@@ -17,7 +17,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 namespace {
 
@@ -125,4 +125,4 @@ void RADNICI_IZ_REGISTRA()
     osnovka::C__PORUKA("PREUZETO");
 }
 
-} // namespace registers::radnici
+} // namespace registers::workers

@@ -2,7 +2,7 @@
 // F2 of the workers register: the production workers taken over from the payroll
 // program's worker register P__rad.dbf in the accounting folder.
 
-namespace registers::radnici {
+namespace registers::workers {
 
 // After the question, closes every open table, copies P__rad.dbf from the accounting
 // folder (KUPON1.INI [PODACI] server_database) into the data folder and, for each payroll
@@ -14,4 +14,4 @@ namespace registers::radnici {
 // are listed. "PREUZETO" at the end of a successful run. No table is open afterwards.
 void RADNICI_IZ_REGISTRA();
 
-} // namespace registers::radnici
+} // namespace registers::workers

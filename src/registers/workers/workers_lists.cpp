@@ -11,7 +11,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 namespace {
 
@@ -115,4 +115,4 @@ bool ZUVA_BROJAC()
     return frame::COUNT_TICKETS([] { return text_of("RBARCOD_"); }, {"RAD_NIK_", "SEF_SME_"}, true);
 }
 
-} // namespace registers::radnici
+} // namespace registers::workers

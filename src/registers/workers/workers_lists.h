@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace registers::radnici {
+namespace registers::workers {
 
 // nn 1 (also when absent): the plain-text list of the rows of the current work area
 // (returns the file's name); any other value: FR_LISTA_RADNIKA. The caller's work area
@@ -28,4 +28,4 @@ bool FR_LISTA_RADNIKA();
 // its first row.
 bool ZUVA_BROJAC();
 
-} // namespace registers::radnici
+} // namespace registers::workers

@@ -2,7 +2,7 @@
 
 #include "app/table_open.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 bool START_DBF_NTX_SIFARNIKA()
 {
@@ -16,4 +16,4 @@ bool START_DBF_NTX_SIFARNIKR()
                                      "LISTA RADNIKA NA MAŠINAMA");
 }
 
-} // namespace registers::radnici
+} // namespace registers::workers

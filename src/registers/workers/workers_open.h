@@ -2,7 +2,7 @@
 // Opening RADNICI.DBF for the workers register (SIFARNIK1) and the worker picker
 // (SIFARNIKR), with the index RADNICI.NTX on "G0_+RNAZIV_" as the controlling order.
 
-namespace registers::radnici {
+namespace registers::workers {
 
 // Rebuilds the index when the table can be had exclusive (silently skipped otherwise),
 // then opens the table shared in a new work area, current on return. false after the
@@ -10,4 +10,4 @@ namespace registers::radnici {
 bool START_DBF_NTX_SIFARNIKA();
 bool START_DBF_NTX_SIFARNIKR();
 
-} // namespace registers::radnici
+} // namespace registers::workers

@@ -13,7 +13,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 namespace {
 
@@ -130,4 +130,4 @@ void SVE_GRUPE(const gui::ObjectRef& oBrowse)
     gui::BROWSE_REFRESHALL(oBrowse);
 }
 
-} // namespace registers::radnici
+} // namespace registers::workers

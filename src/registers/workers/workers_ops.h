@@ -8,7 +8,7 @@
 
 #include "platform/gui/dialog.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 // Asks for the code of a new worker and appends a row with that code and its barcode;
 // then the view redrawn and the type-ahead emptied. Always true.
@@ -43,4 +43,4 @@ void OZNAKA_STATUSA(const std::string& oznaka, const gui::ObjectRef& oBrowse);
 void JEDNA_GRUPA(const std::string& grupa, const gui::ObjectRef& oBrowse);
 void SVE_GRUPE(const gui::ObjectRef& oBrowse);
 
-} // namespace registers::radnici
+} // namespace registers::workers

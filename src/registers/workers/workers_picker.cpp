@@ -9,7 +9,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 namespace {
 
@@ -84,4 +84,4 @@ bool RADNICI_SIFARNIK(const std::string& oznaka, const std::string& imeprezime)
     return true;
 }
 
-} // namespace registers::radnici
+} // namespace registers::workers

@@ -7,7 +7,7 @@
 
 #include "runtime/value.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 // {picked, G0_, RNAZIV_, RBARCOD_, O0_}: picked after PREUZMI or a chosen row, the other
 // four read from the row highlighted when the window closed (blank when none). Not
@@ -27,4 +27,4 @@ std::vector<rt::Value> RADNICI___SIFARNIK(const std::string& oznaka,
 // worker was taken (any other letter writes nothing).
 bool RADNICI_SIFARNIK(const std::string& oznaka, const std::string& imeprezime);
 
-} // namespace registers::radnici
+} // namespace registers::workers

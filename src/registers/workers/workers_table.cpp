@@ -2,7 +2,7 @@
 
 #include "registers/workers/workers_demo.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 rt::Structure RADNICI_STRUCTURE()
 {
@@ -39,4 +39,4 @@ bool RADNICI_DBF(const std::string& /*DBFajl*/, bool lPoruke)
     return frame::STRUCTURE_READY(RADNICI_REGISTER(), lPoruke);
 }
 
-} // namespace registers::radnici
+} // namespace registers::workers

@@ -5,7 +5,7 @@
 #include "registers/frame/register.h"
 #include "runtime/structure.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 rt::Structure RADNICI_STRUCTURE();   // the 14 fields, in order
 
@@ -17,4 +17,4 @@ const frame::Register& RADNICI_REGISTER();
 // When that fails: the damaged-list message and the end of the program.
 bool RADNICI_DBF(const std::string& DBFajl = "", bool lPoruke = false);
 
-} // namespace registers::radnici
+} // namespace registers::workers

@@ -12,7 +12,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::optional<std::vector<rt::Value>> RADNICI_BROWSER(bool /*registar*/)
     return std::vector<rt::Value>{};
 }
 
-} // namespace registers::radnici
+} // namespace registers::workers

@@ -7,7 +7,7 @@
 #include "registers/frame/window_kit.h"
 #include "runtime/value.h"
 
-namespace registers::radnici {
+namespace registers::workers {
 
 // "LISTA RADNIKA NA RADNIM MAŠINAMA": the workers in a table view with the register's
 // toolbars (help, add, card, delete, finds; status and group filters, exit) and hot keys
@@ -22,4 +22,4 @@ std::optional<std::vector<rt::Value>> RADNICI_BROWSER(bool registar = false);
 // the window's view, each `width` wide; the focus goes back to the view afterwards.
 void filter_buttons(frame::WindowFrame& w, double width);
 
-} // namespace registers::radnici
+} // namespace registers::workers

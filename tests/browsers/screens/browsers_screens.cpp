@@ -146,7 +146,7 @@ int main(int argc, char** argv)
         {"LISTA RADNIH MAŠINA SA KOJIMA PROGRAM RADI", "", "EXIT"},
     });
     browsers::arhiva::BROWSER_KUPONA_ARHIVA();
-    registers::masine::MASHINE_BROWSER(false);
+    registers::machines::MASHINE_BROWSER(false);
     rt::DBCLOSEALL();
     return 0;
 }

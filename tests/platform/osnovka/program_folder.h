@@ -22,16 +22,16 @@ public:
         std::string tmpl = (std::filesystem::temp_directory_path() / "kupon-test-XXXXXX").string();
         dir_ = ::mkdtemp(tmpl.data());
         saved_cwd_ = std::filesystem::current_path();
-        saved_program_ = osnovka::process().program_folder;
-        saved_data_ = osnovka::process().data_folder_text;
+        saved_program_ = osnovka::proc().program_folder;
+        saved_data_ = osnovka::proc().data_folder_text;
         osnovka::set_program_folder(dir_);
-        osnovka::process().data_folder_text.clear();
+        osnovka::proc().data_folder_text.clear();
     }
     ~ProgramFolder()
     {
         std::filesystem::current_path(saved_cwd_);
-        osnovka::process().program_folder = saved_program_;
-        osnovka::process().data_folder_text = saved_data_;
+        osnovka::proc().program_folder = saved_program_;
+        osnovka::proc().data_folder_text = saved_data_;
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

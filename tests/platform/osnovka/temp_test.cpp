@@ -33,7 +33,7 @@ TEST(TempNames, UniqueUnusedAndInThePrivateFolder)
     }
 
     // A name whose file exists already (with any extension) is skipped.
-    long next = osnovka::process().tmp_counter + 1;
+    long next = osnovka::proc().tmp_counter + 1;
     std::ofstream(folder / ("ld" + std::to_string(next) + ".ntx")) << "x";
     std::string name = osnovka::GDE_TMP("LD");
     EXPECT_NE(std::filesystem::path(name).filename().string(), "LD" + std::to_string(next));
@@ -41,26 +41,26 @@ TEST(TempNames, UniqueUnusedAndInThePrivateFolder)
 
 TEST(TempNames, ThePrivateFolderIsTheEnginesScratchFolderWhileItExists)
 {
-    osnovka::Process saved = osnovka::process();
-    osnovka::process().tmp_folder.clear();
+    osnovka::Process saved = osnovka::proc();
+    osnovka::proc().tmp_folder.clear();
     const std::string name = osnovka::GDE_TMP("LD");
     EXPECT_TRUE(rt::in_scratch_folder(name + ".DBF"));
     EXPECT_FALSE(rt::in_scratch_folder(std::filesystem::current_path() / "KUPON2.DBF"));
     osnovka::remove_tmp_folder();
     EXPECT_FALSE(rt::in_scratch_folder(name + ".DBF"));
-    osnovka::process() = saved;
+    osnovka::proc() = saved;
 }
 
 TEST(TempNames, TwoProcessesGetDifferentFolders)
 {
     std::filesystem::path mine = osnovka::tmp_folder();
-    osnovka::Process saved = osnovka::process();
-    osnovka::process().tmp_folder.clear();   // as a second program would start
-    osnovka::process().tmp_counter = 0;
+    osnovka::Process saved = osnovka::proc();
+    osnovka::proc().tmp_folder.clear();   // as a second program would start
+    osnovka::proc().tmp_counter = 0;
     std::filesystem::path other = osnovka::tmp_folder();
     std::string other_name = osnovka::GDE_TMP("TT");
     osnovka::remove_tmp_folder();
-    osnovka::process() = saved;
+    osnovka::proc() = saved;
 
     EXPECT_NE(mine, other);
     EXPECT_NE(std::filesystem::path(other_name).parent_path(), mine);
@@ -77,7 +77,7 @@ TEST(TempNames, TheFolderGoesWithItsProcessButNotWithAForkedChild)
         // The child ends normally: the parent's folder stays; a folder of the
         // child's own goes with it.
         ::close(pipefd[0]);
-        osnovka::process().tmp_folder.clear();
+        osnovka::proc().tmp_folder.clear();
         const std::string own = osnovka::tmp_folder().string();
         const ssize_t written = ::write(pipefd[1], own.data(), own.size());
         std::exit(written == static_cast<ssize_t>(own.size()) ? 0 : 1);

@@ -24,14 +24,14 @@ protected:
         if (const char* u = std::getenv("USER"))
             saved_user_ = u;
         ::setenv("USER", "operater", 1);
-        vuzuzozuv::process() = {};
-        vuzuzozuv::process().mode = "LOC";
+        vuzuzozuv::proc() = {};
+        vuzuzozuv::proc().mode = "LOC";
     }
     void TearDown() override
     {
         rt::DBCLOSEALL();
         ::setenv("USER", saved_user_.c_str(), 1);
-        vuzuzozuv::process() = {};
+        vuzuzozuv::proc() = {};
     }
 
     // The stored address of SERVER.DBF.
@@ -147,7 +147,7 @@ TEST_F(ServerLibrary, SwitchOverMovesTheAddressToTheOtherModesRoot)
     EXPECT_FALSE(vuzuzozuv::NAPRAVI_PRELAZ_SA_ADS_NA_LOC());
 
     // Server mode without a server name: nothing moves.
-    vuzuzozuv::process().mode = "ADS";
+    vuzuzozuv::proc().mode = "ADS";
     folder_.write("server.net", "");
     EXPECT_FALSE(vuzuzozuv::NAPRAVI_PRELAZ_SA_LOC_NA_ADS());
     folder_.write("server.net", "SRV\r\n");
@@ -163,7 +163,7 @@ TEST_F(ServerLibrary, SwitchOverMovesTheAddressToTheOtherModesRoot)
               std::filesystem::canonical(folder_.dir() / "srv/KORENDIR2/FIRME/FIRMA-03/2001"));
 
     // Back in local mode: under the program folder again, made when missing.
-    vuzuzozuv::process().mode = "LOC";
+    vuzuzozuv::proc().mode = "LOC";
     EXPECT_TRUE(vuzuzozuv::NAPRAVI_PRELAZ_SA_ADS_NA_LOC());
     EXPECT_EQ(stored_address(), osnovka::GDE_EXE() + "\\FIRME\\FIRMA-03\\2001");
     EXPECT_TRUE(std::filesystem::is_directory(folder_.dir() / "FIRME/FIRMA-03/2001"));

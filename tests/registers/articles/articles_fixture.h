@@ -15,8 +15,8 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        ASSERT_TRUE(registers::artikli::ARTIKLI_DBF());
-        ASSERT_TRUE(registers::artikli::DEMO_LISTA_ARTIKALA());
+        ASSERT_TRUE(registers::articles::ARTIKLI_DBF());
+        ASSERT_TRUE(registers::articles::DEMO_LISTA_ARTIKALA());
         app::proc().program.admin = true;
     }
 
@@ -41,7 +41,7 @@ protected:
 
     static int field_index(const std::string& field)
     {
-        const rt::Structure s = registers::artikli::ARTIKLI_STRUCTURE();
+        const rt::Structure s = registers::articles::ARTIKLI_STRUCTURE();
         for (std::size_t i = 0; i < s.size(); ++i)
             if (rt::ALLTRIM(s[i].name) == field)
                 return static_cast<int>(i);

@@ -51,7 +51,7 @@ TEST_F(ArticlePicker, WritesOnlyTheFourArticleFieldsOfTheCurrentTicket)
         ASSERT_EQ(rt::ALLTRIM(d.row_texts()[2]), "40002");
         d.press("PREUZMI");
     });
-    EXPECT_TRUE(registers::artikli::ARTIKLI_SIFARNIK());
+    EXPECT_TRUE(registers::articles::ARTIKLI_SIFARNIK());
     EXPECT_EQ(rt::SELECT(), rad1);
     const auto after = tickets();
     EXPECT_EQ(after[0], before[0]);
@@ -69,12 +69,12 @@ TEST_F(ArticlePicker, LeavingWithoutAPickOrWithoutATableWritesNothing)
 {
     const auto before = tickets();
     script().on_dialog("LISTA ARTIKALA*", [](gui::Dialog& d) { d.press("EXIT"); });
-    EXPECT_FALSE(registers::artikli::ARTIKLI_SIFARNIK());
+    EXPECT_FALSE(registers::articles::ARTIKLI_SIFARNIK());
     EXPECT_EQ(tickets(), before);
 
     ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = true}));
     rt::SELECT(rad1);
-    EXPECT_FALSE(registers::artikli::ARTIKLI_SIFARNIK());
+    EXPECT_FALSE(registers::articles::ARTIKLI_SIFARNIK());
     EXPECT_EQ(rt::SELECT(), rad1);
     EXPECT_EQ(tickets(), before);
     EXPECT_EQ(box_texts().back().substr(box_texts().back().find('|') + 1, 25), "LISTA ARTIKALA NEDOSTUPNA");
@@ -90,7 +90,7 @@ TEST_F(ArticlePicker, AnEmptyRegisterPicksNothing)
     rt::SELECT(rad1);
     const auto before = tickets();
     script().on_dialog("LISTA ARTIKALA*", [](gui::Dialog& d) { d.press("PREUZMI"); });
-    EXPECT_FALSE(registers::artikli::ARTIKLI_SIFARNIK());
+    EXPECT_FALSE(registers::articles::ARTIKLI_SIFARNIK());
     EXPECT_EQ(tickets(), before);
     script().verify();
 }

@@ -30,7 +30,7 @@ protected:
             steps(d);
             d.press("EXIT");
         });
-        registers::artikli::ARTIKLI___BROWSER(true);
+        registers::articles::ARTIKLI___BROWSER(true);
         script().verify();
     }
 

@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using articles_test::DemoArticles;
-using registers::artikli::ARTIKLI___BROWSER;
+using registers::articles::ARTIKLI___BROWSER;
 
 class ArticlesWindow : public DemoArticles {};
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-using registers::zastoji::ZASTOJ___BROWSER;
+using registers::downtime::ZASTOJ___BROWSER;
 const char* const kWindow = "LISTA ZASTOJA RADNIH MAŠINA";
 
 class DowntimeWindow : public app_test::DataFolderTest {
@@ -25,8 +25,8 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        ASSERT_TRUE(registers::zastoji::ZASTOJI_DBF());
-        ASSERT_TRUE(registers::zastoji::DEMO_LISTA_ZASTOJA());
+        ASSERT_TRUE(registers::downtime::ZASTOJI_DBF());
+        ASSERT_TRUE(registers::downtime::DEMO_LISTA_ZASTOJA());
     }
     std::optional<std::vector<rt::Value>> in_window(bool registar, std::function<void(gui::Dialog&)> steps)
     {
@@ -215,9 +215,9 @@ TEST_F(DowntimeWindow, CounterTakesEveryTicketWithTheCode)
 
 TEST_F(DowntimeWindow, TextListInCodeOrderAndHelp)
 {
-    ASSERT_TRUE(registers::zastoji::START_DBF_NTX_SIFARNIKA());
+    ASSERT_TRUE(registers::downtime::START_DBF_NTX_SIFARNIKA());
     std::vector<std::string> lines;
-    ASSERT_TRUE(rt::READ_LINES(registers::zastoji::ZASTOJI_PRINT_LIST(), lines));
+    ASSERT_TRUE(rt::READ_LINES(registers::downtime::ZASTOJI_PRINT_LIST(), lines));
     ASSERT_EQ(lines.size(), 6u + 14u + 2u);
     EXPECT_EQ(lines[2], "  LISTA MOGUĆIH ZASTOJA RADNIH PROIZVODNIH MAŠINA");
     EXPECT_EQ(lines[4], "  RBr.  ŠIFRA  " + rt::PADR("NAZIV ZASTOJAE", 50) + "  " + rt::PADR("BARKOD ZASTOJA", 25));
@@ -259,7 +259,7 @@ TEST_F(DowntimePick, TakenReasonGoesIntoTheDowntimeTicket)
         d.row(5);
         d.press("PREUZMI");
     });
-    EXPECT_TRUE(registers::zastoji::ZASTOJ_BROWSER(false));
+    EXPECT_TRUE(registers::downtime::ZASTOJ_BROWSER(false));
     EXPECT_EQ(rt::ALIAS(), "RAD1");
     EXPECT_EQ(ticket("MAT_ID_"), "00005");
     EXPECT_EQ(ticket("MAT_NAME_"), rt::PADR("Zastoj zbog Nestanka vode za hlađenje", 50));
@@ -271,7 +271,7 @@ TEST_F(DowntimePick, TakenReasonGoesIntoTheDowntimeTicket)
         d.row(2);
         d.choose();
     });
-    EXPECT_TRUE(registers::zastoji::ZASTOJ_BROWSER(false));
+    EXPECT_TRUE(registers::downtime::ZASTOJ_BROWSER(false));
     EXPECT_EQ(ticket("MAT_ID_"), "00002");
     script().verify();
 }
@@ -280,12 +280,12 @@ TEST_F(DowntimePick, ExitAnEmptyRegisterOrARefusedTableLeaveTheTicket)
 {
     script().on_dialog(kWindow, [](gui::Dialog& d) { d.press("EXIT"); });
     script().on_dialog(kWindow, [](gui::Dialog& d) { d.key(gui::K_ESC); });
-    EXPECT_FALSE(registers::zastoji::ZASTOJ_BROWSER(false));
-    EXPECT_FALSE(registers::zastoji::ZASTOJ_BROWSER(false));
+    EXPECT_FALSE(registers::downtime::ZASTOJ_BROWSER(false));
+    EXPECT_FALSE(registers::downtime::ZASTOJ_BROWSER(false));
 
     ASSERT_TRUE(rt::USE("ZASTOJI", {.alias = "HELD", .shared = false}));
     rt::SELECT("RAD1");
-    EXPECT_FALSE(registers::zastoji::ZASTOJ_BROWSER(false));
+    EXPECT_FALSE(registers::downtime::ZASTOJ_BROWSER(false));
     EXPECT_EQ(rt::ALIAS(), "RAD1");
     EXPECT_EQ(messages(), (std::vector<std::string>{"PODACI NISU DOSTUPNI|LISTA ZASTOJA RADNIH MAŠINA",
                                                     "PODACI NISU DOSTUPNI|Spisak nedostupan"}));
@@ -297,7 +297,7 @@ TEST_F(DowntimePick, ExitAnEmptyRegisterOrARefusedTableLeaveTheTicket)
         EXPECT_EQ(d.row_count(), 0);
         d.press("PREUZMI");
     });
-    EXPECT_FALSE(registers::zastoji::ZASTOJ_BROWSER(false));
+    EXPECT_FALSE(registers::downtime::ZASTOJ_BROWSER(false));
     EXPECT_EQ(ticket("MAT_ID_"), "99999");
     script().verify();
 }

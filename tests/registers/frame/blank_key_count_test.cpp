@@ -43,14 +43,14 @@ TEST_F(BlankKeyCount, ABlankKeyCountsTheBlankTicketsExceptForAWorker)
         std::function<bool()> count;
         double blank_count;
     } cases[] = {
-        {"MASHINE", [] { registers::masine::MASHINE_DBF(); }, "OZNAKA_", {"MAS_ID_"},
-         [] { return registers::masine::ZUVA_BROJAC(); }, 3},
-        {"NALOZI", [] { registers::nalozi::NALOZI_DBF(); }, "NALOGB_", {"PRO_NAL_"},
-         [] { return registers::nalozi::ZUVA_BROJAC(); }, 3},
-        {"ZASTOJI", [] { registers::zastoji::ZASTOJI_DBF(); }, "ZBRINV_", {"MAT_ID_"},
-         [] { return registers::zastoji::ZUVA_BROJAC(); }, 3},
-        {"RADNICI", [] { registers::radnici::RADNICI_DBF(); }, "RBARCOD_", {"RAD_NIK_", "SEF_SME_"},
-         [] { return registers::radnici::ZUVA_BROJAC(); }, 0},
+        {"MASHINE", [] { registers::machines::MASHINE_DBF(); }, "OZNAKA_", {"MAS_ID_"},
+         [] { return registers::machines::ZUVA_BROJAC(); }, 3},
+        {"NALOZI", [] { registers::orders::NALOZI_DBF(); }, "NALOGB_", {"PRO_NAL_"},
+         [] { return registers::orders::ZUVA_BROJAC(); }, 3},
+        {"ZASTOJI", [] { registers::downtime::ZASTOJI_DBF(); }, "ZBRINV_", {"MAT_ID_"},
+         [] { return registers::downtime::ZUVA_BROJAC(); }, 3},
+        {"RADNICI", [] { registers::workers::RADNICI_DBF(); }, "RBARCOD_", {"RAD_NIK_", "SEF_SME_"},
+         [] { return registers::workers::ZUVA_BROJAC(); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);

@@ -38,28 +38,28 @@ TEST_F(RefusedAppend, TheNoticeAndNoRowOverwritten)
     } cases[] = {
         {"RADNICI",
          [] {
-             registers::radnici::RADNICI_DBF();
-             registers::radnici::DEMO_LISTA_RADNIKA();
+             registers::workers::RADNICI_DBF();
+             registers::workers::DEMO_LISTA_RADNIKA();
          },
-         [] { registers::radnici::DODAJ_SLOG({}); }, "RBR_", "LISTA RADNIKA NA MAŠINAMA"},
+         [] { registers::workers::DODAJ_SLOG({}); }, "RBR_", "LISTA RADNIKA NA MAŠINAMA"},
         {"NALOZI",
          [] {
-             registers::nalozi::NALOZI_DBF();
-             registers::nalozi::DEMO_LISTA_NALOGA();
+             registers::orders::NALOZI_DBF();
+             registers::orders::DEMO_LISTA_NALOGA();
          },
-         [] { EXPECT_FALSE(registers::nalozi::DODAJ_SLOG({})); }, "NALOGO_", "LISTA RADNIH NALOGA"},
+         [] { EXPECT_FALSE(registers::orders::DODAJ_SLOG({})); }, "NALOGO_", "LISTA RADNIH NALOGA"},
         {"ZASTOJI",
          [] {
-             registers::zastoji::ZASTOJI_DBF();
-             registers::zastoji::DEMO_LISTA_ZASTOJA();
+             registers::downtime::ZASTOJI_DBF();
+             registers::downtime::DEMO_LISTA_ZASTOJA();
          },
-         [] { registers::zastoji::DODAJ_SLOG({}); }, "ZBRINV_", "LISTA ZASTOJA RADNIH MAŠINA"},
+         [] { registers::downtime::DODAJ_SLOG({}); }, "ZBRINV_", "LISTA ZASTOJA RADNIH MAŠINA"},
         {"MASHINE",
          [] {
-             registers::masine::MASHINE_DBF();
-             registers::masine::DEMO_LISTA_MASINA();
+             registers::machines::MASHINE_DBF();
+             registers::machines::DEMO_LISTA_MASINA();
          },
-         [] { EXPECT_FALSE(registers::masine::DODAJ_SLOG({})); }, "MBRINV_", "LISTA RADNIH MAŠINA"},
+         [] { EXPECT_FALSE(registers::machines::DODAJ_SLOG({})); }, "MBRINV_", "LISTA RADNIH MAŠINA"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
@@ -92,16 +92,16 @@ TEST_F(RefusedAppend, TheWindowStillClosesAfterARefusedAdd)
     } cases[] = {
         {"RADNICI.DBF",
          [] {
-             registers::radnici::RADNICI_DBF();
-             registers::radnici::DEMO_LISTA_RADNIKA();
+             registers::workers::RADNICI_DBF();
+             registers::workers::DEMO_LISTA_RADNIKA();
          },
-         "LISTA RADNIKA NA RADNIM MAŠINAMA", [] { registers::radnici::RADNICI_BROWSER(false); }, true},
+         "LISTA RADNIKA NA RADNIM MAŠINAMA", [] { registers::workers::RADNICI_BROWSER(false); }, true},
         {"NALOZI.DBF",
          [] {
-             registers::nalozi::NALOZI_DBF();
-             registers::nalozi::DEMO_LISTA_NALOGA();
+             registers::orders::NALOZI_DBF();
+             registers::orders::DEMO_LISTA_NALOGA();
          },
-         "LISTA RADNIH NALOGA SA KOJIMA PROGRAM RADI", [] { registers::nalozi::NALOZI_BROWSER(true); }, false},
+         "LISTA RADNIH NALOGA SA KOJIMA PROGRAM RADI", [] { registers::orders::NALOZI_BROWSER(true); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -1,5 +1,5 @@
-// The register frame on the articles' description: the opening, the checked deletion,
-// the barcode key on a shared table and the list of registers.
+// The register frame on the articles' description: the opening, the checked deletion and
+// the barcode key on a shared table.
 #include <gtest/gtest.h>
 
 #include "app/barcode_digits.h"
@@ -7,14 +7,13 @@
 #include "registers/frame/barcode_key.h"
 #include "registers/frame/card_kit.h"
 #include "registers/frame/help_text.h"
-#include "registers/frame/register_list.h"
 #include "registers/frame/row_ops.h"
 #include "registers/workers/workers_table.h"
 #include "support/app_fixture.h"
 
 namespace {
 
-using registers::artikli::REGISTAR;
+using registers::articles::REGISTAR;
 namespace frame = registers::frame;
 
 class RegisterFrame : public app_test::DataFolderTest {
@@ -22,7 +21,7 @@ protected:
     // Articles by code and name, in record order.
     void articles(const std::vector<std::pair<std::string, std::string>>& rows)
     {
-        registers::artikli::ARTIKLI_DBF();
+        registers::articles::ARTIKLI_DBF();
         ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "FILL", .shared = false}));
         for (const auto& [code, name] : rows) {
             ASSERT_TRUE(rt::DBAPPEND());
@@ -106,8 +105,8 @@ TEST_F(RegisterFrame, ANumericCodeIsAskedAboutAndCheckedByItsValue)
 {
     // The workers' code RBR_ is a number: the question and the changed-row box name its
     // digits, and a row holding another code is not removed.
-    const frame::Register& workers = registers::radnici::RADNICI_REGISTER();
-    registers::radnici::RADNICI_DBF();
+    const frame::Register& workers = registers::workers::RADNICI_REGISTER();
+    registers::workers::RADNICI_DBF();
     ASSERT_TRUE(rt::USE("RADNICI", {.alias = "FILL", .shared = false}));
     for (const auto& [code, name] : {std::pair{12.0, "PERA"}, std::pair{345.0, "MIKA"}}) {
         ASSERT_TRUE(rt::DBAPPEND());
@@ -138,7 +137,7 @@ TEST_F(RegisterFrame, ANumericCodeIsAskedAboutAndCheckedByItsValue)
 
 TEST_F(RegisterFrame, CardCaptionsPointAndTheSpacerKeepsThePacksPointer)
 {
-    registers::artikli::ARTIKLI_DBF();
+    registers::articles::ARTIKLI_DBF();
     ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "SIFARNIK1"}));
     frame::CardFrame c;
     frame::card_begin(c);
@@ -199,19 +198,6 @@ TEST_F(RegisterFrame, SearchSkipsRowsHiddenByTheFilter)
     EXPECT_FALSE(frame::find_containing("ROBN_", "ALFA"));
     EXPECT_TRUE(rt::EOF_());
     EXPECT_FALSE(frame::find_containing("ROBN_", ""));
-}
-
-TEST_F(RegisterFrame, TheYearGeneratorsRegistersInTheirOrder)
-{
-    std::vector<std::string> files, whats;
-    for (const frame::Register& r : frame::REGISTERS()) {
-        files.push_back(r.file);
-        whats.push_back(r.what);
-        EXPECT_TRUE(r.create && r.fill && r.structure) << r.file;
-    }
-    EXPECT_EQ(files, (std::vector<std::string>{"SP_ROBE.DBF", "ZASTOJI.DBF", "RADNICI.DBF", "NALOZI.DBF",
-                                               "MASHINE.DBF"}));
-    EXPECT_EQ(whats, (std::vector<std::string>{"ARTIKALA", "ZASTOJA", "RADNIKA", "NALOGA", "MAŠINA"}));
 }
 
 TEST_F(RegisterFrame, HelpFileLinesEndWithCarriageReturnAndLineFeed)

@@ -13,8 +13,8 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        ASSERT_TRUE(registers::nalozi::NALOZI_DBF());
-        ASSERT_TRUE(registers::nalozi::DEMO_LISTA_NALOGA());
+        ASSERT_TRUE(registers::orders::NALOZI_DBF());
+        ASSERT_TRUE(registers::orders::DEMO_LISTA_NALOGA());
     }
 };
 

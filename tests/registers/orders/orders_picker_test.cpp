@@ -13,7 +13,7 @@
 
 namespace {
 
-using registers::nalozi::NALOZI_SIFARNIK;
+using registers::orders::NALOZI_SIFARNIK;
 const char* const kPicker = "LISTA PROIZVODNIH RADNIH NALOGA SA KOJIMA PROGRAM RADI";
 
 using OrderPicker = orders_test::DemoOrders;
@@ -98,7 +98,7 @@ protected:
     {
         OrderPicker::SetUp();
         app::proc().program.kupon1_ini = (program_ / "KUPON1.INI").string();
-        registers::masine::MASHINE_DBF("MASHINE.DBF");
+        registers::machines::MASHINE_DBF("MASHINE.DBF");
         ASSERT_TRUE(rt::USE("MASHINE", {.alias = "M", .shared = false}));
         ASSERT_TRUE(rt::DBAPPEND());
         rt::FIELDPUT("REBROJ_", 1.0);

@@ -12,7 +12,7 @@
 
 namespace {
 
-using registers::nalozi::NALOZI_BROWSER;
+using registers::orders::NALOZI_BROWSER;
 const char* const kWindow = "LISTA RADNIH NALOGA SA KOJIMA PROGRAM RADI";
 
 class OrdersWindow : public orders_test::DemoOrders {
@@ -238,10 +238,10 @@ TEST_F(OrdersWindow, CounterMatchesTheTicketsOrderBarcode)
 
 TEST_F(OrdersWindow, TextListOfEveryOrder)
 {
-    ASSERT_TRUE(registers::nalozi::START_DBF_NTX_SIFARNIKA());
+    ASSERT_TRUE(registers::orders::START_DBF_NTX_SIFARNIKA());
     rt::DBGOTO(2);
     std::vector<std::string> lines;
-    ASSERT_TRUE(rt::READ_LINES(registers::nalozi::NALOZI_PRINT_LIST(), lines));
+    ASSERT_TRUE(rt::READ_LINES(registers::orders::NALOZI_PRINT_LIST(), lines));
     EXPECT_EQ(rt::RECNO(), 1u);
     const std::vector<std::string> expected = {
         "",
@@ -265,7 +265,7 @@ TEST_F(OrdersWindow, HelpTextOfEightySixLines)
     ASSERT_EQ(script().boxes().size(), 1u);
     const gui::BoxRecord& box = script().boxes()[0];
     EXPECT_EQ(box.title, "LISTA RADNIH PROIZVODNIH NALOGA I NJENA FUNKCIJA");
-    const auto& lines = registers::nalozi::help_lines();
+    const auto& lines = registers::orders::help_lines();
     ASSERT_EQ(lines.size(), 86u);
     EXPECT_EQ(lines[0], "  LISTA RADNIH PROIZVODNIH NALOGA");
     EXPECT_EQ(lines[12], "  [F2] = automatsko preuzimanje proizvodnih radnih naloga iz ERP-a");

@@ -14,8 +14,8 @@ namespace {
 void data_folder(const screens::fs::path& root)
 {
     screens::fresh_data_folder(root);
-    registers::artikli::ARTIKLI_DBF();
-    registers::artikli::DEMO_LISTA_ARTIKALA();
+    registers::articles::ARTIKLI_DBF();
+    registers::articles::DEMO_LISTA_ARTIKALA();
     osnovkax::I2018(app::proc().program.style.base);
     app::proc().program.admin = true;
 }
@@ -52,6 +52,6 @@ int main(int argc, char** argv)
     return screens::run(argc, argv, "registers_screens", [](const screens::fs::path& out) {
         data_folder(out / "registers-data");
         Operator op(out);
-        registers::artikli::ARTIKLI___BROWSER(true);
+        registers::articles::ARTIKLI___BROWSER(true);
     });
 }

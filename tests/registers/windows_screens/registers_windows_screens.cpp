@@ -39,12 +39,12 @@ void data_folder(const fs::path& root)
     fs::create_directories(root / "program");
     fs::current_path(root / "data");
     osnovka::set_program_folder(root / "program");
-    registers::radnici::RADNICI_DBF();
-    registers::radnici::DEMO_LISTA_RADNIKA();
-    registers::nalozi::NALOZI_DBF();
-    registers::nalozi::DEMO_LISTA_NALOGA();
-    registers::zastoji::ZASTOJI_DBF();
-    registers::zastoji::DEMO_LISTA_ZASTOJA();
+    registers::workers::RADNICI_DBF();
+    registers::workers::DEMO_LISTA_RADNIKA();
+    registers::orders::NALOZI_DBF();
+    registers::orders::DEMO_LISTA_NALOGA();
+    registers::downtime::ZASTOJI_DBF();
+    registers::downtime::DEMO_LISTA_ZASTOJA();
     osnovkax::I2018(app::proc().program.style.base);
 }
 
@@ -106,9 +106,9 @@ int main(int argc, char** argv)
     fs::create_directories(out);
     data_folder(out / "registers-windows-data");
     Operator op(out);
-    registers::radnici::RADNICI_BROWSER(false);
-    registers::nalozi::NALOZI_BROWSER(false);
-    registers::zastoji::ZASTOJ___BROWSER(true);
+    registers::workers::RADNICI_BROWSER(false);
+    registers::orders::NALOZI_BROWSER(false);
+    registers::downtime::ZASTOJ___BROWSER(true);
     rt::DBCLOSEALL();
     return 0;
 }

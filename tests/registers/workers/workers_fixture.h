@@ -17,8 +17,8 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        ASSERT_TRUE(registers::radnici::RADNICI_DBF());
-        ASSERT_TRUE(registers::radnici::DEMO_LISTA_RADNIKA());
+        ASSERT_TRUE(registers::workers::RADNICI_DBF());
+        ASSERT_TRUE(registers::workers::DEMO_LISTA_RADNIKA());
     }
 
     // Runs the register window: `steps` inside it, then EXIT unless the steps closed it.
@@ -29,13 +29,13 @@ protected:
             if (!d.closed())
                 d.press("EXIT");
         });
-        registers::radnici::RADNICI_BROWSER(false);
+        registers::workers::RADNICI_BROWSER(false);
         script().verify();
     }
 
     static std::size_t field_index(const std::string& field)
     {
-        const rt::Structure s = registers::radnici::RADNICI_STRUCTURE();
+        const rt::Structure s = registers::workers::RADNICI_STRUCTURE();
         for (std::size_t i = 0; i < s.size(); ++i)
             if (s[i].name == field)
                 return i;

@@ -15,8 +15,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using registers::radnici::PROMENA_GRUPE_RADNIKA;
-using registers::radnici::RADNICI_IZ_REGISTRA;
+using registers::workers::PROMENA_GRUPE_RADNIKA;
+using registers::workers::RADNICI_IZ_REGISTRA;
 
 const char* const kQuestion = "";   // the import's question has no title
 
@@ -133,7 +133,7 @@ TEST_F(PayrollImport, F2ClosesTheWindowWhateverTheAnswer)
         EXPECT_TRUE(d.closed());
     });
     script().answer_no(kQuestion);
-    EXPECT_TRUE(registers::radnici::RADNICI_BROWSER(false).has_value());
+    EXPECT_TRUE(registers::workers::RADNICI_BROWSER(false).has_value());
     EXPECT_TRUE(box_heads().empty());
     // A run that takes workers closes every table under the window, which closes too.
     payroll({person(5, "Novi", "Radnik", "*Operater", "")});
@@ -142,7 +142,7 @@ TEST_F(PayrollImport, F2ClosesTheWindowWhateverTheAnswer)
         EXPECT_TRUE(d.closed());
     });
     script().answer_yes(kQuestion);
-    EXPECT_TRUE(registers::radnici::RADNICI_BROWSER(false).has_value());
+    EXPECT_TRUE(registers::workers::RADNICI_BROWSER(false).has_value());
     script().verify();
     EXPECT_EQ(box_heads(), std::vector<std::string>{"|PREUZETO"});
     EXPECT_EQ(field_of(5, "RNAZIV_"), "Novi Radnik");

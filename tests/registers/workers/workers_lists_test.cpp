@@ -76,18 +76,18 @@ TEST_F(WorkersLists, AWorkerWithoutABarcodeIsOnNoTicket)
 
 TEST_F(WorkersLists, CounterWithoutAWorkingListSaysSo)
 {
-    ASSERT_TRUE(registers::radnici::START_DBF_NTX_SIFARNIKA());
-    EXPECT_FALSE(registers::radnici::ZUVA_BROJAC());
+    ASSERT_TRUE(registers::workers::START_DBF_NTX_SIFARNIKA());
+    EXPECT_FALSE(registers::workers::ZUVA_BROJAC());
     EXPECT_EQ(rt::ALIAS(), "SIFARNIK1");
     EXPECT_EQ(box_heads(), std::vector<std::string>{"PODACI NISU DOSTUPNI|"});
 }
 
 TEST_F(WorkersLists, TextListOfTheRowsTheWindowShows)
 {
-    ASSERT_TRUE(registers::radnici::START_DBF_NTX_SIFARNIKA());
-    registers::radnici::JEDNA_GRUPA("D", {});
+    ASSERT_TRUE(registers::workers::START_DBF_NTX_SIFARNIKA());
+    registers::workers::JEDNA_GRUPA("D", {});
     rt::DBSKIP(2);
-    const std::string file = registers::radnici::RADNICI_PRINT_LIST();
+    const std::string file = registers::workers::RADNICI_PRINT_LIST();
     EXPECT_EQ(rt::ALIAS(), "SIFARNIK1");
     EXPECT_EQ(rt::RECNO(), 20u);   // the first row of group D: Kostić Ivan, appended 20th
     std::vector<std::string> lines;
@@ -173,9 +173,9 @@ TEST_F(WorkersPrint, EveryWorkerAndTheGroupMachinePairsThroughTheEngine)
 TEST_F(WorkersPrint, MissingEngineOrTemplateIsShown)
 {
     fs::remove(program_ / "REPORT" / "oRADNICI.FR3");
-    EXPECT_FALSE(registers::radnici::FR_LISTA_RADNIKA());
+    EXPECT_FALSE(registers::workers::FR_LISTA_RADNIKA());
     fs::remove(program_ / "KORENDIR9.DLL");
-    EXPECT_FALSE(registers::radnici::FR_LISTA_RADNIKA());
+    EXPECT_FALSE(registers::workers::FR_LISTA_RADNIKA());
     EXPECT_EQ(box_texts(), (std::vector<std::string>{
                                "Nema report fajla:|" + (program_ / "REPORT" / "oRADNICI.FR3").string(),
                                "Nema programa:|" + (program_ / "KORENDIR9.DLL").string()}));
@@ -183,12 +183,12 @@ TEST_F(WorkersPrint, MissingEngineOrTemplateIsShown)
 
 TEST_F(WorkersLists, HelpTextIsTheSameFixedText)
 {
-    registers::radnici::VIDI_HELP();
+    registers::workers::VIDI_HELP();
     ASSERT_EQ(script().boxes().size(), 1u);
     const gui::BoxRecord& box = script().boxes()[0];
     EXPECT_EQ(box.kind, gui::BoxKind::ReadOnlyText);
     EXPECT_EQ(box.title, "LISTA PROIZVODNIH RADNIKA I NJENA FUNKCIJA");
-    const auto& lines = registers::radnici::help_lines();
+    const auto& lines = registers::workers::help_lines();
     ASSERT_EQ(lines.size(), 247u);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string()), 69);
     for (const std::string& line : lines)

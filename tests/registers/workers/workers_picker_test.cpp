@@ -9,8 +9,8 @@
 
 namespace {
 
-using registers::radnici::RADNICI___SIFARNIK;
-using registers::radnici::RADNICI_SIFARNIK;
+using registers::workers::RADNICI___SIFARNIK;
+using registers::workers::RADNICI_SIFARNIK;
 
 const char* const kPicker = "LISTA RADNIKA SA KOJIMA PROGRAM RADI";
 

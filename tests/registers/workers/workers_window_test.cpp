@@ -12,7 +12,7 @@
 
 namespace {
 
-using registers::radnici::RADNICI_BROWSER;
+using registers::workers::RADNICI_BROWSER;
 
 using WorkersWindow = workers_test::DemoWorkers;
 
@@ -307,7 +307,7 @@ namespace {
 // The worker asked about was changed by another program before the delete: nothing goes.
 TEST_F(WorkersWindow, DeleteLeavesARowThatChangedMeanwhile)
 {
-    ASSERT_TRUE(registers::radnici::START_DBF_NTX_SIFARNIKA());
+    ASSERT_TRUE(registers::workers::START_DBF_NTX_SIFARNIKA());
     rt::DBGOTOP();   // Jovanović Ana, read by the register
     {
         rt::AreaKeeper keep;
@@ -319,7 +319,7 @@ TEST_F(WorkersWindow, DeleteLeavesARowThatChangedMeanwhile)
         rt::DBCLOSEAREA();
     }
     script().answer_yes("BRIŠI");
-    EXPECT_TRUE(registers::radnici::BRISI_SLOG({}));
+    EXPECT_TRUE(registers::workers::BRISI_SLOG({}));
     EXPECT_EQ(field_of(1, "RNAZIV_"), "Jovanović-Perić Ana");
     EXPECT_EQ(column("RBR_").size(), 20u);
     EXPECT_EQ(box_heads(), std::vector<std::string>{"BRIŠI|Stavka se u međuvremenu promenila:"});

@@ -63,12 +63,12 @@ void data_folder(const fs::path& root)
             ticket("S", "S-2", 3, "SIROVINE: ŽICA 2,5 mm", "10002", "TNE", 0.5),
             ticket("Z", "Z-1", 6, "Zastoj zbog Kvara na elektrici", "00002", "Min", 30)});
     append("KUPON2.DBF", app::KUPON_STRUCTURE(), {});
-    append("SP_ROBE.DBF", registers::artikli::ARTIKLI_STRUCTURE(),
+    append("SP_ROBE.DBF", registers::articles::ARTIKLI_STRUCTURE(),
            {{{"ROBS_", std::string("10001")}, {"ROBN_", std::string("SIROVINE: ŽICA 5,5 mm")}}});
-    append("ZASTOJI.DBF", registers::zastoji::ZASTOJI_STRUCTURE(),
+    append("ZASTOJI.DBF", registers::downtime::ZASTOJI_STRUCTURE(),
            {{{"ZBRINV_", std::string("00002")}, {"ZNAZIV_", std::string("Zastoj zbog Kvara na elektrici")}}});
-    append("RADNICI.DBF", registers::radnici::RADNICI_STRUCTURE(), {});
-    append("MASHINE.DBF", registers::masine::MASHINE_STRUCTURE(),
+    append("RADNICI.DBF", registers::workers::RADNICI_STRUCTURE(), {});
+    append("MASHINE.DBF", registers::machines::MASHINE_STRUCTURE(),
            {{{"OZNAKA_", std::string("M1/ZSW")}, {"REBROJ_", 2.0}}});
 }
 

@@ -1,0 +1,242 @@
+#include "exchange/report_list.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/osnovka/messages.h"
+#include "platform/osnovka/progress.h"
+#include "platform/osnovka/temp.h"
+#include "runtime/date.h"
+#include "runtime/error.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
+#include "shifts/list_tables.h"
+
+namespace exchange {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string field_text(const char* name) { return rt::as_text(rt::FIELDGET(name)); }
+
+bool same_trimmed(const char* field, const std::string& value)
+{
+    return rt::ALLTRIM(field_text(field)) == rt::ALLTRIM(value);
+}
+
+bool in_shift(const app::WorkingContext& ctx)
+{
+    return rt::as_date(rt::FIELDGET("SMEND_")) == ctx.datum___startasmene
+           && rt::as_number(rt::FIELDGET("SMENA_")) == ctx.broj___smene;
+}
+
+// The list index key's first part: the shift number and the date.
+std::string shift_prefix(const app::WorkingContext& ctx)
+{
+    return rt::STR(ctx.broj___smene, 1) + rt::DTOS(ctx.datum___startasmene);
+}
+
+// The key of the current archive record in the list index.
+std::string list_key_of_record()
+{
+    return rt::STR(rt::as_number(rt::FIELDGET("SMENA_")), 1) + rt::DTOS(rt::as_date(rt::FIELDGET("SMEND_")))
+           + rt::PADR(field_text("MAS_ID_"), 10);
+}
+
+std::string compact_upper(const std::string& s)
+{
+    std::string out;
+    for (char c : rt::UPPER(s))
+        if (c != ' ')
+            out += c;
+    return out;
+}
+
+// The list index is reused only while it carries the stamp of its last build here: its
+// time of change set to the archive's own plus one nanosecond. A later write of the
+// archive gives the archive a new time, so the stamp no longer matches. The stamp is left
+// only when the archive's time was at least two seconds old at the build: file times are
+// coarse (a clock tick, or seconds on some shares), and a write after the build must
+// never fall on the very time stamped.
+constexpr std::chrono::nanoseconds kStampOffset{1};
+constexpr std::chrono::seconds kSettled{2};
+
+bool stamped_for(const fs::path& ntx, const fs::path& table)
+{
+    std::error_code e1, e2;
+    const auto index_time = fs::last_write_time(ntx, e1);
+    const auto table_time = fs::last_write_time(table, e2);
+    return !e1 && !e2 && index_time == table_time + kStampOffset;
+}
+
+void stamp(const fs::path& ntx, const fs::path& table)
+{
+    std::error_code ec;
+    const auto table_time = fs::last_write_time(table, ec);
+    if (!ec && fs::file_time_type::clock::now() - table_time >= kSettled)
+        fs::last_write_time(ntx, table_time + kStampOffset, ec);
+}
+
+// The archive's records that the seek prefixes reach and the condition takes, in record
+// order.
+std::vector<std::uint32_t> chosen_records(const TicketSelection& selection)
+{
+    std::vector<std::uint32_t> records;
+    for (const std::string& prefix : selection.seek_prefixes) {
+        rt::DBSEEK(prefix);
+        for (; !rt::EOF_() && list_key_of_record().compare(0, prefix.size(), prefix) == 0; rt::DBSKIP())
+            if (!selection.condition || selection.condition())
+                records.push_back(rt::RECNO());
+    }
+    std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    return records;
+}
+
+} // namespace
+
+TicketSelection shift_tickets(const app::WorkingContext& ctx)
+{
+    return {{shift_prefix(ctx)}, [ctx] { return in_shift(ctx); }};
+}
+
+TicketSelection machine_tickets(const app::WorkingContext& ctx)
+{
+    const std::string machine = rt::ALLTRIM(ctx.oznaka___masine);
+    // Keys of designations written with leading blanks sort under the blank.
+    std::vector<std::string> prefixes{shift_prefix(ctx) + " "};
+    if (!machine.empty())
+        prefixes.push_back(shift_prefix(ctx) + machine);
+    return {prefixes, [ctx, machine] { return in_shift(ctx) && same_trimmed("MAS_ID_", machine); }};
+}
+
+TicketSelection order_tickets_in_shift(const app::WorkingContext& ctx)
+{
+    const std::string order = ctx.oznaka___naloga;
+    return {{shift_prefix(ctx)}, [ctx, order] { return in_shift(ctx) && same_trimmed("PRO_NALO_", order); }};
+}
+
+TicketSelection order_tickets(const app::WorkingContext& ctx)
+{
+    const std::string order = ctx.oznaka___naloga;
+    return {{}, [order] { return same_trimmed("PRO_NALO_", order); }};
+}
+
+bool attach_list_index()
+{
+    const fs::path table = rt::resolve_path(rt::DBF().string());
+    const fs::path ntx = rt::resolve_path((table.parent_path() / "KUPON2S.NTX").string());
+    if (!ntx.empty() && stamped_for(ntx, table) && rt::SET_INDEX({ntx.string()})
+        && compact_upper(rt::INDEXKEY()) == compact_upper(shifts::LIST_KEY_EXPR))
+        return true;
+    rt::DBCLEARINDEX();
+    if (!shifts::build_archive_index(shifts::LIST_KEY_EXPR, "KUPON2S"))
+        return false;
+    stamp(rt::resolve_path((table.parent_path() / "KUPON2S.NTX").string()), table);
+    return true;
+}
+
+bool copy_selection(const TicketSelection& selection, const std::string& lista)
+{
+    const int archive = rt::SELECT();
+    if (selection.seek_prefixes.empty()) {
+        rt::ORDSETFOCUS(0);
+        return rt::COPY_TO(lista, {}, selection.condition);
+    }
+    const std::vector<std::uint32_t> records = chosen_records(selection);
+    if (!rt::DBCREATE(lista, rt::DBSTRUCT()))
+        return false;
+    rt::UseOptions opt;
+    opt.alias = "LD_COPY";
+    opt.shared = false;
+    if (!rt::USE(lista, opt)) {
+        rt::SELECT(archive);
+        return false;
+    }
+    const int list = rt::SELECT();
+    bool ok = true;
+    try {
+        for (std::uint32_t recno : records) {
+            rt::SELECT(archive);
+            rt::DBGOTO(recno);
+            const std::vector<rt::Value> values = rt::SCATTER();
+            const bool deleted = rt::DELETED();
+            rt::SELECT(list);
+            if (!rt::DBAPPEND()) {
+                ok = false;
+                break;
+            }
+            rt::GATHER(values);
+            if (deleted)
+                rt::DBDELETE();
+        }
+        rt::SELECT(list);
+        rt::DBCLOSEAREA();
+    } catch (const rt::Error& e) {
+        rt::set_last_error(e.what());
+        rt::SELECT(list);
+        try {
+            rt::DBCLOSEAREA();
+        } catch (const rt::Error&) {
+        }
+        ok = false;
+    }
+    rt::SELECT(archive);
+    return ok;
+}
+
+bool make_report_list(const TicketSelection& selection, const std::string& index_key,
+                      const std::string& list_description)
+{
+    const int caller = rt::SELECT();
+    rt::UseOptions archive_opt;
+    archive_opt.alias = "KUPON2";
+    archive_opt.shared = false;
+    archive_opt.readonly = true;   // only read: its time of change stays that of its last write
+    if (!rt::USE("KUPON2", archive_opt)) {
+        rt::SELECT(caller);
+        osnovka::EC_K();
+        osnovka::S_NET("ARHIVA KUPONA");
+        return false;
+    }
+    const std::string lista = osnovka::GDE_TMP("LD");
+    if (!selection.seek_prefixes.empty() && !attach_list_index()) {
+        rt::DBCLOSEAREA();
+        rt::SELECT(caller);
+        osnovka::EC_K();
+        return false;
+    }
+    const bool copied = copy_selection(selection, lista);
+    const std::string reason = rt::last_error();
+    rt::DBCLOSEAREA();
+    rt::SELECT(caller);
+    if (!copied) {
+        osnovka::EC_K();
+        osnovka::C__GRESKA("LISTA KUPONA NIJE NAPRAVLJENA;" + reason, "GREŠKA PRI UPISU");
+        return false;
+    }
+    rt::UseOptions list_opt;
+    list_opt.alias = "LISTA";
+    list_opt.shared = false;
+    if (!rt::USE(lista, list_opt)) {
+        rt::SELECT(caller);
+        osnovka::EC_K();
+        osnovka::S_NET(list_description);
+        return false;
+    }
+    if (!rt::INDEX_ON(index_key, osnovka::GDE_TMP("LI"))) {
+        const std::string reason = rt::last_error();
+        rt::DBCLOSEAREA();
+        rt::SELECT(caller);
+        osnovka::EC_K();
+        osnovka::C__GRESKA("INDEKS LISTE KUPONA NIJE NAPRAVLJEN;" + reason, "GREŠKA PRI UPISU");
+        return false;
+    }
+    return true;
+}
+
+} // namespace exchange

@@ -1,0 +1,293 @@
+// The backup into the archive folders and the take-back of one table, with folders
+// beside the data folder standing in for "C:\KUPON1_ARHIVA" and the USB drive E:.
+#include <functional>
+
+#include "exchange_fixture.h"
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/state.h"
+#include "registers/orders/orders_table.h"
+#include "exchange/usb_backup.h"
+#include "exchange/usb_takeback.h"
+#include "runtime/codepage.h"
+
+namespace exchange_test {
+namespace {
+
+using exchange::POSALJI_NA_USB;
+using exchange::PREUZMI_SA_USB;
+
+class UsbArchiveTest : public ExchangeTest {
+protected:
+    void SetUp() override
+    {
+        ExchangeTest::SetUp();
+        set_now("20250310", "14:05:09");
+        for (const char* t : {"MASHINE.DBF", "RADNICI.DBF", "NALOZI.DBF", "ZASTOJI.DBF", "SP_ROBE.DBF"})
+            register_table(t, t, {t});
+        std::ofstream(program_ / "KUPON.INI") << "[MASINA]\r\n";
+        fs::create_directories(usb_);
+        logfile_ = "===" + osnovka::NET_NAME() + "===.txt";
+        app_test::make_table("CALLER.DBF", {{"A", 'C', 1, 0}});
+        EXPECT_TRUE(rt::USE("CALLER"));
+        caller_ = rt::SELECT();
+    }
+
+    // A register `name` at `file` with its own layout, one record per name given (the
+    // third field, text in every register, holds it).
+    static void register_table(const std::string& file, const std::string& name, const std::vector<std::string>& names)
+    {
+        const rt::Structure s = exchange::takeback_structure(name);
+        Rows rows;
+        for (const std::string& n : names) {
+            std::vector<rt::Value> row;
+            for (const rt::FieldDef& f : s)
+                row.push_back(f.type == 'N' ? rt::Value(0.0) : f.type == 'D' ? rt::Value(rt::Date())
+                                                            : f.type == 'L' ? rt::Value(false) : rt::Value(std::string()));
+            row[2] = n;
+            rows.push_back(row);
+        }
+        app_test::make_table(file, s, rows);
+    }
+
+    static std::vector<std::string> names_in(const fs::path& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& f : fs::directory_iterator(folder))
+            names.push_back(f.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::vector<std::string> backup_names() const
+    {
+        std::vector<std::string> names{"KUPON.INI", logfile_, "SP_ROBE.DBF", "KUPON2_20250310_140509.DBF", "KUPON1.DBF",
+                                       "KUPON0.DBF", "MASHINE.DBF", "RADNICI.DBF", "NALOZI.DBF", "ZASTOJI.DBF"};
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string logfile_;
+    int caller_ = 0;
+};
+
+TEST_F(UsbArchiveTest, BackupCopiesTheListIntoBothFoldersWithTheLog)
+{
+    osnovka::proc().f_i = "F_I";
+    POSALJI_NA_USB();
+
+    EXPECT_EQ(names_in(hdd_), backup_names());
+    EXPECT_EQ(names_in(usb_ / "KUPON1_ARHIVA"), backup_names()) << "the drive's folder is made and filled";
+    EXPECT_EQ(bytes_of(usb_ / "KUPON1_ARHIVA" / "KUPON2_20250310_140509.DBF"), bytes_of(data_ / "KUPON2.DBF"));
+    EXPECT_EQ(bytes_of(hdd_ / "MASHINE.DBF"), bytes_of(data_ / "MASHINE.DBF"));
+    const std::string log = bytes_of(data_ / logfile_);
+    EXPECT_EQ(bytes_of(hdd_ / logfile_), log);
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at; (at = log.find("\r\n", from)) != std::string::npos; from = at + 2)
+        lines.push_back(rt::from_cp1250(log.substr(from, at - from)));
+    EXPECT_EQ(from, log.size()) << "every line, the last one too, ends with CR LF";
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], osnovka::NET_NAME());
+    EXPECT_EQ(lines[1], "ComputerName Računara iz koga su podaci: " + osnovka::NET_NAME());
+    EXPECT_EQ(lines[2].rfind("Program: /", 0), 0u);
+    EXPECT_EQ(lines[3], "Verzija: " + osnovka::GDE_VER());
+    EXPECT_EQ(lines[4], "F_I");
+    EXPECT_EQ(lines[6], "----------------------");
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{"K O P I R A N O|KOPIRANO NA ARHIVSKI HDD DRAJV\n" + std::string(13, ' ')
+                                                      + "C:\\KUPON1_ARHIVA\nKOPIRANO NA ARHIVSKI USB DRAJV\n"
+                                                      + std::string(13, ' ') + "E:\\KUPON1_ARHIVA\n"}));
+    EXPECT_EQ(rt::SELECT(), caller_);
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
+}
+
+// No drive letter: the local copy only, and no folder ":" made beside the data.
+TEST_F(UsbArchiveTest, BackupWithoutDriveCopiesLocallyOnly)
+{
+    write_osnovka_ini("");
+    POSALJI_NA_USB();
+
+    EXPECT_EQ(names_in(hdd_), backup_names());
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{"NE POSTOJI FOLDER:|KOPIRANO SAMO U ARHIVSKI HDD FOLDER\n"
+                                                      + std::string(13, ' ')
+                                                      + "C:\\KUPON1_ARHIVA\nNE POSTOJI USB FOLDER ZA KOPIJU PODATAKA\n"
+                                                      + std::string(13, ' ') + ":\\KUPON1_ARHIVA\n"}));
+    EXPECT_FALSE(fs::exists(data_ / ":")) << names_in(data_).size();
+    EXPECT_FALSE(fs::exists(usb_ / "KUPON1_ARHIVA"));
+}
+
+// A drive letter whose drive is not plugged in (its mount point is not there): the
+// local copy only, the box says the USB folder is missing, and the drive's path is not
+// made up on the local disk; the take-back finds no drive either.
+TEST_F(UsbArchiveTest, DriveNotPluggedInIsNotMadeUpOnTheLocalDisk)
+{
+    fs::remove_all(usb_);
+    POSALJI_NA_USB();
+
+    EXPECT_EQ(names_in(hdd_), backup_names());
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{"NE POSTOJI FOLDER:|KOPIRANO SAMO U ARHIVSKI HDD FOLDER\n"
+                                                      + std::string(13, ' ')
+                                                      + "C:\\KUPON1_ARHIVA\nNE POSTOJI USB FOLDER ZA KOPIJU PODATAKA\n"
+                                                      + std::string(13, ' ') + "E:\\KUPON1_ARHIVA\n"}));
+    EXPECT_FALSE(fs::exists(usb_));
+
+    const std::string table = bytes_of(data_ / "MASHINE.DBF");
+    EXPECT_FALSE(PREUZMI_SA_USB("MASHINE.DBF"));
+    EXPECT_EQ(boxes_titled("NE POSTOJI DRAJV-FOLDER:").size(), 1u);
+    EXPECT_FALSE(fs::exists(usb_));
+    EXPECT_EQ(bytes_of(data_ / "MASHINE.DBF"), table);
+}
+
+// A stored drive letter that is not one letter names no drive: the backup is not put in
+// a folder relative to the data folder and reported as copied onto the USB drive.
+TEST_F(UsbArchiveTest, LetterThatIsNoDriveLetterIsNoUsbDrive)
+{
+    for (const std::string letter : {"EE", "..\\.."}) {
+        SCOPED_TRACE(letter);
+        const std::size_t local_only = boxes_titled("NE POSTOJI FOLDER:").size();
+        write_osnovka_ini(letter);
+        POSALJI_NA_USB();
+        EXPECT_TRUE(boxes_titled("K O P I R A N O").empty());
+        EXPECT_EQ(boxes_titled("NE POSTOJI FOLDER:").size(), local_only + 1);
+        EXPECT_FALSE(fs::exists(data_ / "EE:"));
+        EXPECT_FALSE(fs::exists(root_ / "..:"));
+        EXPECT_FALSE(PREUZMI_SA_USB("MASHINE.DBF"));
+    }
+}
+
+// A missing source is skipped silently; a copy that fails is listed.
+TEST_F(UsbArchiveTest, BackupListsTheFailedCopies)
+{
+    fs::remove(data_ / "ZASTOJI.DBF");
+    fs::create_directories(hdd_ / "NALOZI.DBF");
+    POSALJI_NA_USB();
+
+    const auto failures = boxes_titled("GREŠKA PRI KOPIRANJU");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].rfind("NISU KOPIRANI FAJLOVI:\nC:\\KUPON1_ARHIVA\\NALOZI.DBF (", 0), 0u) << failures[0];
+    EXPECT_EQ(std::count(failures[0].begin(), failures[0].end(), '\n'), 2) << "only the one failed copy";
+    EXPECT_TRUE(boxes_titled("K O P I R A N O").empty());
+    EXPECT_TRUE(fs::exists(usb_ / "KUPON1_ARHIVA" / "NALOZI.DBF"));
+    EXPECT_FALSE(fs::exists(usb_ / "KUPON1_ARHIVA" / "ZASTOJI.DBF"));
+}
+
+TEST_F(UsbArchiveTest, TakeBackReplacesTheTableAndKeepsTheOldOne)
+{
+    POSALJI_NA_USB();
+    register_table((usb_ / "KUPON1_ARHIVA" / "MASHINE.DBF").string(), "MASHINE.DBF", {"SA USB", "DRUGA"});
+    const std::string old_table = bytes_of(data_ / "MASHINE.DBF");
+    set_now("20250311", "08:00:00");
+
+    EXPECT_TRUE(PREUZMI_SA_USB("MASHINE.DBF"));
+
+    const std::string usb_table = bytes_of(usb_ / "KUPON1_ARHIVA" / "MASHINE.DBF");
+    EXPECT_EQ(bytes_of(data_ / "MASHINE.DBF"), usb_table);
+    EXPECT_EQ(bytes_of(hdd_ / "MASHINE.DBF"), usb_table);
+    EXPECT_EQ(bytes_of(hdd_ / "MASHINE_20250311_080000.DBF"), old_table) << "the replaced table is kept";
+    EXPECT_EQ(box_texts().back(), "P R E U Z E T O|DATABASE FAJL: MASHINE.DBF\n \nPREUZET SA ARHIVSKOG USB RAJVA\n"
+                                      + std::string(13, ' ') + "E:\\KUPON1_ARHIVA\nKOPIRAN NA ARHIVSKI HDD DRAJV\n"
+                                      + std::string(13, ' ') + "C:\\KUPON1_ARHIVA\nKOPIRAN NA PROIZVODNI HDD DRAJV\n"
+                                      + std::string(6, ' ') + osnovka::GDE_SAM() + "\n");
+    EXPECT_EQ(rt::SELECT(), caller_);
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
+}
+
+// A file on the drive that is no readable table of the register's layout (a short text,
+// a table cut short, another register's table) replaces nothing: the box says so and
+// the table, its copy in the local archive folder and the folder stay as they were.
+TEST_F(UsbArchiveTest, TakeBackOfAFileThatIsNotTheRegistersTableReplacesNothing)
+{
+    POSALJI_NA_USB();
+    const fs::path usb_table = usb_ / "KUPON1_ARHIVA" / "NALOZI.DBF";
+    const std::string table = bytes_of(data_ / "NALOZI.DBF");
+    const std::string kept = bytes_of(hdd_ / "NALOZI.DBF");
+    const std::string good = bytes_of(usb_table);
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"text", [&] { std::ofstream(usb_table, std::ios::binary | std::ios::trunc) << "nije tabela, samo 30 bajtova.."; }},
+        {"cut short", [&] {
+             register_table(usb_table.string(), "NALOZI.DBF", {"PRVI", "DRUGI", "TRECI"});
+             fs::resize_file(usb_table, fs::file_size(usb_table) - 100);
+         }},
+        {"another register", [&] { register_table(usb_table.string(), "MASHINE.DBF", {"MASINA"}); }},
+        {"empty", [&] { std::ofstream(usb_table, std::ios::binary | std::ios::trunc); }},
+    };
+    set_now("20250311", "08:00:00");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plant();
+        const std::size_t refused = boxes_titled("NIJE PREUZETO").size();
+        EXPECT_FALSE(PREUZMI_SA_USB("NALOZI.DBF"));
+        const auto errors = boxes_titled("NIJE PREUZETO");
+        ASSERT_EQ(errors.size(), refused + 1);
+        EXPECT_EQ(errors.back().rfind("DATABASE FAJL: NALOZI.DBF\nNIJE PREUZET SA ARHIVSKOG USB DRAJVA\n", 0), 0u)
+            << errors.back();
+        EXPECT_NE(errors.back().find("TABELA U PROGRAMU NIJE PROMENJENA"), std::string::npos) << errors.back();
+        EXPECT_TRUE(boxes_titled("P R E U Z E T O").empty());
+        EXPECT_EQ(bytes_of(data_ / "NALOZI.DBF"), table);
+        EXPECT_EQ(bytes_of(hdd_ / "NALOZI.DBF"), kept);
+        EXPECT_FALSE(fs::exists(hdd_ / "NALOZI_20250311_080000.DBF"));
+        EXPECT_EQ(osnovka::proc().wait_depth, 0);
+        EXPECT_EQ(rt::SELECT(), caller_);
+    }
+
+    // The register's own table with a field more (an accounting article table has such)
+    // is taken.
+    rt::Structure wider = registers::orders::NALOZI_STRUCTURE();
+    wider.push_back({"DODATNO_", 'C', 4, 0});
+    app_test::make_table(usb_table.string(), wider, {});
+    EXPECT_TRUE(PREUZMI_SA_USB("NALOZI.DBF"));
+    EXPECT_EQ(bytes_of(data_ / "NALOZI.DBF"), bytes_of(usb_table));
+    std::ofstream(usb_table, std::ios::binary | std::ios::trunc) << good;
+}
+
+// The three checks and the table held by another program each stop the take-back
+// before anything is copied.
+TEST_F(UsbArchiveTest, TakeBackRefusals)
+{
+    const std::string table = bytes_of(data_ / "RADNICI.DBF");
+    // No drive letter.
+    write_osnovka_ini("");
+    EXPECT_FALSE(PREUZMI_SA_USB("RADNICI.DBF"));
+    EXPECT_EQ(boxes_titled("NE POSTOJI DRAJV-FOLDER:"),
+              (std::vector<std::string>{"NE POSTOJI USB DRAJV ZA PREUZIMANJE PODATAKA\n" + std::string(29, ' ')
+                                        + ":\\KUPON1_ARHIVA\n"}));
+    EXPECT_FALSE(fs::exists(data_ / ":"));
+
+    // A drive without this computer's log: its folder is made, the log is missing.
+    write_osnovka_ini("E");
+    EXPECT_FALSE(PREUZMI_SA_USB("RADNICI.DBF"));
+    EXPECT_TRUE(fs::is_directory(usb_ / "KUPON1_ARHIVA"));
+    const std::string usb_log = "E:\\KUPON1_ARHIVA\\" + logfile_;
+    EXPECT_EQ(boxes_titled("NE POSTOJI LOG FAJL:"),
+              (std::vector<std::string>{"NE POSTOJI LOG FAJL SA OZNAKOM RAČUNARA:\n" + std::string(12, ' ') + usb_log
+                                        + "\nNA DRAJVU U FOLDERU:\n" + std::string(12, ' ')
+                                        + "E:\\KUPON1_ARHIVA\nNE MOŽE SE IZVRŠITI PREUZIMANJE PODATAKA\n"}));
+
+    // The log but not the table.
+    POSALJI_NA_USB();
+    fs::remove(usb_ / "KUPON1_ARHIVA" / "RADNICI.DBF");
+    EXPECT_FALSE(PREUZMI_SA_USB("RADNICI.DBF"));
+    EXPECT_EQ(boxes_titled("NE POSTOJI DRAJV-FOLDER:").back(),
+              "NE POSTOJI DATABSE FAJL SA PODACIMA\n" + std::string(10, ' ') + "E:\\KUPON1_ARHIVA\\RADNICI.DBF\n");
+    EXPECT_FALSE(PREUZMI_SA_USB("KUPON2.DBF")) << "only the time-stamped archive copies are there";
+
+    // The table open in another program: the table-not-available notice, nothing copied.
+    register_table((usb_ / "KUPON1_ARHIVA" / "RADNICI.DBF").string(), "RADNICI.DBF", {"NOVI"});
+    fs::remove(hdd_ / "RADNICI.DBF");
+    {
+        shifts_test::OtherProgram other("RADNICI");
+        ASSERT_TRUE(other.holding());
+        EXPECT_FALSE(PREUZMI_SA_USB("RADNICI.DBF"));
+    }
+    EXPECT_EQ(notice_tables(), (std::vector<std::string>{"RADNICI.DBF"}));
+    EXPECT_EQ(bytes_of(data_ / "RADNICI.DBF"), table);
+    EXPECT_FALSE(fs::exists(hdd_ / "RADNICI.DBF"));
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
+    EXPECT_EQ(rt::SELECT(), caller_);
+}
+
+} // namespace
+} // namespace exchange_test
