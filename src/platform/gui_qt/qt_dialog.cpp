@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -68,6 +70,28 @@ QString shown_text(const gui::Element& e, const gui::ElementState& s)
     return text;
 }
 
+// Room a button's border and padding take from its caption's width.
+constexpr int kButtonPadding = 10;
+
+// The font made smaller, down to the readable size, until every line of the caption fits
+// the width; a caption that fits, and a button without a width yet, keep the font.
+QFont fitted(QFont font, const QString& caption, int width)
+{
+    if (width <= 0)
+        return font;
+    const QStringList lines = caption.split('\n');
+    const auto widest = [&lines](const QFont& f) {
+        QFontMetrics fm(f);
+        int w = 0;
+        for (const QString& line : lines)
+            w = std::max(w, fm.horizontalAdvance(line));
+        return w;
+    };
+    for (int px = QFontInfo(font).pixelSize(); widest(font) > width && px > kReadablePixels;)
+        font.setPixelSize(--px);
+    return font;
+}
+
 QString escape_menu(const std::string& caption)
 {
     return QString::fromStdString(caption).replace('&', "&&");
@@ -79,9 +103,12 @@ DialogWindow::DialogWindow(gui::OpenDialog& dialog, QWidget* parent) : QDialog(p
 {
     setObjectName("kupon-dialog");
     setModal(true);
-    font_ = qt_font(dialog.options.font.empty() ? kDefaultFont : dialog.options.font, QApplication::font());
+    // The text cells are measured in the dialog's font as given; its texts are shown in
+    // it at no less than the readable size.
+    const gui::Font& dialog_font = dialog.options.font.empty() ? kDefaultFont : dialog.options.font;
+    cell_ = cell_of(qt_font_as_given(dialog_font, QApplication::font()));
+    font_ = qt_font(dialog_font, QApplication::font());
     setFont(font_);
-    cell_ = cell_of(font_);
     // Rows that hold check boxes or radio buttons are tall enough for their finger-sized marks.
     for (const gui::Element& e : *dialog.list)
         if ((e.kind == gui::DCCHECKBOX || e.kind == gui::DCRADIOBUTTON) && !e.pixels)
@@ -461,7 +488,7 @@ void DialogWindow::update_element(int index)
     QString caption = qt_caption(s.caption, s.font);
     if (auto* b = qobject_cast<QPushButton*>(w)) {
         b->setText(caption);
-        b->setFont(f);
+        b->setFont(fitted(f, caption, b->width() - kButtonPadding));
         style_button(index);
     } else if (auto* c = qobject_cast<QAbstractButton*>(w)) {
         c->setText(caption);
@@ -528,6 +555,55 @@ void DialogWindow::update_all()
     setWindowTitle(QString::fromStdString(dialog_.title));
     for (std::size_t i = 0; i < dialog_.list->size(); ++i)
         update_element(static_cast<int>(i));
+    keep_labels_whole();
+}
+
+// A label without a width of its own is as wide as its text. Edit fields laid out on
+// its row where that text still runs start after the text and keep their right edge,
+// so neither covers the other; the fields laid out in the same column move with them,
+// so the column stays straight. They go back to their places when the texts are shorter.
+void DialogWindow::keep_labels_whole()
+{
+    const gui::GetList& list = *dialog_.list;
+    constexpr int kGap = 6;
+    struct Field {
+        QLineEdit* edit;
+        QRect own;     // as laid out
+        int left;      // where its row's label lets it start
+    };
+    std::vector<Field> fields;
+    for (std::size_t j = 0; j < widgets_.size(); ++j) {
+        auto* edit = qobject_cast<QLineEdit*>(widgets_[j]);
+        if (!edit || list[j].kind != gui::DCGET)
+            continue;
+        const QRect own = rect_of(static_cast<int>(j), edit->parentWidget());
+        if (own.width() <= 0)
+            continue;
+        int left = own.left();
+        for (std::size_t i = 0; i < widgets_.size(); ++i) {
+            auto* label = qobject_cast<QLabel*>(widgets_[i]);
+            const gui::Element& e = list[i];
+            if (!label || e.kind != gui::DCSAYGET || e.width > 0 || label->parentWidget() != edit->parentWidget() ||
+                gui::is_hidden(dialog_, static_cast<int>(i)))
+                continue;
+            const QRect text = label->geometry();
+            const bool same_row = text.top() < own.bottom() && own.top() < text.bottom();
+            if (same_row && text.left() <= own.left() && text.right() + kGap >= left)
+                left = text.right() + 1 + kGap;
+        }
+        fields.push_back({edit, own, left});
+    }
+    for (const Field& f : fields) {
+        int left = f.left;
+        for (const Field& g : fields)
+            if (g.own.left() == f.own.left() && g.edit->parentWidget() == f.edit->parentWidget())
+                left = std::max(left, g.left);
+        // A field keeps at least half of its width; a text longer than that is left cut.
+        left = std::min(left, f.own.left() + f.own.width() / 2);
+        const QRect now(left, f.edit->y(), f.own.right() + 1 - left, f.edit->height());
+        if (f.edit->geometry() != now)
+            f.edit->setGeometry(now);
+    }
 }
 
 void DialogWindow::sync_browse(int index)

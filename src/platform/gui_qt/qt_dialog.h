@@ -58,6 +58,7 @@ private:
     void press(int index);   // a click, menu choice or toggle, run as an action
     int index_of(QObject* object) const;
     void fit_window();
+    void keep_labels_whole();
 
     gui::OpenDialog& dialog_;
     QFont font_;

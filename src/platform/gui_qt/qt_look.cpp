@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gui_qt/qt_touch.h"
+
 namespace gui_qt {
 
 namespace {
@@ -55,6 +57,11 @@ const QColor kPalette[16] = {
 } // namespace
 
 QFont qt_font(const gui::Font& font, const QFont& fallback)
+{
+    return readable(qt_font_as_given(font, fallback));
+}
+
+QFont qt_font_as_given(const gui::Font& font, const QFont& fallback)
 {
     if (font.empty())
         return fallback;

@@ -11,8 +11,12 @@ namespace gui_qt {
 
 // The font, or a stand-in where the face is not installed (Consolas: DejaVu Sans
 // Mono, Verdana and Helv: DejaVu Sans, Archivo Narrow: DejaVu Sans Condensed); an
-// empty font gives `fallback`.
+// empty font gives `fallback`; never smaller than the touch screens' readable size
+// (kReadablePixels), so a small font of a screen grows to it.
 QFont qt_font(const gui::Font& font, const QFont& fallback);
+// The same font at the size given: the measure of a dialog's text cells, which stay
+// as the screen laid them out.
+QFont qt_font_as_given(const gui::Font& font, const QFont& fallback);
 // A caption as shown: ";" starts a new line; in a symbol font without the font
 // installed, the glyph letters become Unicode symbols ("4" right, "3" left triangle).
 QString qt_caption(const std::string& caption, const gui::Font& font);
