@@ -73,9 +73,11 @@ QString shown_text(const gui::Element& e, const gui::ElementState& s)
 // Room a button's border and padding take from its caption's width.
 constexpr int kButtonPadding = 10;
 
-// The font made smaller, down to the readable size, until every line of the caption fits
-// the width; a caption that fits, and a button without a width yet, keep the font.
-QFont fitted(QFont font, const QString& caption, int width)
+// The font made smaller until every line of the caption fits the width: down to the
+// readable size, and where even that is too wide, down to the size the screen gave
+// (`given`), so a caption whole at that size stays whole. A caption that fits, and an
+// element without a width yet, keep the font.
+QFont fitted(QFont font, const QFont& given, const QString& caption, int width)
 {
     if (width <= 0)
         return font;
@@ -87,7 +89,8 @@ QFont fitted(QFont font, const QString& caption, int width)
             w = std::max(w, fm.horizontalAdvance(line));
         return w;
     };
-    for (int px = QFontInfo(font).pixelSize(); widest(font) > width && px > kReadablePixels;)
+    const int smallest = std::min(kReadablePixels, QFontInfo(given).pixelSize());
+    for (int px = QFontInfo(font).pixelSize(); widest(font) > width && px > smallest;)
         font.setPixelSize(--px);
     return font;
 }
@@ -106,7 +109,8 @@ DialogWindow::DialogWindow(gui::OpenDialog& dialog, QWidget* parent) : QDialog(p
     // The text cells are measured in the dialog's font as given; its texts are shown in
     // it at no less than the readable size.
     const gui::Font& dialog_font = dialog.options.font.empty() ? kDefaultFont : dialog.options.font;
-    cell_ = cell_of(qt_font_as_given(dialog_font, QApplication::font()));
+    given_font_ = qt_font_as_given(dialog_font, QApplication::font());
+    cell_ = cell_of(given_font_);
     font_ = qt_font(dialog_font, QApplication::font());
     setFont(font_);
     // Rows that hold check boxes or radio buttons are tall enough for their finger-sized marks.
@@ -149,6 +153,39 @@ void DialogWindow::build()
             place_toolbar_buttons(static_cast<int>(i));
     update_all();
     fit_window();
+    fitted_ = true;
+    fit_labels_to_window();
+}
+
+QFont DialogWindow::given_font(int index) const
+{
+    const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(index)];
+    const gui::Font& own = dialog_.state[static_cast<std::size_t>(index)].font;
+    if (!own.empty())
+        return qt_font_as_given(own, given_font_);
+    if (e.kind == gui::DCSAYGET && !dialog_.options.label_font.empty())
+        return qt_font_as_given(dialog_.options.label_font, given_font_);
+    const int p = gui::find_element(dialog_, e.parent);
+    if (p >= 0 && p != index && is_container((*dialog_.list)[static_cast<std::size_t>(p)]))
+        return given_font(p);
+    return given_font_;
+}
+
+// A label that would run past its window's right edge is made smaller to fit, down to
+// the size the screen gave it.
+void DialogWindow::fit_labels_to_window()
+{
+    for (std::size_t i = 0; i < widgets_.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(widgets_[i]);
+        const gui::Element& e = (*dialog_.list)[i];
+        if (!label || e.kind != gui::DCSAYGET || e.width > 0 || !label->parentWidget())
+            continue;
+        const int room = label->parentWidget()->width() - label->x() - 2;
+        if (label->width() <= room)
+            continue;
+        label->setFont(fitted(label->font(), given_font(static_cast<int>(i)), label->text(), room));
+        label->adjustSize();
+    }
 }
 
 QWidget* DialogWindow::container_of(int index)
@@ -488,7 +525,7 @@ void DialogWindow::update_element(int index)
     QString caption = qt_caption(s.caption, s.font);
     if (auto* b = qobject_cast<QPushButton*>(w)) {
         b->setText(caption);
-        b->setFont(fitted(f, caption, b->width() - kButtonPadding));
+        b->setFont(fitted(f, given_font(index), caption, b->width() - kButtonPadding));
         style_button(index);
     } else if (auto* c = qobject_cast<QAbstractButton*>(w)) {
         c->setText(caption);
@@ -508,6 +545,10 @@ void DialogWindow::update_element(int index)
             edit->selectAll();
         }
         edit->setFont(qt_font(s.font.empty() ? dialog_.options.get_font : s.font, font_));
+        // A field lower than its letters grows downwards, so they are not cut.
+        const int needed = QFontMetrics(edit->font()).height() + 4;
+        if (edit->height() > 0 && edit->height() < needed)
+            edit->resize(edit->width(), needed);
         edit->setReadOnly(s.read_only || dialog_.protect);
         if (QLabel* label = labels_[i]) {
             label->setText(caption);
@@ -535,7 +576,7 @@ void DialogWindow::update_element(int index)
         w->setFont(f);
     }
     if (!qobject_cast<QPushButton*>(w)) {
-        QString colors = css_colors(s.colors);
+        QString colors = css_colors(s.colors, background_behind(w));
         if (!colors.isEmpty())
             w->setStyleSheet(colors);
     }
@@ -550,12 +591,27 @@ void DialogWindow::update_element(int index)
     }
 }
 
+QColor DialogWindow::background_behind(QWidget* w) const
+{
+    for (QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget()) {
+        const int i = index_of(p);
+        if (i >= 0) {
+            const QColor bg = qt_color(dialog_.state[static_cast<std::size_t>(i)].colors.bg);
+            if (bg.isValid())
+                return bg;
+        }
+    }
+    return palette().color(QPalette::Window);
+}
+
 void DialogWindow::update_all()
 {
     setWindowTitle(QString::fromStdString(dialog_.title));
     for (std::size_t i = 0; i < dialog_.list->size(); ++i)
         update_element(static_cast<int>(i));
     keep_labels_whole();
+    if (fitted_)
+        fit_labels_to_window();
 }
 
 // A label without a width of its own is as wide as its text. Edit fields laid out on
