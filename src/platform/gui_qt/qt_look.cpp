@@ -190,7 +190,7 @@ QString menu_style_sheet(const gui::ColorPair& bar, const gui::ColorPair& chosen
                               chosen_item.bg};
     const QString item_colors = css_colors(item, QColor(Qt::white));
     return "QMenuBar{" + css_colors(bar) + "}"
-           + "QMenuBar::item{padding:12px 16px;}"
+           + "QMenuBar::item{padding:14px 16px;}"   // 45 px high with letters of 14 px or more
            + "QMenuBar::item:selected{" + css_colors(chosen_entry) + "}"
            + "QMenuBar::item:disabled{color:#767676;}"
            + "QMenu{background-color:#ffffff;color:#000000;border:1px solid #767676;}"

@@ -21,6 +21,7 @@
 #include "platform/gui/keys.h"
 #include "platform/gui_qt/qt_backend.h"
 #include "platform/gui_qt/qt_look.h"
+#include "platform/gui_qt/qt_touch.h"
 #include "runtime/error.h"
 
 namespace {
@@ -494,6 +495,7 @@ TEST_F(GuiQt, MenuBarCarriesItsColoursAndFingerSizedItems)
         EXPECT_TRUE(sheet.contains("QMenuBar::item:selected{color:#ffffff;background-color:" + entry.bg.name() + ";}"))
             << sheet.toStdString();
         EXPECT_TRUE(sheet.contains("QMenu::item:selected{color:#ffffff;background-color:#641e32;}")) << sheet.toStdString();
+        EXPECT_GE(bar->actionGeometry(bar->actions().first()).height(), gui_qt::kTouchTarget);
         QMenu* menu = bar->actions().first()->menu();
         ASSERT_TRUE(menu);
         EXPECT_EQ(menu->font().pointSizeF(), 14 * 0.91);   // Consolas' stand-in, scaled
