@@ -66,15 +66,15 @@ def click(x, y):
 
 # The mode buttons are the window's only wine-red (100, 30, 50) area.
 #   find FILE: exit 0 when it is on the screenshot (the window is up);
-#   gone FILE: exit 0 when the window is up and the red of SMENA 2/3 (208, 82, 92) is not
-#   (the panel is hidden);
+#   gone FILE: exit 0 when the window is up and the red of SMENA 2/3 is not (the panel
+#   is hidden); (208, 82, 92) is shown darkened to (205, 71, 82), so its white caption reads;
 #   click FILE: click on the left part of the wine red, the ticket-entry button (its
 #   arrow is the right fifth).
 mode, png = sys.argv[1], sys.argv[2]
 box = box_of_colour(png, [100, 30, 50])
 if mode == "gone":
     # The window is still there (its wine red) and the panel is not.
-    sys.exit(0 if box and not box_of_colour(png, [208, 82, 92]) else 1)
+    sys.exit(0 if box and not box_of_colour(png, [205, 71, 82]) else 1)
 if not box:
     sys.exit("the ticket-entry button was not found in " + png)
 if mode == "click":

@@ -2,8 +2,8 @@
 # Shows the GUI pack's sample screen in a real X server (Xvfb) and saves the window
 # as a PNG, so anyone can look at the real window without a display.
 #   scripts/screenshot-sample.sh [out.png]      (default: build/gui-sample.png)
-# Beside it, in a folder "boxes": a message box, a question, the password prompt and
-# an open menu.
+# Beside it, in a folder "boxes": a message box, a question, the password prompt, a
+# question taller than the screen, the manual's reading window and an open menu.
 # Uses the sample program of the build folder (KUPON_BUILD_DIR, default ./build) and
 # builds it there when it is missing.
 set -euo pipefail
@@ -31,7 +31,7 @@ mkdir -p "$BOXES"
 rm -f "$BOXES"/*.png
 QT_QPA_PLATFORM=xcb timeout 60 xvfb-run -a -s "-screen 0 1366x768x24" "$PROG" --boxes "$BOXES"
 shots=("$OUT")
-for shot in box-message box-question box-password menu-open; do
+for shot in box-message box-question box-password box-long text-manual menu-open; do
   [[ -s "$BOXES/$shot.png" ]] || { echo "no screenshot was written: $BOXES/$shot.png" >&2; exit 1; }
   shots+=("$BOXES/$shot.png")
 done

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -68,6 +70,31 @@ QString shown_text(const gui::Element& e, const gui::ElementState& s)
     return text;
 }
 
+// Room a button's border and padding take from its caption's width.
+constexpr int kButtonPadding = 10;
+
+// The font made smaller until every line of the caption fits the width: down to the
+// readable size, and where even that is too wide, down to the size the screen gave
+// (`given`), so a caption whole at that size stays whole. A caption that fits, and an
+// element without a width yet, keep the font.
+QFont fitted(QFont font, const QFont& given, const QString& caption, int width)
+{
+    if (width <= 0)
+        return font;
+    const QStringList lines = caption.split('\n');
+    const auto widest = [&lines](const QFont& f) {
+        QFontMetrics fm(f);
+        int w = 0;
+        for (const QString& line : lines)
+            w = std::max(w, fm.horizontalAdvance(line));
+        return w;
+    };
+    const int smallest = std::min(kReadablePixels, QFontInfo(given).pixelSize());
+    for (int px = QFontInfo(font).pixelSize(); widest(font) > width && px > smallest;)
+        font.setPixelSize(--px);
+    return font;
+}
+
 QString escape_menu(const std::string& caption)
 {
     return QString::fromStdString(caption).replace('&', "&&");
@@ -79,9 +106,13 @@ DialogWindow::DialogWindow(gui::OpenDialog& dialog, QWidget* parent) : QDialog(p
 {
     setObjectName("kupon-dialog");
     setModal(true);
-    font_ = qt_font(dialog.options.font.empty() ? kDefaultFont : dialog.options.font, QApplication::font());
+    // The text cells are measured in the dialog's font as given; its texts are shown in
+    // it at no less than the readable size.
+    const gui::Font& dialog_font = dialog.options.font.empty() ? kDefaultFont : dialog.options.font;
+    given_font_ = qt_font_as_given(dialog_font, QApplication::font());
+    cell_ = cell_of(given_font_);
+    font_ = qt_font(dialog_font, QApplication::font());
     setFont(font_);
-    cell_ = cell_of(font_);
     // Rows that hold check boxes or radio buttons are tall enough for their finger-sized marks.
     for (const gui::Element& e : *dialog.list)
         if ((e.kind == gui::DCCHECKBOX || e.kind == gui::DCRADIOBUTTON) && !e.pixels)
@@ -122,6 +153,39 @@ void DialogWindow::build()
             place_toolbar_buttons(static_cast<int>(i));
     update_all();
     fit_window();
+    fitted_ = true;
+    fit_labels_to_window();
+}
+
+QFont DialogWindow::given_font(int index) const
+{
+    const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(index)];
+    const gui::Font& own = dialog_.state[static_cast<std::size_t>(index)].font;
+    if (!own.empty())
+        return qt_font_as_given(own, given_font_);
+    if (e.kind == gui::DCSAYGET && !dialog_.options.label_font.empty())
+        return qt_font_as_given(dialog_.options.label_font, given_font_);
+    const int p = gui::find_element(dialog_, e.parent);
+    if (p >= 0 && p != index && is_container((*dialog_.list)[static_cast<std::size_t>(p)]))
+        return given_font(p);
+    return given_font_;
+}
+
+// A label that would run past its window's right edge is made smaller to fit, down to
+// the size the screen gave it.
+void DialogWindow::fit_labels_to_window()
+{
+    for (std::size_t i = 0; i < widgets_.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(widgets_[i]);
+        const gui::Element& e = (*dialog_.list)[i];
+        if (!label || e.kind != gui::DCSAYGET || e.width > 0 || !label->parentWidget())
+            continue;
+        const int room = label->parentWidget()->width() - label->x() - 2;
+        if (label->width() <= room)
+            continue;
+        label->setFont(fitted(label->font(), given_font(static_cast<int>(i)), label->text(), room));
+        label->adjustSize();
+    }
 }
 
 QWidget* DialogWindow::container_of(int index)
@@ -461,7 +525,7 @@ void DialogWindow::update_element(int index)
     QString caption = qt_caption(s.caption, s.font);
     if (auto* b = qobject_cast<QPushButton*>(w)) {
         b->setText(caption);
-        b->setFont(f);
+        b->setFont(fitted(f, given_font(index), caption, b->width() - kButtonPadding));
         style_button(index);
     } else if (auto* c = qobject_cast<QAbstractButton*>(w)) {
         c->setText(caption);
@@ -481,6 +545,10 @@ void DialogWindow::update_element(int index)
             edit->selectAll();
         }
         edit->setFont(qt_font(s.font.empty() ? dialog_.options.get_font : s.font, font_));
+        // A field lower than its letters grows downwards, so they are not cut.
+        const int needed = QFontMetrics(edit->font()).height() + 4;
+        if (edit->height() > 0 && edit->height() < needed)
+            edit->resize(edit->width(), needed);
         edit->setReadOnly(s.read_only || dialog_.protect);
         if (QLabel* label = labels_[i]) {
             label->setText(caption);
@@ -508,7 +576,7 @@ void DialogWindow::update_element(int index)
         w->setFont(f);
     }
     if (!qobject_cast<QPushButton*>(w)) {
-        QString colors = css_colors(s.colors);
+        QString colors = css_colors(s.colors, background_behind(w));
         if (!colors.isEmpty())
             w->setStyleSheet(colors);
     }
@@ -523,11 +591,75 @@ void DialogWindow::update_element(int index)
     }
 }
 
+QColor DialogWindow::background_behind(QWidget* w) const
+{
+    for (QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget()) {
+        const int i = index_of(p);
+        if (i >= 0) {
+            const QColor bg = qt_color(dialog_.state[static_cast<std::size_t>(i)].colors.bg);
+            if (bg.isValid())
+                return bg;
+        }
+    }
+    return palette().color(QPalette::Window);
+}
+
 void DialogWindow::update_all()
 {
     setWindowTitle(QString::fromStdString(dialog_.title));
     for (std::size_t i = 0; i < dialog_.list->size(); ++i)
         update_element(static_cast<int>(i));
+    keep_labels_whole();
+    if (fitted_)
+        fit_labels_to_window();
+}
+
+// A label without a width of its own is as wide as its text. Edit fields laid out on
+// its row where that text still runs start after the text and keep their right edge,
+// so neither covers the other; the fields laid out in the same column move with them,
+// so the column stays straight. They go back to their places when the texts are shorter.
+void DialogWindow::keep_labels_whole()
+{
+    const gui::GetList& list = *dialog_.list;
+    constexpr int kGap = 6;
+    struct Field {
+        QLineEdit* edit;
+        QRect own;     // as laid out
+        int left;      // where its row's label lets it start
+    };
+    std::vector<Field> fields;
+    for (std::size_t j = 0; j < widgets_.size(); ++j) {
+        auto* edit = qobject_cast<QLineEdit*>(widgets_[j]);
+        if (!edit || list[j].kind != gui::DCGET)
+            continue;
+        const QRect own = rect_of(static_cast<int>(j), edit->parentWidget());
+        if (own.width() <= 0)
+            continue;
+        int left = own.left();
+        for (std::size_t i = 0; i < widgets_.size(); ++i) {
+            auto* label = qobject_cast<QLabel*>(widgets_[i]);
+            const gui::Element& e = list[i];
+            if (!label || e.kind != gui::DCSAYGET || e.width > 0 || label->parentWidget() != edit->parentWidget() ||
+                gui::is_hidden(dialog_, static_cast<int>(i)))
+                continue;
+            const QRect text = label->geometry();
+            const bool same_row = text.top() < own.bottom() && own.top() < text.bottom();
+            if (same_row && text.left() <= own.left() && text.right() + kGap >= left)
+                left = text.right() + 1 + kGap;
+        }
+        fields.push_back({edit, own, left});
+    }
+    for (const Field& f : fields) {
+        int left = f.left;
+        for (const Field& g : fields)
+            if (g.own.left() == f.own.left() && g.edit->parentWidget() == f.edit->parentWidget())
+                left = std::max(left, g.left);
+        // A field keeps at least half of its width; a text longer than that is left cut.
+        left = std::min(left, f.own.left() + f.own.width() / 2);
+        const QRect now(left, f.edit->y(), f.own.right() + 1 - left, f.edit->height());
+        if (f.edit->geometry() != now)
+            f.edit->setGeometry(now);
+    }
 }
 
 void DialogWindow::sync_browse(int index)

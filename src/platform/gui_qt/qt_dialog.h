@@ -58,9 +58,18 @@ private:
     void press(int index);   // a click, menu choice or toggle, run as an action
     int index_of(QObject* object) const;
     void fit_window();
+    void keep_labels_whole();
+    void fit_labels_to_window();
+    // The font the screen gave the element (its own, its frame's or the dialog's), at
+    // the size given.
+    QFont given_font(int index) const;
+    // The background the widget's text is drawn on: its frame's colour or the window's.
+    QColor background_behind(QWidget* w) const;
 
     gui::OpenDialog& dialog_;
     QFont font_;
+    QFont given_font_;
+    bool fitted_ = false;   // the window has its size: labels can be fitted to it   // the dialog's font at the size given: the text cells' measure
     Cell cell_;
     int top_ = 0;                        // below the menu bar
     std::vector<QWidget*> widgets_;      // per element; nullptr when it has none

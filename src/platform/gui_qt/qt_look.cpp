@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gui_qt/qt_touch.h"
+
 namespace gui_qt {
 
 namespace {
@@ -55,6 +57,11 @@ const QColor kPalette[16] = {
 } // namespace
 
 QFont qt_font(const gui::Font& font, const QFont& fallback)
+{
+    return readable(qt_font_as_given(font, fallback));
+}
+
+QFont qt_font_as_given(const gui::Font& font, const QFont& fallback)
 {
     if (font.empty())
         return fallback;
@@ -109,10 +116,18 @@ QString css_color(gui::Color color)
     return c.isValid() ? c.name() : QString();
 }
 
-QString css_colors(const gui::ColorPair& colors)
+QString css_colors(const gui::ColorPair& colors, const QColor& behind)
 {
-    QString fg = css_color(colors.fg), bg = css_color(colors.bg);
-    return (fg.isEmpty() ? "" : "color:" + fg + ";") + (bg.isEmpty() ? "" : "background-color:" + bg + ";");
+    QColor fg = qt_color(colors.fg), bg = qt_color(colors.bg);
+    const QColor under = bg.isValid() ? bg : behind;
+    if (fg.isValid() && under.isValid()) {
+        const Shown shown = readable_pair(fg, under);
+        fg = shown.fg;
+        if (bg.isValid())
+            bg = shown.bg;
+    }
+    return (fg.isValid() ? "color:" + fg.name() + ";" : QString()) +
+           (bg.isValid() ? "background-color:" + bg.name() + ";" : QString());
 }
 
 double contrast(const QColor& a, const QColor& b)
@@ -128,13 +143,36 @@ double contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+Shown readable_pair(const QColor& fg, const QColor& bg)
+{
+    Shown shown{fg, bg};
+    if (!fg.isValid() || !bg.isValid() || contrast(fg, bg) >= kReadableContrast)
+        return shown;
+    // Which one is darker: the one nearer to black.
+    const bool text_darker = contrast(fg, Qt::black) < contrast(bg, Qt::black);
+    QColor& dark = text_darker ? shown.fg : shown.bg;
+    QColor& light = text_darker ? shown.bg : shown.fg;
+    const auto step = [](QColor& c, int delta) {
+        const QColor hsl = c.toHsl();
+        c = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), std::clamp(hsl.lightness() + delta, 0, 255));
+    };
+    while (contrast(shown.fg, shown.bg) < kReadableContrast && dark.toHsl().lightness() > 0)
+        step(dark, -1);
+    while (contrast(shown.fg, shown.bg) < kReadableContrast && light.toHsl().lightness() < 255)
+        step(light, 1);
+    return shown;
+}
+
 QString disabled_caption_color(const gui::ColorPair& colors)
 {
     QColor fg = qt_color(colors.fg), bg = qt_color(colors.bg);
     if (!fg.isValid() || !bg.isValid())
-        return QStringLiteral("#a0a0a0");
+        return QStringLiteral("#767676");
+    const Shown shown = readable_pair(fg, bg);
+    fg = shown.fg;
+    bg = shown.bg;
     // Faded halfway when that still reads; less where the colours are close already.
-    const double floor = std::min(3.0, contrast(fg, bg));
+    const double floor = std::min(kReadableContrast, contrast(fg, bg));
     for (int percent = 50; percent > 0; percent -= 5) {
         auto mix = [percent](int f, int b) { return f + (b - f) * percent / 100; };
         QColor faded(mix(fg.red(), bg.red()), mix(fg.green(), bg.green()), mix(fg.blue(), bg.blue()));
@@ -147,16 +185,17 @@ QString disabled_caption_color(const gui::ColorPair& colors)
 QString menu_style_sheet(const gui::ColorPair& bar, const gui::ColorPair& chosen_entry,
                          const gui::ColorPair& chosen_item)
 {
-    QString item_text = css_color(chosen_item.fg).isEmpty() ? QStringLiteral("#ffffff") : css_color(chosen_item.fg);
-    QString item_back = css_color(chosen_item.bg);
+    // The chosen item's text is white where the pair gives none.
+    const gui::ColorPair item{chosen_item.fg == gui::kNoColor ? gui::rgb(255, 255, 255) : chosen_item.fg,
+                              chosen_item.bg};
+    const QString item_colors = css_colors(item, QColor(Qt::white));
     return "QMenuBar{" + css_colors(bar) + "}"
-           + "QMenuBar::item{padding:12px 16px;}"
+           + "QMenuBar::item{padding:14px 16px;}"   // 45 px high with letters of 14 px or more
            + "QMenuBar::item:selected{" + css_colors(chosen_entry) + "}"
            + "QMenuBar::item:disabled{color:#767676;}"
            + "QMenu{background-color:#ffffff;color:#000000;border:1px solid #767676;}"
            + "QMenu::item{padding:14px 32px 14px 20px;}"
-           + "QMenu::item:selected{color:" + item_text + ";"
-           + (item_back.isEmpty() ? QString() : "background-color:" + item_back + ";") + "}"
+           + "QMenu::item:selected{" + item_colors + "}"
            + "QMenu::item:disabled{color:#767676;}"
            + "QMenu::separator{height:2px;background:#767676;margin:6px 10px;}";
 }

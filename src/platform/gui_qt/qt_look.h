@@ -11,8 +11,12 @@ namespace gui_qt {
 
 // The font, or a stand-in where the face is not installed (Consolas: DejaVu Sans
 // Mono, Verdana and Helv: DejaVu Sans, Archivo Narrow: DejaVu Sans Condensed); an
-// empty font gives `fallback`.
+// empty font gives `fallback`; never smaller than the touch screens' readable size
+// (kReadablePixels), so a small font of a screen grows to it.
 QFont qt_font(const gui::Font& font, const QFont& fallback);
+// The same font at the size given: the measure of a dialog's text cells, which stay
+// as the screen laid them out.
+QFont qt_font_as_given(const gui::Font& font, const QFont& fallback);
 // A caption as shown: ";" starts a new line; in a symbol font without the font
 // installed, the glyph letters become Unicode symbols ("4" right, "3" left triangle).
 QString qt_caption(const std::string& caption, const gui::Font& font);
@@ -20,14 +24,25 @@ QString qt_caption(const std::string& caption, const gui::Font& font);
 QColor qt_color(gui::Color color);
 QString css_color(gui::Color color);   // "" when invalid
 // The style sheet declarations ("color:…;background-color:…;") of the colours a
-// pair gives; "" when it gives neither.
-QString css_colors(const gui::ColorPair& colors);
+// pair gives, made readable (readable_pair) where it gives both, or where it gives a
+// text colour and `behind` is the background it is drawn on; "" when it gives neither.
+QString css_colors(const gui::ColorPair& colors, const QColor& behind = QColor());
 // The contrast ratio of two colours, 1 to 21 (relative luminance as the accessibility
 // guidelines define it).
 double contrast(const QColor& a, const QColor& b);
-// The caption colour of a disabled element: its own caption colour moved towards its
-// background, but no further than a contrast of 3:1 with it (grey when either is not
-// given).
+// The contrast a text needs against its background to read at arm's length.
+constexpr double kReadableContrast = 4.5;
+// A text colour and its background as shown. Where they are closer than
+// kReadableContrast, the darker of the two is made darker (hue and saturation kept)
+// until they read; where even black does not do, the lighter one is made lighter too.
+struct Shown {
+    QColor fg;
+    QColor bg;
+};
+Shown readable_pair(const QColor& fg, const QColor& bg);
+// The caption colour of a disabled element: its own caption colour (as readable_pair
+// shows it) moved towards its background, but no further than kReadableContrast, so a
+// disabled caption looks fainter and still reads (grey when either is not given).
 QString disabled_caption_color(const gui::ColorPair& colors);
 
 // The style sheet of a menu bar and its drop-down menus: the bar's colours, its chosen

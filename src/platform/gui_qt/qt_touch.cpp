@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QWidget>
+
+#include "platform/gui_qt/qt_look.h"
 
 #include <algorithm>
 
@@ -47,6 +50,21 @@ void use_touch_style()
     if (!qApp || qApp->style()->objectName() == "kupon-touch-style")
         return;
     QApplication::setStyle(new TouchStyle);
+    // The platform's own colours read too: the chosen row of a table view, and the
+    // texts of disabled fields and buttons (fainter, but not below the readable contrast).
+    QPalette pal = QApplication::palette();
+    const auto mend = [&pal](QPalette::ColorGroup group, QPalette::ColorRole text, QPalette::ColorRole back) {
+        const Shown shown = readable_pair(pal.color(group, text), pal.color(group, back));
+        pal.setColor(group, text, shown.fg);
+        pal.setColor(group, back, shown.bg);
+    };
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        mend(group, QPalette::HighlightedText, QPalette::Highlight);
+        mend(group, QPalette::WindowText, QPalette::Window);
+        mend(group, QPalette::Text, QPalette::Base);
+        mend(group, QPalette::ButtonText, QPalette::Button);
+    }
+    QApplication::setPalette(pal);
 }
 
 QRect free_area(const QWidget* widget)

@@ -21,6 +21,7 @@
 #include "platform/gui/keys.h"
 #include "platform/gui_qt/qt_backend.h"
 #include "platform/gui_qt/qt_look.h"
+#include "platform/gui_qt/qt_touch.h"
 #include "runtime/error.h"
 
 namespace {
@@ -428,21 +429,24 @@ TEST(GuiQtLook, DisabledCaptionsFadeButStayReadable)
 {
     struct Case {
         gui::ColorPair colors;
-        bool fades;   // false: the colours are too close to fade at all
+        int fades;   // 1 fades, -1 either (the pair was darkened just enough to read)
     };
     const Case cases[] = {
-        {{gui::rgb(255, 255, 255), gui::rgb(208, 82, 92)}, true},    // SMENA 2/3 red
-        {{gui::rgb(255, 255, 255), gui::rgb(0, 70, 140)}, true},     // panel blue
-        {{gui::rgb(255, 255, 255), gui::rgb(10, 100, 70)}, true},    // ticket-kind green
-        {{gui::rgb(255, 255, 255), gui::rgb(223, 78, 31)}, true},    // machine orange
-        {{gui::rgb(0, 0, 0), gui::rgb(255, 255, 255)}, true},
-        {{gui::rgb(120, 120, 120), gui::rgb(140, 140, 140)}, false},
+        {{gui::rgb(255, 255, 255), gui::rgb(208, 82, 92)}, -1},   // SMENA 2/3 red, darkened to read
+        {{gui::rgb(255, 255, 255), gui::rgb(0, 70, 140)}, 1},     // panel blue
+        {{gui::rgb(255, 255, 255), gui::rgb(10, 100, 70)}, 1},    // ticket-kind green
+        {{gui::rgb(255, 255, 255), gui::rgb(223, 78, 31)}, -1},   // machine orange, darkened to read
+        {{gui::rgb(0, 0, 0), gui::rgb(255, 255, 255)}, 1},
+        {{gui::rgb(120, 120, 120), gui::rgb(140, 140, 140)}, -1},   // grey on grey, darkened to read
     };
     for (const Case& c : cases) {
-        const QColor fg = gui_qt::qt_color(c.colors.fg), bg = gui_qt::qt_color(c.colors.bg);
+        const gui_qt::Shown shown = gui_qt::readable_pair(gui_qt::qt_color(c.colors.fg), gui_qt::qt_color(c.colors.bg));
         const QColor faded(gui_qt::disabled_caption_color(c.colors));
-        EXPECT_GE(gui_qt::contrast(faded, bg), std::min(3.0, gui_qt::contrast(fg, bg)) - 1e-9) << fg.name().toStdString() << " on " << bg.name().toStdString();
-        EXPECT_EQ(faded != fg, c.fades) << fg.name().toStdString() << " on " << bg.name().toStdString();
+        EXPECT_GE(gui_qt::contrast(faded, shown.bg), gui_qt::kReadableContrast - 1e-9)
+            << shown.fg.name().toStdString() << " on " << shown.bg.name().toStdString();
+        if (c.fades == 1) {
+            EXPECT_EQ(faded != shown.fg, c.fades == 1) << shown.fg.name().toStdString() << " on " << shown.bg.name().toStdString();
+        }
     }
 }
 
@@ -483,8 +487,15 @@ TEST_F(GuiQt, MenuBarCarriesItsColoursAndFingerSizedItems)
         ASSERT_TRUE(bar);
         const QString sheet = bar->styleSheet();
         EXPECT_TRUE(sheet.contains("QMenuBar{color:#000000;background-color:#ffffff;}")) << sheet.toStdString();
-        EXPECT_TRUE(sheet.contains("QMenuBar::item:selected{color:#ffffff;background-color:#4296e6;}")) << sheet.toStdString();
+        // The chosen entry's blue is darkened until its white text reads.
+        const gui_qt::Shown entry = gui_qt::readable_pair(QColor("#ffffff"), QColor("#4296e6"));
+        EXPECT_EQ(entry.fg, QColor("#ffffff"));
+        EXPECT_EQ(entry.bg.hslHue(), QColor("#4296e6").hslHue());
+        EXPECT_GE(gui_qt::contrast(entry.fg, entry.bg), gui_qt::kReadableContrast);
+        EXPECT_TRUE(sheet.contains("QMenuBar::item:selected{color:#ffffff;background-color:" + entry.bg.name() + ";}"))
+            << sheet.toStdString();
         EXPECT_TRUE(sheet.contains("QMenu::item:selected{color:#ffffff;background-color:#641e32;}")) << sheet.toStdString();
+        EXPECT_GE(bar->actionGeometry(bar->actions().first()).height(), gui_qt::kTouchTarget);
         QMenu* menu = bar->actions().first()->menu();
         ASSERT_TRUE(menu);
         EXPECT_EQ(menu->font().pointSizeF(), 14 * 0.91);   // Consolas' stand-in, scaled

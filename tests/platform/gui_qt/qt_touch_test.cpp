@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -198,6 +199,92 @@ TEST_F(Touch, ADialogLargerThanTheScreenIsKeptInsideItsFreeArea)
         gui::set_window_geometry(window, gui::Geometry{300, 200, 3000, 2000});
         EXPECT_TRUE(area.contains(d->frameGeometry())) << d->x() << "," << d->y() << " " << d->width() << "x"
                                                        << d->height();
+        d->close();
+    });
+    gui::DC_READGUI(list, options);
+    EXPECT_TRUE(driver.done());
+}
+
+// A card of labels and fields in two columns (the ticket card: labels at column 3 in a
+// large face, fields at column 36): a label longer than its column pushes the field
+// column right, every field keeps its right edge, and no label is covered.
+TEST_F(Touch, LabelsBesideTheirFieldsAreWholeAndTheFieldColumnStaysStraight)
+{
+    std::string values[3] = {"RN-1", "14.12.2026", "10:15:00"};
+    const char* captions[3] = {"Nalog: oznaka", "Artikal: datum ulaza na mašinu", "Artikal: datum izlaza sa mašine"};
+    GetList list;
+    for (int n = 0; n < 3; ++n) {
+        list.push_back(Element{.kind = gui::DCSAYGET, .caption = captions[n], .row = 2.5 + 2 * n, .col = 3,
+                               .id = "label" + std::to_string(n)});
+        list.push_back(Element{.kind = gui::DCGET, .row = 2.5 + 2 * n, .col = 36, .width = 80, .height = 1,
+                               .link = gui::link(values[n]), .id = "field" + std::to_string(n)});
+    }
+    gui::DialogOptions options;
+    options.title = "KARTICA";
+    options.geometry = gui::Geometry{0, 0, 836, 700};
+    options.font = gui::Font("8.Helv");
+    options.label_font = gui::Font("14.Archivo Narrow Bold");
+    options.get_font = gui::Font("16.Consolas Bold");
+    Driver driver;
+    driver.then([](QDialog* d) {
+        std::vector<QRect> fields;
+        for (int n = 0; n < 3; ++n) {
+            auto* label = d->findChild<QLabel*>(QString("label%1").arg(n));
+            auto* field = d->findChild<QLineEdit*>(QString("field%1").arg(n));
+            ASSERT_TRUE(label && field);
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            EXPECT_LT(label->geometry().right(), field->geometry().left()) << label->text().toStdString();
+            fields.push_back(field->geometry());
+        }
+        for (const QRect& f : fields) {
+            EXPECT_EQ(f.left(), fields[0].left());
+            EXPECT_EQ(f.right(), fields[0].right());
+        }
+        d->close();
+    });
+    gui::DC_READGUI(list, options);
+    EXPECT_TRUE(driver.done());
+}
+
+// Texts the screens give in small fonts (8-point status lines, 11-point panels) are
+// shown at no less than the readable size, while the text cells keep the layout; a
+// button's caption too wide for the button is made smaller, down to that size, to fit.
+TEST_F(Touch, SmallTextsGrowToTheReadableSizeAndButtonCaptionsFitTheirButtons)
+{
+    std::string value = "12345";
+    long pos = 1;
+    GetList list;
+    list.push_back(Element{.kind = gui::DCSAYGET, .caption = "Datum smene", .row = 1, .col = 1,
+                           .font = gui::Font("11.Consolas Bold"), .id = "oLine"});
+    list.push_back(Element{.kind = gui::DCGET, .row = 2, .col = 1, .width = 20, .height = 1,
+                           .font = gui::Font("8.Helv"), .link = gui::link(value), .id = "oField"});
+    list.push_back(Element{.kind = gui::DCPUSHBUTTONXP, .caption = "UPUTSTVO", .row = 4, .col = 1, .width = 12,
+                           .height = 3, .font = gui::Font("16.Consolas Bold"), .id = "oHelp"});
+    list.push_back(Element{.kind = gui::DCPUSHBUTTONXP, .caption = "EXIT", .row = 4, .col = 14, .width = 12,
+                           .height = 3, .font = gui::Font("16.Consolas Bold"), .id = "oExit"});
+    list.push_back(Element{.kind = gui::DCBROWSE, .row = 8, .col = 1, .width = 40, .height = 6, .id = "oBrowse",
+                           .rows = {[] { return 3L; }, [&] { return pos; }, [&](long n) { pos = n; }, {}}});
+    list.push_back(Element{.kind = gui::DCBROWSECOL, .caption = "ŠIFRA", .width = 8, .parent = "oBrowse",
+                           .font = gui::Font("8.Helv"), .link = {[] { return rt::Value{std::string("7")}; }, {}}});
+    list.push_back(Element{.kind = gui::DCMESSAGEBOX, .row = 15, .col = 1, .width = 60, .height = 2, .id = "oMsg"});
+    gui::DialogOptions options;
+    options.title = "SITNO";
+    options.font = gui::Font("8.Helv");
+    Driver driver;
+    driver.then([](QDialog* d) {
+        for (const char* name : {"oLine", "oField", "oHelp", "oExit", "oBrowse", "oMsg"}) {
+            auto* w = d->findChild<QWidget*>(name);
+            ASSERT_TRUE(w) << name;
+            EXPECT_GE(QFontInfo(w->font()).pixelSize(), gui_qt::kReadablePixels) << name;
+        }
+        auto* view = d->findChild<QTableView*>("oBrowse");
+        const QFont cell = view->model()->index(0, 0).data(Qt::FontRole).value<QFont>();
+        EXPECT_GE(QFontInfo(cell).pixelSize(), gui_qt::kReadablePixels);
+        auto* exit = d->findChild<QPushButton*>("oExit");
+        auto* help = d->findChild<QPushButton*>("oHelp");
+        EXPECT_EQ(exit->width(), help->width());
+        EXPECT_LE(QFontMetrics(help->font()).horizontalAdvance(help->text()), help->width() - 8);
+        EXPECT_LT(QFontInfo(help->font()).pixelSize(), QFontInfo(exit->font()).pixelSize()) << "only what is too wide shrinks";
         d->close();
     });
     gui::DC_READGUI(list, options);

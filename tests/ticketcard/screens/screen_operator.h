@@ -64,9 +64,15 @@ inline QPushButton* button(QWidget* window, const QString& caption, int nth = 1)
 }
 
 // Clicked from the event loop, so a dialog the click opens does not hold the caller.
+// The button takes the focus first, as under a finger, so the field left ends its edit
+// before the button's action runs.
 inline void click_later(QPushButton* b)
 {
-    QTimer::singleShot(0, b, [b] { b->click(); });
+    QTimer::singleShot(0, b, [b] {
+        if (b->focusPolicy() & Qt::ClickFocus)
+            b->setFocus(Qt::MouseFocusReason);
+        b->click();
+    });
 }
 
 // One step() each time the timer fires, on the window on top.

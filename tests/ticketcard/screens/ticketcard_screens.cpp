@@ -1,7 +1,8 @@
 // Opens the list of "S" and then of "Z" tickets on a small data folder in real Qt
-// windows and saves pictures of the whole screen: the kind list, the ticket card of
-// each kind and the card with its quantity keypad in use. A timer plays the operator:
-// it looks at the window on top and presses the next button.
+// windows and saves pictures of the whole screen: the kind list, the compact card and
+// the ticket card of each kind, the card with its quantity keypad in use and the
+// article picker it opens. A timer plays the operator: it looks at the window on top
+// and presses the next button.
 //   ticketcard_screens <output folder>
 #include <fstream>
 #include <string>
@@ -82,13 +83,19 @@ private:
     {
         const QString title = w->windowTitle();
         if (title.startsWith("RADNI KUPONI (")) {
-            if (!card_seen_) {
+            if (!compact_seen_) {
                 if (kind_ == "S")
                     shot("kind-list-S.png");
+                press(w, "VIDI");
+            } else if (!card_seen_) {
                 press(w, "IZMENI");
             } else {
                 press(w, "EXIT");
             }
+        } else if (title == "KUPON (KARTICA OPERACIJE)") {
+            shot("compact-card-" + kind_ + ".png");
+            compact_seen_ = true;
+            press(w, "EXIT");
         } else if (title.startsWith("LOC | ")) {
             if (stage_ == 0) {
                 shot("card-" + kind_ + ".png");
@@ -101,11 +108,20 @@ private:
                 }
                 stage_ = 1;
             } else if (stage_ == 1) {
-                if (kind_ == "S")
-                    shot("card-S-keypad.png");
                 stage_ = 2;
+                if (kind_ == "S") {
+                    shot("card-S-keypad.png");
+                    press(w, QString(QChar(0x25C0)));   // the article picker beside the barcode
+                } else {
+                    press(w, "EXIT");
+                }
+            } else if (stage_ == 2) {
+                stage_ = 3;
                 press(w, "EXIT");
             }
+        } else if (title.startsWith("LISTA ARTIKALA")) {
+            shot("picker-articles.png");
+            press(w, "EXIT");
         } else {
             // A message box ("SNIMLJENO"): its only button.
             for (QPushButton* b : w->findChildren<QPushButton*>())
@@ -117,6 +133,7 @@ private:
     }
 
     std::string kind_;
+    bool compact_seen_ = false;
     bool card_seen_ = false;
     int stage_ = 0;
 };

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "manual/manual.h"
 #include "platform/gui/boxes.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/keys.h"
@@ -120,10 +121,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* box = qobject_cast<QDialog*>(watched);
-        if (event->type() == QEvent::Show && box && box->objectName() == "kupon-box") {
+        if (event->type() == QEvent::Show && box &&
+            (box->objectName() == "kupon-box" || box->objectName() == "kupon-text")) {
             QString file = dir_ + "/" + next_name;
+            // The whole screen, so the box's place on it shows too.
             QTimer::singleShot(300, box, [box, file] {
-                if (!box->grab().save(file))
+                QScreen* screen = QApplication::primaryScreen();
+                if (!screen || !screen->grabWindow(0).save(file))
                     std::cerr << "screenshot failed: " << file.toStdString() << "\n";
                 box->reject();
             });
@@ -149,6 +153,24 @@ void show_boxes(const QString& dir, gui::GetList& list)
     show("box-message.png", gui::BoxKind::Error, "STOP", {"Smena mora biti postavljena na SMENA 1"});
     show("box-question.png", gui::BoxKind::Question, "BRISANJE", {"Izabrani Kupon će biti obrisan", "Da li ste sigurni?"});
     show("box-password.png", gui::BoxKind::Password, "administrator --- OFF", {"Upišite šifru za nivo 5"});
+    // The transfer program's folder question: taller than the screen, its text scrolls.
+    std::vector<std::string> folders = {"DEFAULT FOLDERI SA PODACIMA", " "};
+    for (int n = 1; n <= 33; ++n)
+        folders.push_back("R" + std::to_string(n % 10 + 1) + "  \\\\R" + std::to_string(n % 10 + 1) +
+                          "\\KUPON\\FIRME\\FIRMA-01\\2001");
+    show("box-long.png", gui::BoxKind::Question, "DEFAULT FOLDERI SA PODACIMA", folders);
+    // The manual's reading window, in the manual's font.
+    {
+        shots.next_name = "text-manual.png";
+        gui::Box b;
+        b.kind = gui::BoxKind::ReadOnlyText;
+        b.title = manual::kManualTitle;
+        const std::string text = manual::manual_text();
+        for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+            b.lines.push_back(text.substr(start, end - start));
+        b.font = gui::Font("Consolas", 10);
+        gui::show_box(b);
+    }
     // The first drop-down menu, opened, on the whole screen.
     for (QWidget* top : QApplication::topLevelWidgets()) {
         auto* bar = top->findChild<QMenuBar*>();
