@@ -6,11 +6,12 @@ function(kupon_glob_sources var folder)
   set(${var} ${_src} PARENT_SCOPE)
 endfunction()
 
-# kupon_test(<name> SOURCES_DIR <dir> LIBS <libs...> [QT])
+# kupon_test(<name> SOURCES_DIR <dir> LIBS <libs...> [QT] [SCREEN <width>x<height>])
 # One GoogleTest executable per test folder; QT tests get the offscreen
-# platform set before QApplication (see tests/support/qt_main.cpp).
+# platform set before QApplication (see tests/support/qt_main.cpp), with one screen
+# of the given size when SCREEN is given (the offscreen default otherwise).
 function(kupon_test name)
-  cmake_parse_arguments(T "QT" "SOURCES_DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "SOURCES_DIR;SCREEN" "LIBS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${T_SOURCES_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -22,12 +23,24 @@ function(kupon_test name)
   else()
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   endif()
+  set(_platform "offscreen")
+  if(T_SCREEN)
+    string(REGEX MATCH "^([0-9]+)x([0-9]+)$" _size "${T_SCREEN}")
+    if(NOT _size)
+      message(FATAL_ERROR "kupon_test(${name}): SCREEN ${T_SCREEN} is not <width>x<height>")
+    endif()
+    set(_config ${CMAKE_CURRENT_BINARY_DIR}/${name}-screen.json)
+    file(WRITE ${_config} "{\"screens\": [{\"name\": \"\", \"x\": 0, \"y\": 0, \"width\": ${CMAKE_MATCH_1}, "
+                          "\"height\": ${CMAKE_MATCH_2}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1.0}]}\n")
+    set(_platform "offscreen:configfile=${_config}")
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
+    KUPON_TEST_PLATFORM="${_platform}"
     KUPON_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KUPON_BINARY_DIR="${CMAKE_BINARY_DIR}"
     KUPON_PYTHON="${KUPON_PYTHON}")
   gtest_discover_tests(${name} NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${_platform}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

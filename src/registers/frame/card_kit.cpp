@@ -91,13 +91,13 @@ gui::Element& card_button(CardFrame& c, const std::string& caption, double col, 
     return e;
 }
 
-void card_exit(CardFrame& c, const std::string& text, const std::function<void()>& beside)
+void card_exit(CardFrame& c, const std::string& text, const std::function<void()>& beside, const ClosingRow& place)
 {
     c.row += 2;
-    label(c, " ", 1);
+    label(c, " ", place.blank_col);
     if (beside)
         beside();
-    gui::Element& e = card_button(c, text, 43, 8);
+    gui::Element& e = card_button(c, text, place.exit_col, 8);
     e.key = gui::K_ESC;
     e.action = [&c] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, c.GetList); };
 }
@@ -141,9 +141,9 @@ bool card_locked(CardFrame& c)
 }
 
 void card_run(CardFrame& c, const std::string& exit_caption, const std::string& title, gui::GetList& xgetlist,
-              const gui::ObjectRef& oBrowse, const std::function<void()>& beside)
+              const gui::ObjectRef& oBrowse, const std::function<void()>& beside, const ClosingRow& place)
 {
-    card_exit(c, exit_caption, beside);
+    card_exit(c, exit_caption, beside, place);
     RUN_CARD(c, title, xgetlist, oBrowse);
     rt::DBUNLOCK();
 }

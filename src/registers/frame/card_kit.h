@@ -42,10 +42,18 @@ void card_label(CardFrame& c, const std::string& caption, double col, const std:
 // card's colour, highlight palette 1 and 7, pointer aCUR; returns it (set its action).
 gui::Element& card_button(CardFrame& c, const std::string& caption, double col, double width);
 
+// Where the closing row's one-blank caption and closing button stand: at the left edge
+// and at column 43 (ending with the fields at 51), unless a card puts the row elsewhere.
+struct ClosingRow {
+    double blank_col = 1;
+    double exit_col = 43;
+};
+
 // Two rows below the last field: a one-blank caption (no pointer of its own: the pack's
 // default), then what `beside` adds on that row (a button left of the closing one), then
-// the closing button at column 43, 8 x 3, Esc as its key.
-void card_exit(CardFrame& c, const std::string& caption, const std::function<void()>& beside = {});
+// the closing button, 8 x 3, Esc as its key.
+void card_exit(CardFrame& c, const std::string& caption, const std::function<void()>& beside = {},
+               const ClosingRow& place = {});
 
 // Runs the card titled `title` (a field whose rule fails when the card closes gets back
 // the value it had when the card opened), then empties its list, refreshes the register window
@@ -60,6 +68,7 @@ bool card_locked(CardFrame& c);
 // The closing row (card_exit with `beside`), the card run (RUN_CARD) and the lock
 // card_locked took released.
 void card_run(CardFrame& c, const std::string& exit_caption, const std::string& title, gui::GetList& xgetlist,
-              const gui::ObjectRef& oBrowse, const std::function<void()>& beside = {});
+              const gui::ObjectRef& oBrowse, const std::function<void()>& beside = {},
+              const ClosingRow& place = {});
 
 } // namespace registers::frame

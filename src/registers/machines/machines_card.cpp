@@ -30,16 +30,26 @@ gui::Element& crew_field(frame::CardFrame& c, const std::string& field, double c
     return e;
 }
 
-// The header and the eight crew rows, from row 14.5.
+// The crew rows stand 1.625 rows apart, each with its replace button 1.5 rows high and 5
+// cells wide at its end (at least 32 x 32 px, the smallest target of an office window),
+// and its fields centred on the button; the header stands one row above the first.
+constexpr double kCrewTop = 14;
+constexpr double kCrewPitch = 1.625;
+constexpr double kSlotButtonHeight = 1.5;
+constexpr double kSlotButtonWidth = 5;
+
+double crew_row(int n) { return kCrewTop + 1 + kCrewPitch * (n - 1); }
+
+// The header and the eight crew rows.
 void crew_block(frame::CardFrame& c)
 {
-    c.row = 14.5;
+    c.row = kCrewTop;
     frame::card_label(c, "RUKOVAOCI MAŠINOM", 1, "Prezime i ime zaposlenog ");
     frame::card_label(c, "Barkod", 32, " Barkod zaposlenog ");
     frame::card_label(c, "Oznaka", 39, " R=Rukovaoc mašinom, S=Šef smene ");
     frame::card_label(c, "Grupa", 46, " Grupa zaposlenih: A,B,C,D, koja predstavlja smenu ");
     for (int n = 1; n <= 8; ++n) {
-        c.row += 1;
+        c.row = crew_row(n) + (kSlotButtonHeight - 1) / 2;
         const app::CrewSlotFields f = app::crew_slot_fields(n);
         crew_field(c, f.name, 1, 24).picture = n == 1 ? "@L50" : "";
         crew_field(c, f.barcode, 26, 16);
@@ -48,10 +58,10 @@ void crew_block(frame::CardFrame& c)
         gui::Element& b = gui::DC_GETTEMPLATE(c.GetList, gui::DCPUSHBUTTONXP);
         b.caption = "u";
         b.id = "ZAMENA" + std::to_string(n);
-        b.row = c.row;
+        b.row = crew_row(n);
         b.col = 49;
-        b.width = 2;
-        b.height = 1;
+        b.width = kSlotButtonWidth;
+        b.height = kSlotButtonHeight;
         b.font = gui::Font("10.Marlett");
         b.flat = false;
         b.pointer = app::proc().program.style.base.aCUR;
@@ -60,6 +70,7 @@ void crew_block(frame::CardFrame& c)
             ZAMENA(c.GetList, as_text(FIELDGET(alias, f.status)), as_text(FIELDGET(alias, f.name)), n);
         };
     }
+    c.row = crew_row(9);
 }
 
 const char* const kQuestion[] = {
@@ -94,19 +105,26 @@ bool IZMENI(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse)
     frame::card_field_at(c, 9.5, "Barkod mašine", "MBARCOD_", " Barkod EAN-13 ispisan na mašini ", "9999999999999");
     frame::card_field_at(c, 11.5, "UUID mašine", "UUID_", " Jedinstveni-unikatni broj mašine ").read_only = true;
     crew_block(c);
-    c.row = 24.5;
+    // The current work order half a row below the crew, and the closing row beside its
+    // two fields, right of them (the crew rows took the rows the closing row had below).
+    c.row += 0.5;
     frame::card_label(c, "TRENUTNO U RADU", 1, "");
-    frame::card_field_at(c, 25.5, "Proizvodni radni nalog - Oznaka", "NALOGO_",
+    const double order = c.row + 1;
+    frame::card_field_at(c, order, "Proizvodni radni nalog - Oznaka", "NALOGO_",
                           " Interna Oznaka ili naziv proizvodnog radnog naloga ");
-    frame::card_field_at(c, 27.5, "Proizvodni radni nalog - Barcod", "NALOGB_",
+    frame::card_field_at(c, order + 2, "Proizvodni radni nalog - Barcod", "NALOGB_",
                           " Interni Barcod EAN-13 proizvodnog radnog naloga ", "9999999999999");
-    c.row = 28.5;
+    c.row = order - 1;
     // The crew button stands left of "Exit", after the row's spacer.
-    frame::card_run(c, "Exit", "KARTICA RADNE MAŠINE", xgetlist, oBrowse, [&c] {
-        gui::Element& crew = frame::card_button(c, "RUKOVAOCI;MAŠINOM", 43 - 16, 16);
-        crew.tooltip = " Preuzmi radnike iz Liste radnika na proizvodnim mašinama ";
-        crew.action = [&c] { RADNICI_U_MASINU(c.GetList); };
-    });
+    const frame::ClosingRow place{.blank_col = 53, .exit_col = 69};
+    frame::card_run(
+        c, "Exit", "KARTICA RADNE MAŠINE", xgetlist, oBrowse,
+        [&c, place] {
+            gui::Element& crew = frame::card_button(c, "RUKOVAOCI;MAŠINOM", place.exit_col - 16, 16);
+            crew.tooltip = " Preuzmi radnike iz Liste radnika na proizvodnim mašinama ";
+            crew.action = [&c] { RADNICI_U_MASINU(c.GetList); };
+        },
+        place);
     return true;
 }
 

@@ -1,0 +1,116 @@
+// The machine card in real Qt widgets on the production computers' 1366 x 768 screen:
+// the card is an office window, so every button on it, the eight small crew-slot
+// buttons too, is at least 32 x 32 px; the slot buttons cover neither each other nor
+// the row's fields and captions, and the whole card stays on the screen with nothing cut.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/gui/backend.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui_qt/driver.h"
+#include "platform/gui_qt/qt_backend.h"
+#include "registers/machines/machines_card.h"
+#include "registers/machines/machines_table.h"
+#include "runtime/workarea.h"
+#include "support/app_fixture.h"
+
+namespace {
+
+constexpr int kOfficeTarget = 32;
+
+std::string describe(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+// The card's fields, captions and buttons that are shown.
+std::vector<QWidget*> shown(QDialog* d)
+{
+    std::vector<QWidget*> out;
+    for (QWidget* w : d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w)))
+            out.push_back(w);
+    return out;
+}
+
+class MachineCardScreen : public app_test::DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        ASSERT_TRUE(registers::machines::MASHINE_DBF());
+        ASSERT_TRUE(rt::USE("MASHINE", {.alias = "SIFARNIK1"}));
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT("REBROJ_", 1.0);
+        rt::FIELDPUT("OZNAKA_", std::string("WDC-001"));
+        rt::FIELDPUT("MNAZIV_", std::string("Mašina Wire Drawing Calibrator"));
+        for (int n = 1; n <= 8; ++n) {
+            rt::FIELDPUT("R" + std::to_string(n) + "_", std::string("Radnik Broj ") + std::to_string(n));
+            rt::FIELDPUT("S" + std::to_string(n) + "_", std::string("000000000001") + std::to_string(n));
+        }
+        rt::DBCOMMIT();
+        rt::DBRUNLOCK(rt::RECNO());
+        script_.reset();   // the card runs in real Qt widgets
+        gui_qt::install_qt_backend();
+    }
+    void TearDown() override
+    {
+        gui::install_backend(nullptr);
+        DataFolderTest::TearDown();
+    }
+};
+
+TEST_F(MachineCardScreen, SlotButtonsAreOfficeSizedApartAndTheCardFitsTheScreen)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
+    Driver driver;
+    driver.then([](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QString("KARTICA RADNE MAŠINE"));
+        const QRect area = d->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(d->frameGeometry())) << describe(d->frameGeometry());
+        // Nothing of the card lies outside its window.
+        for (QWidget* w : shown(d)) {
+            EXPECT_TRUE(d->rect().contains(w->geometry()))
+                << w->objectName().toStdString() << " " << describe(w->geometry()) << " in " << describe(d->rect());
+        }
+        std::vector<QPushButton*> slot_buttons;
+        for (int n = 1; n <= 8; ++n) {
+            auto* b = d->findChild<QPushButton*>(QString("ZAMENA%1").arg(n));
+            ASSERT_TRUE(b) << n;
+            EXPECT_TRUE(b->isVisible()) << n;
+            EXPECT_GE(b->width(), kOfficeTarget) << n << " " << describe(b->geometry());
+            EXPECT_GE(b->height(), kOfficeTarget) << n << " " << describe(b->geometry());
+            slot_buttons.push_back(b);
+        }
+        for (QPushButton* b : d->findChildren<QPushButton*>()) {
+            EXPECT_GE(b->width(), kOfficeTarget) << b->text().toStdString();
+            EXPECT_GE(b->height(), kOfficeTarget) << b->text().toStdString();
+        }
+        // A slot button covers no other slot button, field or caption, and the slots
+        // stand in their order from top to bottom.
+        for (std::size_t i = 0; i < slot_buttons.size(); ++i) {
+            if (i > 0) {
+                EXPECT_GT(slot_buttons[i]->y(), slot_buttons[i - 1]->y());
+            }
+            for (QWidget* w : shown(d)) {
+                if (w != slot_buttons[i]) {
+                    EXPECT_FALSE(slot_buttons[i]->geometry().intersects(w->geometry()))
+                        << "ZAMENA" << i + 1 << " " << describe(slot_buttons[i]->geometry()) << " covers "
+                        << w->objectName().toStdString() << " " << describe(w->geometry());
+                }
+            }
+        }
+        button(d, "Exit")->click();
+    });
+    gui::GetList register_list;
+    registers::machines::IZMENI(register_list, gui::ObjectRef{});
+    EXPECT_TRUE(driver.done());
+}
+
+} // namespace
