@@ -3,7 +3,9 @@
 // data, for the ratios: the report of one list (it seeks the list on the archive's list
 // index and reads only its tickets) against the engine's seek and read of those records;
 // the export (two checked copies through temporary names) against plain copies of the
-// same bytes. Goals: both within 2x.
+// same bytes. Goals: both within 2x. BM_ReportAfterCloseVsEngineSeek pairs the report made
+// right after the list was opened and closed (the archive just written) with the engine's
+// seek and read of the list in one loop (goal: ratio at most 5).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +21,8 @@
 #include "platform/osnovka/temp.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/list_close.h"
+#include "shifts/list_open.h"
 #include "shifts/list_tables.h"
 
 namespace {
@@ -99,6 +103,59 @@ void BM_EngineSeekAndReadOfOneList(benchmark::State& state)
     state.counters["records"] = static_cast<double>(records);
 }
 
+// The engine's seek and read of the list: the archive opened exclusive with its list index,
+// the list sought and its records read; the number of records.
+long engine_seek_and_read()
+{
+    rt::UseOptions opt;
+    opt.alias = "KUPON2";
+    opt.shared = false;
+    opt.readonly = true;
+    if (!rt::USE("KUPON2", opt) || !rt::SET_INDEX({"KUPON2S"}))
+        return -1;
+    long records = 0;
+    const std::string key = shifts::list_key(app::proc().ctx);
+    for (rt::DBSEEK(key); !rt::EOF_() && rt::as_text(rt::FIELDGET("MAS_ID_")) == app::proc().ctx.oznaka___masine;
+         rt::DBSKIP()) {
+        benchmark::DoNotOptimize(rt::SCATTER());
+        ++records;
+    }
+    rt::DBCLOSEAREA();
+    return records;
+}
+
+void BM_ReportAfterCloseVsEngineSeek(benchmark::State& state)
+{
+    YearFolder folder("afterclose");
+    if (!folder.ok()) {
+        state.SkipWithError("generation failed");
+        return;
+    }
+    double report = 0, engine = 0;
+    for (auto _ : state) {
+        folder.new_script().answer_yes("SVI KUPONI ZA SMENU I JEDNU MAŠINU");
+        if (!shifts::START_LISTE_KUPON(false) || !shifts::END_LISTE_KUPON_()) {
+            state.SkipWithError("open or close failed");
+            break;
+        }
+        auto t = std::chrono::steady_clock::now();
+        const bool written = exchange::REPORT_ZA_SMENU(3, "MASINA");
+        report += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+        t = std::chrono::steady_clock::now();
+        const long records = engine_seek_and_read();
+        engine += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+        osnovka::TMP_ISPRAZNI();
+        if (!written || records <= 0) {
+            state.SkipWithError("report or seek failed");
+            break;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["report_ms"] = report / n * 1e3;
+    state.counters["engine_ms"] = engine / n * 1e3;
+    state.counters["ratio"] = report / engine;
+}
+
 // The export of the full year: marker, question, two checked copies.
 void BM_ExportOfFullYear(benchmark::State& state)
 {
@@ -136,5 +193,6 @@ void BM_PlainCopyOfTheSameBytes(benchmark::State& state)
 
 BENCHMARK(BM_ShiftReportOfOneList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineSeekAndReadOfOneList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportAfterCloseVsEngineSeek)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportOfFullYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCopyOfTheSameBytes)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,14 @@
 // The articles register on 50,000 articles: opening its window (the table opened
 // exclusive, both index files rebuilt, the view's rows read once) next to the engine's own
 // build of the same two indexes over the same table, and the name and code searches. Goal:
-// the window within 2x of the two index builds ("ratio" of BM_WindowVsIndexBuild).
+// the window within 1.3x of the two index builds ("ratio" of BM_WindowVsIndexBuild, on
+// 5,000, 50,000 and 200,000 articles).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 
 #include <unistd.h>
@@ -23,12 +26,13 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int ARTICLES = 50000;
 
-// A data folder with SP_ROBE.DBF of ARTICLES random articles, made once per run.
+// A data folder with SP_ROBE.DBF of `articles` random articles, made once per run.
 struct Folder {
     fs::path path;
-    Folder()
+    explicit Folder(int articles)
     {
-        path = fs::temp_directory_path() / ("kupon_bench_registers_" + std::to_string(::getpid()));
+        path = fs::temp_directory_path() /
+               ("kupon_bench_registers_" + std::to_string(::getpid()) + "_" + std::to_string(articles));
         fs::create_directories(path / "program");
         fs::current_path(path);
         osnovka::set_program_folder(path / "program");
@@ -37,7 +41,7 @@ struct Folder {
             throw std::runtime_error(rt::last_error());
         std::mt19937 rng(7);
         const char* words[] = {"ŽICA", "KARTON", "FOLIJA", "PALETA", "SPREJ", "PASTA", "ČELIK", "VLAKNA"};
-        for (int i = 0; i < ARTICLES; ++i) {
+        for (int i = 0; i < articles; ++i) {
             if (!rt::DBAPPEND())
                 throw std::runtime_error(rt::last_error());
             rt::FIELDPUT("ROBS_", rt::STRZERO(double(rng() % 100000), 5));
@@ -54,10 +58,16 @@ struct Folder {
     }
 };
 
-Folder& folder()
+// The folder of `articles` articles, made the current folder.
+Folder& folder(int articles = ARTICLES)
 {
-    static Folder f;
-    return f;
+    static std::map<int, std::unique_ptr<Folder>> made;
+    std::unique_ptr<Folder>& f = made[articles];
+    if (!f)
+        f = std::make_unique<Folder>(articles);
+    fs::current_path(f->path);
+    osnovka::set_program_folder(f->path / "program");
+    return *f;
 }
 
 // Opens the window and closes it once its view has read its rows.
@@ -100,7 +110,7 @@ BENCHMARK(BM_EngineIndexBuild)->Unit(benchmark::kMillisecond);
 // Both in one iteration; "ratio" = window time / index build time.
 void BM_WindowVsIndexBuild(benchmark::State& state)
 {
-    folder();
+    folder(static_cast<int>(state.range(0)));
     gui::Script script;
     double window = 0, build = 0;
     for (auto _ : state) {
@@ -114,7 +124,7 @@ void BM_WindowVsIndexBuild(benchmark::State& state)
     }
     state.counters["ratio"] = window / build;
 }
-BENCHMARK(BM_WindowVsIndexBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowVsIndexBuild)->Arg(5000)->Arg(ARTICLES)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 // A search as the window runs it: the order set, the first row containing the text.
 void search(benchmark::State& state, const char* field, int order, const char* text)

@@ -6,13 +6,18 @@
 // both alike, and report the ratio:
 //   BM_OpenCloseVsListIndex: one list open + close against one INDEX_ON of the list key
 //     over the same archive (goal: ratio at most 3), also against the archive's open and
-//     that INDEX_ON together, with the bytes one open + close reads and writes;
+//     that INDEX_ON together, and against the three builds an open + close makes (list
+//     key, list UUID, ticket UUID; goal: ratio_three at most 1.2), with the bytes one
+//     open + close reads and writes;
+//   BM_FirstOpenCloseVsListIndex: the same pairs with each side the first step of a new
+//     process (bench_first_use), as a terminal meets an open after the program starts;
 //   BM_YearVsEngine: the year generator against the engine's append and index of as many
 //     records (goal: ratio at most 2.5).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <time.h>
@@ -147,26 +152,8 @@ double cpu_seconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// The bytes this process has read and written through system calls so far.
-struct IoCount {
-    double read = 0;
-    double written = 0;
-};
-
-IoCount io_count()
-{
-    IoCount c;
-    std::ifstream in("/proc/self/io");
-    std::string name;
-    double value = 0;
-    while (in >> name >> value) {
-        if (name == "rchar:")
-            c.read = value;
-        else if (name == "wchar:")
-            c.written = value;
-    }
-    return c;
-}
+using bench_support::io_count;
+using bench_support::IoCount;
 
 void BM_OpenCloseVsListIndex(benchmark::State& state)
 {
@@ -176,7 +163,7 @@ void BM_OpenCloseVsListIndex(benchmark::State& state)
         return;
     }
     choose_list();
-    double open_close = 0, index = 0, open_close_cpu = 0, index_cpu = 0, open_archive = 0;
+    double open_close = 0, index = 0, open_close_cpu = 0, index_cpu = 0, open_archive = 0, three = 0;
     IoCount moved;
     for (auto _ : state) {
         folder.new_script();
@@ -200,8 +187,12 @@ void BM_OpenCloseVsListIndex(benchmark::State& state)
         const bool indexed = rt::INDEX_ON(shifts::LIST_KEY_EXPR, "KUPON2X");
         index += seconds_since(b);
         index_cpu += cpu_seconds() - b_cpu;
+        const Clock::time_point c = Clock::now();
+        const bool all_three = rt::INDEX_ON(shifts::LIST_KEY_EXPR, "KUPON2X") &&
+                               rt::INDEX_ON(shifts::LIST_UUID_KEY_EXPR, "KUPON2X") && rt::INDEX_ON("UUID_", "KUPON2X");
+        three += seconds_since(c);
         rt::DBCLOSEAREA();
-        if (!done || !indexed) {
+        if (!done || !indexed || !all_three) {
             state.SkipWithError("open, close or index failed");
             break;
         }
@@ -216,8 +207,68 @@ void BM_OpenCloseVsListIndex(benchmark::State& state)
     // maps the table; its pages are entered by the index build that reads them).
     state.counters["open_ms"] = open_archive / n * 1e3;
     state.counters["ratio_with_open"] = open_close / (open_archive + index);
+    state.counters["three_ms"] = three / n * 1e3;
+    state.counters["ratio_three"] = open_close / three;
     state.counters["read_MB"] = moved.read / n / 1e6;
     state.counters["written_MB"] = moved.written / n / 1e6;
+}
+
+// One run of bench_first_use (beside this program) on the folder at root; false when it
+// could not be run or its step failed.
+struct FirstUse {
+    double seconds = 0, read = 0, written = 0, disk = 0, faults = 0;
+};
+
+bool first_use(const std::filesystem::path& root, const std::string& step, const std::string& machine, FirstUse& out)
+{
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "bench_first_use";
+    const std::string command = "'" + exe.string() + "' '" + root.string() + "' " + step + " '" + machine + "'";
+    FILE* child = ::popen(command.c_str(), "r");
+    if (!child)
+        return false;
+    const int got = std::fscanf(child, "%lf %lf %lf %lf %lf", &out.seconds, &out.read, &out.written, &out.disk,
+                                &out.faults);
+    return ::pclose(child) == 0 && got == 5;
+}
+
+void BM_FirstOpenCloseVsListIndex(benchmark::State& state)
+{
+    DataFolder folder("first");
+    if (!bench_support::generate_demo_year()) {
+        state.SkipWithError("generation failed");
+        return;
+    }
+    choose_list();
+    const std::string machine = app::proc().ctx.oznaka___masine;
+    rt::DBCLOSEALL();
+    FirstUse total_oc, total_index, total_three;
+    for (auto _ : state) {
+        FirstUse oc, index, three;
+        if (!first_use(folder.root(), "open-close", machine, oc) || !first_use(folder.root(), "index", machine, index) ||
+            !first_use(folder.root(), "three", machine, three)) {
+            state.SkipWithError("a first-use step failed");
+            break;
+        }
+        for (auto [total, one] : {std::pair{&total_oc, &oc}, {&total_index, &index}, {&total_three, &three}}) {
+            total->seconds += one->seconds;
+            total->read += one->read;
+            total->written += one->written;
+            total->disk += one->disk;
+            total->faults += one->faults;
+        }
+        state.SetIterationTime(oc.seconds);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["open_close_ms"] = total_oc.seconds / n * 1e3;
+    state.counters["index_on_ms"] = total_index.seconds / n * 1e3;
+    state.counters["three_ms"] = total_three.seconds / n * 1e3;
+    state.counters["ratio"] = total_oc.seconds / total_index.seconds;
+    state.counters["ratio_three"] = total_oc.seconds / total_three.seconds;
+    state.counters["read_MB"] = total_oc.read / n / 1e6;
+    state.counters["written_MB"] = total_oc.written / n / 1e6;
+    state.counters["disk_MB"] = total_oc.disk / n / 1e6;
+    state.counters["faults"] = total_oc.faults / n;
+    state.counters["index_faults"] = total_index.faults / n;
 }
 
 void BM_YearVsEngine(benchmark::State& state)
@@ -254,4 +305,5 @@ void BM_YearVsEngine(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_OpenCloseVsListIndex)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstOpenCloseVsListIndex)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearVsEngine)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,31 @@ private:
     fs::path root_, old_;
     std::unique_ptr<gui::Script> script_;
 };
+
+// The bytes this process has read and written through system calls so far, and those it
+// has sent towards the disk (write_bytes of /proc/self/io).
+struct IoCount {
+    double read = 0;
+    double written = 0;
+    double disk = 0;
+};
+
+inline IoCount io_count()
+{
+    IoCount c;
+    std::ifstream in("/proc/self/io");
+    std::string name;
+    double value = 0;
+    while (in >> name >> value) {
+        if (name == "rchar:")
+            c.read = value;
+        else if (name == "wchar:")
+            c.written = value;
+        else if (name == "write_bytes:")
+            c.disk = value;
+    }
+    return c;
+}
 
 // The demo year of 2025 generated in the current folder.
 inline bool generate_demo_year()

@@ -1,8 +1,9 @@
 // Tables on the 30-field ticket layout, our engine against shapelib doing the same work:
-// appending 40,000 records and reading them all back; a copy-to with a condition; an index
-// built through a work area.
+// appending 40,000 records and reading them all back (also as a pair in one loop, the shared
+// read against shapelib's); a copy-to with a condition; an index built through a work area.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <shapefil.h>
 #include <string>
@@ -227,6 +228,52 @@ void BM_Read_Shapelib(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
+// Both reads in turn in one loop, so a machine whose speed drifts moves both alike: our
+// shared open read by name as the system's code reads, against shapelib (goal: ratio at
+// most 0.7), with the reads from the file each side makes per pass.
+void BM_SharedReadVsShapelib(benchmark::State& state)
+{
+    if (!prepare_ours(state))
+        return;
+    append_shapelib();
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        auto t = std::chrono::steady_clock::now();
+        if (!rt::USE(ours_path(), {.alias = "", .shared = true})) {
+            state.SkipWithError(("table not opened: " + rt::last_error()).c_str());
+            break;
+        }
+        for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+            for (int f = 0; f < 30; ++f) {
+                rt::Value v = rt::FIELDGET(kTicket[f].name);
+                benchmark::DoNotOptimize(v);
+            }
+        rt::DBCLOSEALL();
+        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+
+        t = std::chrono::steady_clock::now();
+        DBFHandle h = DBFOpen(shp_path().c_str(), "rb");
+        const int count = DBFGetRecordCount(h);
+        for (int i = 0; i < count; ++i)
+            for (int f = 0; f < 30; ++f) {
+                if (kTicket[f].type == 'N') {
+                    double d = DBFReadDoubleAttribute(h, i, f);
+                    benchmark::DoNotOptimize(d);
+                } else {
+                    std::string text = DBFReadStringAttribute(h, i, f);
+                    benchmark::DoNotOptimize(text);
+                }
+            }
+        DBFClose(h);
+        peer += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n * 1e3;
+    state.counters["shapelib_ms"] = peer / n * 1e3;
+    state.counters["ratio"] = ours / peer;
+    state.SetItemsProcessed(state.iterations() * RECORDS);
+}
+
 void BM_CopyTo_Condition(benchmark::State& state)
 {
     if (!prepare_ours(state))
@@ -269,6 +316,7 @@ BENCHMARK(BM_Read_Ours_Exclusive_ByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Ours_Shared_ByPosition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Ours_Exclusive_ByPosition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Shapelib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedReadVsShapelib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyTo_Condition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexOn)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 

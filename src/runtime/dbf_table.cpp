@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::size_t BUFFER_BYTES = 256 * 1024;
 constexpr std::size_t WHOLE_TABLE_BYTES = 32 * 1024 * 1024;   // exclusive reads cache a table this small whole
+constexpr std::size_t SCAN_BLOCK_BYTES = 32 * 1024;            // a shared scan's block
 
 std::string name_of(const std::filesystem::path& p) { return p.string(); }
 
@@ -340,7 +341,74 @@ int open_locked(const std::filesystem::path& p, bool exclusive, bool readonly, i
     }
 }
 
+// Empties a table held exclusive where it lies, with no new file, rename or forced flush:
+// the header's record count goes to 0 first, in one write, then the file is cut after the
+// header and the end mark. A program killed between the two leaves a table of no records
+// whose file is longer than they need (an open counts the records the header announces).
+void empty_in_place(DbfTable& t)
+{
+    unmap(t);
+    t.cache.clear();
+    t.cache_first = 0;
+    t.header.count = t.disk_count = 0;
+    stamp_today(t.header);
+    write_count(t);
+    const off_t end = static_cast<off_t>(t.header.header_len);
+    const char mark = DBF_END_MARK;
+    write_all(t.fd, &mark, 1, end, t.path);
+    if (::ftruncate(t.fd, end + 1) != 0)
+        throw Error(std::string("Greška pisanja u tabelu (") + std::strerror(errno) + ")", name_of(t.path), "ZAP");
+    t.changed = false;
+}
+
+// A record of a shared table. A record that follows (or precedes) the one read last is read
+// with its neighbours in one block, which serves the next records of the scan: they show
+// the file as it stood when the block was read, as a read of each would have shown it a
+// moment later. Any other record is read alone; dbf_drop_block ends the block.
+void read_shared(DbfTable& t, std::uint32_t recno, std::string& rec)
+{
+    const std::size_t len = t.header.record_len;
+    const std::uint32_t cached = static_cast<std::uint32_t>(t.cache.size() / len);
+    if (t.cache_first != 0 && recno >= t.cache_first && recno < t.cache_first + cached) {
+        rec.assign(t.cache, static_cast<std::size_t>(recno - t.cache_first) * len, len);
+        t.last_read = recno;
+        return;
+    }
+    const bool forward = t.last_read != 0 && recno == t.last_read + 1;
+    const bool backward = t.last_read != 0 && recno + 1 == t.last_read;
+    if (!forward && !backward) {
+        dbf_drop_block(t);
+        t.last_read = recno;
+        rec.resize(len);
+        if (read_some(t.fd, rec.data(), len, record_offset(t, recno)) != len)
+            throw Error("Greška čitanja tabele", name_of(t.path), "DBF");
+        return;
+    }
+    t.last_read = recno;
+    const std::uint32_t block = static_cast<std::uint32_t>(std::max<std::size_t>(1, SCAN_BLOCK_BYTES / len));
+    const std::uint32_t first = forward ? recno : (recno > block ? recno - block + 1 : 1);
+    const std::uint32_t n = forward ? std::min(block, t.disk_count - first + 1) : recno - first + 1;
+    t.cache.resize(static_cast<std::size_t>(n) * len);
+    const std::size_t got = read_some(t.fd, t.cache.data(), t.cache.size(), record_offset(t, first));
+    t.cache.resize(got - got % len);
+    t.cache_first = first;
+    if (recno >= first + t.cache.size() / len) {
+        dbf_drop_block(t);
+        throw Error("Greška čitanja tabele", name_of(t.path), "DBF");
+    }
+    rec.assign(t.cache, static_cast<std::size_t>(recno - first) * len, len);
+}
+
 } // namespace
+
+void dbf_drop_block(DbfTable& t)
+{
+    if (t.exclusive)
+        return;
+    t.cache.clear();
+    t.cache_first = 0;
+    t.last_read = 0;
+}
 
 bool dbf_is_open(const DbfTable& t) { return t.fd >= 0; }
 
@@ -450,9 +518,7 @@ void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec)
         return;
     }
     if (!t.exclusive) {
-        rec.resize(len);
-        if (read_some(t.fd, rec.data(), len, record_offset(t, recno)) != len)
-            throw Error("Greška čitanja tabele", name_of(t.path), "DBF");
+        read_shared(t, recno, rec);
         return;
     }
     if (const char* r = mapped_record(t, recno)) {
@@ -523,6 +589,7 @@ void dbf_write(DbfTable& t, std::uint32_t recno, const std::string& rec)
     if (recno == 0 || recno > t.header.count || rec.size() != len)
         throw Error("Slog " + std::to_string(recno) + " ne postoji", name_of(t.path), "DBF");
     t.changed = true;
+    dbf_drop_block(t);
     if (recno > t.disk_count) {
         t.pending.replace(static_cast<std::size_t>(recno - t.disk_count - 1) * len, len, rec);
         return;
@@ -551,6 +618,7 @@ std::uint32_t dbf_append(DbfTable& t, const std::string& rec)
         return recno;
     }
     // Shared: the append byte serialises appenders of every process for the few writes below.
+    dbf_drop_block(t);
     take_append_lock(t, "DBAPPEND");
     std::uint32_t locked = 0;
     try {
@@ -605,6 +673,10 @@ void dbf_rewrite(DbfTable& t, const std::function<bool(const std::string&)>& kee
     if (!t.exclusive)
         throw Error("Tabela nije otvorena isključivo", name_of(t.path), "PACK");
     dbf_flush(t);
+    if (!keep && t.journal_slot < 0) {
+        empty_in_place(t);
+        return;
+    }
     // The kept records go out through a buffer of bounded size, in one pass over the table.
     DbfHeader h = t.header;
     stamp_today(h);

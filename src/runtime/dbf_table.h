@@ -11,13 +11,17 @@
 // any read of another record) and read the records through a read-only shared mapping of the
 // file (in blocks through a cache where the file cannot be mapped): nobody else writes the
 // file while it is held exclusive, and this handle's own writes go to the same pages the
-// mapping shows. Shared opens write through and read every record from the file, so other
-// processes see each other's changes. A shared commit
+// mapping shows. Shared opens write through and read from the file, so other processes see
+// each other's changes: a record read alone, the records of a scan (each following the one
+// before) in blocks that show the file as it stood when the block was read. The block goes
+// with every write and append of this handle and with dbf_drop_block, which the work area
+// calls at every lock and every move that is not a step of a scan. A shared commit
 // reads the header's record count again under the append byte and never writes a smaller one.
 //
-// Rewrites (pack, zap, create over a table) write a new file and rename it over the old one
+// Rewrites (pack, create over a table) write a new file and rename it over the old one
 // while holding the old one exclusive; an open checks after taking its lock that the path
-// still names the file it locked, and otherwise opens again.
+// still names the file it locked, and otherwise opens again. A zap empties the file where it
+// lies: the record count first, then the file is cut.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -38,8 +42,9 @@ struct DbfTable {
 
     std::uint32_t disk_count = 0;        // records the header on disk announces
     std::string pending;                 // buffered appends (exclusive), records disk_count+1...
-    std::string cache;                   // read cache (exclusive): whole records
+    std::string cache;                   // read cache (exclusive), a scan's block (shared): whole records
     std::uint32_t cache_first = 0;       // record number of cache's first record
+    std::uint32_t last_read = 0;         // shared: the record read last, 0 after a drop
     const char* map = nullptr;           // read-only mapping of the file (exclusive), from offset 0
     std::size_t map_bytes = 0;
     std::uint32_t map_records = 0;       // records 1..map_records lie inside the mapping
@@ -64,6 +69,8 @@ bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_r
 
 std::uint32_t dbf_count(DbfTable& t);           // shared: re-read from the file
 void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec);        // throws rt::Error
+// Shared use: the next read of any record goes to the file (nothing for an exclusive table).
+void dbf_drop_block(DbfTable& t);
 // Records first .. first+n-1 side by side in one read, whatever the open mode (appends still
 // buffered come from the buffer); throws rt::Error when the file holds fewer.
 void dbf_read_block(DbfTable& t, std::uint32_t first, std::uint32_t n, std::string& out);
@@ -78,7 +85,8 @@ std::uint32_t dbf_append(DbfTable& t, const std::string& rec);
 void dbf_flush(DbfTable& t);                     // buffered appends and the header count
 
 // Rewrites the table with the records keep() accepts (all when empty keep, none for zap):
-// a new file under a temporary name, locked like this one, renamed into place. Exclusive only.
+// a new file under a temporary name, locked like this one, renamed into place; a zap empties
+// the file in place instead. Exclusive only.
 void dbf_rewrite(DbfTable& t, const std::function<bool(const std::string&)>& keep);
 
 } // namespace rt

@@ -195,7 +195,9 @@ void build_indexes(WorkArea& a, const std::vector<Order*>& orders)
         Order& o = *k.order;
         o.ntx = NtxFile::create_in_order(o.path, o.expr.text(), o.key_len, o.key_dec,
                                          std::string_view(k.out, count * k.ks),
-                                         std::span<const std::uint32_t>(space.order.data(), count));
+                                         std::span<const std::uint32_t>(space.order.data(), count),
+                                         a.table.exclusive);
+        o.ntx->set_unforced(o.rebuilt_at_each_use);
     }
 }
 

@@ -17,6 +17,8 @@ bool lock_one(WorkArea& a, std::uint32_t recno)
     if (!a.table.exclusive && !lock_record(a.table.fd, recno, a.table.fd_writable))
         return false;
     a.locks[recno] = 1;
+    // Records read before the lock are read again from the file from now on.
+    dbf_drop_block(a.table);
     // Another process may have changed the record before we held it: read it again.
     if (recno == a.recno && !a.eof && !a.dirty)
         record_load(a, recno);

@@ -1,6 +1,8 @@
 // Navigation in a work area: top, bottom, go to, skip, EOF and BOF, in natural order or in
 // the controlling index order, through the filter. Deleted records are visited like others.
-// Every move clears the found flag of the last locate or seek.
+// Every move clears the found flag of the last locate or seek. In shared use only the steps
+// of a skip may take records from the block a scan read; top, bottom, go to and a skip of
+// nothing read the file again.
 #include "runtime/workarea_state.h"
 
 namespace rt {
@@ -42,6 +44,7 @@ void settle(WorkArea& a, std::uint32_t recno, bool forward)
 void go_bottom(WorkArea& a)
 {
     record_flush(a);
+    dbf_drop_block(a.table);
     a.found = false;
     settle(a, last_of(a), false);
     a.bof = a.eof;
@@ -61,6 +64,7 @@ bool nav_filter_ok(WorkArea& a)
 void nav_top(WorkArea& a)
 {
     record_flush(a);
+    dbf_drop_block(a.table);
     a.found = false;
     settle(a, first_of(a), true);
     a.bof = a.eof;
@@ -71,6 +75,7 @@ void nav_skip(WorkArea& a, long n)
     record_flush(a);
     a.found = false;
     if (n == 0) {
+        dbf_drop_block(a.table);
         if (!a.eof)
             record_load(a, a.recno);
         return;
@@ -105,6 +110,7 @@ void DBGOBOTTOM() { go_bottom(current_area("DBGOBOTTOM")); }
 void DBGOTO(std::uint32_t recno)
 {
     WorkArea& a = current_area("DBGOTO");
+    dbf_drop_block(a.table);
     a.found = false;
     record_load(a, recno);
     a.bof = a.eof && a.table.header.count == 0;
@@ -137,5 +143,28 @@ std::uint32_t RECCOUNT()
 }
 
 std::uint32_t LASTREC() { return RECCOUNT(); }
+
+std::vector<std::uint32_t> VIEW_RECNOS()
+{
+    WorkArea& a = current_area("VIEW_RECNOS");
+    record_flush(a);
+    std::vector<std::uint32_t> out;
+    if (a.filter) {
+        const std::uint32_t keep = a.recno;
+        for (nav_top(a); !a.eof; nav_skip(a, 1))
+            out.push_back(a.recno);
+        a.found = false;
+        record_load(a, keep);
+        return out;
+    }
+    if (!ordered(a)) {
+        const std::uint32_t count = record_count(a);
+        out.reserve(count);
+        for (std::uint32_t r = 1; r <= count; ++r)
+            out.push_back(r);
+        return out;
+    }
+    return a.orders[static_cast<std::size_t>(a.order - 1)].ntx->recnos_in_order();
+}
 
 } // namespace rt

@@ -213,6 +213,7 @@ struct NtxFile::Impl {
     std::uint64_t steps = 0;            // moves since the last positioning
     bool written = false;               // pages written through this handle since the last flush
     bool sole_user = false;             // no other handle can change the file
+    bool unforced = false;              // flush() forces nothing to the disk
     bool updating = false;              // this handle holds the update byte for an update
     bool read_locked = false;           // this handle holds the update byte for reading
 
@@ -1033,6 +1034,55 @@ struct NtxFile::Impl {
         remember_count(state, c);
         return c;
     }
+
+    // The record numbers of the whole file in key order: an in-order walk of the pages in
+    // memory, each page once.
+    std::vector<std::uint32_t> walk_in_order()
+    {
+        thread_local std::vector<unsigned char> all;
+        if (all.size() < file_size)
+            all.resize(file_size);
+        read_at(0, all.data(), file_size);
+        const std::uint64_t pages = file_size / PAGE - 1;
+        std::vector<std::uint32_t> out;
+        struct At {
+            std::uint32_t off;
+            std::size_t step;   // 2i: the subtree left of entry i next; 2i + 1: entry i next
+        };
+        std::vector<At> path;
+        std::uint64_t visited = 0;
+        const auto enter = [&](std::uint32_t off) {
+            if (++visited > pages || static_cast<int>(path.size()) >= depth)
+                corrupt("veze strana čine petlju");
+            if (!page_offset_ok(off))
+                corrupt("adresa strane " + std::to_string(off) + " je van fajla");
+            if (get16(all.data() + off) > head.max_item)
+                corrupt("previše stavki na strani " + std::to_string(off));
+            path.push_back({off, 0});
+        };
+        enter(head.root);
+        while (!path.empty()) {
+            At& at = path.back();
+            const unsigned char* b = all.data() + at.off;
+            const std::size_t n = get16(b);
+            if (at.step > 2 * n) {
+                path.pop_back();
+                continue;
+            }
+            const std::size_t i = at.step / 2;
+            const bool entry = at.step % 2 == 1;
+            ++at.step;
+            const std::size_t item = item_at(b, at.off, i);
+            if (entry) {
+                out.push_back(get32(b + item + 4));
+                continue;
+            }
+            const std::uint32_t child = get32(b + item);
+            if (child != 0)
+                enter(child);   // `at` is not used after this
+        }
+        return out;
+    }
 };
 
 NtxFile::NtxFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -1095,14 +1145,56 @@ Header new_header(const std::filesystem::path& p, const std::string& key_expr_te
     return h;
 }
 
+// Writes the laid-out index `file` over the existing file p, with no new file and no rename:
+// its first page is cleared before anything else is written and written last, so a program
+// killed meanwhile leaves a file whose header every open refuses (and an exclusive user
+// builds anew), never a header over pages of another tree. The header's change counter
+// follows the old file's, so a key count kept for the old content is not taken for the
+// new one. False (nothing written) when p is missing, cannot be opened for writing or is
+// held by anybody; throws when a write fails after the header was cleared.
+bool write_over(const std::filesystem::path& p, Header& h, std::vector<unsigned char>& file)
+{
+    const int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    unsigned char old[4] = {};
+    bool failed = false;
+    if (!lock_share(fd, true) || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        pread_all(fd, old, sizeof old, 0, failed) != sizeof old) {
+        ::close(fd);
+        return false;
+    }
+    if (get16(old) == SIGNATURE) {
+        h.version = static_cast<std::uint16_t>(get16(old + 2) + 1);
+        put16(file.data() + 2, h.version);
+    }
+    static const unsigned char cleared[PAGE] = {};
+    bool ok = pwrite_all(fd, cleared, PAGE, 0);
+    for (std::size_t off = PAGE; ok && off < file.size(); off += WRITE_BLOCK)
+        ok = pwrite_all(fd, file.data() + off, std::min(WRITE_BLOCK, file.size() - off), static_cast<off_t>(off));
+    if (ok && static_cast<std::uint64_t>(st.st_size) > file.size())
+        ok = ::ftruncate(fd, static_cast<off_t>(file.size())) == 0;
+    if (ok)
+        ok = pwrite_all(fd, file.data(), PAGE, 0);
+    const std::string write_error = ok ? std::string() : os_error();
+    ::close(fd);
+    if (!ok)
+        throw Error("Ne mogu da zapišem indeks (" + write_error + ")", p.string(), "NTX");
+    return true;
+}
+
 // Lays the whole file out in memory, then writes it under a name of this build alone in
 // large blocks and renames it over p: two programs that rebuild one index at the same
-// moment each write a whole file, and the later rename wins. The tree is built bottom up,
-// one level at a time: the level's items are spread evenly over just enough pages, and the
-// item between two neighbouring pages goes up to the next level. key(i) and recno(i) give
-// the i-th of the n entries in key order.
+// moment each write a whole file, and the later rename wins. With `in_place` (the caller
+// holds the index's table exclusive, so nobody else can use the index) an existing file is
+// written over instead, held exclusive meanwhile (see write_over). The tree is built bottom
+// up, one level at a time: the level's items are spread evenly over just enough pages, and
+// the item between two neighbouring pages goes up to the next level. key(i) and recno(i)
+// give the i-th of the n entries in key order.
 template <typename KeyAt, typename RecnoAt>
-void write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt key, RecnoAt recno)
+void write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt key, RecnoAt recno,
+                 bool in_place = false)
 {
     WriterSpace& ws = writer_space();
     const std::size_t ks = h.key_size;
@@ -1163,6 +1255,8 @@ void write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt
         ws.children.swap(ws.up_children);
     }
     encode_header(h, ws.file.data());
+    if (in_place && write_over(p, h, ws.file))
+        return;
 
     std::filesystem::path tmp = p;
     tmp += "." + std::to_string(::getpid()) + "-" +
@@ -1233,7 +1327,7 @@ std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const s
 
 std::unique_ptr<NtxFile> NtxFile::create_in_order(const std::filesystem::path& p, const std::string& key_expr_text,
                                                   int key_len, int key_dec, std::string_view keys_by_record,
-                                                  std::span<const std::uint32_t> order)
+                                                  std::span<const std::uint32_t> order, bool in_place)
 {
     Header h = new_header(p, key_expr_text, key_len, key_dec);
     const std::size_t ks = static_cast<std::size_t>(key_len);
@@ -1243,7 +1337,7 @@ std::unique_ptr<NtxFile> NtxFile::create_in_order(const std::filesystem::path& p
     const char* keys = keys_by_record.data();
     write_index(
         p, h, n, [&](std::size_t i) { return keys + std::size_t(order[i]) * ks; },
-        [&](std::size_t i) { return order[i] + 1; });
+        [&](std::size_t i) { return order[i] + 1; }, in_place);
     auto ntx = open(p);
     ntx->impl_->remember_written(n, n == 0 ? 0 : *std::max_element(order.begin(), order.end()) + 1);
     return ntx;
@@ -1339,7 +1433,7 @@ std::uint32_t NtxFile::current_recno() const { return impl_->cur_recno; }
 
 void NtxFile::flush()
 {
-    if (!impl_->writable || !impl_->written)
+    if (!impl_->writable || !impl_->written || impl_->unforced)
         return;
     if (::fsync(impl_->fd) != 0)
         impl_->io_fail("Greška upisa indeksa na disk");
@@ -1347,6 +1441,7 @@ void NtxFile::flush()
 }
 
 void NtxFile::set_sole_user(bool sole) { impl_->sole_user = sole; }
+void NtxFile::set_unforced(bool unforced) { impl_->unforced = unforced; }
 
 NtxFile::Census NtxFile::census()
 {
@@ -1360,6 +1455,17 @@ NtxFile::Census NtxFile::census()
             if (c.state == state)
                 return c.census;
         return m.count_entries(state);
+    });
+}
+
+std::vector<std::uint32_t> NtxFile::recnos_in_order()
+{
+    Impl& m = *impl_;
+    return m.consistent([&] {
+        m.guard_read();   // the whole file is read: under the update byte from the start
+        m.refresh();
+        m.file_size = m.current_size();
+        return m.walk_in_order();
     });
 }
 

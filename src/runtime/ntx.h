@@ -38,10 +38,13 @@ public:
                                            const std::vector<std::uint32_t>& recnos);
     // The same from the keys in record order (key_len bytes each, the first that of record 1)
     // and the positions of the records in key order, as the table's index build sorts them;
-    // the order is taken as given.
+    // the order is taken as given. With `in_place` an existing file is written over rather
+    // than replaced (for an index whose table the caller holds exclusive: nobody else can
+    // read it meanwhile); a program killed while writing it leaves a header that every open
+    // refuses.
     static std::unique_ptr<NtxFile> create_in_order(const std::filesystem::path& p, const std::string& key_expr_text,
                                                     int key_len, int key_dec, std::string_view keys_by_record,
-                                                    std::span<const std::uint32_t> order);
+                                                    std::span<const std::uint32_t> order, bool in_place = false);
     static std::unique_ptr<NtxFile> open(const std::filesystem::path& p);  // rt::Error naming the file if corrupt/foreign
 
     const std::filesystem::path& path() const;
@@ -72,6 +75,9 @@ public:
     // calls skip the read of the header's change counter.
     void set_sole_user(bool sole);
 
+    // While true flush() forces nothing to the disk (an index built anew at every use).
+    void set_unforced(bool unforced);
+
     // What the entries cover, counted over every page of the tree in one read of the file:
     // their number, the highest record number they point at, and the record numbers up to
     // that one that no entry points at (at most HOLES_KEPT of them; more is said by
@@ -84,6 +90,10 @@ public:
         bool many_holes = false;
     };
     Census census();
+
+    // The record numbers of every entry in key order, in one read of the file (the cursor is
+    // not moved). rt::Error naming the file for a damaged tree.
+    std::vector<std::uint32_t> recnos_in_order();
 
     // Holds the file still for this reader across several calls: an update of another handle
     // or program waits until the hold ends. Without it each call is consistent on its own: it

@@ -293,7 +293,7 @@ bool INDEX_ON(const std::string& key_expr, const std::string& ntx_file)
     return INDEX_ON({{key_expr, ntx_file}});
 }
 
-bool INDEX_ON(const std::vector<std::pair<std::string, std::string>>& keys_and_files)
+bool INDEX_ON(const std::vector<std::pair<std::string, std::string>>& keys_and_files, bool rebuilt_at_each_use)
 {
     clear_last_error();
     WorkArea& a = current_area("INDEX ON");
@@ -310,6 +310,7 @@ bool INDEX_ON(const std::vector<std::pair<std::string, std::string>>& keys_and_f
             if (o.path.empty())
                 throw Error("Nedostupna putanja", ntx_file, "INDEX ON");
             o.expr = KeyExpr::parse(key_expr);
+            o.rebuilt_at_each_use = rebuilt_at_each_use;
             describe_key(a, o);
             built.push_back(&o);
         }
@@ -392,6 +393,7 @@ bool DBSEEK(const Value& v)
         throw Error("Nema aktivnog indeksa", a.table.path.string(), "DBSEEK");
     const std::string prefix = seek_key(v, o->key_type, o->key_len, o->key_dec);
     bool found = false;
+    dbf_drop_block(a.table);
     record_load(a, o->ntx->seek(prefix, found));
     while (!a.eof && !nav_filter_ok(a))
         nav_skip(a, 1);

@@ -71,6 +71,10 @@ bool BOF_();
 std::uint32_t RECNO();                     // at EOF: LASTREC() + 1
 std::uint32_t RECCOUNT();                  // deleted records included
 std::uint32_t LASTREC();
+// The record numbers of the area's rows from top to bottom, in its order and through its
+// filter, as skipping from the top visits them; without a filter the records themselves
+// are not read. The record pointer stays where it was.
+std::vector<std::uint32_t> VIEW_RECNOS();
 
 // ---- fields and records (records.cpp)
 
@@ -133,7 +137,11 @@ bool TOTAL_ON(const std::function<Value()>& key, const std::string& file);  // f
 bool INDEX_ON(const std::string& key_expr, const std::string& ntx_file);  // replaces the area's orders
 // Several index files, (key expression, file) each, built in one pass over the table: the
 // first is the controlling order, the others are open behind it (ORDSETFOCUS).
-bool INDEX_ON(const std::vector<std::pair<std::string, std::string>>& keys_and_files);
+// With `rebuilt_at_each_use` the files are built anew at every use of the table and read by
+// nothing else: their later writes are not forced to the disk (a commit or close leaves them
+// to the system), since the next use builds them again anyway.
+bool INDEX_ON(const std::vector<std::pair<std::string, std::string>>& keys_and_files,
+              bool rebuilt_at_each_use = false);
 bool SET_INDEX(const std::vector<std::string>& ntx_files);   // replaces the area's orders
 void DBCLEARINDEX();
 void ORDSETFOCUS(int n);                   // 0: natural order

@@ -26,6 +26,7 @@ struct Order {
     std::filesystem::path path;
     int lock_fd = -1;   // holds the index file's share byte while the order is open
     mutable std::vector<std::pair<std::string, int>> names;   // field positions the key reads
+    bool rebuilt_at_each_use = false;   // its writes are never forced to the disk
 };
 
 struct WorkArea {

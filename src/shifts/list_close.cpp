@@ -25,7 +25,7 @@ bool END_LISTE_KUPON_()
     // An empty working list has nothing to look up: the archive is not indexed for it.
     if (rt::RECCOUNT() > 0) {
         rt::SELECT(archive);
-        const bool indexed = build_archive_index(tf::NAME[tf::UUID_], "KUPON2U");
+        const bool indexed = build_archive_index(tf::NAME[tf::UUID_], "KUPON2U", true);
         if (!indexed) {
             closed_cleanly(close_areas({working, archive}), "ARHIVIRANJE KUPONA");
             return false;

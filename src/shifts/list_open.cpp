@@ -57,6 +57,26 @@ bool keep_left_over_tickets()
     return false;
 }
 
+// true when KUPON1.DBF exists, opens for this program alone, holds no record and has the
+// archive's structure: it is then used as it is, as a table made anew would be (emptied
+// where it lies when its list was closed), without writing a new file.
+bool empty_working_list_of(const rt::Structure& structure)
+{
+    if (!rt::FILE_EXISTS("KUPON1.DBF"))
+        return false;
+    rt::AreaKeeper keep;
+    rt::UseOptions opt;
+    opt.alias = "KUPON1";
+    opt.shared = false;
+    if (!rt::USE("KUPON1", opt)) {
+        rt::clear_last_error();
+        return false;
+    }
+    const bool empty = rt::RECCOUNT() == 0 && rt::DBSTRUCT() == structure;
+    rt::DBCLOSEAREA();
+    return empty;
+}
+
 // With the archive open in area `archive`: the working list made anew and filled with the
 // archive's tickets of list UUIDSMENE, found through KUPON2U on "UUIDSMENE_" (its second
 // order when `indexed`, built here otherwise); both tables closed at the end.
@@ -64,7 +84,8 @@ bool copy_list(const std::string& UUIDSMENE, int archive, bool indexed)
 {
     const std::string title = "KUPONI ZA SMENU I MAŠINU";
     rt::SELECT(archive);
-    if (!rt::DBCREATE("KUPON1.DBF", rt::DBSTRUCT())) {
+    const rt::Structure structure = rt::DBSTRUCT();
+    if (!empty_working_list_of(structure) && !rt::DBCREATE("KUPON1.DBF", structure)) {
         closed_cleanly(close_areas({archive}), title);
         osnovka::S_NET(title);
         return false;
@@ -77,7 +98,7 @@ bool copy_list(const std::string& UUIDSMENE, int archive, bool indexed)
     rt::SELECT(archive);
     if (indexed) {
         rt::ORDSETFOCUS(2);
-    } else if (!build_archive_index(LIST_UUID_KEY_EXPR, "KUPON2U")) {
+    } else if (!build_archive_index(LIST_UUID_KEY_EXPR, "KUPON2U", true)) {
         closed_cleanly(close_areas({working, archive}), title);
         return false;
     }

@@ -18,9 +18,9 @@ bool open_archive(const std::string& description)
     return app::USE_OR_NOTICE("KUPON2", "KUPON2", false, description);
 }
 
-bool build_archive_index(const std::string& key, const std::string& ntx)
+bool build_archive_index(const std::string& key, const std::string& ntx, bool rebuilt_at_each_use)
 {
-    if (rt::INDEX_ON(key, ntx))
+    if (rt::INDEX_ON({{key, ntx}}, rebuilt_at_each_use))
         return true;
     write_failed("INDEKS " + ntx, rt::last_error());
     return false;

@@ -18,8 +18,9 @@ std::string list_key(const app::WorkingContext& ctx);
 bool open_archive(const std::string& description);
 
 // Builds the index file `ntx` on `key` over the current area's whole table as its only
-// order; false after an error box.
-bool build_archive_index(const std::string& key, const std::string& ntx);
+// order; false after an error box. `rebuilt_at_each_use`: an index only the list steps read,
+// built anew at each of them, whose writes are not forced to the disk.
+bool build_archive_index(const std::string& key, const std::string& ntx, bool rebuilt_at_each_use = false);
 
 // The key of KUPON2U when it finds the tickets of a list by their list UUID.
 inline constexpr const char* LIST_UUID_KEY_EXPR = "UUIDSMENE_";

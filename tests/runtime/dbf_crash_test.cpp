@@ -5,6 +5,7 @@
 // the reported steps.
 #include "test_dbf_support.h"
 #include "test_kill_support.h"
+#include "support/file_size_limit.h"
 
 #include <random>
 
@@ -227,4 +228,116 @@ TEST_F(DbfCrash, KilledRewriterLeavesNoTornRecord)
         rt::DBCLOSEAREA();
     }
     EXPECT_EQ(torn, 0);
+}
+
+namespace {
+
+// KEYS.DBF with `n` records whose TXT_ keys are all different, in shuffled order.
+void keyed_table(int n)
+{
+    ASSERT_TRUE(rt::DBCREATE("KEYS", crash_structure()));
+    ASSERT_TRUE(rt::USE("KEYS", {.alias = "", .shared = false}));
+    for (int i = 0; i < n; ++i) {
+        ASSERT_TRUE(rt::DBAPPEND());
+        write_rec({1 + (i * 7919) % n, i % 7});
+    }
+    rt::DBCLOSEAREA();
+}
+
+// The index of the current area, in its order: every record once, keys ascending.
+::testing::AssertionResult whole_index(std::uint32_t records)
+{
+    std::uint32_t seen = 0;
+    std::string last;
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+        const std::string key = rt::as_text(rt::FIELDGET("TXT_"));
+        if (seen > 0 && key < last)
+            return ::testing::AssertionFailure() << "key out of order at record " << rt::RECNO();
+        last = key;
+        ++seen;
+    }
+    if (seen != records)
+        return ::testing::AssertionFailure() << seen << " entries for " << records << " records";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// An index of a table in exclusive use is written over its old file. A build that fails once
+// the header was cleared (here: the file may not grow past a limit) leaves a file that no open
+// takes for an index; the next build over it is whole.
+TEST_F(DbfCrash, IndexWrittenOverItsFileAndCutShortIsRefusedThenBuiltAgain)
+{
+    keyed_table(20);
+    ASSERT_TRUE(rt::USE("KEYS", {.alias = "", .shared = false}));
+    ASSERT_TRUE(rt::INDEX_ON("TXT_", "KEYS"));
+    rt::DBCLOSEAREA();
+    const std::uintmax_t small = fs::file_size("KEYS.NTX");
+    ASSERT_TRUE(rt::USE("KEYS", {.alias = "", .shared = false}));
+    for (int i = 21; i <= 3000; ++i) {
+        ASSERT_TRUE(rt::DBAPPEND());
+        write_rec({i, 0});
+    }
+    rt::DBCOMMIT();
+    {
+        const test_support::FileSizeLimit limit(small + 40 * 1024);
+        EXPECT_FALSE(rt::INDEX_ON("TXT_", "KEYS"));
+    }
+    rt::DBCLOSEAREA();
+    ASSERT_GT(fs::file_size("KEYS.NTX"), small);   // written over, past the old end
+    for (const bool shared : {true, false}) {
+        ASSERT_TRUE(rt::USE("KEYS", {.alias = "", .shared = shared}));
+        EXPECT_FALSE(rt::SET_INDEX({"KEYS"})) << (shared ? "shared" : "exclusive");
+        EXPECT_NE(rt::last_error().find("Oštećen"), std::string::npos) << rt::last_error();
+        rt::DBCLOSEAREA();
+    }
+    ASSERT_TRUE(rt::USE("KEYS", {.alias = "", .shared = false}));
+    ASSERT_TRUE(rt::INDEX_ON("TXT_", "KEYS")) << rt::last_error();
+    EXPECT_TRUE(whole_index(3000));
+    EXPECT_TRUE(rt::DBSEEK(text_of({1234, 0})));
+    EXPECT_EQ(rt::as_number(rt::FIELDGET("ID_")), 1234);
+    rt::DBCLOSEAREA();
+    ASSERT_TRUE(rt::USE("KEYS", {.alias = "", .shared = true}));
+    ASSERT_TRUE(rt::SET_INDEX({"KEYS"})) << rt::last_error();
+    EXPECT_TRUE(whole_index(3000));
+}
+
+// A program killed while it builds an index over an exclusive table, at varied points of the
+// build: the file left behind is either a whole index of the table or refused by every open,
+// never a tree of wrong entries, and the next build over it is whole. The builds alternate
+// between two keys of different lengths, so an old file and a new one differ in every page.
+TEST_F(DbfCrash, KilledIndexBuildLeavesAWholeIndexOrOneThatIsRefused)
+{
+    keyed_table(20000);
+    std::mt19937 timing(77);
+    const int rounds = 30;
+    int refused = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::uint32_t target = 1 + timing() % 4;
+        const unsigned spins = timing() % 3000000;
+        const kill_test::Killed run = kill_test::kill_after(target, spins, [&](const auto& report) {
+            if (!rt::USE("KEYS", {.alias = "", .shared = false}))
+                ::_exit(3);
+            for (std::uint32_t k = 1;; ++k) {
+                if (!rt::INDEX_ON(k % 2 == 0 ? "TXT_" : "LEFT(TXT_,40)", "KEYS"))
+                    ::_exit(4);
+                report(k);
+            }
+        });
+        ASSERT_TRUE(run.by_signal) << "the child stopped on its own, code " << run.exit_code;
+
+        ASSERT_TRUE(rt::USE("KEYS", {.alias = "", .shared = round % 2 == 0})) << rt::last_error();
+        if (rt::SET_INDEX({"KEYS"})) {
+            EXPECT_TRUE(whole_index(20000)) << "round " << round;
+        } else {
+            ++refused;
+            EXPECT_NE(rt::last_error().find("Oštećen"), std::string::npos) << "round " << round << ": " << rt::last_error();
+        }
+        rt::DBCLOSEAREA();
+        ASSERT_TRUE(rt::USE("KEYS", {.alias = "", .shared = false}));
+        ASSERT_TRUE(rt::INDEX_ON("TXT_", "KEYS")) << rt::last_error();
+        EXPECT_TRUE(whole_index(20000)) << "round " << round;
+        rt::DBCLOSEAREA();
+    }
+    RecordProperty("refused", refused);
 }

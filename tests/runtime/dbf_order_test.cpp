@@ -185,3 +185,36 @@ TEST_F(DbfOrder, BadIndexRequestsFailWithAMessage)
     EXPECT_FALSE(rt::INDEX_ON("ZNAK_", "KUPON2M"));
     EXPECT_NE(rt::last_error().find("KUPON2M.NTX"), std::string::npos) << rt::last_error();
 }
+
+// The rows of a view taken at once: the same record numbers as skipping from the top, in
+// natural order, in an index order with equal keys and a tree of several levels, through a
+// filter and in shared use; the record pointer stays where it was.
+TEST_F(DbfOrder, ViewRecordNumbersAreThoseSkippingVisits)
+{
+    ASSERT_TRUE(rt::DBCREATE("V", ticket_structure()));
+    ASSERT_TRUE(rt::USE("V", {.alias = "", .shared = false}));
+    for (int i = 0; i < 3000; ++i)
+        add(1 + i % 3, 1 + (i * 7) % 28, "M" + std::to_string(i % 11));
+    ASSERT_TRUE(rt::INDEX_ON(key(), "V"));
+    rt::DBCLOSEAREA();
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        ASSERT_TRUE(rt::USE("V", {.alias = "", .shared = shared}));
+        const std::vector<std::uint32_t> natural = walk();
+        ASSERT_EQ(natural.size(), 3000u);
+        EXPECT_EQ(rt::VIEW_RECNOS(), natural);
+        ASSERT_TRUE(rt::SET_INDEX({"V"}));
+        rt::DBGOTO(1234);
+        const std::vector<std::uint32_t> ordered = rt::VIEW_RECNOS();
+        EXPECT_EQ(rt::RECNO(), 1234u);
+        EXPECT_EQ(ordered, walk());
+        EXPECT_NE(ordered, natural);
+        rt::DBSETFILTER([] { return rt::as_text(rt::FIELDGET("MAS_ID_")) == "M3        "; });
+        rt::DBGOTO(77);
+        const std::vector<std::uint32_t> filtered = rt::VIEW_RECNOS();
+        EXPECT_EQ(rt::RECNO(), 77u);
+        EXPECT_EQ(filtered, walk());
+        EXPECT_EQ(filtered.size(), 273u);
+        rt::DBCLOSEAREA();
+    }
+}

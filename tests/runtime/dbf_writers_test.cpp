@@ -620,3 +620,76 @@ TEST_F(DbfWriters, ARecordWithoutAnEntryIsStaleUnlessItsWriterHoldsIt)
     EXPECT_NE(rt::last_error().find("treba ga napraviti ponovo"), std::string::npos) << rt::last_error();
     rt::DBCLOSEALL();
 }
+
+// Two programs on one shared table. The first reads the records of a scan in blocks; the
+// second, driven through pipes, changes every record once the first has read its block.
+// Records the scan reads unlocked may show the file as it stood when the block was read;
+// every record it locks is read again and shows the other program's last commit, so the
+// scan's own changes (a count up under the lock) never write back a stale record. After
+// the scan the table holds both programs' changes of every record.
+TEST_F(DbfWriters, AScanReadInBlocksLocksFreshRecordsAndLosesNoChange)
+{
+    constexpr int records = 400;
+    ASSERT_TRUE(rt::DBCREATE("S", small_structure()));
+    ASSERT_TRUE(rt::USE("S", {.alias = "", .shared = false}));
+    for (int i = 1; i <= records; ++i) {
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT("NAZIV_", "R" + std::to_string(i));
+        rt::FIELDPUT("KOL_", 0.0);
+    }
+    rt::DBCLOSEAREA();
+
+    int go[2], done[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const std::vector<pid_t> other = fork_writers(1, [&](int) {
+        ::close(go[1]);
+        ::close(done[0]);
+        char c = 0;
+        if (::read(go[0], &c, 1) != 1 || !rt::USE("S"))
+            return 2;
+        for (std::uint32_t r = 1; r <= records; ++r) {
+            rt::DBGOTO(r);
+            if (!rt::RLOCK())
+                return 3;
+            rt::FIELDPUT("KOL_", rt::as_number(rt::FIELDGET("KOL_")) + 10);
+            rt::DBCOMMIT();
+            rt::DBUNLOCK();
+        }
+        rt::DBCLOSEALL();
+        return ::write(done[1], "d", 1) == 1 ? 0 : 5;
+    });
+    ::close(go[0]);
+    ::close(done[1]);
+
+    ASSERT_TRUE(rt::USE("S"));
+    rt::DBGOTOP();
+    rt::DBSKIP();   // a step of the scan: its block is read now, before the other program writes
+    ASSERT_EQ(rt::as_number(rt::FIELDGET("KOL_")), 0);
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    char c = 0;
+    ASSERT_EQ(::read(done[0], &c, 1), 1);   // every record changed and committed by the other
+    int stale_unlocked = 0, stale_locked = 0;
+    for (; !rt::EOF_(); rt::DBSKIP()) {
+        if (rt::as_number(rt::FIELDGET("KOL_")) == 0)
+            ++stale_unlocked;
+        ASSERT_TRUE(rt::RLOCK());
+        const double seen = rt::as_number(rt::FIELDGET("KOL_"));
+        if (seen != 10)
+            ++stale_locked;
+        rt::FIELDPUT("KOL_", seen + 1);
+        rt::DBCOMMIT();
+        rt::DBUNLOCK();
+    }
+    EXPECT_GT(stale_unlocked, 0);   // the scan did read ahead in a block
+    EXPECT_EQ(stale_locked, 0);
+    EXPECT_TRUE(all_exit_cleanly(other));
+    ::close(go[1]);
+    ::close(done[0]);
+
+    rt::DBGOTOP();   // read from the file again: every record holds both changes
+    int both = 0;
+    for (; !rt::EOF_(); rt::DBSKIP())
+        both += rt::as_number(rt::FIELDGET("KOL_")) == (rt::RECNO() == 1 ? 10 : 11) ? 1 : 0;
+    EXPECT_EQ(both, records);
+}

@@ -41,18 +41,11 @@ auto in_area(const std::string& alias, Fn fn)
 void load(AreaRows& rows)
 {
     in_area(rows.alias, [&] {
-        std::uint32_t keep = rt::RECNO();
-        rows.recnos.clear();
+        rows.recnos = rt::VIEW_RECNOS();
         rows.row_of.assign(rt::LASTREC() + 1, 0);
-        rt::DBGOTOP();
-        while (!rt::EOF_()) {
-            const std::uint32_t recno = rt::RECNO();
-            rows.recnos.push_back(recno);
-            if (recno < rows.row_of.size())
-                rows.row_of[recno] = static_cast<long>(rows.recnos.size());
-            rt::DBSKIP(1);
-        }
-        rt::DBGOTO(keep);
+        for (std::size_t row = 0; row < rows.recnos.size(); ++row)
+            if (rows.recnos[row] < rows.row_of.size())
+                rows.row_of[rows.recnos[row]] = static_cast<long>(row + 1);
         return 0;
     });
     rows.loaded = true;
