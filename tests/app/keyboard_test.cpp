@@ -146,14 +146,17 @@ TEST_F(Keyboard, AKeyboardThatIsAScriptIsStartedOnceAndFoundRunning)
     const fs::path fifo = program_ / "keyboard-waits";
     ASSERT_EQ(::mkfifo(ready.c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const fs::path script = program_ / "kupon-test-keyboard";
+    // A name of this test process alone: a keyboard is found running by its name, and
+    // another program running this test at the same time must not be taken for ours.
+    const std::string name = "kupon-test-keyboard-" + std::to_string(::getpid());
+    const fs::path script = program_ / name;
     std::ofstream(script) << "#!/bin/sh\necho runs > '" << ready.string() << "'\nread line < '"
                           << fifo.string() << "'\nexit 0\n";
     fs::permissions(script, fs::perms::owner_all);
     const char* old_path = std::getenv("PATH");
     const std::string saved = old_path ? old_path : "";
     ::setenv("PATH", (program_.string() + ":" + saved).c_str(), 1);
-    for (const std::string& named : {script.string(), std::string("kupon-test-keyboard")}) {
+    for (const std::string& named : {script.string(), name}) {
         SCOPED_TRACE(named);
         use_keyboard(named);
         const bool starts = app::XRUN___STOP();
@@ -172,11 +175,11 @@ TEST_F(Keyboard, AKeyboardThatIsAScriptIsStartedOnceAndFoundRunning)
     EXPECT_TRUE(box_texts().empty());
     for (int pid : script_processes(script))
         end_process(pid);
-    use_keyboard("kupon-test-keyboard");
+    use_keyboard(name);
     EXPECT_TRUE(app::XRUN___STOP());
     app::TASTATURA();   // no longer on PATH
     ASSERT_EQ(box_texts().size(), 1u);
-    EXPECT_EQ(box_texts()[0], "STOP|Nema Tastature: kupon-test-keyboard");
+    EXPECT_EQ(box_texts()[0], "STOP|Nema Tastature: " + name);
 }
 
 // A keyboard named in an OSNOVKA.INI that others can write is not started: a box says why.
