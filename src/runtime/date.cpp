@@ -153,7 +153,9 @@ std::string DTOS(const Date& d)
     return std::string(buf, sizeof buf);
 }
 
-Date STOD(const std::string& yyyymmdd)
+Date STOD(const std::string& yyyymmdd) { return date_from_digits(yyyymmdd); }
+
+Date date_from_digits(std::string_view yyyymmdd)
 {
     if (yyyymmdd.size() != 8)
         return Date();

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -34,6 +35,7 @@ Date CTOD(const std::string& text);          // "dd.mm.yyyy"; invalid text -> em
 std::string DTOC(const Date& d);             // "dd.mm.yyyy"; empty -> "  .  .    "
 std::string DTOS(const Date& d);             // "yyyymmdd"; empty -> 8 blanks
 Date STOD(const std::string& yyyymmdd);      // blanks or invalid -> empty date
+Date date_from_digits(std::string_view yyyymmdd);   // the same, from a field's bytes
 int YEAR(const Date& d);
 int MONTH(const Date& d);
 int DAY(const Date& d);

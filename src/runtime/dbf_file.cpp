@@ -150,39 +150,59 @@ bool ascii_all(std::string_view s)
     return true;
 }
 
-std::string text_from_cp1250(std::string_view raw)
+// The bytes after `done` (all of them plain ASCII before it) converted into `o`, which has
+// room for four bytes per byte; the end of what was written.
+char* convert_rest(std::string_view raw, std::size_t done, char* o)
 {
     const std::array<Utf8Run, 256>& runs = utf8_runs();
     const char* p = raw.data();
     const std::size_t n = raw.size();
-    std::size_t size = 0, i = 0;
+    std::memcpy(o, p, done);
+    o += done;
+    std::size_t i = done;
+    // Eight bytes at a time: copied whole when all are plain, else byte by byte.
     for (; i + 8 <= n; i += 8) {
         if (ascii_word(p + i)) {
-            size += 8;
-            continue;
-        }
-        for (std::size_t k = 0; k < 8; ++k)
-            size += runs[static_cast<unsigned char>(p[i + k])].n;
-    }
-    for (; i < n; ++i)
-        size += runs[static_cast<unsigned char>(p[i])].n;
-    if (size == n)
-        return std::string(raw);
-    std::string out(size + 8, '\0');
-    char* o = out.data();
-    for (i = 0; i < n;) {
-        if (i + 8 <= n && ascii_word(p + i)) {
             std::memcpy(o, p + i, 8);
             o += 8;
-            i += 8;
             continue;
         }
-        const Utf8Run& r = runs[static_cast<unsigned char>(p[i++])];
-        std::memcpy(o, r.bytes, 4);   // the run's spare bytes are overwritten by the next one
+        for (std::size_t k = i; k < i + 8; ++k) {
+            const Utf8Run& r = runs[static_cast<unsigned char>(p[k])];
+            std::memcpy(o, r.bytes, 4);   // the run's spare bytes are overwritten by the next one
+            o += r.n;
+        }
+    }
+    for (; i < n; ++i) {
+        const Utf8Run& r = runs[static_cast<unsigned char>(p[i])];
+        std::memcpy(o, r.bytes, 4);
         o += r.n;
     }
-    out.resize(size);
-    return out;
+    return o;
+}
+
+// The text is built inside the value, not moved into it.
+Value text_from_cp1250(std::string_view raw)
+{
+    const char* p = raw.data();
+    const std::size_t n = raw.size();
+    std::size_t i = 0;
+    while (i + 8 <= n && ascii_word(p + i))
+        i += 8;
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
+        ++i;
+    if (i == n)
+        return Value(std::in_place_type<std::string>, raw);
+    // Usual field widths convert on the stack in one pass; long memo-like fields on the heap.
+    constexpr std::size_t kStack = 256;
+    if (n <= kStack) {
+        char buf[kStack * 4 + 8];
+        return Value(std::in_place_type<std::string>, buf, static_cast<std::size_t>(convert_rest(raw, i, buf) - buf));
+    }
+    Value v(std::in_place_type<std::string>, n * 4 + 8, '\0');
+    std::string& out = std::get<std::string>(v);
+    out.resize(static_cast<std::size_t>(convert_rest(raw, i, out.data()) - out.data()));
+    return v;
 }
 
 bool same_name(std::string_view stored_upper, std::string_view want)
@@ -522,7 +542,7 @@ Structure dbf_structure(const DbfHeader& h)
     return s;
 }
 
-int dbf_field_index(const DbfHeader& h, std::string_view name)
+int dbf_field_search(const DbfHeader& h, std::string_view name)
 {
     const std::size_t n = h.fields.size();
     const bool hashed = h.name_hashes.size() == n;
@@ -533,9 +553,9 @@ int dbf_field_index(const DbfHeader& h, std::string_view name)
     const bool hints = hashed && h.names_unique && n > 0;
     if (h.name_hint >= n)
         h.name_hint = 0;
-    if (hints && h.fields[h.name_hint].def.name == name)
+    if (hints && dbf_same_name_bytes(h.fields[h.name_hint].def.name, name))
         return static_cast<int>(h.name_hint++);
-    if (hints && h.name_hint > 0 && h.fields[h.name_hint - 1].def.name == name)
+    if (hints && h.name_hint > 0 && dbf_same_name_bytes(h.fields[h.name_hint - 1].def.name, name))
         return static_cast<int>(h.name_hint - 1);
     const std::string_view want = trim_view(name);
     if (hints && same_name(h.fields[h.name_hint].def.name, want))
@@ -561,7 +581,7 @@ Value dbf_decode(const DbfField& f, std::string_view record)
     case 'N':
         return parse_number(raw);
     case 'D':
-        return STOD(std::string(raw));
+        return date_from_digits(raw);
     case 'L':
         return raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y';
     default:

@@ -9,6 +9,7 @@
 // 14 reserved) and the terminator 0x0D. Records follow: a deletion byte (' ' or '*') and the
 // fields as text; the file ends with 0x1A.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,7 +75,48 @@ std::string dbf_count_bytes(const DbfHeader& h);
 
 std::string dbf_blank_record(const DbfHeader& h);
 Structure dbf_structure(const DbfHeader& h);
-int dbf_field_index(const DbfHeader& h, std::string_view name);   // 0-based, -1 when none; case ignored
+
+// The first and the last sizeof(Word) bytes of two texts of length n (sizeof(Word) <= n <=
+// 2 * sizeof(Word)) are alike: together they cover the whole text.
+template <typename Word>
+bool dbf_ends_alike(const char* a, const char* b, std::size_t n)
+{
+    Word x[2], y[2];
+    std::memcpy(&x[0], a, sizeof(Word));
+    std::memcpy(&y[0], b, sizeof(Word));
+    std::memcpy(&x[1], a + n - sizeof(Word), sizeof(Word));
+    std::memcpy(&y[1], b + n - sizeof(Word), sizeof(Word));
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+}
+
+// Exact equality of two short names (field names have at most 11 characters) in a few
+// word loads instead of a library call.
+inline bool dbf_same_name_bytes(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n >= 8 && n <= 16)
+        return dbf_ends_alike<std::uint64_t>(a.data(), b.data(), n);
+    if (n >= 4 && n < 8)
+        return dbf_ends_alike<std::uint32_t>(a.data(), b.data(), n);
+    return a == b;
+}
+
+int dbf_field_search(const DbfHeader& h, std::string_view name);   // the whole search behind dbf_field_index
+
+// 0-based, -1 when none; case ignored. Fields are mostly read and written in their order
+// by their own upper-case names: the field after the last found is tried first, in place.
+inline int dbf_field_index(const DbfHeader& h, std::string_view name)
+{
+    const std::size_t hint = h.name_hint;
+    if (hint < h.fields.size() && h.names_unique && h.name_hashes.size() == h.fields.size()
+        && dbf_same_name_bytes(h.fields[hint].def.name, name)) {
+        h.name_hint = hint + 1;
+        return static_cast<int>(hint);
+    }
+    return dbf_field_search(h, name);
+}
 
 // Field codec over a whole record's bytes. Reading never fails (bad bytes read as the empty
 // value); writing throws rt::Error naming the field for a number that does not fit, a value

@@ -48,17 +48,9 @@ Tables::~Tables()
     }
 }
 
-Tables& tables()
-{
-    static Tables t;
-    return t;
-}
-
-WorkArea* area_by_number(int number)
+WorkArea* area_lookup(int number)
 {
     Tables& t = tables();
-    if (t.last_found && t.last_found->number == number)
-        return t.last_found;
     auto it = t.areas.find(number);
     if (it == t.areas.end())
         return nullptr;
@@ -75,14 +67,9 @@ WorkArea* area_by_alias(const std::string& alias)
     return nullptr;
 }
 
-WorkArea* current_area_or_null() { return area_by_number(tables().current); }
-
-WorkArea& current_area(const char* operation)
+void no_current_area(const char* operation)
 {
-    WorkArea* a = current_area_or_null();
-    if (!a)
-        throw Error("Radno područje " + std::to_string(tables().current) + " nije u upotrebi", "", operation);
-    return *a;
+    throw Error("Radno područje " + std::to_string(tables().current) + " nije u upotrebi", "", operation);
 }
 
 WorkArea& area_named(const std::string& alias, const char* operation)

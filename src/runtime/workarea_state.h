@@ -57,11 +57,31 @@ struct Tables {
     WorkArea* last_found = nullptr;   // the area area_by_number found last; cleared on close
 };
 
-Tables& tables();
-WorkArea* area_by_number(int number);               // nullptr for an empty area
+// Every field read asks for the current area: the table of areas and the area found last
+// are reached without a call.
+inline Tables& tables()
+{
+    static Tables t;
+    return t;
+}
+WorkArea* area_lookup(int number);                  // the map search behind area_by_number
+inline WorkArea* area_by_number(int number)         // nullptr for an empty area
+{
+    Tables& t = tables();
+    if (t.last_found && t.last_found->number == number)
+        return t.last_found;
+    return area_lookup(number);
+}
 WorkArea* area_by_alias(const std::string& alias);  // case ignored
-WorkArea* current_area_or_null();
-WorkArea& current_area(const char* operation);      // throws rt::Error for an empty area
+inline WorkArea* current_area_or_null() { return area_by_number(tables().current); }
+[[noreturn]] void no_current_area(const char* operation);
+inline WorkArea& current_area(const char* operation)   // throws rt::Error for an empty area
+{
+    WorkArea* a = current_area_or_null();
+    if (!a)
+        no_current_area(operation);
+    return *a;
+}
 WorkArea& area_named(const std::string& alias, const char* operation);  // throws when none
 int lowest_free_area();
 

@@ -4,6 +4,7 @@
 #include "runtime/dbf_file.h"
 #include "runtime/dbf_table.h"
 #include "runtime/error.h"
+#include "runtime/codepage.h"
 #include "runtime/text.h"
 
 using namespace dbf_test;
@@ -209,6 +210,48 @@ TEST(DbfCodec, ARepeatedFieldNameAlwaysMeansTheFirstField)
     ASSERT_EQ(h.fields[1].def.name, "A");
     for (const char* name : {"A", "A", "C", "A", "a ", "A", "C", "A"})
         EXPECT_EQ(rt::dbf_field_index(h, name), std::string(name) == "C" ? 2 : 0) << name;
+}
+
+TEST(DbfCodec, TextReadsTheSameWhereverItsLettersStand)
+{
+    // Plain and Serbian letters at every place around the eight-byte steps of the reader,
+    // in fields short and long (long Clipper text fields are read through the heap).
+    const std::string plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::string serbian = "ŠĐČĆŽšđčćž€";
+    for (int len : {1, 7, 8, 9, 15, 16, 17, 40, 256, 257, 300}) {
+        rt::DbfHeader h = rt::make_dbf_header({{"T", 'C', len, 0}}, "X.DBF", {}, true);
+        for (int at : {0, 1, 6, 7, 8, 9, len - 1}) {
+            if (at < 0 || at >= len)
+                continue;
+            // plain text up to `at`, a Serbian letter there, then letters of both kinds
+            std::string bytes;
+            for (int i = 0; i < len; ++i) {
+                if (i < at)
+                    bytes += plain[static_cast<std::size_t>(i) % plain.size()];
+                else if (i == at || i % 3 == 0)
+                    bytes += rt::to_cp1250(rt::SUBSTR(serbian, 1 + i % 11, 1));
+                else
+                    bytes += plain[static_cast<std::size_t>(i) % plain.size()];
+            }
+            std::string rec = " " + bytes;
+            EXPECT_EQ(rt::dbf_decode(h.fields[0], rec), rt::Value(rt::from_cp1250(bytes))) << len << " " << at;
+        }
+    }
+}
+
+TEST(DbfCodec, NamesAreFoundInAnyOrderAndForm)
+{
+    const rt::DbfHeader h = rt::make_dbf_header(
+        {{"A", 'C', 1, 0}, {"SMENA_", 'N', 1, 0}, {"MAS_ID_", 'C', 10, 0}, {"UUIDSMENE_", 'C', 36, 0}, {"DAT", 'D', 8, 0}},
+        "X.DBF", {});
+    const std::pair<const char*, int> lookups[] = {
+        {"A", 0}, {"SMENA_", 1}, {"MAS_ID_", 2}, {"UUIDSMENE_", 3}, {"DAT", 4},   // in order
+        {"DAT", 4}, {"A", 0}, {"A", 0}, {"UUIDSMENE_", 3}, {"SMENA_", 1},          // again, out of order
+        {"smena_", 1}, {" mas_id_ ", 2}, {"Dat", 4}, {"uuidsmene_", 3},            // other forms
+        {"SMENA", -1}, {"SMENA__", -1}, {"MAS_ID", -1}, {"UUIDSMENEX", -1}, {"", -1}, {"AA", -1},
+    };
+    for (const auto& [name, want] : lookups)
+        EXPECT_EQ(rt::dbf_field_index(h, name), want) << name;
 }
 
 TEST(DbfCodec, ConversionsForAppendFrom)
