@@ -1,9 +1,7 @@
 #include "exchange/report_list.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <system_error>
 
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
@@ -11,6 +9,7 @@
 #include "runtime/date.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
+#include "runtime/index_stamp.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "shifts/list_tables.h"
@@ -54,31 +53,6 @@ std::string compact_upper(const std::string& s)
         if (c != ' ')
             out += c;
     return out;
-}
-
-// The list index is reused only while it carries the stamp of its last build here: its
-// time of change set to the archive's own plus one nanosecond. A later write of the
-// archive gives the archive a new time, so the stamp no longer matches. The stamp is left
-// only when the archive's time was at least two seconds old at the build: file times are
-// coarse (a clock tick, or seconds on some shares), and a write after the build must
-// never fall on the very time stamped.
-constexpr std::chrono::nanoseconds kStampOffset{1};
-constexpr std::chrono::seconds kSettled{2};
-
-bool stamped_for(const fs::path& ntx, const fs::path& table)
-{
-    std::error_code e1, e2;
-    const auto index_time = fs::last_write_time(ntx, e1);
-    const auto table_time = fs::last_write_time(table, e2);
-    return !e1 && !e2 && index_time == table_time + kStampOffset;
-}
-
-void stamp(const fs::path& ntx, const fs::path& table)
-{
-    std::error_code ec;
-    const auto table_time = fs::last_write_time(table, ec);
-    if (!ec && fs::file_time_type::clock::now() - table_time >= kSettled)
-        fs::last_write_time(ntx, table_time + kStampOffset, ec);
 }
 
 // The archive's records that the seek prefixes reach and the condition takes, in record
@@ -128,15 +102,14 @@ TicketSelection order_tickets(const app::WorkingContext& ctx)
 
 bool attach_list_index()
 {
-    const fs::path table = rt::resolve_path(rt::DBF().string());
-    const fs::path ntx = rt::resolve_path((table.parent_path() / "KUPON2S.NTX").string());
-    if (!ntx.empty() && stamped_for(ntx, table) && rt::SET_INDEX({ntx.string()})
+    const fs::path ntx = shifts::list_index_file();
+    if (!ntx.empty() && rt::index_stamped_for(ntx, rt::resolve_path(rt::DBF().string())) && rt::SET_INDEX({ntx.string()})
         && compact_upper(rt::INDEXKEY()) == compact_upper(shifts::LIST_KEY_EXPR))
         return true;
     rt::DBCLEARINDEX();
     if (!shifts::build_archive_index(shifts::LIST_KEY_EXPR, "KUPON2S"))
         return false;
-    stamp(rt::resolve_path((table.parent_path() / "KUPON2S.NTX").string()), table);
+    shifts::stamp_list_index();
     return true;
 }
 

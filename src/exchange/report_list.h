@@ -29,9 +29,9 @@ TicketSelection order_tickets_in_shift(const app::WorkingContext& ctx);
 TicketSelection order_tickets(const app::WorkingContext& ctx);
 
 // With the archive current (held exclusive): its list index KUPON2S.NTX attached as its
-// order, reused while it carries the stamp of its last build here and the table has not
-// been written since, built anew (and stamped) otherwise. false after an error box when
-// it could not be built.
+// order, reused while it carries the archive's stamp (left by its last build, by the list
+// look-up or by a list close that kept it current, the archive not written since), built
+// anew (and stamped) otherwise. false after an error box when it could not be built.
 bool attach_list_index();
 
 // Copies the selection from the archive (current, held exclusive) into a new table

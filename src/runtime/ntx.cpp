@@ -1506,4 +1506,15 @@ std::size_t ntx_verify(const std::filesystem::path& p)
     return forward;
 }
 
+void ntx_time_moved(const std::filesystem::path& p, std::int64_t from_ns, std::int64_t to_ns)
+{
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0)
+        return;
+    for (CountedIndex& c : counted_indexes())
+        if (c.state.dev == st.st_dev && c.state.ino == st.st_ino && c.state.size == st.st_size
+            && c.state.mtime_ns == from_ns)
+            c.state.mtime_ns = to_ns;
+}
+
 } // namespace rt

@@ -121,4 +121,9 @@ private:
 // entries. A damaged or foreign file gives rt::Error naming it (also the fuzzing entry).
 std::size_t ntx_verify(const std::filesystem::path& p);
 
+// The index file's time of change was moved by this process from `from_ns` to `to_ns`
+// (nanoseconds since the epoch) with nothing else in the file changed: a key count this
+// process knows for it stays known.
+void ntx_time_moved(const std::filesystem::path& p, std::int64_t from_ns, std::int64_t to_ns);
+
 } // namespace rt

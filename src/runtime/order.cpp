@@ -352,6 +352,27 @@ bool SET_INDEX(const std::vector<std::string>& ntx_files)
     return true;
 }
 
+bool ORDLISTADD(const std::string& ntx_file, bool rebuilt_at_each_use)
+{
+    clear_last_error();
+    WorkArea& a = current_area("ORDLISTADD");
+    try {
+        record_flush(a);
+        const std::filesystem::path p = table_path(ntx_file, ".NTX");
+        if (p.empty())
+            throw Error("Nedostupna putanja", ntx_file, "SET INDEX");
+        Order o = open_order(a, p);
+        o.rebuilt_at_each_use = rebuilt_at_each_use;
+        a.orders.push_back(std::move(o));
+        if (a.order == 0 && a.orders.size() == 1)
+            a.order = 1;
+    } catch (const Error& e) {
+        set_last_error(e.what());
+        return false;
+    }
+    return true;
+}
+
 void DBCLEARINDEX()
 {
     WorkArea& a = current_area("DBCLEARINDEX");

@@ -143,6 +143,11 @@ bool INDEX_ON(const std::string& key_expr, const std::string& ntx_file);  // rep
 bool INDEX_ON(const std::vector<std::pair<std::string, std::string>>& keys_and_files,
               bool rebuilt_at_each_use = false);
 bool SET_INDEX(const std::vector<std::string>& ntx_files);   // replaces the area's orders
+// One more index file opened behind the area's orders (the controlling order stays, unless
+// there was none); kept up to date by the area's writes like the others. With
+// `rebuilt_at_each_use` its writes are not forced to the disk. false with the reason when it
+// cannot be opened or does not fit the table.
+bool ORDLISTADD(const std::string& ntx_file, bool rebuilt_at_each_use = false);
 void DBCLEARINDEX();
 void ORDSETFOCUS(int n);                   // 0: natural order
 int ORDNUMBER();                           // the controlling order, 0 for none

@@ -23,6 +23,8 @@ bool END_LISTE_KUPON_()
     }
     const int working = rt::SELECT();
     // An empty working list has nothing to look up: the archive is not indexed for it.
+    // The list index, where it is current, is kept current by the merge's writes.
+    bool list_index_kept = false;
     if (rt::RECCOUNT() > 0) {
         rt::SELECT(archive);
         const bool indexed = build_archive_index(tf::NAME[tf::UUID_], "KUPON2U", true);
@@ -30,6 +32,7 @@ bool END_LISTE_KUPON_()
             closed_cleanly(close_areas({working, archive}), "ARHIVIRANJE KUPONA");
             return false;
         }
+        list_index_kept = keep_list_index_current();
         rt::SELECT(working);
     }
     // A record without a ticket's UUID_ is no ticket (the blank one a program killed in the
@@ -51,6 +54,11 @@ bool END_LISTE_KUPON_()
             rt::SELECT(working);
         }
         rt::DBCOMMITALL();
+        if (list_index_kept) {
+            rt::SELECT(archive);
+            stamp_list_index();
+            rt::SELECT(working);
+        }
         if (!rt::ZAP())
             throw rt::Error(rt::last_error(), "KUPON1.DBF", "ZAP");
     } catch (const rt::Error& e) {

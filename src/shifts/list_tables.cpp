@@ -3,6 +3,8 @@
 #include "app/table_open.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/error.h"
+#include "runtime/files.h"
+#include "runtime/index_stamp.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
@@ -26,6 +28,28 @@ bool build_archive_index(const std::string& key, const std::string& ntx, bool re
     return false;
 }
 
+std::filesystem::path list_index_file()
+{
+    const std::filesystem::path table = rt::resolve_path(rt::DBF().string());
+    return rt::resolve_path((table.parent_path() / "KUPON2S.NTX").string());
+}
+
+void stamp_list_index()
+{
+    rt::stamp_index_for(list_index_file(), rt::resolve_path(rt::DBF().string()));
+}
+
+bool keep_list_index_current()
+{
+    const std::filesystem::path ntx = list_index_file();
+    if (ntx.empty() || !rt::index_stamped_for(ntx, rt::resolve_path(rt::DBF().string())))
+        return false;
+    if (rt::ORDLISTADD(ntx.string(), true))
+        return true;
+    rt::clear_last_error();   // not kept: the next use builds it
+    return false;
+}
+
 std::optional<std::string> find_list(const app::WorkingContext& ctx, bool with_list_uuid_index)
 {
     std::vector<std::pair<std::string, std::string>> indexes{{LIST_KEY_EXPR, "KUPON2S"}};
@@ -35,6 +59,7 @@ std::optional<std::string> find_list(const app::WorkingContext& ctx, bool with_l
         write_failed("INDEKS KUPON2S", rt::last_error());
         return std::nullopt;
     }
+    stamp_list_index();
     if (!rt::DBSEEK(list_key(ctx)))
         return std::string();
     return rt::as_text(rt::FIELDGET("UUIDSMENE_"));

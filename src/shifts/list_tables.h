@@ -1,6 +1,7 @@
 #pragma once
 // The table steps shared by the list operations: opens with the table-not-available
 // notice, the archive's rebuilt indexes, closing and the failed-write message.
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -22,11 +23,23 @@ bool open_archive(const std::string& description);
 // built anew at each of them, whose writes are not forced to the disk.
 bool build_archive_index(const std::string& key, const std::string& ntx, bool rebuilt_at_each_use = false);
 
+// KUPON2S.NTX beside the current area's table (the archive).
+std::filesystem::path list_index_file();
+// With the archive current and held exclusive, KUPON2S holding all of it and every write of
+// both done: KUPON2S stamped as current for the archive, so that a report can use it
+// until the archive is written again (rt::stamp_index_for).
+void stamp_list_index();
+// With the archive current and held exclusive: KUPON2S, when it carries the archive's stamp,
+// opened behind the area's orders so that the area's writes keep it current; true when it
+// was (the caller stamps it again once its writes are done).
+bool keep_list_index_current();
+
 // The key of KUPON2U when it finds the tickets of a list by their list UUID.
 inline constexpr const char* LIST_UUID_KEY_EXPR = "UUIDSMENE_";
 
 // With the archive current: the UUIDSMENE_ of the list of the context's shift and
-// machine, "" when there is none; nullopt when the index could not be built. With
+// machine, "" when there is none; nullopt when the index could not be built (KUPON2S is
+// built anew and stamped for the archive). With
 // `with_list_uuid_index` KUPON2U on the list UUID is built in the same pass over the
 // archive, the archive's second order.
 std::optional<std::string> find_list(const app::WorkingContext& ctx, bool with_list_uuid_index = false);

@@ -153,6 +153,34 @@ TEST_F(DbfOrder, OpenIndexesFollowAppendsWritesAndPack)
     EXPECT_EQ(rt::RECNO(), 1u);
 }
 
+// An index file added behind the orders follows the area's writes while the controlling
+// order stays; one that cannot be opened is refused and leaves the orders as they were.
+TEST_F(DbfOrder, AnAddedIndexFollowsWritesBehindTheControllingOrder)
+{
+    ASSERT_TRUE(rt::USE("KUPON2", {.alias = "", .shared = false}));
+    ASSERT_TRUE(rt::INDEX_ON(key(), "KUPON2S"));
+    ASSERT_TRUE(rt::INDEX_ON("UUIDSMENE_", "KUPON2U"));
+    rt::DBCLEARINDEX();
+    ASSERT_TRUE(rt::ORDLISTADD("KUPON2U"));   // none before: it becomes the controlling order
+    EXPECT_EQ(rt::ORDNUMBER(), 1);
+    ASSERT_TRUE(rt::ORDLISTADD("kupon2s.ntx", true)) << rt::last_error();
+    EXPECT_EQ(rt::ORDNUMBER(), 1);
+    EXPECT_EQ(rt::INDEXKEY(), "UUIDSMENE_");
+    EXPECT_FALSE(rt::ORDLISTADD("NEMA"));
+    EXPECT_FALSE(rt::last_error().empty());
+    EXPECT_EQ(rt::INDEXKEY(2), key());
+
+    add(1, 1, "M0");   // record 7, first in the added order
+    rt::DBGOTO(1);
+    rt::FIELDPUT("SMENA_", 1.0);
+    rt::FIELDPUT("MAS_ID_", std::string("M5"));
+    rt::DBCLOSEAREA();
+
+    ASSERT_TRUE(rt::USE("KUPON2"));
+    ASSERT_TRUE(rt::SET_INDEX({"KUPON2S"}));
+    EXPECT_EQ(walk(), (std::vector<std::uint32_t>{7, 4, 6, 3, 1, 2, 5}));
+}
+
 TEST_F(DbfOrder, BadIndexRequestsFailWithAMessage)
 {
     ASSERT_TRUE(rt::USE("KUPON2"));

@@ -1,5 +1,6 @@
 // Closing a shift-machine list: the merge by UUID_ and the retries while the archive is
 // held by another program.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,7 +10,10 @@
 #include <sys/stat.h>
 
 #include "shifts/list_close.h"
+#include "runtime/index_stamp.h"
+#include "runtime/ntx.h"
 #include "shifts/list_open.h"
+#include "shifts/list_tables.h"
 #include "shifts_fixture.h"
 
 namespace shifts_test {
@@ -95,6 +99,74 @@ TEST_F(ListCloseTest, ChangedTicketsInPlaceNewOnesAppended)
     EXPECT_EQ(archive().size(), 19u);
     EXPECT_EQ(box_texts().back(), "OK|ARHIVIRANO");
     EXPECT_EQ(index_file(), merged_with);
+}
+
+// The entries (key and record number) of an index file in key order, read from the file
+// as it lies.
+std::vector<std::pair<std::string, std::uint32_t>> entries_of(const char* ntx)
+{
+    std::vector<std::pair<std::string, std::uint32_t>> out;
+    const std::unique_ptr<rt::NtxFile> f = rt::NtxFile::open(ntx);
+    for (std::uint32_t r = f->first(); r != 0; r = f->next())
+        out.emplace_back(f->current_key(), r);
+    return out;
+}
+
+// The same for the list index built anew from the archive as it is.
+std::vector<std::pair<std::string, std::uint32_t>> fresh_list_index_entries()
+{
+    {
+        rt::AreaKeeper keep;
+        rt::UseOptions opt;
+        opt.shared = false;
+        opt.readonly = true;
+        EXPECT_TRUE(rt::USE("KUPON2", opt));
+        EXPECT_TRUE(rt::INDEX_ON(shifts::LIST_KEY_EXPR, "FRESH")) << rt::last_error();
+        rt::DBCLOSEAREA();
+    }
+    return entries_of("FRESH.NTX");
+}
+
+// A close keeps the list index current when the look-up at the list's opening left it so:
+// the tickets it adds and the keys it changes are in it, and it carries the archive's
+// stamp, so a report right after uses it as it is. A close after the archive was written
+// otherwise leaves it alone, and any later write of the archive ends the stamp.
+TEST_F(ListCloseTest, TheListIndexStaysCurrentThroughAClose)
+{
+    // The new list was added to the archive after its look-up: not kept.
+    ASSERT_TRUE(shifts::END_LISTE_KUPON_());
+    EXPECT_FALSE(rt::index_stamped_for("KUPON2S.NTX", "KUPON2.DBF"));
+
+    ASSERT_TRUE(shifts::START_LISTE_KUPON(false));   // the same list again: looked up, nothing added
+    ASSERT_TRUE(rt::index_stamped_for("KUPON2S.NTX", "KUPON2.DBF"));
+    change_and_add_ticket();
+    {
+        rt::UseOptions opt;
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE("KUPON1", opt));
+        rt::DBGOTO(4);
+        rt::FIELDPUT("MAS_ID_", std::string("M9"));   // a key the close changes
+        rt::DBCLOSEAREA();
+    }
+    ASSERT_TRUE(shifts::END_LISTE_KUPON_());
+    EXPECT_TRUE(rt::index_stamped_for("KUPON2S.NTX", "KUPON2.DBF"));
+    const auto kept = entries_of("KUPON2S.NTX");
+    EXPECT_EQ(kept, fresh_list_index_entries());
+    EXPECT_EQ(kept.size(), archive().size());
+    EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const auto& e) { return e.first.ends_with("M9        "); }), 1);
+
+    // Another program changes a ticket in place right away: the stamp is gone.
+    {
+        rt::UseOptions opt;
+        opt.shared = true;
+        ASSERT_TRUE(rt::USE("KUPON2", opt));
+        rt::DBGOTO(2);
+        ASSERT_TRUE(rt::RLOCK());
+        rt::FIELDPUT("MAS_ID_", std::string("M7"));
+        rt::DBCOMMIT();
+        rt::DBCLOSEAREA();
+    }
+    EXPECT_FALSE(rt::index_stamped_for("KUPON2S.NTX", "KUPON2.DBF"));
 }
 
 // Tickets reach the archive with the numbers that follow from their other fields,
