@@ -227,13 +227,17 @@ std::string NEW_TO_KUPON2()
         rt::DBCLOSEAREA();
         return *found;
     }
+    // The list index the look-up just built is kept current by the appends.
     rt::DBCLEARINDEX();
+    const bool list_index_kept = keep_list_index_current();
     const int archive = rt::SELECT();
     const std::string uuid = app::UUID();
     try {
         for (const TicketRecord& rec : obligatory_tickets(app::proc().ctx, uuid))
             append_ticket(rec);
         rt::DBCOMMITALL();
+        if (list_index_kept)
+            stamp_list_index();
     } catch (const rt::Error& e) {
         write_failed_closing("ARHIVA KUPONA", e.what(), {archive});
         return "";

@@ -133,7 +133,17 @@ std::vector<std::pair<std::string, std::uint32_t>> fresh_list_index_entries()
 // otherwise leaves it alone, and any later write of the archive ends the stamp.
 TEST_F(ListCloseTest, TheListIndexStaysCurrentThroughAClose)
 {
-    // The new list was added to the archive after its look-up: not kept.
+    // The new list was added to the archive with the index kept current.
+    ASSERT_TRUE(rt::index_stamped_for("KUPON2S.NTX", "KUPON2.DBF"));
+    EXPECT_EQ(entries_of("KUPON2S.NTX"), fresh_list_index_entries());
+    // Written by another program after the look-up: the close leaves the index alone.
+    {
+        rt::AreaKeeper keep;
+        ASSERT_TRUE(rt::USE("KUPON2"));
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::DBCLOSEAREA();
+    }
+    change_and_add_ticket();
     ASSERT_TRUE(shifts::END_LISTE_KUPON_());
     EXPECT_FALSE(rt::index_stamped_for("KUPON2S.NTX", "KUPON2.DBF"));
 
