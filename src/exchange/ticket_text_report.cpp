@@ -8,7 +8,6 @@
 #include "reports/etxtfile_to_fastreport.h"
 #include "runtime/date.h"
 #include "runtime/error.h"
-#include "runtime/files.h"
 #include "runtime/printer.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -153,9 +152,7 @@ std::string write_and_show(const std::string& NASLOV, int stampa_se_u_txt_fr, bo
         rt::SELECT("LISTA");
         lines = ticket_report_lines(NASLOV, order_layout);
     }
-    const std::string file = osnovkax::CTXT();
-    if (rt::FILE_EXISTS(file))
-        rt::FERASE(file);
+    const std::string file = osnovkax::CTXT();   // a new name: no file to replace
     bool written = rt::PRINTER_OPEN(file, 8);
     for (std::size_t i = 0; written && i < lines.size(); ++i)
         written = rt::PRINTER_LINE(lines[i]);

@@ -293,6 +293,26 @@ fs::path resolve_path(const std::string& name, const std::string& default_ext)
         p.filename() != "." && p.filename() != "..")
         p += default_ext;
 
+    // Most names are found as they are written, or are new names in a folder written as
+    // it is: the whole name, then its folder, are tried first. Where the whole name exists,
+    // every part of it exists as written, which is what the walk below would take.
+    fs::path joined = p.is_absolute() ? p.root_path() : fs::path();
+    fs::path folder;
+    std::string last;
+    for (const fs::path& part : p.relative_path()) {
+        if (part.empty())
+            continue;
+        folder = joined;
+        last = part.string();
+        joined /= part;
+    }
+    if (exists_no_throw(joined))
+        return joined;
+    if (!last.empty() && last != "." && last != ".." && (folder.empty() || exists_no_throw(folder))) {
+        const std::string found = find_entry(folder, last);
+        return found.empty() ? joined : folder / found;
+    }
+
     fs::path current = p.is_absolute() ? p.root_path() : fs::path();
     bool matching = true;
     for (const fs::path& part : p.relative_path()) {
