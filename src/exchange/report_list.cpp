@@ -140,7 +140,7 @@ bool attach_list_index()
     return true;
 }
 
-bool copy_selection(const TicketSelection& selection, const std::string& lista)
+bool copy_selection(const TicketSelection& selection, const std::string& lista, const std::string& keep_open_as)
 {
     const int archive = rt::SELECT();
     if (selection.seek_prefixes.empty()) {
@@ -151,7 +151,7 @@ bool copy_selection(const TicketSelection& selection, const std::string& lista)
     if (!rt::DBCREATE(lista, rt::DBSTRUCT()))
         return false;
     rt::UseOptions opt;
-    opt.alias = "LD_COPY";
+    opt.alias = keep_open_as.empty() ? "LD_COPY" : keep_open_as;
     opt.shared = false;
     if (!rt::USE(lista, opt)) {
         rt::SELECT(archive);
@@ -175,7 +175,8 @@ bool copy_selection(const TicketSelection& selection, const std::string& lista)
                 rt::DBDELETE();
         }
         rt::SELECT(list);
-        rt::DBCLOSEAREA();
+        if (!ok || keep_open_as.empty())
+            rt::DBCLOSEAREA();
     } catch (const rt::Error& e) {
         rt::set_last_error(e.what());
         rt::SELECT(list);
@@ -210,7 +211,10 @@ bool make_report_list(const TicketSelection& selection, const std::string& index
         osnovka::EC_K();
         return false;
     }
-    const bool copied = copy_selection(selection, lista);
+    // The list made record by record stays open from its copy on; a list copied whole is
+    // opened afterwards, as is one whose alias another table holds (that open is refused).
+    const bool alias_free = !rt::USED("LISTA");
+    const bool copied = copy_selection(selection, lista, alias_free ? "LISTA" : "");
     const std::string reason = rt::last_error();
     rt::DBCLOSEAREA();
     rt::SELECT(caller);
@@ -219,14 +223,18 @@ bool make_report_list(const TicketSelection& selection, const std::string& index
         osnovka::C__GRESKA("LISTA KUPONA NIJE NAPRAVLJENA;" + reason, "GREŠKA PRI UPISU");
         return false;
     }
-    rt::UseOptions list_opt;
-    list_opt.alias = "LISTA";
-    list_opt.shared = false;
-    if (!rt::USE(lista, list_opt)) {
-        rt::SELECT(caller);
-        osnovka::EC_K();
-        osnovka::S_NET(list_description);
-        return false;
+    if (alias_free && rt::USED("LISTA")) {
+        rt::SELECT("LISTA");
+    } else {
+        rt::UseOptions list_opt;
+        list_opt.alias = "LISTA";
+        list_opt.shared = false;
+        if (!rt::USE(lista, list_opt)) {
+            rt::SELECT(caller);
+            osnovka::EC_K();
+            osnovka::S_NET(list_description);
+            return false;
+        }
     }
     if (!rt::INDEX_ON(index_key, osnovka::GDE_TMP("LI"))) {
         const std::string reason = rt::last_error();
