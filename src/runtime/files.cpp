@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <signal.h>
 #include <string_view>
 #include <fcntl.h>
@@ -42,18 +43,26 @@ bool is_windows_network_or_drive(const std::string& s)
 }
 
 // The entry of folder whose name equals name without regard to case; empty when none.
-// Several candidates (only on a case-sensitive file system): the first by name.
-std::string find_entry(const fs::path& folder, const std::string& name)
+// Several candidates (only on a case-sensitive file system): the first by name. readable:
+// whether the folder could be listed.
+std::string find_entry(const fs::path& folder, const std::string& name, bool* readable = nullptr)
 {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (readable)
+        *readable = dir != nullptr;
+    if (!dir)
+        return std::string();
     const std::string wanted = UPPER(name);
-    std::error_code ec;
     std::string best;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view entry(e->d_name);
+        // UPPER keeps every character's byte length: names of another length never match.
+        if (entry.size() != wanted.size() || entry == "." || entry == "..")
+            continue;
         if (UPPER(entry) == wanted && (best.empty() || entry < best))
             best = entry;
     }
+    ::closedir(dir);
     return best;
 }
 
@@ -308,9 +317,11 @@ fs::path resolve_path(const std::string& name, const std::string& default_ext)
     }
     if (exists_no_throw(joined))
         return joined;
-    if (!last.empty() && last != "." && last != ".." && (folder.empty() || exists_no_throw(folder))) {
-        const std::string found = find_entry(folder, last);
-        return found.empty() ? joined : folder / found;
+    if (!last.empty() && last != "." && last != "..") {
+        bool readable = false;   // a folder listed is there as written
+        const std::string found = find_entry(folder, last, &readable);
+        if (readable)
+            return found.empty() ? joined : folder / found;
     }
 
     fs::path current = p.is_absolute() ? p.root_path() : fs::path();
@@ -492,6 +503,9 @@ bool in_scratch_folder(const fs::path& file)
     const std::string& scratch = proc().scratch_folder;
     if (scratch.empty() || file.empty())
         return false;
+    // The folder's own name as it was resolved: nothing to look up.
+    if (file.is_absolute() && file.has_filename() && file.parent_path().native() == scratch)
+        return true;
     std::error_code ec;
     const fs::path parent = fs::weakly_canonical(fs::absolute(file).parent_path(), ec);
     if (ec)

@@ -45,6 +45,7 @@ TEST_F(FilesTest, FindsNamesWithoutRegardToCase)
     write_file(dir_ / "Firme" / "FIRMA-01" / "Smena.Dbf", "x");
     write_file(dir_ / "DVA.TXT", "x");
     write_file(dir_ / "Dva.txt", "x");
+    write_file(dir_ / "ČAČAK.DBF", "x");
     const fs::path firma = dir_ / "Firme" / "FIRMA-01";
     struct Case {
         std::string name, ext;
@@ -74,6 +75,8 @@ TEST_F(FilesTest, FindsNamesWithoutRegardToCase)
         {(firma / "NOVA.DBF").string(), "", firma / "NOVA.DBF"},
         {"dva.txt", "", dir_ / "DVA.TXT"},                     // two candidates: the first by name
         {"Dva.txt", "", dir_ / "Dva.txt"},                     // the one written exactly wins
+        {"čačak", ".dbf", dir_ / "ČAČAK.DBF"},
+        {"cacak.dbf", "", dir_ / "cacak.dbf"},
         {"./kupon1.dbf", "", dir_ / "KUPON1.DBF"},
         {"Firme/../kupon1", ".DBF", dir_ / "KUPON1.DBF"},
         {"firme/FIRMA-01/", "", firma},
@@ -290,6 +293,8 @@ TEST_F(FilesTest, OnlyFilesInsideTheScratchFolderAreScratch)
     fs::create_directories(dir_ / "kupon-ab12" / "inner");
     fs::create_directories(dir_ / "kupon-ab123");
     fs::create_directories(dir_ / "data");
+    fs::create_directory_symlink(dir_ / "data", dir_ / "kupon-ab12" / "to-data");
+    fs::create_directory_symlink(dir_ / "kupon-ab12", dir_ / "to-scratch");
     EXPECT_FALSE(rt::in_scratch_folder(dir_ / "kupon-ab12" / "LD1.DBF"));   // none set yet
     rt::set_scratch_folder(dir_ / "kupon-ab12");
     const struct {
@@ -304,6 +309,9 @@ TEST_F(FilesTest, OnlyFilesInsideTheScratchFolderAreScratch)
         {dir_ / "data" / "KUPON1.DBF", false},
         {dir_ / "kupon-ab12" / ".." / "data" / "KUPON1.DBF", false},
         {"KUPON1.DBF", false},
+        {dir_ / "kupon-ab12" / "to-data" / "KUPON1.DBF", false},   // a link out of it
+        {dir_ / "to-scratch" / "LD1.DBF", true},                   // a link into it
+        {dir_ / "kupon-ab12" / "." / "LD1.DBF", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rt::in_scratch_folder(c.file), c.scratch) << c.file;
