@@ -28,10 +28,17 @@ bool same_trimmed(const char* field, const std::string& value)
     return rt::ALLTRIM(field_text(field)) == rt::ALLTRIM(value);
 }
 
-bool in_shift(const app::WorkingContext& ctx)
+// The context's shift: its start date and number (the selections keep only these).
+struct Shift {
+    rt::Date day;
+    double number;
+};
+
+Shift shift_of(const app::WorkingContext& ctx) { return {ctx.datum___startasmene, ctx.broj___smene}; }
+
+bool in_shift(const Shift& shift)
 {
-    return rt::as_date(rt::FIELDGET("SMEND_")) == ctx.datum___startasmene
-           && rt::as_number(rt::FIELDGET("SMENA_")) == ctx.broj___smene;
+    return rt::as_date(rt::FIELDGET("SMEND_")) == shift.day && rt::as_number(rt::FIELDGET("SMENA_")) == shift.number;
 }
 
 // The list index key's first part: the shift number and the date.
@@ -101,7 +108,7 @@ std::vector<std::uint32_t> chosen_records(const TicketSelection& selection)
 
 TicketSelection shift_tickets(const app::WorkingContext& ctx)
 {
-    return {{shift_prefix(ctx)}, [ctx] { return in_shift(ctx); }};
+    return {{shift_prefix(ctx)}, [shift = shift_of(ctx)] { return in_shift(shift); }};
 }
 
 TicketSelection machine_tickets(const app::WorkingContext& ctx)
@@ -111,13 +118,14 @@ TicketSelection machine_tickets(const app::WorkingContext& ctx)
     std::vector<std::string> prefixes{shift_prefix(ctx) + " "};
     if (!machine.empty())
         prefixes.push_back(shift_prefix(ctx) + machine);
-    return {prefixes, [ctx, machine] { return in_shift(ctx) && same_trimmed("MAS_ID_", machine); }};
+    return {prefixes, [shift = shift_of(ctx), machine] { return in_shift(shift) && same_trimmed("MAS_ID_", machine); }};
 }
 
 TicketSelection order_tickets_in_shift(const app::WorkingContext& ctx)
 {
     const std::string order = ctx.oznaka___naloga;
-    return {{shift_prefix(ctx)}, [ctx, order] { return in_shift(ctx) && same_trimmed("PRO_NALO_", order); }};
+    return {{shift_prefix(ctx)},
+            [shift = shift_of(ctx), order] { return in_shift(shift) && same_trimmed("PRO_NALO_", order); }};
 }
 
 TicketSelection order_tickets(const app::WorkingContext& ctx)

@@ -115,8 +115,13 @@ std::string& new_line(std::vector<std::string>& out)
     return out.back();
 }
 
-// A whole number's digits.
-std::string whole(double n) { return rt::ALLTRIM(rt::STR(n, 20, 0)); }
+// A whole number's digits. A whole value below 10^15 is its integer's digits as they are.
+std::string whole(double n)
+{
+    if (n == std::floor(n) && std::fabs(n) < 1e15)
+        return std::to_string(static_cast<long long>(n));
+    return rt::ALLTRIM(rt::STR(n, 20, 0));
+}
 // A quantity: two decimals, no blanks.
 std::string quantity(double n) { return rt::ALLTRIM(rt::STR(n, 30, 2)); }
 // A total: two decimals, right-aligned in 18.
