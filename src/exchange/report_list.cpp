@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -47,11 +48,21 @@ std::string shift_prefix(const app::WorkingContext& ctx)
     return rt::STR(ctx.broj___smene, 1) + rt::DTOS(ctx.datum___startasmene);
 }
 
-// The key of the current archive record in the list index.
+// The key of the current archive record in the list index. A shift number of one digit
+// and a designation of plain letters are put down as they are.
 std::string list_key_of_record()
 {
-    return rt::STR(rt::as_number(rt::FIELDGET("SMENA_")), 1) + rt::DTOS(rt::as_date(rt::FIELDGET("SMEND_")))
-           + rt::PADR(field_text("MAS_ID_"), 10);
+    const double shift = rt::as_number(rt::FIELDGET("SMENA_"));
+    std::string key = shift >= 0 && shift <= 9 && shift == std::floor(shift)
+                          ? std::string(1, static_cast<char>('0' + static_cast<int>(shift)))
+                          : rt::STR(shift, 1);
+    key += rt::DTOS(rt::as_date(rt::FIELDGET("SMEND_")));
+    std::string machine = field_text("MAS_ID_");
+    if (std::all_of(machine.begin(), machine.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        machine.resize(10, ' ');
+    else
+        machine = rt::PADR(machine, 10);
+    return key + machine;
 }
 
 std::string compact_upper(const std::string& s)
