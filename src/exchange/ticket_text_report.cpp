@@ -237,27 +237,23 @@ struct Totals {
     std::string rmjedinicamere, ppjedinicamere, gpjedinicamere;
 };
 
-Totals list_totals(const ListFields& r)
+// Adds the current record of kind `znak` to the totals.
+void add_to_totals(Totals& t, const ListFields& r, const std::string& znak)
 {
-    Totals t;
-    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
-        const std::string znak = kind_letter(r);
-        if (znak == "S") {
-            t.repromaterijalp += r.number(F::MAT_QTU_);
-            t.repromaterijalo += r.number(F::MAT_QTO_);
-            t.ZADNJI = r.number(F::MAT_QTO_);
-            t.rmjedinicamere = r.text(F::MAT_MER_);
-        } else if (znak == "P") {
-            t.poluproizvodi += r.number(F::MAT_QTU_);
-            t.skartpoluproizvodi += r.number(F::MAT_QTO_);
-            t.ppjedinicamere = r.text(F::MAT_MER_);
-        } else if (znak == "G") {
-            t.gotoviproizvodi += r.number(F::MAT_QTU_);
-            t.skartproizvodi += r.number(F::MAT_QTO_);
-            t.gpjedinicamere = r.text(F::MAT_MER_);
-        }
+    if (znak == "S") {
+        t.repromaterijalp += r.number(F::MAT_QTU_);
+        t.repromaterijalo += r.number(F::MAT_QTO_);
+        t.ZADNJI = r.number(F::MAT_QTO_);
+        t.rmjedinicamere = r.text(F::MAT_MER_);
+    } else if (znak == "P") {
+        t.poluproizvodi += r.number(F::MAT_QTU_);
+        t.skartpoluproizvodi += r.number(F::MAT_QTO_);
+        t.ppjedinicamere = r.text(F::MAT_MER_);
+    } else if (znak == "G") {
+        t.gotoviproizvodi += r.number(F::MAT_QTU_);
+        t.skartproizvodi += r.number(F::MAT_QTO_);
+        t.gpjedinicamere = r.text(F::MAT_MER_);
     }
-    return t;
 }
 
 void result_block(std::vector<std::string>& out, const Totals& t, double minutes)
@@ -328,11 +324,15 @@ std::vector<std::string> ticket_report_lines(const std::string& NASLOV, bool ord
     out.push_back(NASLOV);
     out.push_back(" ");
 
+    // One pass over the list (from the top, where the heading was read) writes the blocks
+    // and adds up the totals.
     long ordinal = 0;
     double minutes = 0;
-    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+    Totals t;
+    for (; !rt::EOF_(); rt::DBSKIP()) {
         ++ordinal;
         const std::string znak = kind_letter(r);
+        add_to_totals(t, r, znak);
         if (order_layout) {
             if (znak == "B" || znak == "E")
                 continue;
@@ -348,7 +348,6 @@ std::vector<std::string> ticket_report_lines(const std::string& NASLOV, bool ord
         else
             out.push_back(kDashes);
     }
-    const Totals t = list_totals(r);
     result_block(out, t, minutes);
     return out;
 }
