@@ -36,9 +36,9 @@ bool attach_list_index();
 
 // Copies the selection from the archive (current, held exclusive) into a new table
 // `lista` of the archive's structure; the archive stays current. A list copied record by
-// record (the selection has seek prefixes) and copied whole stays open exclusive under
-// `keep_open_as` when one is given; otherwise the list is closed. false with the
-// runtime's reason in rt::last_error() (the list closed).
+// record (the selection has seek prefixes) stays open exclusive under `keep_open_as`,
+// when one is given, once all its records are in; otherwise the list is closed. false
+// with the runtime's reason in rt::last_error() (the list closed).
 bool copy_selection(const TicketSelection& selection, const std::string& lista,
                     const std::string& keep_open_as = "");
 

@@ -44,8 +44,9 @@ enum class F {
 };
 
 const char* const kFieldNames[] = {
-    "ZNAK_", "ZUVA_", "PRO_NALO_", "MAS_ID_", "MAS_NAME_", "SEF_ID_", "SEF_NAME_", "RAD_ID_", "RAD_NAME_", "SMENA_", "SMEND_",
-    "MAT_ID_", "MAT_NAME_", "MAT_DATE_", "MAT_TIME_", "MAT_DATO_", "MAT_TIMO_", "MAT_MER_", "MAT_QTU_", "MAT_QTO_",
+    "ZNAK_",     "ZUVA_",    "PRO_NALO_", "MAS_ID_",   "MAS_NAME_", "SEF_ID_",   "SEF_NAME_",
+    "RAD_ID_",   "RAD_NAME_", "SMENA_",   "SMEND_",    "MAT_ID_",   "MAT_NAME_", "MAT_DATE_",
+    "MAT_TIME_", "MAT_DATO_", "MAT_TIMO_", "MAT_MER_", "MAT_QTU_",  "MAT_QTO_",
 };
 static_assert(std::size(kFieldNames) == static_cast<std::size_t>(F::COUNT));
 

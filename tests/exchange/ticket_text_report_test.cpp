@@ -190,8 +190,10 @@ TEST_F(TicketTextReportTest, TextsArePaddedAndCutByLetters)
     };
     const Case cases[] = {
         {"M1", "M1   ", "ŽICA", pad("ŽICA", 46), "07:00:01", "07:00", "RN-15"},
-        {"ŠČĆŽĐ12345", "ŠČĆŽĐ", name50, std::string(45, 'A') + "Ž", "Š7:0Ž:01", "Š7:0Ž", "Čelik Promet d.o.o. Beograd"},
-        {"1234Š6789", "1234Š", std::string(46, 'B') + "ŠŠŠŠ", std::string(46, 'B'), "07", "07   ", "ĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐ"},
+        {"ŠČĆŽĐ12345", "ŠČĆŽĐ", name50, std::string(45, 'A') + "Ž", "Š7:0Ž:01", "Š7:0Ž",
+         "Čelik Promet d.o.o. Beograd"},
+        {"1234Š6789", "1234Š", std::string(46, 'B') + "ŠŠŠŠ", std::string(46, 'B'), "07", "07   ",
+         "ĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐ"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.machine);
