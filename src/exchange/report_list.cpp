@@ -185,11 +185,10 @@ bool copy_selection(const TicketSelection& selection, const std::string& lista, 
             const std::vector<rt::Value> values = rt::SCATTER();
             const bool deleted = rt::DELETED();
             rt::SELECT(list);
-            if (!rt::DBAPPEND()) {
+            if (!rt::DBAPPEND(values)) {   // the record's values in one append
                 ok = false;
                 break;
             }
-            rt::GATHER(values);
             if (deleted)
                 rt::DBDELETE();
         }

@@ -123,12 +123,22 @@ TEST_F(ReportListsTest, ShiftReportOfAllMachinesOrdersThemByDesignation)
 }
 
 // The list a report reads is open exclusive under LISTA and current, ordered by its own
-// temporary index and holding the selection, whether it was copied
+// temporary index and holding the selection with its delete marks, whether it was copied
 // through the list index or from the whole archive. While another table holds the alias
 // the list is not opened: the notice names the list and the other table stays.
 TEST_F(ReportListsTest, TheListIsOpenExclusiveUnderListaWithItsIndex)
 {
     archive_of(kShift);
+    {   // M1-S-BRISAN carries a delete mark; the archive written a while ago all the same
+        rt::AreaKeeper keep;
+        ASSERT_TRUE(rt::USE("KUPON2"));
+        rt::DBGOTO(4);
+        ASSERT_TRUE(rt::RLOCK());
+        rt::DBDELETE();
+        rt::DBCOMMIT();
+        rt::DBCLOSEAREA();
+        fs::last_write_time(data_ / "KUPON2.DBF", fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    }
     const app::WorkingContext& ctx = app::proc().ctx;
     struct Case {
         const char* name;
@@ -151,10 +161,14 @@ TEST_F(ReportListsTest, TheListIsOpenExclusiveUnderListaWithItsIndex)
         EXPECT_EQ(rt::INDEXKEY(), "MAS_ID_+str(ZUVA_,3)");
         EXPECT_EQ(rt::DBF().parent_path(), osnovka::tmp_folder());
         EXPECT_EQ(rt::DBF().stem().string().rfind("LD", 0), 0u) << rt::DBF();
-        std::vector<std::string> names;
-        for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+        std::vector<std::string> names, deleted;
+        for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
             names.push_back(rt::ALLTRIM(rt::as_text(rt::FIELDGET("MAT_NAME_"))));
+            if (rt::DELETED())
+                deleted.push_back(names.back());
+        }
         EXPECT_EQ(names, c.names);
+        EXPECT_EQ(deleted, std::vector<std::string>{"M1-S-BRISAN"});
         rt::UseOptions again;
         again.alias = "DRUGI";
         EXPECT_FALSE(rt::USE(rt::DBF().string(), again)) << "the list is held exclusive";
