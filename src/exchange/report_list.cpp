@@ -1,6 +1,7 @@
 #include "exchange/report_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/osnovka/messages.h"
@@ -27,10 +28,17 @@ bool same_trimmed(const char* field, const std::string& value)
     return rt::ALLTRIM(field_text(field)) == rt::ALLTRIM(value);
 }
 
-bool in_shift(const app::WorkingContext& ctx)
+// The context's shift: its start date and number (the selections keep only these).
+struct Shift {
+    rt::Date day;
+    double number;
+};
+
+Shift shift_of(const app::WorkingContext& ctx) { return {ctx.datum___startasmene, ctx.broj___smene}; }
+
+bool in_shift(const Shift& shift)
 {
-    return rt::as_date(rt::FIELDGET("SMEND_")) == ctx.datum___startasmene
-           && rt::as_number(rt::FIELDGET("SMENA_")) == ctx.broj___smene;
+    return rt::as_date(rt::FIELDGET("SMEND_")) == shift.day && rt::as_number(rt::FIELDGET("SMENA_")) == shift.number;
 }
 
 // The list index key's first part: the shift number and the date.
@@ -39,11 +47,21 @@ std::string shift_prefix(const app::WorkingContext& ctx)
     return rt::STR(ctx.broj___smene, 1) + rt::DTOS(ctx.datum___startasmene);
 }
 
-// The key of the current archive record in the list index.
+// The key of the current archive record in the list index. A shift number of one digit
+// and a designation of plain letters are put down as they are.
 std::string list_key_of_record()
 {
-    return rt::STR(rt::as_number(rt::FIELDGET("SMENA_")), 1) + rt::DTOS(rt::as_date(rt::FIELDGET("SMEND_")))
-           + rt::PADR(field_text("MAS_ID_"), 10);
+    const double shift = rt::as_number(rt::FIELDGET("SMENA_"));
+    std::string key = shift >= 0 && shift <= 9 && shift == std::floor(shift)
+                          ? std::string(1, static_cast<char>('0' + static_cast<int>(shift)))
+                          : rt::STR(shift, 1);
+    key += rt::DTOS(rt::as_date(rt::FIELDGET("SMEND_")));
+    std::string machine = field_text("MAS_ID_");
+    if (std::all_of(machine.begin(), machine.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        machine.resize(10, ' ');
+    else
+        machine = rt::PADR(machine, 10);
+    return key + machine;
 }
 
 std::string compact_upper(const std::string& s)
@@ -75,7 +93,7 @@ std::vector<std::uint32_t> chosen_records(const TicketSelection& selection)
 
 TicketSelection shift_tickets(const app::WorkingContext& ctx)
 {
-    return {{shift_prefix(ctx)}, [ctx] { return in_shift(ctx); }};
+    return {{shift_prefix(ctx)}, [shift = shift_of(ctx)] { return in_shift(shift); }};
 }
 
 TicketSelection machine_tickets(const app::WorkingContext& ctx)
@@ -85,13 +103,14 @@ TicketSelection machine_tickets(const app::WorkingContext& ctx)
     std::vector<std::string> prefixes{shift_prefix(ctx) + " "};
     if (!machine.empty())
         prefixes.push_back(shift_prefix(ctx) + machine);
-    return {prefixes, [ctx, machine] { return in_shift(ctx) && same_trimmed("MAS_ID_", machine); }};
+    return {prefixes, [shift = shift_of(ctx), machine] { return in_shift(shift) && same_trimmed("MAS_ID_", machine); }};
 }
 
 TicketSelection order_tickets_in_shift(const app::WorkingContext& ctx)
 {
     const std::string order = ctx.oznaka___naloga;
-    return {{shift_prefix(ctx)}, [ctx, order] { return in_shift(ctx) && same_trimmed("PRO_NALO_", order); }};
+    return {{shift_prefix(ctx)},
+            [shift = shift_of(ctx), order] { return in_shift(shift) && same_trimmed("PRO_NALO_", order); }};
 }
 
 TicketSelection order_tickets(const app::WorkingContext& ctx)
@@ -113,7 +132,7 @@ bool attach_list_index()
     return true;
 }
 
-bool copy_selection(const TicketSelection& selection, const std::string& lista)
+bool copy_selection(const TicketSelection& selection, const std::string& lista, const std::string& keep_open_as)
 {
     const int archive = rt::SELECT();
     if (selection.seek_prefixes.empty()) {
@@ -124,7 +143,7 @@ bool copy_selection(const TicketSelection& selection, const std::string& lista)
     if (!rt::DBCREATE(lista, rt::DBSTRUCT()))
         return false;
     rt::UseOptions opt;
-    opt.alias = "LD_COPY";
+    opt.alias = keep_open_as.empty() ? "LD_COPY" : keep_open_as;
     opt.shared = false;
     if (!rt::USE(lista, opt)) {
         rt::SELECT(archive);
@@ -139,16 +158,16 @@ bool copy_selection(const TicketSelection& selection, const std::string& lista)
             const std::vector<rt::Value> values = rt::SCATTER();
             const bool deleted = rt::DELETED();
             rt::SELECT(list);
-            if (!rt::DBAPPEND()) {
+            if (!rt::DBAPPEND(values)) {   // the record's values in one append
                 ok = false;
                 break;
             }
-            rt::GATHER(values);
             if (deleted)
                 rt::DBDELETE();
         }
         rt::SELECT(list);
-        rt::DBCLOSEAREA();
+        if (!ok || keep_open_as.empty())
+            rt::DBCLOSEAREA();
     } catch (const rt::Error& e) {
         rt::set_last_error(e.what());
         rt::SELECT(list);
@@ -183,7 +202,10 @@ bool make_report_list(const TicketSelection& selection, const std::string& index
         osnovka::EC_K();
         return false;
     }
-    const bool copied = copy_selection(selection, lista);
+    // The list made record by record stays open from its copy on; a list copied whole is
+    // opened afterwards, as is one whose alias another table holds (that open is refused).
+    const bool alias_free = !rt::USED("LISTA");
+    const bool copied = copy_selection(selection, lista, alias_free ? "LISTA" : "");
     const std::string reason = rt::last_error();
     rt::DBCLOSEAREA();
     rt::SELECT(caller);
@@ -192,14 +214,18 @@ bool make_report_list(const TicketSelection& selection, const std::string& index
         osnovka::C__GRESKA("LISTA KUPONA NIJE NAPRAVLJENA;" + reason, "GREŠKA PRI UPISU");
         return false;
     }
-    rt::UseOptions list_opt;
-    list_opt.alias = "LISTA";
-    list_opt.shared = false;
-    if (!rt::USE(lista, list_opt)) {
-        rt::SELECT(caller);
-        osnovka::EC_K();
-        osnovka::S_NET(list_description);
-        return false;
+    if (alias_free && rt::USED("LISTA")) {
+        rt::SELECT("LISTA");
+    } else {
+        rt::UseOptions list_opt;
+        list_opt.alias = "LISTA";
+        list_opt.shared = false;
+        if (!rt::USE(lista, list_opt)) {
+            rt::SELECT(caller);
+            osnovka::EC_K();
+            osnovka::S_NET(list_description);
+            return false;
+        }
     }
     if (!rt::INDEX_ON(index_key, osnovka::GDE_TMP("LI"))) {
         const std::string reason = rt::last_error();

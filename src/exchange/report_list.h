@@ -35,13 +35,16 @@ TicketSelection order_tickets(const app::WorkingContext& ctx);
 bool attach_list_index();
 
 // Copies the selection from the archive (current, held exclusive) into a new table
-// `lista` of the archive's structure; the archive stays current. false with the
-// runtime's reason in rt::last_error().
-bool copy_selection(const TicketSelection& selection, const std::string& lista);
+// `lista` of the archive's structure; the archive stays current. A list copied record by
+// record (the selection has seek prefixes) stays open exclusive under `keep_open_as`,
+// when one is given, once all its records are in; otherwise the list is closed. false
+// with the runtime's reason in rt::last_error() (the list closed).
+bool copy_selection(const TicketSelection& selection, const std::string& lista,
+                    const std::string& keep_open_as = "");
 
 // The whole road from the archive to the open list. Opens KUPON2.DBF exclusive under the
 // alias KUPON2 (refused: closes one wait notice level, the notice "ARHIVA KUPONA"),
-// copies the selection, closes the archive, opens the list exclusive under LISTA
+// copies the selection, closes the archive, has the list open exclusive under LISTA
 // (refused: closes one wait notice level, the notice `list_description`) and indexes it
 // on `index_key`. false after its notice; the caller's area is selected again on every
 // way out, except that LISTA is current after success.

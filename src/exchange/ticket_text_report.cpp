@@ -1,6 +1,8 @@
 #include "exchange/ticket_text_report.h"
 
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "app/time_texts.h"
 #include "platform/osnovka/messages.h"
@@ -8,9 +10,9 @@
 #include "reports/etxtfile_to_fastreport.h"
 #include "runtime/date.h"
 #include "runtime/error.h"
-#include "runtime/files.h"
 #include "runtime/printer.h"
 #include "runtime/text.h"
+#include "runtime/utf8.h"
 #include "runtime/workarea.h"
 #include "shifts/ticket_kinds.h"
 
@@ -34,12 +36,93 @@ const KindTexts kKinds[] = {
     {"E", "K R A J  S M E N E", "Datum i vreme kraja smene, mašina i radnici"},
 };
 
-std::string text(const char* field) { return rt::as_text(rt::FIELDGET(field)); }
-double number(const char* field) { return rt::as_number(rt::FIELDGET(field)); }
-std::string date(const char* field) { return rt::DTOC(rt::as_date(rt::FIELDGET(field))); }
+// The list's fields, found once per report and then read by position. A field the list
+// lacks is read by name, which reports it.
+enum class F {
+    ZNAK_, ZUVA_, PRO_NALO_, MAS_ID_, MAS_NAME_, SEF_ID_, SEF_NAME_, RAD_ID_, RAD_NAME_, SMENA_, SMEND_,
+    MAT_ID_, MAT_NAME_, MAT_DATE_, MAT_TIME_, MAT_DATO_, MAT_TIMO_, MAT_MER_, MAT_QTU_, MAT_QTO_, COUNT
+};
 
-// A whole number's digits.
-std::string whole(double n) { return rt::ALLTRIM(rt::STR(n, 20, 0)); }
+const char* const kFieldNames[] = {
+    "ZNAK_",     "ZUVA_",    "PRO_NALO_", "MAS_ID_",   "MAS_NAME_", "SEF_ID_",   "SEF_NAME_",
+    "RAD_ID_",   "RAD_NAME_", "SMENA_",   "SMEND_",    "MAT_ID_",   "MAT_NAME_", "MAT_DATE_",
+    "MAT_TIME_", "MAT_DATO_", "MAT_TIMO_", "MAT_MER_", "MAT_QTU_",  "MAT_QTO_",
+};
+static_assert(std::size(kFieldNames) == static_cast<std::size_t>(F::COUNT));
+
+class ListFields {
+public:
+    ListFields()
+    {
+        for (std::size_t i = 0; i < std::size(kFieldNames); ++i)
+            pos_[i] = rt::FIELDPOS(kFieldNames[i]);
+    }
+    rt::Value get(F f) const
+    {
+        const int pos = pos_[static_cast<std::size_t>(f)];
+        return pos > 0 ? rt::FIELDGET(pos) : rt::FIELDGET(std::string(kFieldNames[static_cast<std::size_t>(f)]));
+    }
+    std::string text(F f) const { return rt::as_text(get(f)); }
+    double number(F f) const { return rt::as_number(get(f)); }
+    std::string date(F f) const { return rt::DTOC(rt::as_date(get(f))); }
+
+private:
+    int pos_[std::size(kFieldNames)] = {};
+};
+
+// The trimmed kind letter of the current record.
+std::string kind_letter(const ListFields& r)
+{
+    const std::string znak = r.text(F::ZNAK_);
+    if (znak.size() == 1 && znak[0] >= 'A' && znak[0] <= 'Z')   // the usual case: nothing to trim
+        return znak;
+    return rt::ALLTRIM(znak);
+}
+
+const KindTexts* kind_texts(const std::string& znak)
+{
+    for (const KindTexts& k : kKinds)
+        if (znak == k.znak)
+            return &k;
+    return nullptr;
+}
+
+// Appends the first n characters of s (LEFT), or with `pad` s filled up to n characters
+// with it (PADR); characters, not bytes, are counted.
+void append_chars(std::string& line, std::string_view s, std::size_t n, char pad = 0)
+{
+    std::size_t pos = 0, count = 0;
+    while (count < n && pos < s.size()) {
+        if (static_cast<unsigned char>(s[pos]) < 0x80)
+            ++pos;
+        else
+            rt::utf8_next(s, pos);
+        ++count;
+    }
+    line.append(s.data(), pos);
+    if (pad != 0 && count < n)
+        line.append(n - count, pad);
+}
+
+void append_padr(std::string& line, std::string_view s, std::size_t n, char pad = ' ')
+{
+    append_chars(line, s, n, pad);
+}
+
+std::string& new_line(std::vector<std::string>& out)
+{
+    out.emplace_back();
+    out.back().reserve(96);
+    return out.back();
+}
+
+// A whole number's digits. A whole value below 10^15 is its integer's digits as they are.
+std::string whole(double n)
+{
+    if (n == std::floor(n) && std::fabs(n) < 1e15)
+        return std::to_string(static_cast<long long>(n));
+    return rt::ALLTRIM(rt::STR(n, 20, 0));
+}
 // A quantity: two decimals, no blanks.
 std::string quantity(double n) { return rt::ALLTRIM(rt::STR(n, 30, 2)); }
 // A total: two decimals, right-aligned in 18.
@@ -50,45 +133,98 @@ const std::string kDashes = rt::REPLICATE("-", 74);
 const std::string kIndent = rt::SPACE(42);
 
 // The name-and-date line between the "=" rules of a start or end record.
-void framed_name(std::vector<std::string>& out)
+void framed_name(std::vector<std::string>& out, const ListFields& r)
 {
     out.push_back(kEquals);
-    out.push_back("  " + rt::PADR(text("MAT_NAME_"), 50) + rt::SPACE(12) + date("SMEND_"));
+    std::string& line = new_line(out);
+    line += "  ";
+    append_padr(line, r.text(F::MAT_NAME_), 50);
+    line.append(12, ' ');
+    line += r.date(F::SMEND_);
     out.push_back(kEquals);
 }
 
-// Ticket-block lines 2 to 9 of the current record; the downtime minutes go to `minutes`.
-void ticket_block(std::vector<std::string>& out, long ordinal, double& minutes)
+// "<label><id padded to width>  <name padded to 50>": the machine, chief and worker lines.
+void id_and_name(std::vector<std::string>& out, const ListFields& r, const char* label, F id, std::size_t width,
+                 F name)
 {
-    const std::string znak = rt::ALLTRIM(text("ZNAK_"));
-    const double zuva = number("ZUVA_");
-    out.push_back(rt::PADR(std::to_string(ordinal), 4));
-    out.push_back("  Nalog     : " + rt::PADR(text("PRO_NALO_"), 30));
-    out.push_back("  Mašina    : " + rt::PADR(text("MAS_ID_"), 5) + "  " + rt::PADR(text("MAS_NAME_"), 50));
-    out.push_back("  Šef Smene : " + rt::PADR(text("SEF_ID_"), 7) + "  " + rt::PADR(text("SEF_NAME_"), 50));
-    out.push_back("  Radnik    : " + rt::PADR(text("RAD_ID_"), 7) + "  " + rt::PADR(text("RAD_NAME_"), 50));
-    out.push_back("  " + rt::ALLTRIM(ZNAK_KUPON(znak, 1))
-                  + (zuva == 2 || zuva == 4 ? " (ostatak iz prethodne smene)" : ""));
-    out.push_back("  " + rt::PADR(rt::ALLTRIM(ZNAK_KUPON(znak, 2)), 50, U'.') + "Smena (" + whole(number("SMENA_"))
-                  + ")  " + date("MAT_DATE_"));
+    std::string& line = new_line(out);
+    line += label;
+    append_padr(line, r.text(id), width);
+    line += "  ";
+    append_padr(line, r.text(name), 50);
+}
 
-    const std::string mer = text("MAT_MER_");
-    const double qto = number("MAT_QTO_");
-    out.push_back("  -Naziv    : " + rt::PADR(text("MAT_ID_"), 5) + "  " + rt::PADR(text("MAT_NAME_"), 46) + " "
-                  + rt::LEFT(text("MAT_TIME_"), 5));
+// Ticket-block lines 2 to 9 of the current record; the downtime minutes go to `minutes`.
+void ticket_block(std::vector<std::string>& out, const ListFields& r, const std::string& znak, long ordinal,
+                  double& minutes)
+{
+    const KindTexts* kind_text = kind_texts(znak);
+    const double zuva = r.number(F::ZUVA_);
+    append_padr(new_line(out), std::to_string(ordinal), 4);
+    {
+        std::string& line = new_line(out);
+        line += "  Nalog     : ";
+        append_padr(line, r.text(F::PRO_NALO_), 30);
+    }
+    id_and_name(out, r, "  Mašina    : ", F::MAS_ID_, 5, F::MAS_NAME_);
+    id_and_name(out, r, "  Šef Smene : ", F::SEF_ID_, 7, F::SEF_NAME_);
+    id_and_name(out, r, "  Radnik    : ", F::RAD_ID_, 7, F::RAD_NAME_);
+    {
+        std::string& line = new_line(out);
+        line += "  ";
+        line += kind_text ? kind_text->caption : "";
+        if (zuva == 2 || zuva == 4)
+            line += " (ostatak iz prethodne smene)";
+    }
+    {
+        std::string& line = new_line(out);
+        line += "  ";
+        append_padr(line, kind_text ? kind_text->description : "", 50, '.');
+        line += "Smena (";
+        line += whole(r.number(F::SMENA_));
+        line += ")  ";
+        line += r.date(F::MAT_DATE_);
+    }
+
+    const std::string time = r.text(F::MAT_TIME_);
+    {
+        std::string& line = new_line(out);
+        line += "  -Naziv    : ";
+        append_padr(line, r.text(F::MAT_ID_), 5);
+        line += "  ";
+        append_padr(line, r.text(F::MAT_NAME_), 46);
+        line += ' ';
+        append_chars(line, time, 5);
+    }
     if (znak == "B" || znak == "E")
         return;
     if (znak == "Z") {
-        const std::string elapsed = app::ELAPTIME(text("MAT_TIME_"), text("MAT_TIMO_"));
+        const std::string timo = r.text(F::MAT_TIMO_);
+        const std::string elapsed = app::ELAPTIME(time, timo);
         const double these = app::SECS(elapsed) / 60.0;
         minutes += these;
-        out.push_back(kIndent + "-od    : " + date("MAT_DATE_") + " " + rt::LEFT(text("MAT_TIME_"), 5));
-        out.push_back(kIndent + "-do    : " + date("MAT_DATO_") + " " + rt::LEFT(text("MAT_TIMO_"), 5));
-        out.push_back(kIndent + "-utrošeno vreme : " + "  " + rt::LEFT(elapsed, 5));
+        {
+            std::string& line = new_line(out);
+            line += kIndent + "-od    : " + r.date(F::MAT_DATE_) + " ";
+            append_chars(line, time, 5);
+        }
+        {
+            std::string& line = new_line(out);
+            line += kIndent + "-do    : " + r.date(F::MAT_DATO_) + " ";
+            append_chars(line, timo, 5);
+        }
+        {
+            std::string& line = new_line(out);
+            line += kIndent + "-utrošeno vreme : " + "  ";
+            append_chars(line, elapsed, 5);
+        }
         out.push_back(kIndent + "-u minutima     : " + "     " + whole(rt::ROUND(these, 0)));
         return;
     }
-    out.push_back("  -Količina : " + quantity(number("MAT_QTU_")) + " " + mer);
+    const std::string mer = r.text(F::MAT_MER_);
+    const double qto = r.number(F::MAT_QTO_);
+    out.push_back("  -Količina : " + quantity(r.number(F::MAT_QTU_)) + " " + mer);
     if (znak == "S" && qto != 0)
         out.push_back("  -Ostatak  : " + quantity(qto) + " " + mer);
     const shifts::TicketKind* kind = shifts::ticket_kind(znak);
@@ -102,27 +238,23 @@ struct Totals {
     std::string rmjedinicamere, ppjedinicamere, gpjedinicamere;
 };
 
-Totals list_totals()
+// Adds the current record of kind `znak` to the totals.
+void add_to_totals(Totals& t, const ListFields& r, const std::string& znak)
 {
-    Totals t;
-    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
-        const std::string znak = rt::ALLTRIM(text("ZNAK_"));
-        if (znak == "S") {
-            t.repromaterijalp += number("MAT_QTU_");
-            t.repromaterijalo += number("MAT_QTO_");
-            t.ZADNJI = number("MAT_QTO_");
-            t.rmjedinicamere = text("MAT_MER_");
-        } else if (znak == "P") {
-            t.poluproizvodi += number("MAT_QTU_");
-            t.skartpoluproizvodi += number("MAT_QTO_");
-            t.ppjedinicamere = text("MAT_MER_");
-        } else if (znak == "G") {
-            t.gotoviproizvodi += number("MAT_QTU_");
-            t.skartproizvodi += number("MAT_QTO_");
-            t.gpjedinicamere = text("MAT_MER_");
-        }
+    if (znak == "S") {
+        t.repromaterijalp += r.number(F::MAT_QTU_);
+        t.repromaterijalo += r.number(F::MAT_QTO_);
+        t.ZADNJI = r.number(F::MAT_QTO_);
+        t.rmjedinicamere = r.text(F::MAT_MER_);
+    } else if (znak == "P") {
+        t.poluproizvodi += r.number(F::MAT_QTU_);
+        t.skartpoluproizvodi += r.number(F::MAT_QTO_);
+        t.ppjedinicamere = r.text(F::MAT_MER_);
+    } else if (znak == "G") {
+        t.gotoviproizvodi += r.number(F::MAT_QTU_);
+        t.skartproizvodi += r.number(F::MAT_QTO_);
+        t.gpjedinicamere = r.text(F::MAT_MER_);
     }
-    return t;
 }
 
 void result_block(std::vector<std::string>& out, const Totals& t, double minutes)
@@ -153,9 +285,7 @@ std::string write_and_show(const std::string& NASLOV, int stampa_se_u_txt_fr, bo
         rt::SELECT("LISTA");
         lines = ticket_report_lines(NASLOV, order_layout);
     }
-    const std::string file = osnovkax::CTXT();
-    if (rt::FILE_EXISTS(file))
-        rt::FERASE(file);
+    const std::string file = osnovkax::CTXT();   // a new name: no file to replace
     bool written = rt::PRINTER_OPEN(file, 8);
     for (std::size_t i = 0; written && i < lines.size(); ++i)
         written = rt::PRINTER_LINE(lines[i]);
@@ -176,44 +306,49 @@ std::string write_and_show(const std::string& NASLOV, int stampa_se_u_txt_fr, bo
 
 std::string ZNAK_KUPON(const std::string& znak, int nn)
 {
-    for (const KindTexts& k : kKinds)
-        if (znak == k.znak)
-            return nn == 1 ? k.caption : k.description;
-    return "";
+    const KindTexts* k = kind_texts(znak);
+    if (!k)
+        return "";
+    return nn == 1 ? k->caption : k->description;
 }
 
 std::vector<std::string> ticket_report_lines(const std::string& NASLOV, bool order_layout)
 {
+    const ListFields r;
     std::vector<std::string> out;
+    out.reserve(16 + static_cast<std::size_t>(rt::RECCOUNT()) * 14);
     rt::DBGOTOP();
     out.push_back(" ");
-    out.push_back("DATUM: " + date("SMEND_"));
-    out.push_back("SMENA: " + whole(number("SMENA_")));
+    out.push_back("DATUM: " + r.date(F::SMEND_));
+    out.push_back("SMENA: " + whole(r.number(F::SMENA_)));
     out.push_back(" ");
     out.push_back(NASLOV);
     out.push_back(" ");
 
+    // One pass over the list (from the top, where the heading was read) writes the blocks
+    // and adds up the totals.
     long ordinal = 0;
     double minutes = 0;
-    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+    Totals t;
+    for (; !rt::EOF_(); rt::DBSKIP()) {
         ++ordinal;
-        const std::string znak = rt::ALLTRIM(text("ZNAK_"));
+        const std::string znak = kind_letter(r);
+        add_to_totals(t, r, znak);
         if (order_layout) {
             if (znak == "B" || znak == "E")
                 continue;
-            ticket_block(out, ordinal, minutes);
+            ticket_block(out, r, znak, ordinal, minutes);
             out.push_back(kDashes);
             continue;
         }
         if (znak == "B")
-            framed_name(out);
-        ticket_block(out, ordinal, minutes);
+            framed_name(out, r);
+        ticket_block(out, r, znak, ordinal, minutes);
         if (znak == "E")
-            framed_name(out);
+            framed_name(out, r);
         else
             out.push_back(kDashes);
     }
-    const Totals t = list_totals();
     result_block(out, t, minutes);
     return out;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <signal.h>
 #include <string_view>
 #include <fcntl.h>
@@ -42,18 +43,26 @@ bool is_windows_network_or_drive(const std::string& s)
 }
 
 // The entry of folder whose name equals name without regard to case; empty when none.
-// Several candidates (only on a case-sensitive file system): the first by name.
-std::string find_entry(const fs::path& folder, const std::string& name)
+// Several candidates (only on a case-sensitive file system): the first by name. readable:
+// whether the folder could be listed.
+std::string find_entry(const fs::path& folder, const std::string& name, bool* readable = nullptr)
 {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (readable)
+        *readable = dir != nullptr;
+    if (!dir)
+        return std::string();
     const std::string wanted = UPPER(name);
-    std::error_code ec;
     std::string best;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view entry(e->d_name);
+        // UPPER keeps every character's byte length: names of another length never match.
+        if (entry.size() != wanted.size() || entry == "." || entry == "..")
+            continue;
         if (UPPER(entry) == wanted && (best.empty() || entry < best))
             best = entry;
     }
+    ::closedir(dir);
     return best;
 }
 
@@ -293,6 +302,28 @@ fs::path resolve_path(const std::string& name, const std::string& default_ext)
         p.filename() != "." && p.filename() != "..")
         p += default_ext;
 
+    // Most names are found as they are written, or are new names in a folder written as
+    // it is: the whole name, then its folder, are tried first. Where the whole name exists,
+    // every part of it exists as written, which is what the walk below would take.
+    fs::path joined = p.is_absolute() ? p.root_path() : fs::path();
+    fs::path folder;
+    std::string last;
+    for (const fs::path& part : p.relative_path()) {
+        if (part.empty())
+            continue;
+        folder = joined;
+        last = part.string();
+        joined /= part;
+    }
+    if (exists_no_throw(joined))
+        return joined;
+    if (!last.empty() && last != "." && last != "..") {
+        bool readable = false;   // a folder listed is there as written
+        const std::string found = find_entry(folder, last, &readable);
+        if (readable)
+            return found.empty() ? joined : folder / found;
+    }
+
     fs::path current = p.is_absolute() ? p.root_path() : fs::path();
     bool matching = true;
     for (const fs::path& part : p.relative_path()) {
@@ -472,6 +503,9 @@ bool in_scratch_folder(const fs::path& file)
     const std::string& scratch = proc().scratch_folder;
     if (scratch.empty() || file.empty())
         return false;
+    // The folder's own name as it was resolved: nothing to look up.
+    if (file.is_absolute() && file.has_filename() && file.parent_path().native() == scratch)
+        return true;
     std::error_code ec;
     const fs::path parent = fs::weakly_canonical(fs::absolute(file).parent_path(), ec);
     if (ec)

@@ -1,6 +1,8 @@
 #include "runtime/printer.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "runtime/codepage.h"
 #include "runtime/error.h"
@@ -10,10 +12,37 @@
 
 namespace rt {
 
+namespace {
+
+// The lines are gathered and written in blocks of about this size; a report of ordinary
+// length goes to the file in one write at the close.
+constexpr std::size_t kBlock = 64 * 1024;
+
+bool write_pending(PrinterOutput& out)
+{
+    const char* data = out.pending.data();
+    std::size_t left = out.pending.size();
+    while (left > 0) {
+        const ssize_t n = ::write(out.fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            out.failed = true;
+            break;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    out.pending.clear();
+    return !out.failed;
+}
+
+} // namespace
+
 bool PRINTER_OPEN(const std::string& file, int margin)
 {
     PrinterOutput& out = proc().printer;
-    if (out.file)
+    if (out.fd >= 0)
         PRINTER_CLOSE();
     const std::filesystem::path p = resolve_path(file);
     if (p.empty())
@@ -22,25 +51,35 @@ bool PRINTER_OPEN(const std::string& file, int margin)
         set_last_error("DATOTEKA JE OTVORENA: " + p.string());
         return false;
     }
-    out.file = std::fopen(p.c_str(), "wbe");
-    if (!out.file) {
+    out.fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out.fd < 0) {
         set_last_error("NE MOGU DA OTVORIM DATOTEKU ZA ŠTAMPU: " + p.string());
         return false;
     }
     out.path = p.string();
     out.margin = margin > 0 ? margin : 0;
     out.failed = false;
+    out.pending.clear();
     return true;
 }
 
 bool PRINTER_LINE(const std::string& text)
 {
     PrinterOutput& out = proc().printer;
-    if (!out.file)
+    if (out.fd < 0)
         return false;
-    const std::string bytes = "\r\n" + std::string(static_cast<std::size_t>(out.margin), ' ') + to_cp1250(text);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), out.file) != bytes.size()) {
-        out.failed = true;
+    if (!out.failed) {
+        std::string& buf = out.pending;
+        buf += "\r\n";
+        buf.append(static_cast<std::size_t>(out.margin), ' ');
+        // Code page 1250 takes one byte per character: never more bytes than the UTF-8 text.
+        const std::size_t at = buf.size();
+        buf.resize(at + text.size());
+        buf.resize(at + to_cp1250_into(text, buf.data() + at, text.size()));
+        if (buf.size() >= kBlock)
+            write_pending(out);
+    }
+    if (out.failed) {
         set_last_error("GREŠKA PRI UPISU: " + out.path);
         return false;
     }
@@ -50,15 +89,18 @@ bool PRINTER_LINE(const std::string& text)
 bool PRINTER_CLOSE()
 {
     PrinterOutput& out = proc().printer;
-    if (!out.file)
+    if (out.fd < 0)
         return false;
-    const bool ok = std::fclose(out.file) == 0 && !out.failed;
-    out.file = nullptr;
+    if (!out.failed)
+        write_pending(out);
+    const bool ok = ::close(out.fd) == 0 && !out.failed;
+    out.fd = -1;
+    out.pending.clear();
     if (!ok)
         set_last_error("GREŠKA PRI UPISU: " + out.path);
     return ok;
 }
 
-bool PRINTER_IS_OPEN() { return proc().printer.file != nullptr; }
+bool PRINTER_IS_OPEN() { return proc().printer.fd >= 0; }
 
 } // namespace rt

@@ -18,10 +18,11 @@ struct RunningOperation {
 
 // The printer redirection into a text file (printer.h).
 struct PrinterOutput {
-    std::FILE* file = nullptr;
+    int fd = -1;
     std::string path;
     int margin = 0;
     bool failed = false;
+    std::string pending;   // lines not yet written, in code page 1250
 };
 
 // Maps a network or drive path text ("\\R7\KUPON\...", "C:\...") to a local

@@ -4,9 +4,11 @@
 #include <chrono>
 
 #include "exchange/order_report.h"
+#include "exchange/report_list.h"
 #include "exchange/shift_report.h"
 #include "exchange_fixture.h"
 #include "platform/gui/backend.h"
+#include "platform/osnovka/progress.h"
 #include "platform/osnovka/state.h"
 
 namespace exchange_test {
@@ -118,6 +120,80 @@ TEST_F(ReportListsTest, ShiftReportOfAllMachinesOrdersThemByDesignation)
     EXPECT_EQ(printed(), (std::vector<std::string>{"BLANK-M1-P", "M1-B", "M1-S", "M1-S-BRISAN", "M1-E", "M10-S", "M2-B",
                                                    "M2-G", "M2-E"}));
     EXPECT_EQ(report_line(5), "(2) LISTA KUPONA U SMENI PO SVIM PROIZVODNIM MAŠINAMA");
+}
+
+// The list a report reads is open exclusive under LISTA and current, ordered by its own
+// temporary index and holding the selection with its delete marks, whether it was copied
+// through the list index or from the whole archive. While another table holds the alias
+// the list is not opened: the notice names the list and the other table stays.
+TEST_F(ReportListsTest, TheListIsOpenExclusiveUnderListaWithItsIndex)
+{
+    archive_of(kShift);
+    {   // M1-S-BRISAN carries a delete mark; the archive written a while ago all the same
+        rt::AreaKeeper keep;
+        ASSERT_TRUE(rt::USE("KUPON2"));
+        rt::DBGOTO(4);
+        ASSERT_TRUE(rt::RLOCK());
+        rt::DBDELETE();
+        rt::DBCOMMIT();
+        rt::DBCLOSEAREA();
+        fs::last_write_time(data_ / "KUPON2.DBF", fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    }
+    const app::WorkingContext& ctx = app::proc().ctx;
+    struct Case {
+        const char* name;
+        exchange::TicketSelection selection;
+        std::vector<std::string> names;   // in the order of the list's index
+    };
+    const Case cases[] = {
+        {"by the list index", exchange::machine_tickets(ctx), {"BLANK-M1-P", "M1-B", "M1-S", "M1-S-BRISAN", "M1-E"}},
+        {"whole archive", exchange::order_tickets(ctx),
+         {"BLANK-M1-P", "M1-B", "M1-S", "M1-S-BRISAN", "DRUGA-SMENA", "SUTRA", "M1-E", "M10-S", "M2-B", "M2-E"}},
+    };
+    app_test::make_table("CALLER.DBF", {{"A", 'C', 1, 0}});
+    ASSERT_TRUE(rt::USE("CALLER"));
+    const int caller = rt::SELECT();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        osnovka::EC_P();
+        ASSERT_TRUE(exchange::make_report_list(c.selection, "MAS_ID_+str(ZUVA_,3)", "LISTA ZA SMENU"));
+        EXPECT_EQ(rt::ALIAS(), "LISTA");
+        EXPECT_EQ(rt::INDEXKEY(), "MAS_ID_+str(ZUVA_,3)");
+        EXPECT_EQ(rt::DBF().parent_path(), osnovka::tmp_folder());
+        EXPECT_EQ(rt::DBF().stem().string().rfind("LD", 0), 0u) << rt::DBF();
+        std::vector<std::string> names, deleted;
+        for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+            names.push_back(rt::ALLTRIM(rt::as_text(rt::FIELDGET("MAT_NAME_"))));
+            if (rt::DELETED())
+                deleted.push_back(names.back());
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(deleted, std::vector<std::string>{"M1-S-BRISAN"});
+        rt::UseOptions again;
+        again.alias = "DRUGI";
+        EXPECT_FALSE(rt::USE(rt::DBF().string(), again)) << "the list is held exclusive";
+        rt::SELECT("LISTA");
+        rt::DBCLOSEAREA();
+        rt::SELECT(caller);
+        osnovka::EC_K();
+    }
+
+    app_test::make_table("DRUGA.DBF", {{"A", 'C', 1, 0}});
+    rt::UseOptions other;
+    other.alias = "LISTA";
+    ASSERT_TRUE(rt::USE("DRUGA", other));
+    rt::SELECT(caller);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        osnovka::EC_P();
+        EXPECT_FALSE(exchange::make_report_list(c.selection, "MAS_ID_+str(ZUVA_,3)", "LISTA ZA SMENU"));
+        EXPECT_EQ(rt::SELECT(), caller);
+    }
+    EXPECT_EQ(notice_tables(), (std::vector<std::string>{"LISTA ZA SMENU", "LISTA ZA SMENU"}));
+    EXPECT_TRUE(boxes_titled("GREŠKA PRI UPISU").empty());
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
+    rt::SELECT("LISTA");
+    EXPECT_EQ(rt::DBF().filename(), "DRUGA.DBF") << "the other table keeps the alias";
 }
 
 // The archive's list index is reused while the archive has not been written since it was

@@ -174,6 +174,44 @@ TEST_F(TicketTextReportTest, TotalsOfTwoRawMaterialTickets)
     EXPECT_EQ(lines[6 + 5], "  R E P R O  M A T E R I J A L") << "ordinal 3 carries no left-over note";
 }
 
+// Texts are padded and cut by letters, not bytes: the machine designation to 5 letters, the
+// article name to 46, the time (a field of 8) to its first 5, the others filled up to their
+// widths.
+TEST_F(TicketTextReportTest, TextsArePaddedAndCutByLetters)
+{
+    const std::string name50 = std::string(45, 'A') + "ŽŠĐČĆ";
+    struct Case {
+        const char* machine;
+        const char* machine_cut;
+        std::string article, article_cut;
+        const char* time;
+        const char* time_cut;
+        const char* order;
+    };
+    const Case cases[] = {
+        {"M1", "M1   ", "ŽICA", pad("ŽICA", 46), "07:00:01", "07:00", "RN-15"},
+        {"ŠČĆŽĐ12345", "ŠČĆŽĐ", name50, std::string(45, 'A') + "Ž", "Š7:0Ž:01", "Š7:0Ž",
+         "Čelik Promet d.o.o. Beograd"},
+        {"1234Š6789", "1234Š", std::string(46, 'B') + "ŠŠŠŠ", std::string(46, 'B'), "07", "07   ",
+         "ĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        auto t = ticket_of("S", 3, 1, 0);
+        t[tf::MAS_ID_] = std::string(c.machine);
+        t[tf::MAS_NAME_] = name50;
+        t[tf::MAT_NAME_] = c.article;
+        t[tf::MAT_TIME_] = std::string(c.time);
+        t[tf::PRO_NALO_] = std::string(c.order);
+        const auto lines = report({t});
+        ASSERT_GT(lines.size(), 13u);
+        EXPECT_EQ(lines[7], "  Nalog     : " + pad(c.order, 30));
+        EXPECT_EQ(lines[8], "  Mašina    : " + std::string(c.machine_cut) + "  " + name50);
+        EXPECT_EQ(lines[13], "  -Naziv    : 00001  " + c.article_cut + " " + c.time_cut);
+        rt::DBCLOSEALL();
+    }
+}
+
 // The start and end tickets frame the list with their name and date; the work-order
 // layout leaves them out but counts them.
 TEST_F(TicketTextReportTest, StartAndEndTicketsFrameTheShiftLayoutOnly)

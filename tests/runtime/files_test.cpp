@@ -43,6 +43,10 @@ TEST_F(FilesTest, FindsNamesWithoutRegardToCase)
     write_file(dir_ / "adm", "x");
     fs::create_directories(dir_ / "Firme" / "FIRMA-01");
     write_file(dir_ / "Firme" / "FIRMA-01" / "Smena.Dbf", "x");
+    write_file(dir_ / "DVA.TXT", "x");
+    write_file(dir_ / "Dva.txt", "x");
+    write_file(dir_ / "ČAČAK.DBF", "x");
+    const fs::path firma = dir_ / "Firme" / "FIRMA-01";
     struct Case {
         std::string name, ext;
         fs::path expected;
@@ -58,11 +62,39 @@ TEST_F(FilesTest, FindsNamesWithoutRegardToCase)
         {(dir_ / "FIRME" / "firma-01" / "smena.DBF").string(), "", dir_ / "Firme" / "FIRMA-01" / "Smena.Dbf"},
         {"novi", ".NTX", dir_ / "novi.NTX"},                  // missing: the name as it will be created
         {"FIRME/NOVA/x.dbf", "", dir_ / "Firme" / "NOVA" / "x.dbf"},
+        // Found as written, differing in the name or in a folder only, new names in a
+        // folder as written or of another case, and the odd forms (dots, doubled and
+        // trailing separators, a file taken for a folder).
+        {"Firme/FIRMA-01/Smena.Dbf", "", firma / "Smena.Dbf"},
+        {(firma / "Smena.Dbf").string(), "", firma / "Smena.Dbf"},
+        {"Firme/FIRMA-01/SMENA.DBF", "", firma / "Smena.Dbf"},
+        {(firma / "smena").string(), ".DBF", firma / "Smena.Dbf"},
+        {"FIRME/FIRMA-01/Smena.Dbf", "", firma / "Smena.Dbf"},
+        {"Firme/FIRMA-01/NOVA.DBF", "", firma / "NOVA.DBF"},
+        {"firme/firma-01/NOVA", ".DBF", firma / "NOVA.DBF"},
+        {(firma / "NOVA.DBF").string(), "", firma / "NOVA.DBF"},
+        {"dva.txt", "", dir_ / "DVA.TXT"},                     // two candidates: the first by name
+        {"Dva.txt", "", dir_ / "Dva.txt"},                     // the one written exactly wins
+        {"čačak", ".dbf", dir_ / "ČAČAK.DBF"},
+        {"cacak.dbf", "", dir_ / "cacak.dbf"},
+        {"./kupon1.dbf", "", dir_ / "KUPON1.DBF"},
+        {"Firme/../kupon1", ".DBF", dir_ / "KUPON1.DBF"},
+        {"firme/FIRMA-01/", "", firma},
+        {"Firme/FIRMA-01/", "", firma},
+        {"Firme//FIRMA-01//Smena.Dbf", "", firma / "Smena.Dbf"},
+        {"Firme/FIRMA-01/..", "", dir_ / "Firme"},
+        {"firme/..", "", dir_},
+        {"KUPON1.DBF/x", "", dir_ / "KUPON1.DBF" / "x"},
+        {"kupon1.dbf/x", "", dir_ / "KUPON1.DBF" / "x"},
+    };
+    const auto normal = [](const fs::path& p) {   // "a/b/.." and "a/" name the folder "a"
+        const fs::path n = p.lexically_normal();
+        return n.has_filename() ? n : n.parent_path();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path p = rt::resolve_path(c.name, c.ext);
-        EXPECT_EQ(fs::absolute(p).lexically_normal(), c.expected.lexically_normal());
+        EXPECT_EQ(normal(fs::absolute(p)), normal(c.expected));
     }
     EXPECT_TRUE(rt::FILE_EXISTS("kupon1", ".DBF"));
     EXPECT_TRUE(rt::FILE_EXISTS("ADM"));
@@ -261,6 +293,8 @@ TEST_F(FilesTest, OnlyFilesInsideTheScratchFolderAreScratch)
     fs::create_directories(dir_ / "kupon-ab12" / "inner");
     fs::create_directories(dir_ / "kupon-ab123");
     fs::create_directories(dir_ / "data");
+    fs::create_directory_symlink(dir_ / "data", dir_ / "kupon-ab12" / "to-data");
+    fs::create_directory_symlink(dir_ / "kupon-ab12", dir_ / "to-scratch");
     EXPECT_FALSE(rt::in_scratch_folder(dir_ / "kupon-ab12" / "LD1.DBF"));   // none set yet
     rt::set_scratch_folder(dir_ / "kupon-ab12");
     const struct {
@@ -275,6 +309,9 @@ TEST_F(FilesTest, OnlyFilesInsideTheScratchFolderAreScratch)
         {dir_ / "data" / "KUPON1.DBF", false},
         {dir_ / "kupon-ab12" / ".." / "data" / "KUPON1.DBF", false},
         {"KUPON1.DBF", false},
+        {dir_ / "kupon-ab12" / "to-data" / "KUPON1.DBF", false},   // a link out of it
+        {dir_ / "to-scratch" / "LD1.DBF", true},                   // a link into it
+        {dir_ / "kupon-ab12" / "." / "LD1.DBF", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rt::in_scratch_folder(c.file), c.scratch) << c.file;

@@ -1,11 +1,13 @@
 #include "platform/osnovka/temp.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 #include <vector>
 
 #include "platform/osnovka/state.h"
@@ -17,17 +19,29 @@ namespace osnovka {
 
 namespace {
 
-// true when a file named `stem` or `stem.<anything>` exists in the folder.
+// true when a file named `stem` or `stem.<anything>` exists in the folder, without regard
+// to case.
 bool stem_in_use(const std::filesystem::path& folder, const std::string& stem)
 {
     const std::string s = rt::UPPER(stem);
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        std::string name = rt::UPPER(entry.path().filename().string());
-        if (name == s || name.rfind(s + ".", 0) == 0)
-            return true;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return false;
+    bool used = false;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name(e->d_name);
+        // UPPER keeps every character's byte length: only names of the stem's length, or
+        // with a dot right after it, can match.
+        if (name.size() < s.size() || (name.size() > s.size() && name[s.size()] != '.'))
+            continue;
+        const std::string upper = rt::UPPER(name);
+        if (upper == s || upper.rfind(s + ".", 0) == 0) {
+            used = true;
+            break;
+        }
     }
-    return false;
+    ::closedir(dir);
+    return used;
 }
 
 // The folder is this process's own: when the process ends without the library's end

@@ -32,11 +32,32 @@ TEST(TempNames, UniqueUnusedAndInThePrivateFolder)
         EXPECT_TRUE(names.insert(name).second) << name;
     }
 
-    // A name whose file exists already (with any extension) is skipped.
-    long next = osnovka::proc().tmp_counter + 1;
-    std::ofstream(folder / ("ld" + std::to_string(next) + ".ntx")) << "x";
-    std::string name = osnovka::GDE_TMP("LD");
-    EXPECT_NE(std::filesystem::path(name).filename().string(), "LD" + std::to_string(next));
+    // A name whose file exists already (with any extension, in any case) is skipped; a
+    // file whose name only begins with it is no hindrance.
+    const struct {
+        const char* prefix;
+        const char* existing_prefix;
+        const char* existing_rest;
+        bool skipped;
+    } cases[] = {
+        {"LD", "ld", ".ntx", true},
+        {"LD", "LD", "", true},
+        {"LD", "Ld", ".dbf.tmp", true},
+        {"LD", "LD", "0.DBF", false},
+        {"LD", "LD", "X", false},
+        {"LD", "LD", "_.DBF", false},
+        {"ČŠ", "čš", ".dbf", true},
+        {"ČŠ", "ČŠ", "Ž.DBF", false},
+    };
+    for (const auto& c : cases) {
+        const std::string n = std::to_string(osnovka::proc().tmp_counter + 1);
+        const std::filesystem::path existing = folder / (c.existing_prefix + n + c.existing_rest);
+        SCOPED_TRACE(existing.filename().string());
+        std::ofstream(existing) << "x";
+        const std::string name = osnovka::GDE_TMP(c.prefix);
+        EXPECT_EQ(std::filesystem::path(name).filename().string() != c.prefix + n, c.skipped);
+        std::filesystem::remove(existing);
+    }
 }
 
 TEST(TempNames, ThePrivateFolderIsTheEnginesScratchFolderWhileItExists)
