@@ -135,9 +135,16 @@ std::string DTOC(const Date& d)
 {
     if (d.empty())
         return "  .  .    ";
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.day(), d.month(), d.year());
-    return buf;
+    const auto ymd = jdn_to_ymd(d.jdn());
+    char buf[10] = {'0', '0', '.', '0', '0', '.', '0', '0', '0', '0'};
+    const auto put = [&buf](int at, int width, int v) {
+        for (int i = at + width - 1; i >= at; --i, v /= 10)
+            buf[i] = static_cast<char>('0' + v % 10);
+    };
+    put(0, 2, ymd.d);
+    put(3, 2, ymd.m);
+    put(6, 4, ymd.y);
+    return std::string(buf, sizeof buf);
 }
 
 std::string DTOS(const Date& d)

@@ -1,5 +1,6 @@
 #include "runtime/text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,39 +11,50 @@ namespace rt {
 
 namespace {
 
-// Byte offsets of every character start, plus the end of the text.
-std::vector<std::size_t> char_starts(std::string_view s)
+// The byte offset reached from byte `pos` after `chars` characters, clipped to the end;
+// `chars` is lowered by the characters passed. Plain ASCII runs are passed a byte each.
+std::size_t advance_chars(std::string_view s, std::size_t pos, std::size_t& chars)
 {
-    std::vector<std::size_t> starts;
-    starts.reserve(s.size() + 1);
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        starts.push_back(pos);
-        utf8_next(s, pos);
+    while (chars > 0 && pos < s.size()) {
+        if (static_cast<unsigned char>(s[pos]) < 0x80)
+            ++pos;
+        else
+            utf8_next(s, pos);
+        --chars;
     }
-    starts.push_back(s.size());
-    return starts;
+    return pos;
 }
 
 // Characters [from, from + count) of s, both counted in characters and clipped to s.
 std::string char_slice(std::string_view s, std::size_t from, std::size_t count)
 {
-    const std::vector<std::size_t> starts = char_starts(s);
-    const std::size_t n = starts.size() - 1;
-    if (from >= n || count == 0)
+    std::size_t skip = from;
+    const std::size_t start = advance_chars(s, 0, skip);
+    if (skip > 0 || start >= s.size() || count == 0)
         return std::string();
-    const std::size_t to = count > n - from ? n : from + count;
-    return std::string(s.substr(starts[from], starts[to] - starts[from]));
+    std::size_t take = count;
+    const std::size_t end = advance_chars(s, start, take);
+    return std::string(s.substr(start, end - start));
+}
+
+// `n` copies of `fill` appended to `out`.
+void append_fill(std::string& out, char32_t fill, std::size_t n)
+{
+    if (fill < 0x80) {
+        out.append(n, static_cast<char>(fill));
+        return;
+    }
+    std::string unit;
+    utf8_append(unit, fill);
+    out.reserve(out.size() + unit.size() * n);
+    for (std::size_t i = 0; i < n; ++i)
+        out += unit;
 }
 
 std::string repeat_char(char32_t fill, std::size_t n)
 {
-    std::string unit;
-    utf8_append(unit, fill);
     std::string out;
-    out.reserve(unit.size() * n);
-    for (std::size_t i = 0; i < n; ++i)
-        out += unit;
+    append_fill(out, fill, n);
     return out;
 }
 
@@ -103,7 +115,10 @@ std::size_t byte_to_char_pos(std::string_view s, std::size_t byte_pos)
     std::size_t pos = 0;
     std::size_t n = 0;
     while (pos < byte_pos) {
-        utf8_next(s, pos);
+        if (static_cast<unsigned char>(s[pos]) < 0x80)
+            ++pos;
+        else
+            utf8_next(s, pos);
         ++n;
     }
     return n;
@@ -189,16 +204,37 @@ std::string fixed_text(double n, int dec)
     return s;
 }
 
+// fixed_text of a whole number under 10^15: its integer digits, the decimals zeros.
+std::string whole_text(double n, int dec)
+{
+    const long long v = static_cast<long long>(n);
+    char buf[24];
+    const char* end = std::to_chars(buf, buf + sizeof buf, v < 0 ? -v : v).ptr;
+    std::string s;
+    s.reserve(static_cast<std::size_t>(end - buf + dec + 2));
+    if (v < 0)
+        s += '-';
+    s.append(buf, static_cast<std::size_t>(end - buf));
+    if (dec > 0) {
+        s += '.';
+        s.append(static_cast<std::size_t>(dec), '0');
+    }
+    return s;
+}
+
 } // namespace
 
 std::size_t LEN(std::string_view s) { return byte_to_char_pos(s, s.size()); }
 
 std::string PADR(std::string_view s, std::size_t n, char32_t fill)
 {
-    const std::size_t len = LEN(s);
-    if (len >= n)
-        return char_slice(s, 0, n);
-    return std::string(s) + repeat_char(fill, n - len);
+    std::size_t missing = n;
+    const std::size_t end = advance_chars(s, 0, missing);
+    std::string out;
+    out.reserve(end + missing);
+    out.append(s.substr(0, end));
+    append_fill(out, fill, missing);
+    return out;
 }
 
 std::string PADL(std::string_view s, std::size_t n, char32_t fill)
@@ -351,7 +387,8 @@ std::string STR(double n, int len, int dec)
         dec = 0;
     if (!std::isfinite(n))
         return std::string(static_cast<std::size_t>(len), '*');
-    const std::string text = fixed_text(n, dec);
+    // Whole numbers, the usual case, are put down from their integer directly.
+    const std::string text = n == std::floor(n) && std::fabs(n) < 1e15 ? whole_text(n, dec) : fixed_text(n, dec);
     if (static_cast<int>(text.size()) > len)
         return std::string(static_cast<std::size_t>(len), '*');
     return std::string(static_cast<std::size_t>(len) - text.size(), ' ') + text;

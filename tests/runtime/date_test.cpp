@@ -51,6 +51,9 @@ TEST(Date, DisplayAndStorageFormsRoundTrip)
 {
     const rt::Date d = rt::Date::from_ymd(2026, 3, 1);
     EXPECT_EQ(rt::DTOC(d), "01.03.2026");
+    EXPECT_EQ(rt::DTOC(rt::Date::from_ymd(5, 1, 9)), "09.01.0005");
+    EXPECT_EQ(rt::DTOC(rt::Date::from_ymd(9999, 12, 31)), "31.12.9999");
+    EXPECT_EQ(rt::DTOC(rt::Date()), "  .  .    ");
     EXPECT_EQ(rt::DTOS(d), "20260301");
     EXPECT_EQ(rt::STOD("20260301"), d);
     EXPECT_EQ(rt::CTOD(rt::DTOC(d)), d);

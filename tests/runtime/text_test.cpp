@@ -132,7 +132,15 @@ INSTANTIATE_TEST_SUITE_P(Numbers, StrTest, ::testing::Values(
     StrCase{99.995, 6, 2, "100.00"},     // the carry reaches a new digit
     StrCase{99.995, 5, 2, "*****"},
     StrCase{0.5, 4, 0, "   1"},
-    StrCase{1e15, 18, 2, "******************"}));
+    StrCase{1e15, 18, 2, "******************"},
+    StrCase{-12, 6, 2, "-12.00"},        // whole numbers, put down from their integer
+    StrCase{-0.0, 4, 1, " 0.0"},
+    StrCase{0, 1, 0, "0"},
+    StrCase{-5, 2, 0, "-5"},
+    StrCase{-5, 1, 0, "*"},
+    StrCase{999999999999999, 15, 0, "999999999999999"},
+    StrCase{-999999999999999, 18, 1, "-999999999999999.0"},
+    StrCase{4294967296, 12, 0, "  4294967296"}));
 
 TEST(Text, StrWithoutLengthAndStrzero)
 {
