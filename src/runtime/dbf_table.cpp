@@ -22,6 +22,9 @@ namespace {
 
 constexpr std::size_t BUFFER_BYTES = 256 * 1024;
 constexpr std::size_t WHOLE_TABLE_BYTES = 32 * 1024 * 1024;   // exclusive reads cache a table this small whole
+// Exclusive tables this small are read whole with one read rather than mapped: a map, its
+// page faults and its unmap cost more than the read.
+constexpr std::size_t UNMAPPED_TABLE_BYTES = 64 * 1024;
 constexpr std::size_t SCAN_BLOCK_BYTES = 32 * 1024;            // a shared scan's block
 
 std::string name_of(const std::filesystem::path& p) { return p.string(); }
@@ -165,6 +168,8 @@ bool map_records(DbfTable& t)
 {
     unmap(t);
     if (!t.exclusive || t.disk_count == 0 || t.map_refused)
+        return false;
+    if (static_cast<std::size_t>(t.disk_count) * t.header.record_len <= UNMAPPED_TABLE_BYTES)
         return false;
     const std::size_t bytes = static_cast<std::size_t>(record_offset(t, t.disk_count + 1));
     bool entered = false;
@@ -476,6 +481,25 @@ bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_r
     } catch (const Error& e) {
         return fail(e.what());
     }
+    // A new table of the process's own temporary folder is nobody else's to see half made:
+    // it is written where it stands.
+    if (in_scratch_folder(p)) {
+        const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0664);
+        if (fd >= 0) {
+            bool ok = true;
+            try {
+                const char end = DBF_END_MARK;
+                write_all(fd, &end, 1, static_cast<off_t>(h.header_len), p);
+                const std::string head = dbf_header_bytes(h);
+                write_all(fd, head.data(), head.size(), 0, p);
+            } catch (const Error& e) {
+                ok = fail(e.what());
+                ::unlink(p.c_str());
+            }
+            ::close(fd);
+            return ok;
+        }
+    }
     // The old table stays held until the new one has its name, so nobody writes to a file
     // that is about to be replaced.
     bool busy = false;
@@ -571,6 +595,12 @@ const char* dbf_records_in_memory(DbfTable& t, std::uint32_t count)
 {
     if (!t.exclusive || count == 0 || count != t.disk_count || !t.pending.empty())
         return nullptr;
+    const std::size_t len = t.header.record_len;
+    if (static_cast<std::size_t>(count) * len <= UNMAPPED_TABLE_BYTES) {
+        std::string first;
+        dbf_read(t, 1, first);   // a table this small is read whole into the cache
+        return t.cache_first == 1 && t.cache.size() == static_cast<std::size_t>(count) * len ? t.cache.data() : nullptr;
+    }
     if (!mapped_record(t, count))
         return nullptr;
     // Every record will be read: the pages are entered in one call rather than one fault

@@ -13,6 +13,7 @@
 
 #include "runtime/error.h"
 #include "runtime/fdio.h"
+#include "runtime/files.h"
 #include "runtime/filelock.h"
 
 namespace rt {
@@ -1184,6 +1185,28 @@ bool write_over(const std::filesystem::path& p, Header& h, std::vector<unsigned 
     return true;
 }
 
+// Writes the laid-out index `file` as the new file p: for a file of the process's own
+// temporary folder, which nobody else sees half made. False (nothing written) when p
+// exists already or cannot be made; throws when a write fails.
+bool write_new(const std::filesystem::path& p, const std::vector<unsigned char>& file)
+{
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (std::size_t off = 0; ok && off < file.size(); off += WRITE_BLOCK)
+        ok = pwrite_all(fd, file.data() + off, std::min(WRITE_BLOCK, file.size() - off), static_cast<off_t>(off));
+    const std::string write_error = ok ? std::string() : os_error();
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok) {
+        ::unlink(p.c_str());
+        throw Error("Ne mogu da zapišem indeks" + (write_error.empty() ? std::string() : " (" + write_error + ")"),
+                    p.string(), "NTX");
+    }
+    return true;
+}
+
 // Lays the whole file out in memory, then writes it under a name of this build alone in
 // large blocks and renames it over p: two programs that rebuild one index at the same
 // moment each write a whole file, and the later rename wins. With `in_place` (the caller
@@ -1256,6 +1279,8 @@ void write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt
     }
     encode_header(h, ws.file.data());
     if (in_place && write_over(p, h, ws.file))
+        return;
+    if (in_scratch_folder(p) && write_new(p, ws.file))
         return;
 
     std::filesystem::path tmp = p;

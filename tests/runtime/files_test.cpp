@@ -325,6 +325,33 @@ TEST_F(FilesTest, OnlyFilesInsideTheScratchFolderAreScratch)
     EXPECT_EQ(rt::RECCOUNT(), 0u);
     rt::DBCLOSEAREA();
 
+    // Tables and indexes made there anew or over an old file: whole, and nothing else is
+    // left beside them.
+    const std::string ld2 = (dir_ / "kupon-ab12" / "LD2").string();
+    const std::string li2 = (dir_ / "kupon-ab12" / "LI2").string();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(rt::DBCREATE(ld2, dbf_test::small_structure())) << rt::last_error();
+        ASSERT_TRUE(rt::USE(ld2, {.alias = "LD", .shared = false}));
+        EXPECT_EQ(rt::RECCOUNT(), 0u);
+        for (const char* name : {"R2", "R1", "R3"}) {
+            ASSERT_TRUE(rt::DBAPPEND());
+            rt::FIELDPUT("NAZIV_", std::string(name));
+        }
+        ASSERT_TRUE(rt::INDEX_ON("NAZIV_", li2)) << rt::last_error();
+        std::vector<std::uint32_t> order;
+        for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+            order.push_back(rt::RECNO());
+        EXPECT_EQ(order, (std::vector<std::uint32_t>{2, 1, 3}));
+        rt::DBCLOSEAREA();
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_ / "kupon-ab12"))
+        if (e.is_regular_file())
+            left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"LD1.DBF", "LD2.DBF", "LI2.NTX"}));
+
     rt::set_scratch_folder({});
     EXPECT_FALSE(rt::in_scratch_folder(dir_ / "kupon-ab12" / "LD1.DBF"));
 }
