@@ -488,9 +488,9 @@ bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_r
         if (fd >= 0) {
             bool ok = true;
             try {
-                const char end = DBF_END_MARK;
-                write_all(fd, &end, 1, static_cast<off_t>(h.header_len), p);
-                const std::string head = dbf_header_bytes(h);
+                std::string head = dbf_header_bytes(h);
+                head.resize(h.header_len, '\0');
+                head += DBF_END_MARK;
                 write_all(fd, head.data(), head.size(), 0, p);
             } catch (const Error& e) {
                 ok = fail(e.what());

@@ -59,11 +59,26 @@ std::string find_entry(const fs::path& folder, const std::string& name, bool* re
         // UPPER keeps every character's byte length: names of another length never match.
         if (entry.size() != wanted.size() || entry == "." || entry == "..")
             continue;
-        if (UPPER(entry) == wanted && (best.empty() || entry < best))
+        if (upper_equals(entry, wanted) && (best.empty() || entry < best))
             best = entry;
     }
     ::closedir(dir);
     return best;
+}
+
+// Whether `name` in `folder` has a stem noted as unused in the scratch folder; the note is
+// used up by this first look-up.
+bool taken_unused_scratch_name(const fs::path& folder, const std::string& name)
+{
+    std::vector<std::string>& unused = proc().unused_scratch_stems;
+    if (unused.empty() || folder.native() != proc().scratch_folder)
+        return false;
+    const std::string stem = (folder / name.substr(0, name.find('.'))).string();
+    const auto it = std::find(unused.begin(), unused.end(), stem);
+    if (it == unused.end())
+        return false;
+    unused.erase(it);
+    return true;
 }
 
 bool exists_no_throw(const fs::path& p)
@@ -317,6 +332,8 @@ fs::path resolve_path(const std::string& name, const std::string& default_ext)
     }
     if (exists_no_throw(joined))
         return joined;
+    if (taken_unused_scratch_name(folder, last))
+        return joined;
     if (!last.empty() && last != "." && last != "..") {
         bool readable = false;   // a folder listed is there as written
         const std::string found = find_entry(folder, last, &readable);
@@ -493,9 +510,21 @@ bool WRITE_LINES(const std::string& file, const std::vector<std::string>& lines)
 
 void set_scratch_folder(const fs::path& folder)
 {
+    proc().unused_scratch_stems.clear();
     std::error_code ec;
     const fs::path f = folder.empty() ? fs::path() : fs::weakly_canonical(fs::absolute(folder), ec);
     proc().scratch_folder = ec ? std::string() : f.string();
+}
+
+void note_unused_scratch_stem(const fs::path& stem)
+{
+    constexpr std::size_t KEPT = 16;
+    std::vector<std::string>& unused = proc().unused_scratch_stems;
+    if (proc().scratch_folder.empty() || stem.parent_path().native() != proc().scratch_folder)
+        return;
+    if (unused.size() >= KEPT)
+        unused.erase(unused.begin());
+    unused.push_back(stem.string());
 }
 
 bool in_scratch_folder(const fs::path& file)

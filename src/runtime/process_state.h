@@ -42,6 +42,7 @@ struct Process {
     PathMapper path_mapper;                 // empty: such paths are unreachable
     std::string ads_date_format;            // recorded by the kit's _ADSSETDATEFORMAT
     std::string scratch_folder;             // the process's private temporary folder (files.h), "" for none
+    std::vector<std::string> unused_scratch_stems;   // note_unused_scratch_stem (files.h), not yet looked up
 };
 
 Process& proc();

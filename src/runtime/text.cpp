@@ -323,6 +323,21 @@ std::string LTRIM(std::string_view s)
 std::string ALLTRIM(std::string_view s) { return LTRIM(TRIM(s)); }
 
 std::string UPPER(std::string_view s) { return map_chars(s, to_upper); }
+
+bool upper_equals(std::string_view s, std::string_view upper)
+{
+    if (s.size() != upper.size())
+        return false;   // UPPER keeps every character's byte length
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80)
+            return UPPER(s) == upper;
+        const char u = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : static_cast<char>(c);
+        if (u != upper[i])
+            return false;
+    }
+    return true;
+}
 std::string LOWER(std::string_view s) { return map_chars(s, to_lower); }
 
 std::string REPLICATE(std::string_view s, long n)

@@ -21,6 +21,8 @@ std::string ALLTRIM(std::string_view s);
 std::string TRIM(std::string_view s);   // right trim (RTRIM)
 std::string LTRIM(std::string_view s);
 std::string UPPER(std::string_view s);  // Serbian letters too: š->Š, č->Č, ć->Ć, đ->Đ, ž->Ž
+// UPPER(s) == upper, without making UPPER(s) for plain ASCII text.
+bool upper_equals(std::string_view s, std::string_view upper);
 std::string LOWER(std::string_view s);
 std::string REPLICATE(std::string_view s, long n);
 std::string SPACE(long n);

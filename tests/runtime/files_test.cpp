@@ -356,6 +356,31 @@ TEST_F(FilesTest, OnlyFilesInsideTheScratchFolderAreScratch)
     EXPECT_FALSE(rt::in_scratch_folder(dir_ / "kupon-ab12" / "LD1.DBF"));
 }
 
+// A stem just seen unused in the scratch folder spares the first look-up of a new name of
+// it the reading of the folder; every later look-up, and every other name, finds a file
+// of another case as always.
+TEST_F(FilesTest, AStemSeenUnusedIsTakenAsNewOnlyOnce)
+{
+    const fs::path scratch = dir_ / "kupon-cd34";
+    fs::create_directories(scratch);
+    rt::set_scratch_folder(scratch);
+    const fs::path folder(fs::weakly_canonical(scratch));
+
+    rt::note_unused_scratch_stem(folder / "LD7");
+    EXPECT_EQ(rt::resolve_path((folder / "LD7.DBF").string()), folder / "LD7.DBF");
+    write_file(folder / "ld7.dbf", "x");
+    EXPECT_EQ(rt::resolve_path((folder / "LD7.DBF").string()), folder / "ld7.dbf");   // the note is used up
+
+    write_file(folder / "li8.ntx", "x");
+    EXPECT_EQ(rt::resolve_path((folder / "LI8.NTX").string()), folder / "li8.ntx");   // not noted
+    fs::create_directories(dir_ / "data");
+    write_file(dir_ / "data" / "tx9.txt", "x");
+    rt::note_unused_scratch_stem(dir_ / "data" / "TX9");   // outside the scratch folder: no note
+    EXPECT_EQ(rt::resolve_path((dir_ / "data" / "TX9.TXT").string()), dir_ / "data" / "tx9.txt");
+
+    rt::set_scratch_folder({});
+}
+
 TEST_F(FilesTest, DirectoryListsOrdinaryFilesByMask)
 {
     write_file(dir_ / "A.DBF", "12345");

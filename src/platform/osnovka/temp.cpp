@@ -34,8 +34,7 @@ bool stem_in_use(const std::filesystem::path& folder, const std::string& stem)
         // with a dot right after it, can match.
         if (name.size() < s.size() || (name.size() > s.size() && name[s.size()] != '.'))
             continue;
-        const std::string upper = rt::UPPER(name);
-        if (upper == s || upper.rfind(s + ".", 0) == 0) {
+        if (rt::upper_equals(name.substr(0, s.size()), s)) {
             used = true;
             break;
         }
@@ -81,8 +80,10 @@ std::string GDE_TMP(const std::string& prefix)
     Process& p = proc();
     for (;;) {
         std::string stem = prefix + std::to_string(++p.tmp_counter);
-        if (!stem_in_use(folder, stem))
+        if (!stem_in_use(folder, stem)) {
+            rt::note_unused_scratch_stem(folder / stem);
             return (folder / stem).string();
+        }
     }
 }
 
