@@ -122,7 +122,7 @@ TicketSelection order_tickets(const app::WorkingContext& ctx)
 bool attach_list_index()
 {
     const fs::path ntx = shifts::list_index_file();
-    if (!ntx.empty() && rt::index_stamped_for(ntx, rt::resolve_path(rt::DBF().string())) && rt::SET_INDEX({ntx.string()})
+    if (!ntx.empty() && rt::index_stamped_for(ntx, rt::DBF()) && rt::SET_INDEX({ntx.string()})
         && compact_upper(rt::INDEXKEY()) == compact_upper(shifts::LIST_KEY_EXPR))
         return true;
     rt::DBCLEARINDEX();

@@ -30,19 +30,19 @@ bool build_archive_index(const std::string& key, const std::string& ntx, bool re
 
 std::filesystem::path list_index_file()
 {
-    const std::filesystem::path table = rt::resolve_path(rt::DBF().string());
-    return rt::resolve_path((table.parent_path() / "KUPON2S.NTX").string());
+    // The table's path is the one its open resolved.
+    return rt::resolve_path((rt::DBF().parent_path() / "KUPON2S.NTX").string());
 }
 
 void stamp_list_index()
 {
-    rt::stamp_index_for(list_index_file(), rt::resolve_path(rt::DBF().string()));
+    rt::stamp_index_for(list_index_file(), rt::DBF());
 }
 
 bool keep_list_index_current()
 {
     const std::filesystem::path ntx = list_index_file();
-    if (ntx.empty() || !rt::index_stamped_for(ntx, rt::resolve_path(rt::DBF().string())))
+    if (ntx.empty() || !rt::index_stamped_for(ntx, rt::DBF()))
         return false;
     if (rt::ORDLISTADD(ntx.string(), true))
         return true;
