@@ -488,8 +488,7 @@ bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_r
         if (fd >= 0) {
             bool ok = true;
             try {
-                std::string head = dbf_header_bytes(h);
-                head.resize(h.header_len, '\0');
+                std::string head = dbf_header_bytes(h);   // header_len bytes
                 head += DBF_END_MARK;
                 write_all(fd, head.data(), head.size(), 0, p);
             } catch (const Error& e) {
