@@ -139,44 +139,12 @@ bool copy_selection(const TicketSelection& selection, const std::string& lista, 
         rt::ORDSETFOCUS(0);
         return rt::COPY_TO(lista, {}, selection.condition);
     }
-    const std::vector<std::uint32_t> records = chosen_records(selection);
-    if (!rt::DBCREATE(lista, rt::DBSTRUCT()))
-        return false;
     rt::UseOptions opt;
     opt.alias = keep_open_as.empty() ? "LD_COPY" : keep_open_as;
     opt.shared = false;
-    if (!rt::USE(lista, opt)) {
-        rt::SELECT(archive);
-        return false;
-    }
-    const int list = rt::SELECT();
-    bool ok = true;
-    try {
-        for (std::uint32_t recno : records) {
-            rt::SELECT(archive);
-            rt::DBGOTO(recno);
-            const std::vector<rt::Value> values = rt::SCATTER();
-            const bool deleted = rt::DELETED();
-            rt::SELECT(list);
-            if (!rt::DBAPPEND(values)) {   // the record's values in one append
-                ok = false;
-                break;
-            }
-            if (deleted)
-                rt::DBDELETE();
-        }
-        rt::SELECT(list);
-        if (!ok || keep_open_as.empty())
-            rt::DBCLOSEAREA();
-    } catch (const rt::Error& e) {
-        rt::set_last_error(e.what());
-        rt::SELECT(list);
-        try {
-            rt::DBCLOSEAREA();
-        } catch (const rt::Error&) {
-        }
-        ok = false;
-    }
+    const bool ok = rt::COPY_RECORDS_TO(lista, chosen_records(selection), opt);
+    if (ok && keep_open_as.empty())
+        rt::DBCLOSEAREA();
     rt::SELECT(archive);
     return ok;
 }

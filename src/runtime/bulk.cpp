@@ -190,6 +190,75 @@ bool COPY_TO(const std::string& file, const std::vector<std::string>& fields, co
     return true;
 }
 
+bool COPY_RECORDS_TO(const std::string& file, const std::vector<std::uint32_t>& records, const UseOptions& open_as)
+{
+    clear_last_error();
+    DbfTable made;
+    std::filesystem::path p;
+    try {
+        WorkArea& a = current_area("COPY TO");
+        record_flush(a);
+        p = table_path(file, ".DBF");
+        if (p.empty())
+            throw Error("Nedostupna putanja", file, "COPY TO");
+        const std::vector<int> fields = copy_fields(a, {});
+        const DbfField* raw = raw_field(a, fields);
+        if (raw && !a.table.header.writable)
+            throw Error("Polje " + raw->def.name + " se ne može kopirati", a.table.path.string(), "COPY TO");
+        const std::size_t len = a.table.header.record_len;
+        std::string bytes;
+        bytes.reserve(records.size() * len);
+        std::string rec;
+        for (std::uint32_t recno : records) {
+            dbf_read(a.table, recno, rec);
+            bytes += rec;
+        }
+        const Structure s = dbf_structure(a.table.header);
+        const unsigned char version = raw ? a.table.header.version : DBF_VERSION;
+        const CreateOpen made_here = dbf_create_open(made, p, s, bytes, static_cast<std::uint32_t>(records.size()),
+                                                     !open_as.shared, true, version);
+        if (made_here == CreateOpen::Failed)
+            throw Error(last_error(), "", "COPY TO");
+        made.readonly = made.readonly || open_as.readonly;
+        if (made_here == CreateOpen::NotNew) {   // made, filled and closed, then opened below
+            if (!dbf_create(p, s, true, version))
+                throw Error(last_error(), "", "COPY TO");
+            DbfTable out;
+            if (!dbf_open(out, p, true, false))
+                throw Error(last_error(), "", "COPY TO");
+            try {
+                for (std::size_t i = 0; i < records.size(); ++i)
+                    dbf_append(out, bytes.substr(i * len, len));
+                dbf_flush(out);
+            } catch (...) {
+                dbf_close(out);
+                throw;
+            }
+            if (!dbf_close(out))
+                throw Error(last_error(), "", "COPY TO");
+        }
+        if (raw)
+            copy_memo_file(a, p);
+    } catch (const Error& e) {
+        dbf_close(made);
+        return fail(e);
+    }
+    const auto give_made = [&](DbfTable& t) {
+        if (!dbf_is_open(made))
+            return dbf_open(t, p, !open_as.shared, open_as.readonly);
+        t = std::move(made);
+        made = DbfTable{};
+        return true;
+    };
+    if (!use_choose_area(open_as, file) || !use_open_in_area(p, file, open_as, give_made)) {
+        const std::string reason = last_error();
+        dbf_close(made);
+        set_last_error(reason);
+        return false;
+    }
+    return true;
+}
+
 bool TOTAL_ON(const std::function<Value()>& key, const std::string& file)
 {
     clear_last_error();

@@ -517,6 +517,62 @@ bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_r
     return ok;
 }
 
+CreateOpen dbf_create_open(DbfTable& t, const std::filesystem::path& p, const Structure& s, std::string_view records,
+                           std::uint32_t count, bool exclusive, bool carry_raw, unsigned char version)
+{
+    t = DbfTable{};
+    if (!in_scratch_folder(p))
+        return CreateOpen::NotNew;
+    const std::string file = name_of(p);
+    std::string bytes;
+    try {
+        DbfHeader h = make_dbf_header(s, file, DATE(), carry_raw, version);
+        if (records.size() != static_cast<std::size_t>(count) * h.record_len)
+            throw Error("Pogrešna dužina slogova", file, "DBCREATE");
+        h.count = count;
+        bytes = dbf_header_bytes(h);   // header_len bytes
+        bytes += records;
+        bytes += DBF_END_MARK;
+        t.header = parse_dbf_header(bytes, file);   // the header as any open reads it
+    } catch (const Error& e) {
+        t = DbfTable{};
+        fail(e.what());
+        return CreateOpen::Failed;
+    }
+    const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0664);
+    if (fd < 0) {
+        t = DbfTable{};
+        if (errno == EEXIST)
+            return CreateOpen::NotNew;
+        fail(std::string("Tabela se ne može napraviti (") + std::strerror(errno) + "): " + file);
+        return CreateOpen::Failed;
+    }
+    try {
+        write_all(fd, bytes.data(), bytes.size(), 0, p);
+    } catch (const Error& e) {
+        ::close(fd);
+        ::unlink(p.c_str());
+        t = DbfTable{};
+        fail(e.what());
+        return CreateOpen::Failed;
+    }
+    lock_share(fd, exclusive);   // a file just made: nobody else holds it
+    t.path = p;
+    t.fd = fd;
+    t.exclusive = exclusive;
+    t.fd_writable = true;
+    t.readonly = !t.header.writable;
+    t.disk_count = count;
+    // What an exclusive read of a table this small would load at once is at hand already.
+    if (exclusive && count > 0 && records.size() <= UNMAPPED_TABLE_BYTES) {
+        if (t.cache.capacity() < records.size())
+            t.cache.swap(spare_cache());
+        t.cache.assign(records);
+        t.cache_first = 1;
+    }
+    return CreateOpen::Made;
+}
+
 std::uint32_t dbf_count(DbfTable& t)
 {
     if (t.fd < 0)

@@ -330,9 +330,9 @@ fs::path resolve_path(const std::string& name, const std::string& default_ext)
         last = part.string();
         joined /= part;
     }
-    if (exists_no_throw(joined))
-        return joined;
-    if (taken_unused_scratch_name(folder, last))
+    // A name just handed out as unused is taken as it is written, whether or not a file
+    // has come meanwhile: both give the whole name.
+    if (taken_unused_scratch_name(folder, last) || exists_no_throw(joined))
         return joined;
     if (!last.empty() && last != "." && last != "..") {
         bool readable = false;   // a folder listed is there as written

@@ -1133,9 +1133,6 @@ Header new_header(const std::filesystem::path& p, const std::string& key_expr_te
         throw Error("Pogrešan broj decimala ključa", p.string(), "NTX");
     if (key_expr_text.empty() || key_expr_text.size() >= EXPR_SIZE)
         throw Error("Izraz ključa je prazan ili predugačak", p.string(), "NTX");
-    std::error_code ec;
-    if (std::filesystem::exists(p, ec) && file_is_held(p))
-        throw Error("Indeks je zauzet", p.string(), "NTX");
     Header h;
     h.key_size = static_cast<std::uint16_t>(key_len);
     h.item_size = static_cast<std::uint16_t>(key_len + 8);
@@ -1278,9 +1275,13 @@ void write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt
         ws.children.swap(ws.up_children);
     }
     encode_header(h, ws.file.data());
-    if (in_place && write_over(p, h, ws.file))
-        return;
+    // A new file of the temporary folder is written as it is made; a file that is there
+    // already is never replaced while somebody holds it.
     if (in_scratch_folder(p) && write_new(p, ws.file))
+        return;
+    if (file_is_held(p))
+        throw Error("Indeks je zauzet", p.string(), "NTX");
+    if (in_place && write_over(p, h, ws.file))
         return;
 
     std::filesystem::path tmp = p;

@@ -47,11 +47,16 @@ bool PRINTER_OPEN(const std::string& file, int margin)
     const std::filesystem::path p = resolve_path(file);
     if (p.empty())
         return false;
-    if (file_is_held(p)) {   // a table or index someone has open is never overwritten
-        set_last_error("DATOTEKA JE OTVORENA: " + p.string());
-        return false;
+    // A new file is made at once; an existing one is written over unless it is a table or
+    // index someone has open.
+    out.fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out.fd < 0 && errno == EEXIST) {
+        if (file_is_held(p)) {
+            set_last_error("DATOTEKA JE OTVORENA: " + p.string());
+            return false;
+        }
+        out.fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     }
-    out.fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out.fd < 0) {
         set_last_error("NE MOGU DA OTVORIM DATOTEKU ZA ŠTAMPU: " + p.string());
         return false;

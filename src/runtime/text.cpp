@@ -194,8 +194,41 @@ Decimal to_decimal(double n, int dec)
     return r;
 }
 
+// |n| rounded half away from zero to dec (0 to 4) decimals, as a whole number of
+// 10^-dec: for a number whose scaled value stays under 10^11 and lies clearly off a half,
+// where the 15 significant digits of to_decimal round to the same digits. false otherwise.
+constexpr double kScale[] = {1, 10, 100, 1000, 10000};
+bool scaled_rounding(double n, int dec, long long& v)
+{
+    if (dec < 0 || dec > 4)
+        return false;
+    const double scaled = std::fabs(n) * kScale[dec];
+    const double below = std::floor(scaled);
+    if (!(scaled < 1e11) || std::fabs(scaled - below - 0.5) <= 1e-3)
+        return false;
+    v = static_cast<long long>(below) + (scaled - below > 0.5 ? 1 : 0);
+    return true;
+}
+
 std::string fixed_text(double n, int dec)
 {
+    if (long long v = 0; scaled_rounding(n, dec, v)) {
+        const long long unit = static_cast<long long>(kScale[dec]);
+        char buf[32];
+        char* p = buf;
+        if (n < 0 && v != 0)
+            *p++ = '-';
+        p = std::to_chars(p, buf + sizeof buf, v / unit).ptr;
+        if (dec > 0) {
+            *p++ = '.';
+            char* const end = p + dec;
+            long long f = v % unit;
+            for (char* q = end; q > p; f /= 10)
+                *--q = static_cast<char>('0' + f % 10);
+            p = end;
+        }
+        return std::string(buf, static_cast<std::size_t>(p - buf));
+    }
     const Decimal d = to_decimal(n, dec);
     std::string s = d.negative ? "-" : "";
     s += d.int_part;
@@ -450,6 +483,12 @@ double ROUND(double n, int dec)
 {
     if (!std::isfinite(n))
         return n;
+    // The whole number of 10^-dec divided once is the double nearest the decimal, as the
+    // digits read back would give.
+    if (long long v = 0; scaled_rounding(n, dec, v)) {
+        const double r = static_cast<double>(v) / kScale[dec];
+        return n < 0 && v != 0 ? -r : r;
+    }
     return std::strtod(fixed_text(n, dec).c_str(), nullptr);
 }
 

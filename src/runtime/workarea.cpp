@@ -96,9 +96,8 @@ std::filesystem::path table_path(const std::string& file, const std::string& def
     return resolve_path(ALLTRIM(file), default_ext);
 }
 
-bool USE(const std::string& file, const UseOptions& opt)
+bool use_choose_area(const UseOptions& opt, const std::string& file)
 {
-    clear_last_error();
     Tables& t = tables();
     if (opt.new_area) {
         t.current = lowest_free_area();
@@ -114,18 +113,20 @@ bool USE(const std::string& file, const UseOptions& opt)
         set_last_error("Nepoznat drajver tabele " + opt.driver + ": " + file);
         return false;
     }
-    const std::filesystem::path p = table_path(file, ".DBF");
-    if (p.empty()) {
-        set_last_error("Nedostupna putanja: " + file);
-        return false;
-    }
+    return true;
+}
+
+bool use_open_in_area(const std::filesystem::path& p, const std::string& file, const UseOptions& opt,
+                      const std::function<bool(DbfTable&)>& open)
+{
+    Tables& t = tables();
     const std::string alias = upper_alias(opt.alias.empty() ? p.stem().string() : opt.alias);
     if (area_by_alias(alias)) {
         set_last_error("Alias " + alias + " je već u upotrebi: " + file);
         return false;
     }
     auto a = std::make_unique<WorkArea>();
-    if (!dbf_open(a->table, p, !opt.shared, opt.readonly))
+    if (!open(a->table))
         return false;
     a->number = t.current;
     a->alias = alias;
@@ -144,6 +145,20 @@ bool USE(const std::string& file, const UseOptions& opt)
         return false;
     }
     return true;
+}
+
+bool USE(const std::string& file, const UseOptions& opt)
+{
+    clear_last_error();
+    if (!use_choose_area(opt, file))
+        return false;
+    const std::filesystem::path p = table_path(file, ".DBF");
+    if (p.empty()) {
+        set_last_error("Nedostupna putanja: " + file);
+        return false;
+    }
+    return use_open_in_area(p, file, opt,
+                            [&](DbfTable& table) { return dbf_open(table, p, !opt.shared, opt.readonly); });
 }
 
 int SELECT() { return tables().current; }

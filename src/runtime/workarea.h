@@ -129,6 +129,11 @@ bool COPY_STRUCTURE(const std::string& to);
 bool COPY_TO(const std::string& file, const std::vector<std::string>& fields = {},
              const Condition& cond = {});  // current order; the target exists even when empty;
                                            // delete marks and memo pointers (with the memo file) carried
+// The records numbered `records` of the current area, in that sequence, copied with every
+// field as it stands (delete marks and memo pointers, with the memo file, carried) into a
+// new table `file` of the area's structure, which is then opened as USE(file, open_as)
+// opens it, on its first record.
+bool COPY_RECORDS_TO(const std::string& file, const std::vector<std::uint32_t>& records, const UseOptions& open_as);
 bool APPEND_FROM(const std::string& file, const Condition& cond = {});  // cond on the source record
 bool TOTAL_ON(const std::function<Value()>& key, const std::string& file);  // first record of each key
 

@@ -4,6 +4,7 @@
 // scans.cpp, bulk.cpp, order.cpp). Not for code outside the runtime.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -84,6 +85,15 @@ inline WorkArea& current_area(const char* operation)   // throws rt::Error for a
 }
 WorkArea& area_named(const std::string& alias, const char* operation);  // throws when none
 int lowest_free_area();
+
+// workarea.cpp: the two halves of USE, for the calls that open a table they have just made.
+// The area USE would take with opt: the lowest free one, or the current one emptied; false
+// (last_error) when the current table cannot be closed or the driver is unknown.
+bool use_choose_area(const UseOptions& opt, const std::string& file);
+// Into the area chosen: checks the alias, lets open() fill the area's table (false: it set
+// last_error) and goes to the first record. open() is not called when the alias is taken.
+bool use_open_in_area(const std::filesystem::path& p, const std::string& file, const UseOptions& opt,
+                      const std::function<bool(DbfTable&)>& open);
 
 // records.cpp: the current record buffer
 void record_flush(WorkArea& a);                         // a changed record to the file and indexes

@@ -1,6 +1,7 @@
 // Bulk work: structure, copy structure, copy to, append from, total.
 #include "test_dbf_support.h"
 
+#include "runtime/files.h"
 #include "runtime/text.h"
 
 using namespace dbf_test;
@@ -125,6 +126,60 @@ TEST_F(DbfBulk, TotalKeepsTheFirstRowOfEachKey)
     EXPECT_EQ(names(), (std::vector<std::string>{"ŽICA ČELIČNA", "BOJA*", "LAK"}));
     rt::DBGOTOP();
     EXPECT_EQ(rt::FIELDGET("KOL_"), rt::Value(12.5));
+}
+
+// Chosen records copied whole into a new table that is left open: made in one write in the
+// temporary folder, made and filled the usual way elsewhere or over a file already there;
+// the same table, bytes and all, either way.
+TEST_F(DbfBulk, ChosenRecordsAreCopiedIntoATableLeftOpen)
+{
+    fs::create_directories("scratch");
+    rt::set_scratch_folder(fs::weakly_canonical("scratch"));
+    write_file("scratch/OLD.DBF", "not a table");
+    struct Case {
+        std::string file;
+        std::string bytes_file;
+    };
+    const Case cases[] = {
+        {(fs::weakly_canonical("scratch") / "LD1").string(), "scratch/LD1.DBF"},   // made at once
+        {"KOPIJA", "KOPIJA.DBF"},                                                   // outside it
+        {(fs::weakly_canonical("scratch") / "OLD").string(), "scratch/OLD.DBF"},    // a file was there
+    };
+    std::vector<std::string> bytes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "", .shared = false}));
+        const int source = rt::SELECT();
+        ASSERT_TRUE(rt::COPY_RECORDS_TO(c.file, {4, 2, 1}, {.alias = "LISTA", .shared = false})) << rt::last_error();
+        EXPECT_EQ(rt::ALIAS(), "LISTA");
+        EXPECT_NE(rt::SELECT(), source);
+        EXPECT_EQ(rt::RECNO(), 1u);
+        EXPECT_EQ(names(), (std::vector<std::string>{"LAK", "BOJA*", "ŽICA ČELIČNA"}));
+        EXPECT_EQ(rt::DBSTRUCT(), small_structure());
+        // Held exclusive, written and read back through its buffers.
+        EXPECT_FALSE(rt::USE(c.file, {.alias = "DRUGI", .shared = true, .readonly = true, .new_area = true}));
+        ASSERT_TRUE(rt::SELECT("LISTA"));
+        rt::DBGOTO(2);
+        rt::FIELDPUT("NAZIV_", std::string("ČETKA"));
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT("NAZIV_", std::string("NOVO"));
+        EXPECT_EQ(names(), (std::vector<std::string>{"LAK", "ČETKA*", "ŽICA ČELIČNA", "NOVO"}));
+        rt::DBCLOSEALL();
+        bytes.push_back(read_file(c.bytes_file));
+    }
+    EXPECT_EQ(bytes[1], bytes[0]);
+    EXPECT_EQ(bytes[2], bytes[0]);
+
+    // Nothing opened when the alias is taken; a record that is not there is refused.
+    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "LISTA", .shared = false}));
+    EXPECT_FALSE(rt::COPY_RECORDS_TO((fs::weakly_canonical("scratch") / "LD2").string(), {1}, {.alias = "LISTA"}));
+    EXPECT_NE(rt::last_error().find("LISTA"), std::string::npos);
+    ASSERT_TRUE(rt::SELECT("LISTA"));
+    EXPECT_FALSE(rt::COPY_RECORDS_TO((fs::weakly_canonical("scratch") / "LD3").string(), {9}, {.alias = "L3"}));
+    EXPECT_FALSE(fs::exists("scratch/LD3.DBF"));
+    EXPECT_FALSE(rt::USED("L3"));
+    rt::DBCLOSEALL();
+    rt::set_scratch_folder({});
 }
 
 TEST_F(DbfBulk, CopiesOfForeignTablesCarryMemoPointersAndTheMemoFile)

@@ -3,6 +3,7 @@
 #include "test_dbf_support.h"
 
 #include "runtime/filelock.h"
+#include "runtime/files.h"
 #include "runtime/text.h"
 
 using namespace dbf_test;
@@ -212,6 +213,11 @@ TEST_F(DbfOrder, BadIndexRequestsFailWithAMessage)
     rt::SELECT("KUPON2");
     EXPECT_FALSE(rt::INDEX_ON("ZNAK_", "KUPON2M"));
     EXPECT_NE(rt::last_error().find("KUPON2M.NTX"), std::string::npos) << rt::last_error();
+    // Nor in the temporary folder, where new indexes are written as they are made.
+    rt::set_scratch_folder(fs::weakly_canonical(dir_));
+    EXPECT_FALSE(rt::INDEX_ON("ZNAK_", "KUPON2M"));
+    EXPECT_NE(rt::last_error().find("zauzet"), std::string::npos) << rt::last_error();
+    rt::set_scratch_folder({});
 }
 
 // The rows of a view taken at once: the same record numbers as skipping from the top, in

@@ -142,6 +142,44 @@ INSTANTIATE_TEST_SUITE_P(Numbers, StrTest, ::testing::Values(
     StrCase{-999999999999999, 18, 1, "-999999999999999.0"},
     StrCase{4294967296, 12, 0, "  4294967296"}));
 
+// Numbers written with one decimal more than STR and ROUND keep, rounded half away from
+// zero as decimals: the digits are worked out from the written integer, not from the double.
+TEST(Text, StrAndRoundRoundWrittenDecimals)
+{
+    std::uint64_t seed = 88172645463325252ull;
+    const auto next = [&] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int dec = 0; dec <= 5; ++dec) {
+        long long unit = 1;
+        for (int i = 0; i < dec; ++i)
+            unit *= 10;
+        for (int i = 0; i < 20000; ++i) {
+            // written = k / (unit * 10), at most 15 digits in all (what a double holds)
+            const int whole_digits = 1 + static_cast<int>(next() % static_cast<std::uint64_t>(14 - dec));
+            const long long span = static_cast<long long>(std::pow(10.0, whole_digits)) * unit * 10;
+            long long k = static_cast<long long>(next() % static_cast<std::uint64_t>(span));
+            if (i % 4 == 0)
+                k = k / 10 * 10 + 5;   // halves
+            if (next() % 2)
+                k = -k;
+            const double n = static_cast<double>(k) / static_cast<double>(unit * 10);
+            const long long q = ((k < 0 ? -k : k) + 5) / 10;
+            std::string frac = std::to_string(q % unit);
+            frac.insert(0, static_cast<std::size_t>(dec) - std::min<std::size_t>(frac.size(), dec), '0');
+            const std::string want =
+                (k < 0 && q != 0 ? "-" : "") + std::to_string(q / unit) + (dec > 0 ? "." + frac : "");
+            ASSERT_EQ(rt::ALLTRIM(rt::STR(n, 30, dec)), want) << k << " / 10^" << dec + 1;
+            const double rounded = rt::ROUND(n, dec);
+            ASSERT_EQ(rounded, std::strtod(want.c_str(), nullptr)) << k << " / 10^" << dec + 1;
+            ASSERT_EQ(std::signbit(rounded), want[0] == '-') << k << " / 10^" << dec + 1;
+        }
+    }
+}
+
 TEST(Text, StrWithoutLengthAndStrzero)
 {
     EXPECT_EQ(rt::STR(5), "         5");
