@@ -1,6 +1,7 @@
 #include "platform/osnovka/temp.h"
 
 #include <dirent.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <iostream>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/osnovka/state.h"
@@ -20,10 +22,9 @@ namespace osnovka {
 namespace {
 
 // true when a file named `stem` or `stem.<anything>` exists in the folder, without regard
-// to case.
-bool stem_in_use(const std::filesystem::path& folder, const std::string& stem)
+// to case: the folder read through.
+bool stem_in_folder(const std::filesystem::path& folder, const std::string& s)
 {
-    const std::string s = rt::UPPER(stem);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return false;
@@ -41,6 +42,131 @@ bool stem_in_use(const std::filesystem::path& folder, const std::string& stem)
     }
     ::closedir(dir);
     return used;
+}
+
+// The stems (a name up to its first dot, upper case) of the names in the temporary folder,
+// each with the number of names that have it. The folder is read once; from then on the
+// system's notes of each name made, moved or removed there (inotify) keep the count, so a
+// new temporary name is checked without reading the folder again. The folder is read anew
+// when notes were lost; without notes (none to be had, or a forked child sharing its
+// parent's) every check reads the folder.
+class FolderStems {
+public:
+    bool in_use(const std::filesystem::path& folder, const std::string& upper_stem)
+    {
+        if (upper_stem.find('.') != std::string::npos || !watching(folder))
+            return stem_in_folder(folder, upper_stem);
+        take_notes();
+        if (fd_ >= 0 && !current_) {
+            stems_.clear();
+            current_ = read_folder(folder);
+        }
+        if (fd_ < 0 || !current_)
+            return stem_in_folder(folder, upper_stem);
+        return stems_.count(upper_stem) > 0;
+    }
+
+    void forget()
+    {
+        if (fd_ >= 0 && owner_ == ::getpid())
+            ::close(fd_);
+        fd_ = -1;
+        folder_.clear();
+        current_ = false;
+        stems_.clear();
+    }
+
+private:
+    bool watching(const std::filesystem::path& folder)
+    {
+        if (fd_ >= 0 && (owner_ != ::getpid() || folder_ != folder.native()))
+            forget();
+        if (fd_ >= 0)
+            return true;
+        if (refused_ == ::getpid())
+            return false;
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(),
+                                            IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF |
+                                                IN_MOVE_SELF | IN_ONLYDIR) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (fd_ < 0) {
+            refused_ = ::getpid();
+            return false;
+        }
+        owner_ = ::getpid();
+        folder_ = folder.native();
+        current_ = false;
+        return true;
+    }
+
+    void count(std::string_view name, int step)
+    {
+        const std::string stem = rt::UPPER(name.substr(0, name.find('.')));
+        auto it = stems_.find(stem);
+        if (step > 0) {
+            ++stems_[stem];
+        } else if (it != stems_.end() && --it->second <= 0) {
+            stems_.erase(it);   // a name removed that was never counted stays uncounted
+        }
+    }
+
+    // Applies the notes that came since the last look. A name made while the folder was
+    // being read may be counted twice, which only ever skips a free name.
+    void take_notes()
+    {
+        alignas(inotify_event) char buf[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                if (e->mask & IN_Q_OVERFLOW) {
+                    current_ = false;
+                } else if (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+                    forget();
+                    return;
+                } else if (e->len > 0 && current_) {
+                    const std::string_view name(e->name);
+                    count(name, (e->mask & (IN_CREATE | IN_MOVED_TO)) ? 1 : -1);
+                }
+            }
+        }
+    }
+
+    bool read_folder(const std::filesystem::path& folder)
+    {
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir)
+            return false;
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string_view name(e->d_name);
+            if (name != "." && name != "..")
+                count(name, 1);
+        }
+        ::closedir(dir);
+        return true;
+    }
+
+    int fd_ = -1;
+    pid_t owner_ = 0;
+    pid_t refused_ = 0;
+    std::string folder_;
+    bool current_ = false;
+    std::unordered_map<std::string, int> stems_;
+};
+
+// Never destroyed: the folder's removal at the program's end still reaches it.
+FolderStems& folder_stems()
+{
+    static FolderStems* const stems = new FolderStems;
+    return *stems;
 }
 
 // The folder is this process's own: when the process ends without the library's end
@@ -80,7 +206,7 @@ std::string GDE_TMP(const std::string& prefix)
     Process& p = proc();
     for (;;) {
         std::string stem = prefix + std::to_string(++p.tmp_counter);
-        if (!stem_in_use(folder, stem)) {
+        if (!folder_stems().in_use(folder, rt::UPPER(stem))) {
             rt::note_unused_scratch_stem(folder / stem);
             return (folder / stem).string();
         }
@@ -111,6 +237,7 @@ void remove_tmp_folder()
     if (p.tmp_folder.empty())
         return;
     std::error_code ec;
+    folder_stems().forget();
     std::filesystem::remove_all(p.tmp_folder, ec);
     if (ec)   // the program is ending: no box any more, but the leftover folder is said
         std::cerr << "Privremeni folder nije obrisan: " << p.tmp_folder.string() << ": " << ec.message()

@@ -60,6 +60,33 @@ TEST(TempNames, UniqueUnusedAndInThePrivateFolder)
     }
 }
 
+// The names made in the folder are followed between two new names; when more came than
+// the system keeps notes of, the folder is read again.
+TEST(TempNames, NamesMadeInTheFolderMeanwhileAreSeenEvenPastTheNotesKept)
+{
+    const std::filesystem::path folder = osnovka::tmp_folder();
+    osnovka::GDE_TMP("LD");   // the folder's names are known from here on
+    const auto next_is_skipped = [&](const std::string& made) {
+        const std::string n = std::to_string(osnovka::proc().tmp_counter + 1);
+        std::ofstream(folder / (made + n + ".dbf")) << "x";
+        return std::filesystem::path(osnovka::GDE_TMP("LD")).filename() != "LD" + n;
+    };
+    EXPECT_TRUE(next_is_skipped("ld"));
+
+    long kept = 16384;
+    std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> kept;
+    if (kept > 200000)
+        GTEST_SKIP() << "the system keeps " << kept << " notes";
+    for (long i = 0; i <= kept; ++i) {
+        const std::filesystem::path p = folder / ("F" + std::to_string(i));
+        std::ofstream(p) << "x";
+        std::filesystem::remove(p);
+    }
+    EXPECT_TRUE(next_is_skipped("Ld"));
+    osnovka::TMP_ISPRAZNI();
+    EXPECT_FALSE(next_is_skipped("LDX"));
+}
+
 TEST(TempNames, ThePrivateFolderIsTheEnginesScratchFolderWhileItExists)
 {
     osnovka::Process saved = osnovka::proc();
