@@ -122,8 +122,9 @@ TicketSelection order_tickets(const app::WorkingContext& ctx)
 bool attach_list_index()
 {
     const fs::path ntx = shifts::list_index_file();
+    static const std::string list_key = compact_upper(shifts::LIST_KEY_EXPR);
     if (!ntx.empty() && rt::index_stamped_for(ntx, rt::DBF()) && rt::SET_INDEX({ntx.string()})
-        && compact_upper(rt::INDEXKEY()) == compact_upper(shifts::LIST_KEY_EXPR))
+        && compact_upper(rt::INDEXKEY()) == list_key)
         return true;
     rt::DBCLEARINDEX();
     if (!shifts::build_archive_index(shifts::LIST_KEY_EXPR, "KUPON2S"))

@@ -62,7 +62,13 @@ public:
         const int pos = pos_[static_cast<std::size_t>(f)];
         return pos > 0 ? rt::FIELDGET(pos) : rt::FIELDGET(std::string(kFieldNames[static_cast<std::size_t>(f)]));
     }
-    std::string text(F f) const { return rt::as_text(get(f)); }
+    std::string text(F f) const
+    {
+        rt::Value v = get(f);
+        if (std::string* s = std::get_if<std::string>(&v))
+            return std::move(*s);
+        return rt::as_text(v);
+    }
     double number(F f) const { return rt::as_number(get(f)); }
     std::string date(F f) const { return rt::DTOC(rt::as_date(get(f))); }
 

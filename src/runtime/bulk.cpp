@@ -213,15 +213,15 @@ bool COPY_RECORDS_TO(const std::string& file, const std::vector<std::uint32_t>& 
             dbf_read(a.table, recno, rec);
             bytes += rec;
         }
-        const Structure s = dbf_structure(a.table.header);
         const unsigned char version = raw ? a.table.header.version : DBF_VERSION;
-        const CreateOpen made_here = dbf_create_open(made, p, s, bytes, static_cast<std::uint32_t>(records.size()),
-                                                     !open_as.shared, true, version);
+        const CreateOpen made_here =
+            dbf_create_open(made, p, dbf_header_like(a.table.header, DATE(), version), bytes,
+                            static_cast<std::uint32_t>(records.size()), !open_as.shared);
         if (made_here == CreateOpen::Failed)
             throw Error(last_error(), "", "COPY TO");
         made.readonly = made.readonly || open_as.readonly;
         if (made_here == CreateOpen::NotNew) {   // made, filled and closed, then opened below
-            if (!dbf_create(p, s, true, version))
+            if (!dbf_create(p, dbf_structure(a.table.header), true, version))
                 throw Error(last_error(), "", "COPY TO");
             DbfTable out;
             if (!dbf_open(out, p, true, false))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/utf8.h"
@@ -75,6 +76,11 @@ std::size_t to_cp1250_into(std::string_view utf8, char* out, std::size_t room)
         // A run of ASCII goes across in one copy.
         std::size_t end = pos;
         const std::size_t last = std::min(utf8.size(), pos + (room - written));
+        for (std::uint64_t word = 0; end + 8 <= last; end += 8) {   // eight bytes at a look
+            std::memcpy(&word, utf8.data() + end, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+        }
         while (end < last && static_cast<unsigned char>(utf8[end]) < 0x80)
             ++end;
         std::memcpy(out + written, utf8.data() + pos, end - pos);

@@ -504,6 +504,27 @@ std::string dbf_count_bytes(const DbfHeader& h)
     return b;
 }
 
+DbfHeader dbf_header_like(const DbfHeader& source, const Date& today, unsigned char version)
+{
+    DbfHeader h = source;
+    h.version = version;
+    h.writable = layout_of(version) != Layout::ReadOnly;
+    h.year = today.empty() ? 1900 : today.year();
+    h.month = today.empty() ? 1 : today.month();
+    h.day = today.empty() ? 1 : today.day();
+    h.count = 0;
+    h.language = DbfHeader{}.language;
+    h.name_hint = 0;
+    int offset = 1;
+    for (DbfField& f : h.fields) {
+        f.offset = offset;
+        offset += f.def.len;
+    }
+    h.record_len = static_cast<std::uint16_t>(offset);
+    h.header_len = static_cast<std::uint16_t>(DBF_PREFIX_SIZE + DBF_DESCRIPTOR_SIZE * h.fields.size() + 1);
+    return h;
+}
+
 std::string dbf_header_bytes(const DbfHeader& h)
 {
     std::string b(h.header_len, '\0');

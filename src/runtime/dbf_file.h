@@ -70,6 +70,9 @@ std::string dbf_memo_extension(unsigned char version);
 
 // The header bytes: prefix, descriptors and terminator (header_len bytes).
 std::string dbf_header_bytes(const DbfHeader& h);
+// The header of a new table with the fields of a table already open, as make_dbf_header
+// gives it for that table's structure (no records yet, today's date, the version given).
+DbfHeader dbf_header_like(const DbfHeader& source, const Date& today, unsigned char version);
 // Bytes 1..7 of the header (last update and record count), rewritten after appends.
 std::string dbf_count_bytes(const DbfHeader& h);
 

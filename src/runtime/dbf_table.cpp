@@ -517,28 +517,21 @@ bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_r
     return ok;
 }
 
-CreateOpen dbf_create_open(DbfTable& t, const std::filesystem::path& p, const Structure& s, std::string_view records,
-                           std::uint32_t count, bool exclusive, bool carry_raw, unsigned char version)
+CreateOpen dbf_create_open(DbfTable& t, const std::filesystem::path& p, DbfHeader h, std::string_view records,
+                           std::uint32_t count, bool exclusive)
 {
     t = DbfTable{};
     if (!in_scratch_folder(p))
         return CreateOpen::NotNew;
     const std::string file = name_of(p);
-    std::string bytes;
-    try {
-        DbfHeader h = make_dbf_header(s, file, DATE(), carry_raw, version);
-        if (records.size() != static_cast<std::size_t>(count) * h.record_len)
-            throw Error("Pogrešna dužina slogova", file, "DBCREATE");
-        h.count = count;
-        bytes = dbf_header_bytes(h);   // header_len bytes
-        bytes += records;
-        bytes += DBF_END_MARK;
-        t.header = parse_dbf_header(bytes, file);   // the header as any open reads it
-    } catch (const Error& e) {
-        t = DbfTable{};
-        fail(e.what());
+    if (records.size() != static_cast<std::size_t>(count) * h.record_len) {
+        fail("Pogrešna dužina slogova: " + file);
         return CreateOpen::Failed;
     }
+    h.count = count;
+    std::string bytes = dbf_header_bytes(h);   // header_len bytes
+    bytes += records;
+    bytes += DBF_END_MARK;
     const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0664);
     if (fd < 0) {
         t = DbfTable{};
@@ -557,6 +550,7 @@ CreateOpen dbf_create_open(DbfTable& t, const std::filesystem::path& p, const St
         return CreateOpen::Failed;
     }
     lock_share(fd, exclusive);   // a file just made: nobody else holds it
+    t.header = std::move(h);
     t.path = p;
     t.fd = fd;
     t.exclusive = exclusive;

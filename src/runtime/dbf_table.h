@@ -67,15 +67,15 @@ bool dbf_is_open(const DbfTable& t);
 bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_raw = false,
                 unsigned char version = DBF_VERSION);
 
-// Makes a new table of the process's own temporary folder holding `count` records (their
-// bytes side by side in `records`) in one write, and leaves it open and locked in t as
+// Makes a new table of the process's own temporary folder with the header h (made by
+// make_dbf_header or dbf_header_like) and `count` records (their bytes side by side in
+// `records`) in one write, and leaves it open and locked in t as
 // dbf_open would (exclusive or shared): Made. NotNew, with nothing done, when p is not in
 // that folder or a file stands there already (the caller then creates and opens as
-// usual); Failed with last_error() when the structure is invalid or a write fails.
+// usual); Failed with last_error() when the file cannot be made or written.
 enum class CreateOpen { Made, NotNew, Failed };
-CreateOpen dbf_create_open(DbfTable& t, const std::filesystem::path& p, const Structure& s, std::string_view records,
-                           std::uint32_t count, bool exclusive, bool carry_raw = false,
-                           unsigned char version = DBF_VERSION);
+CreateOpen dbf_create_open(DbfTable& t, const std::filesystem::path& p, DbfHeader h, std::string_view records,
+                           std::uint32_t count, bool exclusive);
 
 std::uint32_t dbf_count(DbfTable& t);           // shared: re-read from the file
 void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec);        // throws rt::Error

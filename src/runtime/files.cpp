@@ -81,6 +81,31 @@ bool taken_unused_scratch_name(const fs::path& folder, const std::string& name)
     return true;
 }
 
+// A name of parts joined by single slashes, neither "." nor ".." among them, not ending in
+// a slash: its folder and last part are what the text shows.
+bool plain_path(const std::string& s)
+{
+    if (s.empty() || s.back() == '/' || s.find("//") != std::string::npos)
+        return false;
+    for (std::size_t start = 0; start <= s.size();) {
+        std::size_t end = s.find('/', start);
+        if (end == std::string::npos)
+            end = s.size();
+        const std::string_view part(s.data() + start, end - start);
+        if (part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// Whether a file name carries an extension: a dot after its first character.
+bool has_extension(const std::string& filename)
+{
+    const std::size_t dot = filename.rfind('.');
+    return dot != std::string::npos && dot != 0;
+}
+
 bool exists_no_throw(const fs::path& p)
 {
     std::error_code ec;
@@ -312,23 +337,35 @@ fs::path resolve_path(const std::string& name, const std::string& default_ext)
         s = *mapped;
         std::replace(s.begin(), s.end(), '\\', '/');
     }
-    fs::path p(s);
-    if (!default_ext.empty() && !p.filename().empty() && !p.filename().has_extension() &&
-        p.filename() != "." && p.filename() != "..")
-        p += default_ext;
-
     // Most names are found as they are written, or are new names in a folder written as
     // it is: the whole name, then its folder, are tried first. Where the whole name exists,
     // every part of it exists as written, which is what the walk below would take.
-    fs::path joined = p.is_absolute() ? p.root_path() : fs::path();
-    fs::path folder;
+    fs::path p, joined, folder;
     std::string last;
-    for (const fs::path& part : p.relative_path()) {
-        if (part.empty())
-            continue;
-        folder = joined;
-        last = part.string();
-        joined /= part;
+    if (plain_path(s)) {   // the name's parts are cut from the text as it stands
+        const std::size_t slash = s.rfind('/');
+        last = s.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (!default_ext.empty() && last != "." && last != ".." && !has_extension(last)) {
+            s += default_ext;
+            last += default_ext;
+        }
+        if (slash != std::string::npos)
+            folder = s.substr(0, slash == 0 ? 1 : slash);
+        p = s;
+        joined = p;
+    } else {
+        p = s;
+        if (!default_ext.empty() && !p.filename().empty() && !p.filename().has_extension() &&
+            p.filename() != "." && p.filename() != "..")
+            p += default_ext;
+        joined = p.is_absolute() ? p.root_path() : fs::path();
+        for (const fs::path& part : p.relative_path()) {
+            if (part.empty())
+                continue;
+            folder = joined;
+            last = part.string();
+            joined /= part;
+        }
     }
     // A name just handed out as unused is taken as it is written, whether or not a file
     // has come meanwhile: both give the whole name.

@@ -64,4 +64,16 @@ TEST(Codepage, IntoAFieldStopsAtItsWidth)
         EXPECT_EQ(field.substr(0, n), whole.substr(0, n));
         EXPECT_EQ(field[room], '#');   // nothing past the room
     }
+    // A letter of two bytes at every place around the eight-byte steps of plain text.
+    for (std::size_t at = 0; at < 20; ++at) {
+        const std::string t = std::string(at, 'a') + "Č" + std::string(19 - at, 'b') + "ž";
+        const std::string w = rt::to_cp1250(t);
+        ASSERT_EQ(w, std::string(at, 'a') + "\xC8" + std::string(19 - at, 'b') + "\x9E");
+        for (std::size_t room = 0; room <= w.size() + 1; ++room) {
+            std::string field(room + 1, '#');
+            const std::size_t n = rt::to_cp1250_into(t, field.data(), room);
+            ASSERT_EQ(field.substr(0, n), w.substr(0, std::min(room, w.size()))) << at << " " << room;
+            ASSERT_EQ(field[room], '#') << at << " " << room;
+        }
+    }
 }

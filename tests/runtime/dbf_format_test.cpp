@@ -200,6 +200,36 @@ TEST(DbfCodec, ValuesAreCutRoundedOrRefused)
     EXPECT_TRUE(rt::as_date(rt::dbf_decode(f[3], rec)).empty());
 }
 
+// A table made like an open one has the header made from that one's structure, whatever
+// the open one's own header carried (another version, language, date, count, padding).
+TEST(DbfCodec, ATableMadeLikeAnotherHasTheHeaderOfItsStructure)
+{
+    const rt::Date today = rt::Date::from_ymd(2026, 12, 14);
+    const std::vector<rt::Structure> structures = {
+        dbf_test::ticket_structure(),
+        {{"T", 'C', 300, 0}, {"N", 'N', 6, 2}, {"D", 'D', 8, 0}, {"L", 'L', 1, 0}},
+    };
+    for (const rt::Structure& s : structures) {
+        rt::DbfHeader foreign = rt::make_dbf_header(s, "X.DBF", rt::Date::from_ymd(1999, 1, 2), true);
+        foreign.count = 7;
+        foreign.language = 0x57;
+        std::string bytes = rt::dbf_header_bytes(foreign);
+        bytes[0] = 0x30;   // Visual FoxPro: a back-link after the field list
+        bytes += std::string(263, '\0');
+        bytes[8] = static_cast<char>(bytes.size() & 0xFF);
+        bytes[9] = static_cast<char>(bytes.size() >> 8);
+        const rt::DbfHeader open = rt::parse_dbf_header(bytes, "X.DBF");
+        for (unsigned char version : {rt::DBF_VERSION, static_cast<unsigned char>(0x83)}) {
+            const rt::DbfHeader like = rt::dbf_header_like(open, today, version);
+            const rt::DbfHeader made = rt::make_dbf_header(s, "Y.DBF", today, true, version);
+            EXPECT_EQ(rt::dbf_header_bytes(like), rt::dbf_header_bytes(made));
+            EXPECT_EQ(rt::dbf_header_bytes(rt::parse_dbf_header(rt::dbf_header_bytes(like), "Y.DBF")),
+                      rt::dbf_header_bytes(made));
+            EXPECT_EQ(like.writable, made.writable);
+        }
+    }
+}
+
 TEST(DbfCodec, ARepeatedFieldNameAlwaysMeansTheFirstField)
 {
     // A foreign file may name two fields alike; every lookup finds the first of them.

@@ -61,6 +61,8 @@ TEST_F(FilesTest, FindsNamesWithoutRegardToCase)
         {"FIRME\\Firma-01\\smena.dbf", "", dir_ / "Firme" / "FIRMA-01" / "Smena.Dbf"},
         {(dir_ / "FIRME" / "firma-01" / "smena.DBF").string(), "", dir_ / "Firme" / "FIRMA-01" / "Smena.Dbf"},
         {"novi", ".NTX", dir_ / "novi.NTX"},                  // missing: the name as it will be created
+        {".skriven", ".DBF", dir_ / ".skriven.DBF"},          // a leading dot is no extension
+        {"kraj.", ".DBF", dir_ / "kraj."},                    // a trailing one is
         {"FIRME/NOVA/x.dbf", "", dir_ / "Firme" / "NOVA" / "x.dbf"},
         // Found as written, differing in the name or in a folder only, new names in a
         // folder as written or of another case, and the odd forms (dots, doubled and
