@@ -115,12 +115,45 @@ void append_padr(std::string& line, std::string_view s, std::size_t n, char pad 
     append_chars(line, s, n, pad);
 }
 
-std::string& new_line(std::vector<std::string>& out)
-{
-    out.emplace_back();
-    out.back().reserve(96);
-    return out.back();
-}
+// The report's lines as they are written, in one text.
+class Lines {
+public:
+    explicit Lines(std::size_t expected)
+    {
+        lines_.text.reserve(expected * 64);
+        lines_.ends.reserve(expected);
+    }
+    // A new line, which the caller fills by appending to the text handed back.
+    std::string& open()
+    {
+        close();
+        open_ = true;
+        return lines_.text;
+    }
+    void push_back(std::string_view line)
+    {
+        close();
+        lines_.text += line;
+        lines_.ends.push_back(lines_.text.size());
+    }
+    ReportLines take()
+    {
+        close();
+        return std::move(lines_);
+    }
+
+private:
+    void close()
+    {
+        if (open_)
+            lines_.ends.push_back(lines_.text.size());
+        open_ = false;
+    }
+    ReportLines lines_;
+    bool open_ = false;
+};
+
+std::string& new_line(Lines& out) { return out.open(); }
 
 // A whole number's digits. A whole value below 10^15 is its integer's digits as they are.
 std::string whole(double n)
@@ -139,7 +172,7 @@ const std::string kDashes = rt::REPLICATE("-", 74);
 const std::string kIndent = rt::SPACE(42);
 
 // The name-and-date line between the "=" rules of a start or end record.
-void framed_name(std::vector<std::string>& out, const ListFields& r)
+void framed_name(Lines& out, const ListFields& r)
 {
     out.push_back(kEquals);
     std::string& line = new_line(out);
@@ -151,7 +184,7 @@ void framed_name(std::vector<std::string>& out, const ListFields& r)
 }
 
 // "<label><id padded to width>  <name padded to 50>": the machine, chief and worker lines.
-void id_and_name(std::vector<std::string>& out, const ListFields& r, const char* label, F id, std::size_t width,
+void id_and_name(Lines& out, const ListFields& r, const char* label, F id, std::size_t width,
                  F name)
 {
     std::string& line = new_line(out);
@@ -162,7 +195,7 @@ void id_and_name(std::vector<std::string>& out, const ListFields& r, const char*
 }
 
 // Ticket-block lines 2 to 9 of the current record; the downtime minutes go to `minutes`.
-void ticket_block(std::vector<std::string>& out, const ListFields& r, const std::string& znak, long ordinal,
+void ticket_block(Lines& out, const ListFields& r, const std::string& znak, long ordinal,
                   double& minutes)
 {
     const KindTexts* kind_text = kind_texts(znak);
@@ -263,7 +296,7 @@ void add_to_totals(Totals& t, const ListFields& r, const std::string& znak)
     }
 }
 
-void result_block(std::vector<std::string>& out, const Totals& t, double minutes)
+void result_block(Lines& out, const Totals& t, double minutes)
 {
     const double PRENETO = t.repromaterijalo - t.ZADNJI;
     const double PRIMLJENO = t.repromaterijalp - PRENETO;
@@ -285,7 +318,7 @@ void result_block(std::vector<std::string>& out, const Totals& t, double minutes
 std::string write_and_show(const std::string& NASLOV, int stampa_se_u_txt_fr, bool order_layout)
 {
     rt::AreaKeeper caller;
-    std::vector<std::string> lines;
+    ReportLines lines;
     {
         rt::AreaKeeper keep;
         rt::SELECT("LISTA");
@@ -318,11 +351,10 @@ std::string ZNAK_KUPON(const std::string& znak, int nn)
     return nn == 1 ? k->caption : k->description;
 }
 
-std::vector<std::string> ticket_report_lines(const std::string& NASLOV, bool order_layout)
+ReportLines ticket_report_lines(const std::string& NASLOV, bool order_layout)
 {
     const ListFields r;
-    std::vector<std::string> out;
-    out.reserve(16 + static_cast<std::size_t>(rt::RECCOUNT()) * 14);
+    Lines out(16 + static_cast<std::size_t>(rt::RECCOUNT()) * 14);
     rt::DBGOTOP();
     out.push_back(" ");
     out.push_back("DATUM: " + r.date(F::SMEND_));
@@ -356,7 +388,7 @@ std::vector<std::string> ticket_report_lines(const std::string& NASLOV, bool ord
             out.push_back(kDashes);
     }
     result_block(out, t, minutes);
-    return out;
+    return out.take();
 }
 
 std::string REPORT_ZA_SMENU_TXT(const std::string& NASLOV, int stampa_se_u_txt_fr)

@@ -3,6 +3,7 @@
 // order, written as a plain text report (heading, one block per ticket, the result block
 // with the raw-material, product and downtime totals) and shown as the output kind says.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace exchange {
@@ -17,10 +18,22 @@ inline constexpr int kReportEngine = 2;
 // letter outside the seven kinds.
 std::string ZNAK_KUPON(const std::string& znak, int nn = 1);
 
+// Lines of text kept one after another in one string.
+struct ReportLines {
+    std::string text;
+    std::vector<std::size_t> ends;   // where each line ends in text
+    std::size_t size() const { return ends.size(); }
+    std::string_view operator[](std::size_t i) const
+    {
+        const std::size_t start = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(text).substr(start, ends[i] - start);
+    }
+};
+
 // The report's lines without the left margin, read from the list current under LISTA:
 // the shift layout, or with `order_layout` the work-order layout (no start and end
 // records, nothing framed). Leaves the list at its end.
-std::vector<std::string> ticket_report_lines(const std::string& NASLOV, bool order_layout);
+ReportLines ticket_report_lines(const std::string& NASLOV, bool order_layout);
 
 // The writers: the lines above into a new text report file (CTXT, left margin of 8,
 // code page 1250, CR LF), shown according to stampa_se_u_txt_fr. The caller's work area

@@ -73,8 +73,12 @@ bool taken_unused_scratch_name(const fs::path& folder, const std::string& name)
     std::vector<std::string>& unused = proc().unused_scratch_stems;
     if (unused.empty() || folder.native() != proc().scratch_folder)
         return false;
-    const std::string stem = (folder / name.substr(0, name.find('.'))).string();
-    const auto it = std::find(unused.begin(), unused.end(), stem);
+    const std::string_view stem = std::string_view(name).substr(0, name.find('.'));
+    const std::size_t folder_len = folder.native().size();
+    const auto it = std::find_if(unused.begin(), unused.end(), [&](const std::string& noted) {
+        return noted.size() == folder_len + 1 + stem.size() && noted[folder_len] == '/'
+               && std::string_view(noted).substr(folder_len + 1) == stem;
+    });
     if (it == unused.end())
         return false;
     unused.erase(it);
@@ -553,15 +557,17 @@ void set_scratch_folder(const fs::path& folder)
     proc().scratch_folder = ec ? std::string() : f.string();
 }
 
-void note_unused_scratch_stem(const fs::path& stem)
+void note_unused_scratch_stem(const std::string& stem)
 {
     constexpr std::size_t KEPT = 16;
     std::vector<std::string>& unused = proc().unused_scratch_stems;
-    if (proc().scratch_folder.empty() || stem.parent_path().native() != proc().scratch_folder)
+    const std::string& scratch = proc().scratch_folder;
+    const std::size_t slash = stem.rfind('/');
+    if (scratch.empty() || slash == std::string::npos || std::string_view(stem).substr(0, slash) != scratch)
         return;
     if (unused.size() >= KEPT)
         unused.erase(unused.begin());
-    unused.push_back(stem.string());
+    unused.push_back(stem);
 }
 
 bool in_scratch_folder(const fs::path& file)

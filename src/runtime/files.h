@@ -69,10 +69,10 @@ bool WRITE_LINES(const std::string& file, const std::vector<std::string>& lines)
 void set_scratch_folder(const std::filesystem::path& folder);
 // Whether a file lies in the scratch folder (or a folder inside it).
 bool in_scratch_folder(const std::filesystem::path& file);
-// `stem` (a name without extension, directly in the scratch folder as set) was just seen
-// unused in any case and with any extension: the first look-up of a name of that stem
-// that is not there as written is taken as the new name it is, without reading the folder.
-void note_unused_scratch_stem(const std::filesystem::path& stem);
+// `stem` (the full name without extension, directly in the scratch folder as set) was just
+// seen unused in any case and with any extension: the first look-up of a name of that stem
+// is taken as the name it is written as, without looking for it in the folder.
+void note_unused_scratch_stem(const std::string& stem);
 
 // Copies a file byte for byte, overwriting the target; the number of bytes copied, 0 on
 // failure. The copy is written to a temporary name in the target folder and renamed,

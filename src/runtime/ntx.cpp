@@ -1091,14 +1091,23 @@ NtxFile::~NtxFile() = default;
 
 std::unique_ptr<NtxFile> NtxFile::open(const std::filesystem::path& p)
 {
+    int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+    const bool writable = fd >= 0;
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw Error("Indeks se ne može otvoriti (" + os_error() + ")", p.string(), "NTX");
+    auto ntx = open_descriptor(p, fd);
+    ntx->impl_->writable = writable;
+    return ntx;
+}
+
+std::unique_ptr<NtxFile> NtxFile::open_descriptor(const std::filesystem::path& p, int fd)
+{
     auto impl = std::make_unique<Impl>();
     impl->path = p;
-    impl->fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
-    impl->writable = impl->fd >= 0;
-    if (impl->fd < 0 && (errno == EACCES || errno == EROFS))
-        impl->fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (impl->fd < 0)
-        throw Error("Indeks se ne može otvoriti (" + os_error() + ")", p.string(), "NTX");
+    impl->fd = fd;
+    impl->writable = true;
     // The first look at the file is made under the update byte: nothing read before it.
     take_read_lock(impl->fd, p);
     impl->read_locked = true;
@@ -1183,25 +1192,24 @@ bool write_over(const std::filesystem::path& p, Header& h, std::vector<unsigned 
 }
 
 // Writes the laid-out index `file` as the new file p: for a file of the process's own
-// temporary folder, which nobody else sees half made. False (nothing written) when p
-// exists already or cannot be made; throws when a write fails.
-bool write_new(const std::filesystem::path& p, const std::vector<unsigned char>& file)
+// temporary folder, which nobody else sees half made. The file's descriptor, open for
+// reading and writing; -1 (nothing written) when p exists already or cannot be made;
+// throws when a write fails.
+int write_new(const std::filesystem::path& p, const std::vector<unsigned char>& file)
 {
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
+        return -1;
     bool ok = true;
     for (std::size_t off = 0; ok && off < file.size(); off += WRITE_BLOCK)
         ok = pwrite_all(fd, file.data() + off, std::min(WRITE_BLOCK, file.size() - off), static_cast<off_t>(off));
-    const std::string write_error = ok ? std::string() : os_error();
-    if (::close(fd) != 0)
-        ok = false;
     if (!ok) {
+        const std::string write_error = os_error();
+        ::close(fd);
         ::unlink(p.c_str());
-        throw Error("Ne mogu da zapišem indeks" + (write_error.empty() ? std::string() : " (" + write_error + ")"),
-                    p.string(), "NTX");
+        throw Error("Ne mogu da zapišem indeks (" + write_error + ")", p.string(), "NTX");
     }
-    return true;
+    return fd;
 }
 
 // Lays the whole file out in memory, then writes it under a name of this build alone in
@@ -1213,8 +1221,8 @@ bool write_new(const std::filesystem::path& p, const std::vector<unsigned char>&
 // the item between two neighbouring pages goes up to the next level. key(i) and recno(i)
 // give the i-th of the n entries in key order.
 template <typename KeyAt, typename RecnoAt>
-void write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt key, RecnoAt recno,
-                 bool in_place = false)
+int write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt key, RecnoAt recno,
+                bool in_place = false)
 {
     WriterSpace& ws = writer_space();
     const std::size_t ks = h.key_size;
@@ -1277,12 +1285,13 @@ void write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt
     encode_header(h, ws.file.data());
     // A new file of the temporary folder is written as it is made; a file that is there
     // already is never replaced while somebody holds it.
-    if (in_scratch_folder(p) && write_new(p, ws.file))
-        return;
+    if (in_scratch_folder(p))
+        if (const int fd = write_new(p, ws.file); fd >= 0)
+            return fd;
     if (file_is_held(p))
         throw Error("Indeks je zauzet", p.string(), "NTX");
     if (in_place && write_over(p, h, ws.file))
-        return;
+        return -1;
 
     std::filesystem::path tmp = p;
     tmp += "." + std::to_string(::getpid()) + "-" +
@@ -1305,6 +1314,7 @@ void write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt
         throw Error("Ne mogu da zapišem indeks" + (write_error.empty() ? std::string() : " (" + write_error + ")"),
                     p.string(), "NTX");
     }
+    return -1;
 }
 
 } // namespace
@@ -1344,9 +1354,9 @@ std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const s
                 throw Error("Ključevi indeksa nisu po redu", p.string(), "NTX");
         }
     }
-    write_index(
+    const int fd = write_index(
         p, h, n, [&](std::size_t i) { return keys.data() + i * ks; }, [&](std::size_t i) { return recnos[i]; });
-    auto ntx = open(p);
+    auto ntx = fd >= 0 ? open_descriptor(p, fd) : open(p);
     ntx->impl_->remember_written(n, recnos.empty() ? 0 : *std::max_element(recnos.begin(), recnos.end()));
     return ntx;
 }
@@ -1361,10 +1371,10 @@ std::unique_ptr<NtxFile> NtxFile::create_in_order(const std::filesystem::path& p
     if (keys_by_record.size() != n * ks)
         throw Error("Ključevi indeksa nisu potpuni", p.string(), "NTX");
     const char* keys = keys_by_record.data();
-    write_index(
+    const int fd = write_index(
         p, h, n, [&](std::size_t i) { return keys + std::size_t(order[i]) * ks; },
         [&](std::size_t i) { return order[i] + 1; }, in_place);
-    auto ntx = open(p);
+    auto ntx = fd >= 0 ? open_descriptor(p, fd) : open(p);
     ntx->impl_->remember_written(n, n == 0 ? 0 : *std::max_element(order.begin(), order.end()) + 1);
     return ntx;
 }

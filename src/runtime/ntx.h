@@ -114,6 +114,8 @@ public:
 
 private:
     explicit NtxFile(std::unique_ptr<Impl> impl);
+    // open() on a descriptor already open for reading and writing, which the index takes.
+    static std::unique_ptr<NtxFile> open_descriptor(const std::filesystem::path& p, int fd);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -68,7 +68,7 @@ bool PRINTER_OPEN(const std::string& file, int margin)
     return true;
 }
 
-bool PRINTER_LINE(const std::string& text)
+bool PRINTER_LINE(std::string_view text)
 {
     PrinterOutput& out = proc().printer;
     if (out.fd < 0)

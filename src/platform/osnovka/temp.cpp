@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -124,6 +125,8 @@ private:
                 continue;
             if (n <= 0)
                 return;
+            // A read that left room for another note found the queue empty.
+            const bool all_read = static_cast<std::size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buf;
             for (ssize_t at = 0; at < n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
                 at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
@@ -137,6 +140,8 @@ private:
                     count(name, (e->mask & (IN_CREATE | IN_MOVED_TO)) ? 1 : -1);
                 }
             }
+            if (all_read)
+                return;
         }
     }
 
@@ -202,13 +207,17 @@ std::filesystem::path tmp_folder()
 
 std::string GDE_TMP(const std::string& prefix)
 {
-    std::filesystem::path folder = tmp_folder();
+    tmp_folder();   // made at the first call
     Process& p = proc();
+    const std::filesystem::path& folder = p.tmp_folder;
     for (;;) {
         std::string stem = prefix + std::to_string(++p.tmp_counter);
         if (!folder_stems().in_use(folder, rt::UPPER(stem))) {
-            rt::note_unused_scratch_stem(folder / stem);
-            return (folder / stem).string();
+            std::string name = folder.native();
+            name += '/';
+            name += stem;
+            rt::note_unused_scratch_stem(name);
+            return name;
         }
     }
 }
