@@ -10,14 +10,27 @@ namespace {
 
 constexpr long kSecondsPerDay = 86400;
 
-// One two-character piece of a time text, read as the runtime reads a numeric text.
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// One two-character piece of a time text, read as the runtime reads a numeric text. Two
+// digits after plain characters, the usual case, are read as they stand.
 long piece(std::string_view text, long start)
 {
+    const std::size_t at = static_cast<std::size_t>(start - 1);
+    if (text.size() >= at + 2 && digit(text[at]) && digit(text[at + 1])) {
+        bool plain = true;
+        for (std::size_t i = 0; i < at; ++i)
+            plain = plain && static_cast<unsigned char>(text[i]) < 0x80;
+        if (plain)
+            return (text[at] - '0') * 10 + (text[at + 1] - '0');
+    }
     return static_cast<long>(rt::VAL(rt::SUBSTR(text, start, 2)));
 }
 
 std::string two_digits(long n)
 {
+    if (n >= 0 && n <= 99)
+        return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
     return rt::STRZERO(static_cast<double>(n), 2);
 }
 

@@ -87,8 +87,10 @@ std::string kind_letter(const ListFields& r)
 
 const KindTexts* kind_texts(const std::string& znak)
 {
+    if (znak.size() != 1)
+        return nullptr;
     for (const KindTexts& k : kKinds)
-        if (znak == k.znak)
+        if (znak[0] == k.znak[0])
             return &k;
     return nullptr;
 }
@@ -163,7 +165,12 @@ std::string whole(double n)
     return rt::ALLTRIM(rt::STR(n, 20, 0));
 }
 // A quantity: two decimals, no blanks.
-std::string quantity(double n) { return rt::ALLTRIM(rt::STR(n, 30, 2)); }
+std::string quantity(double n)
+{
+    std::string s = rt::STR(n, 30, 2);
+    s.erase(0, s.find_first_not_of(' '));
+    return s;
+}
 // A total: two decimals, right-aligned in 18.
 std::string total(double n) { return rt::STR(n, 18, 2); }
 

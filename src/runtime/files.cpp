@@ -570,13 +570,19 @@ void note_unused_scratch_stem(const std::string& stem)
     unused.push_back(stem);
 }
 
+bool named_in_scratch_folder(const fs::path& file)
+{
+    const std::string& scratch = proc().scratch_folder;
+    return !scratch.empty() && file.is_absolute() && file.has_filename() && file.parent_path().native() == scratch;
+}
+
 bool in_scratch_folder(const fs::path& file)
 {
     const std::string& scratch = proc().scratch_folder;
     if (scratch.empty() || file.empty())
         return false;
     // The folder's own name as it was resolved: nothing to look up.
-    if (file.is_absolute() && file.has_filename() && file.parent_path().native() == scratch)
+    if (named_in_scratch_folder(file))
         return true;
     std::error_code ec;
     const fs::path parent = fs::weakly_canonical(fs::absolute(file).parent_path(), ec);

@@ -69,6 +69,9 @@ bool WRITE_LINES(const std::string& file, const std::vector<std::string>& lines)
 void set_scratch_folder(const std::filesystem::path& folder);
 // Whether a file lies in the scratch folder (or a folder inside it).
 bool in_scratch_folder(const std::filesystem::path& file);
+// Whether a file is named directly in the scratch folder, by the folder's name as set:
+// told from the text alone.
+bool named_in_scratch_folder(const std::filesystem::path& file);
 // `stem` (the full name without extension, directly in the scratch folder as set) was just
 // seen unused in any case and with any extension: the first look-up of a name of that stem
 // is taken as the name it is written as, without looking for it in the folder.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "runtime/filelock.h"
+#include "runtime/files.h"
 #include "runtime/index_build.h"
 #include "runtime/workarea_state.h"
 
@@ -73,7 +74,8 @@ int lock_index_file(const WorkArea& a, const std::filesystem::path& p, int attem
         throw Error("Indeks je zauzet", p.string(), "SET INDEX");
     }
     // An index built anew is renamed over the old file: hold the file the name gives now.
-    if (!names_file(p, fd)) {
+    // Nobody else writes in the process's own temporary folder.
+    if (!named_in_scratch_folder(p) && !names_file(p, fd)) {
         ::close(fd);
         if (attempt < 100)
             return lock_index_file(a, p, attempt + 1);

@@ -13,6 +13,7 @@ TEST(TimeTexts, SecsReadsEachPieceAsANumber)
         {"25:70:00", 94200},     // no range check
         {" 7:05:09", 25509},     // leading blank of a piece skipped
         {"ab:05:xx", 300},       // a piece without digits counts 0
+        {"Č7:05:09", 309},       // pieces are counted in letters, not bytes
         {"", 0},
     };
     for (const auto& c : cases)

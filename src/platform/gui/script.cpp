@@ -278,7 +278,8 @@ BoxAnswer Script::answer_from(const Answer& a, const Box& box)
 BoxAnswer Script::answer_box(const Box& box)
 {
     boxes_.push_back({box.kind, box.lines, box.title, box.style, box.buttons, box.default_button});
-    log_line(box_line(box));
+    if (log_)
+        log_line(box_line(box));
     if (!needs_answer(box.kind))
         return acknowledged();
     const std::string unexpected = std::string("Neočekivano pitanje (") + box_kind_name(box.kind) + "): " + box.title;
