@@ -9,6 +9,7 @@
 #include "platform/osnovkax/textwindow.h"
 #include "reports/etxtfile_to_fastreport.h"
 #include "runtime/date.h"
+#include "runtime/dbf_file.h"
 #include "runtime/error.h"
 #include "runtime/printer.h"
 #include "runtime/text.h"
@@ -36,6 +37,23 @@ const KindTexts kKinds[] = {
     {"E", "K R A J  S M E N E", "Datum i vreme kraja smene, mašina i radnici"},
 };
 
+// Appends the first n characters of s (LEFT), or with `pad` s filled up to n characters
+// with it (PADR); characters, not bytes, are counted.
+void append_chars(std::string& line, std::string_view s, std::size_t n, char pad = 0)
+{
+    std::size_t pos = 0, count = 0;
+    while (count < n && pos < s.size()) {
+        if (static_cast<unsigned char>(s[pos]) < 0x80)
+            ++pos;
+        else
+            rt::utf8_next(s, pos);
+        ++count;
+    }
+    line.append(s.data(), pos);
+    if (pad != 0 && count < n)
+        line.append(n - count, pad);
+}
+
 // The list's fields, found once per report and then read by position. A field the list
 // lacks is read by name, which reports it.
 enum class F {
@@ -54,8 +72,25 @@ class ListFields {
 public:
     ListFields()
     {
-        for (std::size_t i = 0; i < std::size(kFieldNames); ++i)
+        const rt::Structure s = rt::DBSTRUCT();
+        for (std::size_t i = 0; i < std::size(kFieldNames); ++i) {
             pos_[i] = rt::FIELDPOS(kFieldNames[i]);
+            text_[i] = pos_[i] > 0 && s[static_cast<std::size_t>(pos_[i] - 1)].type == 'C';
+        }
+    }
+    // The text of f filled up with `pad` (or cut) to n characters, appended to line. A text
+    // field's bytes go across as they stand, one character each.
+    void append_padded(std::string& line, F f, std::size_t n, char pad = ' ') const
+    {
+        const std::size_t i = static_cast<std::size_t>(f);
+        if (!text_[i]) {
+            append_chars(line, text(f), n, pad);
+            return;
+        }
+        const std::string_view bytes = rt::FIELDBYTES(pos_[i]);
+        const std::size_t take = std::min(n, bytes.size());
+        rt::dbf_append_text(line, bytes.substr(0, take));
+        line.append(n - take, pad);
     }
     rt::Value get(F f) const
     {
@@ -74,6 +109,7 @@ public:
 
 private:
     int pos_[std::size(kFieldNames)] = {};
+    bool text_[std::size(kFieldNames)] = {};
 };
 
 // The trimmed kind letter of the current record.
@@ -95,27 +131,11 @@ const KindTexts* kind_texts(const std::string& znak)
     return nullptr;
 }
 
-// Appends the first n characters of s (LEFT), or with `pad` s filled up to n characters
-// with it (PADR); characters, not bytes, are counted.
-void append_chars(std::string& line, std::string_view s, std::size_t n, char pad = 0)
-{
-    std::size_t pos = 0, count = 0;
-    while (count < n && pos < s.size()) {
-        if (static_cast<unsigned char>(s[pos]) < 0x80)
-            ++pos;
-        else
-            rt::utf8_next(s, pos);
-        ++count;
-    }
-    line.append(s.data(), pos);
-    if (pad != 0 && count < n)
-        line.append(n - count, pad);
-}
-
 void append_padr(std::string& line, std::string_view s, std::size_t n, char pad = ' ')
 {
     append_chars(line, s, n, pad);
 }
+
 
 // The report's lines as they are written, in one text.
 class Lines {
@@ -184,7 +204,7 @@ void framed_name(Lines& out, const ListFields& r)
     out.push_back(kEquals);
     std::string& line = new_line(out);
     line += "  ";
-    append_padr(line, r.text(F::MAT_NAME_), 50);
+    r.append_padded(line, F::MAT_NAME_, 50);
     line.append(12, ' ');
     line += r.date(F::SMEND_);
     out.push_back(kEquals);
@@ -196,9 +216,9 @@ void id_and_name(Lines& out, const ListFields& r, const char* label, F id, std::
 {
     std::string& line = new_line(out);
     line += label;
-    append_padr(line, r.text(id), width);
+    r.append_padded(line, id, width);
     line += "  ";
-    append_padr(line, r.text(name), 50);
+    r.append_padded(line, name, 50);
 }
 
 // Ticket-block lines 2 to 9 of the current record; the downtime minutes go to `minutes`.
@@ -211,7 +231,7 @@ void ticket_block(Lines& out, const ListFields& r, const std::string& znak, long
     {
         std::string& line = new_line(out);
         line += "  Nalog     : ";
-        append_padr(line, r.text(F::PRO_NALO_), 30);
+        r.append_padded(line, F::PRO_NALO_, 30);
     }
     id_and_name(out, r, "  Mašina    : ", F::MAS_ID_, 5, F::MAS_NAME_);
     id_and_name(out, r, "  Šef Smene : ", F::SEF_ID_, 7, F::SEF_NAME_);
@@ -237,9 +257,9 @@ void ticket_block(Lines& out, const ListFields& r, const std::string& znak, long
     {
         std::string& line = new_line(out);
         line += "  -Naziv    : ";
-        append_padr(line, r.text(F::MAT_ID_), 5);
+        r.append_padded(line, F::MAT_ID_, 5);
         line += "  ";
-        append_padr(line, r.text(F::MAT_NAME_), 46);
+        r.append_padded(line, F::MAT_NAME_, 46);
         line += ' ';
         append_chars(line, time, 5);
     }

@@ -205,6 +205,17 @@ Value text_from_cp1250(std::string_view raw)
     return v;
 }
 
+} // namespace
+
+void dbf_append_text(std::string& out, std::string_view raw)
+{
+    const std::size_t at = out.size();
+    out.resize(at + raw.size() * 4 + 8);
+    out.resize(static_cast<std::size_t>(convert_rest(raw, 0, out.data() + at) - out.data()));
+}
+
+namespace {
+
 bool same_name(std::string_view stored_upper, std::string_view want)
 {
     if (stored_upper.size() != want.size())

@@ -125,6 +125,9 @@ inline int dbf_field_index(const DbfHeader& h, std::string_view name)
 // value); writing throws rt::Error naming the field for a number that does not fit, a value
 // of another type, or a field of a type the engine does not write.
 Value dbf_decode(const DbfField& f, std::string_view record);
+// Text bytes of a table (code page 1250) appended to out as the text dbf_decode gives for
+// them: one character for each byte.
+void dbf_append_text(std::string& out, std::string_view raw);
 void dbf_encode(const DbfField& f, const Value& v, std::string& record);
 // A value converted to the field's type, as append-from and structure rebuilds carry it:
 // text <-> number <-> date <-> logical where a reading exists, otherwise the empty value.

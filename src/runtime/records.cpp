@@ -138,6 +138,15 @@ Value FIELDGET(int pos)
     return dbf_decode(a.table.header.fields[static_cast<std::size_t>(pos - 1)], a.rec);
 }
 
+std::string_view FIELDBYTES(int pos)
+{
+    WorkArea& a = current_area("FIELDGET");
+    if (pos < 1 || pos > static_cast<int>(a.table.header.fields.size()))
+        return {};
+    const DbfField& f = a.table.header.fields[static_cast<std::size_t>(pos - 1)];
+    return std::string_view(a.rec).substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.def.len));
+}
+
 Value FIELDGET(const std::string& name)
 {
     WorkArea& a = current_area("FIELDGET");

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,10 @@ int FCOUNT();
 std::string FIELDNAME(int pos);            // 1-based; "" when out of range
 int FIELDPOS(const std::string& name);     // 0 when none; case ignored
 Value FIELDGET(int pos);
+// The current record's bytes of field pos as the table holds them (text in code page 1250),
+// for reading a text without making a value of it; empty for a position outside the
+// structure. Valid until the record changes or another record is made current.
+std::string_view FIELDBYTES(int pos);
 Value FIELDGET(const std::string& name);
 Value FIELDGET(const std::string& alias, const std::string& name);
 void FIELDPUT(int pos, const Value& v);

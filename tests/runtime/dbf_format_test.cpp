@@ -230,6 +230,21 @@ TEST(DbfCodec, ATableMadeLikeAnotherHasTheHeaderOfItsStructure)
     }
 }
 
+// Text bytes appended as they are read: the same text as the field's value, every byte
+// (defined in 1250 or not) one character.
+TEST(DbfCodec, TextBytesAppendAsTheFieldReads)
+{
+    std::string all(256, ' ');
+    for (int b = 0; b < 256; ++b)
+        all[static_cast<std::size_t>(b)] = static_cast<char>(b);
+    const rt::DbfHeader h = rt::make_dbf_header({{"T", 'C', 256, 0}}, "X.DBF", {}, true);
+    const std::string rec = " " + all;
+    std::string out = "ab";
+    rt::dbf_append_text(out, all);
+    EXPECT_EQ(out, "ab" + rt::as_text(rt::dbf_decode(h.fields[0], rec)));
+    EXPECT_EQ(rt::LEN(out), 258u);
+}
+
 TEST(DbfCodec, ARepeatedFieldNameAlwaysMeansTheFirstField)
 {
     // A foreign file may name two fields alike; every lookup finds the first of them.
