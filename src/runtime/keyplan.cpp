@@ -155,6 +155,7 @@ bool key_plan(const KeyExpr& expr, const DbfHeader& h, int key_len, KeyPlan& pla
         piece.type = f.def.type;
         piece.offset = f.offset;
         piece.len = f.def.len;
+        piece.field_len = f.def.len;
         piece.dec = f.def.dec;
         switch (op.kind) {
         case KeyOperand::Field:
@@ -163,9 +164,15 @@ bool key_plan(const KeyExpr& expr, const DbfHeader& h, int key_len, KeyPlan& pla
                 return false;
             break;
         case KeyOperand::Str:
-            if (f.def.type != 'N' || (op.len >= 0 && (op.len != f.def.len || std::max(op.dec, 0) != f.def.dec)))
+            if (f.def.type != 'N')
                 return false;
-            piece.zero = STR(0.0, f.def.len, f.def.dec);
+            // A whole number to fewer places than its field holds: the field's last places,
+            // when the number fits in them.
+            if (op.len > 0 && op.len < f.def.len && op.dec <= 0 && f.def.dec == 0)
+                piece.len = op.len;
+            else if (op.len >= 0 && (op.len != f.def.len || std::max(op.dec, 0) != f.def.dec))
+                return false;
+            piece.zero = STR(0.0, piece.len, f.def.dec);
             break;
         case KeyOperand::Dtos:
             if (f.def.type != 'D')
@@ -195,14 +202,16 @@ bool key_from_record(const KeyPlan& plan, const char* record, char* out)
                 return false;
             std::memcpy(out, p, len);
             break;
-        case 'N':
-            if (plain_number(p, piece.len, piece.dec))
-                std::memcpy(out, p, len);
-            else if (all_blank(p, piece.len))
+        case 'N': {
+            const int left_out = piece.field_len - piece.len;   // blank when the number fits
+            if (plain_number(p, piece.field_len, piece.dec) && all_blank(p, left_out))
+                std::memcpy(out, p + left_out, len);
+            else if (all_blank(p, piece.field_len))
                 std::memcpy(out, piece.zero.data(), len);
             else
                 return false;
             break;
+        }
         default:   // 'D'
             if (!all_blank(p, 8) && !plain_date(piece, p))
                 return false;

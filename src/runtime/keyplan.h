@@ -30,7 +30,8 @@ private:
 struct KeyPlanPiece {
     char type = 'C';     // the field's type: 'C' copied, 'N' number text, 'D' date text
     int offset = 0;      // of the field in the record
-    int len = 0;
+    int len = 0;         // of the key's piece
+    int field_len = 0;   // of the field: 'N' to fewer places than the field holds is longer
     int dec = 0;
     std::string zero;    // 'N': the key text of a blank field (STR of zero)
     mutable char last_date[8] = {};   // 'D': the last bytes found a real date

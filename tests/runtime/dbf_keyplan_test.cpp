@@ -124,6 +124,11 @@ TEST_F(DbfKeyPlan, IndexKeysFromRecordBytesMatchTheEvaluatorByteForByte)
     patch_field("MIX.DBF", 14, "UUID_", std::string("ABCDEFGHIJKLMNOPQRS\x01TU", 22));
     patch_field("MIX.DBF", 15, "UUID_", std::string("0123456789abcdefg\x7F", 18));
     patch_field("MIX.DBF", 16, "UUIDSMENE_", std::string("u-12345678901234567890\x98", 23));
+    // Small ordinals, which a key to fewer places takes from the field's last places, and
+    // some that do not fit them.
+    const char* ordinals[] = {"      7", "    -99", "    999", "   1000", "   -100", "      0", "     12"};
+    for (std::size_t i = 0; i < std::size(ordinals); ++i)
+        patch_field("MIX.DBF", 18 + static_cast<std::uint32_t>(i), "ZUVA_", ordinals[i]);
 
     const char* keys[] = {
         // the keys in use across the system
@@ -132,6 +137,7 @@ TEST_F(DbfKeyPlan, IndexKeysFromRecordBytesMatchTheEvaluatorByteForByte)
         "FLAG_", "G0_+RNAZIV_", "ZBRINV_", "G0_+O0_+RNAZIV_", "G0_+MASINA1_",
         // keys the evaluator computes alone, or only partly copied
         "STR(KOL_)", "str(KOL_,12,2)+MAS_ID_", "STR(ZUVA_,7)+ROBS_", "STR(ZUVA_,7,1)", "KOL_", "SMEND_",
+        "STR(ZUVA_,4)+ROBS_", "STR(ZUVA_,3,0)", "STR(KOL_,8)",
         "UPPER(RNAZIV_)", "LEFT(MAS_ID_,3)+DTOS(SMEND_)", "SUBSTR(ROBN_,2,4)+TRIM(G0_)", "ALLTRIM(MAS_ID_)+ROBS_",
     };
     for (const char* key : keys) {
