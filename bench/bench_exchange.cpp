@@ -193,6 +193,7 @@ void BM_PlainCopyOfTheSameBytes(benchmark::State& state)
 
 BENCHMARK(BM_ShiftReportOfOneList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineSeekAndReadOfOneList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportAfterCloseVsEngineSeek)->Unit(benchmark::kMillisecond);
+// A pair taken over a few hundred steps: the bursts of a shared machine even out.
+BENCHMARK(BM_ReportAfterCloseVsEngineSeek)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ExportOfFullYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCopyOfTheSameBytes)->Unit(benchmark::kMillisecond);

@@ -191,6 +191,16 @@ std::string quantity(double n)
     s.erase(0, s.find_first_not_of(' '));
     return s;
 }
+// "<label><quantity> <unit>": a quantity line of a ticket block.
+void quantity_line(Lines& out, const char* label, double n, std::string_view unit)
+{
+    std::string& line = out.open();
+    line += label;
+    line += quantity(n);
+    line += ' ';
+    line += unit;
+}
+
 // A total: two decimals, right-aligned in 18.
 std::string total(double n) { return rt::STR(n, 18, 2); }
 
@@ -290,12 +300,12 @@ void ticket_block(Lines& out, const ListFields& r, const std::string& znak, long
     }
     const std::string mer = r.text(F::MAT_MER_);
     const double qto = r.number(F::MAT_QTO_);
-    out.push_back("  -Količina : " + quantity(r.number(F::MAT_QTU_)) + " " + mer);
+    quantity_line(out, "  -Količina : ", r.number(F::MAT_QTU_), mer);
     if (znak == "S" && qto != 0)
-        out.push_back("  -Ostatak  : " + quantity(qto) + " " + mer);
+        quantity_line(out, "  -Ostatak  : ", qto, mer);
     const shifts::TicketKind* kind = shifts::ticket_kind(znak);
     if (kind && kind->group == shifts::KindGroup::Product && qto != 0)
-        out.push_back("  -Škart    : " + quantity(qto) + " " + mer);
+        quantity_line(out, "  -Škart    : ", qto, mer);
 }
 
 struct Totals {
@@ -323,6 +333,16 @@ void add_to_totals(Totals& t, const ListFields& r, const std::string& znak)
     }
 }
 
+// "<label><total> <unit>": a line of the result block.
+void total_line(Lines& out, const char* label, double n, std::string_view unit)
+{
+    std::string& line = out.open();
+    line += label;
+    line += total(n);
+    line += ' ';
+    line += unit;
+}
+
 void result_block(Lines& out, const Totals& t, double minutes)
 {
     const double PRENETO = t.repromaterijalo - t.ZADNJI;
@@ -331,15 +351,15 @@ void result_block(Lines& out, const Totals& t, double minutes)
     const double UTROSENO = PRIMLJENO - NEUTROSENO;
     out.push_back(" ");
     out.push_back("  R E Z U L T A T  I Z V R Š E N I H  O P E R A C I J A");
-    out.push_back("  " + rt::REPLICATE("=", 53));
-    out.push_back("  Primljen repromaterijal     : " + total(PRIMLJENO) + " " + t.rmjedinicamere);
-    out.push_back("  Neutrošen repromaterijal    : " + total(NEUTROSENO) + " " + t.rmjedinicamere);
-    out.push_back("  Utrošen repromaterijal      : " + total(UTROSENO) + " " + t.rmjedinicamere);
-    out.push_back("  Proizvedeni poluproizvodi   : " + total(t.poluproizvodi) + " " + t.ppjedinicamere);
-    out.push_back("  Škart poluproizvodi         : " + total(t.skartpoluproizvodi) + " " + t.ppjedinicamere);
-    out.push_back("  Proizvedeni gotovi proizvodi: " + total(t.gotoviproizvodi) + " " + t.gpjedinicamere);
-    out.push_back("  Škart gotovi proizvodi      : " + total(t.skartproizvodi) + " " + t.gpjedinicamere);
-    out.push_back("  Zastoji mašina u minutima   : " + total(minutes) + " " + "Minuta");
+    out.push_back("  =====================================================");
+    total_line(out, "  Primljen repromaterijal     : ", PRIMLJENO, t.rmjedinicamere);
+    total_line(out, "  Neutrošen repromaterijal    : ", NEUTROSENO, t.rmjedinicamere);
+    total_line(out, "  Utrošen repromaterijal      : ", UTROSENO, t.rmjedinicamere);
+    total_line(out, "  Proizvedeni poluproizvodi   : ", t.poluproizvodi, t.ppjedinicamere);
+    total_line(out, "  Škart poluproizvodi         : ", t.skartpoluproizvodi, t.ppjedinicamere);
+    total_line(out, "  Proizvedeni gotovi proizvodi: ", t.gotoviproizvodi, t.gpjedinicamere);
+    total_line(out, "  Škart gotovi proizvodi      : ", t.skartproizvodi, t.gpjedinicamere);
+    total_line(out, "  Zastoji mašina u minutima   : ", minutes, "Minuta");
 }
 
 std::string write_and_show(const std::string& NASLOV, int stampa_se_u_txt_fr, bool order_layout)

@@ -282,22 +282,24 @@ BoxAnswer Script::answer_box(const Box& box)
         log_line(box_line(box));
     if (!needs_answer(box.kind))
         return acknowledged();
-    const std::string unexpected = std::string("Neočekivano pitanje (") + box_kind_name(box.kind) + "): " + box.title;
+    const auto unexpected = [&box] {
+        return std::string("Neočekivano pitanje (") + box_kind_name(box.kind) + "): " + box.title;
+    };
     Answer a;
     if (step_mode_) {
         auto step = next_step_past_expectations();
         if (step == steps_.end() || !is_answer_step(*step))
-            fail(unexpected);
+            fail(unexpected());
         a = answer_of_step(*step);
         steps_.erase(step);
     } else {
         if (answers_.empty())
-            fail(unexpected);
-        a = answers_.front();
+            fail(unexpected());
+        a = std::move(answers_.front());
         answers_.pop_front();
     }
     if (!title_matches(a.title, box.title))
-        fail(unexpected + " (skripta čeka: " + a.title + ")");
+        fail(unexpected() + " (skripta čeka: " + a.title + ")");
     return answer_from(a, box);
 }
 
