@@ -191,12 +191,12 @@ std::string quantity(double n)
     s.erase(0, s.find_first_not_of(' '));
     return s;
 }
-// "<label><quantity> <unit>": a quantity line of a ticket block.
-void quantity_line(Lines& out, const char* label, double n, std::string_view unit)
+// "<label><number> <unit>": a quantity line of a ticket block, a line of the result block.
+void number_line(Lines& out, const char* label, const std::string& number, std::string_view unit)
 {
     std::string& line = out.open();
     line += label;
-    line += quantity(n);
+    line += number;
     line += ' ';
     line += unit;
 }
@@ -300,12 +300,12 @@ void ticket_block(Lines& out, const ListFields& r, const std::string& znak, long
     }
     const std::string mer = r.text(F::MAT_MER_);
     const double qto = r.number(F::MAT_QTO_);
-    quantity_line(out, "  -Količina : ", r.number(F::MAT_QTU_), mer);
+    number_line(out, "  -Količina : ", quantity(r.number(F::MAT_QTU_)), mer);
     if (znak == "S" && qto != 0)
-        quantity_line(out, "  -Ostatak  : ", qto, mer);
+        number_line(out, "  -Ostatak  : ", quantity(qto), mer);
     const shifts::TicketKind* kind = shifts::ticket_kind(znak);
     if (kind && kind->group == shifts::KindGroup::Product && qto != 0)
-        quantity_line(out, "  -Škart    : ", qto, mer);
+        number_line(out, "  -Škart    : ", quantity(qto), mer);
 }
 
 struct Totals {
@@ -333,16 +333,6 @@ void add_to_totals(Totals& t, const ListFields& r, const std::string& znak)
     }
 }
 
-// "<label><total> <unit>": a line of the result block.
-void total_line(Lines& out, const char* label, double n, std::string_view unit)
-{
-    std::string& line = out.open();
-    line += label;
-    line += total(n);
-    line += ' ';
-    line += unit;
-}
-
 void result_block(Lines& out, const Totals& t, double minutes)
 {
     const double PRENETO = t.repromaterijalo - t.ZADNJI;
@@ -352,14 +342,14 @@ void result_block(Lines& out, const Totals& t, double minutes)
     out.push_back(" ");
     out.push_back("  R E Z U L T A T  I Z V R Š E N I H  O P E R A C I J A");
     out.push_back("  =====================================================");
-    total_line(out, "  Primljen repromaterijal     : ", PRIMLJENO, t.rmjedinicamere);
-    total_line(out, "  Neutrošen repromaterijal    : ", NEUTROSENO, t.rmjedinicamere);
-    total_line(out, "  Utrošen repromaterijal      : ", UTROSENO, t.rmjedinicamere);
-    total_line(out, "  Proizvedeni poluproizvodi   : ", t.poluproizvodi, t.ppjedinicamere);
-    total_line(out, "  Škart poluproizvodi         : ", t.skartpoluproizvodi, t.ppjedinicamere);
-    total_line(out, "  Proizvedeni gotovi proizvodi: ", t.gotoviproizvodi, t.gpjedinicamere);
-    total_line(out, "  Škart gotovi proizvodi      : ", t.skartproizvodi, t.gpjedinicamere);
-    total_line(out, "  Zastoji mašina u minutima   : ", minutes, "Minuta");
+    number_line(out, "  Primljen repromaterijal     : ", total(PRIMLJENO), t.rmjedinicamere);
+    number_line(out, "  Neutrošen repromaterijal    : ", total(NEUTROSENO), t.rmjedinicamere);
+    number_line(out, "  Utrošen repromaterijal      : ", total(UTROSENO), t.rmjedinicamere);
+    number_line(out, "  Proizvedeni poluproizvodi   : ", total(t.poluproizvodi), t.ppjedinicamere);
+    number_line(out, "  Škart poluproizvodi         : ", total(t.skartpoluproizvodi), t.ppjedinicamere);
+    number_line(out, "  Proizvedeni gotovi proizvodi: ", total(t.gotoviproizvodi), t.gpjedinicamere);
+    number_line(out, "  Škart gotovi proizvodi      : ", total(t.skartproizvodi), t.gpjedinicamere);
+    number_line(out, "  Zastoji mašina u minutima   : ", total(minutes), "Minuta");
 }
 
 std::string write_and_show(const std::string& NASLOV, int stampa_se_u_txt_fr, bool order_layout)
