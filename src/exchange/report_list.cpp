@@ -47,21 +47,36 @@ std::string shift_prefix(const app::WorkingContext& ctx)
     return rt::STR(ctx.broj___smene, 1) + rt::DTOS(ctx.datum___startasmene);
 }
 
-// The key of the current archive record in the list index. A shift number of one digit
-// and a designation of plain letters are put down as they are.
-std::string list_key_of_record()
+// The fields the list key reads, found once; a field the table lacks is read by name,
+// which reports it.
+struct ListKeyFields {
+    int smena = rt::FIELDPOS("SMENA_");
+    int smend = rt::FIELDPOS("SMEND_");
+    int mas_id = rt::FIELDPOS("MAS_ID_");
+    static rt::Value get(int pos, const char* name) { return pos > 0 ? rt::FIELDGET(pos) : rt::FIELDGET(std::string(name)); }
+};
+
+// The key of the current archive record in the list index, put into `key`. A shift number
+// of one digit and a designation of plain letters are put down as they are.
+void list_key_of_record(const ListKeyFields& f, std::string& key)
 {
-    const double shift = rt::as_number(rt::FIELDGET("SMENA_"));
-    std::string key = shift >= 0 && shift <= 9 && shift == std::floor(shift)
-                          ? std::string(1, static_cast<char>('0' + static_cast<int>(shift)))
-                          : rt::STR(shift, 1);
-    key += rt::DTOS(rt::as_date(rt::FIELDGET("SMEND_")));
-    std::string machine = field_text("MAS_ID_");
-    if (std::all_of(machine.begin(), machine.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        machine.resize(10, ' ');
+    const double shift = rt::as_number(f.get(f.smena, "SMENA_"));
+    key.clear();
+    if (shift >= 0 && shift <= 9 && shift == std::floor(shift))
+        key += static_cast<char>('0' + static_cast<int>(shift));
     else
-        machine = rt::PADR(machine, 10);
-    return key + machine;
+        key += rt::STR(shift, 1);
+    key += rt::DTOS(rt::as_date(f.get(f.smend, "SMEND_")));
+    const rt::Value value = f.get(f.mas_id, "MAS_ID_");
+    const std::string* text = std::get_if<std::string>(&value);
+    const std::string machine = text ? std::string() : rt::as_text(value);
+    const std::string& m = text ? *text : machine;
+    if (std::all_of(m.begin(), m.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        key.append(m, 0, 10);
+        key.append(10 - std::min<std::size_t>(m.size(), 10), ' ');
+    } else {
+        key += rt::PADR(m, 10);
+    }
 }
 
 std::string compact_upper(const std::string& s)
@@ -78,9 +93,15 @@ std::string compact_upper(const std::string& s)
 std::vector<std::uint32_t> chosen_records(const TicketSelection& selection)
 {
     std::vector<std::uint32_t> records;
+    const ListKeyFields fields;
+    std::string key;
+    const auto key_starts = [&](const std::string& prefix) {
+        list_key_of_record(fields, key);
+        return key.compare(0, prefix.size(), prefix) == 0;
+    };
     for (const std::string& prefix : selection.seek_prefixes) {
         rt::DBSEEK(prefix);
-        for (; !rt::EOF_() && list_key_of_record().compare(0, prefix.size(), prefix) == 0; rt::DBSKIP())
+        for (; !rt::EOF_() && key_starts(prefix); rt::DBSKIP())
             if (!selection.condition || selection.condition())
                 records.push_back(rt::RECNO());
     }
