@@ -219,8 +219,9 @@ bool COPY_RECORDS_TO(const std::string& file, const std::vector<std::uint32_t>& 
                             static_cast<std::uint32_t>(records.size()), !open_as.shared);
         if (made_here == CreateOpen::Failed)
             throw Error(last_error(), "", "COPY TO");
-        made.readonly = made.readonly || open_as.readonly;
-        if (made_here == CreateOpen::NotNew) {   // made, filled and closed, then opened below
+        if (made_here == CreateOpen::Made) {
+            made.readonly = made.readonly || open_as.readonly;
+        } else {   // made, filled and closed here, then opened below
             if (!dbf_create(p, dbf_structure(a.table.header), true, version))
                 throw Error(last_error(), "", "COPY TO");
             DbfTable out;

@@ -534,7 +534,6 @@ CreateOpen dbf_create_open(DbfTable& t, const std::filesystem::path& p, DbfHeade
     bytes += DBF_END_MARK;
     const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0664);
     if (fd < 0) {
-        t = DbfTable{};
         if (errno == EEXIST)
             return CreateOpen::NotNew;
         fail(std::string("Tabela se ne može napraviti (") + std::strerror(errno) + "): " + file);
@@ -545,7 +544,6 @@ CreateOpen dbf_create_open(DbfTable& t, const std::filesystem::path& p, DbfHeade
     } catch (const Error& e) {
         ::close(fd);
         ::unlink(p.c_str());
-        t = DbfTable{};
         fail(e.what());
         return CreateOpen::Failed;
     }

@@ -349,7 +349,7 @@ fs::path resolve_path(const std::string& name, const std::string& default_ext)
     if (plain_path(s)) {   // the name's parts are cut from the text as it stands
         const std::size_t slash = s.rfind('/');
         last = s.substr(slash == std::string::npos ? 0 : slash + 1);
-        if (!default_ext.empty() && last != "." && last != ".." && !has_extension(last)) {
+        if (!default_ext.empty() && !has_extension(last)) {
             s += default_ext;
             last += default_ext;
         }

@@ -1219,7 +1219,9 @@ int write_new(const std::filesystem::path& p, const std::vector<unsigned char>& 
 // written over instead, held exclusive meanwhile (see write_over). The tree is built bottom
 // up, one level at a time: the level's items are spread evenly over just enough pages, and
 // the item between two neighbouring pages goes up to the next level. key(i) and recno(i)
-// give the i-th of the n entries in key order.
+// give the i-th of the n entries in key order. A new file of the process's own temporary
+// folder is written where it stands; its descriptor, open for reading and writing, is
+// handed back (-1 for every other file, which is closed).
 template <typename KeyAt, typename RecnoAt>
 int write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt key, RecnoAt recno,
                 bool in_place = false)

@@ -106,12 +106,13 @@ private:
     void count(std::string_view name, int step)
     {
         const std::string stem = rt::UPPER(name.substr(0, name.find('.')));
-        auto it = stems_.find(stem);
         if (step > 0) {
             ++stems_[stem];
-        } else if (it != stems_.end() && --it->second <= 0) {
-            stems_.erase(it);   // a name removed that was never counted stays uncounted
+            return;
         }
+        const auto it = stems_.find(stem);
+        if (it != stems_.end() && --it->second <= 0)
+            stems_.erase(it);   // a name removed that was never counted stays uncounted
     }
 
     // Applies the notes that came since the last look. A name made while the folder was
