@@ -53,7 +53,10 @@ struct ListKeyFields {
     int smena = rt::FIELDPOS("SMENA_");
     int smend = rt::FIELDPOS("SMEND_");
     int mas_id = rt::FIELDPOS("MAS_ID_");
-    static rt::Value get(int pos, const char* name) { return pos > 0 ? rt::FIELDGET(pos) : rt::FIELDGET(std::string(name)); }
+    static rt::Value get(int pos, const char* name)
+    {
+        return pos > 0 ? rt::FIELDGET(pos) : rt::FIELDGET(std::string(name));
+    }
 };
 
 // The key of the current archive record in the list index, put into `key`. A shift number

@@ -136,7 +136,6 @@ void append_padr(std::string& line, std::string_view s, std::size_t n, char pad 
     append_chars(line, s, n, pad);
 }
 
-
 // The report's lines as they are written, in one text.
 class Lines {
 public:
@@ -175,8 +174,6 @@ private:
     bool open_ = false;
 };
 
-std::string& new_line(Lines& out) { return out.open(); }
-
 // A whole number's digits. A whole value below 10^15 is its integer's digits as they are.
 std::string whole(double n)
 {
@@ -212,7 +209,7 @@ const std::string kIndent = rt::SPACE(42);
 void framed_name(Lines& out, const ListFields& r)
 {
     out.push_back(kEquals);
-    std::string& line = new_line(out);
+    std::string& line = out.open();
     line += "  ";
     r.append_padded(line, F::MAT_NAME_, 50);
     line.append(12, ' ');
@@ -224,7 +221,7 @@ void framed_name(Lines& out, const ListFields& r)
 void id_and_name(Lines& out, const ListFields& r, const char* label, F id, std::size_t width,
                  F name)
 {
-    std::string& line = new_line(out);
+    std::string& line = out.open();
     line += label;
     r.append_padded(line, id, width);
     line += "  ";
@@ -237,9 +234,9 @@ void ticket_block(Lines& out, const ListFields& r, const std::string& znak, long
 {
     const KindTexts* kind_text = kind_texts(znak);
     const double zuva = r.number(F::ZUVA_);
-    append_padr(new_line(out), std::to_string(ordinal), 4);
+    append_padr(out.open(), std::to_string(ordinal), 4);
     {
-        std::string& line = new_line(out);
+        std::string& line = out.open();
         line += "  Nalog     : ";
         r.append_padded(line, F::PRO_NALO_, 30);
     }
@@ -247,14 +244,14 @@ void ticket_block(Lines& out, const ListFields& r, const std::string& znak, long
     id_and_name(out, r, "  Šef Smene : ", F::SEF_ID_, 7, F::SEF_NAME_);
     id_and_name(out, r, "  Radnik    : ", F::RAD_ID_, 7, F::RAD_NAME_);
     {
-        std::string& line = new_line(out);
+        std::string& line = out.open();
         line += "  ";
         line += kind_text ? kind_text->caption : "";
         if (zuva == 2 || zuva == 4)
             line += " (ostatak iz prethodne smene)";
     }
     {
-        std::string& line = new_line(out);
+        std::string& line = out.open();
         line += "  ";
         append_padr(line, kind_text ? kind_text->description : "", 50, '.');
         line += "Smena (";
@@ -265,7 +262,7 @@ void ticket_block(Lines& out, const ListFields& r, const std::string& znak, long
 
     const std::string time = r.text(F::MAT_TIME_);
     {
-        std::string& line = new_line(out);
+        std::string& line = out.open();
         line += "  -Naziv    : ";
         r.append_padded(line, F::MAT_ID_, 5);
         line += "  ";
@@ -281,17 +278,17 @@ void ticket_block(Lines& out, const ListFields& r, const std::string& znak, long
         const double these = app::SECS(elapsed) / 60.0;
         minutes += these;
         {
-            std::string& line = new_line(out);
+            std::string& line = out.open();
             line += kIndent + "-od    : " + r.date(F::MAT_DATE_) + " ";
             append_chars(line, time, 5);
         }
         {
-            std::string& line = new_line(out);
+            std::string& line = out.open();
             line += kIndent + "-do    : " + r.date(F::MAT_DATO_) + " ";
             append_chars(line, timo, 5);
         }
         {
-            std::string& line = new_line(out);
+            std::string& line = out.open();
             line += kIndent + "-utrošeno vreme : " + "  ";
             append_chars(line, elapsed, 5);
         }
