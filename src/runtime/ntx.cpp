@@ -1286,8 +1286,9 @@ int write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt 
     }
     encode_header(h, ws.file.data());
     // A new file of the temporary folder is written as it is made; a file that is there
-    // already is never replaced while somebody holds it.
-    if (in_scratch_folder(p))
+    // already is never replaced while somebody holds it. An index rebuilt where it lies is
+    // looked for in that folder by its name's text alone: no look-ups on every rebuild.
+    if (named_in_scratch_folder(p) || (!in_place && in_scratch_folder(p)))
         if (const int fd = write_new(p, ws.file); fd >= 0)
             return fd;
     if (file_is_held(p))
