@@ -293,12 +293,20 @@ struct NtxFile::Impl {
     {
         guard_read();
         file_size = current_size();
+        unsigned char b[PAGE];
+        if (file_size >= PAGE)
+            read_at(0, b, PAGE);
+        take_header(b);
+        depth = measure_depth();
+    }
+
+    // The header page b of a file of file_size bytes, checked.
+    void take_header(const unsigned char* b)
+    {
         if (file_size < 2 * PAGE)
             corrupt(file_size < PAGE ? "kraći od zaglavlja" : "nema strana indeksa");
         if (file_size % PAGE != 0)
             corrupt("dužina nije ceo broj strana");
-        unsigned char b[PAGE];
-        read_at(0, b, PAGE);
         Header h;
         h.signature = get16(b);
         h.version = get16(b + 2);
@@ -327,7 +335,6 @@ struct NtxFile::Impl {
         h.unique = b[UNIQUE_AT] != 0;
         head = h;
         check_tree_pointers();
-        depth = measure_depth();
     }
 
     void check_tree_pointers() const
@@ -1116,6 +1123,22 @@ std::unique_ptr<NtxFile> NtxFile::open_descriptor(const std::filesystem::path& p
     return std::unique_ptr<NtxFile>(new NtxFile(std::move(impl)));
 }
 
+std::unique_ptr<NtxFile> NtxFile::open_written(const std::filesystem::path& p, int fd,
+                                               const std::vector<unsigned char>& file)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->path = p;
+    impl->fd = fd;
+    impl->writable = true;
+    // Nobody else has the file yet: its header and root come from what was written.
+    impl->file_size = file.size();
+    impl->take_header(file.data());
+    impl->cache.emplace(impl->head.root, impl->decode(impl->head.root, file.data() + impl->head.root));
+    impl->depth = impl->measure_depth();
+    impl->release_read_lock();
+    return std::unique_ptr<NtxFile>(new NtxFile(std::move(impl)));
+}
+
 namespace {
 
 // The writer's memory, kept by the process between builds: an index built again reuses the
@@ -1359,7 +1382,7 @@ std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const s
     }
     const int fd = write_index(
         p, h, n, [&](std::size_t i) { return keys.data() + i * ks; }, [&](std::size_t i) { return recnos[i]; });
-    auto ntx = fd >= 0 ? open_descriptor(p, fd) : open(p);
+    auto ntx = fd >= 0 ? open_written(p, fd, writer_space().file) : open(p);
     ntx->impl_->remember_written(n, recnos.empty() ? 0 : *std::max_element(recnos.begin(), recnos.end()));
     return ntx;
 }
@@ -1377,7 +1400,7 @@ std::unique_ptr<NtxFile> NtxFile::create_in_order(const std::filesystem::path& p
     const int fd = write_index(
         p, h, n, [&](std::size_t i) { return keys + std::size_t(order[i]) * ks; },
         [&](std::size_t i) { return order[i] + 1; }, in_place);
-    auto ntx = fd >= 0 ? open_descriptor(p, fd) : open(p);
+    auto ntx = fd >= 0 ? open_written(p, fd, writer_space().file) : open(p);
     ntx->impl_->remember_written(n, n == 0 ? 0 : *std::max_element(order.begin(), order.end()) + 1);
     return ntx;
 }

@@ -11,6 +11,7 @@
 #include "runtime/error.h"
 #include "runtime/filelock.h"
 #include "runtime/files.h"
+#include "runtime/text.h"
 #include "test_dbf_support.h"
 
 namespace fs = std::filesystem;
@@ -347,12 +348,34 @@ TEST_F(FilesTest, OnlyFilesInsideTheScratchFolderAreScratch)
         EXPECT_EQ(order, (std::vector<std::uint32_t>{2, 1, 3}));
         rt::DBCLOSEAREA();
     }
+    // An index of several levels made there is read from what was written, and walks and
+    // seeks like any other.
+    const std::string ld3 = (dir_ / "kupon-ab12" / "LD3").string();
+    ASSERT_TRUE(rt::DBCREATE(ld3, dbf_test::small_structure()));
+    ASSERT_TRUE(rt::USE(ld3, {.alias = "LD", .shared = false}));
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT("NAZIV_", rt::STRZERO((i * 7919) % 3000, 5));
+    }
+    ASSERT_TRUE(rt::INDEX_ON("NAZIV_", (dir_ / "kupon-ab12" / "LI3").string())) << rt::last_error();
+    std::string previous;
+    std::size_t walked = 0;
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP(), ++walked) {
+        const std::string now = rt::as_text(rt::FIELDGET("NAZIV_"));
+        EXPECT_LT(previous, now);
+        previous = now;
+    }
+    EXPECT_EQ(walked, 3000u);
+    EXPECT_TRUE(rt::DBSEEK(std::string("01234")));
+    EXPECT_EQ(rt::TRIM(rt::as_text(rt::FIELDGET("NAZIV_"))), "01234");
+    rt::DBCLOSEAREA();
+
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir_ / "kupon-ab12"))
         if (e.is_regular_file())
             left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"LD1.DBF", "LD2.DBF", "LI2.NTX"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"LD1.DBF", "LD2.DBF", "LD3.DBF", "LI2.NTX", "LI3.NTX"}));
 
     rt::set_scratch_folder({});
     EXPECT_FALSE(rt::in_scratch_folder(dir_ / "kupon-ab12" / "LD1.DBF"));
