@@ -1098,23 +1098,14 @@ NtxFile::~NtxFile() = default;
 
 std::unique_ptr<NtxFile> NtxFile::open(const std::filesystem::path& p)
 {
-    int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
-    const bool writable = fd >= 0;
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw Error("Indeks se ne može otvoriti (" + os_error() + ")", p.string(), "NTX");
-    auto ntx = open_descriptor(p, fd);
-    ntx->impl_->writable = writable;
-    return ntx;
-}
-
-std::unique_ptr<NtxFile> NtxFile::open_descriptor(const std::filesystem::path& p, int fd)
-{
     auto impl = std::make_unique<Impl>();
     impl->path = p;
-    impl->fd = fd;
-    impl->writable = true;
+    impl->fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+    impl->writable = impl->fd >= 0;
+    if (impl->fd < 0 && (errno == EACCES || errno == EROFS))
+        impl->fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (impl->fd < 0)
+        throw Error("Indeks se ne može otvoriti (" + os_error() + ")", p.string(), "NTX");
     // The first look at the file is made under the update byte: nothing read before it.
     take_read_lock(impl->fd, p);
     impl->read_locked = true;

@@ -114,10 +114,9 @@ public:
 
 private:
     explicit NtxFile(std::unique_ptr<Impl> impl);
-    // open() on a descriptor already open for reading and writing, which the index takes.
-    static std::unique_ptr<NtxFile> open_descriptor(const std::filesystem::path& p, int fd);
-    // The same for a file this process has just made with the bytes `file` and nobody else
-    // has opened yet: its header and root page are taken from those bytes.
+    // open() on a descriptor, open for reading and writing, of a file this process has just
+    // made with the bytes `file` and nobody else has opened yet: the index takes the
+    // descriptor, and its header and root page are taken from those bytes.
     static std::unique_ptr<NtxFile> open_written(const std::filesystem::path& p, int fd,
                                                  const std::vector<unsigned char>& file);
     std::unique_ptr<Impl> impl_;
