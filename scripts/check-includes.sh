@@ -95,13 +95,37 @@ while read -r file; do
   fi
 done < <(find . -name '*.h' -o -name '*.cpp' | sed 's#^\./##' | sort)
 
+# Every spelling of an include is read: indented, with blanks after "#", in quotes or in
+# angle brackets. A project header is named from src/ in quotes; a path through ".." or a
+# project path in angle brackets would slip past the floors and is refused as such.
 while IFS=: read -r file line text; do
-  target="${text#*\"}"
-  target="${target%%\"*}"
+  rest="${text#*include}"
+  rest="${rest#"${rest%%[!$' \t']*}"}"
+  open="${rest:0:1}"
+  if [[ "$open" == "<" ]]; then
+    target="${rest#<}"
+    target="${target%%>*}"
+  else
+    target="${rest#\"}"
+    target="${target%%\"*}"
+  fi
   folder_of "$file"
   from="$FOLDER"
+  if [[ "/$target/" == */../* ]]; then
+    echo "src/$file:$line: includes $target, a path through \"..\": name it from src/ instead"
+    bad=1
+    continue
+  fi
   folder_of "$target"
   to="$FOLDER"
+  if [[ "$open" == "<" ]]; then
+    if [[ -n "$to" ]]; then
+      echo "src/$file:$line: includes $target in angle brackets: name a project header in quotes"
+      bad=1
+    fi
+    continue
+  fi
+  [[ "$target" != */* ]] && continue
   [[ -z "$from" || "$from" == "$to" ]] && continue
   if [[ -z "$to" ]]; then
     echo "src/$file:$line: includes $target, which lies in no folder of the floor order"
@@ -116,7 +140,7 @@ while IFS=: read -r file line text; do
     echo "src/$file:$line: includes $target, which lies beside it on one floor"
     bad=1
   fi
-done < <(grep -rnE '^#include "[a-z_]+/' --include='*.h' --include='*.cpp' . | sed 's#^\./##')
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' --include='*.h' --include='*.cpp' . | sed 's#^\./##')
 
 if ((bad)); then
   echo "Floor order, bottom to top (neighbours on one line):$FLOORS" >&2

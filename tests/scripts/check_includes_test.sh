@@ -14,12 +14,16 @@ if ! out=$(bash "$CHECK" 2>&1); then
   fails=1
 fi
 
-# expect file include verdict: a tree whose src holds one file with one include.
+# run_case file include verdict: a tree whose src holds one file with one include.
+# run_line file include verdict line: the same with the include spelt as LINE.
 run_case() {
-  local file="$1" include="$2" want="$3" tree out got
+  run_line "$1" "$2" "$3" "#include \"$2\""
+}
+run_line() {
+  local file="$1" include="$2" want="$3" text="$4" tree out got
   tree="$TMP/case$((++n))"
   mkdir -p "$tree/src/$(dirname "$file")"
-  printf '#include "%s"\n' "$include" >"$tree/src/$file"
+  printf '%s\n' "$text" >"$tree/src/$file"
   if out=$(bash "$CHECK" "$tree" 2>&1); then got=pass; else got=fail; fi
   if [[ "$got" != "$want" ]]; then
     echo "FAIL: src/$file including $include: want $want, got $got"
@@ -64,6 +68,21 @@ run_case dbchooser/a.cpp                      transfer/menu_bar.h               
 run_case programs/a.cpp                       mainwindow/state.h                        pass
 run_case newfloor/a.cpp                       runtime/text.h                            fail
 run_case app/a.cpp                            newfloor/b.h                              fail
+
+# Other spellings of one include are judged as the plain one, and the spellings that
+# would name a project header past the floors are refused outright.
+#        file              include                       verdict  line
+run_line app/a.cpp         mainwindow/main_window.h      fail     '#include <mainwindow/main_window.h>'
+run_line app/a.cpp         runtime/text.h                fail     '#include <runtime/text.h>'
+run_line app/a.cpp         ../mainwindow/main_window.h   fail     '#include "../mainwindow/main_window.h"'
+run_line app/a.cpp         ../app/b.h                    fail     '#include "../app/b.h"'
+run_line app/a.cpp         mainwindow/main_window.h      fail     '    #include "mainwindow/main_window.h"'
+run_line app/a.cpp         mainwindow/main_window.h      fail     '#  include "mainwindow/main_window.h"'
+run_line app/a.cpp         mainwindow/main_window.h      fail     $'\t# include\t"mainwindow/main_window.h"'
+run_line app/a.cpp         runtime/text.h                pass     '  #  include "runtime/text.h"'
+run_line app/a.cpp         QtWidgets/QWidget             pass     '#include <QtWidgets/QWidget>'
+run_line app/a.cpp         string                        pass     '#include <string>'
+run_line app/a.cpp         mainwindow/main_window.h      pass     '// #include "mainwindow/main_window.h"'
 
 if ((fails)); then exit 1; fi
 echo "include check: $n planted trees judged as expected"
