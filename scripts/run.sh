@@ -12,10 +12,11 @@ if command -v ccache >/dev/null 2>&1; then
   LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="${KUPON_BUILD_TYPE:-RelWithDebInfo}" "${LAUNCHER[@]}" >/dev/null
-# Only what the program folder holds: the programs and the report engine, no tests.
+# Only what the program folder holds: the programs, the report engine and the help
+# document, no tests.
 known="$(cmake --build "$BUILD" --target help)"
 targets=()
-for t in KUPON1 KUPON1_prenos database_change reportengine; do
+for t in KUPON1 KUPON1_prenos database_change reportengine manual_pdf; do
   if grep -qE "^\.\.\. $t( |$)" <<<"$known"; then
     targets+=("$t")
   fi

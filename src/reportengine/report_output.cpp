@@ -93,6 +93,32 @@ std::string free_pdf_path(const std::filesystem::path& p)
     }
 }
 
+// The error of a PDF path whose folder is not there, the folder named in it; "" when it
+// is there (matched without regard to case, as every file name of the system) or when
+// the path names none (the current folder).
+std::string pdf_folder_error(const std::string& path)
+{
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty())
+        return "";
+    const std::filesystem::path found = rt::resolve_path(folder.string());
+    std::error_code ec;
+    if (!found.empty() && std::filesystem::is_directory(found, ec))
+        return "";
+    return "PDF nije upisan, nema foldera: " + folder.string();
+}
+
+// Whether the headless switch names a place that takes its PDFs: a PDF file whose folder
+// is there, or a folder that is there.
+bool headless_target_usable(const std::string& setting)
+{
+    const std::filesystem::path p(setting);
+    const std::string ext = p.extension().string();
+    if (ext == ".pdf" || ext == ".PDF")
+        return pdf_folder_error(setting).empty();
+    return pdf_folder_error((p / "report.pdf").string()).empty();
+}
+
 const char* const kNoDisplayPreview = "Nema ekrana: izveštaj se ne može prikazati";
 const char* const kNoDisplayPrint = "Nema ekrana: dijalog za štampu se ne može prikazati";
 
@@ -101,7 +127,10 @@ const char* const kNoDisplayPrint = "Nema ekrana: dijalog za štampu se ne može
 void report_failure(const std::string& error)
 {
     engine_error(error);
-    if (!headless_setting().empty())
+    // A headless run goes on unattended; one whose switch names a place that takes no
+    // PDF writes nothing at all, so that is said like in a run with windows.
+    const std::string headless = headless_setting();
+    if (!headless.empty() && headless_target_usable(headless))
         return;
     if (windows_seen())
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Izveštaj"), QString::fromStdString(error));
@@ -168,12 +197,9 @@ bool write_pdf(const PreparedReport& pr, const std::string& given_path, std::str
         error = "PDF: putanja nije dostupna: " + given_path;
         return false;
     }
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-        error = "PDF: nema foldera " + folder.string();
+    error = pdf_folder_error(path);
+    if (!error.empty())
         return false;
-    }
     {
         QPdfWriter writer(QString::fromStdString(path));
         writer.setResolution(300);
@@ -233,6 +259,9 @@ bool print_report(const PreparedReport& pr, const PrintSettings& settings, std::
     QPrinter printer(QPrinter::HighResolution);
     const std::string headless = headless_pdf_path(pr, "-print");
     if (!headless.empty()) {
+        error = pdf_folder_error(headless);
+        if (!error.empty())
+            return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(headless));
     } else {

@@ -25,11 +25,13 @@ bool can_show_windows();
 // already taken gets "-2", "-3" ... so no PDF of a run is written over.
 std::string headless_pdf_path(const PreparedReport& pr, const std::string& suffix = "");
 
-// Keeps the error for "GetErrors" and, unless headless, shows it to the user (a box, or
-// the error output when no window would be seen).
+// Keeps the error for "GetErrors" and shows it to the user (a box, or the error output
+// when no window would be seen); a headless run only keeps it, unless its switch names a
+// place that takes no PDF (a missing folder).
 void report_failure(const std::string& error);
 
-// Writes the report as a PDF file; false with the reason in error.
+// Writes the report as a PDF file; false with the reason in error (a missing folder is
+// named in it).
 bool write_pdf(const PreparedReport& pr, const std::string& path, std::string& error);
 
 // Shows the modal preview; returns when the user closes it. Refused (error) when no

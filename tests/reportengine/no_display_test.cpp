@@ -44,12 +44,17 @@ TEST(ReportEngineWithoutDisplay, PreviewAndPrintSayThereIsNoDisplayAndReturn)
     std::ofstream(dir / "host.py") << kHost;
     struct Case {
         const char* what;
-        const char* environment;   // set for the host after the display variables are taken away
+        std::string environment;   // set for the host after the display variables are taken away
+        std::string said;
     };
+    // A headless switch naming a folder that is not there writes nothing: said the same way.
+    const std::string missing = (dir / "nema").string();
     const Case cases[] = {
-        {"no display", ""},
-        {"offscreen", "QT_QPA_PLATFORM=offscreen"},
-        {"minimal", "QT_QPA_PLATFORM=minimal"},
+        {"no display", "", "Nema ekrana"},
+        {"offscreen", "QT_QPA_PLATFORM=offscreen", "Nema ekrana"},
+        {"minimal", "QT_QPA_PLATFORM=minimal", "Nema ekrana"},
+        {"headless into a missing folder", "KUPON_REPORT_HEADLESS='" + missing + "'",
+         "KORENDIR9: PDF nije upisan, nema foldera: " + missing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,7 +70,7 @@ TEST(ReportEngineWithoutDisplay, PreviewAndPrintSayThereIsNoDisplayAndReturn)
         ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << said;
         EXPECT_EQ(WEXITSTATUS(status), 0) << said;
         EXPECT_EQ(answers, "1 1 0 0 1\n") << said;
-        EXPECT_NE(said.find("Nema ekrana"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
     }
     fs::remove_all(dir);
 }
