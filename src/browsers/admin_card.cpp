@@ -9,6 +9,7 @@
 #include "registers/frame/window_kit.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/ticket_rules.h"
 #include "ticketlists/card_rows.h"
 
 namespace browsers::smena {
@@ -106,6 +107,8 @@ bool KUPON_CARD_EDIT(bool lEdit)
     gui::DC_READGUI(s.w.GetList, options);
     s.w.GetList.clear();
     ticket_numbers();
+    if (lEdit)
+        shifts::warn_left_above_received();
     return true;
 }
 
