@@ -9,6 +9,7 @@
 #include "registers/frame/window_kit.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/ticket_rules.h"
 #include "ticketlists/card_rows.h"
 
 namespace browsers::smena {
@@ -47,21 +48,20 @@ struct CardState {
 
     CardState() { w.HOR = 90; }
 
-    void row(const char* label, const char* field)
+    void row(const CardRow& r)
     {
         xx += 1;
         gui::Element& l = gui::DC_GETTEMPLATE(w.GetList, gui::DCSAYGET);
-        l.caption = std::string(label);
+        l.caption = std::string(r.label);
         l.row = xx;
         l.col = 0;
         if (static_cast<long>(xx) % 2 == 1)
             l.colors = gui::ColorPair{1, gui::kNoColor};   // belo
         gui::Element& g = gui::DC_GETTEMPLATE(w.GetList, gui::DCGET);
-        g.id = gui::DC_GETIDDEFAULT(field);
+        ticketlists::bind_row_field(w.GetList, g, r, alias);
         g.row = xx;
         g.col = 30;
-        g.link = gui::DC_GETANCHORCB(alias, field);
-        g.width = field_width(field);
+        g.width = field_width(r.field);
     }
 };
 
@@ -79,11 +79,11 @@ bool KUPON_CARD_EDIT(bool lEdit)
         return false;
     }
     for (const CardRow& r : kListRows)
-        s.row(r.label, r.field);
+        s.row(r);
     for (const CardRow& r : ticketlists::kOrderAndCrewRows)
-        s.row(r.label, r.field);
+        s.row(r);
     for (const CardRow& r : ticketlists::kind_section_rows(rt::as_text(rt::FIELDGET("ZNAK_"))))
-        s.row(r.label, r.field);
+        s.row(r);
     // The toolbar and the status line stand at the card's left edge.
     s.xx += 2;
     frame::toolbar(s.w, "oToolBar", s.xx, 7);
@@ -107,6 +107,8 @@ bool KUPON_CARD_EDIT(bool lEdit)
     gui::DC_READGUI(s.w.GetList, options);
     s.w.GetList.clear();
     ticket_numbers();
+    if (lEdit)
+        shifts::warn_left_above_received();
     return true;
 }
 

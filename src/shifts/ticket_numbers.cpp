@@ -12,6 +12,11 @@ double downtime_minutes(const std::string& start, const std::string& end)
     return rt::ROUND(seconds / 60.0, 0);
 }
 
+double spent_quantity(double received, double left)
+{
+    return rt::ROUND(received - left, 2);
+}
+
 bool derive_ticket_numbers(TicketRecord& rec)
 {
     if (rec.size() < static_cast<std::size_t>(tf::COUNT))
@@ -21,7 +26,7 @@ bool derive_ticket_numbers(TicketRecord& rec)
     double value = 0;
     if (kind == "S" || kind == "M") {
         target = tf::MAT_QTI_;
-        value = rt::ROUND(rt::as_number(rec[tf::MAT_QTU_]) - rt::as_number(rec[tf::MAT_QTO_]), 2);
+        value = spent_quantity(rt::as_number(rec[tf::MAT_QTU_]), rt::as_number(rec[tf::MAT_QTO_]));
     } else if (kind == "Z") {
         target = tf::MAT_QTU_;
         value = downtime_minutes(rt::as_text(rec[tf::MAT_TIME_]), rt::as_text(rec[tf::MAT_TIMO_]));

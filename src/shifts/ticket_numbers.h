@@ -14,9 +14,13 @@ namespace shifts {
 // minutes, half a minute up, so 0 to 1440. The dates play no part.
 double downtime_minutes(const std::string& start, const std::string& end);
 
+// The spent quantity of a material ticket: received minus left, to two decimals as
+// stored. Below zero when more is left than was received (stock carried over).
+double spent_quantity(double received, double left);
+
 // Sets in `rec` what follows from its other fields: for "S" and "M" the spent quantity
-// MAT_QTI_ = received MAT_QTU_ minus left MAT_QTO_ (two decimals, as stored); for "Z"
-// MAT_QTU_ = downtime_minutes(MAT_TIME_, MAT_TIMO_). Other kinds are left as they are.
+// MAT_QTI_ = spent_quantity(MAT_QTU_, MAT_QTO_); for "Z" MAT_QTU_ =
+// downtime_minutes(MAT_TIME_, MAT_TIMO_). Other kinds are left as they are.
 // true when a value changed.
 bool derive_ticket_numbers(TicketRecord& rec);
 

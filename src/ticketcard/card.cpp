@@ -23,6 +23,7 @@
 #include "shifts/ticket_kinds.h"
 #include "shifts/ticket_numbers.h"
 #include "shifts/ticket_order.h"
+#include "shifts/ticket_rules.h"
 #include "ticketcard/field_rows.h"
 #include "ticketcard/sections.h"
 
@@ -236,6 +237,9 @@ bool KUPON1_(const std::string& VRSTA_KUPONA)
     rt::SELECT(radno);
     shifts::derive_current_ticket_numbers();
     rt::DBCOMMITALL();
+    // More left than received is kept as typed (stock carried over may explain it), but
+    // not without a word: the operator sees both figures once the ticket is saved.
+    shifts::warn_left_above_received();
     return true;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The label and field rows of a ticket's card, shared by the compact operation card and
 // the administrator's ticket card: the order and crew rows every ticket has, then the
-// section of its kind.
+// section of its kind, and the binding of a row's edit field.
 #include <span>
 #include <string>
 
+#include "platform/gui/element.h"
 #include "shifts/ticket_kinds.h"
 
 namespace ticketlists {
@@ -72,5 +73,12 @@ inline std::span<const CardRow> kind_section_rows(const std::string& kind)
     }
     return {};
 }
+
+// Binds the edit field of a card row (an element of `list`) to the row's field of the
+// current record of the work area `alias`; object variable "GET_" + the field. The spent
+// quantity MAT_QTI_ takes no input: it shows what the received and left quantities give
+// (shifts::spent_quantity), the figure the ticket keeps when it is saved, and follows
+// them as they are typed on the same card.
+void bind_row_field(gui::GetList& list, gui::Element& field, const CardRow& row, const std::string& alias);
 
 } // namespace ticketlists

@@ -45,8 +45,7 @@ void rows(CompactCard& c, std::span<const CardRow> list)
         field.col = 36;
         field.width = 80;
         field.height = 1;
-        field.id = gui::DC_GETIDDEFAULT(r.field);
-        field.link = gui::DC_GETANCHORCB(c.alias, r.field);
+        bind_row_field(c.GetList, field, r, c.alias);
         ++c.rows;
     }
 }

@@ -9,6 +9,7 @@
 #include "browsers/shift_browser.h"
 #include "browsers/shift_print.h"
 #include "browsers/ticket_ops.h"
+#include "platform/gui/interaction.h"
 #include "platform/osnovka/program.h"
 #include "registers/machines/machines_table.h"
 #include "shifts/shifts_fixture.h"
@@ -258,6 +259,51 @@ TEST_F(ShiftBrowser, CardLayoutFollowsTheTicketKind)
             d.press("VIDI");
         }
     });
+}
+
+// The spent quantity is no input: the card shows what received and left give, follows
+// them as they are typed, and the ticket keeps that figure. More left than received is
+// stored as typed, with a warning naming both figures when an edit closes; viewing the
+// ticket warns of nothing.
+TEST_F(ShiftBrowser, CardShowsTheSpentQuantityAndWarnsOfMoreLeftThanReceived)
+{
+    admin(true);
+    in_browser(2, [this](gui::Dialog& d) {
+        d.row(2);   // an "S" ticket whose spent quantity says 99
+        rt::FIELDPUT("MAT_QTU_", 10.0);
+        rt::FIELDPUT("MAT_QTO_", 3.0);
+        rt::FIELDPUT("MAT_QTI_", 99.0);
+        script().on_dialog(kCard, [](gui::Dialog& c) {
+            EXPECT_EQ(c.text("GET_MAT_QTI_"), "7");
+            EXPECT_THROW(c.type("Artikal: utrošena količina", "99"), gui::ScriptError);
+            EXPECT_TRUE(c.type("GET_MAT_QTU_", "1"));
+            EXPECT_EQ(c.text("GET_MAT_QTI_"), "-2");
+            EXPECT_TRUE(c.type("GET_MAT_QTO_", "1.5"));
+            EXPECT_EQ(c.text("GET_MAT_QTI_"), "-0.5");
+            c.press("EXIT");
+        });
+        d.press("IZMENI");
+        EXPECT_EQ(rt::as_number(rt::FIELDGET("MAT_QTU_")), 1.0);
+        EXPECT_EQ(rt::as_number(rt::FIELDGET("MAT_QTO_")), 1.5);
+        EXPECT_EQ(rt::as_number(rt::FIELDGET("MAT_QTI_")), -0.5);
+        script().on_dialog(kCard, [](gui::Dialog& c) {
+            EXPECT_EQ(c.text("GET_MAT_QTI_"), "-0.5");
+            EXPECT_FALSE(gui::accepts_input(c.state(), gui::find_element(c.state(), "GET_MAT_QTI_")));
+            c.press("EXIT");
+        });
+        d.press("VIDI");
+    });
+    std::vector<std::string> warnings;
+    for (const gui::BoxRecord& b : script().boxes())
+        if (b.title == "UPOZORENJE")
+            warnings.push_back(b.text());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Ostatak (1.50) je veći od primljene količine (1.00)\nUtrošena količina je -0.50\n \n"
+                           "Kupon je sačuvan sa upisanim količinama.");
+    bool archived = false;
+    for (const auto& r : archive())
+        archived = archived || (text(r[tf::ZNAK_]) == "S" && rt::as_number(r[tf::MAT_QTI_]) == -0.5);
+    EXPECT_TRUE(archived);
 }
 
 // The print orders by machine designation, then ordinal; deleted tickets are printed

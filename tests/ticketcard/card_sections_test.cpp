@@ -2,6 +2,10 @@
 // register pickers, "now" buttons on an injected clock and the shift check of times.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "card_fixture.h"
 
 namespace {
@@ -247,6 +251,65 @@ TEST_F(CardTest, TheSavedTicketCarriesItsSpentQuantityOrDowntimeMinutes)
          {{"MAT_QTU_", 0.0}, {"MAT_MER_", std::string("Min")}});
     EXPECT_EQ(rt::as_number(rad1("MAT_QTU_")), 45);   // from 10:00:00
     EXPECT_EQ(rad1_text("MAT_MER_"), "Min");
+}
+
+// More left than received: the ticket is saved as typed, spent below zero, and the
+// operator is told both figures; any other figures, or a product's scrap above what was
+// made, close without a word.
+TEST_F(CardTest, LeftAboveReceivedIsSavedAsTypedWithAWarning)
+{
+    struct Case {
+        const char* kind;
+        const char* received;
+        const char* left;
+        double spent;     // stored MAT_QTI_ (a product ticket keeps its own)
+        const char* box;  // "" when none
+    };
+    const Case cases[] = {
+        {"S", "1", "1.5", -0.5,
+         "UPOZORENJE|Ostatak (1.50) je veći od primljene količine (1.00)\nUtrošena količina je -0.50\n \n"
+         "Kupon je sačuvan sa upisanim količinama."},
+        {"M", "0", "2.25", -2.25,
+         "UPOZORENJE|Ostatak (2.25) je veći od primljene količine (0.00)\nUtrošena količina je -2.25\n \n"
+         "Kupon je sačuvan sa upisanim količinama."},
+        {"S", "3", "3", 0, ""},
+        {"M", "3", "0.5", 2.5, ""},
+        {"G", "1", "5", 0, ""},
+    };
+    // The field buttons that open the two quantities, by kind.
+    const std::map<std::string, std::pair<const char*, const char*>> buttons = {
+        {"S", {"R E P R O  M A T E R I J A L;PRIMLJEN - ULAZ NA MAŠINU;KOLIČINA",
+               "R E P R O  M A T E R I J A L;OSTAO NEUTROŠEN ;KOLIČINA"}},
+        {"M", {"P O T R O Š N I  M A T E R I J A L;ULAZ NA MAŠINU;KOLIČINA",
+               "P O T R O Š N I  M A T E R I J A L;OSTAO NEUTROŠEN;KOLIČINA"}},
+        {"G", {"G O T O V  P R O I Z V O D;IZLAZ SA MAŠINE;KOLIČINA",
+               "G O T O V  P R O I Z V O D;OŠTEĆEN-NEUPOTREBLJIV-ŠKART;KOLIČINA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.received + " " + c.left);
+        rt::DBCLOSEALL();
+        app_test::make_table("KUPON0.DBF", app::KUPON_STRUCTURE());
+        const std::size_t before = script().boxes().size();
+        EXPECT_TRUE(card(c.kind, [&](gui::Dialog& d) {
+            d.press(buttons.at(c.kind).first);
+            EXPECT_TRUE(d.type("GET_MAT_QTU_", c.received));
+            d.press(buttons.at(c.kind).second);
+            EXPECT_TRUE(d.type("GET_MAT_QTO_", c.left));
+        }));
+        EXPECT_EQ(rt::as_number(rad1("MAT_QTU_")), std::stod(c.received));
+        EXPECT_EQ(rt::as_number(rad1("MAT_QTO_")), std::stod(c.left));
+        EXPECT_EQ(rt::as_number(rad1("MAT_QTI_")), c.spent);
+        std::vector<std::string> shown;
+        for (std::size_t i = before; i < script().boxes().size(); ++i)
+            shown.push_back(script().boxes()[i].title + "|" + script().boxes()[i].text());
+        if (*c.box) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0], c.box);
+            EXPECT_EQ(script().boxes().back().kind, gui::BoxKind::Error);
+        } else {
+            EXPECT_TRUE(shown.empty()) << shown.front();
+        }
+    }
 }
 
 TEST_F(CardTest, KeypadsOfTheCardStepTheTicketWhateverTheOpenField)

@@ -92,6 +92,44 @@ TEST_F(CompactCard, ViewOnlyTakesNoInputAndLeavesTheRecordWhereItWas)
     EXPECT_EQ(rad1_text("MAT_NAME_"), "NOVO");
 }
 
+// The spent quantity is what received and left give, in view and edit alike; it takes
+// no input and follows the two as they are typed. A product card has no spent quantity
+// and takes its quantities as before.
+TEST_F(CompactCard, SpentQuantityFollowsReceivedAndLeftAndTakesNoInput)
+{
+    open_scratch({ticket_test::ticket("M", "T1", 1, {{"MAT_QTU_", 10.0}, {"MAT_QTO_", 3.0}, {"MAT_QTI_", 99.0}}),
+                  ticket_test::ticket("G", "T2", 2)});
+    script().on_dialog("KUPON (KARTICA OPERACIJE)", [](gui::Dialog& d) {
+        EXPECT_EQ(d.text("Artikal: utrošena količina"), "7");
+        d.press("EXIT");
+    });
+    EXPECT_TRUE(ticketlists::KUPON___CARD_EDIT(false));
+    script().on_dialog("KUPON (KARTICA OPERACIJE)", [](gui::Dialog& d) {
+        EXPECT_EQ(d.text("GET_MAT_QTI_"), "7");
+        EXPECT_FALSE(gui::accepts_input(d.state(), gui::find_element(d.state(), "GET_MAT_QTI_")));
+        EXPECT_THROW(d.type("GET_MAT_QTI_", "99"), gui::ScriptError);
+        EXPECT_TRUE(d.type("GET_MAT_QTU_", "12.25"));
+        EXPECT_EQ(d.text("GET_MAT_QTI_"), "9.25");
+        EXPECT_TRUE(d.type("GET_MAT_QTO_", "13"));
+        EXPECT_EQ(d.text("GET_MAT_QTI_"), "-0.75");
+        d.press("EXIT");
+    });
+    EXPECT_TRUE(ticketlists::KUPON___CARD_EDIT(true));
+    EXPECT_EQ(rt::as_number(rad1("MAT_QTU_")), 12.25);
+    EXPECT_EQ(rt::as_number(rad1("MAT_QTO_")), 13.0);
+
+    rt::DBGOTO(2);
+    script().on_dialog("KUPON (KARTICA OPERACIJE)", [](gui::Dialog& d) {
+        EXPECT_FALSE(d.exists("GET_MAT_QTI_"));
+        EXPECT_TRUE(d.type("Artikal: proizvedena količina", "4"));
+        EXPECT_TRUE(d.type("Artikal: neupotrebljivo-škart", "5"));
+        d.press("EXIT");
+    });
+    EXPECT_TRUE(ticketlists::KUPON___CARD_EDIT(true));
+    EXPECT_EQ(rt::as_number(rad1("MAT_QTU_")), 4.0);
+    EXPECT_EQ(rt::as_number(rad1("MAT_QTO_")), 5.0);
+}
+
 // The kind list's VIDI on a list with no ticket of its kind: no card of the blank end
 // record and no box asking to call the programmer.
 TEST_F(CompactCard, EmptyListShowsNoCard)
