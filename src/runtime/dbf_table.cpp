@@ -277,8 +277,9 @@ std::filesystem::path temporary_name(const std::filesystem::path& p)
 }
 
 // Writes records and header to a new file under a temporary name, locked exclusive, then
-// renames it over p. write_records writes the records from offset at and returns how many it
-// wrote; that number becomes h.count. Returns the new descriptor (locked), or throws.
+// renames it over p; the new file has the rights of the one it replaces. write_records writes
+// the records from offset at and returns how many it wrote; that number becomes h.count.
+// Returns the new descriptor (locked), or throws.
 int replace_file(const std::filesystem::path& p, DbfHeader& h,
                  const std::function<std::uint32_t(int fd, off_t at)>& write_records)
 {
@@ -286,6 +287,7 @@ int replace_file(const std::filesystem::path& p, DbfHeader& h,
     const int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
     if (fd < 0)
         throw Error(std::string("Ne mogu da napravim tabelu (") + std::strerror(errno) + ")", name_of(p), "DBF");
+    keep_rights_of(p, fd);
     try {
         if (!lock_share(fd, true))
             throw Error("Tabela je zauzeta", name_of(p), "DBF");
