@@ -420,11 +420,14 @@ DbfHeader parse_dbf_header(std::string_view bytes, const std::string& file)
     if (!terminated)
         corrupt("kraj liste polja", file);
     // The header length and the record length follow from the field list. A header may end
-    // a byte after its terminator (Visual FoxPro's after its 263-byte back-link); a record holds
-    // exactly the deletion byte and the fields. Anything else is a damaged header, whose
-    // records would be read from the wrong places.
-    const std::size_t spare = h.version == 0x30 || h.version == 0x31 || h.version == 0x32 ? 1 + DBF_BACKLINK_SIZE : 1;
-    if (header_len > pos + 1 + spare)
+    // a byte after its terminator (Visual FoxPro's after its 263-byte back-link), a byte that
+    // such writers leave 0; a record holds exactly the deletion byte and the fields. Anything
+    // else is a damaged header, whose records would be read from the wrong places: a header
+    // length one too many, say, over records that start right after the terminator, where the
+    // spare byte is the first record's deletion byte and every field would read a byte late.
+    const std::size_t carried = h.version == 0x30 || h.version == 0x31 || h.version == 0x32 ? DBF_BACKLINK_SIZE : 0;
+    const std::size_t spare_at = pos + 1 + carried;
+    if (header_len > spare_at + 1 || (header_len == spare_at + 1 && bytes[spare_at] != '\0'))
         corrupt("dužina zaglavlja", file);
     if (offset != static_cast<int>(h.record_len))
         corrupt("dužina sloga", file);
@@ -564,6 +567,11 @@ std::string dbf_header_bytes(const DbfHeader& h)
 }
 
 std::string dbf_blank_record(const DbfHeader& h) { return std::string(h.record_len, ' '); }
+
+void dbf_bad_record_mark(std::uint32_t recno, const std::string& file)
+{
+    corrupt("oznaka brisanja sloga " + std::to_string(recno), file);
+}
 
 Structure dbf_structure(const DbfHeader& h)
 {

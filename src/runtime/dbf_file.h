@@ -77,6 +77,13 @@ DbfHeader dbf_header_like(const DbfHeader& source, const Date& today, unsigned c
 std::string dbf_count_bytes(const DbfHeader& h);
 
 std::string dbf_blank_record(const DbfHeader& h);
+
+// Whether a record's first byte is a deletion byte (' ' or '*'): anything else there means
+// the records are not where the header puts them.
+inline bool dbf_record_mark_ok(char c) { return c == ' ' || c == '*'; }
+// Throws rt::Error naming the file and the record whose first byte is no deletion byte.
+[[noreturn]] void dbf_bad_record_mark(std::uint32_t recno, const std::string& file);
+
 Structure dbf_structure(const DbfHeader& h);
 
 // The first and the last sizeof(Word) bytes of two texts of length n (sizeof(Word) <= n <=

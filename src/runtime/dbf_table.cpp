@@ -277,8 +277,9 @@ std::filesystem::path temporary_name(const std::filesystem::path& p)
 }
 
 // Writes records and header to a new file under a temporary name, locked exclusive, then
-// renames it over p. write_records writes the records from offset at and returns how many it
-// wrote; that number becomes h.count. Returns the new descriptor (locked), or throws.
+// renames it over p; the new file has the rights of the one it replaces. write_records writes
+// the records from offset at and returns how many it wrote; that number becomes h.count.
+// Returns the new descriptor (locked), or throws.
 int replace_file(const std::filesystem::path& p, DbfHeader& h,
                  const std::function<std::uint32_t(int fd, off_t at)>& write_records)
 {
@@ -286,6 +287,7 @@ int replace_file(const std::filesystem::path& p, DbfHeader& h,
     const int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
     if (fd < 0)
         throw Error(std::string("Ne mogu da napravim tabelu (") + std::strerror(errno) + ")", name_of(p), "DBF");
+    keep_rights_of(p, fd);
     try {
         if (!lock_share(fd, true))
             throw Error("Tabela je zauzeta", name_of(p), "DBF");
@@ -425,15 +427,22 @@ bool dbf_open(DbfTable& t, const std::filesystem::path& p, bool exclusive, bool 
     const int fd = open_locked(p, exclusive, readonly, mode);
     if (fd < 0)
         return false;
+    std::uint32_t held = 0;
     try {
         std::string head(DBF_PREFIX_SIZE, '\0');
         head.resize(read_some(fd, head.data(), head.size(), 0));
         const std::size_t len = dbf_header_length(head, file);
-        head.resize(len);
-        head.resize(read_some(fd, head.data(), len, 0));
+        // The first record's deletion byte comes with the header in the same read: it shows
+        // whether the records start where the header says.
+        head.resize(len + 1);
+        head.resize(read_some(fd, head.data(), len + 1, 0));
         t.header = parse_dbf_header(head, file);
+        held = records_held(fd, t.header, t.header.count);
+        if (held > 0 && (head.size() <= len || !dbf_record_mark_ok(head[len])))
+            dbf_bad_record_mark(1, file);
     } catch (const Error& e) {
         ::close(fd);
+        t = DbfTable{};
         return fail(e.what());
     }
     t.path = p;
@@ -441,7 +450,7 @@ bool dbf_open(DbfTable& t, const std::filesystem::path& p, bool exclusive, bool 
     t.exclusive = exclusive;
     t.fd_writable = mode == O_RDWR;
     t.readonly = readonly || !t.header.writable || mode != O_RDWR;
-    t.disk_count = records_held(fd, t.header, t.header.count);
+    t.disk_count = held;
     t.header.count = t.disk_count;
     try {
         journal_recover(t);   // rewrites torn by programs killed while writing
@@ -579,7 +588,9 @@ std::uint32_t dbf_count(DbfTable& t)
     return t.header.count;
 }
 
-void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec)
+namespace {
+
+void read_record(DbfTable& t, std::uint32_t recno, std::string& rec)
 {
     const std::size_t len = t.header.record_len;
     if (recno == 0 || recno > t.header.count)
@@ -620,6 +631,16 @@ void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec)
         }
     }
     rec.assign(t.cache, static_cast<std::size_t>(recno - t.cache_first) * len, len);
+}
+
+} // namespace
+
+void dbf_read(DbfTable& t, std::uint32_t recno, std::string& rec)
+{
+    read_record(t, recno, rec);
+    // A record that does not start with its deletion byte is read from the wrong place.
+    if (!dbf_record_mark_ok(rec[0]))
+        dbf_bad_record_mark(recno, name_of(t.path));
 }
 
 void dbf_read_block(DbfTable& t, std::uint32_t first, std::uint32_t n, std::string& out)

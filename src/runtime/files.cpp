@@ -264,8 +264,8 @@ bool write_file_atomic(const fs::path& target, Fill fill)
     lock_share(fd, true);
     // A file written over keeps its rights; a new one gets what the user's umask allows,
     // as any file the user makes.
-    struct stat st {};
-    ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~current_umask()));
+    if (!keep_rights_of(target, fd))
+        ::fchmod(fd, 0666 & ~current_umask());
     bool ok = fill(fd);
     std::string reason = ok ? std::string() : os_error();
     if (ok && ::fsync(fd) != 0)
@@ -315,6 +315,17 @@ bool read_file_bytes(const fs::path& p, std::string& bytes)
 }
 
 } // namespace
+
+bool keep_rights_of(const fs::path& target, int fd)
+{
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0)
+        return false;
+    // A file system without rights (a FAT stick) refuses the change: the file is written
+    // all the same, with the rights such a file system gives every file.
+    ::fchmod(fd, st.st_mode & 07777);
+    return true;
+}
 
 PathMapper set_path_mapper(PathMapper mapper)
 {

@@ -77,6 +77,12 @@ bool named_in_scratch_folder(const std::filesystem::path& file);
 // is taken as the name it is written as, without looking for it in the folder.
 void note_unused_scratch_stem(const std::string& stem);
 
+// Gives `fd`, a new file written under another name to be renamed over `target`, the rights
+// of the file that stands at `target` now, so a file written anew keeps what its old one
+// had (a group-shared data folder stays writable for the group). False, with nothing done,
+// when there is no such file: the new one keeps what its open gave it.
+bool keep_rights_of(const std::filesystem::path& target, int fd);
+
 // Copies a file byte for byte, overwriting the target; the number of bytes copied, 0 on
 // failure. The copy is written to a temporary name in the target folder and renamed,
 // so a failed copy never leaves a truncated target.

@@ -1316,6 +1316,7 @@ int write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt 
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         throw Error("Ne mogu da napravim indeks (" + os_error() + ")", p.string(), "NTX");
+    keep_rights_of(p, fd);   // an index built anew keeps the old file's rights
     bool ok = true;
     for (std::size_t off = 0; ok && off < ws.file.size(); off += WRITE_BLOCK)
         ok = pwrite_all(fd, ws.file.data() + off, std::min(WRITE_BLOCK, ws.file.size() - off),

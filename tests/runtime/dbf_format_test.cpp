@@ -353,8 +353,9 @@ TEST(DbfCodec, NumberTextsReadLikeTheGeneralParser)
 }
 
 // A header whose lengths disagree with its field list would have its records read from the
-// wrong places: it is refused as damaged, naming the file. A spare byte after the terminator,
-// as some writers leave it, is read.
+// wrong places: it is refused as damaged, naming the file. A spare byte 0 after the terminator,
+// as some writers leave it, is read; any other byte there is the first record's deletion
+// byte under a header length one too many.
 TEST_F(DbfFormat, HeaderAndRecordLengthsMustFollowTheFields)
 {
     std::vector<std::string> recs;
@@ -368,6 +369,15 @@ TEST_F(DbfFormat, HeaderAndRecordLengthsMustFollowTheFields)
         b[at + 1] = static_cast<char>(v >> 8);
         return b;
     };
+    const auto with_byte = [](std::string b, std::size_t at, char c) {
+        b[at] = c;
+        return b;
+    };
+    const auto with_spare = [&](char c) {
+        std::string b = with_u16(8, header_len + 1);
+        b.insert(header_len, 1, c);
+        return b;
+    };
     const struct {
         const char* what;
         std::string bytes;
@@ -379,6 +389,9 @@ TEST_F(DbfFormat, HeaderAndRecordLengthsMustFollowTheFields)
         {"header length a descriptor more", with_u16(8, header_len + 32)},
         {"header length a byte short, the terminator outside it", with_u16(8, header_len - 1)},
         {"header length a descriptor short", with_u16(8, header_len - 32)},
+        {"header length a byte more over records right after the terminator", with_u16(8, header_len + 1)},
+        {"the same with the first record deleted", with_byte(with_u16(8, header_len + 1), header_len, '*')},
+        {"a spare byte that is not 0", with_spare(' ')},
     };
     for (const auto& d : damaged) {
         write_file("BAD.DBF", d.bytes);
@@ -387,12 +400,77 @@ TEST_F(DbfFormat, HeaderAndRecordLengthsMustFollowTheFields)
         rt::DBCLOSEALL();
     }
 
-    std::string spare = with_u16(8, header_len + 1);
-    spare.insert(header_len, 1, '\0');
-    write_file("SPARE.DBF", spare);
+    write_file("SPARE.DBF", with_spare('\0'));
     ASSERT_TRUE(rt::USE("SPARE")) << rt::last_error();
     EXPECT_EQ(rt::RECCOUNT(), 2000u);
+    rt::DBGOTO(1);
+    EXPECT_EQ(rt::as_text(rt::FIELDGET("NAZIV_")), rt::PADR("R0", 20));
     rt::DBGOTO(2000);
     EXPECT_EQ(rt::as_text(rt::FIELDGET("NAZIV_")), rt::PADR("R1999", 20));
     EXPECT_EQ(rt::as_number(rt::FIELDGET("KOL_")), 1.5);
+    rt::DBCLOSEAREA();
+
+    // Visual FoxPro's header: the back-link after the terminator (a database's name, or 0s),
+    // then the spare byte under the same rule.
+    const auto foxpro = [](char spare) {
+        const std::string rec = " ART2 " + std::string(8, '\0');
+        std::string b = hand_table(0x30, 0x03, {{"ROBS_", 'C', 5, 0}, {"IZNOS_", 'Y', 8, 4}}, {rec, rec}, 2);
+        const std::size_t end = 32 + 2 * 32 + 1;
+        const std::string backlink = "..\\BAZA.DBC" + std::string(263 - 11, '\0');
+        b.insert(end, backlink + spare);
+        b[8] = static_cast<char>((end + 264) & 0xFF);
+        b[9] = static_cast<char>((end + 264) >> 8);
+        return b;
+    };
+    write_file("VFP.DBF", foxpro('\0'));
+    ASSERT_TRUE(rt::USE("VFP")) << rt::last_error();
+    rt::DBGOTO(2);
+    EXPECT_EQ(rt::FIELDGET("ROBS_"), rt::Value(std::string("ART2 ")));
+    rt::DBCLOSEAREA();
+    write_file("VFP.DBF", foxpro(' '));
+    EXPECT_FALSE(rt::USE("VFP"));
+    EXPECT_NE(rt::last_error().find("VFP.DBF"), std::string::npos) << rt::last_error();
+}
+
+// Every record starts with its deletion byte, blank or '*'. A table whose first record does
+// not is refused at the open; a later record that does not is refused when it is read, and
+// nothing is written from it.
+TEST_F(DbfFormat, RecordsMustStartWithTheirDeletionByte)
+{
+    std::vector<std::string> recs;
+    for (int i = 0; i < 3000; ++i)   // past the size read whole, so exclusive use maps the file
+        recs.push_back((i % 7 == 3 ? "*" : " ") + rt::PADR("R" + std::to_string(i), 20) + rt::PADL("1.50", 12));
+    const std::string good = hand_table(0x03, 0xC8, {{"NAZIV_", 'C', 20, 0}, {"KOL_", 'N', 12, 2}}, recs, 3000);
+    const unsigned header_len = u16(good, 8), record_len = u16(good, 10);
+    const auto marked = [&](std::uint32_t recno, char c) {
+        std::string b = good;
+        b[header_len + (recno - 1) * record_len] = c;
+        return b;
+    };
+
+    for (const bool shared : {true, false}) {
+        write_file("BAD.DBF", marked(1, 'T'));
+        EXPECT_FALSE(rt::USE("BAD", {.shared = shared}));
+        EXPECT_NE(rt::last_error().find("sloga 1)"), std::string::npos) << rt::last_error();
+        EXPECT_NE(rt::last_error().find("BAD.DBF"), std::string::npos) << rt::last_error();
+
+        write_file("BAD.DBF", marked(2500, '\0'));
+        ASSERT_TRUE(rt::USE("BAD", {.shared = shared})) << rt::last_error();
+        rt::DBGOTO(2499);
+        EXPECT_EQ(rt::as_text(rt::FIELDGET("NAZIV_")), rt::PADR("R2498", 20));
+        try {
+            rt::DBGOTO(2500);
+            ADD_FAILURE() << "record 2500 read";
+        } catch (const rt::Error& e) {
+            EXPECT_NE(std::string(e.what()).find("sloga 2500)"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("BAD.DBF"), std::string::npos) << e.what();
+        }
+        if (!shared) {
+            EXPECT_FALSE(rt::PACK());
+            EXPECT_NE(rt::last_error().find("sloga 2500"), std::string::npos) << rt::last_error();
+        }
+        rt::DBCLOSEALL();
+        EXPECT_EQ(read_file("BAD.DBF"), marked(2500, '\0'));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }

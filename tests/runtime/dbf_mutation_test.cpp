@@ -30,7 +30,8 @@ protected:
         index_ = read_file("GOOD.NTX");
     }
 
-    // Opens the damaged table (and index): refused with the file named, or read through.
+    // Opens the damaged table (and index): refused with the file named, or read through, up to
+    // a damaged record that is refused with the file named.
     void try_table(const std::string& bytes, const std::string& what)
     {
         write_file("BAD.DBF", bytes);
@@ -40,7 +41,11 @@ protected:
             ++refused_;
             return;
         }
-        read_through(what);
+        try {
+            read_through(what);
+        } catch (const rt::Error& e) {
+            EXPECT_NE(std::string(e.what()).find("BAD.DBF"), std::string::npos) << what << ": " << e.what();
+        }
         if (rt::RECCOUNT() > 0 && rt::DBAPPEND()) {
             try {
                 rt::FIELDPUT(1, std::string("x"));
