@@ -135,7 +135,7 @@ bool entry_missing_unlocked(WorkArea& a, const NtxFile::Census& c, std::uint32_t
     return false;
 }
 
-// What makes an index unfit for its table, in words for the user; empty when nothing does.
+// What makes an index unfit for its table, said to the user; empty when nothing does.
 // An index left behind by a program killed during a pack or an append disagrees with its
 // table: more entries than records, entries pointing past the last record, or records
 // without entries. A damaged or foreign one holds keys out of order, or keys of another
@@ -146,19 +146,21 @@ bool entry_missing_unlocked(WorkArea& a, const NtxFile::Census& c, std::uint32_t
 std::string unfit_index(WorkArea& a, Order& o)
 {
     if (o.expr.fixed_length() && o.expr_len != o.ntx->key_length())
-        return "izraz ključa \"" + o.expr.text() + "\" daje ključ od " + std::to_string(o.expr_len) +
-               " znakova, a indeks ima ključeve od " + std::to_string(o.ntx->key_length());
+        return "Indeks ne odgovara svom izrazu ključa (\"" + o.expr.text() + "\" daje " +
+               std::to_string(o.expr_len) + " znakova, ključevi indeksa imaju " + std::to_string(o.ntx->key_length()) +
+               ")";
     const NtxFile::ReadHold hold(*o.ntx);
     const NtxFile::Census c = o.ntx->census();
     if (c.out_of_order)
-        return "ključevi nisu po redu";
+        return "Indeks je oštećen (ključevi nisu po redu)";
     const std::uint32_t records = record_count(a);
     bool stale = c.keys > records || c.highest > records;
     if (!stale && (c.keys < records || c.highest < records || !c.holes.empty() || c.many_holes))
         stale = a.table.exclusive || entry_missing_unlocked(a, c, records);
     if (!stale)
         return std::string();
-    return std::to_string(c.keys) + " ključeva, " + std::to_string(records) + " slogova";
+    return "Indeks ne odgovara tabeli (" + std::to_string(c.keys) + " ključeva, " + std::to_string(records) +
+           " slogova)";
 }
 
 // An index unfit for its table is built again when the table is in exclusive use; in shared
@@ -169,8 +171,7 @@ void check_against_table(WorkArea& a, Order& o)
     if (why.empty())
         return;
     if (!a.table.exclusive)
-        throw Error("Indeks ne odgovara tabeli (" + why + "); treba ga napraviti ponovo", o.path.string(),
-                    "SET INDEX");
+        throw Error(why + "; treba ga napraviti ponovo", o.path.string(), "SET INDEX");
     o.ntx.reset();
     release_index_file(o);
     if (o.expr.fixed_length() && o.key_len != o.expr_len)

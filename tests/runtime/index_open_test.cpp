@@ -96,13 +96,13 @@ int records_sought_wrong()
     return wrong;
 }
 
-// The index is refused in shared use, then built anew in exclusive use, after which it fits
-// the table and opens in shared use as it is.
-void refused_shared_rebuilt_exclusive()
+// The index is refused in shared use, with `said` in the message, then built anew in
+// exclusive use, after which it fits the table and opens in shared use as it is.
+void refused_shared_rebuilt_exclusive(const std::string& said)
 {
     ASSERT_TRUE(rt::USE("T"));
     EXPECT_FALSE(rt::SET_INDEX({"T"}));
-    EXPECT_NE(rt::last_error().find("treba ga napraviti ponovo"), std::string::npos) << rt::last_error();
+    EXPECT_NE(rt::last_error().find(said + "; treba ga napraviti ponovo"), std::string::npos) << rt::last_error();
     EXPECT_NE(rt::last_error().find("T.NTX"), std::string::npos) << rt::last_error();
     rt::DBCLOSEAREA();
 
@@ -128,16 +128,18 @@ TEST_F(IndexOpen, DamageInTheTreeIsBuiltAnewExclusiveAndRefusedShared)
     const struct {
         const char* what;
         Damage damage;
+        const char* said;
     } cases[] = {
-        {"a record without an entry, another record's entry twice", record_without_entry},
-        {"two entries of a leaf swapped", swapped_in_leaf},
-        {"a leaf's key above the entry that follows the leaf", above_the_page_above},
+        {"a record without an entry, another record's entry twice", record_without_entry,
+         "(300 ključeva, 300 slogova)"},
+        {"two entries of a leaf swapped", swapped_in_leaf, "(ključevi nisu po redu)"},
+        {"a leaf's key above the entry that follows the leaf", above_the_page_above, "(ključevi nisu po redu)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         make_indexed_table();
         damage_index(c.damage);
-        refused_shared_rebuilt_exclusive();
+        refused_shared_rebuilt_exclusive(c.said);
     }
 }
 
@@ -148,7 +150,7 @@ TEST_F(IndexOpen, KeysOfAnotherLengthThanTheExpressionGivesAreBuiltAnewExclusive
         make_indexed_table();
         rt::NtxFile::create("T.NTX", "NAZIV_", len, 0, entries_of());
         ASSERT_EQ(rt::ntx_verify("T.NTX"), RECORDS);   // a whole tree in key order
-        refused_shared_rebuilt_exclusive();
+        refused_shared_rebuilt_exclusive("(\"NAZIV_\" daje 20 znakova, ključevi indeksa imaju " + std::to_string(len) + ")");
     }
 }
 
