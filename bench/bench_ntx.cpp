@@ -1,7 +1,8 @@
 // NTX index speed on the ticket layout: building an index on
 // "str(SMENA_)+DTOS(SMEND_)+MAS_ID_" over 40,000 records and 10,000 seeks, next to the floor
 // of the same work (the keys computed directly, sorted in memory, the bytes written once;
-// binary search in a sorted array). Goal: the build within 2x of its floor.
+// binary search in a sorted array), and the count of the whole tree an open makes. Goal: the
+// build within 2x of its floor.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <random>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "app/ticket_tables.h"
@@ -180,9 +182,36 @@ void BM_SortedArraySeek(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * SEEKS);
 }
 
+// The check an open makes of an index another program changed: the file opened and its
+// whole tree counted (entries, record numbers, key order). The header's change counter is
+// moved before each open, as another program's update moves it.
+void BM_NtxOpenAndCount(benchmark::State& state)
+{
+    const Entries e = index_entries(tickets());
+    const auto p = bench_file("count.ntx");
+    rt::NtxFile::create(p, KEY, static_cast<int>(e[0].first.size()), 0, e);
+    const int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+    unsigned char version[2] = {};
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++version[0];
+        if (::pwrite(fd, version, sizeof version, 2) != sizeof version) {
+            state.SkipWithError("header not written");
+            break;
+        }
+        state.ResumeTiming();
+        const auto ntx = rt::NtxFile::open(p);
+        benchmark::DoNotOptimize(ntx->census().keys);
+    }
+    ::close(fd);
+    std::filesystem::remove(p);
+    state.SetItemsProcessed(state.iterations() * RECORDS);
+}
+
 BENCHMARK(BM_NtxBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NtxBuildFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NtxSeek)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortedArraySeek)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NtxOpenAndCount)->Unit(benchmark::kMillisecond);
 
 } // namespace

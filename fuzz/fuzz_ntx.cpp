@@ -43,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     try {
+        rt::NtxFile::open(p)->census();   // the count and order check a work area's open makes
+    } catch (const rt::Error&) {
+    }
+    try {
         rt::ntx_verify(p);
         auto ntx = rt::NtxFile::open(p);
         try {

@@ -1,5 +1,6 @@
 #include "runtime/keyexpr.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -450,6 +451,19 @@ int KeyExpr::key_length(const FieldSource& rec) const
     default: return 1;
     }
 }
+
+namespace {
+
+bool cut_to_text(const KeyNode& n)
+{
+    if (n.kind == KeyNode::Call && (n.name == "TRIM" || n.name == "ALLTRIM"))
+        return true;
+    return std::any_of(n.args.begin(), n.args.end(), cut_to_text);
+}
+
+} // namespace
+
+bool KeyExpr::fixed_length() const { return !cut_to_text(parsed(root_)); }
 
 int KeyExpr::key_decimals(const FieldSource& rec) const
 {

@@ -45,6 +45,9 @@ public:
     std::string evaluate(const FieldSource& rec, int key_len) const;  // the same with a known key length (faster)
     char key_type(const FieldSource& rec) const;         // 'C', 'N' or 'D' ('L' for a bare logical field)
     int key_length(const FieldSource& rec) const;        // from the fields' widths
+    // Whether every record gives a value of that length: false when TRIM or ALLTRIM cut it
+    // to the record's text.
+    bool fixed_length() const;
     int key_decimals(const FieldSource& rec) const;
     // The operands when the expression is fields, STR(field[,n[,n]]) and DTOS(field) joined
     // by "+" (or one of them alone); false for anything else.

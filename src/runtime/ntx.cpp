@@ -973,10 +973,20 @@ struct NtxFile::Impl {
 
     // ---- counting ----
 
+    // Whether the entry of the item at x sorts after the one of the item at y: by key bytes,
+    // equal keys by record number.
+    bool entry_after(const unsigned char* x, const unsigned char* y) const
+    {
+        const int c = std::memcmp(x + 8, y + 8, head.key_size);
+        return c > 0 || (c == 0 && get32(x + 4) > get32(y + 4));
+    }
+
     // Reads the file whole into memory kept between calls (an index is opened at every look-up
     // of some registers) and walks its tree; each page's items are checked as a page read for
-    // a search is, but only their subtree offsets and record numbers are looked at, no key is
-    // copied. Remembered for the file's state.
+    // a search is, and each entry against the one before it in its page, the first and the
+    // last against the entries of the pages above that enclose the page, so keys out of order
+    // anywhere in the tree are seen in the same walk. No key is copied. Remembered for the
+    // file's state.
     NtxFile::Census count_entries(const CountedState& state)
     {
         thread_local std::vector<unsigned char> all;
@@ -990,39 +1000,56 @@ struct NtxFile::Impl {
         present.assign(static_cast<std::size_t>(most / 64 + 1), 0);
         NtxFile::Census c;
         std::size_t visited = 0;
-        std::vector<std::pair<std::uint32_t, int>> todo{{head.root, 1}};
+        // A page to walk, with the items of the entries that enclose it in the pages above
+        // (nullptr: none on that side).
+        struct Visit {
+            std::uint32_t off;
+            int level;
+            const unsigned char* low;
+            const unsigned char* high;
+        };
+        std::vector<Visit> todo{{head.root, 1, nullptr, nullptr}};
         while (!todo.empty()) {
-            const auto [off, level] = todo.back();
+            const Visit v = todo.back();
             todo.pop_back();
-            if (++visited > pages || level > depth)
+            if (++visited > pages || v.level > depth)
                 corrupt("veze strana čine petlju");
-            if (!page_offset_ok(off))
-                corrupt("adresa strane " + std::to_string(off) + " je van fajla");
-            const unsigned char* b = all.data() + off;
+            if (!page_offset_ok(v.off))
+                corrupt("adresa strane " + std::to_string(v.off) + " je van fajla");
+            const unsigned char* b = all.data() + v.off;
             const std::size_t n = get16(b);
             if (n > head.max_item)
-                corrupt("previše stavki na strani " + std::to_string(off));
+                corrupt("previše stavki na strani " + std::to_string(v.off));
             const std::size_t first_at = get16(b + 2);
             const bool leaf = first_at + 4 <= PAGE && get32(b + first_at) == 0;
+            const unsigned char* before = v.low;   // the entry the next one may not sort before
             for (std::size_t i = 0; i <= n; ++i) {
-                const std::size_t at = item_at(b, off, i);
+                const std::size_t at = item_at(b, v.off, i);
                 const std::uint32_t child = get32(b + at);
                 if ((child == 0) != leaf)
-                    corrupt("strana " + std::to_string(off) + " je delom list, delom grana");
+                    corrupt("strana " + std::to_string(v.off) + " je delom list, delom grana");
                 if (i < n) {
                     const std::uint32_t r = get32(b + at + 4);
                     if (r == 0)
-                        corrupt("broj sloga 0 na strani " + std::to_string(off));
+                        corrupt("broj sloga 0 na strani " + std::to_string(v.off));
                     c.highest = std::max(c.highest, r);
                     if (r <= most)
                         present[r / 64] |= std::uint64_t(1) << (r % 64);
+                    if (before && entry_after(before, b + at))
+                        c.out_of_order = true;
+                    before = b + at;
                 }
             }
-            if (leaf != (level == depth))
+            if (before && v.high && entry_after(before, v.high))
+                c.out_of_order = true;
+            if (leaf != (v.level == depth))
                 corrupt("listovi nisu na istoj dubini");
             if (!leaf)
-                for (std::size_t i = 0; i <= n; ++i)
-                    todo.emplace_back(get32(b + get16(b + 2 + 2 * i)), level + 1);
+                for (std::size_t i = 0; i <= n; ++i) {
+                    const unsigned char* item = b + get16(b + 2 + 2 * i);
+                    todo.push_back({get32(item), v.level + 1,
+                                    i > 0 ? b + get16(b + 2 + 2 * (i - 1)) : v.low, i < n ? item : v.high});
+                }
             c.keys += n;
         }
         // Record numbers up to the highest that no entry points at.

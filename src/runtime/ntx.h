@@ -81,13 +81,15 @@ public:
     // What the entries cover, counted over every page of the tree in one read of the file:
     // their number, the highest record number they point at, and the record numbers up to
     // that one that no entry points at (at most HOLES_KEPT of them; more is said by
-    // many_holes). rt::Error naming the file for a damaged tree.
+    // many_holes); out_of_order when some entry sorts before one the tree puts ahead of it
+    // (in its page or in a page to its left). rt::Error naming the file for a damaged tree.
     static constexpr std::size_t HOLES_KEPT = 64;
     struct Census {
         std::size_t keys = 0;
         std::uint32_t highest = 0;
         std::vector<std::uint32_t> holes;
         bool many_holes = false;
+        bool out_of_order = false;
     };
     Census census();
 

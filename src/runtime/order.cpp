@@ -135,35 +135,47 @@ bool entry_missing_unlocked(WorkArea& a, const NtxFile::Census& c, std::uint32_t
     return false;
 }
 
+// What makes an index unfit for its table, said to the user; empty when nothing does.
 // An index left behind by a program killed during a pack or an append disagrees with its
-// table: more entries than records, entries pointing past the last record, or records without
-// entries. With the table in exclusive use it is built again; in shared use it is refused
-// rather than used to seek a wrong record. Keys, records and locks are looked at with the
-// index held still, so other programs' updates under way are never taken for damage.
+// table: more entries than records, entries pointing past the last record, or records
+// without entries. A damaged or foreign one holds keys out of order, or keys of another
+// length than its expression gives for the table's fields. Keys, records and locks are
+// looked at with the index held still, so other programs' updates under way are never taken
+// for damage: a record without an entry counts only when nobody holds it (in exclusive use
+// nobody can).
+std::string unfit_index(WorkArea& a, Order& o)
+{
+    if (o.expr.fixed_length() && o.expr_len != o.ntx->key_length())
+        return "Indeks ne odgovara svom izrazu ključa (\"" + o.expr.text() + "\" daje " +
+               std::to_string(o.expr_len) + " znakova, ključevi indeksa imaju " + std::to_string(o.ntx->key_length()) +
+               ")";
+    const NtxFile::ReadHold hold(*o.ntx);
+    const NtxFile::Census c = o.ntx->census();
+    if (c.out_of_order)
+        return "Indeks je oštećen (ključevi nisu po redu)";
+    const std::uint32_t records = record_count(a);
+    bool stale = c.keys > records || c.highest > records;
+    if (!stale && (c.keys < records || c.highest < records || !c.holes.empty() || c.many_holes))
+        stale = a.table.exclusive || entry_missing_unlocked(a, c, records);
+    if (!stale)
+        return std::string();
+    return "Indeks ne odgovara tabeli (" + std::to_string(c.keys) + " ključeva, " + std::to_string(records) +
+           " slogova)";
+}
+
+// An index unfit for its table is built again when the table is in exclusive use; in shared
+// use it is refused rather than used to seek a wrong record.
 void check_against_table(WorkArea& a, Order& o)
 {
-    std::size_t keys = 0;
-    std::uint32_t records = 0;
-    bool stale = false;
-    {
-        const NtxFile::ReadHold hold(*o.ntx);
-        const NtxFile::Census c = o.ntx->census();
-        keys = c.keys;
-        records = record_count(a);
-        stale = c.keys > records || c.highest > records;
-        if (!stale && a.table.exclusive)
-            stale = c.keys < records;
-        else if (!stale && (c.highest < records || !c.holes.empty()))
-            stale = entry_missing_unlocked(a, c, records);
-    }
-    if (!stale)
+    const std::string why = unfit_index(a, o);
+    if (why.empty())
         return;
     if (!a.table.exclusive)
-        throw Error("Indeks ne odgovara tabeli (" + std::to_string(keys) + " ključeva, " + std::to_string(records) +
-                        " slogova); treba ga napraviti ponovo",
-                    o.path.string(), "SET INDEX");
+        throw Error(why + "; treba ga napraviti ponovo", o.path.string(), "SET INDEX");
     o.ntx.reset();
     release_index_file(o);
+    if (o.expr.fixed_length() && o.key_len != o.expr_len)
+        describe_key(a, o);   // the key as long as the expression gives it
     o.ntx = build_index(a, o);
     o.lock_fd = lock_index_file(a, o.path);
 }

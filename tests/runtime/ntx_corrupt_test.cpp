@@ -108,6 +108,54 @@ TEST(NtxCorrupt, LoopsInPageLinks)
     }
 }
 
+// Keys out of order in any page of the tree, or against the pages above it, are told by the
+// count an open makes, as the walk through the whole index tells them: two neighbouring
+// entries of a page swapped (equal keys too, then in the wrong record order), and each entry's
+// key turned into the lowest and the highest key there can be.
+TEST(NtxCorrupt, TheCountSeesKeysOutOfOrderAsTheWalkDoes)
+{
+    const auto dir = scratch_dir();
+    const Bytes good = valid_index(dir / "GOOD.NTX");
+    const std::size_t ks = u16(good, 14);
+    const auto p = dir / "ORDER.NTX";
+    unsigned counter = u16(good, 2);
+    int disordered = 0, in_order = 0;
+    const auto check = [&](Bytes bad, const std::string& what) {
+        set16(bad, 2, ++counter);   // a changed file: not the state counted before
+        write_bytes(p, bad, bad.size());
+        bool walk_disordered = false;
+        try {
+            rt::ntx_verify(p);
+        } catch (const rt::Error& e) {
+            walk_disordered = std::string(e.what()).find("nisu po redu") != std::string::npos;
+            ASSERT_TRUE(walk_disordered) << what << ": " << e.what();
+        }
+        const rt::NtxFile::Census c = rt::NtxFile::open(p)->census();
+        EXPECT_EQ(c.out_of_order, walk_disordered) << what;
+        EXPECT_EQ(c.keys, 400u) << what;
+        (walk_disordered ? disordered : in_order)++;
+    };
+    check(good, "the index as built");
+    for (std::size_t page = 1024; page < good.size(); page += 1024) {
+        const unsigned count = u16(good, page);
+        const auto entry = [&](unsigned i) { return page + u16(good, page + 2 + 2 * i) + 4; };
+        for (unsigned i = 0; i + 1 < count; ++i) {
+            Bytes bad = good;
+            std::swap_ranges(bad.begin() + long(entry(i)), bad.begin() + long(entry(i) + 4 + ks),
+                             bad.begin() + long(entry(i + 1)));
+            check(bad, "page " + std::to_string(page) + " entries " + std::to_string(i) + ", " + std::to_string(i + 1) + " swapped");
+        }
+        for (unsigned i = 0; i < count; ++i)
+            for (const char fill : {' ', '~'}) {
+                Bytes bad = good;
+                std::fill(bad.begin() + long(entry(i) + 4), bad.begin() + long(entry(i) + 4 + ks), fill);
+                check(bad, "page " + std::to_string(page) + " entry " + std::to_string(i) + " filled with '" + fill + "'");
+            }
+    }
+    EXPECT_GT(disordered, 700);
+    EXPECT_GE(in_order, 3);   // as built, and the lowest first and the highest last key
+}
+
 TEST(NtxCorrupt, ForeignFiles)
 {
     const auto dir = scratch_dir();
