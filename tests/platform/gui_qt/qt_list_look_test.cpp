@@ -2,6 +2,9 @@
 // on their colours.
 #include <QHeaderView>
 #include <QImage>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -81,3 +84,73 @@ TEST_F(ListLook, TheChosenRowAndItsCurrentCellRead)
 }
 
 } // namespace
+
+namespace {
+
+// A register's window: a heading, the framed list, a toolbar under it and a status line,
+// laid out in text cells for the narrow window of a small screen.
+struct ListWindow {
+    long pos = 1;
+    GetList list;
+
+    explicit ListWindow(int columns)
+    {
+        list.push_back(Element{.kind = gui::DCSAYGET, .caption = "LISTA RADNIKA", .row = 0, .col = 2});
+        list.push_back(Element{.kind = gui::DCSTATIC, .row = 1, .col = 2, .width = 85, .height = 15,
+                               .id = "oBrowBox", .static_type = gui::StaticType::RecessedBox});
+        list.push_back(Element{.kind = gui::DCBROWSE, .row = .1, .col = .5, .width = 84, .height = 14,
+                               .parent = "oBrowBox", .id = "oBrowse",
+                               .rows = {[] { return 40L; }, [this] { return pos; }, [this](long n) { pos = n; }, {}}});
+        for (int c = 0; c < columns; ++c)
+            list.push_back(Element{.kind = gui::DCBROWSECOL, .caption = "STUPAC " + std::to_string(c + 1),
+                                   .width = 14, .parent = "oBrowse",
+                                   .link = {[] { return rt::Value{std::string("1234567890")}; }, {}}});
+        list.push_back(Element{.kind = gui::DCTOOLBAR, .row = 17, .col = 2, .width = 85, .height = 3, .id = "oBar"});
+        for (const char* caption : {"DODAJ", "IZMENI", "EXIT"})
+            list.push_back(Element{.kind = gui::DCADDBUTTONXP, .caption = caption, .width = 28, .height = 3,
+                                   .parent = "oBar"});
+        list.push_back(Element{.kind = gui::DCMESSAGEBOX, .row = 21, .col = 2, .width = 85, .height = 2,
+                               .id = "oMsgBox"});
+    }
+};
+
+} // namespace
+
+// A list window grows on a screen with room: all its columns whole where they fit, as
+// many rows as the height allows, and what was under the list stays under it, whole and
+// inside the screen.
+TEST_F(ListLook, AListWindowGrowsToShowItsColumnsAndRows)
+{
+    for (int columns : {6, 30}) {
+        ListWindow w(columns);
+        Driver driver;
+        driver.then([columns](QDialog* d) {
+            const QRect area = d->screen()->availableGeometry();
+            EXPECT_TRUE(area.contains(d->frameGeometry())) << columns;
+            auto* view = d->findChild<QTableView*>("oBrowse");
+            ASSERT_TRUE(view);
+            int all = 0;
+            for (int c = 0; c < columns; ++c)
+                all += view->columnWidth(c);
+            if (columns == 6) {
+                EXPECT_GE(view->viewport()->width(), all) << "every column whole";
+                EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+            } else {
+                EXPECT_EQ(d->frameGeometry().width(), area.width()) << "as wide as the screen";
+            }
+            const int rows = view->viewport()->height() / view->rowHeight(0);
+            EXPECT_GE(rows, 8) << columns;
+            const QRect list(view->mapTo(d, QPoint(0, 0)), view->size());
+            for (QWidget* below : {static_cast<QWidget*>(button(d, "EXIT")), d->findChild<QWidget*>("oMsgBox")}) {
+                ASSERT_TRUE(below);
+                const QRect r(below->mapTo(d, QPoint(0, 0)), below->size());
+                EXPECT_GE(r.top(), list.bottom()) << "under the list";
+                EXPECT_LE(r.bottom(), d->height()) << "inside the window";
+            }
+            EXPECT_GE(d->findChild<QWidget*>("oMsgBox")->width(), view->width() - 20) << "the status line as wide";
+            d->close();
+        });
+        gui::DC_READGUI(w.list, gui::DialogOptions{.title = "LISTA", .grow_lists = true});
+        EXPECT_TRUE(driver.done());
+    }
+}
