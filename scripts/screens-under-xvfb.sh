@@ -16,7 +16,7 @@ command -v xvfb-run >/dev/null || { echo "missing: xvfb-run (apt-get install xvf
 if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
   cmake -S "$ROOT" -B "$BUILD" >/dev/null
 fi
-cmake --build "$BUILD" -j "$(nproc)" --target "$PROGRAM" >/dev/null
+cmake --build "$BUILD" -j "${KUPON_JOBS:-$(nproc)}" --target "$PROGRAM" >/dev/null
 
 for shot in "$@"; do rm -f "$OUT/$shot"; done
 QT_QPA_PLATFORM=xcb timeout 180 xvfb-run -a -s "-screen 0 1366x768x24" "$BUILD/bin/$PROGRAM" "$OUT"

@@ -127,6 +127,7 @@ bool BROWSER_KUPONA_ARHIVA()
     options.background = gui::rgb(239, 228, 175);
     options.focus = "oBrowse";
     options.on_created = [] { osnovka::SETAPPWINDOW(gui::current_window()); };
+    options.grow_lists = true;
     gui::DC_READGUI(w.GetList, options);
     w.GetList.clear();
     if (rt::SELECT("TOTALI"))

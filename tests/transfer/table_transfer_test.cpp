@@ -51,7 +51,7 @@ TEST_F(TableTransfer, SendCopiesTickedRegistersAndTheArchiveAfterQuestionAndPass
                                "jer može uništiti stvarnu godišnju bazu podataka\n"
                                "na pogonskom KUPON računaru, ako prethodno nije\n"
                                "arhivirana i zaštićena od zamene ili havarije.\n",
-                               "ŠIFRA|UPIŠITE ŠIFRU", "OK|KUPON2.DBF\nPodaci su preneti",
+                               "ŠIFRA|UPIŠITE ŠIFRU NIVOA 6", "OK|KUPON2.DBF\nPodaci su preneti",
                                "OK|KUPON1.DBF\nPodaci su preneti", "OK|KUPON0.DBF\nPodaci su preneti"}));
     for (const char* t : {"SP_ROBE.DBF", "RADNICI.DBF", "KUPON2.DBF", "KUPON1.DBF", "KUPON0.DBF"})
         EXPECT_EQ(read(production_data(4) / t), std::string("office ") + t) << t;

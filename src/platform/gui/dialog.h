@@ -40,6 +40,8 @@ struct DialogOptions {
     std::string focus{};           // object variable of the element with the first focus
     Window* window = nullptr;      // receives the dialog window once it exists
     Action on_created{};           // runs once the window exists
+    bool grow_lists = false;       // a list window: its table view grows to show its columns
+                                   // whole and more rows, up to the screen's free area
 };
 
 // Runs the dialog of the element list until DC_READGUIEVENT(6) or the window is

@@ -115,22 +115,33 @@ QVBoxLayout* box_frame(QDialog& dlg, const gui::Box& box)
     return layout;
 }
 
-// Sizes a box for its text and keeps it inside the screen's free area: a text taller
-// than the room left beside the title and the buttons scrolls inside the box.
+// Sizes a box for its whole text, each line unbroken where the screen is wide enough,
+// and keeps it inside the screen's free area. Only a text taller than the room left
+// beside the title and the buttons scrolls, with its bar beside it; a text that fits has
+// no bar (one shown on the way would narrow the text, which then wraps to more lines
+// than were measured and slides under the buttons).
 void fit_box(QDialog& dlg)
 {
     auto* scroll = dlg.findChild<TextScroll*>("kupon-box-scroll");
     auto* text = dlg.findChild<QLabel*>("kupon-box-text");
     const QRect area = room_for(dlg);
     const int bar = scroll->verticalScrollBar()->sizeHint().width();
-    const int text_width = std::min(std::max(text->sizeHint().width(), 560), area.width() - bar);
-    const int text_height = text->heightForWidth(text_width);
-    scroll->wanted = QSize(text_width, text_height);
+    const QFontMetrics fm(text->font());
+    int widest = 0;
+    for (const QString& line : text->text().split('\n'))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    const QMargins margins = text->contentsMargins();
+    const int whole = widest + margins.left() + margins.right() + 2 * text->margin() + 2;
+    int text_width = std::min(std::max(whole, 560), area.width());
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->wanted = QSize(text_width, text->heightForWidth(text_width));
     scroll->updateGeometry();
     dlg.layout()->activate();
     const int over = dlg.sizeHint().height() - area.height();
     if (over > 0) {
-        scroll->wanted = QSize(text_width + bar, std::max(text_height - over, 0));
+        text_width = std::min(text_width, area.width() - bar);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->wanted = QSize(text_width + bar, std::max(text->heightForWidth(text_width) - over, 0));
         scroll->updateGeometry();
         dlg.layout()->activate();
     }

@@ -153,6 +153,8 @@ void DialogWindow::build()
             place_toolbar_buttons(static_cast<int>(i));
     update_all();
     fit_window();
+    if (dialog_.options.grow_lists)
+        grow_lists();
     fitted_ = true;
     fit_labels_to_window();
 }
@@ -729,6 +731,64 @@ void DialogWindow::fit_window()
     }
     if (o.geometry.x >= 0 && o.geometry.y >= 0)
         move(o.geometry.x, o.geometry.y);
+    keep_inside_screen(*this);
+    dialog_.geometry = {x(), y(), width(), height()};
+}
+
+namespace {
+
+// Opens room in `holder` along a line at `at` (its own coordinates): a widget wholly past
+// the line moves by (dx, dy), one across it grows by as much, and inside the widgets that
+// hold `view` the same is done again; the contents of other widgets keep their places.
+void open_room(QWidget* holder, QPoint at, int dx, int dy, const QWidget* view)
+{
+    for (QObject* o : holder->children()) {
+        auto* c = qobject_cast<QWidget*>(o);
+        if (!c || c->isWindow())
+            continue;
+        const QRect g = c->geometry();
+        if (c != view && c->isAncestorOf(view))
+            open_room(c, at - g.topLeft(), dx, dy, view);
+        QRect r = g;
+        if (dx > 0) {
+            if (g.left() >= at.x())
+                r.translate(dx, 0);
+            else if (g.right() + 1 >= at.x())
+                r.setRight(r.right() + dx);
+        }
+        if (dy > 0) {
+            if (g.top() >= at.y())
+                r.translate(0, dy);
+            else if (g.bottom() + 1 >= at.y())
+                r.setBottom(r.bottom() + dy);
+        }
+        if (r != g)
+            c->setGeometry(r);
+    }
+}
+
+} // namespace
+
+void DialogWindow::grow_lists()
+{
+    for (QTableView* view : findChildren<QTableView*>()) {
+        if (view->window() != this || !view->isVisibleTo(this))
+            continue;
+        const QRect room = room_for(*this);
+        int columns = 0;
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            columns += view->columnWidth(c);
+        const int frame = 2 * view->frameWidth();
+        const int wanted = columns + kTouchTarget + frame;   // beside the vertical scroll bar
+        const int dx = std::clamp(wanted - view->width(), 0, std::max(room.width() - width(), 0));
+        const int row = std::max(view->verticalHeader()->defaultSectionSize(), 1);
+        const int dy = std::max(room.height() - height(), 0) / row * row;
+        if (dx == 0 && dy == 0)
+            continue;
+        const QPoint corner = view->mapTo(this, QPoint(view->width(), view->height()));
+        open_room(this, corner, dx, dy, view);
+        resize(width() + dx, height() + dy);
+    }
     keep_inside_screen(*this);
     dialog_.geometry = {x(), y(), width(), height()};
 }

@@ -58,6 +58,7 @@ private:
     void press(int index);   // a click, menu choice or toggle, run as an action
     int index_of(QObject* object) const;
     void fit_window();
+    void grow_lists();
     void keep_labels_whole();
     void fit_labels_to_window();
     // The font the screen gave the element (its own, its frame's or the dialog's), at

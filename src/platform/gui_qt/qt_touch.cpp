@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOptionFocusRect>
 #include <QWidget>
 
 #include "platform/gui_qt/qt_look.h"
@@ -33,6 +35,24 @@ public:
         default:
             return QProxyStyle::pixelMetric(metric, option, widget);
         }
+    }
+    // The current cell of a list is outlined, not tinted: the platform's tint over the
+    // chosen row's colour fades its text below the readable contrast.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+        if (element != PE_FrameFocusRect || !focus || !(focus->state & State_Item)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const bool chosen = focus->state & State_Selected;
+        const QColor line = focus->palette.color(chosen ? QPalette::HighlightedText : QPalette::Highlight);
+        painter->save();
+        painter->setPen(QPen(line, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(focus->rect).adjusted(1, 1, -1, -1));
+        painter->restore();
     }
 };
 

@@ -272,7 +272,7 @@ bool C__SIFRA(int level, const std::string& title)
         return false;
     }
     std::string typed;
-    if (!ask_password("UPIŠITE ŠIFRU", caption, typed))
+    if (!ask_password("UPIŠITE ŠIFRU NIVOA " + std::to_string(level), caption, typed))
         return false;
     bool ok = check_password(level, typed);
     wipe(typed);

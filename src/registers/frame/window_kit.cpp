@@ -227,6 +227,7 @@ void run_window(WindowFrame& w, gui::Dyn<std::string> title, const DialogFonts& 
     options.background = gui::rgb(255, 225, 121);   // co18
     options.focus = "oBrowse";
     options.on_created = [] { osnovka::SETAPPWINDOW(gui::current_window()); };
+    options.grow_lists = true;
     gui::DC_READGUI(w.GetList, options);
     w.GetList.clear();
 }

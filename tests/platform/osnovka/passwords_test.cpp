@@ -46,6 +46,7 @@ TEST_F(Passwords, SetPasswordIsAcceptedAndAWrongOneRefused)
     const auto& b = script.boxes();
     ASSERT_EQ(b.size(), 4u);
     EXPECT_EQ(b[0].kind, gui::BoxKind::Password);
+    EXPECT_EQ(b[0].text(), "UPIŠITE ŠIFRU NIVOA 5") << "the box names the level it asks for";
     EXPECT_EQ(b[1].kind, gui::BoxKind::Password);
     EXPECT_EQ(b[2].kind, gui::BoxKind::Error);
     EXPECT_EQ(b[2].text(), "POGREŠNA ŠIFRA");
