@@ -85,6 +85,7 @@ TEST_F(ProgramFolderFiles, APipeInPlaceOfAnIniFileEndsTheProgramAfterABox)
         ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0);
         script("");
         const RunOutput r = run_program(c.program);
+        EXPECT_EQ(r.code, 1) << r.out << r.log;
         EXPECT_NE(r.log.find("INI FAJL PROGRAMA SE NE MOŽE PROČITATI:"), std::string::npos) << r.out << r.log;
         EXPECT_NE(r.log.find(ini.string()), std::string::npos) << r.log;
         EXPECT_NE(r.log.find("imenovana cev (FIFO)"), std::string::npos) << r.log;

@@ -228,7 +228,7 @@ void stop_if_ini_unreadable(const std::filesystem::path& file)
     C__GRESKA("INI FAJL PROGRAMA SE NE MOŽE PROČITATI:;" + file.string() + ";" + error
                   + ";Uklonite ga ili ga zamenite običnim tekst fajlom,;pa ponovo startujte program.",
               "STOP");
-    QUIT_QUIT();
+    throw QuitProgram(1);
 }
 
 std::optional<std::string> ini_value(const IniContent& ini, const std::string& section, const std::string& key)

@@ -41,7 +41,7 @@ IniContent ini_read(const std::filesystem::path& file);
 // can, or is missing.
 std::string ini_unreadable(const std::filesystem::path& file);
 // An INI file that is there but cannot be read: an error box naming it and what to do,
-// then the end of the program (QUIT_QUIT). INI_READ does this for the file it reads, so a
+// then the end of the program with exit code 1 (QuitProgram). INI_READ does this for the file it reads, so a
 // program does not go on with settings it could not read.
 void stop_if_ini_unreadable(const std::filesystem::path& file);
 // The key of the first section of that name; nullopt when either is absent.

@@ -22,14 +22,15 @@ namespace fs = std::filesystem;
 
 using testing_support::ProgramFolder;
 
-bool quits(const std::function<void()>& f)
+// The exit code `f` ended the program with; -1 when it did not end it.
+int exit_code(const std::function<void()>& f)
 {
     try {
         f();
-    } catch (const osnovka::QuitProgram&) {
-        return true;
+    } catch (const osnovka::QuitProgram& quit) {
+        return quit.code();
     }
-    return false;
+    return -1;
 }
 
 TEST(IniSpecialFiles, OnlyARegularFileIsReadAndNothingWaits)
@@ -84,7 +85,7 @@ TEST(IniSpecialFiles, AProgramThatCannotReadItsSettingsEndsAfterABox)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown.string());
         const std::size_t at = script.boxes().size();
-        EXPECT_TRUE(quits([&] { osnovka::INI_READ("C", "FOLDER", "izvor", c.file); }));
+        EXPECT_EQ(exit_code([&] { osnovka::INI_READ("C", "FOLDER", "izvor", c.file); }), 1);
         ASSERT_EQ(script.boxes().size(), at + 1);
         const gui::BoxRecord& box = script.boxes().back();
         EXPECT_EQ(box.kind, gui::BoxKind::Error);
