@@ -3,6 +3,7 @@
 #include "app/hooks.h"
 #include "platform/kit/kit.h"
 #include "platform/osnovka/folders.h"
+#include "platform/osnovka/ini.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/progress.h"
@@ -109,6 +110,9 @@ const std::vector<std::string>& ads_client_files()
 
 void APPSYS()
 {
+    // The library's settings choose the data folder: a program that cannot read them stops
+    // here instead of working on in the wrong folder.
+    osnovka::stop_if_ini_unreadable(osnovka::OSNOVKA_INI());
     osnovka::XRUN_STOP();
     StartupState& s = proc().startup;
     s.APLIKACIJA = rt::FILE_EXISTS(in_program_folder("ADS")) ? "ADS" : "LOC";

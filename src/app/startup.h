@@ -10,6 +10,8 @@ namespace app {
 
 // Mode from the marker file ADS, the client-file check (skipped with ADSNO), the date
 // format. Missing client files: the runtime's message box and the end of the program.
+// First of all, an OSNOVKA.INI that is there but cannot be read (not a regular file) ends
+// the program after an error box.
 void APPSYS();
 
 // The table engines of the mode and the default one; a failed load: the runtime's

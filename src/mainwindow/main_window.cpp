@@ -138,7 +138,9 @@ bool GLAVNI_MENI()
     MAIN_WINDOW_STATE();
     MainWindowState& win = proc().win;
 
-    if (rt::FILE_EXISTS(osnovka::GDE_EXE() + "\\dbfcontrol"))
+    // The request replaces the whole database: it counts only when no other user can have
+    // put it in the program folder.
+    if (app::NEW_DATABASE_REQUESTED())
         app::GENERISANJE_NOVE_BAZE();
 
     // The working-list warning is left out after a box that already said what is wrong:

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 
@@ -11,6 +14,7 @@
 #include "platform/gui/keys.h"
 #include "platform/osnovka/ini.h"
 #include "platform/vuzuzozuv/database.h"
+#include "runtime/filelock.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -667,12 +671,15 @@ TEST_F(MainWindow, AShiftDateOfTheNextYearIsRefusedWhenTheShiftIsChosen)
         EXPECT_NE(script().boxes()[i].title, "ISPRAVITI GREŠKE");
 }
 
-// KUPON1.INI that cannot be written (here a folder stands in its place): the start says so
+// KUPON1.INI that cannot be written (here another program holds it open): the start says so
 // once for the setting it writes and once for the context's section, not once a key, and
 // the window opens.
 TEST_F(MainWindow, AnIniThatCannotBeWrittenIsSaidOncePerWriteAtTheStart)
 {
-    fs::create_directories(ini());
+    ASSERT_TRUE(rt::MEMOWRIT(ini(), "[PODACI]\r\n"));
+    const int held = ::open(ini().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_TRUE(rt::lock_share(held, false));
     bool opened = false;
     run([&](Dialog& d) {
         opened = true;
@@ -682,6 +689,7 @@ TEST_F(MainWindow, AnIniThatCannotBeWrittenIsSaidOncePerWriteAtTheStart)
     long ini_errors = 0;
     for (const gui::BoxRecord& b : script().boxes())
         ini_errors += b.kind == gui::BoxKind::Error && b.text().find("KUPON1.INI") != std::string::npos;
+    ::close(held);
     EXPECT_EQ(ini_errors, 2);
 }
 

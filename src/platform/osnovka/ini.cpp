@@ -1,13 +1,16 @@
 #include "platform/osnovka/ini.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
+#include "platform/osnovka/program.h"
 #include "platform/osnovka/state.h"
 #include "platform/osnovka/folders.h"
 #include "runtime/codepage.h"
@@ -76,24 +79,85 @@ IniLine new_line(const std::string& text)
     return parse_line(rt::to_cp1250(text));
 }
 
+// What a path that is not a regular file is, for the box.
+std::string not_regular(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "na mestu fajla je imenovana cev (FIFO), a ne običan fajl";
+    if (S_ISDIR(mode))
+        return "na mestu fajla je folder, a ne običan fajl";
+    return "na mestu fajla je uređaj ili drugi poseban fajl, a ne običan fajl";
+}
+
+// The bytes of a regular file. The file is opened without waiting, so a named pipe or a
+// device put in its place cannot hold the program, and only a regular file is read.
+// false when it exists but cannot be read; a missing file gives no bytes and true.
+bool read_regular_file(const std::filesystem::path& file, std::string& bytes, std::string& error)
+{
+    bytes.clear();
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return true;
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = not_regular(st.st_mode);
+        return false;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return true;
+        error = std::strerror(errno);
+        return false;
+    }
+    // Replaced between the look and the open.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = S_ISREG(st.st_mode) ? std::strerror(errno) : not_regular(st.st_mode);
+        ::close(fd);
+        return false;
+    }
+    char buf[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got > 0) {
+            bytes.append(buf, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = std::strerror(errno);
+        ::close(fd);
+        return got == 0;
+    }
+}
+
 // Reads the file into lines. false when it exists but cannot be read; a missing
 // file gives no lines and true.
 bool read_lines(const std::filesystem::path& file, std::vector<IniLine>& lines, std::string& error)
 {
     lines.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
-        return true;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
+    std::string bytes;
+    if (!read_regular_file(file, bytes, error))
         return false;
-    }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    for (const std::string& bytes : rt::SPLIT_LINES(buf.str()))
-        lines.push_back(parse_line(bytes));
+    for (const std::string& line : rt::SPLIT_LINES(bytes))
+        lines.push_back(parse_line(line));
     return true;
+}
+
+IniContent content_of(const std::vector<IniLine>& lines)
+{
+    IniContent ini;
+    for (const IniLine& line : lines) {
+        if (line.kind == LineKind::Section)
+            ini.push_back(IniSection{line.name, {}});
+        else if (line.kind == LineKind::Key && !ini.empty())
+            ini.back().keys.emplace_back(line.name, line.value);
+    }
+    return ini;
 }
 
 // Index of the first section of that name, or -1.
@@ -142,18 +206,29 @@ std::filesystem::path OSNOVKA_INI()
 
 IniContent ini_read(const std::filesystem::path& file)
 {
-    IniContent ini;
     std::vector<IniLine> lines;
     std::string error;
     if (!read_lines(file, lines, error))
-        return ini;
-    for (const IniLine& line : lines) {
-        if (line.kind == LineKind::Section)
-            ini.push_back(IniSection{line.name, {}});
-        else if (line.kind == LineKind::Key && !ini.empty())
-            ini.back().keys.emplace_back(line.name, line.value);
-    }
-    return ini;
+        return {};
+    return content_of(lines);
+}
+
+std::string ini_unreadable(const std::filesystem::path& file)
+{
+    std::vector<IniLine> lines;
+    std::string error;
+    return read_lines(file, lines, error) ? "" : error;
+}
+
+void stop_if_ini_unreadable(const std::filesystem::path& file)
+{
+    const std::string error = ini_unreadable(file);
+    if (error.empty())
+        return;
+    C__GRESKA("INI FAJL PROGRAMA SE NE MOŽE PROČITATI:;" + file.string() + ";" + error
+                  + ";Uklonite ga ili ga zamenite običnim tekst fajlom,;pa ponovo startujte program.",
+              "STOP");
+    throw QuitProgram(1);
 }
 
 std::optional<std::string> ini_value(const IniContent& ini, const std::string& section, const std::string& key)
@@ -249,6 +324,8 @@ rt::Value INI_READ(const std::string& type, const std::string& section, const st
 {
     std::string t = rt::UPPER(type);
     std::optional<std::filesystem::path> path = ini_file(file);
+    if (path)
+        stop_if_ini_unreadable(*path);
     std::optional<std::string> text = path ? ini_get(*path, section, key) : std::nullopt;
     std::string v = text.value_or("");
     if (t == "N")

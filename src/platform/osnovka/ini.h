@@ -16,7 +16,8 @@
 namespace osnovka {
 
 // type "C" text, "N" number, "L" logical. Without a file: the library's own
-// OSNOVKA.INI in the program folder. A file is a path text, mapped as any path.
+// OSNOVKA.INI in the program folder. A file is a path text, mapped as any path. A file
+// that is there but cannot be read ends the program (stop_if_ini_unreadable).
 rt::Value INI_READ(const std::string& type, const std::string& section, const std::string& key,
                    const std::string& file = "");
 // Writes at once; false (after an error box) when the file could not be written.
@@ -33,8 +34,16 @@ struct IniSection {
     std::vector<std::pair<std::string, std::string>> keys;
 };
 using IniContent = std::vector<IniSection>;
-// Empty when the file is missing or cannot be read.
+// Empty when the file is missing or cannot be read. Only a regular file is read, opened
+// without waiting: a named pipe or device in its place is not read and holds nothing up.
 IniContent ini_read(const std::filesystem::path& file);
+// Why the file cannot be read (it is not a regular file, or the system's reason); "" when it
+// can, or is missing.
+std::string ini_unreadable(const std::filesystem::path& file);
+// An INI file that is there but cannot be read: an error box naming it and what to do,
+// then the end of the program with exit code 1 (QuitProgram). INI_READ does this for the file it reads, so a
+// program does not go on with settings it could not read.
+void stop_if_ini_unreadable(const std::filesystem::path& file);
 // The key of the first section of that name; nullopt when either is absent.
 std::optional<std::string> ini_value(const IniContent& ini, const std::string& section, const std::string& key);
 // The keys of the first section of that name; none when it is absent.

@@ -26,6 +26,12 @@ using testing_support::ProgramFolder;
 // An owner that is neither the test's user nor root.
 constexpr uid_t kOtherUser = 4242;
 
+// The reason a file is refused for, with its remedy; "" when `why` is.
+std::string refused(const fs::path& file, const std::string& why)
+{
+    return why.empty() ? "" : file.string() + ": " + why + ";Ovaj fajl sme da menja samo korisnik ovog računara ili root.";
+}
+
 // A file counts when it belongs to this user or root and only its owner may write it; a
 // link is judged by its own owner and then by the file it leads to.
 TEST(TrustedFiles, OwnerAndWriteRightsDecide)
@@ -58,21 +64,19 @@ TEST(TrustedFiles, OwnerAndWriteRightsDecide)
         if (c.other_owner) {
             ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherUser), 0);
         }
-        const std::string expected = *c.refused ? file.string() + ": " + c.refused : "";
-        EXPECT_EQ(osnovka::untrusted_file(file), expected);
+        EXPECT_EQ(osnovka::untrusted_file(file), refused(file, c.refused));
 
         // A link of this user's to the file is judged by the file.
         const fs::path link = dir / (std::string(c.name) + ".link");
         fs::create_symlink(file, link);
-        EXPECT_EQ(osnovka::untrusted_file(link), *c.refused ? link.string() + ": " + c.refused : "");
+        EXPECT_EQ(osnovka::untrusted_file(link), refused(link, c.refused));
     }
     EXPECT_EQ(osnovka::untrusted_file(dir / "absent"), "");
     fs::create_symlink(dir / "absent", dir / "dangling");
     EXPECT_EQ(osnovka::untrusted_file(dir / "dangling"), "");
     if (root) {   // a link another user planted counts for nothing, whatever it leads to
         ASSERT_EQ(::lchown((dir / "own.link").c_str(), kOtherUser, kOtherUser), 0);
-        EXPECT_EQ(osnovka::untrusted_file(dir / "own.link"),
-                  (dir / "own.link").string() + ": fajl pripada drugom korisniku");
+        EXPECT_EQ(osnovka::untrusted_file(dir / "own.link"), refused(dir / "own.link", "fajl pripada drugom korisniku"));
     }
 }
 
@@ -95,7 +99,7 @@ TEST(TrustedFiles, EditorNamedInAnIniOthersCanWriteIsNotRun)
 
     ASSERT_EQ(::chmod(osnovka::OSNOVKA_INI().c_str(), 0666), 0);
     const osnovka::Settings settings = osnovka::read_settings();
-    EXPECT_EQ(settings.editor_refused, osnovka::OSNOVKA_INI().string() + ": fajl mogu da menjaju i drugi korisnici");
+    EXPECT_EQ(settings.editor_refused, refused(osnovka::OSNOVKA_INI(), "fajl mogu da menjaju i drugi korisnici"));
     EXPECT_TRUE(settings.keyboard_refused.empty()) << "the file names no keyboard";
     EXPECT_TRUE(osnovka::LISTAJ(file, "", true));
     EXPECT_FALSE(fs::exists(ran));

@@ -1,0 +1,97 @@
+// The real programs and files of the program folder that every terminal user may write: a
+// new-database request another user planted does not replace the plant's data, and a named
+// pipe in place of an INI file ends each program with a box instead of holding its start.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "program_run.h"
+#include "support/other_user.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::RunOutput;
+
+class ProgramFolderFiles : public e2e::ProgramRun {};
+
+// The record count in a table's header.
+std::uint32_t records(const fs::path& table)
+{
+    const std::string bytes = e2e::read_text(table);
+    if (bytes.size() < 8)
+        return 0;
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[4]))
+         | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[5])) << 8
+         | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[6])) << 16
+         | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[7])) << 24;
+}
+
+TEST_F(ProgramFolderFiles, ANewDatabaseRequestPlantedByAnotherUserLeavesTheDatabaseAsItIs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    RunOutput r = make_demo_database();
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    // The archive as an ordinary start and end leave it, which the next start must keep.
+    script("dialog LOC | KUPON*\n"
+           "press KRAJ\n");
+    r = run();
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    const std::uint32_t archive = records(data() / "KUPON2.DBF");
+    ASSERT_GT(archive, 0u);
+
+    // Every terminal user may write the folder, which is sticky: the other user's request
+    // is theirs and is refused; the window opens on the database as it was.
+    ASSERT_EQ(::chmod(program_.c_str(), 01777), 0);
+    ASSERT_EQ(test_support::plant_as_other_user(program_ / "dbfcontrol"), 0);
+    script("dialog LOC | KUPON*\n"
+           "press KRAJ\n");
+    r = run();
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_NE(r.log.find("Nova baza podataka nije formirana (zahtev dbfcontrol nije prihvaćen),"), std::string::npos)
+        << r.log;
+    EXPECT_NE(r.log.find((program_ / "dbfcontrol").string() + ": fajl pripada drugom korisniku"), std::string::npos)
+        << r.log;
+    EXPECT_EQ(r.log.find("SLEDI GENERISANJE NOVE BAZE PODATAKA"), std::string::npos) << r.log;
+    EXPECT_EQ(records(data() / "KUPON2.DBF"), archive);
+}
+
+// OSNOVKA.INI of every program, and each program's own INI file.
+TEST_F(ProgramFolderFiles, APipeInPlaceOfAnIniFileEndsTheProgramAfterABox)
+{
+    install("KUPON1_prenos");
+    install("database_change");
+    std::ofstream(program_ / "ADSNO");
+    fs::create_directories(data());
+    const struct {
+        const char* program;
+        const char* ini;
+    } cases[] = {
+        {"KUPON1", "OSNOVKA.INI"},
+        {"KUPON1_prenos", "OSNOVKA.INI"},
+        {"database_change", "OSNOVKA.INI"},
+        {"KUPON1", "KUPON1.INI"},
+        {"KUPON1_prenos", "KUPON1_prenos.INI"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.ini);
+        const fs::path ini = program_ / c.ini;
+        ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0);
+        script("");
+        const RunOutput r = run_program(c.program);
+        EXPECT_EQ(r.code, 1) << r.out << r.log;
+        EXPECT_NE(r.log.find("INI FAJL PROGRAMA SE NE MOŽE PROČITATI:"), std::string::npos) << r.out << r.log;
+        EXPECT_NE(r.log.find(ini.string()), std::string::npos) << r.log;
+        EXPECT_NE(r.log.find("imenovana cev (FIFO)"), std::string::npos) << r.log;
+        EXPECT_TRUE(fs::is_fifo(ini));
+        fs::remove(ini);
+    }
+}
+
+} // namespace
