@@ -2,11 +2,15 @@
 // under [APPSYS] database whenever the dialog closes, the restart box, the help pages.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "dbchooser/chooser.h"
 #include "platform/gui/keys.h"
 #include "platform/osnovka/ini.h"
+#include "runtime/filelock.h"
 #include "runtime/text.h"
 #include "support/app_fixture.h"
 
@@ -108,9 +112,16 @@ TEST_F(Chooser, HelpShowsBothPagesAndLeavesTheChoice)
 
 TEST_F(Chooser, NoRestartBoxWhenTheChoiceCouldNotBeStored)
 {
-    fs::create_directories(ini());   // the INI file cannot be written
+    std::ofstream(ini()) << "[APPSYS]\r\n";
+    // The INI file cannot be written: another program holds it open.
+    const int held = ::open(ini().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_TRUE(rt::lock_share(held, false));
     script().on_dialog(kTitle, [](gui::Dialog& d) { d.press("OK"); });
-    ASSERT_TRUE(run_ends(1));
+    const bool ended = run_ends(1);
+    ::close(held);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(stored(), "<none>");
     for (const gui::BoxRecord& b : script().boxes())
         EXPECT_NE(b.title, "OBAVEZAN RESTART PROGRAMA");
     ASSERT_FALSE(script().boxes().empty());   // the base library reported the failed write
