@@ -86,11 +86,11 @@ int widest_line(const QFont& font, const QString& caption)
 // The font made smaller until every line of the caption fits the width, down to the
 // readable size and never below it (a caption still too wide there is wrapped, see
 // wrapped). A caption that fits, and an element without a width yet, keep the font.
-QFont fitted(QFont font, const QString& caption, int width)
+QFont fitted(QFont font, const QString& caption, int width, int smallest = kReadablePixels)
 {
     if (width <= 0)
         return font;
-    for (int px = QFontInfo(font).pixelSize(); widest_line(font, caption) > width && px > kReadablePixels;)
+    for (int px = QFontInfo(font).pixelSize(); widest_line(font, caption) > width && px > smallest;)
         font.setPixelSize(--px);
     return font;
 }
@@ -182,6 +182,20 @@ void DialogWindow::build()
         grow_lists();
     fitted_ = true;
     fit_labels_to_window();
+}
+
+QFont DialogWindow::given_font(int index) const
+{
+    const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(index)];
+    const gui::Font& own = dialog_.state[static_cast<std::size_t>(index)].font;
+    if (!own.empty())
+        return qt_font_as_given(own, given_font_);
+    if (e.kind == gui::DCSAYGET && !dialog_.options.label_font.empty())
+        return qt_font_as_given(dialog_.options.label_font, given_font_);
+    const int p = gui::find_element(dialog_, e.parent);
+    if (p >= 0 && p != index && is_container((*dialog_.list)[static_cast<std::size_t>(p)]))
+        return given_font(p);
+    return given_font_;
 }
 
 // A label that would run past its window's right edge is made smaller to fit, down to
@@ -542,8 +556,17 @@ void DialogWindow::update_element(int index)
     QFont f = qt_font(s.font, w->parentWidget() ? w->parentWidget()->font() : font_);
     QString caption = qt_caption(s.caption, s.font);
     if (auto* b = qobject_cast<QPushButton*>(w)) {
-        const QFont shown = fitted(f, caption, b->width() - kButtonPadding);
-        b->setText(wrapped(caption, shown, b->width() - kButtonPadding));
+        const int room = b->width() - kButtonPadding;
+        QFont shown = fitted(f, caption, room);
+        QString lines = wrapped(caption, shown, room);
+        // A button too low for the wrapped lines keeps its caption on its lines, made
+        // smaller down to the size the screen gave it: whole rather than cut off.
+        if (lines.count('\n') + 1 > std::max(1, (b->height() - 4) / QFontMetrics(shown).lineSpacing())
+            && lines != caption) {
+            shown = fitted(f, caption, room, std::min(kReadablePixels, QFontInfo(given_font(index)).pixelSize()));
+            lines = caption;
+        }
+        b->setText(lines);
         b->setFont(shown);
         style_button(index);
     } else if (auto* c = qobject_cast<QAbstractButton*>(w)) {

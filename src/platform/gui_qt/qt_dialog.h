@@ -61,6 +61,9 @@ private:
     void grow_lists();
     void keep_labels_whole();
     void fit_labels_to_window();
+    // The font the screen gave the element (its own, its frame's or the dialog's), at
+    // the size given.
+    QFont given_font(int index) const;
     // The background the widget's text is drawn on: its frame's colour or the window's.
     QColor background_behind(QWidget* w) const;
 
