@@ -48,8 +48,9 @@ void DATABASE_CHANGE()
         radio.radio_value = k;
         radio.radio_group = "RADIO1";
         radio.pointer = gui::Pointer::Hand;
-        if (k == 1)
-            radio.colors = gui::ColorPair{10, gui::kNoColor};
+        // The chosen root is shown in red.
+        radio.colors = [k, &nT] { return nT == k ? gui::ColorPair{10, gui::kNoColor} : gui::ColorPair{}; };
+        radio.action = [&GetList] { gui::DC_GETREFRESH(GetList); };
     }
     const double toolbar_width = 30;
     gui::Element& toolbar = gui::DC_GETTEMPLATE(GetList, gui::DCTOOLBAR);

@@ -19,6 +19,7 @@
 #include <QToolBar>
 
 #include "reportengine/report_paint.h"
+#include "reportengine/report_preview.h"
 #include "runtime/files.h"
 
 namespace reportengine {
@@ -245,7 +246,7 @@ bool preview_report(const PreparedReport& pr, const std::string& title, std::str
                 QMessageBox::warning(&dialog, QStringLiteral("PDF"), QString::fromStdString(pdf_error));
         });
     }
-    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    fit_preview(dialog);
     dialog.exec();
     if (!paint_error.empty()) {
         error = paint_error;

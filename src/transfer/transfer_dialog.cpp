@@ -39,6 +39,21 @@ const DirectionTexts kReceive{Direction::Receive,
                               "Prijem iz Kupon računara",
                               gui::rgb(155, 177, 128)};
 
+// What a transfer with the computer lacks before it can run: the folder of the office
+// computer or of the computer itself not set, said with where it is set; "" when both are.
+std::string missing_folder(const std::string& R)
+{
+    const FolderSet& f = proc().folders;
+    const std::string where = "Zadaje se na glavnom ekranu: \"Podesi slanje i prijem podataka\",;";
+    if (!root_configured(f.office_root))
+        return "Nije zadat folder centralnog office računara.;" + where + "dugme \"CENTRALNI RAČUNAR\".";
+    const int n = computer_number(R);
+    if (n > 0 && !root_configured(f.R_root[n - 1]))
+        return "Za Kupon računar " + R + " nije zadat folder.;" + where + "dugme \"Podaci u Kupon računaru  " + R
+               + "\".";
+    return "";
+}
+
 void run_dialog(const DirectionTexts& t)
 {
     gui::GetList GetList;
@@ -62,7 +77,13 @@ void run_dialog(const DirectionTexts& t)
         const std::string R = designator(k);
         gui::Element& run = push_button(GetList, x, y + zz, Bduz - zz, Bsir, ofo, p.style.aCUR);
         run.caption = std::string(t.button) + "  " + R;
-        run.action = [R, direction = t.direction] { slanje(R, direction); };
+        run.action = [R, direction = t.direction] {
+            const std::string missing = missing_folder(R);
+            if (missing.empty())
+                slanje(R, direction);
+            else
+                osnovka::C__GRESKA(missing, "NIJE ZADAT FOLDER", "", "V");
+        };
 
         gui::Element& list = push_button(GetList, x, y, zz, Bsir, off, p.style.aCUR);
         list.id = "oLista" + R;

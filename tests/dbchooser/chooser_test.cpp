@@ -150,4 +150,28 @@ TEST(HelpPages, LinesAndColumns)
     }
 }
 
+// The red of the chosen root follows the choice: on the stored root when the dialog
+// opens, on the newly chosen one (and only there) once another is marked.
+TEST_F(Chooser, TheRedHighlightFollowsTheChosenRoot)
+{
+    store("2");
+    std::vector<int> reds_at_open, reds_after;
+    const auto reds = [](gui::Dialog& d) {
+        std::vector<int> out;
+        for (int k = 0; k < 6; ++k)
+            if (d.colors(kRoots[k]) == gui::ColorPair{10, gui::kNoColor})
+                out.push_back(k + 1);
+        return out;
+    };
+    script().on_dialog(kTitle, [&](gui::Dialog& d) {
+        reds_at_open = reds(d);
+        d.press("Baza podataka KORENDIR5");
+        reds_after = reds(d);
+        d.press("OK");
+    });
+    EXPECT_TRUE(run_ends());
+    EXPECT_EQ(reds_at_open, std::vector<int>{3});
+    EXPECT_EQ(reds_after, std::vector<int>{6});
+}
+
 } // namespace

@@ -35,7 +35,7 @@ TEST_F(TransferDialog, OnlyAReachableComputerOpensItsCheckList)
             EXPECT_EQ(d.caption("oListaR10"), "");
             EXPECT_TRUE(d.exists(std::string(dialog.button) + "10"));
             d.press("oListaR1");                              // opens nothing
-            d.press(std::string(dialog.button) + "1");        // nothing ticked: no box
+            d.press(std::string(dialog.button) + "3");        // nothing ticked: no box
             d.press("oListaR3");
             d.press(dialog.title[0] == 'S' ? "SLANJE U KUPON RAČUNARE" : "PRIJEM IZ KUPON RAČUNARA");
             d.key(27);
@@ -51,6 +51,38 @@ TEST_F(TransferDialog, OnlyAReachableComputerOpensItsCheckList)
         EXPECT_EQ(script().boxes().back().kind, gui::BoxKind::ReadOnlyText);
         EXPECT_EQ(script().boxes().back().title, "");
         EXPECT_EQ(script().boxes().back().text(), dialog.explanation);
+    }
+}
+
+// A transfer button of a computer whose folder, or the office computer's, is not set
+// says what is missing and where it is set, and copies nothing.
+TEST_F(TransferDialog, AComputerWithoutAFolderSaysWhatIsMissingAndWhereToSetIt)
+{
+    const struct {
+        const char* what;
+        std::string ini;   // section FOLDER as stored
+        const char* said;
+    } cases[] = {
+        {"computer", "", "Za Kupon računar R1 nije zadat folder.\nZadaje se na glavnom ekranu: \"Podesi slanje i prijem podataka\",\ndugme \"Podaci u Kupon računaru  R1\"."},
+        {"office", "[FOLDER]\r\nR1_folder=\\\\R1\\KUPON\r\n", "Nije zadat folder centralnog office računara."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.ini.empty())
+            configure({3});
+        else
+            write(settings(), c.ini);
+        make_folders({3});
+        script().on_dialog("Slanje podataka u KUPON računare", [&](gui::Dialog& d) {
+            d.press("Slanje u Kupon računar  R1");
+            d.key(27);
+        });
+        const std::size_t before = script().boxes().size();
+        transfer::KUPON_PRENOS_SLANJE();
+        ASSERT_EQ(script().boxes().size(), before + 1);
+        EXPECT_EQ(script().boxes().back().kind, gui::BoxKind::Error);
+        EXPECT_EQ(script().boxes().back().title, "NIJE ZADAT FOLDER");
+        EXPECT_NE(script().boxes().back().text().find(c.said), std::string::npos) << script().boxes().back().text();
     }
 }
 

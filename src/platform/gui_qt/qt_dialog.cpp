@@ -73,26 +73,51 @@ QString shown_text(const gui::Element& e, const gui::ElementState& s)
 // Room a button's border and padding take from its caption's width.
 constexpr int kButtonPadding = 10;
 
-// The font made smaller until every line of the caption fits the width: down to the
-// readable size, and where even that is too wide, down to the size the screen gave
-// (`given`), so a caption whole at that size stays whole. A caption that fits, and an
-// element without a width yet, keep the font.
-QFont fitted(QFont font, const QFont& given, const QString& caption, int width)
+// The widest of the caption's lines in the font.
+int widest_line(const QFont& font, const QString& caption)
+{
+    QFontMetrics fm(font);
+    int w = 0;
+    for (const QString& line : caption.split('\n'))
+        w = std::max(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+// The font made smaller until every line of the caption fits the width, down to the
+// readable size and never below it (a caption still too wide there is wrapped, see
+// wrapped). A caption that fits, and an element without a width yet, keep the font.
+QFont fitted(QFont font, const QString& caption, int width, int smallest = kReadablePixels)
 {
     if (width <= 0)
         return font;
-    const QStringList lines = caption.split('\n');
-    const auto widest = [&lines](const QFont& f) {
-        QFontMetrics fm(f);
-        int w = 0;
-        for (const QString& line : lines)
-            w = std::max(w, fm.horizontalAdvance(line));
-        return w;
-    };
-    const int smallest = std::min(kReadablePixels, QFontInfo(given).pixelSize());
-    for (int px = QFontInfo(font).pixelSize(); widest(font) > width && px > smallest;)
+    for (int px = QFontInfo(font).pixelSize(); widest_line(font, caption) > width && px > smallest;)
         font.setPixelSize(--px);
     return font;
+}
+
+// The caption with every line too wide for the width in the font broken at its spaces
+// into lines that fit (a word wider than the width stays on a line of its own); a
+// caption that fits, and an element without a width yet, stay as they are.
+QString wrapped(const QString& caption, const QFont& font, int width)
+{
+    if (width <= 0 || widest_line(font, caption) <= width)
+        return caption;
+    QFontMetrics fm(font);
+    QStringList out;
+    for (const QString& line : caption.split('\n')) {
+        QString current;
+        for (const QString& word : line.split(' ', Qt::SkipEmptyParts)) {
+            const QString longer = current.isEmpty() ? word : current + ' ' + word;
+            if (!current.isEmpty() && fm.horizontalAdvance(longer) > width) {
+                out << current;
+                current = word;
+            } else {
+                current = longer;
+            }
+        }
+        out << current;
+    }
+    return out.join('\n');
 }
 
 QString escape_menu(const std::string& caption)
@@ -174,7 +199,7 @@ QFont DialogWindow::given_font(int index) const
 }
 
 // A label that would run past its window's right edge is made smaller to fit, down to
-// the size the screen gave it.
+// the readable size, and wraps where even that is too wide.
 void DialogWindow::fit_labels_to_window()
 {
     for (std::size_t i = 0; i < widgets_.size(); ++i) {
@@ -185,8 +210,13 @@ void DialogWindow::fit_labels_to_window()
         const int room = label->parentWidget()->width() - label->x() - 2;
         if (label->width() <= room)
             continue;
-        label->setFont(fitted(label->font(), given_font(static_cast<int>(i)), label->text(), room));
+        label->setFont(fitted(label->font(), label->text(), room));
         label->adjustSize();
+        // Still too wide at the readable size: the label wraps inside the room.
+        if (label->width() > room) {
+            label->setWordWrap(true);
+            label->resize(room, label->heightForWidth(room));
+        }
     }
 }
 
@@ -526,8 +556,18 @@ void DialogWindow::update_element(int index)
     QFont f = qt_font(s.font, w->parentWidget() ? w->parentWidget()->font() : font_);
     QString caption = qt_caption(s.caption, s.font);
     if (auto* b = qobject_cast<QPushButton*>(w)) {
-        b->setText(caption);
-        b->setFont(fitted(f, given_font(index), caption, b->width() - kButtonPadding));
+        const int room = b->width() - kButtonPadding;
+        QFont shown = fitted(f, caption, room);
+        QString lines = wrapped(caption, shown, room);
+        // A button too low for the wrapped lines keeps its caption on its lines, made
+        // smaller down to the size the screen gave it: whole rather than cut off.
+        if (lines.count('\n') + 1 > std::max(1, (b->height() - 4) / QFontMetrics(shown).lineSpacing())
+            && lines != caption) {
+            shown = fitted(f, caption, room, std::min(kReadablePixels, QFontInfo(given_font(index)).pixelSize()));
+            lines = caption;
+        }
+        b->setText(lines);
+        b->setFont(shown);
         style_button(index);
     } else if (auto* c = qobject_cast<QAbstractButton*>(w)) {
         c->setText(caption);

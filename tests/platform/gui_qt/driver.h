@@ -48,12 +48,17 @@ private:
     std::deque<Step> steps_;
 };
 
-// A button of the window by its caption (";" of a caption shows as a line break).
+// A button of the window by its caption (";" of a caption shows as a line break; a
+// caption too wide for its button is broken at its spaces, found by its words).
 inline QAbstractButton* button(QWidget* window, QString caption)
 {
     caption.replace(';', '\n');
+    const auto words = [](QString text) { return text.replace('\n', ' ').simplified(); };
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
         if (b->text().remove('&') == caption && b->window() == window)
+            return b;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (words(b->text().remove('&')) == words(caption) && b->window() == window)
             return b;
     return nullptr;
 }

@@ -292,3 +292,52 @@ TEST_F(Touch, SmallTextsGrowToTheReadableSizeAndButtonCaptionsFitTheirButtons)
 }
 
 } // namespace
+
+namespace {
+
+// Shrinking a caption to fit stops at the readable size: a button caption still too
+// wide there breaks at its spaces where the button holds the lines, a line past the
+// window's edge wraps inside it; what fits stays on one line. A button one line high
+// keeps its caption whole on one line, smaller.
+TEST_F(Touch, CaptionsTooWideAtTheReadableSizeWrapInsteadOfShrinkingFurther)
+{
+    GetList list;
+    list.push_back(Element{.kind = gui::DCPUSHBUTTONXP, .caption = "Podaci za Kupon računar R1", .row = 1, .col = 1,
+                           .width = 14, .height = 3, .font = gui::Font("11.Archivo Narrow"), .id = "oNarrow"});
+    list.push_back(Element{.kind = gui::DCPUSHBUTTONXP, .caption = "EXIT", .row = 1, .col = 20, .width = 14,
+                           .height = 3, .font = gui::Font("11.Archivo Narrow"), .id = "oExit"});
+    list.push_back(Element{.kind = gui::DCPUSHBUTTONXP, .caption = "Podaci za Kupon računar R2", .row = 8, .col = 1,
+                           .width = 18, .height = 1.2, .font = gui::Font("8.Archivo Narrow"), .id = "oLow"});
+    list.push_back(Element{.kind = gui::DCSAYGET,
+                           .caption = "Rukovalac mašinom     Radnik Sa Vrlo Dugim Imenom I Prezimenom Koji Ne Staje",
+                           .row = 5, .col = 30, .font = gui::Font("11.Consolas Bold"), .id = "oLine"});
+    gui::DialogOptions options;
+    options.title = "SITNO";
+    options.font = gui::Font("8.Helv");
+    options.geometry = gui::Geometry{0, 0, 500, 300};
+    Driver driver;
+    driver.then([](QDialog* d) {
+        auto* narrow = d->findChild<QPushButton*>("oNarrow");
+        auto* exit = d->findChild<QPushButton*>("oExit");
+        auto* line = d->findChild<QLabel*>("oLine");
+        ASSERT_TRUE(narrow && exit && line);
+        for (QWidget* w : {static_cast<QWidget*>(narrow), static_cast<QWidget*>(exit), static_cast<QWidget*>(line)})
+            EXPECT_GE(QFontInfo(w->font()).pixelSize(), gui_qt::kReadablePixels) << w->objectName().toStdString();
+        EXPECT_TRUE(narrow->text().contains('\n')) << narrow->text().toStdString();
+        EXPECT_EQ(narrow->text().replace('\n', ' '), "Podaci za Kupon računar R1");
+        EXPECT_LE(QFontMetrics(narrow->font()).boundingRect(QRect(0, 0, 1000, 1000), 0, narrow->text()).width(),
+                  narrow->width());
+        EXPECT_EQ(exit->text(), "EXIT");
+        auto* low = d->findChild<QPushButton*>("oLow");
+        ASSERT_TRUE(low);
+        EXPECT_EQ(low->text(), "Podaci za Kupon računar R2");
+        EXPECT_LE(QFontMetrics(low->font()).horizontalAdvance(low->text()), low->width());
+        EXPECT_LE(line->geometry().right(), d->width()) << line->width();
+        EXPECT_GT(line->height(), QFontMetrics(line->font()).height()) << "wraps onto a second line";
+        d->close();
+    });
+    gui::DC_READGUI(list, options);
+    EXPECT_TRUE(driver.done());
+}
+
+} // namespace
