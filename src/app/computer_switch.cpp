@@ -9,6 +9,7 @@
 #include "platform/osnovka/paths.h"
 #include "platform/osnovkax/input.h"
 #include "platform/vuzuzozuv/database.h"
+#include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -68,7 +69,12 @@ bool PROMENI_KUPON_RACUNAR(bool& admin, bool& xIZLAZ)
     opt.shared = false;
     opt.driver = "DBFNTX";
     if (!rt::USE(table, opt)) {
-        osnovka::C_GRESKA("OŠTEĆENJE PODATAKA\r\nObrisati fajl:\r\n" + table + "\r\ni ponovo startovati program");
+        // A table another program holds is not damaged: deleting it would lose the addresses.
+        if (rt::last_error_kind() == rt::ErrorKind::Busy)
+            osnovka::C_GRESKA("PODACI NISU DOSTUPNI\r\nTabelu:\r\n" + table
+                              + "\r\nkoristi drugi program ili računar.\r\nPonovite promenu računara kasnije.");
+        else
+            osnovka::C_GRESKA("OŠTEĆENJE PODATAKA\r\nObrisati fajl:\r\n" + table + "\r\ni ponovo startovati program");
         return false;
     }
     const std::string computer = "( R" + number + " )";

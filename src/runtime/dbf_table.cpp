@@ -316,8 +316,8 @@ int replace_file(const std::filesystem::path& p, DbfHeader& h,
 int open_locked(const std::filesystem::path& p, bool exclusive, bool readonly, int& mode)
 {
     const std::string file = name_of(p);
-    const auto refuse = [](const std::string& text) {
-        set_last_error(text);
+    const auto refuse = [](const std::string& text, ErrorKind kind = ErrorKind::Failed) {
+        set_last_error(text, kind);
         return -1;
     };
     for (int attempt = 0;; ++attempt) {
@@ -338,13 +338,13 @@ int open_locked(const std::filesystem::path& p, bool exclusive, bool readonly, i
         mode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
         if (!lock_share(fd, exclusive && mode == O_RDWR)) {
             ::close(fd);
-            return refuse("Tabela je zauzeta: " + file);
+            return refuse("Tabela je zauzeta: " + file, ErrorKind::Busy);
         }
         if (names_file(p, fd))
             return fd;
         ::close(fd);
         if (attempt == 100)
-            return refuse("Tabela je zauzeta: " + file);
+            return refuse("Tabela je zauzeta: " + file, ErrorKind::Busy);
     }
 }
 
@@ -512,8 +512,10 @@ bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_r
     // that is about to be replaced.
     bool busy = false;
     const int old = hold_file(p, busy);
-    if (busy)
-        return fail("Tabela je zauzeta: " + file);
+    if (busy) {
+        set_last_error("Tabela je zauzeta: " + file, ErrorKind::Busy);
+        return false;
+    }
     bool ok = true;
     try {
         const int fd = replace_file(p, h, [](int, off_t) { return std::uint32_t{0}; });

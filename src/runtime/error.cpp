@@ -5,6 +5,7 @@ namespace rt {
 namespace {
 struct ErrorState {
     std::string last;
+    ErrorKind kind = ErrorKind::Failed;
 };
 ErrorState& error_state()
 {
@@ -14,7 +15,18 @@ ErrorState& error_state()
 } // namespace
 
 const std::string& last_error() { return error_state().last; }
-void set_last_error(const std::string& text) { error_state().last = text; }
-void clear_last_error() { error_state().last.clear(); }
+ErrorKind last_error_kind() { return error_state().kind; }
+
+void set_last_error(const std::string& text, ErrorKind kind)
+{
+    error_state().last = text;
+    error_state().kind = kind;
+}
+
+void clear_last_error()
+{
+    error_state().last.clear();
+    error_state().kind = ErrorKind::Failed;
+}
 
 } // namespace rt

@@ -19,10 +19,17 @@ private:
     std::string operation_;
 };
 
+// What kind of refusal or failure the last one was, for a caller whose advice to the user
+// differs: Busy when another program or work area holds the file (an open or a table
+// create refused for that; waiting and repeating the operation helps), Failed for anything
+// else (a damaged or missing file, a failed write...; the text says which).
+enum class ErrorKind { Failed, Busy };
+
 // The text of the last refused or failed runtime operation that reported false
 // (an open refused because the table is in use, a corrupt file, a failed create...).
 const std::string& last_error();
-void set_last_error(const std::string& text);
+ErrorKind last_error_kind();
+void set_last_error(const std::string& text, ErrorKind kind = ErrorKind::Failed);
 void clear_last_error();
 
 } // namespace rt

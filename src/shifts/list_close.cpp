@@ -11,15 +11,35 @@
 
 namespace shifts {
 
-bool END_LISTE_KUPON_()
+namespace {
+
+// The outcome of one merge attempt. One that did not get through failed either because
+// another program or computer held one of the tables (nothing is wrong with them; the
+// attempt is to be repeated) or for the runtime's reason.
+struct Attempt {
+    bool merged = false;
+    bool busy = false;
+    std::string reason;
+};
+
+Attempt failed(const std::string& reason) { return {false, false, reason}; }
+
+// The failure of an open just refused, as the runtime told it.
+Attempt refused_open()
+{
+    return {false, rt::last_error_kind() == rt::ErrorKind::Busy, rt::last_error()};
+}
+
+Attempt merge_once()
 {
     rt::AreaKeeper keep;
     if (!open_archive("ARHIVA KUPONA"))
-        return false;
+        return refused_open();
     const int archive = rt::SELECT();
     if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", false, "RADNA LISTA KUPONA")) {
+        const Attempt failure = refused_open();
         closed_cleanly(close_areas({archive}), "ARHIVIRANJE KUPONA");
-        return false;
+        return failure;
     }
     const int working = rt::SELECT();
     // An empty working list has nothing to look up: the archive is not indexed for it.
@@ -29,8 +49,9 @@ bool END_LISTE_KUPON_()
         rt::SELECT(archive);
         const bool indexed = build_archive_index(tf::NAME[tf::UUID_], "KUPON2U", true);
         if (!indexed) {
+            const Attempt failure = failed(rt::last_error());
             closed_cleanly(close_areas({working, archive}), "ARHIVIRANJE KUPONA");
-            return false;
+            return failure;
         }
         list_index_kept = keep_list_index_current();
         rt::SELECT(working);
@@ -63,21 +84,37 @@ bool END_LISTE_KUPON_()
             throw rt::Error(rt::last_error(), "KUPON1.DBF", "ZAP");
     } catch (const rt::Error& e) {
         write_failed_closing("ARHIVIRANJE KUPONA", e.what(), {working, archive});
-        return false;
+        return failed(e.what());
     }
-    if (!closed_cleanly(close_areas({working, archive}), "ARHIVIRANJE KUPONA"))
-        return false;
+    const std::string closing = close_areas({working, archive});
+    if (!closed_cleanly(closing, "ARHIVIRANJE KUPONA"))
+        return failed(closing);
     if (without_uuid > 0)
         osnovka::C__GRESKA("U RADNOJ LISTI KUPONA NAĐENO JE;" + rt::ALLTRIM(rt::STR(without_uuid))
                                + " ZAPISA BEZ OZNAKE KUPONA (UUID_);"
                                "ONI NISU KUPONI I NISU PRENETI U ARHIVU;",
                            "ARHIVIRANJE KUPONA", "", "G3");
-    return true;
+    return {true, false, ""};
 }
+
+// The line of the retry message that says why the tickets were not archived: a busy table
+// is no damage, and any other failure is told with its own reason.
+std::string why_not_archived(const Attempt& f)
+{
+    if (f.busy)
+        return "Kuponi nisu arhivirani jer tabelu kupona;"
+               "koristi drugi program ili računar. ;";
+    return "Kuponi nisu arhivirani zbog greške:;" + f.reason + ";";
+}
+
+} // namespace
+
+bool END_LISTE_KUPON_() { return merge_once().merged; }
 
 bool END_LISTE_KUPON(int& brojac_pokusaja, const std::string& poruka)
 {
-    if (END_LISTE_KUPON_()) {
+    const Attempt attempt = merge_once();
+    if (attempt.merged) {
         osnovka::C__PORUKA(poruka, "OK", "", "A");
         return true;
     }
@@ -91,7 +128,7 @@ bool END_LISTE_KUPON(int& brojac_pokusaja, const std::string& poruka)
     }
     osnovka::C__GRESKA("ARHIVIRANJE KUPONA: neuspelo " + rt::ALLTRIM(rt::STR(brojac_pokusaja)) + ";"
                        " ;"
-                       "Kuponi nisu arhivirani zbog oštećenja podataka. ;"
+                       + why_not_archived(attempt) +
                        "Sačekajte oko 10 minuta pa:;"
                        "Ponovite ulaz u kupone i zatim izlaz iz kupona, ;"
                        "sve dotle dok ova poruka prestane da se izdaje. ;"

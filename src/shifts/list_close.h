@@ -14,7 +14,8 @@ bool END_LISTE_KUPON_();
 
 // The merge with its notices and retries: success shows `poruka` and gives true; a
 // failure counts up brojac_pokusaja (the caller's counter), and below four failures
-// asks the operator to wait and tries again; the fourth shows the stop message. false
+// asks the operator to wait and tries again, saying why: a table in use by another program
+// or computer, or the runtime's reason; the fourth shows the stop message. false
 // unless this call's own first attempt succeeded.
 bool END_LISTE_KUPON(int& brojac_pokusaja, const std::string& poruka = "ARHIVIRANO");
 

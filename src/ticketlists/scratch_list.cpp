@@ -114,6 +114,17 @@ bool copy_kind(const std::string& kind)
     return ok;
 }
 
+// The notice of a write-back that did not get through: a working list or ticket in use by
+// another program or computer is no damage and is told as the table-not-available notice;
+// any other failure with the runtime's reason (which names damage where a check found it).
+void not_written_notice()
+{
+    if (rt::last_error_kind() == rt::ErrorKind::Busy)
+        osnovka::S_NET("GRUPA KUPONA");
+    else
+        osnovka::C__GRESKA("GREŠKA PRI UPISU U RADNU LISTU;" + rt::last_error(), "GRUPA KUPONA", "", "A");
+}
+
 } // namespace
 
 bool copy_out(const std::string& kind)
@@ -162,6 +173,9 @@ bool write_back_once()
             continue;
         t.target = it->second;
         if (!rt::DBRLOCK(t.target)) {
+            rt::set_last_error("Kupon " + rt::ALLTRIM(rt::as_text(t.values[shifts::tf::UUID_]))
+                                   + " radne liste koristi drugi program ili računar: KUPON1.DBF",
+                               rt::ErrorKind::Busy);
             locked = false;
             break;
         }
@@ -174,6 +188,9 @@ bool write_back_once()
             continue;
         written = rt::DBAPPEND(tickets[i].values);
     }
+    // The reason of a refusal outlives the close below.
+    const std::string reason = rt::last_error();
+    const rt::ErrorKind kind = rt::last_error_kind();
     for (std::size_t i = 0; written && i < tickets.size(); ++i) {
         if (tickets[i].target == 0)
             continue;
@@ -184,6 +201,8 @@ bool write_back_once()
     rt::DBUNLOCK();
     rt::DBCLOSEAREA();
     rt::SELECT("RAD1");
+    if (!written)
+        rt::set_last_error(reason, kind);
     return written;
 }
 
@@ -210,7 +229,7 @@ bool write_back(int caller_area)
             rt::SELECT(caller_area);
             return true;
         }
-        osnovka::S_NET("GRUPA KUPONA - OŠTEĆENJE PODATAKA");
+        not_written_notice();
         if (!osnovka::C__NEDA("Kuponi nisu upisani u radnu listu;Pokušati ponovo?", "GRUPA KUPONA", "", "A"))
             break;
     }

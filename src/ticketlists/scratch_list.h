@@ -18,11 +18,14 @@ bool copy_out(const std::string& kind);
 // (shifts::derive_ticket_numbers). The working list is opened shared and the records written are
 // locked, so the tickets another program adds meanwhile stay. The new tickets are
 // appended before any record is written over. RAD1 stays open. false (nothing written
-// over) when the working list, one of its records or a new record cannot be had.
+// over) when the working list, one of its records or a new record cannot be had, with the
+// reason in rt::last_error() (of kind Busy when another program holds the working list or
+// one of its records).
 bool write_back_once();
 
-// The write-back when the list closes: "SNIMLJENO" on success. A refused working list
-// shows "GRUPA KUPONA - OŠTEĆENJE PODATAKA" and offers another attempt; on a final
+// The write-back when the list closes: "SNIMLJENO" on success. A working list in use by
+// another program shows the table-not-available notice "GRUPA KUPONA", any other failure
+// an error box with its reason, and either offers another attempt; on a final
 // refusal the scratch table is kept as a dated copy "KUPON0_yyyymmdd_hhmmss.DBF" and the
 // user told where. Either way RAD1 is closed and `caller_area` selected again. true
 // when written.

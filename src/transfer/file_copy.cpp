@@ -32,7 +32,19 @@ struct Held {
     }
 };
 
+bool is_link(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(p, ec));
+}
+
 } // namespace
+
+bool folder_is_link(const std::string& folder)
+{
+    const fs::path p = rt::resolve_path(folder);
+    return !p.empty() && is_link(p);
+}
 
 CopyResult copy_file(const std::string& source, const std::string& target)
 {
@@ -47,6 +59,10 @@ CopyResult copy_file(const std::string& source, const std::string& target)
         return result;
     if (type != fs::file_type::regular) {
         result.outcome = CopyOutcome::NotPlainFile;
+        return result;
+    }
+    if (is_link(src.has_parent_path() ? src.parent_path() : fs::path("."))) {
+        result.outcome = CopyOutcome::LinkedFolder;
         return result;
     }
     if (rt::file_is_held(dst)) {

@@ -8,7 +8,7 @@
 
 namespace transfer {
 
-enum class CopyOutcome { Copied, Failed, TargetInUse, NotPlainFile };
+enum class CopyOutcome { Copied, Failed, TargetInUse, NotPlainFile, LinkedFolder };
 
 struct CopyResult {
     CopyOutcome outcome = CopyOutcome::Failed;
@@ -18,9 +18,14 @@ struct CopyResult {
 // Copies the file `source` onto `target` (path texts, mapped as every path). An empty
 // source, a short copy and an unreachable folder give Failed; the old target then stays
 // as it was and no temporary file is left. Only a regular file is sent: a symbolic link
-// (never followed), a pipe or a device gives NotPlainFile. The target keeps the source's
+// (never followed), a pipe or a device gives NotPlainFile, and a source whose folder is a
+// symbolic link (leading anywhere) gives LinkedFolder. The target keeps the source's
 // read and run rights (a program file stays executable) but gets no set-id bit and no
 // write right for the group or others.
 CopyResult copy_file(const std::string& source, const std::string& target);
+
+// True when the folder (a path text, mapped as every path) is a symbolic link: its files
+// are not the folder's own and are never sent.
+bool folder_is_link(const std::string& folder);
 
 } // namespace transfer

@@ -39,10 +39,15 @@ bool plain_name(const std::string& name)
 }
 
 // Copies every file of the masks between two folders and shows the summary; a name that
-// is not plain is listed as not copied.
+// is not plain is listed as not copied. A source folder that is a link is refused whole:
+// its files are not listed.
 void send_all(const std::string& from, const std::string& to, const std::vector<std::string>& masks,
-              const std::string& title)
+              const std::string& title, const std::string& fajl)
 {
+    if (folder_is_link(from)) {
+        linked_folder_box(fajl, from);
+        return;
+    }
     std::vector<rt::DirEntry> aDbfFiles;
     for (const std::string& mask : masks)
         for (const rt::DirEntry& e : rt::DIRECTORY(from + "\\" + mask))
@@ -67,6 +72,23 @@ void send_all(const std::string& from, const std::string& to, const std::vector<
         return;
     }
     manual::show_reading_file(ctxt, title, title);
+}
+
+// A file name as the summary shows it: a control character (a line break, a tab...) as
+// "\x" and its two hex digits, so that no name starts a line of its own; every other
+// character, Serbian letters too, as it is.
+std::string shown_name(const std::string& name)
+{
+    static const char* const hex = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F)
+            shown += std::string("\\x") + hex[u >> 4] + hex[u & 0xF];
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 } // namespace
@@ -102,7 +124,7 @@ std::string summary_text(const std::vector<FileOutcome>& rows)
     for (const FileOutcome& row : rows) {
         ++i;
         text += manual::kCrLf;
-        text += "  " + rt::PADR(rt::LEFT(std::to_string(i), 3), 3) + "  " + rt::PADR(row.name, 30, U'-')
+        text += "  " + rt::PADR(rt::LEFT(std::to_string(i), 3), 3) + "  " + rt::PADR(shown_name(row.name), 30, U'-')
                 + (row.copied ? "--- Fajl je prenet" : "------------------- Prenos nije uspeo");
     }
     return text;
@@ -129,7 +151,7 @@ void salji_DLL(const std::string& source, const std::string& target, bool, bool,
     std::vector<std::string> masks = {fajl};
     if (fajl == "*.DLL")
         masks = library_masks();
-    send_all(from, to, masks, "DLL prenos");
+    send_all(from, to, masks, "DLL prenos", fajl);
 }
 
 void salji_REPORT(const std::string& source, const std::string& target, bool, bool, const std::string& fajl)
@@ -138,7 +160,7 @@ void salji_REPORT(const std::string& source, const std::string& target, bool, bo
     const std::string to = program_folder_of(target);
     if (!folders_present(from, to, "\\REPORT", fajl))
         return;
-    send_all(from + "\\REPORT", to + "\\REPORT", {fajl}, "REPORT prenos");
+    send_all(from + "\\REPORT", to + "\\REPORT", {fajl}, "REPORT prenos", fajl);
 }
 
 } // namespace transfer

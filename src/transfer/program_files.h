@@ -30,7 +30,8 @@ void salji_DLL(const std::string& source, const std::string& target, bool lsourc
 void salji_REPORT(const std::string& source, const std::string& target, bool lsource, bool ltarget,
                   const std::string& fajl);
 
-// One row of a summary: "  nnn  name-----...--- status" (see the summary layout).
+// One row of a summary: "  nnn  name-----...--- status" (see the summary layout); a
+// control character of a name is shown as "\x" and two hex digits ("\x0A" for a line feed).
 struct FileOutcome {
     std::string name;
     bool copied = false;

@@ -22,10 +22,18 @@ void copy_outcome_box(const std::string& fajl, const CopyResult& result)
         osnovka::C__GRESKA(fajl + ";Nije običan fajl (simbolička veza ili uređaj);Prenos podataka nije moguć",
                            "STOP");
         break;
+    case CopyOutcome::LinkedFolder:
+        osnovka::C__GRESKA(fajl + ";Izvorni folder je simbolička veza;Prenos podataka nije moguć", "STOP");
+        break;
     case CopyOutcome::Failed:
         osnovka::C__GRESKA(fajl + ";Prenos podataka nije uspeo", "STOP");
         break;
     }
+}
+
+void linked_folder_box(const std::string& fajl, const std::string& folder)
+{
+    osnovka::C__GRESKA(fajl + ";Izvorni folder je simbolička veza:;" + folder + ";Prenos podataka nije moguć", "STOP");
 }
 
 } // namespace transfer

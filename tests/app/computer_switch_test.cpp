@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/computer_switch.h"
 #include "support/app_fixture.h"
 #include "platform/osnovka/ini.h"
@@ -115,17 +117,32 @@ TEST_F(ComputerSwitch, WithoutAdministratorModeNothingIsAsked)
     EXPECT_EQ(box_texts()[0], "|Potrebno administratorsko ovlašćenje");
 }
 
-TEST_F(ComputerSwitch, ABusyServerTableIsReported)
+// A server table held by another program is in use, not damaged: the box does not ask to
+// delete it. One that cannot be read is damaged and is to be deleted.
+TEST_F(ComputerSwitch, ABusyServerTableIsToldAsInUseADamagedOneAsDamaged)
 {
+    const std::string table = vuzuzozuv::server_table();
     rt::UseOptions held;
     held.shared = false;
     held.alias = "HELD";
-    ASSERT_TRUE(rt::USE(vuzuzozuv::server_table(), held));
+    ASSERT_TRUE(rt::USE(table, held));
     script().answer_text("Promena računara", "7");
     EXPECT_FALSE(app::PROMENI_KUPON_RACUNAR(admin, xIZLAZ));
     rt::DBCLOSEALL();
-    EXPECT_EQ(script().boxes().back().lines.at(0), "OŠTEĆENJE PODATAKA");
+    EXPECT_EQ(script().boxes().back().lines,
+              (std::vector<std::string>{"PODACI NISU DOSTUPNI", "Tabelu:", table, "koristi drugi program ili računar.",
+                                        "Ponovite promenu računara kasnije."}));
     EXPECT_EQ(address(), "\\\\R1\\KUPON\\FIRME\\FIRMA-03\\2001");
+
+    {
+        std::fstream f(table, std::ios::binary | std::ios::in | std::ios::out);
+        f.write(std::string(32, '\xFF').data(), 32);
+    }
+    script().answer_text("Promena računara", "7");
+    EXPECT_FALSE(app::PROMENI_KUPON_RACUNAR(admin, xIZLAZ));
+    EXPECT_EQ(script().boxes().back().lines,
+              (std::vector<std::string>{"OŠTEĆENJE PODATAKA", "Obrisati fajl:", table, "i ponovo startovati program"}));
+    EXPECT_FALSE(xIZLAZ);
 }
 
 } // namespace

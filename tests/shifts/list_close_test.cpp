@@ -2,6 +2,8 @@
 // held by another program.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -239,6 +241,11 @@ TEST_F(ListCloseTest, FourAttemptsWhileTheArchiveIsHeldThenTheStopMessage)
     }));
     EXPECT_NE(notices()[0].find("ARHIVA KUPONA"), std::string::npos);
     EXPECT_EQ(working().size(), 9u);
+    // A table in use is no damage: each retry message says the table is in use.
+    for (std::size_t i : {1u, 3u, 5u})
+        EXPECT_EQ(script().boxes()[i].lines.at(2), "Kuponi nisu arhivirani jer tabelu kupona") << i;
+    for (const gui::BoxRecord& b : script().boxes())
+        EXPECT_EQ(rt::UPPER(b.text()).find("OŠTEĆ"), std::string::npos) << b.text();
     // Nothing is lost, and the boxes say so: the tickets wait in the working list for the
     // next opening, which archives them.
     for (const gui::BoxRecord& b : script().boxes()) {
@@ -346,6 +353,60 @@ TEST_F(ListCloseTest, CounterLeftAtThreeStopsAtOnce)
     EXPECT_EQ(titles(gui::BoxKind::Error), std::vector<std::string>{"KUPONI NISU ARHIVIRANI"});
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_NE(notices()[0].find("RADNA LISTA KUPONA"), std::string::npos);
+}
+
+// The retry message tells why the merge failed: a working list held by another program is
+// in use, a working list whose header a check found damaged is damaged (the runtime's own
+// reason). The tickets stay in the working list either way.
+TEST_F(ListCloseTest, TheRetryMessageTellsABusyTableFromADamagedOne)
+{
+    const auto retry_lines = [this] {
+        for (const gui::BoxRecord& b : script().boxes())
+            if (b.title == "GREŠKA U ARHIVIRANJU PODATAKA")
+                return b.lines;
+        return std::vector<std::string>{};
+    };
+    int counter = 2;   // one retry message, then the stop message
+    {
+        OtherProgram other("KUPON1");
+        ASSERT_TRUE(other.holding());
+        EXPECT_FALSE(shifts::END_LISTE_KUPON(counter));
+    }
+    std::vector<std::string> lines = retry_lines();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "ARHIVIRANJE KUPONA: neuspelo 3");
+    EXPECT_EQ(lines[2], "Kuponi nisu arhivirani jer tabelu kupona");
+    EXPECT_EQ(lines[3], "koristi drugi program ili računar. ");
+    EXPECT_EQ(lines[4], "Sačekajte oko 10 minuta pa:");
+    EXPECT_EQ(working().size(), 9u);
+
+    const std::string whole = [] {
+        std::ifstream in("KUPON1.DBF", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    {
+        std::fstream f("KUPON1.DBF", std::ios::binary | std::ios::in | std::ios::out);
+        f.write(std::string(32, '\xFF').data(), 32);
+    }
+    script_.reset();
+    script_ = std::make_unique<gui::Script>();
+    counter = 2;
+    EXPECT_FALSE(shifts::END_LISTE_KUPON(counter));
+    lines = retry_lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "Kuponi nisu arhivirani zbog greške:");
+    EXPECT_EQ(lines[3].rfind("Oštećena ili nepoznata tabela", 0), 0u) << lines[3];
+    EXPECT_NE(lines[3].find("KUPON1.DBF"), std::string::npos) << lines[3];
+    EXPECT_EQ(archive().size(), 9u);
+
+    // Mended, the working list is merged with all its tickets.
+    {
+        std::ofstream out("KUPON1.DBF", std::ios::binary | std::ios::trunc);
+        out.write(whole.data(), static_cast<std::streamsize>(whole.size()));
+    }
+    ASSERT_TRUE(shifts::END_LISTE_KUPON_());
+    EXPECT_TRUE(working().empty());
+    EXPECT_EQ(archive().size(), 9u);
 }
 
 TEST_F(ListCloseTest, DeletedTicketsAreWrittenBackAndMergeIsRepeatable)

@@ -2,6 +2,7 @@
 // A scratch data folder per test with the ticket tables, an injected clock, the
 // scripted GUI backend and a working context for machine M1, shift 1 of group A.
 #include <csignal>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -29,11 +30,11 @@ inline std::string text(const rt::Value& v) { return rt::as_text(v); }
 inline std::string trimmed(const rt::Value& v) { return rt::ALLTRIM(rt::as_text(v)); }
 inline rt::Date date(const char* yyyymmdd) { return rt::STOD(yyyymmdd); }
 
-// Another program holding a table of the data folder open (exclusive unless `shared`)
-// until it is ended.
+// Another program holding a table of the data folder open (exclusive unless `shared`),
+// and in shared use record `locked_record` locked when it is not 0, until it is ended.
 class OtherProgram {
 public:
-    explicit OtherProgram(const std::string& table, bool shared = false)
+    explicit OtherProgram(const std::string& table, bool shared = false, std::uint32_t locked_record = 0)
     {
         int ready[2];
         if (::pipe(ready) != 0 || ::pipe(release_) != 0)
@@ -42,7 +43,7 @@ public:
         if (pid_ == 0) {
             rt::UseOptions opt;
             opt.shared = shared;
-            char ok = rt::USE(table, opt) ? 'y' : 'n';
+            char ok = rt::USE(table, opt) && (locked_record == 0 || rt::DBRLOCK(locked_record)) ? 'y' : 'n';
             (void)!::write(ready[1], &ok, 1);
             char c;
             (void)!::read(release_[0], &c, 1);

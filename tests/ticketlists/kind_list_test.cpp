@@ -160,9 +160,14 @@ TEST_F(KindList, RefusedWorkingListOnOpenOrWriteBack)
     EXPECT_EQ(ticket_test::column(copy, "MAT_NAME_"), std::vector<std::string>{"IZMENA"});
     EXPECT_EQ(working("MAT_NAME_").at(3), "M U-M");
     const auto texts = box_texts();
-    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
-                            [](const std::string& t) { return t.find("GRUPA KUPONA - OŠTEĆENJE PODATAKA") != std::string::npos; }),
-              2);
+    // The working list is in use, not damaged: the table-not-available notice at each attempt.
+    EXPECT_EQ(std::count_if(script().boxes().begin(), script().boxes().end(),
+                            [](const gui::BoxRecord& b) {
+                                return b.kind == gui::BoxKind::TableNotAvailable && b.lines.at(0) == "GRUPA KUPONA";
+                            }),
+              3);
+    for (const std::string& t : texts)
+        EXPECT_EQ(rt::UPPER(t).find("OŠTEĆ"), std::string::npos) << t;
     EXPECT_EQ(texts.back(), "GRUPA KUPONA|Kuponi nisu upisani u radnu listu\nsačuvani su u " + copy);
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "OK|SNIMLJENO"), texts.end());
 

@@ -5,6 +5,7 @@
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/state.h"
 #include "runtime/text.h"
+#include "transfer/file_copy.h"
 #include "transfer/program_files.h"
 #include "transfer/table_transfer.h"
 #include "transfer_fixture.h"
@@ -209,6 +210,63 @@ TEST_F(ProgramFiles, SummaryThatCannotBeWrittenIsReportedWithItsReason)
     EXPECT_NE(shown.find("NE MOGU DA PIŠEM U FOLDER"), std::string::npos) << shown;
 }
 
+// The office's report folder replaced by a link to a private folder: nothing of that folder
+// reaches the production computer, and no summary lists its names.
+TEST_F(ProgramFiles, AReportFolderThatIsALinkIsRefusedWhole)
+{
+    osnovka::INI_WRITE("L", "R7", "EXE", false, transfer::proc().ini);
+    osnovka::INI_WRITE("L", "R7", "REPORT", true, transfer::proc().ini);
+    const fs::path secret = root_ / "private";
+    write(secret / "PLATE.FR3", "private lines");
+    fs::permissions(secret / "PLATE.FR3", fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove_all(office() / "REPORT");
+    fs::create_directory_symlink(secret, office() / "REPORT");
+    fs::create_directories(production_root(7) / "REPORT");
+
+    transfer::slanje("R7", Direction::Send);
+
+    EXPECT_TRUE(windows().empty());
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{"STOP|*.FR3\nIzvorni folder je simbolička veza:\n"
+                                                     + transfer::proc().folders.office_folder[6].substr(
+                                                         0, transfer::proc().folders.office_folder[6].find("\\FIRME"))
+                                                     + "\\REPORT\nPrenos podataka nije moguć"}));
+    EXPECT_TRUE(fs::is_empty(production_root(7) / "REPORT"));
+}
+
+// A single file whose folder is a link is refused too, whoever calls the copy.
+TEST_F(ProgramFiles, ACopyOutOfALinkedFolderIsRefused)
+{
+    const fs::path secret = root_ / "private";
+    write(secret / "KUPON1.INI", "private lines");
+    fs::create_directory_symlink(secret, root_ / "linked");
+    fs::create_directories(root_ / "target");
+    const transfer::CopyResult r
+        = transfer::copy_file((root_ / "linked" / "KUPON1.INI").string(), (root_ / "target" / "KUPON1.INI").string());
+    EXPECT_EQ(r.outcome, transfer::CopyOutcome::LinkedFolder);
+    EXPECT_FALSE(fs::exists(root_ / "target" / "KUPON1.INI"));
+    EXPECT_TRUE(transfer::folder_is_link((root_ / "linked").string()));
+    EXPECT_FALSE(transfer::folder_is_link(secret.string()));
+}
+
+// A name holding a line break (or any other control character) cannot start a line of its
+// own in the summary: it is shown escaped, on its row.
+TEST_F(ProgramFiles, ControlCharactersOfANameAreShownEscaped)
+{
+    osnovka::INI_WRITE("L", "R7", "EXE", false, transfer::proc().ini);
+    osnovka::INI_WRITE("L", "R7", "REPORT", true, transfer::proc().ini);
+    write(office() / "REPORT" / "A.FR3\n  2    LAŽ.FR3", "<report/>");
+    write(office() / "REPORT" / "TXT-P.FR3", "<report/>");
+    fs::create_directories(production_root(7) / "REPORT");
+
+    transfer::slanje("R7", Direction::Send);
+
+    const std::vector<gui::BoxRecord> shown = windows();
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0].lines.size(), 4u);
+    EXPECT_EQ(shown[0].lines[2], "  1    " + rt::PADR("A.FR3\\x0A  2    LAŽ.FR3", 30, U'-') + "--- Fajl je prenet");
+    EXPECT_EQ(shown[0].lines[3], "  2    TXT-P.FR3" + std::string(21, '-') + "--- Fajl je prenet");
+}
+
 TEST_F(ProgramFiles, MissingReportFolderIsNeverCreated)
 {
     write(office() / "REPORT" / "TXT-P.FR3", "<report/>");
@@ -225,6 +283,26 @@ TEST(ProgramFolder, CutBeforeTheFirstFirmeInExactCase)
     EXPECT_EQ(transfer::program_folder_of("D:\\FIRMEX\\FIRME\\FIRMA-01\\2001"), "D:");
     EXPECT_EQ(transfer::program_folder_of("D:\\firme\\FIRME\\FIRMA-01\\2001"), "D:\\firme");
     EXPECT_EQ(transfer::program_folder_of("\\FIRME\\FIRMA-01\\2001"), "");
+}
+
+TEST(Summary, ControlCharactersEscapedOtherNamesAsTheyAre)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"A\nB.FR3", "A\\x0AB.FR3"},
+        {"CR\r.DLL", "CR\\x0D.DLL"},
+        {"T\tX\x1B\x7F.DLL", "T\\x09X\\x1B\\x7F.DLL"},
+        {"ŠIFRE-ČĆĐŽ šđčćž.FR3", "ŠIFRE-ČĆĐŽ šđčćž.FR3"},
+        {"a\\b.DLL", "a\\b.DLL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const std::vector<std::string> lines = rt::SPLIT_LINES(transfer::summary_text({{c.name, true}}));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1], "  1    " + rt::PADR(c.shown, 30, U'-') + "--- Fajl je prenet");
+    }
 }
 
 TEST(Summary, NumberAndNameColumnsAreCut)

@@ -31,6 +31,26 @@ protected:
     }
 };
 
+// A source data folder that is a link to another folder: none of its tables is sent, each
+// with its box; the production computer's tables stay.
+TEST_F(TableTransfer, ASourceDataFolderThatIsALinkSendsNothing)
+{
+    configure({4});
+    make_folders({4});
+    const fs::path elsewhere = root_ / "elsewhere";
+    write(elsewhere / "SP_ROBE.DBF", "not the office's");
+    fs::remove_all(office_data(4));
+    fs::create_directory_symlink(elsewhere, office_data(4));
+    write(production_data(4) / "SP_ROBE.DBF", "production");
+    tick("R4", {"artikli"});
+
+    transfer::slanje("R4", Direction::Send);
+
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                               "STOP|SP_ROBE.DBF\nIzvorni folder je simbolička veza\nPrenos podataka nije moguć"}));
+    EXPECT_EQ(read(production_data(4) / "SP_ROBE.DBF"), "production");
+}
+
 TEST_F(TableTransfer, SendCopiesTickedRegistersAndTheArchiveAfterQuestionAndPassword)
 {
     configure({4});
