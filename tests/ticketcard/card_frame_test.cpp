@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/gui/keys.h"
+#include "shifts/ticket_kinds.h"
 #include "shifts/ticket_record.h"
 #include "ticketcard/field_rows.h"
 
@@ -47,6 +48,21 @@ TEST_F(CardTest, OpeningClearsTheDuplicateMarkOnlyAndTheWindowIsTitledByKind)
     EXPECT_TRUE(card("S", [](gui::Dialog&) {}, {{"INIT_", std::string("X")}}));
     EXPECT_EQ(rad1_text("INIT_"), "X");
     EXPECT_EQ(title, "LOC | R E P R O M A T E R I J A L -  U L A Z  N A  M A Š I N U");
+}
+
+TEST(CardTitles, EveryKindHasItsTitleAndOtherLettersNone)
+{
+    std::vector<std::string> titles;
+    for (const shifts::TicketKind& k : shifts::TICKET_KINDS)
+        titles.push_back(ticketcard::kind_title(k.code));
+    EXPECT_EQ(titles, (std::vector<std::string>{
+                          "R E P R O M A T E R I J A L -  U L A Z  N A  M A Š I N U",
+                          "P O T R O Š N I  M A T E R I J A L  -  U T R O Š A K  N A  M A Š I N I",
+                          "Z A S T O J  M A Š I N E  -  V R E M E  S T A J A N J A  M A Š I N E",
+                          "P O L U P R O I Z V O D  -  I Z L A Z  SA  M A Š I N E",
+                          "G O T O V  P R O I Z V O D  -  I Z L A Z  SA  M A Š I N E"}));
+    for (const char* other : {"B", "E", "", "S "})
+        EXPECT_EQ(ticketcard::kind_title(other), "") << '"' << other << '"';
 }
 
 // The contrast ratio of two RGB colours of the pack (relative luminance as the
