@@ -206,9 +206,8 @@ bool KUPON1_(const std::string& VRSTA_KUPONA)
     s.times = {rt::DATE(), rt::TIME(), rt::DATE(), rt::TIME()};
     if (field_text("INIT_") == "*")
         rt::FIELDPUT("INIT_", std::string(" "));
-    LUPIS();
     s.keypads = {true, true};
-    proc().lSifarnik = rt::FILE_EXISTS(osnovka::GDE_EXE() + "\\sifarnik");
+    s.lSifarnik = rt::FILE_EXISTS(osnovka::GDE_EXE() + "\\sifarnik");
     s.MAG_SIFRA = "";
 
     machine_header(s);

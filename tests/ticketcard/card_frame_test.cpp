@@ -122,12 +122,10 @@ TEST_F(CardTest, OneFieldAtATimeIsOpenForTyping)
     const auto& calls = script().calls();
     for (const char* focus : {"focus GET_MAT_TIME_", "focus GET_MAT_QTU_", "focus GET_MAT_BAR_", "focus GET_SEF_SME_"})
         EXPECT_NE(std::find(calls.begin(), calls.end(), focus), calls.end()) << focus;
-    // The flags stay as the card left them; the next card starts with all closed.
-    EXPECT_TRUE(ticketcard::proc().flags.lSEF_SME);
+    // The card was left with the shift chief's row open: the next card starts with all closed.
     rt::DBCLOSEALL();
     app_test::make_table("KUPON0.DBF", app::KUPON_STRUCTURE());
     card("S", [](gui::Dialog& d) { EXPECT_FALSE(d.enabled("GET_SEF_SME_")); });
-    EXPECT_FALSE(ticketcard::proc().flags.lSEF_SME);
 }
 
 TEST_F(CardTest, HeaderShowsTheTicketAndFollowsTheOrderChange)
