@@ -4,6 +4,7 @@
 #include "platform/osnovka/messages.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/ticket_kinds.h"
 #include "shifts/ticket_numbers.h"
 #include "shifts/ticket_rules.h"
 
@@ -63,7 +64,7 @@ double VREME_U_MINUTIMA()
 
 void ticket_numbers()
 {
-    if (field("ZNAK_") == "Z")
+    if (shifts::kind_group(field("ZNAK_")) == shifts::KindGroup::Downtime)
         VREME_U_MINUTIMA();
     else
         shifts::derive_current_ticket_numbers();

@@ -1,7 +1,9 @@
 #include "exchange/ticket_text_report.h"
 
 #include <cmath>
+#include <array>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "app/time_texts.h"
@@ -22,20 +24,20 @@ namespace exchange {
 namespace {
 
 struct KindTexts {
-    const char* znak;
     const char* caption;
     const char* description;
 };
 
-const KindTexts kKinds[] = {
-    {"S", "R E P R O  M A T E R I J A L", "ULAZ REPRO MATERIJALA NA RADNU MAŠINU"},
-    {"M", "P O T R O Š N I  M A T E R I J A L", "UTROŠAK POTROŠNOG MATERIJALA NA RADNOJ MAŠINI"},
-    {"Z", "Z A S T O J  U  R A D U  M A Š I N E", "KVAR, OPRAVKA, ZAMENA DELOVA, PODEŠAVANJE"},
-    {"P", "P O L U P R O I Z V O D I", "IZLAZ POLUPROIZVODA IZ RADNE MAŠINE"},
-    {"G", "G O T O V I  R O I Z V O D I", "IZLAZ GOTOVIH PROIZVODA IZ RADNE MAŠINE"},
-    {"B", "S T A R T  S M E N E", "Datum i vreme starta smene, mašina i radnici"},
-    {"E", "K R A J  S M E N E", "Datum i vreme kraja smene, mašina i radnici"},
-};
+const shifts::PerKind<KindTexts> kKinds = std::to_array<KindTexts>({
+    {"R E P R O  M A T E R I J A L", "ULAZ REPRO MATERIJALA NA RADNU MAŠINU"},
+    {"P O T R O Š N I  M A T E R I J A L", "UTROŠAK POTROŠNOG MATERIJALA NA RADNOJ MAŠINI"},
+    {"Z A S T O J  U  R A D U  M A Š I N E", "KVAR, OPRAVKA, ZAMENA DELOVA, PODEŠAVANJE"},
+    {"P O L U P R O I Z V O D I", "IZLAZ POLUPROIZVODA IZ RADNE MAŠINE"},
+    {"G O T O V I  R O I Z V O D I", "IZLAZ GOTOVIH PROIZVODA IZ RADNE MAŠINE"},
+});
+// The shift's start and end records ("B", "E").
+const KindTexts kShiftStart{"S T A R T  S M E N E", "Datum i vreme starta smene, mašina i radnici"};
+const KindTexts kShiftEnd{"K R A J  S M E N E", "Datum i vreme kraja smene, mašina i radnici"};
 
 // Appends the first n characters of s (LEFT), or with `pad` s filled up to n characters
 // with it (PADR); characters, not bytes, are counted.
@@ -123,12 +125,11 @@ std::string kind_letter(const ListFields& r)
 
 const KindTexts* kind_texts(const std::string& znak)
 {
-    if (znak.size() != 1)
-        return nullptr;
-    for (const KindTexts& k : kKinds)
-        if (znak[0] == k.znak[0])
-            return &k;
-    return nullptr;
+    if (znak == "B")
+        return &kShiftStart;
+    if (znak == "E")
+        return &kShiftEnd;
+    return shifts::of_kind(kKinds, znak);
 }
 
 void append_padr(std::string& line, std::string_view s, std::size_t n, char pad = ' ')
@@ -272,7 +273,8 @@ void ticket_block(Lines& out, const ListFields& r, const std::string& znak, long
     }
     if (znak == "B" || znak == "E")
         return;
-    if (znak == "Z") {
+    const std::optional<shifts::KindGroup> group = shifts::kind_group(znak);
+    if (group == shifts::KindGroup::Downtime) {
         const std::string timo = r.text(F::MAT_TIMO_);
         const std::string elapsed = app::ELAPTIME(time, timo);
         const double these = app::SECS(elapsed) / 60.0;
@@ -300,8 +302,7 @@ void ticket_block(Lines& out, const ListFields& r, const std::string& znak, long
     number_line(out, "  -Količina : ", quantity(r.number(F::MAT_QTU_)), mer);
     if (znak == "S" && qto != 0)
         number_line(out, "  -Ostatak  : ", quantity(qto), mer);
-    const shifts::TicketKind* kind = shifts::ticket_kind(znak);
-    if (kind && kind->group == shifts::KindGroup::Product && qto != 0)
+    if (group == shifts::KindGroup::Product && qto != 0)
         number_line(out, "  -Škart    : ", quantity(qto), mer);
 }
 

@@ -6,7 +6,6 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
 #include "platform/osnovka/settings.h"
-#include "platform/osnovka/state.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -23,8 +22,8 @@ std::vector<std::string> log_lines()
         "ComputerName Računara iz koga su podaci: " + name,
         "Program: " + rt::EXE_PATH().string(),
         "Verzija: " + osnovka::GDE_VER(),
-        osnovka::proc().f_i,
-        osnovka::proc().a_u,
+        "",   // lines 5 and 6 are empty: the log keeps its nine lines
+        "",
         "----------------------",
         "Kopija podataka programa KUPON1 za arhivu i za prenos",
         "na drugi računar (preuzimanje sa USB drajva).",

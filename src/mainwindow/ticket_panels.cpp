@@ -1,5 +1,8 @@
 #include "mainwindow/ticket_panels.h"
 
+#include <array>
+#include <cstddef>
+
 #include "app/process.h"
 #include "mainwindow/state.h"
 #include "platform/gui/dialog.h"
@@ -8,6 +11,7 @@
 #include "runtime/text.h"
 #include "shifts/list_close.h"
 #include "shifts/list_open.h"
+#include "shifts/ticket_kinds.h"
 #include "ticketlists/kind_list.h"
 
 namespace mainwindow {
@@ -118,24 +122,21 @@ void large_panel(gui::GetList& GetList)
     order.id = "saynalogveliki";
 }
 
-const struct {
-    const char* kind;
-    const char* caption;
-} kKinds[] = {
-    {"S", "K U P O N I  Z A  R E P R O  M A T E R I J A L;ULAZ REPROMATERIJALA-SIROVINA NA RADNU MAŠINU (S)"},
-    {"M", "K U P O N I  Z A  P O T R O Š N I  M A T E R I J A L;UTROŠAK POTROŠNOG MATERIJALA NA RADNOJ MAŠINI (M)"},
-    {"Z", "K U P O N I  Z A  Z A S T O J  U  R A D U  M A Š I N E;KVAR, OPRAVKA, ZAMENA DELOVA, PODEŠAVANJE (Z)"},
-    {"P", "K U P O N I  Z A  P O L U P R O I Z V O D E;IZLAZ POLUPROIZVODA IZ RADNE MAŠINE (P)"},
-    {"G", "K U P O N I  Z A  G O T O V E  P R O I Z V O D E;IZLAZ GOTOVIH PROIZVODA IZ RADNE MAŠINE (G)"},
-};
+const shifts::PerKind<const char*> kKindCaptions = std::to_array<const char*>({
+    "K U P O N I  Z A  R E P R O  M A T E R I J A L;ULAZ REPROMATERIJALA-SIROVINA NA RADNU MAŠINU (S)",
+    "K U P O N I  Z A  P O T R O Š N I  M A T E R I J A L;UTROŠAK POTROŠNOG MATERIJALA NA RADNOJ MAŠINI (M)",
+    "K U P O N I  Z A  Z A S T O J  U  R A D U  M A Š I N E;KVAR, OPRAVKA, ZAMENA DELOVA, PODEŠAVANJE (Z)",
+    "K U P O N I  Z A  P O L U P R O I Z V O D E;IZLAZ POLUPROIZVODA IZ RADNE MAŠINE (P)",
+    "K U P O N I  Z A  G O T O V E  P R O I Z V O D E;IZLAZ GOTOVIH PROIZVODA IZ RADNE MAŠINE (G)",
+});
 
 void kind_buttons(gui::GetList& GetList, const WindowLayout& layout)
 {
     const app::ProgramStyle& style = app::proc().program.style;
     double row = 0;
-    for (const auto& k : kKinds) {
+    for (std::size_t i = 0; i < shifts::TICKET_KINDS.size(); ++i) {
         gui::Element& button = touch_button(GetList, style);
-        button.caption = k.caption;
+        button.caption = kKindCaptions[i];
         button.row = row;
         button.col = 95.5;
         button.width = layout.Bduz;
@@ -143,7 +144,7 @@ void kind_buttons(gui::GetList& GetList, const WindowLayout& layout)
         button.font = style.base.of1;
         button.colors = gui::ColorPair{style.base.co1, style.base.co0};
         button.when = [] { return app::proc().program.kuponi___ON; };
-        const std::string kind = k.kind;
+        const std::string kind = shifts::TICKET_KINDS[i].code;
         button.action = [&GetList, kind] {
             ticketlists::KUPON1(kind);
             gui::DC_GETREFRESH(GetList);

@@ -2,14 +2,11 @@
 //
 //   KUPON1 [--gui-script FILE] [arguments...]   a run (headless when a script drives it)
 //   KUPON1 --set-password LEVEL                 sets the administrator password of a level
-#include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
 #include "mainwindow/main_window.h"
-#include "platform/osnovka/progress.h"
 #include "programs/program_shell.h"
 #include "shifts/year_archive.h"
 
@@ -22,12 +19,7 @@ int run(const std::vector<std::string>& args)
     app::APPSYS();
     app::DBESYS();
     app::INIT3();
-    if (app::MAIN(args) == app::HookResult::NotBuilt) {
-        osnovka::EC_K();
-        std::cout << "KUPON1: start programa je završen (režim " << app::proc().startup.APLIKACIJA
-                  << ", podaci: " << std::filesystem::current_path().string()
-                  << "); glavni prozor programa još nije ugrađen, program se završava." << std::endl;
-    }
+    app::MAIN(args);   // the main window is installed above: the passes run it
     return 0;
 }
 

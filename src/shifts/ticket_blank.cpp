@@ -1,23 +1,30 @@
 #include "shifts/ticket_blank.h"
 
+#include <array>
+
 #include "app/table_open.h"
 #include "app/time_texts.h"
 #include "app/uuid.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/ticket_kinds.h"
 
 namespace shifts {
 
 namespace {
 
+const PerKind<const char*> kBlankNames = std::to_array<const char*>({
+    "NAZIV REPROMATERIJALA",
+    "NAZIV POTROŠNOG MATERIJALA",
+    "NAZIV ZASTOJA",
+    "NAZIV POLUPROIZVODA",
+    "NAZIV PROIZVODA",
+});
+
 std::string blank_name(const std::string& kind)
 {
-    if (kind == "S") return "NAZIV REPROMATERIJALA";
-    if (kind == "M") return "NAZIV POTROŠNOG MATERIJALA";
-    if (kind == "Z") return "NAZIV ZASTOJA";
-    if (kind == "P") return "NAZIV POLUPROIZVODA";
-    if (kind == "G") return "NAZIV PROIZVODA";
-    return "NAZIV ARTIKLA";
+    const char* const* name = of_kind(kBlankNames, kind);
+    return name ? *name : "NAZIV ARTIKLA";
 }
 
 // The shift number as text without blanks ("3").

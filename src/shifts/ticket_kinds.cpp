@@ -10,4 +10,12 @@ const TicketKind* ticket_kind(const std::string& code)
     return nullptr;
 }
 
+std::optional<KindGroup> kind_group(const std::string& code)
+{
+    const TicketKind* k = ticket_kind(code);
+    if (!k)
+        return std::nullopt;
+    return k->group;
+}
+
 } // namespace shifts

@@ -3,6 +3,7 @@
 #include "app/time_texts.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/ticket_kinds.h"
 
 namespace shifts {
 
@@ -21,13 +22,13 @@ bool derive_ticket_numbers(TicketRecord& rec)
 {
     if (rec.size() < static_cast<std::size_t>(tf::COUNT))
         return false;
-    const std::string kind = rt::as_text(rec[tf::ZNAK_]);
+    const std::optional<KindGroup> group = kind_group(rt::as_text(rec[tf::ZNAK_]));
     int target = -1;
     double value = 0;
-    if (kind == "S" || kind == "M") {
+    if (group == KindGroup::Material) {
         target = tf::MAT_QTI_;
         value = spent_quantity(rt::as_number(rec[tf::MAT_QTU_]), rt::as_number(rec[tf::MAT_QTO_]));
-    } else if (kind == "Z") {
+    } else if (group == KindGroup::Downtime) {
         target = tf::MAT_QTU_;
         value = downtime_minutes(rt::as_text(rec[tf::MAT_TIME_]), rt::as_text(rec[tf::MAT_TIMO_]));
     } else {

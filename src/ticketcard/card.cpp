@@ -165,17 +165,15 @@ void run_dialog(CardState& s)
 
 std::string kind_title(const std::string& VRSTA_KUPONA)
 {
-    if (VRSTA_KUPONA == "S")
-        return "R E P R O M A T E R I J A L -  U L A Z  N A  M A Š I N U";
-    if (VRSTA_KUPONA == "M")
-        return "P O T R O Š N I  M A T E R I J A L  -  U T R O Š A K  N A  M A Š I N I";
-    if (VRSTA_KUPONA == "Z")
-        return "Z A S T O J  M A Š I N E  -  V R E M E  S T A J A N J A  M A Š I N E";
-    if (VRSTA_KUPONA == "P")
-        return "P O L U P R O I Z V O D  -  I Z L A Z  SA  M A Š I N E";
-    if (VRSTA_KUPONA == "G")
-        return "G O T O V  P R O I Z V O D  -  I Z L A Z  SA  M A Š I N E";
-    return "";
+    static const shifts::PerKind<const char*> titles = std::to_array<const char*>({
+        "R E P R O M A T E R I J A L -  U L A Z  N A  M A Š I N U",
+        "P O T R O Š N I  M A T E R I J A L  -  U T R O Š A K  N A  M A Š I N I",
+        "Z A S T O J  M A Š I N E  -  V R E M E  S T A J A N J A  M A Š I N E",
+        "P O L U P R O I Z V O D  -  I Z L A Z  SA  M A Š I N E",
+        "G O T O V  P R O I Z V O D  -  I Z L A Z  SA  M A Š I N E",
+    });
+    const char* const* title = shifts::of_kind(titles, VRSTA_KUPONA);
+    return title ? *title : "";
 }
 
 bool KUPON1_(const std::string& VRSTA_KUPONA)
@@ -208,15 +206,14 @@ bool KUPON1_(const std::string& VRSTA_KUPONA)
     s.times = {rt::DATE(), rt::TIME(), rt::DATE(), rt::TIME()};
     if (field_text("INIT_") == "*")
         rt::FIELDPUT("INIT_", std::string(" "));
-    LUPIS();
     s.keypads = {true, true};
-    proc().lSifarnik = rt::FILE_EXISTS(osnovka::GDE_EXE() + "\\sifarnik");
+    s.lSifarnik = rt::FILE_EXISTS(osnovka::GDE_EXE() + "\\sifarnik");
     s.MAG_SIFRA = "";
 
     machine_header(s);
     const shifts::TicketKind* kind = shifts::ticket_kind(VRSTA_KUPONA);
     if (kind && kind->group != shifts::KindGroup::Downtime)
-        material_section(s, VRSTA_KUPONA[0]);
+        material_section(s);
     if (kind && kind->group == shifts::KindGroup::Downtime)
         downtime_section(s);
     crew_rows(s);

@@ -1,6 +1,6 @@
 #pragma once
-// The ticket card's state: what stays between cards (the edit flags, the register
-// marker, the entries the card calls) and what one card holds while it is built and runs.
+// The ticket card's state: the entries the card calls, which stay between cards, and
+// what one card holds while it is built and runs (its edit flags among them).
 #include <functional>
 #include <map>
 #include <string>
@@ -12,7 +12,8 @@
 namespace ticketcard {
 
 // The eleven edit flags: each enables the edit controls of one field row; at most one
-// is true (LUPIS clears them all, a field button then sets its own).
+// is true (none at the card's start; LUPIS clears them all, a field button then sets
+// its own).
 struct EditFlags {
     bool lMAT_BAR = false;
     bool lMAT_QTU = false;
@@ -41,8 +42,6 @@ struct Entries {
 Entries default_entries();
 
 struct Process {
-    EditFlags flags;
-    bool lSifarnik = false;        // the marker file "sifarnik" was in the program folder
     Entries entries = default_entries();
 };
 Process& proc();
@@ -51,6 +50,8 @@ Process& proc();
 struct CardState {
     std::string VRSTA_KUPONA;
     gui::GetList GetList;
+    EditFlags flags;
+    bool lSifarnik = false;   // the marker file "sifarnik" was in the program folder
     // Layout in text cells: the running row and column of the field rows, the field
     // button's size and the row step.
     double x = 0;

@@ -4,11 +4,10 @@
 
 namespace ticketcard {
 
-void LUPIS(gui::GetList* GetList)
+void LUPIS(CardState& s)
 {
-    proc().flags = EditFlags{};
-    if (GetList)
-        gui::DC_GETREFRESH(*GetList);
+    s.flags = EditFlags{};
+    gui::DC_GETREFRESH(s.GetList);
 }
 
 gui::Element& field_button(CardState& s, const std::string& caption, double height, Flag flag,
@@ -27,8 +26,8 @@ gui::Element& field_button(CardState& s, const std::string& caption, double heig
     b.pointer = s.aCUR;
     b.message = message;
     b.action = [&s, flag, focus] {
-        LUPIS(&s.GetList);
-        proc().flags.*flag = true;
+        LUPIS(s);
+        s.flags.*flag = true;
         gui::DC_GETREFRESH(s.GetList);
         gui::SET_FOCUS(gui::object(s.GetList, focus));
     };
@@ -65,8 +64,8 @@ gui::Element& edit_control(CardState& s, const std::string& field, double row, d
     const gui::ColorPair open{kFieldBlue, s.co10};
     const gui::ColorPair closed{kFieldBlue, gui::rgb(228, 228, 228)};
     if (flag) {
-        e.when = [flag] { return proc().flags.*flag; };
-        e.colors = [flag, open, closed] { return proc().flags.*flag ? open : closed; };
+        e.when = [&s, flag] { return s.flags.*flag; };
+        e.colors = [&s, flag, open, closed] { return s.flags.*flag ? open : closed; };
     } else {
         e.when = false;
         e.colors = closed;

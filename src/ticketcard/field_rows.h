@@ -13,8 +13,8 @@ namespace ticketcard {
 constexpr gui::Color kFieldBlue = gui::rgb(0, 0, 90);
 constexpr gui::Color kOrderMagenta = gui::rgb(170, 0, 170);
 
-// All eleven edit flags false, then the list refreshed (none given at the card's start).
-void LUPIS(gui::GetList* GetList = nullptr);
+// All eleven edit flags of the card false, then its list refreshed.
+void LUPIS(CardState& s);
 
 // A large green field button at (x, y), Bduz by height, caption lines split by ";":
 // pressing it closes every field, opens `flag`'s field and gives the focus to the

@@ -1,6 +1,9 @@
 // The material and product section of the card (kinds S, M, P and G).
+#include <array>
+
 #include "keypads/keypads.h"
 #include "platform/gui/dialog.h"
+#include "shifts/ticket_kinds.h"
 #include "ticketcard/field_rows.h"
 #include "ticketcard/lookups.h"
 #include "ticketcard/now_buttons.h"
@@ -11,7 +14,6 @@ namespace ticketcard {
 namespace {
 
 struct KindTexts {
-    char kind;
     const char* article;
     const char* first_quantity;
     const char* second_quantity;
@@ -20,28 +22,29 @@ struct KindTexts {
     const char* MAG_SIFRA;
 };
 
-const KindTexts kTexts[] = {
-    {'S', "R E P R O  M A T E R I J A L;ULAZ NA MAŠINU;BARKOD REPROMATERIJALA",
+const shifts::PerKind<KindTexts> kTexts = std::to_array<KindTexts>({
+    {"R E P R O  M A T E R I J A L;ULAZ NA MAŠINU;BARKOD REPROMATERIJALA",
      "R E P R O  M A T E R I J A L;PRIMLJEN - ULAZ NA MAŠINU;KOLIČINA",
      "R E P R O  M A T E R I J A L;OSTAO NEUTROŠEN ;KOLIČINA",
      "R E P R O  M A T E R I J A L;PRIMLJEN-UTROŠEN-PREOSTAO;DATUM",
      "R E P R O  M A T E R I J A L;PRIMLJEN-UTROŠEN-PREOSTAO;VREME (sat:min:sec)", "33"},
-    {'M', "P O T R O Š N I  M A T E R I J A L;ULAZ NA MAŠINU;BARKOD POTROŠNOG MATERIJALA",
+    {"P O T R O Š N I  M A T E R I J A L;ULAZ NA MAŠINU;BARKOD POTROŠNOG MATERIJALA",
      "P O T R O Š N I  M A T E R I J A L;ULAZ NA MAŠINU;KOLIČINA",
      "P O T R O Š N I  M A T E R I J A L;OSTAO NEUTROŠEN;KOLIČINA",
      "P O T R O Š N I  M A T E R I J A L;PRIMLJEN-UTROŠEN-PREOSTAO;DATUM",
      "P O T R O Š N I  M A T E R I J A L;PRIMLJEN-UTROŠEN-PREOSTAO;VREME (sat:min:sec)", "35"},
-    {'P', "P O L U P R O I Z V O D;IZLAZ SA MAŠINE;BARKOD POLUPROIZVODA",
+    {},   // Z: the downtime section has rows of its own
+    {"P O L U P R O I Z V O D;IZLAZ SA MAŠINE;BARKOD POLUPROIZVODA",
      "P O L U P R O I Z V O D;IZLAZ SA MAŠINE;KOLIČINA",
      "P O L U P R O I Z V O D;OŠTEĆEN-NEUPOTREBLJIV-ŠKART;KOLIČINA",
      "P O L U P R O I Z V O D;IZLAZ SA MAŠINE;DATUM",
      "P O L U P R O I Z V O D;IZLAZ SA MAŠINE;VREME (sat:min:sec)", "96"},
-    {'G', "G O T O V  P R O I Z V O D;IZLAZ SA MAŠINE;BARKOD PROIZVODA",
+    {"G O T O V  P R O I Z V O D;IZLAZ SA MAŠINE;BARKOD PROIZVODA",
      "G O T O V  P R O I Z V O D;IZLAZ SA MAŠINE;KOLIČINA",
      "G O T O V  P R O I Z V O D;OŠTEĆEN-NEUPOTREBLJIV-ŠKART;KOLIČINA",
      "G O T O V  P R O I Z V O D;IZLAZ SA MAŠINE;DATUM",
      "G O T O V  P R O I Z V O D;IZLAZ SA MAŠINE;VREME (sat:min:sec)", "96"},
-};
+});
 
 keypads::Anchor anchor(const CardState& s)
 {
@@ -62,13 +65,10 @@ void quantity_row(CardState& s, const char* caption, const std::string& field, F
 
 } // namespace
 
-void material_section(CardState& s, char kind)
+void material_section(CardState& s)
 {
-    const KindTexts* t = nullptr;
-    for (const KindTexts& k : kTexts)
-        if (k.kind == kind)
-            t = &k;
-    if (!t)
+    const KindTexts* t = shifts::of_kind(kTexts, s.VRSTA_KUPONA);
+    if (!t || !t->article)
         return;
 
     // Article: code or barcode, register picker (with the marker file), code and name.
@@ -78,7 +78,7 @@ void material_section(CardState& s, char kind)
     code_control(s, "MAT_BAR_", s.x, s.y + 49, 46, &EditFlags::lMAT_BAR,
                  [&s] { PODACI_MAT_PRO(s.MAG_SIFRA); });
     gui::Element& picker = icon_button(s, s.x, s.y + 49 + 40, 6, [] { proc().entries.ARTIKLI_SIFARNIK(); }, true);
-    picker.hide = [] { return !proc().lSifarnik; };
+    picker.hide = [&s] { return !s.lSifarnik; };
     edit_control(s, "MAT_ID_", s.x + 3, s.y + 49, 46, 1.5, s.of3, nullptr);
     edit_control(s, "MAT_NAME_", s.x + 4.5, s.y, 95, 1.5, s.of3, &EditFlags::lMAT_BAR);
 

@@ -6,9 +6,10 @@
 
 namespace ticketcard {
 
-// Kinds S, M, P and G: article (code or barcode, picker, name), both quantities with
-// their unit and keypads, start date and time with "now" buttons and keypads.
-void material_section(CardState& s, char kind);
+// Kinds S, M, P and G (s.VRSTA_KUPONA): article (code or barcode, picker, name), both
+// quantities with their unit and keypads, start date and time with "now" buttons and
+// keypads.
+void material_section(CardState& s);
 // Kind Z: the downtime reason (code or barcode, picker, name), start and end date and
 // time with "now" buttons and keypads; the typed start time is checked against the shift.
 void downtime_section(CardState& s);

@@ -1,13 +1,23 @@
 #include "ticketlists/kind_captions.h"
 
+#include <array>
 #include <vector>
 
 #include "platform/osnovka/messages.h"
 #include "runtime/workarea.h"
+#include "shifts/ticket_kinds.h"
 
 namespace ticketlists {
 
 namespace {
+
+const shifts::PerKind<const char*> kCaptions = std::to_array<const char*>({
+    "(S) SIROVINE I REPROMATERIJAL",
+    "(M) MATERIJAL POTROŠNI I OSTALI",
+    "(Z) ZASTOJ-KVAR-OPRAVKA-OSTALO",
+    "(P) POLUPROIZVOD",
+    "(G) GOTOV PROIZVOD",
+});
 
 // The fields of the previous record written into the current one.
 void copy_from_previous(const std::vector<std::string>& fields)
@@ -26,17 +36,8 @@ void copy_from_previous(const std::vector<std::string>& fields)
 
 std::string kind_caption(const std::string& ZNAK)
 {
-    if (ZNAK == "S")
-        return "(S) SIROVINE I REPROMATERIJAL";
-    if (ZNAK == "M")
-        return "(M) MATERIJAL POTROŠNI I OSTALI";
-    if (ZNAK == "Z")
-        return "(Z) ZASTOJ-KVAR-OPRAVKA-OSTALO";
-    if (ZNAK == "P")
-        return "(P) POLUPROIZVOD";
-    if (ZNAK == "G")
-        return "(G) GOTOV PROIZVOD";
-    return "";
+    const char* const* caption = shifts::of_kind(kCaptions, ZNAK);
+    return caption ? *caption : "";
 }
 
 std::string ZNAKOPIS(const std::string& ZNAK)

@@ -1,6 +1,7 @@
 #pragma once
 // The guide to the subscription sale of school textbooks through a bookshop, in monthly
-// instalments: a fixed text shown read-only in the text window.
+// instalments: a fixed text shown read-only in the text window. Nothing in the programs
+// calls it.
 #include <string>
 
 namespace transfer {

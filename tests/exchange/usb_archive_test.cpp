@@ -72,7 +72,6 @@ protected:
 
 TEST_F(UsbArchiveTest, BackupCopiesTheListIntoBothFoldersWithTheLog)
 {
-    osnovka::proc().f_i = "F_I";
     POSALJI_NA_USB();
 
     EXPECT_EQ(names_in(hdd_), backup_names());
@@ -91,7 +90,8 @@ TEST_F(UsbArchiveTest, BackupCopiesTheListIntoBothFoldersWithTheLog)
     EXPECT_EQ(lines[1], "ComputerName Računara iz koga su podaci: " + osnovka::NET_NAME());
     EXPECT_EQ(lines[2].rfind("Program: /", 0), 0u);
     EXPECT_EQ(lines[3], "Verzija: " + osnovka::GDE_VER());
-    EXPECT_EQ(lines[4], "F_I");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], "");
     EXPECT_EQ(lines[6], "----------------------");
     EXPECT_EQ(box_texts(), (std::vector<std::string>{"K O P I R A N O|KOPIRANO NA ARHIVSKI HDD DRAJV\n" + std::string(13, ' ')
                                                       + "C:\\KUPON1_ARHIVA\nKOPIRANO NA ARHIVSKI USB DRAJV\n"

@@ -20,8 +20,6 @@ inline void reset_process_state()
     base.progress_step = 0;
     base.app_window = 0;
     base.table_notices = 0;
-    base.f_i.clear();
-    base.a_u.clear();
     osnovkax::proc() = {};
     vuzuzozuv::proc() = {};
     reports::proc().FrPrn.reset();

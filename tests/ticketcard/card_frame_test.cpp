@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/gui/keys.h"
+#include "shifts/ticket_kinds.h"
 #include "shifts/ticket_record.h"
 #include "ticketcard/field_rows.h"
 
@@ -47,6 +48,21 @@ TEST_F(CardTest, OpeningClearsTheDuplicateMarkOnlyAndTheWindowIsTitledByKind)
     EXPECT_TRUE(card("S", [](gui::Dialog&) {}, {{"INIT_", std::string("X")}}));
     EXPECT_EQ(rad1_text("INIT_"), "X");
     EXPECT_EQ(title, "LOC | R E P R O M A T E R I J A L -  U L A Z  N A  M A Š I N U");
+}
+
+TEST(CardTitles, EveryKindHasItsTitleAndOtherLettersNone)
+{
+    std::vector<std::string> titles;
+    for (const shifts::TicketKind& k : shifts::TICKET_KINDS)
+        titles.push_back(ticketcard::kind_title(k.code));
+    EXPECT_EQ(titles, (std::vector<std::string>{
+                          "R E P R O M A T E R I J A L -  U L A Z  N A  M A Š I N U",
+                          "P O T R O Š N I  M A T E R I J A L  -  U T R O Š A K  N A  M A Š I N I",
+                          "Z A S T O J  M A Š I N E  -  V R E M E  S T A J A N J A  M A Š I N E",
+                          "P O L U P R O I Z V O D  -  I Z L A Z  SA  M A Š I N E",
+                          "G O T O V  P R O I Z V O D  -  I Z L A Z  SA  M A Š I N E"}));
+    for (const char* other : {"B", "E", "", "S "})
+        EXPECT_EQ(ticketcard::kind_title(other), "") << '"' << other << '"';
 }
 
 // The contrast ratio of two RGB colours of the pack (relative luminance as the
@@ -106,12 +122,10 @@ TEST_F(CardTest, OneFieldAtATimeIsOpenForTyping)
     const auto& calls = script().calls();
     for (const char* focus : {"focus GET_MAT_TIME_", "focus GET_MAT_QTU_", "focus GET_MAT_BAR_", "focus GET_SEF_SME_"})
         EXPECT_NE(std::find(calls.begin(), calls.end(), focus), calls.end()) << focus;
-    // The flags stay as the card left them; the next card starts with all closed.
-    EXPECT_TRUE(ticketcard::proc().flags.lSEF_SME);
+    // The card was left with the shift chief's row open: the next card starts with all closed.
     rt::DBCLOSEALL();
     app_test::make_table("KUPON0.DBF", app::KUPON_STRUCTURE());
     card("S", [](gui::Dialog& d) { EXPECT_FALSE(d.enabled("GET_SEF_SME_")); });
-    EXPECT_FALSE(ticketcard::proc().flags.lSEF_SME);
 }
 
 TEST_F(CardTest, HeaderShowsTheTicketAndFollowsTheOrderChange)

@@ -148,7 +148,7 @@ TEST_F(CardTest, CrewRowsTakeAWorkerByCodeBarcodeOrPickerWhateverTheStatus)
         };
         d.press("3", 4);
         EXPECT_EQ(rt::ALLTRIM(d.text("GET_SEF_NAME_")), "NOVI ŠEF");
-        EXPECT_TRUE(ticketcard::proc().flags.lSEF_SME);   // the picker leaves the rows as they were
+        EXPECT_TRUE(d.enabled("GET_SEF_SME_"));   // the picker leaves the rows as they were
         picked = {};
         d.press("3", 5);
     },

@@ -18,8 +18,6 @@ struct Process {
     long progress_total = 0;
     long progress_step = 0;
     int app_window = 0;                     // SETAPPWINDOW: serial of the dialog window
-    std::string f_i;                        // two free texts of the library, written by the
-    std::string a_u;                        // backup log as its lines 5 and 6
     long table_notices = 0;                 // S_NET notices shown so far
 };
 
