@@ -13,115 +13,17 @@
 
 #include "runtime/error.h"
 #include "runtime/fdio.h"
-#include "runtime/files.h"
 #include "runtime/filelock.h"
+#include "runtime/ntx_internal.h"
+#include "runtime/ntx_page.h"
 
 namespace rt {
 
-// The layout (all numbers little-endian):
-//   header page at 0: signature u16 (6), version u16 (a change counter), root page offset u32,
-//     first free page offset u32 (0: none), item size u16 (key size + 8), key size u16,
-//     key decimals u16, max items u16, half page u16, key expression char[256] at 22 (NUL
-//     terminated), unique flag u8 at 278, the rest zero.
-//   B-tree page (1024 bytes, at a multiple of 1024): item count u16, then max items + 1 item
-//     offsets u16 (from the start of the page), then the items {left page offset u32, record
-//     number u32, key bytes}. Items 0..count-1 are entries; item "count" holds only the page
-//     offset of the rightmost subtree. A leaf has every left page offset 0. Every entry is
-//     in exactly one page; an in-order walk gives the keys in ascending byte order.
-//   free page: its first u32 is the offset of the next free page.
+using namespace ntx_detail;
+
 namespace {
 
-constexpr std::uint32_t PAGE = 1024;
-constexpr std::uint16_t SIGNATURE = 6;
-constexpr std::size_t EXPR_AT = 22;
-constexpr std::size_t EXPR_SIZE = 256;
-constexpr std::size_t UNIQUE_AT = 278;
-constexpr int MAX_KEY = 256;
 constexpr std::size_t CACHE_PAGES = 4096;
-
-std::uint16_t get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t get32(const unsigned char* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-void put16(unsigned char* p, std::uint32_t v)
-{
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-void put32(unsigned char* p, std::uint32_t v)
-{
-    put16(p, v);
-    put16(p + 2, v >> 16);
-}
-
-struct Header {
-    std::uint16_t signature = SIGNATURE;
-    std::uint16_t version = 1;
-    std::uint32_t root = 0;
-    std::uint32_t free_page = 0;
-    std::uint16_t item_size = 0;
-    std::uint16_t key_size = 0;
-    std::uint16_t key_dec = 0;
-    std::uint16_t max_item = 0;
-    std::uint16_t half_page = 0;
-    std::string expression;
-    bool unique = false;
-};
-
-// As many items as fit a page next to their offsets and the count, less the item that only
-// holds the rightmost subtree.
-std::uint16_t max_items_for(int key_size)
-{
-    return static_cast<std::uint16_t>((PAGE - 2) / (static_cast<std::uint32_t>(key_size) + 10) - 1);
-}
-
-void encode_header(const Header& h, unsigned char* b)
-{
-    std::memset(b, 0, PAGE);
-    put16(b, h.signature);
-    put16(b + 2, h.version);
-    put32(b + 4, h.root);
-    put32(b + 8, h.free_page);
-    put16(b + 12, h.item_size);
-    put16(b + 14, h.key_size);
-    put16(b + 16, h.key_dec);
-    put16(b + 18, h.max_item);
-    put16(b + 20, h.half_page);
-    std::memcpy(b + EXPR_AT, h.expression.data(), std::min(h.expression.size(), EXPR_SIZE - 1));
-    b[UNIQUE_AT] = h.unique ? 1 : 0;
-}
-
-// One decoded B-tree page. child has count + 1 elements (all 0 in a leaf).
-struct Page {
-    std::uint32_t offset = 0;
-    std::vector<std::uint32_t> child{0};
-    std::vector<std::uint32_t> recno;
-    std::string keys;   // count * key size bytes
-
-    std::size_t count() const { return recno.size(); }
-    bool leaf() const { return child[0] == 0; }
-};
-
-void encode_page(const Page& pg, const Header& h, unsigned char* b)
-{
-    std::memset(b, 0, PAGE);
-    const std::size_t n = pg.count();
-    const std::size_t ks = h.key_size;
-    const std::size_t base = 2 + 2 * (static_cast<std::size_t>(h.max_item) + 1);
-    put16(b, static_cast<std::uint32_t>(n));
-    for (std::size_t i = 0; i <= h.max_item; ++i)
-        put16(b + 2 + 2 * i, static_cast<std::uint32_t>(base + i * h.item_size));
-    for (std::size_t i = 0; i <= n; ++i) {
-        unsigned char* item = b + base + i * h.item_size;
-        put32(item, pg.child[i]);
-        if (i < n) {
-            put32(item + 4, pg.recno[i]);
-            std::memcpy(item + 8, pg.keys.data() + i * ks, ks);
-        }
-    }
-}
 
 // A key cut or padded with blanks to the key size.
 std::string fit_key(const std::string& key, std::size_t size)
@@ -130,8 +32,6 @@ std::string fit_key(const std::string& key, std::size_t size)
     k.resize(size, ' ');
     return k;
 }
-
-std::string os_error() { return std::strerror(errno); }
 
 [[noreturn]] void corrupt_index(const std::filesystem::path& p, const std::string& why)
 {
@@ -263,15 +163,6 @@ struct NtxFile::Impl {
         return {st.st_dev, st.st_ino, st.st_size,
                 static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, head.version,
                 head.root, head.free_page};
-    }
-
-    // A file just written whole by this process: its count is known without reading it.
-    void remember_written(std::size_t keys, std::uint32_t highest) const
-    {
-        NtxFile::Census c;
-        c.keys = keys;
-        c.highest = highest;
-        remember_count(counted_state(), c);
     }
 
     std::uint64_t current_size() const
@@ -1120,6 +1011,15 @@ struct NtxFile::Impl {
     }
 };
 
+// A file just written whole by this process: its count is known without reading it.
+void ntx_detail::remember_written(const NtxFile::Impl& m, std::size_t keys, std::uint32_t highest)
+{
+    NtxFile::Census c;
+    c.keys = keys;
+    c.highest = highest;
+    remember_count(m.counted_state(), c);
+}
+
 NtxFile::NtxFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 NtxFile::~NtxFile() = default;
 
@@ -1157,272 +1057,6 @@ std::unique_ptr<NtxFile> NtxFile::open_written(const std::filesystem::path& p, i
     return std::unique_ptr<NtxFile>(new NtxFile(std::move(impl)));
 }
 
-namespace {
-
-// The writer's memory, kept by the process between builds: an index built again reuses the
-// pages of the last one instead of asking the system for fresh ones.
-struct WriterSpace {
-    std::vector<unsigned char> file;
-    std::vector<std::uint32_t> items, children, up_items, up_children;
-};
-
-WriterSpace& writer_space()
-{
-    thread_local WriterSpace space;
-    return space;
-}
-
-// Bytes per write call: few calls for a whole index, also on a network share.
-constexpr std::size_t WRITE_BLOCK = std::size_t(1) << 20;
-
-Header new_header(const std::filesystem::path& p, const std::string& key_expr_text, int key_len, int key_dec)
-{
-    if (key_len < 1 || key_len > MAX_KEY)
-        throw Error("Pogrešna dužina ključa " + std::to_string(key_len), p.string(), "NTX");
-    if (key_dec < 0 || key_dec > key_len)
-        throw Error("Pogrešan broj decimala ključa", p.string(), "NTX");
-    if (key_expr_text.empty() || key_expr_text.size() >= EXPR_SIZE)
-        throw Error("Izraz ključa je prazan ili predugačak", p.string(), "NTX");
-    Header h;
-    h.key_size = static_cast<std::uint16_t>(key_len);
-    h.item_size = static_cast<std::uint16_t>(key_len + 8);
-    h.key_dec = static_cast<std::uint16_t>(key_dec);
-    h.max_item = max_items_for(key_len);
-    h.half_page = static_cast<std::uint16_t>(h.max_item / 2);
-    h.expression = key_expr_text;
-    return h;
-}
-
-// Writes the laid-out index `file` over the existing file p, with no new file and no rename:
-// its first page is cleared before anything else is written and written last, so a program
-// killed meanwhile leaves a file whose header every open refuses (and an exclusive user
-// builds anew), never a header over pages of another tree. The header's change counter
-// follows the old file's, so a key count kept for the old content is not taken for the
-// new one. False (nothing written) when p is missing, cannot be opened for writing or is
-// held by anybody; throws when a write fails after the header was cleared.
-bool write_over(const std::filesystem::path& p, Header& h, std::vector<unsigned char>& file)
-{
-    const int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    unsigned char old[4] = {};
-    bool failed = false;
-    if (!lock_share(fd, true) || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        pread_all(fd, old, sizeof old, 0, failed) != sizeof old) {
-        ::close(fd);
-        return false;
-    }
-    if (get16(old) == SIGNATURE) {
-        h.version = static_cast<std::uint16_t>(get16(old + 2) + 1);
-        put16(file.data() + 2, h.version);
-    }
-    static const unsigned char cleared[PAGE] = {};
-    bool ok = pwrite_all(fd, cleared, PAGE, 0);
-    for (std::size_t off = PAGE; ok && off < file.size(); off += WRITE_BLOCK)
-        ok = pwrite_all(fd, file.data() + off, std::min(WRITE_BLOCK, file.size() - off), static_cast<off_t>(off));
-    if (ok && static_cast<std::uint64_t>(st.st_size) > file.size())
-        ok = ::ftruncate(fd, static_cast<off_t>(file.size())) == 0;
-    if (ok)
-        ok = pwrite_all(fd, file.data(), PAGE, 0);
-    const std::string write_error = ok ? std::string() : os_error();
-    ::close(fd);
-    if (!ok)
-        throw Error("Ne mogu da zapišem indeks (" + write_error + ")", p.string(), "NTX");
-    return true;
-}
-
-// Writes the laid-out index `file` as the new file p: for a file of the process's own
-// temporary folder, which nobody else sees half made. The file's descriptor, open for
-// reading and writing; -1 (nothing written) when p exists already or cannot be made;
-// throws when a write fails.
-int write_new(const std::filesystem::path& p, const std::vector<unsigned char>& file)
-{
-    const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return -1;
-    bool ok = true;
-    for (std::size_t off = 0; ok && off < file.size(); off += WRITE_BLOCK)
-        ok = pwrite_all(fd, file.data() + off, std::min(WRITE_BLOCK, file.size() - off), static_cast<off_t>(off));
-    if (!ok) {
-        const std::string write_error = os_error();
-        ::close(fd);
-        ::unlink(p.c_str());
-        throw Error("Ne mogu da zapišem indeks (" + write_error + ")", p.string(), "NTX");
-    }
-    return fd;
-}
-
-// Lays the whole file out in memory, then writes it under a name of this build alone in
-// large blocks and renames it over p: two programs that rebuild one index at the same
-// moment each write a whole file, and the later rename wins. With `in_place` (the caller
-// holds the index's table exclusive, so nobody else can use the index) an existing file is
-// written over instead, held exclusive meanwhile (see write_over). The tree is built bottom
-// up, one level at a time: the level's items are spread evenly over just enough pages, and
-// the item between two neighbouring pages goes up to the next level. key(i) and recno(i)
-// give the i-th of the n entries in key order. A new file of the process's own temporary
-// folder is written where it stands; its descriptor, open for reading and writing, is
-// handed back (-1 for every other file, which is closed).
-template <typename KeyAt, typename RecnoAt>
-int write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt key, RecnoAt recno,
-                bool in_place = false)
-{
-    WriterSpace& ws = writer_space();
-    const std::size_t ks = h.key_size;
-    const std::size_t m = h.max_item;
-    const std::size_t base = 2 + 2 * (m + 1);
-
-    std::size_t total_pages = 1;
-    for (std::size_t level_items = n;;) {
-        const std::size_t pages = std::max<std::size_t>(1, (level_items + 1 + m) / (m + 1));
-        total_pages += pages;
-        if (pages == 1)
-            break;
-        level_items = pages - 1;
-    }
-    ws.file.resize(total_pages * PAGE);
-
-    // Every page starts as the empty page with its table of item offsets.
-    unsigned char blank[PAGE] = {};
-    for (std::size_t i = 0; i <= m; ++i)
-        put16(blank + 2 + 2 * i, static_cast<std::uint32_t>(base + i * h.item_size));
-
-    ws.items.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        ws.items[i] = static_cast<std::uint32_t>(i);
-    ws.children.assign(n + 1, 0);
-    std::uint32_t next_off = PAGE;
-    for (;;) {
-        const std::size_t level_items = ws.items.size();
-        const std::size_t pages = std::max<std::size_t>(1, (level_items + 1 + m) / (m + 1));
-        const std::size_t in_pages = level_items - (pages - 1);
-        ws.up_items.clear();
-        ws.up_children.clear();
-        std::size_t pos = 0;
-        for (std::size_t j = 0; j < pages; ++j) {
-            const std::size_t cnt = in_pages / pages + (j < in_pages % pages ? 1 : 0);
-            unsigned char* b = ws.file.data() + next_off;
-            std::memcpy(b, blank, PAGE);
-            put16(b, static_cast<std::uint32_t>(cnt));
-            unsigned char* item = b + base;
-            for (std::size_t e = 0; e < cnt; ++e, item += h.item_size) {
-                const std::size_t at = ws.items[pos + e];
-                put32(item, ws.children[pos + e]);
-                put32(item + 4, recno(at));
-                std::memcpy(item + 8, key(at), ks);
-            }
-            put32(item, ws.children[pos + cnt]);
-            ws.up_children.push_back(next_off);
-            next_off += PAGE;
-            pos += cnt;
-            if (j + 1 < pages)
-                ws.up_items.push_back(ws.items[pos++]);
-        }
-        if (pages == 1) {
-            h.root = next_off - PAGE;
-            break;
-        }
-        ws.items.swap(ws.up_items);
-        ws.children.swap(ws.up_children);
-    }
-    encode_header(h, ws.file.data());
-    // A new file of the temporary folder is written as it is made; a file that is there
-    // already is never replaced while somebody holds it. An index rebuilt where it lies is
-    // looked for in that folder by its name's text alone: no look-ups on every rebuild.
-    if (named_in_scratch_folder(p) || (!in_place && in_scratch_folder(p)))
-        if (const int fd = write_new(p, ws.file); fd >= 0)
-            return fd;
-    if (file_is_held(p))
-        throw Error("Indeks je zauzet", p.string(), "NTX");
-    if (in_place && write_over(p, h, ws.file))
-        return -1;
-
-    std::filesystem::path tmp = p;
-    tmp += "." + std::to_string(::getpid()) + "-" +
-           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007) + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw Error("Ne mogu da napravim indeks (" + os_error() + ")", p.string(), "NTX");
-    keep_rights_of(p, fd);   // an index built anew keeps the old file's rights
-    bool ok = true;
-    for (std::size_t off = 0; ok && off < ws.file.size(); off += WRITE_BLOCK)
-        ok = pwrite_all(fd, ws.file.data() + off, std::min(WRITE_BLOCK, ws.file.size() - off),
-                        static_cast<off_t>(off));
-    const std::string write_error = ok ? std::string() : os_error();
-    if (::close(fd) != 0)
-        ok = false;
-    std::error_code ec;
-    if (ok)
-        std::filesystem::rename(tmp, p, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        throw Error("Ne mogu da zapišem indeks" + (write_error.empty() ? std::string() : " (" + write_error + ")"),
-                    p.string(), "NTX");
-    }
-    return -1;
-}
-
-} // namespace
-
-std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const std::string& key_expr_text,
-                                         int key_len, int key_dec,
-                                         const std::vector<std::pair<std::string, std::uint32_t>>& sorted_entries)
-{
-    if (key_len < 1 || key_len > MAX_KEY)
-        throw Error("Pogrešna dužina ključa " + std::to_string(key_len), p.string(), "NTX");
-    const std::size_t ks = static_cast<std::size_t>(key_len);
-    std::string keys(sorted_entries.size() * ks, ' ');
-    std::vector<std::uint32_t> recnos(sorted_entries.size());
-    for (std::size_t i = 0; i < sorted_entries.size(); ++i) {
-        const std::string& k = sorted_entries[i].first;
-        std::memcpy(keys.data() + i * ks, k.data(), std::min(k.size(), ks));
-        recnos[i] = sorted_entries[i].second;
-    }
-    return create(p, key_expr_text, key_len, key_dec, keys, recnos);
-}
-
-std::unique_ptr<NtxFile> NtxFile::create(const std::filesystem::path& p, const std::string& key_expr_text,
-                                         int key_len, int key_dec, std::string_view keys,
-                                         const std::vector<std::uint32_t>& recnos)
-{
-    Header h = new_header(p, key_expr_text, key_len, key_dec);
-    const std::size_t ks = static_cast<std::size_t>(key_len);
-    const std::size_t n = recnos.size();
-    if (keys.size() != n * ks)
-        throw Error("Ključevi indeksa nisu potpuni", p.string(), "NTX");
-    for (std::size_t i = 0; i < n; ++i) {
-        if (recnos[i] == 0)
-            throw Error("Broj sloga 0 u indeksu", p.string(), "NTX");
-        if (i > 0) {
-            const int c = std::memcmp(keys.data() + (i - 1) * ks, keys.data() + i * ks, ks);
-            if (c > 0 || (c == 0 && recnos[i - 1] > recnos[i]))
-                throw Error("Ključevi indeksa nisu po redu", p.string(), "NTX");
-        }
-    }
-    const int fd = write_index(
-        p, h, n, [&](std::size_t i) { return keys.data() + i * ks; }, [&](std::size_t i) { return recnos[i]; });
-    auto ntx = fd >= 0 ? open_written(p, fd, writer_space().file) : open(p);
-    ntx->impl_->remember_written(n, recnos.empty() ? 0 : *std::max_element(recnos.begin(), recnos.end()));
-    return ntx;
-}
-
-std::unique_ptr<NtxFile> NtxFile::create_in_order(const std::filesystem::path& p, const std::string& key_expr_text,
-                                                  int key_len, int key_dec, std::string_view keys_by_record,
-                                                  std::span<const std::uint32_t> order, bool in_place)
-{
-    Header h = new_header(p, key_expr_text, key_len, key_dec);
-    const std::size_t ks = static_cast<std::size_t>(key_len);
-    const std::size_t n = order.size();
-    if (keys_by_record.size() != n * ks)
-        throw Error("Ključevi indeksa nisu potpuni", p.string(), "NTX");
-    const char* keys = keys_by_record.data();
-    const int fd = write_index(
-        p, h, n, [&](std::size_t i) { return keys + std::size_t(order[i]) * ks; },
-        [&](std::size_t i) { return order[i] + 1; }, in_place);
-    auto ntx = fd >= 0 ? open_written(p, fd, writer_space().file) : open(p);
-    ntx->impl_->remember_written(n, n == 0 ? 0 : *std::max_element(order.begin(), order.end()) + 1);
-    return ntx;
-}
 
 const std::filesystem::path& NtxFile::path() const { return impl_->path; }
 const std::string& NtxFile::key_expression() const { return impl_->head.expression; }

@@ -8,6 +8,9 @@
 // In shared use an update holds the file's update byte for writing and a read of pages holds
 // it for reading, so a reader never sees an update half-written: a call that finds the file
 // changed once it holds the byte starts again on the new state.
+//
+// The page layout and its codec are in ntx_page.h, the writer of a new file (create,
+// create_in_order) in ntx_write.cpp; the open file, its tree and the census in ntx.cpp.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
