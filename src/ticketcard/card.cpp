@@ -64,12 +64,14 @@ void machine_header(CardState& s)
     label(3, s.of3, [] { return "Naziv  : " + rt::PADR(field_text("MAS_NAME_"), 48); });
     label(4, s.of3, [] { return "Nalog  : " + field_text("PRO_NALO_"); }).colors = gui::ColorPair{kOrderMagenta, gui::kNoColor};
 
+    // The shift button is as high as a finger (2.2 rows, 45 px and more): it starts above
+    // the heading's row and ends above the name's, which runs under it.
     gui::Element& shift = gui::DC_GETTEMPLATE(s.GetList, gui::DCPUSHBUTTONXP);
     shift.id = "SMENA";
-    shift.row = s.x + 1;
+    shift.row = s.x + 0.75;
     shift.col = s.y + 52;
     shift.width = 42;
-    shift.height = 1.2;
+    shift.height = 2.2;
     shift.font = s.of2;
     shift.flat = false;
     shift.pointer = s.aCUR;

@@ -77,7 +77,8 @@ void material_section(CardState& s)
     s.MAG_SIFRA = t->MAG_SIFRA;
     code_control(s, "MAT_BAR_", s.x, s.y + 49, 46, &EditFlags::lMAT_BAR,
                  [&s] { PODACI_MAT_PRO(s.MAG_SIFRA); });
-    gui::Element& picker = icon_button(s, s.x, s.y + 49 + 40, 6, [] { proc().entries.ARTIKLI_SIFARNIK(); }, true);
+    // The picker is 7 cells wide (a finger's 45 px and more), up to the second column.
+    gui::Element& picker = icon_button(s, s.x, s.y + 49 + 39.5, 7, [] { proc().entries.ARTIKLI_SIFARNIK(); }, true);
     picker.hide = [&s] { return !s.lSifarnik; };
     edit_control(s, "MAT_ID_", s.x + 3, s.y + 49, 46, 1.5, s.of3, nullptr);
     edit_control(s, "MAT_NAME_", s.x + 4.5, s.y, 95, 1.5, s.of3, &EditFlags::lMAT_BAR);

@@ -20,10 +20,11 @@ namespace {
 // The dialog's own values, alive while it runs.
 struct ConfigDialog {
     gui::GetList GetList;
-    // The stack starts near the window's corner (columns from 1, rows from 0.4): from row
-    // 5.4 and column 41 the dialog would not fit a 768-pixel-high screen.
-    const double Bduz = 40, Bsir = 1.2, y = 1, z = 1.2;
-    double x = 0.4;
+    // Two columns near the window's corner, the office computer's folders left and the
+    // production computers' right: 22 finger-sized rows stacked in one column would not
+    // fit a 768-pixel-high screen.
+    const double Bduz = 40, Bsir = kRowHeight, z = kRowPitch;
+    double x = 0.4, y = 1;
     const double zz = Bduz / 5;
     const gui::Font ofo = "11.Archivo Narrow";
     const gui::Font ofb = "11.Archivo Narrow Bold";
@@ -71,7 +72,9 @@ void KUPON_PRENOS_CFG()
         d.row("Podaci za Kupon računar " + R, [R] { OFFICE_KONEKCIJA(R); }, R, f.loffice_folder[n - 1],
               [R] { OPIS(R); });
     }
-    d.x += d.z + 0.5;
+    const double bottom = d.x + d.z + 0.5;
+    d.x = 0.4;
+    d.y += d.Bduz + 1;
     gui::Element& production = d.button(d.x, d.y, d.Bduz, d.Bsir, d.heading);
     production.caption = "POGONSKI RAČUNARI PRODUCTION-KUPON";
     production.action = [] {
@@ -87,20 +90,21 @@ void KUPON_PRENOS_CFG()
               },
               R, f.lR_folder[n - 1], [R] { OPISR(R); });
     }
-    d.x += d.z + 0.5;
+    d.x = bottom;
+    d.y = 1;
     const Process& p = proc();
-    gui::Element& help = d.button(d.x, d.y, d.Bduz / 3, d.Bsir + 1, p.style.of3);
+    gui::Element& help = d.button(d.x, d.y, d.Bduz / 3, d.Bsir, p.style.of3);
     help.caption = p.b_hlp;
     help.key = gui::K_F1;
     help.action = [] { TXT_uputstvo_za_rad(); };
     // Its two words do not fit a third of the row in the style set's third font.
-    gui::Element& defaults = d.button(d.x, d.y + d.Bduz / 3, d.Bduz / 3, d.Bsir + 1, d.ofb);
+    gui::Element& defaults = d.button(d.x, d.y + d.Bduz / 3, d.Bduz / 3, d.Bsir, d.ofb);
     defaults.caption = "DEFAULT;FOLDERI";
     defaults.action = [&GetList] {
         R_DEFAULT(nullptr);
         gui::DC_GETREFRESH(GetList);
     };
-    gui::Element& end = d.button(d.x, d.y + d.Bduz / 3 + d.Bduz / 3, d.Bduz / 3, d.Bsir + 1, p.style.of3);
+    gui::Element& end = d.button(d.x, d.y + d.Bduz / 3 + d.Bduz / 3, d.Bduz / 3, d.Bsir, p.style.of3);
     end.caption = p.b_end;
     end.key = gui::K_ESC;
     end.action = [&GetList] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList); };

@@ -8,6 +8,11 @@
 
 namespace transfer {
 
+// The rows of buttons of the folder and transfer windows, in text cells of their
+// 11-point font: high enough for a finger (45 px and more) and a little apart.
+constexpr double kRowHeight = 2.1;
+constexpr double kRowPitch = 2.3;
+
 // Appends a push button at row, column, of width x height text cells.
 gui::Element& push_button(gui::GetList& GetList, double row, double col, double width, double height,
                           const gui::Font& font, gui::Pointer pointer);

@@ -63,8 +63,9 @@ void run_dialog(const DirectionTexts& t)
     const gui::Font ofb = "11.Archivo Narrow Bold";
     const gui::Font off = "14.Verdana Bold";
     // The column starts near the window's corner (column 1, row 0.4) rather than at
-    // column 41, row 5.4, which only left an empty band above and left of it.
-    const double Bduz = 40, Bsir = 1.2, y = 1, z = 1.2;
+    // column 41, row 5.4, which only left an empty band above and left of it; its rows
+    // are finger-sized.
+    const double Bduz = 40, Bsir = kRowHeight, y = 1, z = kRowPitch;
     const double zz = Bduz / 5;
     double x = 0.4;
 
@@ -94,13 +95,13 @@ void run_dialog(const DirectionTexts& t)
         };
     }
     x += z + 0.5;
-    gui::Element& help = push_button(GetList, x, y, Bduz / 3, Bsir + 1, p.style.of3, p.style.aCUR);
+    gui::Element& help = push_button(GetList, x, y, Bduz / 3, Bsir, p.style.of3, p.style.aCUR);
     help.caption = p.b_hlp;
     help.key = gui::K_F1;
     help.action = [direction = t.direction] { TXT_uputstvo_za_rad(direction); };
 
     gui::Element& end =
-        push_button(GetList, x, y + Bduz / 3 + Bduz / 3, Bduz / 3, Bsir + 1, p.style.of3, p.style.aCUR);
+        push_button(GetList, x, y + Bduz / 3 + Bduz / 3, Bduz / 3, Bsir, p.style.of3, p.style.aCUR);
     end.caption = p.b_end;
     end.key = gui::K_ESC;
     end.action = [&GetList] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList); };

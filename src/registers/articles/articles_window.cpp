@@ -70,10 +70,11 @@ std::optional<ArticlePick> ARTIKLI___BROWSER(bool /*registar*/)
     const auto admin = [] { return app::proc().program.admin; };
     const gui::Action choose = win.take();
     w.HOR = 85;
-    w.VER = 15;
+    // PREUZMI is as high as a finger (2.2 rows, 45 px and more); the list starts below it.
+    w.VER = 14.8;
     frame::heading(w, "LISTA ARTIKALA");
-    frame::push_button(w, "PREUZMI", 0, w.HOR - 12, 12, 2, "Preuzmi izabrani artikal u kupon", choose);
-    frame::browse_box(w, 1 + 1);
+    frame::push_button(w, "PREUZMI", 0, w.HOR - 12, 12, 2.2, "Preuzmi izabrani artikal u kupon", choose);
+    frame::browse_box(w, 2.2);
     frame::browse(w, "SIFARNIK1", 30).action = choose;
     columns(w);
     frame::toolbar(w, "oToolBar", 17, 7);

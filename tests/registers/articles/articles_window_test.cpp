@@ -55,9 +55,9 @@ TEST_F(ArticlesWindow, LayoutOfTheWindowAndTheCard)
     script().on_dialog("LISTA ARTIKALA*", [](gui::Dialog& d) {
         using P = std::array<double, 4>;
         EXPECT_EQ(place(d, "LISTA ARTIKALA"), (P{0, 2, 0, 0}));
-        EXPECT_EQ(place(d, "PREUZMI"), (P{0, 73, 12, 2}));
-        EXPECT_EQ(place(d, "oBrowBox"), (P{2, 2, 85, 15}));
-        EXPECT_EQ(place(d, "oBrowse"), (P{.1, .5, 84, 14}));
+        EXPECT_EQ(place(d, "PREUZMI"), (P{0, 73, 12, 2.2}));
+        EXPECT_EQ(place(d, "oBrowBox"), (P{2.2, 2, 85, 14.8}));
+        EXPECT_EQ(place(d, "oBrowse"), (P{.1, .5, 84, 13.8}));
         EXPECT_EQ(place(d, "oToolBar"), (P{17, 2, 85, 3}));
         EXPECT_EQ(place(d, "MAGACIN"), (P{0, 0, 85.0 / 7, 3}));
         EXPECT_EQ(place(d, "oMsgBox"), (P{21, 2, 85, 2}));

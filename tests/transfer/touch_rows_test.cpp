@@ -1,0 +1,96 @@
+// The folder window and the send and receive windows in real Qt widgets on the
+// production computers' 1366 x 768 screen: every button is at least 45 x 45 px, its
+// caption at least 14 px, no button covers another, and the whole window stays on the
+// screen (the folder window's 22 rows in two columns).
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/gui/backend.h"
+#include "platform/gui_qt/driver.h"
+#include "platform/gui_qt/qt_backend.h"
+#include "platform/gui_qt/qt_touch.h"
+#include "transfer/config_dialog.h"
+#include "transfer/transfer_dialog.h"
+#include "transfer_fixture.h"
+
+namespace {
+
+std::string describe(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+class TouchRows : public transfer_test::TransferTest {
+protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        script_.reset();   // the windows run in real Qt widgets
+        gui_qt::install_qt_backend();
+    }
+    void TearDown() override
+    {
+        gui::install_backend(nullptr);
+        TransferTest::TearDown();
+    }
+};
+
+// Checks the open window and closes it with its end button.
+void check_window(QDialog* d, int buttons)
+{
+    const QRect area = d->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(d->frameGeometry())) << describe(d->frameGeometry());
+    const QList<QPushButton*> all = d->findChildren<QPushButton*>();
+    EXPECT_EQ(all.size(), buttons);
+    for (QPushButton* b : all) {
+        const std::string name = b->text().toStdString() + " " + describe(b->geometry());
+        EXPECT_TRUE(b->isVisible()) << name;
+        EXPECT_GE(b->width(), gui_qt::kTouchTarget) << name;
+        EXPECT_GE(b->height(), gui_qt::kTouchTarget) << name;
+        EXPECT_GE(QFontInfo(b->font()).pixelSize(), gui_qt::kReadablePixels) << name;
+        EXPECT_TRUE(d->rect().contains(b->geometry())) << name << " in " << describe(d->rect());
+        for (QPushButton* other : all)
+            if (other != b) {
+                EXPECT_FALSE(b->geometry().intersects(other->geometry()))
+                    << name << " covers " << other->text().toStdString() << " " << describe(other->geometry());
+            }
+    }
+}
+
+TEST_F(TouchRows, TheFolderWindowHasFingerSizedRowsInTwoColumnsOnTheScreen)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
+    Driver driver;
+    driver.then([](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QString("Folderi za LAN-WIFI razmenu podataka"));
+        check_window(d, 2 + 4 * transfer::kComputers + 3);
+        // The production computers' rows stand right of the office computer's.
+        QAbstractButton* office = button(d, "Podaci za Kupon računar R1");
+        QAbstractButton* production = button(d, "Podaci u Kupon računaru  R1");
+        ASSERT_TRUE(office && production);
+        EXPECT_GT(production->x(), office->x() + office->width());
+        button(d, "KRAJ")->click();
+    });
+    transfer::KUPON_PRENOS_CFG();
+    EXPECT_TRUE(driver.done());
+}
+
+TEST_F(TouchRows, TheSendAndReceiveWindowsHaveFingerSizedRowsOnTheScreen)
+{
+    for (void (*screen)() : {transfer::KUPON_PRENOS_SLANJE, transfer::KUPON_PRENOS_PRIJEM}) {
+        Driver driver;
+        driver.then([](QDialog* d) {
+            check_window(d, 1 + 2 * transfer::kComputers + 2);
+            button(d, "KRAJ")->click();
+        });
+        screen();
+        EXPECT_TRUE(driver.done());
+    }
+}
+
+} // namespace
