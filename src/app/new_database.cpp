@@ -1,6 +1,7 @@
 #include "app/new_database.h"
 
 #include "app/hooks.h"
+#include "app/table_swap.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
@@ -56,6 +57,9 @@ long archive_count()
 
 UnfinishedYear unfinished_year()
 {
+    // A generation running now (on another computer) holds its plan: nothing is unfinished.
+    if (rt::file_is_held(rt::resolve_path(kSwapPlan)))
+        return UnfinishedYear::None;
     const bool left_over = rt::FILE_EXISTS(kYearBeingGenerated) && !rt::file_is_held(kYearBeingGenerated);
     if (!left_over && rt::FILE_EXISTS("SMENA.DBF"))
         return UnfinishedYear::None;
@@ -64,8 +68,82 @@ UnfinishedYear unfinished_year()
     return left_over ? UnfinishedYear::LeftOver : UnfinishedYear::None;
 }
 
+namespace {
+
+// One line per table of the plan: where the table it replaces is (or was) kept.
+std::string table_lines(const std::vector<PlannedSwap>& swaps, bool put_in_place)
+{
+    std::string lines;
+    for (const PlannedSwap& s : swaps) {
+        lines += "  " + s.target + " - ";
+        if (s.drop_old)
+            lines += put_in_place ? "prethodna je bila prazna, nije sačuvana" : "prazna, ostala kakva je bila";
+        else if (rt::FILE_EXISTS(s.keep_as))
+            lines += (put_in_place ? "prethodna sačuvana u: " : "kopija: ") + s.keep_as;
+        else
+            lines += put_in_place ? "ranije nije postojala" : "ne postoji";
+        lines += ";";
+    }
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& n : names)
+        text += (text.empty() ? "" : ", ") + n;
+    return text;
+}
+
+// A generation stopped before its tables took their places: its fresh tables are removed,
+// every table is as it was. One stopped while they took their places: the swaps are
+// finished, every table is the generation's. Either is said, naming each table and its copy;
+// swaps that cannot be finished now (a table held open elsewhere) are said and left to the
+// next start.
+void finish_stopped_generation()
+{
+    std::vector<PlannedSwap> swaps;
+    bool ready = false;
+    if (!read_swap_plan(swaps, ready))
+        return;   // none, or a generation running now holds it
+    if (!ready) {
+        const std::vector<std::string> removed = remove_fresh_tables(swaps);
+        rt::FERASE(kSwapPlan);
+        if (swaps.empty())
+            return;
+        osnovka::C__PORUKA("FORMIRANJE POSLOVNE GODINE JE BILO PREKINUTO;"
+                           "pre nego što su nove tabele bile gotove.;"
+                           "Nijedna tabela nije zamenjena, sve su ostale kakve su bile:;"
+                           + table_lines(swaps, false)
+                           + (removed.empty() ? "" : "Obrisani su nedovršeni fajlovi: " + joined(removed) + ";")
+                           + "Formiranje se može ponoviti.;",
+                           "NEDOVRŠENO FORMIRANJE ARHIVE", "", "G3");
+        return;
+    }
+    const std::string failed = put_planned_tables_in_place(swaps);
+    if (!failed.empty()) {
+        osnovka::C__GRESKA("FORMIRANJE POSLOVNE GODINE JE BILO PREKINUTO;"
+                           "dok su nove tabele zamenjivale stare.;"
+                           "Zamena sada nije mogla da se završi:;" + failed + ";"
+                           + table_lines(swaps, true)
+                           + "Zamena će se ponoviti pri sledećem startu programa.;",
+                           "NEDOVRŠENO FORMIRANJE ARHIVE", "", "G3");
+        return;
+    }
+    remove_fresh_tables(swaps);
+    rt::FERASE(kSwapPlan);
+    osnovka::C__PORUKA("FORMIRANJE POSLOVNE GODINE JE BILO PREKINUTO;"
+                       "dok su nove tabele zamenjivale stare.;"
+                       "Zamena je sada završena, sve tabele su nove:;"
+                       + table_lines(swaps, true),
+                       "NEDOVRŠENO FORMIRANJE ARHIVE", "", "G3");
+}
+
+} // namespace
+
 void NEDOVRSENA_GODINA()
 {
+    finish_stopped_generation();
     switch (unfinished_year()) {
     case UnfinishedYear::None:
         return;

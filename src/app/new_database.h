@@ -26,9 +26,12 @@ enum class UnfinishedYear {
 };
 UnfinishedYear unfinished_year();
 
-// At a start with the registers in place: an unfinished new database is said, and its
-// generation offered again (yes: GENERISANJE_NOVE_BAZE, which ends the program; no: the
-// start goes on); the file of another interrupted generation is said and removed.
+// At a start with the registers in place: a generation stopped on its way (its plan left
+// unheld, see app/table_swap.h) is finished or undone, so that its tables are all new or
+// all as they were, and said with each table and where its copy is; then an unfinished new
+// database is said, and its generation offered again (yes: GENERISANJE_NOVE_BAZE, which
+// ends the program; no: the start goes on); the file of another interrupted generation is
+// said and removed.
 void NEDOVRSENA_GODINA();
 
 } // namespace app

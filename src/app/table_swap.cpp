@@ -1,6 +1,18 @@
 #include "app/table_swap.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/osnovka/progress.h"
+#include "runtime/error.h"
+#include "runtime/filelock.h"
 #include "runtime/files.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
 
 namespace app {
 
@@ -8,6 +20,181 @@ bool SWAP_IN_TABLE(const std::string& fresh, const std::string& target, const st
                    const std::function<bool()>& unchanged)
 {
     return rt::FILE_SWAP(fresh, target, keep_as, unchanged);
+}
+
+namespace {
+
+const char* const kReady = "ZAMENA";
+
+std::string plan_line(const PlannedSwap& s)
+{
+    std::string line = s.fresh + "|" + s.target + "|" + s.keep_as + "|" + (s.drop_old ? "1" : "0");
+    for (const auto& [ntx, key] : s.indexes)
+        line += "|" + ntx + "=" + key;
+    return line;
+}
+
+std::vector<std::string> split_bars(const std::string& line)
+{
+    std::vector<std::string> parts(1);
+    for (const char c : line) {
+        if (c == '|')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+bool parse_line(const std::string& line, PlannedSwap& s)
+{
+    const std::vector<std::string> parts = split_bars(line);
+    if (parts.size() < 4 || parts[0].empty() || parts[1].empty() || parts[2].empty())
+        return false;
+    s = {parts[0], parts[1], parts[2], parts[3] == "1", {}};
+    for (std::size_t i = 4; i < parts.size(); ++i) {
+        const std::size_t eq = parts[i].find('=');
+        if (eq == std::string::npos || eq == 0)
+            return false;
+        s.indexes.emplace_back(parts[i].substr(0, eq), parts[i].substr(eq + 1));
+    }
+    return true;
+}
+
+// The index files of a table just put in place, built over it in exclusive use, so that it
+// opens also where another program has the table open first.
+bool build_indexes(const PlannedSwap& s)
+{
+    if (s.indexes.empty())
+        return true;
+    rt::AreaKeeper keep;
+    if (!rt::USE(s.target, {.alias = "", .shared = false}))
+        return false;
+    bool built = true;
+    for (const auto& [ntx, key] : s.indexes)
+        built = built && rt::INDEX_ON(key, ntx);
+    rt::DBCLOSEAREA();
+    return built;
+}
+
+std::filesystem::path journal_of(const std::string& table)
+{
+    const std::filesystem::path p = rt::resolve_path(table);
+    return p.parent_path() / ("." + p.filename().string() + ".jnl");
+}
+
+} // namespace
+
+bool HeldSwapPlan::write(const std::vector<PlannedSwap>& swaps)
+{
+    release();
+    const std::filesystem::path path = rt::resolve_path(kSwapPlan);
+    if (rt::file_is_held(path)) {
+        rt::set_last_error("FORMIRANJE POSLOVNE GODINE JE U TOKU NA DRUGOM RAČUNARU (" + path.string() + ")");
+        return false;
+    }
+    std::vector<std::string> lines;
+    for (const PlannedSwap& s : swaps)
+        lines.push_back(plan_line(s));
+    if (!rt::WRITE_LINES(kSwapPlan, lines))
+        return false;
+    bool busy = false;
+    fd_ = rt::hold_file(path, busy);
+    if (fd_ < 0) {
+        rt::set_last_error(busy ? "FORMIRANJE POSLOVNE GODINE JE U TOKU NA DRUGOM RAČUNARU (" + path.string() + ")"
+                                : "NE MOGU DA OTVORIM: " + path.string() + " (" + std::strerror(errno) + ")");
+        return false;
+    }
+    swaps_ = swaps;
+    return true;
+}
+
+bool HeldSwapPlan::mark_ready()
+{
+    const std::string line = std::string(kReady) + "\r\n";
+    if (fd_ < 0 || ::lseek(fd_, 0, SEEK_END) < 0
+        || ::write(fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size()) || ::fsync(fd_) != 0) {
+        rt::set_last_error(std::string("NE MOGU DA ZAPIŠEM: ") + kSwapPlan + " (" + std::strerror(errno) + ")");
+        return false;
+    }
+    return true;
+}
+
+void HeldSwapPlan::remove()
+{
+    remove_fresh_tables(swaps_);
+    release();
+    rt::FERASE(kSwapPlan);
+    swaps_.clear();
+}
+
+void HeldSwapPlan::release()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+bool read_swap_plan(std::vector<PlannedSwap>& swaps, bool& ready)
+{
+    swaps.clear();
+    ready = false;
+    const std::filesystem::path path = rt::resolve_path(kSwapPlan);
+    std::vector<std::string> lines;
+    if (!rt::FILE_EXISTS(kSwapPlan) || rt::file_is_held(path) || !rt::READ_LINES(kSwapPlan, lines))
+        return false;
+    for (const std::string& line : lines) {
+        if (line == kReady) {
+            ready = true;
+            break;
+        }
+        PlannedSwap s;
+        if (!parse_line(line, s)) {
+            swaps.clear();   // cut short: it is read as what was whole of it, never as ready
+            return true;
+        }
+        swaps.push_back(std::move(s));
+    }
+    ready = ready && !swaps.empty();
+    return true;
+}
+
+std::string put_planned_tables_in_place(const std::vector<PlannedSwap>& swaps)
+{
+    for (const PlannedSwap& s : swaps) {
+        const std::string what = "ZAMENA TABELE " + s.target;
+        osnovka::EC_P(what);
+        std::string failed;
+        if (rt::FILE_EXISTS(s.fresh) && !SWAP_IN_TABLE(s.fresh, s.target, s.keep_as))
+            failed = rt::last_error();
+        else if (!rt::FILE_EXISTS(s.target))
+            failed = "NEMA DATOTEKE";
+        else if (s.drop_old && rt::FILE_EXISTS(s.keep_as))
+            rt::FERASE(s.keep_as);   // an empty table: left behind when held, of no harm
+        if (failed.empty() && !build_indexes(s))
+            failed = rt::last_error();
+        osnovka::EC_K(what);
+        if (!failed.empty())
+            return s.target + ": " + failed;
+    }
+    return "";
+}
+
+std::vector<std::string> remove_fresh_tables(const std::vector<PlannedSwap>& swaps)
+{
+    std::vector<std::string> removed;
+    for (const PlannedSwap& s : swaps) {
+        if (rt::FILE_EXISTS(s.fresh)) {
+            if (!rt::FERASE(s.fresh))
+                continue;   // held open: its journal belongs to it
+            removed.push_back(s.fresh);
+        }
+        const std::filesystem::path journal = journal_of(s.fresh);
+        std::error_code ec;
+        if (std::filesystem::remove(journal, ec))
+            removed.push_back(journal.filename().string());
+    }
+    return removed;
 }
 
 } // namespace app

@@ -1,7 +1,10 @@
 #pragma once
-// Putting a freshly written table in place of an existing one.
+// Putting a freshly written table in place of an existing one, and the swap plan of a
+// generation that puts several tables in place together.
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -13,5 +16,60 @@ namespace app {
 // made).
 bool SWAP_IN_TABLE(const std::string& fresh, const std::string& target, const std::string& keep_as,
                    const std::function<bool()>& unchanged = {});
+
+// The plan of a year generation, in the data folder: the tables it writes under names of
+// their own and puts in place only when every one of them is complete. Written before the
+// first of them is made and held open by the generation while it runs (a start on another
+// computer leaves it alone then); "ZAMENA" is added as its last line once every fresh table
+// is complete and closed. A start that finds it unheld knows what a stopped generation did:
+// without that line nothing was put in place, with it the swaps are finished.
+inline constexpr const char* kSwapPlan = "GENERISANJE.TXT";
+
+// One table of the plan.
+struct PlannedSwap {
+    std::string fresh;     // "SP_ROBE.GEN": written by the generation
+    std::string target;    // "SP_ROBE.DBF": the table it replaces
+    std::string keep_as;   // where the old table is kept ("SP_ROBE_20250310_142501.DBF")
+    bool drop_old = false; // the old table is an empty one a start made: removed after the swap
+    // The index files built over the table once in place: file name ("SP_ROBEN") and key.
+    std::vector<std::pair<std::string, std::string>> indexes;
+};
+
+// The plan as the generation holds it; the hold ends with the object (or release()).
+class HeldSwapPlan {
+public:
+    HeldSwapPlan() = default;
+    ~HeldSwapPlan() { release(); }
+    HeldSwapPlan(const HeldSwapPlan&) = delete;
+    HeldSwapPlan& operator=(const HeldSwapPlan&) = delete;
+
+    // Writes the plan and holds it. false with the reason in rt::last_error(): another
+    // generation holds its plan, or the file cannot be written.
+    bool write(const std::vector<PlannedSwap>& swaps);
+    // Adds the ready line, written through to the disk. false with the reason.
+    bool mark_ready();
+    // Removes the plan with the fresh tables it names that are still there.
+    void remove();
+    void release();
+
+    const std::vector<PlannedSwap>& swaps() const { return swaps_; }
+
+private:
+    int fd_ = -1;
+    std::vector<PlannedSwap> swaps_;
+};
+
+// The plan found in the data folder: false when there is none, another generation holds
+// it, or it cannot be read whole (a plan cut short is taken as not ready).
+bool read_swap_plan(std::vector<PlannedSwap>& swaps, bool& ready);
+
+// Puts in place, in order, every table of the plan whose fresh file is still there, the
+// dropped old ones removed, the indexes built over each table put in place (also over one
+// put in place before the stop). Stops at the first failure: "" or its reason.
+std::string put_planned_tables_in_place(const std::vector<PlannedSwap>& swaps);
+
+// Removes what a generation leaves beside its tables: each fresh table not held open and the
+// journal of its record rewrites (".SP_ROBE.GEN.jnl"). The names removed.
+std::vector<std::string> remove_fresh_tables(const std::vector<PlannedSwap>& swaps);
 
 } // namespace app

@@ -95,6 +95,10 @@ bool ARHIVA_KUPONA_NA_ERP()
         return false;
 
     osnovka::EC_P();
+    // What a send stopped while copying or writing the marker left in the folder: the dated
+    // copy of another day and the marker are never copied under that name again. A
+    // temporary another computer is writing now is held open and stays.
+    rt::REMOVE_LEFT_TEMPORARIES_IN(F);
     std::string reason;
     std::string failed;
     for (const std::string& target : {L, A})

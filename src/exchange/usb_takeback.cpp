@@ -175,6 +175,9 @@ bool PREUZMI_SA_USB(const std::string& sta)
         osnovka::S_NET(sta);
         return false;
     }
+    // What a take-back or backup stopped while copying left in the local archive folder: a
+    // dated copy gets a new name each time, so no later copy of that name would remove it.
+    rt::REMOVE_LEFT_TEMPORARIES_IN(folders.HDDfolder);
     std::string failed;
     if (present && !kit::FILECOPY_CHECKED(sta, folders.HDDfolder + "\\" + safety_copy_name(sta, time_stamp()), reason))
         failed = sta;

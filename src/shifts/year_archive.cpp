@@ -17,6 +17,7 @@
 #include "registers/machines/machines_crew.h"
 #include "registers/register_list.h"
 #include "runtime/error.h"
+#include "runtime/filelock.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -130,42 +131,43 @@ bool keep_registers(const std::vector<DemoRegister>& regs, const std::string& ti
     return true;
 }
 
-// Each demo register is made and filled under a name of its own ("SP_ROBE.GEN") and then
-// takes the register's place in one step, the register as it stood becoming its dated copy:
-// the register's name never goes missing or shows a half-filled table, whenever the program
-// is stopped. The registers are made in their order, since later fills read earlier ones.
-// A register that cannot be made or put in place ends the program after an error box; it
-// and the registers after it are then as they were.
-// The index files of a register just put in place, built over it in exclusive use, so that
-// the register opens also where another program has the table open first.
-bool build_register_indexes(const DemoRegister& r)
-{
-    if (r.indexes.empty())
-        return true;
-    rt::AreaKeeper keep;
-    if (!rt::USE(r.file, {.alias = "", .shared = false}))
-        return false;
-    bool built = true;
-    for (const registers::frame::IndexFile& index : r.indexes)
-        built = built && rt::INDEX_ON(index.key, index.ntx);
-    rt::DBCLOSEAREA();
-    return built;
-}
+// The name a demo register is made and filled under ("SP_ROBE.GEN") until the year's
+// tables take their places together.
+std::string fresh_name(const DemoRegister& r) { return registers::frame::table_name(r) + ".GEN"; }
 
-void rebuild_demo_registers(const std::vector<DemoRegister>& regs, const std::vector<std::string>& kept)
+// What the generation puts in place once every table it writes is complete: the year first,
+// then the demo registers in their order (none in working mode). The registers as they stood
+// become their dated copies; the archive becomes KUPON2COPY.DBF, or is dropped when it was an
+// empty one (this generation's or a start's) and KUPON2COPY.DBF is left alone.
+std::vector<app::PlannedSwap> planned_swaps(const std::vector<DemoRegister>& regs,
+                                            const std::vector<std::string>& kept, bool archive_saved)
 {
+    std::vector<app::PlannedSwap> swaps;
+    swaps.push_back({kFresh, "KUPON2.DBF", archive_saved ? kCopy : kDropped, !archive_saved, {}});
     for (std::size_t i = 0; i < regs.size(); ++i) {
         const DemoRegister& r = regs[i];
+        app::PlannedSwap s{fresh_name(r), r.file, kept[i].empty() ? dated_copy_name(r.file) : kept[i], false, {}};
+        for (const registers::frame::IndexFile& index : r.indexes)
+            s.indexes.emplace_back(index.ntx, index.key);
+        swaps.push_back(std::move(s));
+    }
+    return swaps;
+}
+
+// Each demo register is made and filled under its name of the generation; the registers stay
+// as they are until the year is complete. The registers are made in their order, since later
+// fills read earlier ones (under their names of the generation). A register that cannot be
+// made ends the program after an error box; every register and the archive are then as they
+// were.
+void make_demo_registers(const std::vector<DemoRegister>& regs, app::HeldSwapPlan& plan)
+{
+    for (const DemoRegister& r : regs) {
         const std::string what = std::string("DEMO LISTA ") + r.what;
-        const std::string fresh = registers::frame::table_name(r) + ".GEN";
+        const std::string fresh = fresh_name(r);
         osnovka::EC_P(what);
-        rt::FERASE(fresh);   // what an interrupted generation left
-        const bool made = rt::DBCREATE(fresh, r.structure()) && r.fill(fresh)
-                          && app::SWAP_IN_TABLE(fresh, r.file, kept[i].empty() ? dated_copy_name(r.file) : kept[i])
-                          && build_register_indexes(r);
-        if (!made) {
+        if (!rt::DBCREATE(fresh, r.structure()) || !r.fill(fresh)) {
             const std::string reason = rt::last_error();
-            rt::FERASE(fresh);
+            plan.remove();
             osnovka::EC_K(what);
             osnovka::C_GRESKA(what + " - PONOVI OPERACIJU" + (reason.empty() ? "" : ";" + reason));
             osnovka::QUIT_QUIT();
@@ -173,6 +175,26 @@ void rebuild_demo_registers(const std::vector<DemoRegister>& regs, const std::ve
         osnovka::EC_K(what);
         osnovka::C_PORUKA("NAPRAVLJENA " + what);
     }
+}
+
+// The machines the lists are written for: the demo machines just made, else the register.
+std::string machines_for_fill(const std::vector<DemoRegister>& regs)
+{
+    for (const DemoRegister& r : regs)
+        if (rt::UPPER(r.file) == "MASHINE.DBF")
+            return fresh_name(r);
+    return "MASHINE";
+}
+
+// The first table of the plan another program holds open now ("" when none): the tables are
+// put in place only when none is, so that they all change or none does.
+std::string held_table(const std::vector<app::PlannedSwap>& swaps)
+{
+    for (const app::PlannedSwap& s : swaps)
+        for (const std::string& name : {s.fresh, s.target})
+            if (rt::file_is_held(rt::resolve_path(name)))
+                return name;
+    return "";
 }
 
 void refill_machine_crews()
@@ -307,10 +329,11 @@ void set_shift(app::WorkingContext& ctx, int j, const std::string& group, const 
     ctx.vreme___krajasmene = kShiftEnd[j - 1];
 }
 
-// Opens MASHINE.DBF exclusive with the temporary order "pomocna" on REBROJ_.
-bool open_machines_for_fill()
+// Opens the machines (MASHINE.DBF, or the demo machines still under their name of the
+// generation) exclusive with the temporary order "pomocna" on REBROJ_.
+bool open_machines_for_fill(const std::string& table)
 {
-    if (!app::USE_OR_NOTICE("MASHINE", "MASINE", false, "LISTA MAŠINA"))
+    if (!app::USE_OR_NOTICE(table, "MASINE", false, "LISTA MAŠINA"))
         return false;
     if (!build_archive_index("REBROJ_", "pomocna")) {
         rt::DBCLOSEAREA();
@@ -327,7 +350,6 @@ bool open_archive_and_fresh_table(int& archive, int& fresh)
     if (!app::USE_OR_NOTICE("KUPON2", "ARHIVA", false, "ARHIVA KUPONA"))
         return false;
     archive = rt::SELECT();
-    rt::FERASE(kFresh);   // what an interrupted generation left
     if (!rt::DBCREATE(kFresh, app::KUPON_STRUCTURE())) {
         write_failed("ARHIVA KUPONA", rt::last_error());
         closed_cleanly(close_areas({archive}), "ARHIVA KUPONA");
@@ -335,26 +357,10 @@ bool open_archive_and_fresh_table(int& archive, int& fresh)
     }
     if (!app::USE_OR_NOTICE(kFresh, "KUPON2", false, "ARHIVA KUPONA")) {
         closed_cleanly(close_areas({archive}), "ARHIVA KUPONA");
-        rt::FERASE(kFresh);
         return false;
     }
     fresh = rt::SELECT();
     return true;
-}
-
-// The complete year takes the archive's place; the archive as it stood becomes
-// KUPON2COPY.DBF (the byte copy made before, with any list stored since). When there was
-// no archive to save, the table replaced is an empty one (this generation's or a start's):
-// it is dropped, and KUPON2COPY.DBF is left alone. "" or the reason it failed (the archive is
-// then as it was).
-std::string put_year_in_place(bool archive_saved)
-{
-    const char* const kept = archive_saved ? kCopy : kDropped;
-    if (!app::SWAP_IN_TABLE(kFresh, "KUPON2.DBF", kept))
-        return rt::last_error();
-    if (!archive_saved)
-        rt::FERASE(kDropped);
-    return "";
 }
 
 // Empties the working list KUPON1.DBF; false after the notice or the error box when it
@@ -398,31 +404,33 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
     bool archive_saved = false;
     if (!merge_left_over_tickets(TITLE1) || !save_archive_copy(TITLE1, archive_saved))
         return false;
+    std::vector<DemoRegister> regs;
+    std::vector<std::string> kept;
     if (demo) {
-        const std::vector<DemoRegister> regs = demo_registers();
-        std::vector<std::string> kept;
+        regs = demo_registers();
         if (!keep_registers(regs, TITLE1, kept))
             return false;
-        // The year's table is there before the registers are rebuilt: a generation
-        // stopped anywhere before the year takes the archive's place leaves it behind
-        // for the next start to see.
-        rt::FERASE(kFresh);
-        if (!rt::DBCREATE(kFresh, app::KUPON_STRUCTURE())) {
-            write_failed(title, rt::last_error());
-            return false;
-        }
-        rebuild_demo_registers(regs, kept);
     } else {
         refill_machine_crews();
     }
+    // The plan is there before the first table of the year is made: a generation stopped
+    // anywhere leaves it for the next start, which then knows what was put in place.
+    app::HeldSwapPlan plan;
+    if (!plan.write(planned_swaps(regs, kept, archive_saved))) {
+        osnovka::C__GRESKA("ARHIVA KUPONA NIJE FORMIRANA;" + rt::last_error(), title, "", "G3");
+        return false;
+    }
+    app::remove_fresh_tables(plan.swaps());   // what an interrupted generation left
+    make_demo_registers(regs, plan);
 
     app::KUPON_DBF("KUPON2.DBF", true);
     app::KUPON_DBF("KUPON1.DBF", true);
     app::KUPON_DBF("KUPON0.DBF", true);
 
-    // The machines are opened before the archive is emptied, so a refused machines
+    // The machines are opened before the year's table is made, so a refused machines
     // table leaves the archive as it was.
-    if (!open_machines_for_fill()) {
+    if (!open_machines_for_fill(machines_for_fill(regs))) {
+        plan.remove();
         rt::SELECT(caller);
         return false;
     }
@@ -434,6 +442,7 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
     int fresh = 0;
     if (!open_archive_and_fresh_table(archive, fresh)) {
         closed_cleanly(close_areas({machines}), title);
+        plan.remove();
         rt::SELECT(caller);
         return false;
     }
@@ -475,11 +484,31 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
         if (!reason.empty())
             failed += (failed.empty() ? "" : ";") + reason;
     }
-    if (failed.empty())
-        failed = put_year_in_place(archive_saved);
-    if (!failed.empty())
-        rt::FERASE(kFresh);
+    // Every table of the year complete and closed: they take their places together, or none
+    // does (a table held open elsewhere refuses them all before any is replaced).
+    if (failed.empty() && !plan.mark_ready())
+        failed = rt::last_error();
+    if (failed.empty()) {
+        const std::string held = held_table(plan.swaps());
+        if (!held.empty())
+            failed = "TABELA " + held + " JE OTVORENA U DRUGOM PROGRAMU;Nijedna tabela nije zamenjena.";
+    }
+    bool partly = false;
+    if (failed.empty()) {
+        failed = app::put_planned_tables_in_place(plan.swaps());
+        partly = !failed.empty() && !rt::FILE_EXISTS(kFresh);
+    }
+    if (partly)
+        plan.release();   // the next start finishes the swaps from the plan
+    else
+        plan.remove();
     osnovka::PROGRES3();
+    if (partly) {
+        osnovka::C__GRESKA("ZAMENA TABELA NIJE ZAVRŠENA;" + failed
+                               + ";Zamena će se završiti pri sledećem startu programa.",
+                           title, "", "G3");
+        return false;
+    }
     if (!failed.empty()) {
         osnovka::C__GRESKA("ARHIVA KUPONA NIJE FORMIRANA;" + failed, title, "", "G3");
         return false;

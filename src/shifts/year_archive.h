@@ -11,9 +11,11 @@ namespace shifts {
 
 // Generates the archive; the old one is kept as KUPON2COPY.DBF (replaced at every
 // generation that has an archive to save; without one the copy is left as it is) and as
-// a dated copy KUPON2_yyyymmdd_hhmmss.DBF first. The year is written
-// into a table of its own and put in place of KUPON2.DBF only when it is complete, so an
-// interrupted or failed generation leaves the archive as it was. The process's working
+// a dated copy KUPON2_yyyymmdd_hhmmss.DBF first. The year (and in demo mode each demo
+// register) is written into a table of its own; they are put in place together only when
+// all are complete (the archive first, then the registers, each register kept as its dated
+// copy), so a failed generation leaves every table as it was, and one stopped on its way is
+// finished or undone by the next start (app::NEDOVRSENA_GODINA). The process's working
 // context is not changed. poruka: the demo warning and the administrator password (the
 // working warning is always asked). grupa_start: the group of shift 1 on 1 January.
 // true when the archive was generated.

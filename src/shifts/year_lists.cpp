@@ -5,6 +5,7 @@
 #include "runtime/error.h"
 #include "runtime/workarea.h"
 #include "shifts/ticket_blank.h"
+#include "shifts/ticket_numbers.h"
 #include "shifts/year_archive.h"
 
 namespace shifts {
@@ -18,7 +19,8 @@ struct DemoArticle {
     const char* unit;
 };
 
-// Tickets 2 to 7 of a demo list.
+// Tickets 2 to 7 of a demo list; what a ticket spent follows from what it received and
+// what was left (derive_ticket_numbers), the figure here is not stored.
 constexpr DemoArticle kDemo[6] = {
     {"00001", "ŽICA ČELIČNA 5,5 mm", 0.20, 0.00, 0.00, "TNE"},
     {"00001", "ŽICA ČELIČNA 5,5 mm", 4.00, 0.20, 4.00, "TNE"},
@@ -59,8 +61,11 @@ std::string append_list(const app::WorkingContext& ctx, const ObligatoryTimes& t
     for (int i = 1; i <= 7; ++i)
         clear_article(tickets[static_cast<std::size_t>(i)]);
     fill(tickets);
-    for (const TicketRecord& r : tickets)
+    // The numbers that follow from the others are stored as every merge stores them.
+    for (TicketRecord& r : tickets) {
+        derive_ticket_numbers(r);
         append_ticket(r);
+    }
     return UUIDSMENE;
 }
 

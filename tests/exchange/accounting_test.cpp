@@ -71,6 +71,33 @@ TEST_F(AccountingTest, SendWritesTheLatestAndTheDatedCopyAndTheMarker)
     EXPECT_TRUE(fs::exists(kuponi / "KUPON_003__20240306.DBF"));
 }
 
+// A send stopped while copying or writing the marker left their temporaries in the folder;
+// the next send removes them, but never the temporary of a copy another computer is
+// writing now (held open), nor one of a process still running here.
+TEST_F(AccountingTest, TemporariesOfAStoppedSendAreRemovedByTheNext)
+{
+    const fs::path kuponi = firm_ / "KUPONI";
+    fs::create_directories(kuponi);
+    const long gone = ended_process();
+    const fs::path left[] = {copy_temporary(kuponi, "KUPON_003.DBF", gone),
+                             copy_temporary(kuponi, "KUPON_003__20240301.DBF", gone),
+                             copy_temporary(kuponi, "kupon_003.txt", gone)};
+    const fs::path running = copy_temporary(kuponi, "KUPON_004__20240301.DBF", static_cast<long>(::getpid()));
+    const fs::path written = copy_temporary(kuponi, "KUPON_005__20240301.DBF", gone);
+    bool busy = false;
+    const int held = rt::hold_file(written, busy);
+    ASSERT_GE(held, 0);
+
+    script().answer_yes("SLANJE ARHIVE KUPONA U ERP");
+    EXPECT_TRUE(ARHIVA_KUPONA_NA_ERP());
+    ::close(held);
+    for (const fs::path& p : left)
+        EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(written));
+    EXPECT_TRUE(fs::exists(kuponi / "kupon_003.txt"));
+}
+
 // The marker announces a send to the accounting side: a "no" or a copy that fails leaves
 // no marker of this send (the marker of an earlier send stays as it was).
 TEST_F(AccountingTest, MarkerIsWrittenOnlyAfterBothCopies)

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/temp.h"
 #include "runtime/date.h"
@@ -40,6 +43,25 @@ inline std::vector<rt::Value> ticket(const std::map<int, rt::Value>& fields)
     for (const auto& [pos, v] : fields)
         row[pos] = v;
     return row;
+}
+
+// The id of a process that has ended (a child started and waited for).
+inline long ended_process()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return static_cast<long>(pid);
+}
+
+// A temporary of `file` in `folder` as a copy writes it (".KUPON_003.DBF.1234.0.tmp"), by
+// the process `pid`.
+inline fs::path copy_temporary(const fs::path& folder, const std::string& file, long pid)
+{
+    const fs::path p = folder / ("." + file + "." + std::to_string(pid) + ".0.tmp");
+    std::ofstream(p) << "half";
+    return p;
 }
 
 // The accounting folder (a firm's year folder on the accounting server) as the settings

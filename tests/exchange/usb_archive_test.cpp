@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "exchange_fixture.h"
+#include "runtime/filelock.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/state.h"
 #include "registers/orders/orders_table.h"
@@ -189,6 +190,28 @@ TEST_F(UsbArchiveTest, TakeBackReplacesTheTableAndKeepsTheOldOne)
                                       + std::string(6, ' ') + osnovka::GDE_SAM() + "\n");
     EXPECT_EQ(rt::SELECT(), caller_);
     EXPECT_EQ(osnovka::proc().wait_depth, 0);
+}
+
+// A take-back (or backup) stopped while copying left temporaries in the local archive
+// folder, a dated copy's among them that no later copy of that name removes; the next
+// take-back removes them, but never one a copy running now is writing (held open).
+TEST_F(UsbArchiveTest, TemporariesOfAStoppedTakeBackAreRemovedByTheNext)
+{
+    POSALJI_NA_USB();
+    register_table((usb_ / "KUPON1_ARHIVA" / "MASHINE.DBF").string(), "MASHINE.DBF", {"SA USB"});
+    const long gone = ended_process();
+    const fs::path left[] = {copy_temporary(hdd_, "MASHINE_20250301_101010.DBF", gone),
+                             copy_temporary(hdd_, "RADNICI.DBF", gone)};
+    const fs::path written = copy_temporary(hdd_, "NALOZI_20250301_101010.DBF", gone);
+    bool busy = false;
+    const int held = rt::hold_file(written, busy);
+    ASSERT_GE(held, 0);
+
+    EXPECT_TRUE(PREUZMI_SA_USB("MASHINE.DBF"));
+    ::close(held);
+    for (const fs::path& p : left)
+        EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::exists(written));
 }
 
 // A file on the drive that is no readable table of the register's layout (a short text,

@@ -1,4 +1,5 @@
 // The business-year generator, checked from the files it writes.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "app/hooks.h"
 #include "app/new_database.h"
+#include "app/table_swap.h"
 #include "app/working_context.h"
 #include "platform/osnovka/passwords.h"
 #include "registers/articles/articles_table.h"
@@ -20,9 +22,11 @@
 #include "registers/machines/machines_table.h"
 #include "registers/orders/orders_table.h"
 #include "registers/workers/workers_table.h"
+#include "runtime/filelock.h"
 #include "runtime/files.h"
 #include "shifts/list_close.h"
 #include "shifts/list_open.h"
+#include "shifts/ticket_numbers.h"
 #include "shifts/year_archive.h"
 #include "shifts_fixture.h"
 
@@ -141,6 +145,16 @@ TEST_F(YearArchiveTest, DemoLeapYear)
     EXPECT_EQ(trimmed(a[6][tf::MAT_BAR_]), "0000000500029");
     EXPECT_EQ(rt::as_number(a[6][tf::MAT_QTO_]), 0.05);
     EXPECT_EQ(trimmed(a[7][tf::MAT_BAR_]), "Barcod-Šifra");
+    // The numbers that follow from the others are those every merge stores: spent = received
+    // minus left, a downtime's minutes from its start and end.
+    EXPECT_EQ(rt::as_number(a[1][tf::MAT_QTI_]), 0.2);
+    EXPECT_EQ(rt::as_number(a[2][tf::MAT_QTI_]), 3.8);
+    EXPECT_EQ(rt::as_number(a[4][tf::MAT_QTI_]), 10.0);
+    EXPECT_EQ(rt::as_number(a[5][tf::MAT_QTU_]), 10.0);
+    for (std::size_t i = 0; i < 9; ++i) {
+        shifts::TicketRecord merged = a[i];
+        EXPECT_FALSE(shifts::derive_ticket_numbers(merged)) << "ticket " << i + 1;
+    }
 
     // Rotation from "A": A B C, D A B, C D A, B C D, then again.
     const char* want[5][3] = {{"A", "B", "C"}, {"D", "A", "B"}, {"C", "D", "A"}, {"B", "C", "D"}, {"A", "B", "C"}};
@@ -291,8 +305,8 @@ TEST_F(YearArchiveTest, FailedWriteIsReportedInsteadOfTheSummary)
 
 namespace {
 
-// A log that reports each line through a pipe as it is written; at the line that ends
-// with `stop_at` it waits until it is killed.
+// A log that reports each line through a pipe as it is written; at the first line that
+// holds `stop_at` it waits until it is killed.
 class StopAtLine : public std::streambuf {
 public:
     StopAtLine(int report_fd, std::string stop_at) : report_fd_(report_fd), stop_at_(std::move(stop_at)) {}
@@ -304,9 +318,7 @@ protected:
             line_ += static_cast<char>(c);
             return c;
         }
-        const bool stop = line_.size() >= stop_at_.size()
-                          && line_.compare(line_.size() - stop_at_.size(), std::string::npos, stop_at_) == 0;
-        if (stop) {
+        if (line_.find(stop_at_) != std::string::npos) {
             (void)!::write(report_fd_, "k", 1);
             for (;;)
                 ::pause();
@@ -321,9 +333,9 @@ private:
     std::string line_;
 };
 
-// Runs `body` in a child process that is killed when the year generator reports day 10
-// of 365 into `script`'s log (the child waits there); true when it was killed there.
-bool killed_on_day_10(gui::Script& script, const std::function<void()>& body)
+// Runs `body` in a child process that is killed when a line of `script`'s log holds
+// `stop_at` (the child waits there); true when it was killed there.
+bool killed_at(gui::Script& script, const std::string& stop_at, const std::function<void()>& body)
 {
     int report[2];
     if (::pipe(report) != 0)
@@ -333,11 +345,11 @@ bool killed_on_day_10(gui::Script& script, const std::function<void()>& body)
         return false;
     if (child == 0) {
         ::close(report[0]);
-        StopAtLine stop(report[1], "Kuponi za sve dane: 365 | 10");
+        StopAtLine stop(report[1], stop_at);
         std::ostream log(&stop);
         script.set_log(&log);
         body();
-        ::_exit(3);   // finished before day 10 was reported: not a kill
+        ::_exit(3);   // finished before the line was logged: not a kill
     }
     ::close(report[1]);
     char c = 0;
@@ -347,6 +359,12 @@ bool killed_on_day_10(gui::Script& script, const std::function<void()>& body)
     int status = 0;
     ::waitpid(child, &status, 0);
     return stopped && WIFSIGNALED(status);
+}
+
+// The same, killed when the year generator reports day 10 of 365.
+bool killed_on_day_10(gui::Script& script, const std::function<void()>& body)
+{
+    return killed_at(script, "Kuponi za sve dane: 365 | 10", body);
 }
 
 } // namespace
@@ -430,7 +448,8 @@ TEST_F(YearArchiveTest, AGenerationKilledWhileMakingARegisterLeavesItAsItWas)
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
 
-    EXPECT_EQ(app_test::read_rows("RADNICI.DBF").size(), 20u);   // made before the kill
+    // The registers made before the kill wait under their own names: none is in place.
+    EXPECT_FALSE(rt::FILE_EXISTS("RADNICI.DBF"));
     const Rows machines = app_test::read_rows("MASHINE.DBF");
     ASSERT_EQ(machines.size(), 1u);
     std::size_t oznaka = 0;
@@ -445,10 +464,10 @@ TEST_F(YearArchiveTest, AGenerationKilledWhileMakingARegisterLeavesItAsItWas)
 }
 
 // A first start killed while the new database's year is written (the kill placed on the
-// progress the generator reports, day 10): the registers are there, the archive has no
-// ticket. The next start says so and offers the generation again: "no" goes on, "yes"
-// makes the database whole, and the start after that asks nothing.
-TEST_F(YearArchiveTest, AKilledFirstStartIsOfferedAgainAtTheNextStart)
+// progress the generator reports, day 10): no register is in place yet, so the next start
+// asks for a new database as the first did; "yes" makes it whole, with nothing of the killed
+// generation left, and the start after that asks nothing.
+TEST_F(YearArchiveTest, AKilledFirstStartIsAskedAgainAtTheNextStart)
 {
     std::filesystem::remove("KUPON2.DBF");
     shifts::install_year_generator();
@@ -458,26 +477,158 @@ TEST_F(YearArchiveTest, AKilledFirstStartIsOfferedAgainAtTheNextStart)
         } catch (...) {
         }
     }));
-    ASSERT_TRUE(rt::FILE_EXISTS("MASHINE.DBF"));
-    EXPECT_EQ(app::unfinished_year(), app::UnfinishedYear::NoTickets);
+    EXPECT_FALSE(rt::FILE_EXISTS("MASHINE.DBF"));
+    EXPECT_TRUE(rt::FILE_EXISTS(app::kSwapPlan));
 
     const std::string ini = (program_ / "KUPON1.INI").string();
-    script().answer_no("NEDOVRŠENA BAZA PODATAKA");
-    prepare_start();
-    ASSERT_TRUE(app::START_PROGRAMA_KUPON(ini));
-    script().answer_yes("NEDOVRŠENA BAZA PODATAKA");
+    script().answer_yes("STOP | CRATE NEW DATABASE");
     prepare_start();
     EXPECT_TRUE(app_test::quits([&] { app::START_PROGRAMA_KUPON(ini); }));
     script().verify();
     EXPECT_EQ(box_texts().back(), "|BAZA PODATAKA JE OBNOVLJENA - RESTARTUJTE PROGRAM");
     rt::DBCLOSEALL();
     EXPECT_EQ(archive().size(), 365u * 108);
-    EXPECT_FALSE(rt::FILE_EXISTS(app::kYearBeingGenerated));
+    EXPECT_EQ(app_test::read_rows("MASHINE.DBF").size(), 4u);
+    for (const char* left : {app::kYearBeingGenerated, app::kSwapPlan, "MASHINE.GEN", "SP_ROBE.GEN"})
+        EXPECT_FALSE(rt::FILE_EXISTS(left)) << left;
     EXPECT_EQ(app::unfinished_year(), app::UnfinishedYear::None);
+    const std::size_t first = script().boxes().size();
     prepare_start();
     ASSERT_TRUE(app::START_PROGRAMA_KUPON(ini));
-    for (const gui::BoxRecord& b : script().boxes())
-        EXPECT_NE(b.title, "NEDOVRŠENO FORMIRANJE ARHIVE");
+    for (std::size_t i = first; i < script().boxes().size(); ++i)
+        EXPECT_EQ(script().boxes()[i].title.rfind("NEDOVRŠEN", 0), std::string::npos) << script().boxes()[i].title;
+}
+
+// The five registers and their dated copies of the injected clock (10:00:00, 10 March 2025).
+const char* const kRegisterFiles[5] = {"SP_ROBE.DBF", "ZASTOJI.DBF", "RADNICI.DBF", "NALOZI.DBF", "MASHINE.DBF"};
+
+// A data folder of a plant: an archive of one ticket and every register with one row.
+void plant_folder()
+{
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator("."))
+        std::filesystem::remove_all(e.path());
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("KEEP")}});
+    app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE());
+    app_test::make_table("KUPON0.DBF", app::KUPON_STRUCTURE());
+    const rt::Structure structures[5] = {
+        registers::articles::ARTIKLI_STRUCTURE(), registers::downtime::ZASTOJI_STRUCTURE(),
+        registers::workers::RADNICI_STRUCTURE(), registers::orders::NALOZI_STRUCTURE(),
+        registers::machines::MASHINE_STRUCTURE()};
+    for (int i = 0; i < 5; ++i)
+        app_test::make_table(kRegisterFiles[i], structures[i], {{}});
+}
+
+// "old": the plant's archive and registers; "new": the demo year and registers; else "mixed".
+std::string folder_state()
+{
+    const std::size_t tickets = app_test::read_rows("KUPON2.DBF").size();
+    int old_registers = 0;
+    for (const char* f : kRegisterFiles)
+        old_registers += app_test::read_rows(f).size() == 1u ? 1 : 0;
+    if (tickets == 1 && old_registers == 5)
+        return "old";
+    if (tickets == 365u * 108 && old_registers == 0)
+        return "new";
+    return "mixed (" + std::to_string(tickets) + " tickets, " + std::to_string(old_registers) + " old registers)";
+}
+
+// What a stopped generation may leave beside the tables.
+std::vector<std::string> generation_leftovers()
+{
+    std::vector<std::string> left;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(".")) {
+        const std::string name = rt::UPPER(e.path().filename().string());
+        if (name.find(".GEN") != std::string::npos || name == "GENERISANJE.TXT" || name == "KUPON2.OLD")
+            left.push_back(name);
+    }
+    std::sort(left.begin(), left.end());
+    return left;
+}
+
+// A demo generation killed at each step (the kill placed on the progress it reports: a
+// register being made, the year being written, before each table takes its place and after
+// the last) leaves the plant's tables all as they were until the tables take their places;
+// from then on the next start finishes the swaps. Either way the start names every table
+// with its copy, and leaves nothing of the generation behind.
+TEST_F(YearArchiveTest, AGenerationKilledAnywhereLeavesAllOldOrTheStartMakesAllNew)
+{
+    const struct {
+        const char* stop_at;
+        const char* after_kill;   // the folder as the kill left it: "old", "mixed" or "new"
+        bool new_after_start;   // the folder after the next start: all new, or all old
+    } cases[] = {
+        {"wait-open [] DEMO LISTA NALOGA", "old", false},
+        {"Kuponi za sve dane: 365 | 10", "old", false},
+        {"wait-open [] ZAMENA TABELE KUPON2.DBF", "old", true},
+        {"wait-open [] ZAMENA TABELE SP_ROBE.DBF", "mixed", true},
+        {"wait-open [] ZAMENA TABELE ZASTOJI.DBF", "mixed", true},
+        {"wait-open [] ZAMENA TABELE RADNICI.DBF", "mixed", true},
+        {"wait-open [] ZAMENA TABELE NALOZI.DBF", "mixed", true},
+        {"wait-open [] ZAMENA TABELE MASHINE.DBF", "mixed", true},
+        {"wait-close [] ZAMENA TABELE MASHINE.DBF", "new", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stop_at);
+        plant_folder();
+        ASSERT_TRUE(killed_at(script(), c.stop_at, [] { shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"); }));
+        EXPECT_EQ(folder_state().rfind(c.after_kill, 0), 0u) << folder_state();
+
+        const std::size_t first = box_texts().size();
+        app::NEDOVRSENA_GODINA();
+        EXPECT_EQ(folder_state(), c.new_after_start ? "new" : "old");
+        EXPECT_EQ(generation_leftovers(), std::vector<std::string>{});
+        ASSERT_EQ(box_texts().size(), first + 1);
+        const std::string said = box_texts().back();
+        EXPECT_EQ(said.rfind("NEDOVRŠENO FORMIRANJE ARHIVE|", 0), 0u) << said;
+        EXPECT_NE(said.find(c.new_after_start ? "Zamena je sada završena" : "Nijedna tabela nije zamenjena"),
+                  std::string::npos)
+            << said;
+        const std::string copy_word = c.new_after_start ? " - prethodna sačuvana u: " : " - kopija: ";
+        EXPECT_NE(said.find("KUPON2.DBF" + copy_word + "KUPON2COPY.DBF"), std::string::npos) << said;
+        for (const char* f : kRegisterFiles) {
+            const std::string stem = std::string(f).substr(0, std::string(f).find('.'));
+            const std::string copy = stem + "_20250310_100000.DBF";
+            EXPECT_NE(said.find(f + copy_word + copy), std::string::npos) << said;
+            EXPECT_EQ(app_test::read_rows(copy).size(), 1u) << copy;
+        }
+        EXPECT_EQ(app_test::read_rows("KUPON2COPY.DBF").size(), 1u);
+        // The next start has nothing more to say.
+        app::NEDOVRSENA_GODINA();
+        EXPECT_EQ(box_texts().size(), first + 1);
+        rt::DBCLOSEALL();
+    }
+}
+
+// A register that another program holds open when the year is complete refuses all the
+// swaps before any table is replaced: everything stays as it was, nothing is left behind.
+TEST_F(YearArchiveTest, ARegisterHeldElsewhereAtTheSwapLeavesEveryTableAsItWas)
+{
+    plant_folder();
+    OtherProgram other("RADNICI", true);
+    ASSERT_TRUE(other.holding());
+    EXPECT_FALSE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
+    EXPECT_NE(box_texts().back().find("TABELA RADNICI.DBF JE OTVORENA U DRUGOM PROGRAMU"), std::string::npos)
+        << box_texts().back();
+    EXPECT_EQ(folder_state(), "old");
+    EXPECT_EQ(generation_leftovers(), std::vector<std::string>{});
+}
+
+// While a generation holds its plan (running on another computer), a start touches none of
+// its files, and says nothing.
+TEST_F(YearArchiveTest, AStartLeavesAGenerationRunningElsewhereAlone)
+{
+    plant_folder();
+    app_test::make_table(app::kYearBeingGenerated, app::KUPON_STRUCTURE());
+    app_test::make_table("SP_ROBE.GEN", registers::articles::ARTIKLI_STRUCTURE());
+    ASSERT_TRUE(rt::WRITE_LINES(app::kSwapPlan, {"KUPON2.GEN|KUPON2.DBF|KUPON2COPY.DBF|0",
+                                                 "SP_ROBE.GEN|SP_ROBE.DBF|SP_ROBE_X.DBF|0"}));
+    bool busy = false;
+    const int held = rt::hold_file(rt::resolve_path(app::kSwapPlan), busy);
+    ASSERT_GE(held, 0);
+    app::NEDOVRSENA_GODINA();
+    ::close(held);
+    EXPECT_TRUE(script().boxes().empty());
+    EXPECT_EQ(generation_leftovers(), (std::vector<std::string>{"GENERISANJE.TXT", "KUPON2.GEN", "SP_ROBE.GEN"}));
 }
 
 // Each generation keeps the archive it replaces in a dated copy as well: a second one

@@ -68,11 +68,11 @@ const char* const kCrewQuestion[] = {
 } // namespace
 
 void PREUZIMANJE_RADNIKA_IZ_KARTICE_RADNIKA(double /*nMasina*/, const std::string& cOznaka,
-                                            const std::string& cGrupa)
+                                            const std::string& cGrupa, const std::string& workers)
 {
     rt::AreaKeeper keep;
     const int caller = rt::SELECT();
-    if (!app::USE_OR_NOTICE("RADNICI", "RADNICI", true))
+    if (!app::USE_OR_NOTICE(workers, "RADNICI", true))
         return;
     const std::string extract = osnovka::GDE_TMP("X");
     const bool copied = rt::COPY_TO(extract, {}, [&] { return names_machine(cOznaka); });

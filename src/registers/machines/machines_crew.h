@@ -13,8 +13,10 @@ namespace registers::machines {
 // other worker into the even slot, blanks where nobody names the machine. cOznaka is
 // OZNAKA_ as stored (compared exactly); a blank one is named by nobody. nMasina is not used. The caller's area and
 // record stay current; a refused workers table gives the notice and changes nothing.
+// `workers`: the workers table read (the year generator's demo machines read the demo
+// workers made beside them).
 void PREUZIMANJE_RADNIKA_IZ_KARTICE_RADNIKA(double nMasina, const std::string& cOznaka,
-                                            const std::string& cGrupa);
+                                            const std::string& cGrupa, const std::string& workers = "RADNICI");
 
 // The machine card's crew button: after a confirmation, the whole crew of the card's
 // row refilled under its record lock, then the card refreshed.

@@ -1,6 +1,7 @@
 #include "registers/machines/machines_demo.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "app/barcode_digits.h"
@@ -31,15 +32,24 @@ struct Order {
     std::string NALOGO_, NALOGB_;
 };
 
-// The first four work orders in record order; blanks past the end or when the
+// The register `name` ("NALOZI") made together with the machines `table`: a table made
+// under a name of the year generation ("MASHINE.GEN") reads the registers made beside it
+// under theirs ("NALOZI.GEN"), which are not yet in place.
+std::string made_beside(const std::string& table, const std::string& name)
+{
+    const std::string ext = rt::UPPER(std::filesystem::path(table).extension().string());
+    return ext == ".GEN" ? name + ext : name;
+}
+
+// The first four work orders of `table` in record order; blanks past the end or when the
 // table cannot be opened (no message).
-std::array<Order, 4> first_orders()
+std::array<Order, 4> first_orders(const std::string& table)
 {
     std::array<Order, 4> orders;
     rt::AreaKeeper keep;
     rt::UseOptions opt;
     opt.alias = "NALOZI";
-    if (!rt::USE("NALOZI", opt))
+    if (!rt::USE(table, opt))
         return orders;
     rt::DBGOTOP();
     for (Order& o : orders) {
@@ -55,7 +65,8 @@ std::array<Order, 4> first_orders()
 bool DEMO_LISTA_MASINA(const std::string& table)
 {
     rt::AreaKeeper keep;
-    const std::array<Order, 4> orders = first_orders();
+    const std::array<Order, 4> orders = first_orders(made_beside(table, "NALOZI"));
+    const std::string workers = made_beside(table, "RADNICI");
     if (!app::USE_OR_NOTICE(table, "MASINA", false))
         return false;
     for (int i = 0; i < 4; ++i) {
@@ -74,7 +85,7 @@ bool DEMO_LISTA_MASINA(const std::string& table)
             rt::FIELDPUT("FLAG_", true);
         const std::string designation = rt::as_text(rt::FIELDGET("OZNAKA_"));
         for (const char* group : {"A", "B", "C", "D"})
-            PREUZIMANJE_RADNIKA_IZ_KARTICE_RADNIKA(i + 1, designation, group);
+            PREUZIMANJE_RADNIKA_IZ_KARTICE_RADNIKA(i + 1, designation, group, workers);
     }
     rt::DBCOMMITALL();
     rt::DBCLOSEAREA();

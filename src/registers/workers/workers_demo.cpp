@@ -58,14 +58,18 @@ bool DEMO_LISTA_RADNIKA(const std::string& table)
     rt::AreaKeeper keep;
     if (!app::USE_OR_NOTICE(table, "RADNICI", false))
         return false;
+    // The register's index belongs to RADNICI.DBF: a table made under another name (the
+    // year generator's) leaves it alone, its index is built once it is in place.
+    const std::string name = rt::UPPER(table);
+    const bool own_index = name == "RADNICI" || name == "RADNICI.DBF";
     // Held exclusive, so these can fail only on a damaged table or a full disk.
-    if (!rt::ZAP() || !rt::INDEX_ON("G0_+RNAZIV_", "RADNICI"))
+    if (!rt::ZAP() || (own_index && !rt::INDEX_ON("G0_+RNAZIV_", "RADNICI")))
         throw rt::Error(rt::last_error(), "RADNICI.DBF", "DEMO_LISTA_RADNIKA");
     for (const DemoWorker& w : kWorkers) {
         app::APPEND_BLANK();
         write_worker(w);
     }
-    if (!rt::INDEX_ON("G0_+RNAZIV_", "RADNICI"))
+    if (own_index && !rt::INDEX_ON("G0_+RNAZIV_", "RADNICI"))
         throw rt::Error(rt::last_error(), "RADNICI.NTX", "DEMO_LISTA_RADNIKA");
     rt::DBCOMMITALL();
     rt::DBCLOSEAREA();
