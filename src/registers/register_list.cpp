@@ -12,7 +12,7 @@ namespace registers {
 std::vector<frame::Register> REGISTERS()
 {
     return {
-        articles::REGISTAR(),
+        articles::SP_ROBE_REGISTER(),
         downtime::ZASTOJI_REGISTER(),
         workers::RADNICI_REGISTER(),
         orders::NALOZI_REGISTER(),
