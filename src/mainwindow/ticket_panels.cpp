@@ -1,7 +1,7 @@
 #include "mainwindow/ticket_panels.h"
 
 #include "app/process.h"
-#include "mainwindow/state.h"
+#include "mainwindow/process.h"
 #include "platform/gui/dialog.h"
 #include "platform/osnovka/window.h"
 #include "runtime/date.h"
