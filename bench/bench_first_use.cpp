@@ -20,7 +20,7 @@
 #include "app/process.h"
 #include "bench_support.h"
 #include "platform/gui/script.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "runtime/date.h"
 #include "runtime/workarea.h"
 #include "shifts/list_close.h"

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "platform/gui/script.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "registers/articles/articles_table.h"
 #include "registers/articles/articles_window.h"
 #include "registers/frame/row_ops.h"

@@ -13,7 +13,7 @@
 
 #include "app/process.h"
 #include "platform/gui/script.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "runtime/date.h"
 #include "runtime/workarea.h"
 #include "shifts/year_archive.h"

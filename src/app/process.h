@@ -7,7 +7,7 @@
 
 #include "platform/gui/element.h"
 #include "platform/osnovkax/style.h"
-#include "platform/vuzuzozuv/state.h"
+#include "platform/vuzuzozuv/process.h"
 #include "runtime/date.h"
 
 namespace app {

@@ -4,6 +4,7 @@
 #include "platform/kit/kit.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
+#include "platform/osnovka/process.h"
 #include "platform/osnovka/progress.h"
 #include "platform/osnovka/settings.h"
 #include "runtime/files.h"

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "app/admin_marker.h"
-#include "mainwindow/state.h"
+#include "mainwindow/process.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/passwords.h"

@@ -8,7 +8,7 @@
 #include "exchange/exchange.h"
 #include "mainwindow/administrator.h"
 #include "mainwindow/menu_notices.h"
-#include "mainwindow/state.h"
+#include "mainwindow/process.h"
 #include "manual/manual.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"

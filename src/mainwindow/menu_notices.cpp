@@ -1,7 +1,7 @@
 #include "app/process.h"
 #include "mainwindow/menu_notices.h"
 
-#include "mainwindow/state.h"
+#include "mainwindow/process.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 

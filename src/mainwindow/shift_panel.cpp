@@ -1,7 +1,7 @@
 #include "mainwindow/shift_panel.h"
 
 #include "app/process.h"
-#include "mainwindow/state.h"
+#include "mainwindow/process.h"
 #include "platform/gui/dialog.h"
 #include "runtime/date.h"
 #include "shifts/shift_choice.h"

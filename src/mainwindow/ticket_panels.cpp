@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "app/process.h"
-#include "mainwindow/state.h"
+#include "mainwindow/process.h"
 #include "platform/gui/dialog.h"
 #include "platform/osnovka/window.h"
 #include "runtime/date.h"

@@ -2,7 +2,7 @@
 // The running layout values of the main window while its element builders append to
 // its element list, and the common settings of its touch buttons.
 #include "app/process.h"
-#include "mainwindow/state.h"
+#include "mainwindow/process.h"
 #include "platform/gui/element.h"
 
 namespace mainwindow {

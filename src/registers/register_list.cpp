@@ -3,7 +3,7 @@
 
 #include "registers/articles/articles_table.h"
 #include "registers/downtime/downtime_table.h"
-#include "registers/machines/machines_ops.h"
+#include "registers/machines/machines_table.h"
 #include "registers/orders/orders_table.h"
 #include "registers/workers/workers_table.h"
 
@@ -12,7 +12,7 @@ namespace registers {
 std::vector<frame::Register> REGISTERS()
 {
     return {
-        articles::REGISTAR(),
+        articles::SP_ROBE_REGISTER(),
         downtime::ZASTOJI_REGISTER(),
         workers::RADNICI_REGISTER(),
         orders::NALOZI_REGISTER(),

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "transfer/state.h"
+#include "transfer/process.h"
 
 namespace transfer {
 

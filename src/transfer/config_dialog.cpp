@@ -10,8 +10,8 @@
 #include "transfer/config_help.h"
 #include "transfer/folder_edits.h"
 #include "transfer/folder_notes.h"
+#include "transfer/process.h"
 #include "transfer/screen_kit.h"
-#include "transfer/state.h"
 
 namespace transfer {
 

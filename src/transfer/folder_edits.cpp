@@ -11,7 +11,7 @@
 #include "platform/osnovkax/input.h"
 #include "runtime/text.h"
 #include "transfer/folder_set.h"
-#include "transfer/state.h"
+#include "transfer/process.h"
 
 namespace transfer {
 

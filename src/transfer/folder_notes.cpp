@@ -1,7 +1,7 @@
 #include "transfer/folder_notes.h"
 
 #include "platform/osnovka/messages.h"
-#include "transfer/state.h"
+#include "transfer/process.h"
 
 namespace transfer {
 

@@ -6,7 +6,7 @@
 #include "platform/osnovka/progress.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
-#include "transfer/state.h"
+#include "transfer/process.h"
 
 namespace transfer {
 

@@ -13,8 +13,8 @@
 #include "transfer/config_dialog.h"
 #include "transfer/config_help.h"
 #include "transfer/folder_set.h"
+#include "transfer/process.h"
 #include "transfer/screen_kit.h"
-#include "transfer/state.h"
 #include "transfer/transfer_dialog.h"
 
 namespace transfer {

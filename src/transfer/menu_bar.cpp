@@ -12,7 +12,7 @@
 #include "runtime/files.h"
 #include "runtime/process.h"
 #include "transfer/main_window.h"
-#include "transfer/state.h"
+#include "transfer/process.h"
 
 namespace transfer {
 

@@ -8,7 +8,7 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "transfer/file_copy.h"
-#include "transfer/state.h"
+#include "transfer/process.h"
 #include "transfer/transfer_boxes.h"
 
 namespace transfer {

@@ -3,7 +3,7 @@
 // (and, on a send, the program files) between the computer's two data folders.
 #include <string>
 
-#include "transfer/state.h"
+#include "transfer/process.h"
 
 namespace transfer {
 

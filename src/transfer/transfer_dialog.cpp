@@ -7,8 +7,8 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovkax/mode.h"
 #include "transfer/check_list.h"
+#include "transfer/process.h"
 #include "transfer/screen_kit.h"
-#include "transfer/state.h"
 #include "transfer/table_transfer.h"
 #include "transfer/transfer_help.h"
 

@@ -4,7 +4,7 @@
 // what the check list holds.
 #include <string>
 
-#include "transfer/state.h"
+#include "transfer/process.h"
 
 namespace transfer {
 

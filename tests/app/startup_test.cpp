@@ -5,7 +5,7 @@
 #include "app/startup.h"
 #include "support/app_fixture.h"
 #include "platform/osnovka/ini.h"
-#include "platform/vuzuzozuv/state.h"
+#include "platform/vuzuzozuv/process.h"
 #include "runtime/errhandler.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "exchange/accounting_export.h"
 #include "exchange_fixture.h"
 #include "platform/osnovka/ini.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "runtime/codepage.h"
 #include "runtime/filelock.h"
 

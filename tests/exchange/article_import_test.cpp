@@ -5,7 +5,7 @@
 #include "exchange/article_import.h"
 #include "exchange_fixture.h"
 #include "platform/osnovka/ini.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "registers/articles/articles_table.h"
 
 namespace exchange_test {

@@ -8,8 +8,8 @@
 #include "exchange/shift_report.h"
 #include "exchange_fixture.h"
 #include "platform/gui/backend.h"
+#include "platform/osnovka/process.h"
 #include "platform/osnovka/progress.h"
-#include "platform/osnovka/state.h"
 
 namespace exchange_test {
 namespace {

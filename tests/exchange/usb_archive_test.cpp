@@ -5,7 +5,7 @@
 #include "exchange_fixture.h"
 #include "runtime/filelock.h"
 #include "platform/osnovka/folders.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "registers/orders/orders_table.h"
 #include "exchange/usb_backup.h"
 #include "exchange/usb_takeback.h"

@@ -6,7 +6,7 @@
 #include "app/process.h"
 #include "mainwindow/administrator.h"
 #include "mainwindow/main_window.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "runtime/files.h"
 #include "window_fixture.h"
 

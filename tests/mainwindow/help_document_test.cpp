@@ -6,7 +6,7 @@
 
 #include "mainwindow/main_window.h"
 #include "platform/gui/dialog.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "window_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "app/shift_table.h"
 #include "platform/osnovka/passwords.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "registers/articles/articles_demo.h"
 #include "registers/articles/articles_table.h"
 #include "registers/downtime/downtime_demo.h"

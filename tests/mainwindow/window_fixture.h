@@ -5,7 +5,7 @@
 
 #include "app/process.h"
 #include "support/app_fixture.h"
-#include "mainwindow/state.h"
+#include "mainwindow/process.h"
 
 namespace mainwindow_test {
 

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "platform/gui/script.h"
+#include "platform/osnovka/process.h"
 #include "platform/osnovka/program.h"
-#include "platform/osnovka/state.h"
 #include "reportengine/report_files.h"
 #include "reports/reports_state.h"
 #include "runtime/workarea.h"

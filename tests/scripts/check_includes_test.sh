@@ -62,10 +62,10 @@ run_case transfer/a.cpp                       shifts/list_tables.h              
 run_case transfer/a.cpp                       ticketcard/card.h                         fail
 run_case transfer/a.cpp                       ticketlists/lists.h                       fail
 run_case transfer/a.cpp                       browsers/shift_browser.h                  fail
-run_case transfer/a.cpp                       mainwindow/state.h                        fail
+run_case transfer/a.cpp                       mainwindow/process.h                      fail
 run_case dbchooser/a.cpp                      exchange/exchange.h                       fail
 run_case dbchooser/a.cpp                      transfer/menu_bar.h                       fail
-run_case programs/a.cpp                       mainwindow/state.h                        pass
+run_case programs/a.cpp                       mainwindow/process.h                      pass
 run_case newfloor/a.cpp                       runtime/text.h                            fail
 run_case app/a.cpp                            newfloor/b.h                              fail
 

@@ -13,7 +13,7 @@
 #include "support/process_reset.h"
 #include "platform/gui/script.h"
 #include "platform/osnovka/program.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "runtime/files.h"
 #include "runtime/structure.h"
 #include "runtime/text.h"

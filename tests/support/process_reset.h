@@ -3,9 +3,9 @@
 // no test sees what an earlier test of the same program left behind. Fixtures of
 // higher layers reset their own process objects after calling this.
 #include "app/process.h"
-#include "platform/osnovka/state.h"
-#include "platform/osnovkax/state.h"
-#include "platform/vuzuzozuv/state.h"
+#include "platform/osnovka/process.h"
+#include "platform/osnovkax/process.h"
+#include "platform/vuzuzozuv/process.h"
 #include "reports/reports_state.h"
 
 namespace app_test {

@@ -6,7 +6,7 @@
 
 #include "platform/gui/backend.h"
 #include "platform/gui/script.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "platform/osnovka/temp.h"
 #include "runtime/codepage.h"
 #include "transfer/guide_text.h"

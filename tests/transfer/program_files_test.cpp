@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/osnovka/ini.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "runtime/text.h"
 #include "transfer/file_copy.h"
 #include "transfer/program_files.h"

@@ -11,7 +11,7 @@
 #include "platform/osnovka/program.h"
 #include "support/app_fixture.h"
 #include "transfer/folder_set.h"
-#include "transfer/state.h"
+#include "transfer/process.h"
 
 namespace transfer_test {
 

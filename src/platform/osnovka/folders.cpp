@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/osnovka/paths.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 

@@ -11,7 +11,7 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/program.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "platform/osnovka/folders.h"
 #include "runtime/codepage.h"
 #include "runtime/error.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/gui/boxes.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "runtime/errhandler.h"
 #include "runtime/text.h"
 

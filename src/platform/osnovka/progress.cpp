@@ -1,7 +1,7 @@
 #include "platform/osnovka/progress.h"
 
 #include "platform/gui/boxes.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 
 namespace osnovka {
 

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/text.h"

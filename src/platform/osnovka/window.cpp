@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 
 namespace osnovka {
 

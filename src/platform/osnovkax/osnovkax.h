@@ -4,6 +4,6 @@
 #include "platform/osnovkax/geometry.h"
 #include "platform/osnovkax/input.h"
 #include "platform/osnovkax/mode.h"
-#include "platform/osnovkax/state.h"
+#include "platform/osnovkax/process.h"
 #include "platform/osnovkax/style.h"
 #include "platform/osnovkax/textwindow.h"

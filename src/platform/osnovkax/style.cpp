@@ -1,7 +1,7 @@
 #include "platform/osnovkax/style.h"
 
 #include "platform/osnovka/window.h"
-#include "platform/osnovkax/state.h"
+#include "platform/osnovkax/process.h"
 
 namespace osnovkax {
 

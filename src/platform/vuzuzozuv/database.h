@@ -4,7 +4,7 @@
 // folder (firm and business year, e.g. "\\R7\KUPON\FIRME\FIRMA-01\2001").
 #include <string>
 
-#include "platform/vuzuzozuv/state.h"
+#include "platform/vuzuzozuv/process.h"
 
 namespace vuzuzozuv {
 

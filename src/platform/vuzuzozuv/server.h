@@ -5,7 +5,7 @@
 // path mapping of the base library.
 #include <string>
 
-#include "platform/vuzuzozuv/state.h"
+#include "platform/vuzuzozuv/process.h"
 
 namespace vuzuzozuv {
 

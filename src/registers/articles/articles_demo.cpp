@@ -116,7 +116,8 @@ bool DEMO_LISTA_ARTIKALA(const std::string& table)
     }
     // The register's indexes are made with the table: the ticket card finds the articles
     // by SP_ROBES.NTX also while another program has the table open.
-    for (const frame::IndexFile& index : table == "SP_ROBE" ? REGISTAR().indexes : std::vector<frame::IndexFile>{})
+    for (const frame::IndexFile& index :
+         table == "SP_ROBE" ? SP_ROBE_REGISTER().indexes : std::vector<frame::IndexFile>{})
         if (!rt::INDEX_ON(index.key, index.ntx))
             throw rt::Error(rt::last_error(), index.ntx + ".NTX", "DEMO_LISTA_ARTIKALA");
     rt::DBCOMMITALL();

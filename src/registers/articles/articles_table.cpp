@@ -19,7 +19,7 @@ rt::Structure ARTIKLI_STRUCTURE()
     };
 }
 
-const frame::Register& REGISTAR()
+const frame::Register& SP_ROBE_REGISTER()
 {
     static const frame::Register reg{
         .file = "SP_ROBE.DBF",
@@ -44,12 +44,12 @@ const frame::Register& REGISTAR()
 
 bool ARTIKLI_DBF(const std::string& /*DBFajl*/, bool lPoruke)
 {
-    return frame::STRUCTURE_READY(REGISTAR(), lPoruke);
+    return frame::STRUCTURE_READY(SP_ROBE_REGISTER(), lPoruke);
 }
 
 bool START_DBF_NTX_SIFARNIKA()
 {
-    return frame::START_EXCLUSIVE(REGISTAR());
+    return frame::START_EXCLUSIVE(SP_ROBE_REGISTER());
 }
 
 } // namespace registers::articles

@@ -12,7 +12,7 @@ rt::Structure ARTIKLI_STRUCTURE();   // the 26 fields, in order
 
 // The articles register: SP_ROBE.DBF as SIFARNIK1, orders SP_ROBEN (ROBN_) and
 // SP_ROBES (ROBS_), the notices, the demo fill and the row operations' fields.
-const frame::Register& REGISTAR();
+const frame::Register& SP_ROBE_REGISTER();
 
 // Creates SP_ROBE.DBF (whatever name is passed) or brings it to the layout; true.
 // When that fails: the damaged-list message and the end of the program.

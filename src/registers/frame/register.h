@@ -3,7 +3,7 @@
 // and operations are built from.
 //
 // A register describes itself once, as a frame::Register in registers/<reg>/<reg>_table.cpp
-// (see articles::REGISTAR()): the table file, the alias of its window, the structure list,
+// (see articles::SP_ROBE_REGISTER()): the table file, the alias of its window, the structure list,
 // the index files with their keys (order 1 first), the opening's notice, the damaged-list
 // texts, the structure function and the demo fill, and the fields the row operations use
 // (code, name, new-row placeholders, the two searches). The year generator takes the five

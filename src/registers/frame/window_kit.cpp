@@ -4,7 +4,7 @@
 #include "app/process.h"
 #include "platform/gui/keys.h"
 #include "platform/osnovka/messages.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "platform/osnovka/window.h"
 #include "platform/osnovkax/style.h"
 #include "registers/frame/barcode_key.h"

@@ -4,12 +4,8 @@
 #include <optional>
 
 #include "platform/gui/dialog.h"
-#include "registers/frame/register.h"
 
 namespace registers::machines {
-
-// The register as the frame's row operations see it (MBRINV_ code, MNAZIV_ name).
-const frame::Register& MASHINE_REGISTER();
 
 // A placeholder row (code blank, name ".......NEW.......") appended and current; true.
 // A refused append: the notice "LISTA RADNIH MAŠINA", nothing written, false.

@@ -1,7 +1,7 @@
 #include "registers/machines/machines_table.h"
 
 #include "app/crew_slots.h"
-#include "registers/machines/machines_ops.h"
+#include "registers/machines/machines_demo.h"
 
 namespace registers::machines {
 
@@ -23,6 +23,30 @@ rt::Structure MASHINE_STRUCTURE()
     s.push_back({"NALOGO_", 'C', 30, 0});
     s.push_back({"NALOGB_", 'C', 13, 0});
     return s;
+}
+
+const frame::Register& MASHINE_REGISTER()
+{
+    static const frame::Register reg = [] {
+        frame::Register r;
+        r.file = "MASHINE.DBF";
+        r.what = "MAŠINA";
+        r.structure = MASHINE_STRUCTURE;
+        r.unavailable = "LISTA RADNIH MAŠINA";
+        r.damaged_text = "OŠTEĆENA JE LISTA MAŠINA;PONOVO STARTUJ PROGRAM";
+        r.damaged_title = "OŠTEĆENA LISTA MAŠINA";
+        r.create = MASHINE_DBF;
+        r.fill = DEMO_LISTA_MASINA;
+        r.code_field = "MBRINV_";
+        r.name_field = "MNAZIV_";
+        r.new_code = "     ";
+        r.new_name = ".......NEW.......";
+        // No index: the finds walk the table in record order.
+        r.by_name = {"MNAZIV_", 0, "Traži po nazivu", 20, "Nema naziva koji sadrži:"};
+        r.by_code = {"MBRINV_", 0, "Šifra", 5, "Nema šifre koja sadrži:"};
+        return r;
+    }();
+    return reg;
 }
 
 bool MASHINE_DBF(const std::string& /*DBFajl*/, bool lPoruke)

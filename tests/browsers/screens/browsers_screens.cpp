@@ -20,7 +20,7 @@
 #include "browsers/archive_browser.h"
 #include "platform/gui/script.h"
 #include "platform/gui_qt/qt_backend.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "platform/osnovkax/style.h"
 #include "registers/machines/machines_window.h"
 #include "runtime/files.h"

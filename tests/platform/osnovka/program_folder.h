@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "platform/osnovka/temp.h"
 
 namespace testing_support {

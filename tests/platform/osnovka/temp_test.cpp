@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/osnovka/folders.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "platform/osnovka/temp.h"
 #include "runtime/error.h"
 #include "runtime/files.h"

@@ -13,7 +13,7 @@
 
 namespace {
 
-using registers::articles::REGISTAR;
+using registers::articles::SP_ROBE_REGISTER;
 namespace frame = registers::frame;
 
 class RegisterFrame : public app_test::DataFolderTest {
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(RegisterFrame, AMissingTableIsCreatedAndOpenedWithEmptyIndexes)
 {
-    EXPECT_TRUE(frame::START_EXCLUSIVE(REGISTAR()));
+    EXPECT_TRUE(frame::START_EXCLUSIVE(SP_ROBE_REGISTER()));
     EXPECT_EQ(rt::ALIAS(), "SIFARNIK1");
     EXPECT_EQ(rt::ORDNUMBER(), 1);
     EXPECT_EQ(rt::INDEXKEY(1), "ROBN_");
@@ -63,7 +63,7 @@ TEST_F(RegisterFrame, StaleIndexesAreRebuiltAndDuplicatesKeptInBothOrders)
     rt::FIELDPUT("ROBS_", std::string("00000"));
     rt::FIELDPUT("ROBN_", std::string("ŽUTI"));
     rt::DBCLOSEAREA();
-    ASSERT_TRUE(frame::START_EXCLUSIVE(REGISTAR()));
+    ASSERT_TRUE(frame::START_EXCLUSIVE(SP_ROBE_REGISTER()));
     EXPECT_EQ(codes_in_order(1), (std::vector<std::string>{"00001", "00001", "00002", "00000"}));
     EXPECT_EQ(codes_in_order(2), (std::vector<std::string>{"00000", "00001", "00001", "00002"}));
 }
@@ -72,7 +72,7 @@ TEST_F(RegisterFrame, AHeldTableIsNotOpened)
 {
     articles({{"00001", "ALFA"}});
     ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = true}));
-    EXPECT_FALSE(frame::START_EXCLUSIVE(REGISTAR()));
+    EXPECT_FALSE(frame::START_EXCLUSIVE(SP_ROBE_REGISTER()));
     EXPECT_FALSE(rt::USED("SIFARNIK1"));
     ASSERT_EQ(script().boxes().size(), 1u);
     EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::TableNotAvailable);
@@ -84,10 +84,10 @@ TEST_F(RegisterFrame, DeletionRemovesOnlyTheRowThatWasAskedAbout)
     articles({{"00001", "ALFA"}, {"00002", "BETA"}, {"00003", "GAMA"}, {"00004", "DELTA"}});
     const auto padded = [](const char* name) { return rt::PADR(name, 25); };
     // Record 2 now holds another article (the table was packed elsewhere meanwhile).
-    EXPECT_FALSE(frame::DELETE_CHECKED(REGISTAR(), 2, "00001", padded("ALFA")));
-    EXPECT_FALSE(frame::DELETE_CHECKED(REGISTAR(), 9, "00009", padded("OMEGA")));   // past the end
+    EXPECT_FALSE(frame::DELETE_CHECKED(SP_ROBE_REGISTER(), 2, "00001", padded("ALFA")));
+    EXPECT_FALSE(frame::DELETE_CHECKED(SP_ROBE_REGISTER(), 9, "00009", padded("OMEGA")));   // past the end
     EXPECT_EQ(app_test::read_rows("SP_ROBE").size(), 4u);
-    EXPECT_TRUE(frame::DELETE_CHECKED(REGISTAR(), 2, "00002", padded("BETA")));
+    EXPECT_TRUE(frame::DELETE_CHECKED(SP_ROBE_REGISTER(), 2, "00002", padded("BETA")));
     const auto rows = app_test::read_rows("SP_ROBE");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rt::as_text(rows[1][1]), "00003");
@@ -97,7 +97,7 @@ TEST_F(RegisterFrame, DeletionRemovesOnlyTheRowThatWasAskedAbout)
     EXPECT_EQ(boxes[2], "|OBRISANO");
 
     ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = true}));
-    EXPECT_FALSE(frame::DELETE_CHECKED(REGISTAR(), 1, "00001", padded("ALFA")));   // silently
+    EXPECT_FALSE(frame::DELETE_CHECKED(SP_ROBE_REGISTER(), 1, "00001", padded("ALFA")));   // silently
     EXPECT_EQ(script().boxes().size(), 3u);
 }
 
@@ -154,10 +154,10 @@ TEST_F(RegisterFrame, CardCaptionsPointAndTheSpacerKeepsThePacksPointer)
 TEST_F(RegisterFrame, ADeletionWhoseReopenFailsReportsFalseWithTheRegisterClosed)
 {
     articles({{"00001", "ALFA"}, {"00002", "BETA"}});
-    ASSERT_TRUE(frame::START_EXCLUSIVE(REGISTAR()));
+    ASSERT_TRUE(frame::START_EXCLUSIVE(SP_ROBE_REGISTER()));
     rt::DBGOTOP();
     script().answer_yes("BRIŠI");
-    EXPECT_FALSE(frame::BRISI_SLOG(REGISTAR(), {}, [] { return false; }));
+    EXPECT_FALSE(frame::BRISI_SLOG(SP_ROBE_REGISTER(), {}, [] { return false; }));
     EXPECT_FALSE(rt::USED("SIFARNIK1"));
     EXPECT_EQ(app_test::read_rows("SP_ROBE").size(), 1u);
     script().verify();
@@ -188,7 +188,7 @@ TEST_F(RegisterFrame, BarcodeKeyWritesTheGivenFieldUnlessTheRowIsLocked)
 TEST_F(RegisterFrame, SearchSkipsRowsHiddenByTheFilter)
 {
     articles({{"00053", "ALFA"}, {"05312", "BETA abc"}, {"53000", "GAMA ABC"}});
-    ASSERT_TRUE(frame::START_EXCLUSIVE(REGISTAR()));
+    ASSERT_TRUE(frame::START_EXCLUSIVE(SP_ROBE_REGISTER()));
     rt::ORDSETFOCUS(2);
     EXPECT_TRUE(frame::find_containing("ROBS_", "53"));
     EXPECT_EQ(rt::ALLTRIM(rt::as_text(rt::FIELDGET("ROBS_"))), "00053");

@@ -15,7 +15,7 @@
 
 #include "app/process.h"
 #include "platform/gui_qt/qt_backend.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "platform/osnovkax/style.h"
 #include "registers/downtime/downtime_demo.h"
 #include "registers/downtime/downtime_table.h"

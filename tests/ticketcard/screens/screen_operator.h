@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/gui_qt/qt_backend.h"
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 #include "runtime/workarea.h"
 
 namespace screens {

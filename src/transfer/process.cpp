@@ -1,4 +1,4 @@
-#include "transfer/state.h"
+#include "transfer/process.h"
 
 #include "runtime/text.h"
 

@@ -1,4 +1,4 @@
-#include "platform/osnovkax/state.h"
+#include "platform/osnovkax/process.h"
 
 namespace osnovkax {
 

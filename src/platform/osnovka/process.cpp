@@ -1,4 +1,4 @@
-#include "platform/osnovka/state.h"
+#include "platform/osnovka/process.h"
 
 namespace osnovka {
 

@@ -1,4 +1,4 @@
-#include "platform/vuzuzozuv/state.h"
+#include "platform/vuzuzozuv/process.h"
 
 #include "platform/osnovka/folders.h"
 #include "runtime/files.h"
