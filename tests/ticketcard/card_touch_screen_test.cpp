@@ -18,12 +18,6 @@
 
 namespace {
 
-std::string describe(const QRect& r)
-{
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
-}
-
 class CardTouch : public card_test::CardTest {
 protected:
     void SetUp() override

@@ -19,12 +19,6 @@
 
 namespace {
 
-std::string describe(const QRect& r)
-{
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
-}
-
 class TouchRows : public transfer_test::TransferTest {
 protected:
     void SetUp() override

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QRect>
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
 class Driver : public QObject {
@@ -61,4 +63,11 @@ inline QAbstractButton* button(QWidget* window, QString caption)
         if (words(b->text().remove('&')) == words(caption) && b->window() == window)
             return b;
     return nullptr;
+}
+
+// A rectangle as "x,y wxh", for the messages of geometry checks.
+inline std::string describe(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
 }

@@ -18,12 +18,6 @@
 
 namespace {
 
-std::string describe(const QRect& r)
-{
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
-}
-
 class ArticlePickerScreen : public articles_test::DemoArticles {
 protected:
     void SetUp() override

@@ -23,12 +23,6 @@ namespace {
 
 constexpr int kOfficeTarget = 32;
 
-std::string describe(const QRect& r)
-{
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
-}
-
 // The card's fields, captions and buttons that are shown.
 std::vector<QWidget*> shown(QDialog* d)
 {
