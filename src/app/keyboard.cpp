@@ -1,5 +1,6 @@
 #include "app/keyboard.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -29,7 +30,47 @@ std::string shown_name(const std::string& program)
     return std::filesystem::path(program).filename().string();
 }
 
+// A dialog's geometry holds its frame's corner and its inside's size: its title bar is
+// counted in by this much.
+constexpr int kTitleBar = 40;
+// The least room the keyboard is put in: lower or narrower, its keys are too small.
+constexpr int kLeastHeight = 180;
+constexpr int kLeastWidth = 400;
+
 } // namespace
+
+gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& dialog)
+{
+    if (screen.width <= 0 || screen.height <= 0)
+        return gui::Geometry{};
+    const int bottom = screen.y + screen.height;
+    const int height = screen.height / 3;
+    if (dialog.width <= 0 || dialog.height <= 0)
+        return gui::Geometry{screen.x, bottom - height, screen.width, height};
+    const int below = bottom - (dialog.y + dialog.height + kTitleBar);
+    if (below >= kLeastHeight) {
+        const int h = std::min(height, below);
+        return gui::Geometry{screen.x, bottom - h, screen.width, h};
+    }
+    const int above = dialog.y - screen.y;
+    if (above >= kLeastHeight)
+        return gui::Geometry{screen.x, screen.y, screen.width, std::min(height, above)};
+    const int right = screen.x + screen.width - (dialog.x + dialog.width);
+    const int left = dialog.x - screen.x;
+    if (std::max(left, right) >= kLeastWidth) {
+        const int x = right >= left ? dialog.x + dialog.width : screen.x;
+        return gui::Geometry{x, bottom - height, std::max(left, right), height};
+    }
+    return gui::Geometry{screen.x, bottom - height, screen.width, height};
+}
+
+std::vector<std::string> keyboard_arguments(const std::string& program, const gui::Geometry& place)
+{
+    if (std::filesystem::path(program).filename() != "onboard" || place.width <= 0 || place.height <= 0)
+        return {};
+    return {"-x", std::to_string(place.x), "-y", std::to_string(place.y), "-s",
+            std::to_string(place.width) + "x" + std::to_string(place.height)};
+}
 
 bool XRUN___STOP()
 {
@@ -56,7 +97,8 @@ bool start_keyboard(int wait_ms)
     }
     if (osnovka::ISAPPRUNNING(program))
         return true;
-    const rt::RunResult run = rt::RUN_PROGRAM(found, {}, false);
+    const gui::Geometry place = keyboard_place(gui::desktop_free_area(), gui::window_geometry(gui::current_window()));
+    const rt::RunResult run = rt::RUN_PROGRAM(found, keyboard_arguments(found, place), false);
     if (!run.started) {
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program) + ";" + rt::last_error(), "STOP");
         return false;

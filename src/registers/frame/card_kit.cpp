@@ -49,16 +49,18 @@ void card_begin(CardFrame& c)
     style.oCUR = gui::Pointer::Arrow;   // {"USER32.DLL", 112}
 }
 
-void card_field(CardFrame& c, const std::string& text, const std::string& field, const std::string& tooltip,
-                const std::string& picture)
+namespace {
+
+// The caption at (c.row, col) and its edit field one row below.
+void field_pair(CardFrame& c, const std::string& text, const std::string& field, const std::string& tooltip,
+                const std::string& picture, double col)
 {
-    c.row += c.row == 0 ? 1 : 1.5;
-    card_label(c, text, 1, tooltip);
+    card_label(c, text, col, tooltip);
     c.row += 1;
     gui::Element& e = gui::DC_GETTEMPLATE(c.GetList, gui::DCGET);
     e.id = gui::DC_GETIDDEFAULT(field);
     e.row = c.row;
-    e.col = 1;
+    e.col = col;
     e.width = 50;
     e.font = card_field_font();
     e.colors = gui::ColorPair{kCardColor, gui::kNoColor};
@@ -67,12 +69,20 @@ void card_field(CardFrame& c, const std::string& text, const std::string& field,
     e.picture = picture;
 }
 
-gui::Element& card_field_at(CardFrame& c, double row, const std::string& caption, const std::string& field,
-                            const std::string& tooltip, const std::string& picture)
+} // namespace
+
+void card_field(CardFrame& c, const std::string& text, const std::string& field, const std::string& tooltip,
+                const std::string& picture)
 {
-    // card_field moves 1 row down before the first caption and 1.5 before the others.
-    c.row = row <= 1 ? 0 : row - 1.5;
-    card_field(c, caption, field, tooltip, picture);
+    c.row += c.row == 0 ? 1 : 1.5;
+    field_pair(c, text, field, tooltip, picture, 1);
+}
+
+gui::Element& card_field_at(CardFrame& c, double row, const std::string& caption, const std::string& field,
+                            const std::string& tooltip, const std::string& picture, double col)
+{
+    c.row = row;
+    field_pair(c, caption, field, tooltip, picture, col);
     return gui::DC_GETLISTSET(c.GetList);
 }
 

@@ -27,10 +27,11 @@ void card_begin(CardFrame& c);
 void card_field(CardFrame& c, const std::string& caption, const std::string& field, const std::string& tooltip,
                 const std::string& picture = "");
 
-// card_field with the caption at `row` (the field one row below); returns the field's
-// element.
+// card_field with the caption at `row` (the field one row below), both starting at
+// column `col` (a card with a second column of fields gives its left edge); returns the
+// field's element.
 gui::Element& card_field_at(CardFrame& c, double row, const std::string& caption, const std::string& field,
-                            const std::string& tooltip, const std::string& picture = "");
+                            const std::string& tooltip, const std::string& picture = "", double col = 1);
 
 // The edit fields' font: Consolas 11 bold, code page 238.
 gui::Font card_field_font();

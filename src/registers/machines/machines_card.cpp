@@ -30,13 +30,16 @@ gui::Element& crew_field(frame::CardFrame& c, const std::string& field, double c
     return e;
 }
 
-// The crew rows stand 1.625 rows apart, each with its replace button 1.5 rows high and 5
-// cells wide at its end (at least 32 x 32 px, the smallest target of an office window),
-// and its fields centred on the button; the header stands one row above the first.
+// The crew rows stand 2.25 rows apart, each with its replace button 2.125 rows high and
+// 7 cells wide at its end (at least 45 x 45 px, a finger's target), and its fields
+// centred on the button; the header stands one row above the first. The current work
+// order and the closing row stand in a second column right of the crew.
 constexpr double kCrewTop = 14;
-constexpr double kCrewPitch = 1.625;
-constexpr double kSlotButtonHeight = 1.5;
-constexpr double kSlotButtonWidth = 5;
+constexpr double kCrewPitch = 2.25;
+constexpr double kSlotButtonHeight = 2.125;
+constexpr double kSlotButtonWidth = 7;
+constexpr double kSlotButtonCol = 49;
+constexpr double kRightCol = kSlotButtonCol + kSlotButtonWidth + 3;
 
 double crew_row(int n) { return kCrewTop + 1 + kCrewPitch * (n - 1); }
 
@@ -59,7 +62,7 @@ void crew_block(frame::CardFrame& c)
         b.caption = "u";
         b.id = "ZAMENA" + std::to_string(n);
         b.row = crew_row(n);
-        b.col = 49;
+        b.col = kSlotButtonCol;
         b.width = kSlotButtonWidth;
         b.height = kSlotButtonHeight;
         b.font = gui::Font("10.Marlett");
@@ -70,7 +73,6 @@ void crew_block(frame::CardFrame& c)
             ZAMENA(c.GetList, as_text(FIELDGET(alias, f.status)), as_text(FIELDGET(alias, f.name)), n);
         };
     }
-    c.row = crew_row(9);
 }
 
 const char* const kQuestion[] = {
@@ -105,18 +107,17 @@ bool IZMENI(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse)
     frame::card_field_at(c, 9.5, "Barkod mašine", "MBARCOD_", " Barkod EAN-13 ispisan na mašini ", "9999999999999");
     frame::card_field_at(c, 11.5, "UUID mašine", "UUID_", " Jedinstveni-unikatni broj mašine ").read_only = true;
     crew_block(c);
-    // The current work order half a row below the crew, and the closing row beside its
-    // two fields, right of them (the crew rows took the rows the closing row had below).
-    c.row += 0.5;
-    frame::card_label(c, "TRENUTNO U RADU", 1, "");
-    const double order = c.row + 1;
-    frame::card_field_at(c, order, "Proizvodni radni nalog - Oznaka", "NALOGO_",
-                          " Interna Oznaka ili naziv proizvodnog radnog naloga ");
-    frame::card_field_at(c, order + 2, "Proizvodni radni nalog - Barcod", "NALOGB_",
-                          " Interni Barcod EAN-13 proizvodnog radnog naloga ", "9999999999999");
-    c.row = order - 1;
+    // The current work order on the header's row, and the closing row at the foot of the
+    // column, its buttons ending with the last crew row's button.
+    c.row = kCrewTop;
+    frame::card_label(c, "TRENUTNO U RADU", kRightCol, "");
+    frame::card_field_at(c, kCrewTop + 1, "Proizvodni radni nalog - Oznaka", "NALOGO_",
+                          " Interna Oznaka ili naziv proizvodnog radnog naloga ", "", kRightCol);
+    frame::card_field_at(c, kCrewTop + 3.5, "Proizvodni radni nalog - Barcod", "NALOGB_",
+                          " Interni Barcod EAN-13 proizvodnog radnog naloga ", "9999999999999", kRightCol);
+    c.row = crew_row(8) + kSlotButtonHeight - 3 - 2;   // card_exit moves two rows down
     // The crew button stands left of "Exit", after the row's spacer.
-    const frame::ClosingRow place{.blank_col = 53, .exit_col = 69};
+    const frame::ClosingRow place{.blank_col = kRightCol, .exit_col = kRightCol + 42};
     frame::card_run(
         c, "Exit", "KARTICA RADNE MAŠINE", xgetlist, oBrowse,
         [&c, place] {

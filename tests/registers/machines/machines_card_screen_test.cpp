@@ -1,7 +1,7 @@
 // The machine card in real Qt widgets on the production computers' 1366 x 768 screen:
-// the card is an office window, so every button on it, the eight small crew-slot
-// buttons too, is at least 32 x 32 px; the slot buttons cover neither each other nor
-// the row's fields and captions, and the whole card stays on the screen with nothing cut.
+// the card is an office window, so every button on it is at least 32 x 32 px, and the
+// eight crew-slot buttons are finger-sized, at least 45 x 45 px; no field, caption or
+// button covers another, and the whole card stays on the screen with nothing cut.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kOfficeTarget = 32;
+constexpr int kFingerTarget = 45;
 
 // The card's fields, captions and buttons that are shown.
 std::vector<QWidget*> shown(QDialog* d)
@@ -31,6 +32,15 @@ std::vector<QWidget*> shown(QDialog* d)
         if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w)))
             out.push_back(w);
     return out;
+}
+
+std::string name_of(const QWidget* w)
+{
+    if (const auto* b = qobject_cast<const QPushButton*>(w))
+        return w->objectName().toStdString() + " '" + b->text().toStdString() + "'";
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return "'" + l->text().toStdString() + "'";
+    return w->objectName().toStdString();
 }
 
 class MachineCardScreen : public app_test::DataFolderTest {
@@ -60,7 +70,7 @@ protected:
     }
 };
 
-TEST_F(MachineCardScreen, SlotButtonsAreOfficeSizedApartAndTheCardFitsTheScreen)
+TEST_F(MachineCardScreen, SlotButtonsAreFingerSizedApartAndTheCardFitsTheScreen)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
     Driver driver;
@@ -78,27 +88,43 @@ TEST_F(MachineCardScreen, SlotButtonsAreOfficeSizedApartAndTheCardFitsTheScreen)
             auto* b = d->findChild<QPushButton*>(QString("ZAMENA%1").arg(n));
             ASSERT_TRUE(b) << n;
             EXPECT_TRUE(b->isVisible()) << n;
-            EXPECT_GE(b->width(), kOfficeTarget) << n << " " << describe(b->geometry());
-            EXPECT_GE(b->height(), kOfficeTarget) << n << " " << describe(b->geometry());
+            EXPECT_GE(b->width(), kFingerTarget) << n << " " << describe(b->geometry());
+            EXPECT_GE(b->height(), kFingerTarget) << n << " " << describe(b->geometry());
             slot_buttons.push_back(b);
         }
         for (QPushButton* b : d->findChildren<QPushButton*>()) {
             EXPECT_GE(b->width(), kOfficeTarget) << b->text().toStdString();
             EXPECT_GE(b->height(), kOfficeTarget) << b->text().toStdString();
         }
-        // A slot button covers no other slot button, field or caption, and the slots
-        // stand in their order from top to bottom.
-        for (std::size_t i = 0; i < slot_buttons.size(); ++i) {
-            if (i > 0) {
-                EXPECT_GT(slot_buttons[i]->y(), slot_buttons[i - 1]->y());
+        // The slots stand in their order from top to bottom.
+        for (std::size_t i = 1; i < slot_buttons.size(); ++i)
+            EXPECT_GT(slot_buttons[i]->y(), slot_buttons[i - 1]->y());
+        // From the crew's header down nothing shown covers anything else: the crew rows,
+        // the current work order beside them and the closing row each keep their own place.
+        // (The machine's own fields above stand one row apart, a field's frame touching
+        // the next caption.)
+        int header = -1;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == QString("RUKOVAOCI MAŠINOM"))
+                header = l->y();
+        ASSERT_GE(header, 0);
+        const std::vector<QWidget*> all = shown(d);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                if (all[i]->y() < header && all[j]->y() < header)
+                    continue;
+                EXPECT_FALSE(all[i]->geometry().intersects(all[j]->geometry()))
+                    << name_of(all[i]) << " " << describe(all[i]->geometry()) << " covers " << name_of(all[j])
+                    << " " << describe(all[j]->geometry());
             }
-            for (QWidget* w : shown(d)) {
-                if (w != slot_buttons[i]) {
-                    EXPECT_FALSE(slot_buttons[i]->geometry().intersects(w->geometry()))
-                        << "ZAMENA" << i + 1 << " " << describe(slot_buttons[i]->geometry()) << " covers "
-                        << w->objectName().toStdString() << " " << describe(w->geometry());
-                }
-            }
+        }
+        // The current work order and the closing row keep their captions.
+        for (const char* caption : {"TRENUTNO U RADU", "Proizvodni radni nalog - Oznaka",
+                                    "Proizvodni radni nalog - Barcod"}) {
+            bool found = false;
+            for (QLabel* l : d->findChildren<QLabel*>())
+                found = found || (l->isVisible() && l->text() == QString(caption));
+            EXPECT_TRUE(found) << caption;
         }
         button(d, "Exit")->click();
     });
