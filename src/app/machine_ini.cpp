@@ -2,6 +2,7 @@
 
 #include "app/process.h"
 #include "app/table_open.h"
+#include "app/ticket_tables.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -47,16 +48,17 @@ std::string UUIDSMENE_LOCATE()
     bool found = false;
     if (m.MASINA_SMENA_BROJ == 1 || m.MASINA_SMENA_BROJ == 2) {
         found = rt::LOCATE([&] {
-            return rt::as_number(rt::FIELDGET("SMENA_")) == m.MASINA_SMENA_BROJ
-                   && rt::as_date(rt::FIELDGET("MAT_DATE_")) == day;
+            return rt::as_number(rt::FIELDGET(tf::name(tf::SMENA_))) == m.MASINA_SMENA_BROJ
+                   && rt::as_date(rt::FIELDGET(tf::name(tf::MAT_DATE_))) == day;
         });
     } else if (m.MASINA_SMENA_BROJ == 3) {
         found = rt::LOCATE([&] {
-            return rt::as_number(rt::FIELDGET("SMENA_")) == 3 && rt::as_date(rt::FIELDGET("MAT_DATE_")) == day + 1
-                   && rt::ALLTRIM(rt::as_text(rt::FIELDGET("MAT_TIME_"))) == "07:00";
+            return rt::as_number(rt::FIELDGET(tf::name(tf::SMENA_))) == 3
+                   && rt::as_date(rt::FIELDGET(tf::name(tf::MAT_DATE_))) == day + 1
+                   && rt::ALLTRIM(rt::as_text(rt::FIELDGET(tf::name(tf::MAT_TIME_)))) == "07:00";
         });
     }
-    const std::string uuid = found ? rt::as_text(rt::FIELDGET("UUIDSMENE_")) : std::string();
+    const std::string uuid = found ? rt::as_text(rt::FIELDGET(tf::name(tf::UUIDSMENE_))) : std::string();
     rt::DBCLOSEAREA();
     return uuid;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ticket_tables.h"
 #include "browsers/browser_help.h"
 #include "browsers/ticket_ops.h"
 #include "platform/osnovka/messages.h"
@@ -14,6 +15,8 @@
 
 namespace browsers::smena {
 
+namespace tf = app::tf;
+
 namespace {
 
 using ticketlists::CardRow;
@@ -21,12 +24,12 @@ using ticketlists::CardRow;
 // The list rows every ticket has before its order and crew rows.
 const CardRow kListRows[] = {
     {"Kupon: grupa", "ZNAK_"},
-    {"Smena: grupa radnika", "SEF_ID_"},
-    {"Smena: broj smene", "SMENA_"},
-    {"Smena: datum smene", "SMEND_"},
-    {"Mašina: oznaka", "MAS_ID_"},
-    {"Mašina: naziv", "MAS_NAME_"},
-    {"Mašina: barkod", "MAS_BAR_"},
+    {"Smena: grupa radnika", tf::name(tf::SEF_ID_)},
+    {"Smena: broj smene", tf::name(tf::SMENA_)},
+    {"Smena: datum smene", tf::name(tf::SMEND_)},
+    {"Mašina: oznaka", tf::name(tf::MAS_ID_)},
+    {"Mašina: naziv", tf::name(tf::MAS_NAME_)},
+    {"Mašina: barkod", tf::name(tf::MAS_BAR_)},
 };
 
 // An edit field as wide as its table field (a date as its "dd.mm.yyyy" text), and a
@@ -74,7 +77,7 @@ bool KUPON_CARD_EDIT(bool lEdit)
     const std::string kind = rt::as_text(rt::FIELDGET("SIFARNIK1", "ZNAK_"));
     if (lEdit && (kind == "B" || kind == "E")) {
         osnovka::C__GRESKA("Ne može se editovati kupon;"
-                               + rt::ALLTRIM(rt::as_text(rt::FIELDGET("SIFARNIK1", "MAT_NAME_"))) + ";",
+                               + rt::ALLTRIM(rt::as_text(rt::FIELDGET("SIFARNIK1", tf::name(tf::MAT_NAME_)))) + ";",
                            "STOP", "", "A");
         return false;
     }

@@ -1,6 +1,7 @@
 #include "browsers/archive_browser.h"
 
 #include "app/process.h"
+#include "app/ticket_tables.h"
 #include "browsers/archive_groups.h"
 #include "browsers/archive_ops.h"
 #include "browsers/browser_help.h"
@@ -13,6 +14,8 @@
 #include "runtime/workarea.h"
 
 namespace browsers::arhiva {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -52,16 +55,17 @@ void columns(frame::WindowFrame& w)
                           rt::SELECT("TOTALI");
                           return rt::Value(std::to_string(rt::RECNO()));
                       }});
-    frame::column(w, {"DATUM", 10, "SMEND_", "", " Datum smene "});
-    frame::column(w, {"SMENA", 1, "SMENA_", "", " Broj smene "});
-    frame::column(w, {"G", 1, "SEF_ID_", "", " Grupa radnika u smeni "});
-    frame::column(w, {"RUKOVAOC MAŠINOM", 22, "RAD_NAME_", "", " Ime rukovaoca mašinom "});
-    frame::column(w, {"MAŠINA", 10, "MAS_ID_", "", " Pogonska oznaka mašine "});
-    frame::column(w, {"Pun Naziv Mašine", 50, "MAS_NAME_", "", " Pun naziv mašine "});
-    frame::column(w, {"Pogonska oznaka naloga", 30, "PRO_NALO_", "", " Pogonska oznaka proizvodnog naloga (opis)  "});
-    frame::column(w, {"ŠEF SMENE", 25, "SEF_NAME_", "", " Ime šefa smene "});
+    frame::column(w, {"DATUM", 10, tf::name(tf::SMEND_), "", " Datum smene "});
+    frame::column(w, {"SMENA", 1, tf::name(tf::SMENA_), "", " Broj smene "});
+    frame::column(w, {"G", 1, tf::name(tf::SEF_ID_), "", " Grupa radnika u smeni "});
+    frame::column(w, {"RUKOVAOC MAŠINOM", 22, tf::name(tf::RAD_NAME_), "", " Ime rukovaoca mašinom "});
+    frame::column(w, {"MAŠINA", 10, tf::name(tf::MAS_ID_), "", " Pogonska oznaka mašine "});
+    frame::column(w, {"Pun Naziv Mašine", 50, tf::name(tf::MAS_NAME_), "", " Pun naziv mašine "});
+    frame::column(w, {"Pogonska oznaka naloga", 30, tf::name(tf::PRO_NALO_), "",
+                      " Pogonska oznaka proizvodnog naloga (opis)  "});
+    frame::column(w, {"ŠEF SMENE", 25, tf::name(tf::SEF_NAME_), "", " Ime šefa smene "});
     frame::column(w, {"UUID", 4, "", "", " UUID broj smena-datum-mašina ",
-                      [] { return rt::Value(rt::RIGHT(as_text(text_of("UUIDSMENE_")), 4)); }});
+                      [] { return rt::Value(rt::RIGHT(as_text(text_of(tf::name(tf::UUIDSMENE_))), 4)); }});
 }
 
 } // namespace

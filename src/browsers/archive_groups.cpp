@@ -1,5 +1,6 @@
 #include "browsers/archive_groups.h"
 
+#include "app/ticket_tables.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
 #include "platform/osnovka/temp.h"
@@ -7,13 +8,15 @@
 
 namespace browsers::arhiva {
 
+namespace tf = app::tf;
+
 bool write_group_table(const std::string& file)
 {
     if (!rt::INDEX_ON(kDateKey, "KUPON2D"))
         return false;
-    const int date = rt::FIELDPOS("SMEND_");
-    const int shift = rt::FIELDPOS("SMENA_");
-    const int machine = rt::FIELDPOS("MAS_ID_");
+    const int date = rt::FIELDPOS(tf::name(tf::SMEND_));
+    const int shift = rt::FIELDPOS(tf::name(tf::SMENA_));
+    const int machine = rt::FIELDPOS(tf::name(tf::MAS_ID_));
     return rt::TOTAL_ON(
         [&] {
             return rt::Value(rt::DTOS(rt::as_date(rt::FIELDGET(date))) + "|"

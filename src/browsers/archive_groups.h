@@ -3,10 +3,14 @@
 // shift number and machine), a copy of the list's first ticket, in that order.
 #include <string>
 
+#include "app/ticket_tables.h"
+
 namespace browsers::arhiva {
 
+namespace tf = app::tf;
+
 // The key of the archive's date order.
-inline constexpr const char* kDateKey = "DTOS(SMEND_)+STR(SMENA_)+MAS_ID_";
+inline constexpr const char* kDateKey = app::tf::KEY_DATE_SHIFT_MACHINE;
 
 // With the archive open exclusive and current: the index KUPON2D on kDateKey built anew
 // (left on disk, controlling), then `file` written with the archive's structure and one

@@ -1,5 +1,6 @@
 #include "browsers/archive_ops.h"
 
+#include "app/ticket_tables.h"
 #include "browsers/shift_browser.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovkax/input.h"
@@ -8,6 +9,8 @@
 
 namespace browsers::arhiva {
 
+namespace tf = app::tf;
+
 void BROWSER_KUPONA_SMENA_MASINA_IZ_ARHIVE()
 {
     const int radno = rt::SELECT();
@@ -15,7 +18,7 @@ void BROWSER_KUPONA_SMENA_MASINA_IZ_ARHIVE()
         rt::SELECT(radno);
         return;
     }
-    const std::string key = rt::as_text(rt::FIELDGET("UUIDSMENE_"));
+    const std::string key = rt::as_text(rt::FIELDGET(tf::name(tf::UUIDSMENE_)));
     rt::SELECT(radno);
     if (shifts::KUPON2_TO_KUPON1(key)) {
         rt::SELECT(radno);
@@ -31,7 +34,7 @@ bool DATUM_SMENE_PRONADJI()
     const rt::Date date = osnovkax::EC_UPIS_DATUMA1();
     if (date.empty())
         return false;
-    if (!rt::LOCATE([&] { return rt::as_date(rt::FIELDGET("SMEND_")) == date; })) {
+    if (!rt::LOCATE([&] { return rt::as_date(rt::FIELDGET(tf::name(tf::SMEND_))) == date; })) {
         rt::DBGOTO(recno);
         osnovka::C__GRESKA("Datum " + rt::DTOC(date) + " ne postoji", "STOP", "", "G3");
         return false;

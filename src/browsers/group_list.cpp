@@ -1,6 +1,7 @@
 #include "browsers/group_list.h"
 
 #include "app/process.h"
+#include "app/ticket_tables.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovkax/textwindow.h"
@@ -11,6 +12,8 @@
 #include "runtime/workarea.h"
 
 namespace browsers::arhiva {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -39,10 +42,11 @@ std::string group_heading()
 
 std::string group_line()
 {
-    return cells({std::to_string(rt::RECNO()), rt::DTOC(rt::as_date(FIELDGET("SMEND_"))),
-                  std::to_string(static_cast<long>(rt::as_number(FIELDGET("SMENA_")))), text("SEF_ID_"),
-                  text("RAD_NAME_"), text("MAS_ID_"), text("MAS_NAME_"), text("PRO_NALO_"), text("SEF_NAME_"),
-                  rt::RIGHT(text("UUIDSMENE_"), 4)});
+    return cells({std::to_string(rt::RECNO()), rt::DTOC(rt::as_date(FIELDGET(tf::name(tf::SMEND_)))),
+                  std::to_string(static_cast<long>(rt::as_number(FIELDGET(tf::name(tf::SMENA_))))),
+                  text(tf::name(tf::SEF_ID_)), text(tf::name(tf::RAD_NAME_)), text(tf::name(tf::MAS_ID_)),
+                  text(tf::name(tf::MAS_NAME_)), text(tf::name(tf::PRO_NALO_)), text(tf::name(tf::SEF_NAME_)),
+                  rt::RIGHT(text(tf::name(tf::UUIDSMENE_)), 4)});
 }
 
 std::string STAMPA_LISTE_GRUPA_KUPONA(int nn)
@@ -61,9 +65,9 @@ std::string STAMPA_LISTE_GRUPA_KUPONA(int nn)
     line(group_heading());
     line(" ");
     rt::DBGOTOP();
-    double shift = rt::as_number(FIELDGET("SMENA_"));
+    double shift = rt::as_number(FIELDGET(tf::name(tf::SMENA_)));
     for (; !rt::EOF_(); rt::DBSKIP()) {
-        const double this_shift = rt::as_number(FIELDGET("SMENA_"));
+        const double this_shift = rt::as_number(FIELDGET(tf::name(tf::SMENA_)));
         if (this_shift != shift) {
             shift = this_shift;
             line(" ");

@@ -2,6 +2,7 @@
 
 #include "app/admin_marker.h"
 #include "app/process.h"
+#include "app/ticket_tables.h"
 #include "browsers/admin_card.h"
 #include "browsers/browser_help.h"
 #include "browsers/shift_print.h"
@@ -19,6 +20,8 @@
 
 namespace browsers::smena {
 
+namespace tf = app::tf;
+
 namespace {
 
 using rt::as_text;
@@ -34,31 +37,31 @@ void columns(frame::WindowFrame& w)
     frame::column(w, {"KUPON", 1, "ZNAK_", "", " Vrsta Kupona: B,S,M,Z,P,G,E "});
     frame::column(w, {"NAZIV ARTIKLA SIROVINA ILI MATERIJALA;ILI OPIS ZASTOJA NA MAŠINI ILI;"
                       "NAZIV ARTIKLA POLUPROIZVODA ILI PROIZVODA",
-                      50, "MAT_NAME_", "", " Naziv artikla odnosno operacije "});
-    frame::column(w, {"Šifra", 5, "MAT_ID_", "", " Šifra artikla  "});
-    frame::column(w, {"Jmr", 3, "MAT_MER_", "", " Jedinica mere "});
+                      50, tf::name(tf::MAT_NAME_), "", " Naziv artikla odnosno operacije "});
+    frame::column(w, {"Šifra", 5, tf::name(tf::MAT_ID_), "", " Šifra artikla  "});
+    frame::column(w, {"Jmr", 3, tf::name(tf::MAT_MER_), "", " Jedinica mere "});
     frame::column(w, {"Količina;Primljeno;Proizvedeno", 12, "", "",
                       " Primljena količina materijala ili Proizvedena količina proizvoda ",
-                      [] { return quantity("MAT_QTU_"); }});
+                      [] { return quantity(tf::name(tf::MAT_QTU_)); }});
     frame::column(w, {"Količina;Preostalo;ili Škart", 12, "", "",
                       " Preostala količina materijala ili količina škarta proizvoda ",
-                      [] { return quantity("MAT_QTO_"); }});
+                      [] { return quantity(tf::name(tf::MAT_QTO_)); }});
     frame::column(w, {"Količina;Utrošeno;            ", 12, "", "",
                       " Utrošena količina materijala ili Proizvedena količina Proizvoda ",
-                      [] { return quantity("MAT_QTI_"); }});
-    frame::column(w, {"Datum;Primljeno;Proizvedeno", 12, "MAT_DATE_", "",
+                      [] { return quantity(tf::name(tf::MAT_QTI_)); }});
+    frame::column(w, {"Datum;Primljeno;Proizvedeno", 12, tf::name(tf::MAT_DATE_), "",
                       " Datum prijema materijala ili završetka proizvodnje "});
-    frame::column(w, {"Vreme;Primljeno;Proizvedeno", 12, "MAT_TIME_", "",
+    frame::column(w, {"Vreme;Primljeno;Proizvedeno", 12, tf::name(tf::MAT_TIME_), "",
                       " Vreme prijema materijala ili završetka proizvodnje "});
-    frame::column(w, {"Pogonska oznaka ili opis;Proizvodnog radnog naloga", 30, "PRO_NALO_", "",
+    frame::column(w, {"Pogonska oznaka ili opis;Proizvodnog radnog naloga", 30, tf::name(tf::PRO_NALO_), "",
                       " Pogonska oznaka proizvodnog naloga (opis)  "});
     frame::column(w, {"RBR", 3, "", " Redni Broj Kupona ", "", [] {
                           return rt::Value(std::to_string(static_cast<long>(rt::as_number(FIELDGET("SIFARNIK1", "ZUVA_")))));
                       }});
     frame::column(w, {"UUID", 4, "", " UUID broj datum--smena--mašina ", "", [] {
-                          return rt::Value(rt::RIGHT(as_text(FIELDGET("SIFARNIK1", "UUIDSMENE_")), 4));
+                          return rt::Value(rt::RIGHT(as_text(FIELDGET("SIFARNIK1", tf::name(tf::UUIDSMENE_))), 4));
                       }});
-    frame::column(w, {"I", 1, "INIT_", " I=X Kupon je inicijalni-fiksni (Init) "});
+    frame::column(w, {"I", 1, tf::name(tf::INIT_), " I=X Kupon je inicijalni-fiksni (Init) "});
     frame::column(w, {"D", 1, "FLAG_", " D=Y Kupon je obrisan (Delete) "});
     // The last four columns explain themselves by their tooltips only.
     for (auto e = w.GetList.rbegin(); e != w.GetList.rbegin() + 4; ++e)
@@ -111,10 +114,10 @@ void toolbar(frame::WindowFrame& w)
 
 std::string header_line(const std::string& brojmasine)
 {
-    return "Grupa:  " + as_text(FIELDGET("SEF_ID_")) + "  Smena:  "
-           + std::to_string(static_cast<long>(rt::as_number(FIELDGET("SMENA_")))) + "  Datum:  "
-           + rt::DTOC(rt::as_date(FIELDGET("SMEND_"))) + "  Mašina:  " + brojmasine + "  oznaka:  "
-           + rt::ALLTRIM(as_text(FIELDGET("MAS_ID_")));
+    return "Grupa:  " + as_text(FIELDGET(tf::name(tf::SEF_ID_))) + "  Smena:  "
+           + std::to_string(static_cast<long>(rt::as_number(FIELDGET(tf::name(tf::SMENA_))))) + "  Datum:  "
+           + rt::DTOC(rt::as_date(FIELDGET(tf::name(tf::SMEND_)))) + "  Mašina:  " + brojmasine + "  oznaka:  "
+           + rt::ALLTRIM(as_text(FIELDGET(tf::name(tf::MAS_ID_))));
 }
 
 bool START_CREATE_KUPON1()
@@ -158,7 +161,7 @@ bool BROWSER_KUPONA_SMENA_MASINA(int nn)
         ticket_numbers();
     rt::DBCOMMIT();
     rt::DBGOTOP();
-    const std::string brojmasine = registers::machines::machine_button(as_text(FIELDGET("MAS_ID_")));
+    const std::string brojmasine = registers::machines::machine_button(as_text(FIELDGET(tf::name(tf::MAS_ID_))));
     rt::SELECT("SIFARNIK1");
 
     frame::heading(w, "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU");

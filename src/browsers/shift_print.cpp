@@ -1,5 +1,6 @@
 #include "browsers/shift_print.h"
 
+#include "app/ticket_tables.h"
 #include "exchange/ticket_text_report.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
@@ -7,6 +8,8 @@
 #include "runtime/workarea.h"
 
 namespace browsers::smena {
+
+namespace tf = app::tf;
 
 bool REPORT___ZA_SMENU(int nn, const std::string& /*skup*/)
 {
@@ -27,7 +30,7 @@ bool REPORT___ZA_SMENU(int nn, const std::string& /*skup*/)
         return false;
     }
     const std::string indeks = osnovka::GDE_TMP("LI");
-    if (!rt::INDEX_ON("MAS_ID_+str(ZUVA_,3)", indeks)) {
+    if (!rt::INDEX_ON(app::tf::KEY_MACHINE_NUMBER, indeks)) {
         osnovka::C__GRESKA("Lista za smenu nije uređena:;" + rt::last_error(), "LISTA ZA SMENU");
     } else {
         exchange::REPORT_ZA_SMENU_TXT(NASLOV, nn);

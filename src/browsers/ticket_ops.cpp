@@ -1,5 +1,6 @@
 #include "browsers/ticket_ops.h"
 
+#include "app/ticket_tables.h"
 #include "app/time_texts.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/text.h"
@@ -9,6 +10,8 @@
 #include "shifts/ticket_rules.h"
 
 namespace browsers::smena {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -20,9 +23,10 @@ bool KUPON_BRISI(gui::GetList& GetList)
 {
     if (rt::EOF_())
         return false;   // no ticket shown
-    if (field("INIT_") == "X") {
-        osnovka::C__GRESKA("Ne može se obrisati fiksni inicijalni kupon;" + rt::ALLTRIM(field("MAT_NAME_")) + ";",
-                           "INICIJALNI KUPON", "", "A");
+    if (field(tf::name(tf::INIT_)) == "X") {
+        osnovka::C__GRESKA(
+            "Ne može se obrisati fiksni inicijalni kupon;" + rt::ALLTRIM(field(tf::name(tf::MAT_NAME_))) + ";",
+            "INICIJALNI KUPON", "", "A");
         return false;
     }
     if (!osnovka::C__NEDA("Izabrani Kupon će biti obrisan", "BRISANJE", "", "A"))
@@ -37,7 +41,7 @@ bool KUPON_DUPLIRAJ(gui::GetList& GetList)
 {
     if (rt::EOF_())
         return false;   // no ticket shown: nothing to copy
-    const std::string name = rt::ALLTRIM(field("MAT_NAME_"));
+    const std::string name = rt::ALLTRIM(field(tf::name(tf::MAT_NAME_)));
     if (!osnovka::C__NEDA("Novi kupon se dodaje dupliranjem postojećeg kupona;"
                           "čija vrsta kupona-operacije je potrebna za novi kupon; ;"
                           "DUPLIRA SE IZABRANI KUPON:;" + name + ";",
@@ -58,8 +62,8 @@ bool KUPON_DUPLIRAJ(gui::GetList& GetList)
 double VREME_U_MINUTIMA()
 {
     shifts::derive_current_ticket_numbers();
-    rt::FIELDPUT("MAT_MER_", std::string("MIN"));
-    return rt::as_number(rt::FIELDGET("MAT_QTU_"));
+    rt::FIELDPUT(tf::name(tf::MAT_MER_), std::string("MIN"));
+    return rt::as_number(rt::FIELDGET(tf::name(tf::MAT_QTU_)));
 }
 
 void ticket_numbers()

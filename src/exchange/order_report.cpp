@@ -1,6 +1,7 @@
 #include "exchange/order_report.h"
 
 #include "app/process.h"
+#include "app/ticket_tables.h"
 #include "exchange/report_list.h"
 #include "exchange/ticket_text_report.h"
 #include "platform/osnovka/messages.h"
@@ -10,6 +11,8 @@
 #include "runtime/workarea.h"
 
 namespace exchange {
+
+namespace tf = app::tf;
 
 bool REPORT_ZA_NALOGE(int nn, const std::string& skup)
 {
@@ -30,7 +33,7 @@ bool REPORT_ZA_NALOGE(int nn, const std::string& skup)
     const std::string NASLOV = in_shift ? "(3) LISTA KUPONA U SMENI PO NALOGU: " + order
                                         : "(4) LISTA SVIH KUPONA PO NALOGU: " + order;
     if (!make_report_list(in_shift ? order_tickets_in_shift(ctx) : order_tickets(ctx),
-                          "DTOS(SMEND_)+STR(SMENA_,1)+MAS_ID_+str(ZUVA_,3)", "LISTA ZA NALOGE"))
+                          app::tf::KEY_DATE_SHIFT_MACHINE_NUMBER, "LISTA ZA NALOGE"))
         return false;
     const bool written = !REPORT_ZA_NALOGE_TXT(NASLOV, nn).empty();
     rt::SELECT("LISTA");

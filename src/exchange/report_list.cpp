@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/ticket_tables.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
 #include "platform/osnovka/temp.h"
@@ -16,6 +17,8 @@
 #include "shifts/list_tables.h"
 
 namespace exchange {
+
+namespace tf = app::tf;
 
 namespace fs = std::filesystem;
 
@@ -38,7 +41,8 @@ Shift shift_of(const app::WorkingContext& ctx) { return {ctx.datum___startasmene
 
 bool in_shift(const Shift& shift)
 {
-    return rt::as_date(rt::FIELDGET("SMEND_")) == shift.day && rt::as_number(rt::FIELDGET("SMENA_")) == shift.number;
+    return rt::as_date(rt::FIELDGET(tf::name(tf::SMEND_))) == shift.day
+           && rt::as_number(rt::FIELDGET(tf::name(tf::SMENA_))) == shift.number;
 }
 
 // The list index key's first part: the shift number and the date.
@@ -50,9 +54,9 @@ std::string shift_prefix(const app::WorkingContext& ctx)
 // The fields the list key reads, found once; a field the table lacks is read by name,
 // which reports it.
 struct ListKeyFields {
-    int smena = rt::FIELDPOS("SMENA_");
-    int smend = rt::FIELDPOS("SMEND_");
-    int mas_id = rt::FIELDPOS("MAS_ID_");
+    int smena = rt::FIELDPOS(tf::name(tf::SMENA_));
+    int smend = rt::FIELDPOS(tf::name(tf::SMEND_));
+    int mas_id = rt::FIELDPOS(tf::name(tf::MAS_ID_));
     static rt::Value get(int pos, const char* name)
     {
         return pos > 0 ? rt::FIELDGET(pos) : rt::FIELDGET(std::string(name));
@@ -63,14 +67,14 @@ struct ListKeyFields {
 // of one digit and a designation of plain letters are put down as they are.
 void list_key_of_record(const ListKeyFields& f, std::string& key)
 {
-    const double shift = rt::as_number(f.get(f.smena, "SMENA_"));
+    const double shift = rt::as_number(f.get(f.smena, tf::name(tf::SMENA_)));
     key.clear();
     if (shift >= 0 && shift <= 9 && shift == std::floor(shift))
         key += static_cast<char>('0' + static_cast<int>(shift));
     else
         key += rt::STR(shift, 1);
-    key += rt::DTOS(rt::as_date(f.get(f.smend, "SMEND_")));
-    const rt::Value value = f.get(f.mas_id, "MAS_ID_");
+    key += rt::DTOS(rt::as_date(f.get(f.smend, tf::name(tf::SMEND_))));
+    const rt::Value value = f.get(f.mas_id, tf::name(tf::MAS_ID_));
     const std::string* text = std::get_if<std::string>(&value);
     const std::string machine = text ? std::string() : rt::as_text(value);
     const std::string& m = text ? *text : machine;
@@ -127,20 +131,22 @@ TicketSelection machine_tickets(const app::WorkingContext& ctx)
     std::vector<std::string> prefixes{shift_prefix(ctx) + " "};
     if (!machine.empty())
         prefixes.push_back(shift_prefix(ctx) + machine);
-    return {prefixes, [shift = shift_of(ctx), machine] { return in_shift(shift) && same_trimmed("MAS_ID_", machine); }};
+    return {prefixes, [shift = shift_of(ctx), machine] {
+                return in_shift(shift) && same_trimmed(tf::name(tf::MAS_ID_), machine);
+            }};
 }
 
 TicketSelection order_tickets_in_shift(const app::WorkingContext& ctx)
 {
     const std::string order = ctx.oznaka___naloga;
     return {{shift_prefix(ctx)},
-            [shift = shift_of(ctx), order] { return in_shift(shift) && same_trimmed("PRO_NALO_", order); }};
+            [shift = shift_of(ctx), order] { return in_shift(shift) && same_trimmed(tf::name(tf::PRO_NALO_), order); }};
 }
 
 TicketSelection order_tickets(const app::WorkingContext& ctx)
 {
     const std::string order = ctx.oznaka___naloga;
-    return {{}, [order] { return same_trimmed("PRO_NALO_", order); }};
+    return {{}, [order] { return same_trimmed(tf::name(tf::PRO_NALO_), order); }};
 }
 
 bool attach_list_index()

@@ -1,6 +1,7 @@
 #include "exchange/shift_report.h"
 
 #include "app/process.h"
+#include "app/ticket_tables.h"
 #include "exchange/report_list.h"
 #include "exchange/ticket_text_report.h"
 #include "platform/osnovka/messages.h"
@@ -10,6 +11,8 @@
 #include "runtime/workarea.h"
 
 namespace exchange {
+
+namespace tf = app::tf;
 
 bool REPORT_ZA_SMENU(int nn, const std::string& skup)
 {
@@ -29,7 +32,7 @@ bool REPORT_ZA_SMENU(int nn, const std::string& skup)
     osnovka::EC_P();
     const std::string NASLOV = one_machine ? "(1) LISTA KUPONA U SMENI PO PROIZVODNOJ MAŠINI"
                                            : "(2) LISTA KUPONA U SMENI PO SVIM PROIZVODNIM MAŠINAMA";
-    if (!make_report_list(one_machine ? machine_tickets(ctx) : shift_tickets(ctx), "MAS_ID_+str(ZUVA_,3)",
+    if (!make_report_list(one_machine ? machine_tickets(ctx) : shift_tickets(ctx), app::tf::KEY_MACHINE_NUMBER,
                           "LISTA ZA SMENU"))
         return false;
     osnovka::EC_K();

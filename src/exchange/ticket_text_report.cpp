@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/ticket_tables.h"
 #include "app/time_texts.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovkax/textwindow.h"
@@ -20,6 +21,8 @@
 #include "shifts/ticket_kinds.h"
 
 namespace exchange {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -64,9 +67,11 @@ enum class F {
 };
 
 const char* const kFieldNames[] = {
-    "ZNAK_",     "ZUVA_",    "PRO_NALO_", "MAS_ID_",   "MAS_NAME_", "SEF_ID_",   "SEF_NAME_",
-    "RAD_ID_",   "RAD_NAME_", "SMENA_",   "SMEND_",    "MAT_ID_",   "MAT_NAME_", "MAT_DATE_",
-    "MAT_TIME_", "MAT_DATO_", "MAT_TIMO_", "MAT_MER_", "MAT_QTU_",  "MAT_QTO_",
+    tf::name(tf::ZNAK_),     tf::name(tf::ZUVA_),     tf::name(tf::PRO_NALO_), tf::name(tf::MAS_ID_),
+    tf::name(tf::MAS_NAME_), tf::name(tf::SEF_ID_),   tf::name(tf::SEF_NAME_), tf::name(tf::RAD_ID_),
+    tf::name(tf::RAD_NAME_), tf::name(tf::SMENA_),    tf::name(tf::SMEND_),    tf::name(tf::MAT_ID_),
+    tf::name(tf::MAT_NAME_), tf::name(tf::MAT_DATE_), tf::name(tf::MAT_TIME_), tf::name(tf::MAT_DATO_),
+    tf::name(tf::MAT_TIMO_), tf::name(tf::MAT_MER_),  tf::name(tf::MAT_QTU_),  tf::name(tf::MAT_QTO_),
 };
 static_assert(std::size(kFieldNames) == static_cast<std::size_t>(F::COUNT));
 

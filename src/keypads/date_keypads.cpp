@@ -1,9 +1,12 @@
 // The start-date and end-date keypads and their steps.
+#include "app/ticket_tables.h"
 #include "keypads/keypad_button.h"
 #include "runtime/date.h"
 #include "runtime/text.h"
 
 namespace keypads {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -30,8 +33,8 @@ void step_date(const std::string& field, int nn, const std::string& mm)
 
 } // namespace
 
-void DATUMI(int nn, const std::string& mm) { step_date("MAT_DATE_", nn, mm); }
-void DATUMO(int nn, const std::string& mm) { step_date("MAT_DATO_", nn, mm); }
+void DATUMI(int nn, const std::string& mm) { step_date(tf::name(tf::MAT_DATE_), nn, mm); }
+void DATUMO(int nn, const std::string& mm) { step_date(tf::name(tf::MAT_DATO_), nn, mm); }
 
 void PLUS_MINUS_DATUM(gui::GetList& GetList, const Anchor& a)
 {

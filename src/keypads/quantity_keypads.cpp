@@ -1,10 +1,13 @@
 // The first-quantity and second-quantity keypads: a reset button over the field and
 // six step buttons under it.
+#include "app/ticket_tables.h"
 #include "keypads/keypad_button.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
 namespace keypads {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -29,7 +32,13 @@ void quantity_keypad(gui::GetList& GetList, const Anchor& a, const std::string& 
 
 } // namespace
 
-void PLUS_MINUS_KOLICINA(gui::GetList& GetList, const Anchor& a) { quantity_keypad(GetList, a, "MAT_QTU_"); }
-void PLUS_MINUS_KOLICINA_QTO(gui::GetList& GetList, const Anchor& a) { quantity_keypad(GetList, a, "MAT_QTO_"); }
+void PLUS_MINUS_KOLICINA(gui::GetList& GetList, const Anchor& a)
+{
+    quantity_keypad(GetList, a, tf::name(tf::MAT_QTU_));
+}
+void PLUS_MINUS_KOLICINA_QTO(gui::GetList& GetList, const Anchor& a)
+{
+    quantity_keypad(GetList, a, tf::name(tf::MAT_QTO_));
+}
 
 } // namespace keypads

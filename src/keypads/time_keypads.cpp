@@ -1,8 +1,11 @@
 // The start-time and end-time keypads and their steps.
+#include "app/ticket_tables.h"
 #include "keypads/keypad_button.h"
 #include "runtime/text.h"
 
 namespace keypads {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -33,8 +36,8 @@ void step_time(const std::string& field, int nn, const std::string& mm)
 
 } // namespace
 
-void SATI(int nn, const std::string& mm) { step_time("MAT_TIME_", nn, mm); }
-void SATO(int nn, const std::string& mm) { step_time("MAT_TIMO_", nn, mm); }
+void SATI(int nn, const std::string& mm) { step_time(tf::name(tf::MAT_TIME_), nn, mm); }
+void SATO(int nn, const std::string& mm) { step_time(tf::name(tf::MAT_TIMO_), nn, mm); }
 
 void PLUS_MINUS_SAT(gui::GetList& GetList, const Anchor& a)
 {

@@ -47,7 +47,7 @@ Attempt merge_once()
     bool list_index_kept = false;
     if (rt::RECCOUNT() > 0) {
         rt::SELECT(archive);
-        const bool indexed = build_archive_index(tf::NAME[tf::UUID_], "KUPON2U", true);
+        const bool indexed = build_archive_index(tf::name(tf::UUID_), "KUPON2U", true);
         if (!indexed) {
             const Attempt failure = failed(rt::last_error());
             closed_cleanly(close_areas({working, archive}), "ARHIVIRANJE KUPONA");

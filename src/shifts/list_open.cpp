@@ -12,6 +12,7 @@
 #include "shifts/list_close.h"
 #include "shifts/list_tables.h"
 #include "shifts/ticket_blank.h"
+#include "shifts/ticket_record.h"
 
 namespace shifts {
 
@@ -105,7 +106,7 @@ bool copy_list(const std::string& UUIDSMENE, int archive, bool indexed)
     const std::string wanted = rt::PADR(UUIDSMENE, 36);
     try {
         rt::DBSEEK(UUIDSMENE);
-        while (!rt::EOF_() && rt::as_text(rt::FIELDGET("UUIDSMENE_")) == wanted) {
+        while (!rt::EOF_() && rt::as_text(rt::FIELDGET(tf::name(tf::UUIDSMENE_))) == wanted) {
             const TicketRecord rec = rt::SCATTER();
             rt::SELECT(working);
             append_ticket(rec);
@@ -254,20 +255,20 @@ bool KUPON1_KONFIGURACIONE_VARIJABLE()
         return false;
     rt::DBGOTOP();
     app::WorkingContext& c = app::proc().ctx;
-    c.oznaka___masine = rt::as_text(rt::FIELDGET("MAS_ID_"));
-    c.barcod___masine = rt::as_text(rt::FIELDGET("MAS_BAR_"));
-    c.naziv___masine = rt::as_text(rt::FIELDGET("MAS_NAME_"));
-    c.datum___startasmene = rt::as_date(rt::FIELDGET("SMEND_"));
-    c.vreme___startasmene = rt::as_text(rt::FIELDGET("MAT_TIME_"));
-    c.datum___krajasmene = rt::as_date(rt::FIELDGET("MAT_DATO_"));
-    c.vreme___krajasmene = rt::as_text(rt::FIELDGET("MAT_TIMO_"));
-    c.grupa___smene = rt::as_text(rt::FIELDGET("SEF_ID_"));
-    c.sef___smene = rt::as_text(rt::FIELDGET("SEF_SME_"));
-    c.sef___ime = rt::as_text(rt::FIELDGET("SEF_NAME_"));
-    c.radnik___smene = rt::as_text(rt::FIELDGET("RAD_NIK_"));
-    c.radnik___ime = rt::as_text(rt::FIELDGET("RAD_NAME_"));
-    c.broj___smene = rt::as_number(rt::FIELDGET("SMENA_"));
-    c.uuid___smene = rt::as_text(rt::FIELDGET("UUIDSMENE_"));
+    c.oznaka___masine = rt::as_text(rt::FIELDGET(tf::name(tf::MAS_ID_)));
+    c.barcod___masine = rt::as_text(rt::FIELDGET(tf::name(tf::MAS_BAR_)));
+    c.naziv___masine = rt::as_text(rt::FIELDGET(tf::name(tf::MAS_NAME_)));
+    c.datum___startasmene = rt::as_date(rt::FIELDGET(tf::name(tf::SMEND_)));
+    c.vreme___startasmene = rt::as_text(rt::FIELDGET(tf::name(tf::MAT_TIME_)));
+    c.datum___krajasmene = rt::as_date(rt::FIELDGET(tf::name(tf::MAT_DATO_)));
+    c.vreme___krajasmene = rt::as_text(rt::FIELDGET(tf::name(tf::MAT_TIMO_)));
+    c.grupa___smene = rt::as_text(rt::FIELDGET(tf::name(tf::SEF_ID_)));
+    c.sef___smene = rt::as_text(rt::FIELDGET(tf::name(tf::SEF_SME_)));
+    c.sef___ime = rt::as_text(rt::FIELDGET(tf::name(tf::SEF_NAME_)));
+    c.radnik___smene = rt::as_text(rt::FIELDGET(tf::name(tf::RAD_NIK_)));
+    c.radnik___ime = rt::as_text(rt::FIELDGET(tf::name(tf::RAD_NAME_)));
+    c.broj___smene = rt::as_number(rt::FIELDGET(tf::name(tf::SMENA_)));
+    c.uuid___smene = rt::as_text(rt::FIELDGET(tf::name(tf::UUIDSMENE_)));
     rt::DBCLOSEAREA();
     return true;
 }

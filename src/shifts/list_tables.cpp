@@ -7,6 +7,7 @@
 #include "runtime/index_stamp.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/ticket_record.h"
 
 namespace shifts {
 
@@ -62,7 +63,7 @@ std::optional<std::string> find_list(const app::WorkingContext& ctx, bool with_l
     stamp_list_index();
     if (!rt::DBSEEK(list_key(ctx)))
         return std::string();
-    return rt::as_text(rt::FIELDGET("UUIDSMENE_"));
+    return rt::as_text(rt::FIELDGET(tf::name(tf::UUIDSMENE_)));
 }
 
 namespace {

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "app/process.h"
+#include "app/ticket_tables.h"
 
 namespace shifts {
 
 // The look-up key of a list in KUPON2S: shift number (one digit), shift start date
 // "yyyymmdd" and the machine designation padded to its ten characters.
-inline constexpr const char* LIST_KEY_EXPR = "str(SMENA_)+DTOS(SMEND_)+MAS_ID_";
+inline constexpr const char* LIST_KEY_EXPR = app::tf::KEY_SHIFT_DATE_MACHINE;
 std::string list_key(const app::WorkingContext& ctx);
 
 // KUPON2.DBF exclusive under the alias KUPON2.
@@ -35,7 +36,7 @@ void stamp_list_index();
 bool keep_list_index_current();
 
 // The key of KUPON2U when it finds the tickets of a list by their list UUID.
-inline constexpr const char* LIST_UUID_KEY_EXPR = "UUIDSMENE_";
+inline constexpr const char* LIST_UUID_KEY_EXPR = app::tf::KEY_LIST_UUID;
 
 // With the archive current: the UUIDSMENE_ of the list of the context's shift and
 // machine, "" when there is none; nullopt when the index could not be built (KUPON2S is

@@ -6,6 +6,7 @@
 #include "platform/osnovkax/input.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "shifts/ticket_record.h"
 
 namespace shifts {
 
@@ -56,16 +57,16 @@ void KONTROLA_VREMENA(const std::string& cPolje, double /*nSmena*/, gui::GetList
 {
     std::string date_field;
     const std::string* remembered = nullptr;
-    if (cPolje == "MAT_TIME_") {
-        date_field = "MAT_DATE_";
+    if (cPolje == tf::name(tf::MAT_TIME_)) {
+        date_field = tf::name(tf::MAT_DATE_);
         remembered = &times.cVremeStaro;
-    } else if (cPolje == "MAT_TIMO_") {
-        date_field = "MAT_DATO_";
+    } else if (cPolje == tf::name(tf::MAT_TIMO_)) {
+        date_field = tf::name(tf::MAT_DATO_);
         remembered = &times.cVremeStaro1;
     } else {
         return;
     }
-    const double shift = rt::as_number(rt::FIELDGET("SMENA_"));
+    const double shift = rt::as_number(rt::FIELDGET(tf::name(tf::SMENA_)));
     const std::string time = rt::ALLTRIM(rt::as_text(rt::FIELDGET(cPolje)));
     const int verdict = SMENSKO_VREME(shift, time);
     if (verdict == 0) {
@@ -76,7 +77,7 @@ void KONTROLA_VREMENA(const std::string& cPolje, double /*nSmena*/, gui::GetList
     if (verdict == 2) {
         // The after-midnight part of shift 3 lies on the day after the shift date, so a
         // repeated check of the same time gives the same date.
-        const rt::Date shift_date = rt::as_date(rt::FIELDGET("SMEND_"));
+        const rt::Date shift_date = rt::as_date(rt::FIELDGET(tf::name(tf::SMEND_)));
         const rt::Date next = shift_date.empty() ? rt::as_date(rt::FIELDGET(date_field)) + 1 : shift_date + 1;
         rt::FIELDPUT(date_field, next);
     }
@@ -84,10 +85,10 @@ void KONTROLA_VREMENA(const std::string& cPolje, double /*nSmena*/, gui::GetList
 
 bool SNIMANJE_VREMENA(gui::GetList& /*GetList*/, RememberedTimes& t)
 {
-    t.dDatumStari = rt::as_date(rt::FIELDGET("MAT_DATE_"));
-    t.cVremeStaro = rt::as_text(rt::FIELDGET("MAT_TIME_"));
-    t.dDatumStari1 = rt::as_date(rt::FIELDGET("MAT_DATO_"));
-    t.cVremeStaro1 = rt::as_text(rt::FIELDGET("MAT_TIMO_"));
+    t.dDatumStari = rt::as_date(rt::FIELDGET(tf::name(tf::MAT_DATE_)));
+    t.cVremeStaro = rt::as_text(rt::FIELDGET(tf::name(tf::MAT_TIME_)));
+    t.dDatumStari1 = rt::as_date(rt::FIELDGET(tf::name(tf::MAT_DATO_)));
+    t.cVremeStaro1 = rt::as_text(rt::FIELDGET(tf::name(tf::MAT_TIMO_)));
     return true;
 }
 

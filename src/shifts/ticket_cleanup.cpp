@@ -28,8 +28,8 @@ std::unordered_set<std::string> deleted_ticket_uuids()
 {
     std::unordered_set<std::string> uuids;
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
-        if (rt::as_logical(rt::FIELDGET(tf::NAME[tf::FLAG_])))
-            uuids.insert(rt::as_text(rt::FIELDGET(tf::NAME[tf::UUID_])));
+        if (rt::as_logical(rt::FIELDGET(tf::name(tf::FLAG_))))
+            uuids.insert(rt::as_text(rt::FIELDGET(tf::name(tf::UUID_))));
     }
     return uuids;
 }
@@ -39,7 +39,8 @@ std::unordered_set<std::string> deleted_ticket_uuids()
 bool remove_deleted_tickets(const std::unordered_set<std::string>& deleted_elsewhere = {})
 {
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
-        if (rt::as_logical(rt::FIELDGET("FLAG_")) || deleted_elsewhere.count(rt::as_text(rt::FIELDGET("UUID_"))))
+        if (rt::as_logical(rt::FIELDGET(tf::name(tf::FLAG_)))
+            || deleted_elsewhere.count(rt::as_text(rt::FIELDGET(tf::name(tf::UUID_)))))
             rt::DBDELETE();
     }
     if (!rt::PACK())

@@ -67,7 +67,7 @@ bool KUPON___BRISI(gui::GetList& GetList, const gui::ObjectRef& /*oBrowse*/)
         osnovka::C__GRESKA("Nema izabranog kupona;lista kupona je prazna", "BRISANJE", "", "A");
         return false;
     }
-    if (rt::as_text(rt::FIELDGET("INIT_")) == "X") {
+    if (rt::as_text(rt::FIELDGET(tf::name(tf::INIT_))) == "X") {
         osnovka::C__GRESKA("Obavezni Kupon se ne može brisati", "BRISANJE", "", "A");
         return false;
     }
@@ -95,17 +95,17 @@ bool KUPON___DUPLIRAJ(gui::GetList& GetList, const gui::ObjectRef& oBrowse)
                                                rt::as_text(source[tf::MAT_TIME_]),
                                                rt::as_text(source[tf::MAT_TIMO_]),
                                                rt::as_date(source[tf::SMEND_]));
-    rt::FIELDPUT("MAT_DATE_", t.start_date);
-    rt::FIELDPUT("MAT_DATO_", t.end_date);
-    rt::FIELDPUT("MAT_TIME_", t.start_time);
-    rt::FIELDPUT("MAT_TIMO_", t.end_time);
+    rt::FIELDPUT(tf::name(tf::MAT_DATE_), t.start_date);
+    rt::FIELDPUT(tf::name(tf::MAT_DATO_), t.end_date);
+    rt::FIELDPUT(tf::name(tf::MAT_TIME_), t.start_time);
+    rt::FIELDPUT(tf::name(tf::MAT_TIMO_), t.end_time);
 
     std::string nalog = rt::as_text(source[tf::PRO_NALO_]);
     std::string barcod = rt::as_text(source[tf::PRO_NAL_]);
     machine_work_order(rt::as_text(source[tf::MAS_ID_]), nalog, barcod);
     rt::SELECT(area);
-    rt::FIELDPUT("PRO_NAL_", barcod);
-    rt::FIELDPUT("PRO_NALO_", nalog);
+    rt::FIELDPUT(tf::name(tf::PRO_NAL_), barcod);
+    rt::FIELDPUT(tf::name(tf::PRO_NALO_), nalog);
 
     rt::DBCOMMITALL();
     gui::BROWSE_REFRESHALL(oBrowse);

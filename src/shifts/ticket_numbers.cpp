@@ -50,9 +50,9 @@ void derive_current_ticket_numbers()
     if (!derive_ticket_numbers(rec))
         return;
     if (rt::as_number(rec[tf::MAT_QTU_]) != rt::as_number(before[tf::MAT_QTU_]))
-        rt::FIELDPUT("MAT_QTU_", rec[tf::MAT_QTU_]);
+        rt::FIELDPUT(tf::name(tf::MAT_QTU_), rec[tf::MAT_QTU_]);
     if (rt::as_number(rec[tf::MAT_QTI_]) != rt::as_number(before[tf::MAT_QTI_]))
-        rt::FIELDPUT("MAT_QTI_", rec[tf::MAT_QTI_]);
+        rt::FIELDPUT(tf::name(tf::MAT_QTI_), rec[tf::MAT_QTI_]);
 }
 
 } // namespace shifts

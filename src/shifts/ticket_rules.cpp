@@ -13,8 +13,8 @@ namespace shifts {
 
 void mark_ticket_deleted()
 {
-    rt::FIELDPUT(tf::NAME[tf::FLAG_], true);
-    rt::FIELDPUT(tf::NAME[tf::MAT_NAME_], "*** OBRISANO " + rt::DTOC(rt::DATE()) + "  " + rt::TIME());
+    rt::FIELDPUT(tf::name(tf::FLAG_), true);
+    rt::FIELDPUT(tf::name(tf::MAT_NAME_), "*** OBRISANO " + rt::DTOC(rt::DATE()) + "  " + rt::TIME());
     rt::DBCOMMIT();
 }
 
@@ -41,8 +41,8 @@ bool warn_left_above_received()
     const TicketKind* kind = ticket_kind(rt::as_text(rt::FIELDGET("ZNAK_")));
     if (!kind || kind->group != KindGroup::Material)
         return false;
-    const double received = rt::as_number(rt::FIELDGET("MAT_QTU_"));
-    const double left = rt::as_number(rt::FIELDGET("MAT_QTO_"));
+    const double received = rt::as_number(rt::FIELDGET(tf::name(tf::MAT_QTU_)));
+    const double left = rt::as_number(rt::FIELDGET(tf::name(tf::MAT_QTO_)));
     const double spent = spent_quantity(received, left);
     if (spent >= 0)
         return false;

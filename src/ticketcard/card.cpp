@@ -6,6 +6,7 @@
 
 #include "app/keyboard.h"
 #include "app/process.h"
+#include "app/ticket_tables.h"
 #include "keypads/keypads.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/keys.h"
@@ -28,6 +29,8 @@
 #include "ticketcard/sections.h"
 
 namespace ticketcard {
+
+namespace tf = app::tf;
 
 Entries default_entries()
 {
@@ -60,9 +63,10 @@ void machine_header(CardState& s)
         return e;
     };
     label(1, s.of1, "R A D N A  M A Š I N A ");
-    label(2, s.of3, [] { return "Oznaka : " + field_text("MAS_ID_"); });
-    label(3, s.of3, [] { return "Naziv  : " + rt::PADR(field_text("MAS_NAME_"), 48); });
-    label(4, s.of3, [] { return "Nalog  : " + field_text("PRO_NALO_"); }).colors = gui::ColorPair{kOrderMagenta, gui::kNoColor};
+    label(2, s.of3, [] { return "Oznaka : " + field_text(tf::name(tf::MAS_ID_)); });
+    label(3, s.of3, [] { return "Naziv  : " + rt::PADR(field_text(tf::name(tf::MAS_NAME_)), 48); });
+    label(4, s.of3, [] { return "Nalog  : " + field_text(tf::name(tf::PRO_NALO_)); }).colors =
+        gui::ColorPair{kOrderMagenta, gui::kNoColor};
 
     // The shift button is as high as a finger (2.2 rows, 45 px and more): it starts above
     // the heading's row and ends above the name's, which runs under it.
@@ -76,8 +80,8 @@ void machine_header(CardState& s)
     shift.flat = false;
     shift.pointer = s.aCUR;
     shift.caption = [] {
-        return "SMENA(" + rt::ALLTRIM(rt::STR(rt::as_number(rt::FIELDGET("SMENA_")))) + ") " +
-               rt::DTOC(rt::as_date(rt::FIELDGET("MAT_DATE_")));
+        return "SMENA(" + rt::ALLTRIM(rt::STR(rt::as_number(rt::FIELDGET(tf::name(tf::SMENA_))))) + ") " +
+               rt::DTOC(rt::as_date(rt::FIELDGET(tf::name(tf::MAT_DATE_))));
     };
     shift.action = [&s] { gui::DC_GETREFRESH(s.GetList); };
 }
@@ -186,8 +190,9 @@ bool KUPON1_(const std::string& VRSTA_KUPONA)
         return false;
     }
     if (rt::as_logical(rt::FIELDGET("FLAG_"))) {
-        osnovka::C__GRESKA("Ne može se editovati obrisani kupon;" + rt::ALLTRIM(field_text("MAT_NAME_")) + ";",
-                           "STOP", "", "A");
+        osnovka::C__GRESKA(
+            "Ne može se editovati obrisani kupon;" + rt::ALLTRIM(field_text(tf::name(tf::MAT_NAME_))) + ";",
+            "STOP", "", "A");
         return false;
     }
 
@@ -206,8 +211,8 @@ bool KUPON1_(const std::string& VRSTA_KUPONA)
     s.of3 = osnovka::FONT_CODEPAGE(16, "Consolas", 238, true);
 
     s.times = {rt::DATE(), rt::TIME(), rt::DATE(), rt::TIME()};
-    if (field_text("INIT_") == "*")
-        rt::FIELDPUT("INIT_", std::string(" "));
+    if (field_text(tf::name(tf::INIT_)) == "*")
+        rt::FIELDPUT(tf::name(tf::INIT_), std::string(" "));
     s.keypads = {true, true};
     s.lSifarnik = rt::FILE_EXISTS(osnovka::GDE_EXE() + "\\sifarnik");
     s.MAG_SIFRA = "";

@@ -1,4 +1,5 @@
 // The shift chief and machine operator rows of the card, common to every kind.
+#include "app/ticket_tables.h"
 #include "platform/gui/dialog.h"
 #include "runtime/workarea.h"
 #include "ticketcard/field_rows.h"
@@ -6,6 +7,8 @@
 #include "ticketcard/sections.h"
 
 namespace ticketcard {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -39,10 +42,10 @@ void crew_row(CardState& s, const CrewRow& r)
 
 void crew_rows(CardState& s)
 {
-    crew_row(s, {"Š E F  S M E N E;IME ILI;BARKOD LICA", "SEF_SME_", "SEF_NAME_", &EditFlags::lSEF_SME, "SEF", "S",
-                 msg6_sef_radnik});
-    crew_row(s, {"R A D N I K  U  S M E N I;IME ILI;BARKOD LICA", "RAD_NIK_", "RAD_NAME_", &EditFlags::lRAD_NIK, "RAD",
-                 "R", msg7_sef_radnik});
+    crew_row(s, {"Š E F  S M E N E;IME ILI;BARKOD LICA", tf::name(tf::SEF_SME_), tf::name(tf::SEF_NAME_),
+                 &EditFlags::lSEF_SME, "SEF", "S", msg6_sef_radnik});
+    crew_row(s, {"R A D N I K  U  S M E N I;IME ILI;BARKOD LICA", tf::name(tf::RAD_NIK_), tf::name(tf::RAD_NAME_),
+                 &EditFlags::lRAD_NIK, "RAD", "R", msg7_sef_radnik});
 }
 
 } // namespace ticketcard

@@ -1,4 +1,5 @@
 // The downtime section of the card (kind Z).
+#include "app/ticket_tables.h"
 #include "keypads/keypads.h"
 #include "platform/gui/dialog.h"
 #include "runtime/workarea.h"
@@ -9,6 +10,8 @@
 #include "ticketcard/sections.h"
 
 namespace ticketcard {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -38,31 +41,33 @@ void downtime_section(CardState& s)
     s.x += s.z;
     field_button(s, "Z A S T O J  M A Š I N E;NAZIV ILI OPIS;BARKOD ZASTOJA", s.Bsir - 1.5, &EditFlags::lMAT_BAR,
                  "GET_MAT_BAR_", msg5_zastoj);
-    code_control(s, "MAT_BAR_", s.x, s.y + 49, 31, &EditFlags::lMAT_BAR, [] { PODACI_ZASTOJ(); });
+    code_control(s, tf::name(tf::MAT_BAR_), s.x, s.y + 49, 31, &EditFlags::lMAT_BAR, [] { PODACI_ZASTOJ(); });
     icon_button(s, s.x, s.y + 49 + 31, 15, [] { proc().entries.ZASTOJ_BROWSER(false); }, true);
-    edit_control(s, "MAT_ID_", s.x + 3, s.y + 49, 46, 1.5, s.of3, nullptr);
-    edit_control(s, "MAT_NAME_", s.x + 4.5, s.y, 95, 1.5, s.of3, &EditFlags::lMAT_BAR);
+    edit_control(s, tf::name(tf::MAT_ID_), s.x + 3, s.y + 49, 46, 1.5, s.of3, nullptr);
+    edit_control(s, tf::name(tf::MAT_NAME_), s.x + 4.5, s.y, 95, 1.5, s.of3, &EditFlags::lMAT_BAR);
 
     s.x += s.z;
-    dated_row(s, "Z A S T O J  M A Š I N E;POČETAK ZASTOJA;DATUM", "MAT_DATE_", &EditFlags::lMAT_DATE, msg3_datum,
-              s.y + 49 + 31, DATUM, keypads::PLUS_MINUS_DATUM);
+    dated_row(s, "Z A S T O J  M A Š I N E;POČETAK ZASTOJA;DATUM", tf::name(tf::MAT_DATE_), &EditFlags::lMAT_DATE,
+              msg3_datum, s.y + 49 + 31, DATUM, keypads::PLUS_MINUS_DATUM);
 
     // The start time is the one typed time of the card checked against the shift.
     s.x += s.z;
-    gui::Element& start = dated_row(s, "Z A S T O J  M A Š I N E;POČETAK ZASTOJA;VREME (sat:min:sec)", "MAT_TIME_",
-                                    &EditFlags::lMAT_TIME, msg4_vreme, s.y + 49 + 31, VREME, keypads::PLUS_MINUS_SAT);
+    gui::Element& start = dated_row(s, "Z A S T O J  M A Š I N E;POČETAK ZASTOJA;VREME (sat:min:sec)",
+                                    tf::name(tf::MAT_TIME_), &EditFlags::lMAT_TIME, msg4_vreme, s.y + 49 + 31, VREME,
+                                    keypads::PLUS_MINUS_SAT);
     start.got_focus = [&s] { shifts::SNIMANJE_VREMENA(s.GetList, s.times); };
     start.lost_focus = [&s] {
-        shifts::KONTROLA_VREMENA("MAT_TIME_", rt::as_number(rt::FIELDGET("SMENA_")), s.GetList, s.times);
+        shifts::KONTROLA_VREMENA(tf::name(tf::MAT_TIME_), rt::as_number(rt::FIELDGET(tf::name(tf::SMENA_))), s.GetList,
+                                 s.times);
     };
 
     s.y = 96.5;
     s.x = 0;
-    dated_row(s, "Z A S T O J  M A Š I N E;ZAVRŠETAK ZASTOJA;DATUM", "MAT_DATO_", &EditFlags::lMAT_DATO, msg3_datum,
-              s.y + 49 + 30, DATUMEND, keypads::PLUS_MINUS_DATUMO);
+    dated_row(s, "Z A S T O J  M A Š I N E;ZAVRŠETAK ZASTOJA;DATUM", tf::name(tf::MAT_DATO_), &EditFlags::lMAT_DATO,
+              msg3_datum, s.y + 49 + 30, DATUMEND, keypads::PLUS_MINUS_DATUMO);
     s.x += s.z;
-    dated_row(s, "Z A S T O J  M A Š I N E;ZAVRŠETAK ZASTOJA;VREME (sat:min:sec)", "MAT_TIMO_", &EditFlags::lMAT_TIMO,
-              msg4_vreme, s.y + 49 + 30, VREMO, keypads::PLUS_MINUS_SATO);
+    dated_row(s, "Z A S T O J  M A Š I N E;ZAVRŠETAK ZASTOJA;VREME (sat:min:sec)", tf::name(tf::MAT_TIMO_),
+              &EditFlags::lMAT_TIMO, msg4_vreme, s.y + 49 + 30, VREMO, keypads::PLUS_MINUS_SATO);
 }
 
 } // namespace ticketcard

@@ -2,12 +2,15 @@
 
 #include <vector>
 
+#include "app/ticket_tables.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
 namespace ticketcard {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -104,7 +107,7 @@ bool PODACI_MAT_PRO(const std::string& /*MAG_SIFRA*/)
 {
     rt::AreaKeeper keep;
     const int ticket = rt::SELECT();
-    const std::string code = entry_code("MAT_BAR_");
+    const std::string code = entry_code(tf::name(tf::MAT_BAR_));
     if (code == "X")
         return false;
     if (!rt::FILE_EXISTS("SP_ROBE.DBF")) {
@@ -119,14 +122,15 @@ bool PODACI_MAT_PRO(const std::string& /*MAG_SIFRA*/)
                                  [&] { return rt::ALLTRIM(rt::as_text(rt::FIELDGET("ROBS_"))) == code; });
     const auto values = take_and_close(found, {"ROBS_", "ROBK_", "ROBN_", "MERA_"});
     rt::SELECT(ticket);
-    write_ticket({"MAT_ID_", "MAT_BAR_", "MAT_NAME_", "MAT_MER_"}, values);
+    write_ticket({tf::name(tf::MAT_ID_), tf::name(tf::MAT_BAR_), tf::name(tf::MAT_NAME_), tf::name(tf::MAT_MER_)},
+                 values);
     return true;
 }
 
 bool PODACI_ZASTOJ()
 {
     rt::AreaKeeper keep;
-    const std::string code = entry_code("MAT_BAR_");
+    const std::string code = entry_code(tf::name(tf::MAT_BAR_));
     if (code == "X")
         return false;
     const int ticket = rt::SELECT();
@@ -136,8 +140,8 @@ bool PODACI_ZASTOJ()
                                  [&] { return rt::ALLTRIM(rt::as_text(rt::FIELDGET("ZBRINV_"))) == code; });
     const auto values = take_and_close(found, {"ZBRINV_", "ZBARCOD_", "ZNAZIV_"});
     rt::SELECT(ticket);
-    write_ticket({"MAT_ID_", "MAT_BAR_", "MAT_NAME_"}, values);
-    rt::FIELDPUT("MAT_MER_", std::string("Min"));
+    write_ticket({tf::name(tf::MAT_ID_), tf::name(tf::MAT_BAR_), tf::name(tf::MAT_NAME_)}, values);
+    rt::FIELDPUT(tf::name(tf::MAT_MER_), std::string("Min"));
     return true;
 }
 
@@ -145,7 +149,7 @@ bool PODACI_RADNIK(const std::string& nivo)
 {
     rt::AreaKeeper keep;
     const bool chief = nivo == "SEF";
-    const std::string code = entry_code(chief ? "SEF_SME_" : "RAD_NIK_");
+    const std::string code = entry_code(chief ? tf::name(tf::SEF_SME_) : tf::name(tf::RAD_NIK_));
     if (code == "X")
         return false;
     const int ticket = rt::SELECT();
@@ -156,9 +160,9 @@ bool PODACI_RADNIK(const std::string& nivo)
     const auto values = take_and_close(found, {"RBARCOD_", "RNAZIV_"});
     rt::SELECT(ticket);
     if (chief)
-        write_ticket({"SEF_SME_", "SEF_NAME_"}, values);
+        write_ticket({tf::name(tf::SEF_SME_), tf::name(tf::SEF_NAME_)}, values);
     else
-        write_ticket({"RAD_NIK_", "RAD_NAME_"}, values);
+        write_ticket({tf::name(tf::RAD_NIK_), tf::name(tf::RAD_NAME_)}, values);
     return true;
 }
 

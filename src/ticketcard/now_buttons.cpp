@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ticket_tables.h"
 #include "platform/gui/dialog.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/date.h"
@@ -9,6 +10,8 @@
 #include "shifts/shift_time.h"
 
 namespace ticketcard {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -25,7 +28,7 @@ void set_time(const std::string& field, CardState& s)
         return;
     rt::FIELDPUT(field, rt::TIME());
     gui::DC_GETREFRESH(s.GetList);
-    shifts::KONTROLA_VREMENA(field, rt::as_number(rt::FIELDGET("SMENA_")), s.GetList, s.times);
+    shifts::KONTROLA_VREMENA(field, rt::as_number(rt::FIELDGET(tf::name(tf::SMENA_))), s.GetList, s.times);
     gui::DC_GETREFRESH(s.GetList);
 }
 
@@ -39,9 +42,9 @@ void set_date(const std::string& field, CardState& s)
 
 } // namespace
 
-void VREME(CardState& s) { set_time("MAT_TIME_", s); }
-void VREMO(CardState& s) { set_time("MAT_TIMO_", s); }
-void DATUM(CardState& s) { set_date("MAT_DATE_", s); }
-void DATUMEND(CardState& s) { set_date("MAT_DATO_", s); }
+void VREME(CardState& s) { set_time(tf::name(tf::MAT_TIME_), s); }
+void VREMO(CardState& s) { set_time(tf::name(tf::MAT_TIMO_), s); }
+void DATUM(CardState& s) { set_date(tf::name(tf::MAT_DATE_), s); }
+void DATUMEND(CardState& s) { set_date(tf::name(tf::MAT_DATO_), s); }
 
 } // namespace ticketcard

@@ -5,10 +5,13 @@
 #include <span>
 #include <string>
 
+#include "app/ticket_tables.h"
 #include "platform/gui/element.h"
 #include "shifts/ticket_kinds.h"
 
 namespace ticketlists {
+
+namespace tf = app::tf;
 
 struct CardRow {
     const char* label;
@@ -17,42 +20,42 @@ struct CardRow {
 
 // The work order, the shift leader and the machine operator.
 inline constexpr CardRow kOrderAndCrewRows[] = {
-    {"Nalog: oznaka", "PRO_NALO_"},           {"Nalog: barkod", "PRO_NAL_"},
-    {"Šef smene: barkod", "SEF_SME_"},        {"Šef smene: ime", "SEF_NAME_"},
-    {"Rukovalac mašinom: barkod", "RAD_NIK_"}, {"Rukovalac mašinom: ime", "RAD_NAME_"},
+    {"Nalog: oznaka", tf::name(tf::PRO_NALO_)},           {"Nalog: barkod", tf::name(tf::PRO_NAL_)},
+    {"Šef smene: barkod", tf::name(tf::SEF_SME_)},        {"Šef smene: ime", tf::name(tf::SEF_NAME_)},
+    {"Rukovalac mašinom: barkod", tf::name(tf::RAD_NIK_)}, {"Rukovalac mašinom: ime", tf::name(tf::RAD_NAME_)},
 };
 // Material into the machine (kinds S and M).
 inline constexpr CardRow kMaterialRows[] = {
-    {"Artikal: šifra", "MAT_ID_"},
-    {"Artikal: barkod", "MAT_BAR_"},
-    {"Artikal: naziv", "MAT_NAME_"},
-    {"Artikal: jedinica mere", "MAT_MER_"},
-    {"Artikal: primljena količina", "MAT_QTU_"},
-    {"Artikal: utrošena količina", "MAT_QTI_"},
-    {"Artikal: preostala količina", "MAT_QTO_"},
-    {"Artikal: datum ulaza na mašinu", "MAT_DATE_"},
-    {"Artikal: vreme ulaza na mašinu", "MAT_TIME_"},
+    {"Artikal: šifra", tf::name(tf::MAT_ID_)},
+    {"Artikal: barkod", tf::name(tf::MAT_BAR_)},
+    {"Artikal: naziv", tf::name(tf::MAT_NAME_)},
+    {"Artikal: jedinica mere", tf::name(tf::MAT_MER_)},
+    {"Artikal: primljena količina", tf::name(tf::MAT_QTU_)},
+    {"Artikal: utrošena količina", tf::name(tf::MAT_QTI_)},
+    {"Artikal: preostala količina", tf::name(tf::MAT_QTO_)},
+    {"Artikal: datum ulaza na mašinu", tf::name(tf::MAT_DATE_)},
+    {"Artikal: vreme ulaza na mašinu", tf::name(tf::MAT_TIME_)},
 };
 // Product out of the machine (kinds P and G).
 inline constexpr CardRow kProductRows[] = {
-    {"Artikal: šifra", "MAT_ID_"},
-    {"Artikal: barkod", "MAT_BAR_"},
-    {"Artikal: naziv", "MAT_NAME_"},
-    {"Artikal: jedinica mere", "MAT_MER_"},
-    {"Artikal: proizvedena količina", "MAT_QTU_"},
-    {"Artikal: neupotrebljivo-škart", "MAT_QTO_"},
-    {"Artikal: datum izlaza sa mašine", "MAT_DATE_"},
-    {"Artikal: vreme izlaza sa mašine", "MAT_TIME_"},
+    {"Artikal: šifra", tf::name(tf::MAT_ID_)},
+    {"Artikal: barkod", tf::name(tf::MAT_BAR_)},
+    {"Artikal: naziv", tf::name(tf::MAT_NAME_)},
+    {"Artikal: jedinica mere", tf::name(tf::MAT_MER_)},
+    {"Artikal: proizvedena količina", tf::name(tf::MAT_QTU_)},
+    {"Artikal: neupotrebljivo-škart", tf::name(tf::MAT_QTO_)},
+    {"Artikal: datum izlaza sa mašine", tf::name(tf::MAT_DATE_)},
+    {"Artikal: vreme izlaza sa mašine", tf::name(tf::MAT_TIME_)},
 };
 // An operation on the machine (kinds Z, B and E).
 inline constexpr CardRow kOperationRows[] = {
-    {"Operacija: šifra", "MAT_ID_"},
-    {"Operacija: barkod", "MAT_BAR_"},
-    {"Operacija: naziv", "MAT_NAME_"},
-    {"Operacija: datum starta", "MAT_DATE_"},
-    {"Operacija: vreme starta", "MAT_TIME_"},
-    {"Operacija: datum završetka", "MAT_DATO_"},
-    {"Operacija: vreme završetka", "MAT_TIMO_"},
+    {"Operacija: šifra", tf::name(tf::MAT_ID_)},
+    {"Operacija: barkod", tf::name(tf::MAT_BAR_)},
+    {"Operacija: naziv", tf::name(tf::MAT_NAME_)},
+    {"Operacija: datum starta", tf::name(tf::MAT_DATE_)},
+    {"Operacija: vreme starta", tf::name(tf::MAT_TIME_)},
+    {"Operacija: datum završetka", tf::name(tf::MAT_DATO_)},
+    {"Operacija: vreme završetka", tf::name(tf::MAT_TIMO_)},
 };
 
 // The section rows of a kind letter; none for anything but one of the seven kinds.

@@ -6,6 +6,7 @@
 
 #include "app/keyboard.h"
 #include "app/process.h"
+#include "app/ticket_tables.h"
 #include "platform/gui/dialog.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/window.h"
@@ -17,6 +18,8 @@
 #include "ticketlists/toolbar_button.h"
 
 namespace ticketlists {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -67,8 +70,8 @@ bool KUPON___CARD_EDIT(bool lEdit)
     const std::string kind = rt::as_text(rt::FIELDGET("ZNAK_"));
     const std::string caption = ZNAKOPIS(kind);
     if (lEdit && rt::as_logical(rt::FIELDGET("FLAG_"))) {
-        osnovka::C__GRESKA("Ne može se editovati obrisani kupon;" + rt::ALLTRIM(rt::as_text(rt::FIELDGET("MAT_NAME_"))) +
-                               ";",
+        osnovka::C__GRESKA("Ne može se editovati obrisani kupon;"
+                               + rt::ALLTRIM(rt::as_text(rt::FIELDGET(tf::name(tf::MAT_NAME_)))) + ";",
                            "STOP", "", "A");
         return false;
     }

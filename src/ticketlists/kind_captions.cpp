@@ -3,11 +3,14 @@
 #include <array>
 #include <vector>
 
+#include "app/ticket_tables.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/workarea.h"
 #include "shifts/ticket_kinds.h"
 
 namespace ticketlists {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -61,8 +64,8 @@ long UKUPNO_KUPONA_BEZ_DELETED()
     return count;
 }
 
-void KOPIRAJ_SEF() { copy_from_previous({"SEF_ID_", "SEF_NAME_", "SEF_SME_"}); }
-void KOPIRAJ_RAD() { copy_from_previous({"RAD_ID_", "RAD_NAME_", "RAD_NIK_"}); }
-void KOPIRAJ_NAL() { copy_from_previous({"PRO_NAL_"}); }
+void KOPIRAJ_SEF() { copy_from_previous({tf::name(tf::SEF_ID_), tf::name(tf::SEF_NAME_), tf::name(tf::SEF_SME_)}); }
+void KOPIRAJ_RAD() { copy_from_previous({tf::name(tf::RAD_ID_), tf::name(tf::RAD_NAME_), tf::name(tf::RAD_NIK_)}); }
+void KOPIRAJ_NAL() { copy_from_previous({tf::name(tf::PRO_NAL_)}); }
 
 } // namespace ticketlists

@@ -1,6 +1,7 @@
 // The window of the list of one ticket kind.
 #include "ticketlists/kind_list.h"
 
+#include "app/ticket_tables.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/keys.h"
 #include "platform/osnovka/window.h"
@@ -16,6 +17,8 @@
 #include "ticketlists/toolbar_button.h"
 
 namespace ticketlists {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -44,10 +47,10 @@ void headings(ListState& s, const std::string& kind)
     const std::string letter = empty ? kind : text_of("ZNAK_");
     const std::string caption = kind_caption(letter);
     s.heading = "RADNI KUPONI ZA " + (caption.empty() ? letter : caption);
-    const std::string mas_id = empty ? "" : text_of("MAS_ID_");
-    s.details = "Grupa:  " + (empty ? "" : text_of("SEF_ID_")) + "  Smena:  " +
-                (empty ? "" : number_text(rt::as_number(rt::FIELDGET("SMENA_")))) + "  Datum:  " +
-                (empty ? "" : rt::DTOC(rt::as_date(rt::FIELDGET("SMEND_")))) + "  Mašina:  " +
+    const std::string mas_id = empty ? "" : text_of(tf::name(tf::MAS_ID_));
+    s.details = "Grupa:  " + (empty ? "" : text_of(tf::name(tf::SEF_ID_))) + "  Smena:  " +
+                (empty ? "" : number_text(rt::as_number(rt::FIELDGET(tf::name(tf::SMENA_))))) + "  Datum:  " +
+                (empty ? "" : rt::DTOC(rt::as_date(rt::FIELDGET(tf::name(tf::SMEND_))))) + "  Mašina:  " +
                 registers::machines::machine_button(mas_id) + "  oznaka:  " + rt::ALLTRIM(mas_id);
 }
 
@@ -97,19 +100,22 @@ void browse(ListState& s)
     view.row_change = [&s] { gui::DC_GETREFRESH(s.GetList); };
     view.action = [&s] { gui::DC_GETREFRESH(s.GetList); };
 
-    column(s, "*", 1, " ", [] { return text_of("INIT_") == "*" ? std::string("*") : std::string(); });
-    column(s, "K U P O N I", 50, " Naziv artikla odnosno operacije ", [] { return field_shown("MAT_NAME_"); });
-    column(s, "Šifra", 5, " Šifra artikla  ", [] { return field_shown("MAT_ID_"); });
-    column(s, "Jmr", 3, " Jedinica mere ", [] { return field_shown("MAT_MER_"); });
-    column(s, "Primljeno", 10, " Primljena količina ", [] { return amount("MAT_QTU_"); });
-    column(s, "Neutrošeno", 10, " Neutrošena ", [] { return amount("MAT_QTO_"); });
-    column(s, "Utrošeno", 10, " Utrošena količina ", [] { return amount("MAT_QTI_"); });
-    column(s, "Primljeno", 10, " Datum prijema ", [] { return rt::DTOC(rt::as_date(rt::FIELDGET("MAT_DATE_"))); });
-    column(s, "Primljeno", 10, " Vreme prijema ", [] { return field_shown("MAT_TIME_"); });
+    column(s, "*", 1, " ", [] { return text_of(tf::name(tf::INIT_)) == "*" ? std::string("*") : std::string(); });
+    column(s, "K U P O N I", 50, " Naziv artikla odnosno operacije ",
+           [] { return field_shown(tf::name(tf::MAT_NAME_)); });
+    column(s, "Šifra", 5, " Šifra artikla  ", [] { return field_shown(tf::name(tf::MAT_ID_)); });
+    column(s, "Jmr", 3, " Jedinica mere ", [] { return field_shown(tf::name(tf::MAT_MER_)); });
+    column(s, "Primljeno", 10, " Primljena količina ", [] { return amount(tf::name(tf::MAT_QTU_)); });
+    column(s, "Neutrošeno", 10, " Neutrošena ", [] { return amount(tf::name(tf::MAT_QTO_)); });
+    column(s, "Utrošeno", 10, " Utrošena količina ", [] { return amount(tf::name(tf::MAT_QTI_)); });
+    column(s, "Primljeno", 10, " Datum prijema ",
+           [] { return rt::DTOC(rt::as_date(rt::FIELDGET(tf::name(tf::MAT_DATE_)))); });
+    column(s, "Primljeno", 10, " Vreme prijema ", [] { return field_shown(tf::name(tf::MAT_TIME_)); });
     column(s, "Pogonska oznaka naloga", 30, " Pogonska oznaka proizvodnog naloga (opis)  ",
-           [] { return field_shown("PRO_NALO_"); });
+           [] { return field_shown(tf::name(tf::PRO_NALO_)); });
     column(s, "KUPONI", 10, " Redni Broj Kupona ", [] { return number_text(rt::as_number(rt::FIELDGET("ZUVA_"))); });
-    column(s, "UUID smene-mašine", 36, " UUID broj smena-datum-mašina ", [] { return field_shown("UUIDSMENE_"); });
+    column(s, "UUID smene-mašine", 36, " UUID broj smena-datum-mašina ",
+           [] { return field_shown(tf::name(tf::UUIDSMENE_)); });
 }
 
 void toolbar(ListState& s)

@@ -36,7 +36,7 @@ std::unordered_map<std::string, std::uint32_t> records_by_uuid()
     std::unordered_map<std::string, std::uint32_t> by_uuid;
     rt::DBGOTOP();
     for (; !rt::EOF_(); rt::DBSKIP(1))
-        by_uuid.emplace(rt::as_text(rt::FIELDGET(shifts::tf::NAME[shifts::tf::UUID_])), rt::RECNO());
+        by_uuid.emplace(rt::as_text(rt::FIELDGET(shifts::tf::name(shifts::tf::UUID_))), rt::RECNO());
     return by_uuid;
 }
 

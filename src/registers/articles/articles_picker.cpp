@@ -1,9 +1,12 @@
 #include "registers/articles/articles_picker.h"
 
+#include "app/ticket_tables.h"
 #include "registers/articles/articles_window.h"
 #include "runtime/workarea.h"
 
 namespace registers::articles {
+
+namespace tf = app::tf;
 
 bool ARTIKLI_SIFARNIK()
 {
@@ -13,10 +16,10 @@ bool ARTIKLI_SIFARNIK()
     rt::SELECT(radno);
     if (!pick || !pick->picked)
         return false;
-    rt::FIELDPUT("MAT_ID_", pick->ROBS_);
-    rt::FIELDPUT("MAT_BAR_", pick->ROBK_);
-    rt::FIELDPUT("MAT_NAME_", pick->ROBN_);
-    rt::FIELDPUT("MAT_MER_", pick->MERA_);
+    rt::FIELDPUT(tf::name(tf::MAT_ID_), pick->ROBS_);
+    rt::FIELDPUT(tf::name(tf::MAT_BAR_), pick->ROBK_);
+    rt::FIELDPUT(tf::name(tf::MAT_NAME_), pick->ROBN_);
+    rt::FIELDPUT(tf::name(tf::MAT_MER_), pick->MERA_);
     return true;
 }
 

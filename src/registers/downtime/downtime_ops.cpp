@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ticket_tables.h"
 #include "platform/osnovka/messages.h"
 #include "registers/downtime/downtime_open.h"
 #include "registers/downtime/downtime_table.h"
@@ -11,6 +12,8 @@
 #include "runtime/workarea.h"
 
 namespace registers::downtime {
+
+namespace tf = app::tf;
 
 bool BRISI_SLOG(const gui::ObjectRef& oBrowse)
 {
@@ -44,7 +47,7 @@ void VIDI_HELP()
 
 bool ZUVA_BROJAC()
 {
-    return frame::COUNT_TICKETS([] { return rt::as_text(rt::FIELDGET("ZBRINV_")); }, {"MAT_ID_"});
+    return frame::COUNT_TICKETS([] { return rt::as_text(rt::FIELDGET("ZBRINV_")); }, {tf::name(tf::MAT_ID_)});
 }
 
 } // namespace registers::downtime

@@ -2,6 +2,7 @@
 
 #include "app/crew_slots.h"
 #include "app/process.h"
+#include "app/ticket_tables.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovkax/textwindow.h"
 #include "registers/frame/printed_list.h"
@@ -13,6 +14,8 @@
 #include "runtime/workarea.h"
 
 namespace registers::machines {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -106,7 +109,7 @@ std::string MASINE_PRINT_LIST1(int /*nn*/)
 
 bool ZUVA_BROJAC()
 {
-    return frame::COUNT_TICKETS([] { return field("OZNAKA_"); }, {"MAS_ID_"});
+    return frame::COUNT_TICKETS([] { return field("OZNAKA_"); }, {tf::name(tf::MAS_ID_)});
 }
 
 } // namespace registers::machines

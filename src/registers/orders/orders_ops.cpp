@@ -1,5 +1,6 @@
 #include "registers/orders/orders_ops.h"
 
+#include "app/ticket_tables.h"
 #include "platform/osnovka/messages.h"
 #include "registers/frame/row_ops.h"
 #include "registers/orders/orders_open.h"
@@ -8,6 +9,8 @@
 #include "runtime/workarea.h"
 
 namespace registers::orders {
+
+namespace tf = app::tf;
 
 bool DODAJ_SLOG(const gui::ObjectRef& oBrowse) { return frame::DODAJ_SLOG(NALOZI_REGISTER(), oBrowse); }
 
@@ -27,7 +30,7 @@ bool NADJI_SIFRU(const gui::ObjectRef& oBrowse) { return frame::NADJI(NALOZI_REG
 
 bool ZUVA_BROJAC()
 {
-    return frame::COUNT_TICKETS([] { return rt::as_text(rt::FIELDGET("NALOGB_")); }, {"PRO_NAL_"});
+    return frame::COUNT_TICKETS([] { return rt::as_text(rt::FIELDGET("NALOGB_")); }, {tf::name(tf::PRO_NAL_)});
 }
 
 void NALOZI_IZ_ERP()

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/table_open.h"
+#include "app/ticket_tables.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/temp.h"
 #include "registers/frame/printed_list.h"
@@ -12,6 +13,8 @@
 #include "runtime/workarea.h"
 
 namespace registers::workers {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -112,7 +115,8 @@ bool ZUVA_BROJAC()
 {
     // A worker without a barcode is on no ticket: the tickets without an operator or a
     // chief are nobody's.
-    return frame::COUNT_TICKETS([] { return text_of("RBARCOD_"); }, {"RAD_NIK_", "SEF_SME_"}, true);
+    return frame::COUNT_TICKETS([] { return text_of("RBARCOD_"); },
+                                {tf::name(tf::RAD_NIK_), tf::name(tf::SEF_SME_)}, true);
 }
 
 } // namespace registers::workers

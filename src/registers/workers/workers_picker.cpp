@@ -1,5 +1,6 @@
 #include "registers/workers/workers_picker.h"
 
+#include "app/ticket_tables.h"
 #include "platform/osnovka/messages.h"
 #include "registers/frame/window_kit.h"
 #include "registers/frame/picker_window.h"
@@ -10,6 +11,8 @@
 #include "runtime/workarea.h"
 
 namespace registers::workers {
+
+namespace tf = app::tf;
 
 namespace {
 
@@ -71,8 +74,8 @@ bool RADNICI_SIFARNIK(const std::string& oznaka, const std::string& imeprezime)
     if (!rt::as_logical(aRet[0]))
         return false;
     const char* const* fields = nullptr;
-    static const char* const chief[] = {"SEF_ID_", "SEF_NAME_", "SEF_SME_"};
-    static const char* const operator_[] = {"RAD_ID_", "RAD_NAME_", "RAD_NIK_"};
+    static const char* const chief[] = {tf::name(tf::SEF_ID_), tf::name(tf::SEF_NAME_), tf::name(tf::SEF_SME_)};
+    static const char* const operator_[] = {tf::name(tf::RAD_ID_), tf::name(tf::RAD_NAME_), tf::name(tf::RAD_NIK_)};
     if (oznaka == "S")
         fields = chief;
     else if (oznaka == "R")
