@@ -377,9 +377,10 @@ QWidget* DialogWindow::make_widget(int index, QWidget* parent)
         for (std::size_t c = 0; c < cols.size(); ++c) {
             const gui::Element& col = (*dialog_.list)[static_cast<std::size_t>(cols[c])];
             int by_width = static_cast<int>(col.width * fm.averageCharWidth()) + 12;
-            // A column is at least as wide as its heading, so the heading is whole.
-            int by_heading = view->horizontalHeader()->fontMetrics().horizontalAdvance(
-                                 qt_caption(col.caption(), gui::Font())) + 16;
+            // A column is at least as wide as its heading's widest line, so the heading is whole.
+            int by_heading = 0;
+            for (const QString& line : qt_caption(col.caption(), gui::Font()).split('\n'))
+                by_heading = std::max(by_heading, view->horizontalHeader()->fontMetrics().horizontalAdvance(line) + 16);
             view->setColumnWidth(static_cast<int>(c), std::max({by_width, by_heading, 24}));
         }
         w = view;

@@ -1,0 +1,78 @@
+// The shift-machine browser in real Qt widgets on the production computers' 1366 x 768
+// screen: the columns an operator chooses a ticket by (its kind, the article's name and
+// the three quantities) are in view without scrolling sideways, and every other column is
+// still reached by the scroll bar.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+
+#include "browsers/shift_browser.h"
+#include "platform/gui/backend.h"
+#include "platform/gui_qt/driver.h"
+#include "platform/gui_qt/qt_backend.h"
+#include "registers/machines/machines_table.h"
+#include "shifts/shifts_fixture.h"
+
+namespace {
+
+class ShiftBrowserScreen : public shifts_test::ShiftsTest {
+protected:
+    void SetUp() override
+    {
+        ShiftsTest::SetUp();
+        ASSERT_TRUE(open_new_list());
+        ASSERT_TRUE(registers::machines::MASHINE_DBF());
+        app_test::make_table("MASHINE.DBF", registers::machines::MASHINE_STRUCTURE());
+        script_.reset();   // the browser runs in real Qt widgets
+        gui_qt::install_qt_backend();
+    }
+    void TearDown() override
+    {
+        gui::install_backend(nullptr);
+        ShiftsTest::TearDown();
+    }
+};
+
+TEST_F(ShiftBrowserScreen, KindNameAndQuantitiesAreInViewAndTheRestIsReachable)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
+    Driver driver;
+    driver.then([](QDialog* d) {
+        EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry())) << describe(d->frameGeometry());
+        auto* view = d->findChild<QTableView*>("oBrowse");
+        ASSERT_TRUE(view);
+        const QAbstractItemModel* model = view->model();
+        ASSERT_GE(model->rowCount(), 1);
+        const auto heading = [model](int c) { return model->headerData(c, Qt::Horizontal).toString().toStdString(); };
+        const int viewport = view->viewport()->width();
+        // The kind, the name, "Šifra", "Jmr" and the three quantities, in their order.
+        for (int c = 0; c < 7; ++c) {
+            const QRect cell = view->visualRect(model->index(0, c));
+            EXPECT_GE(cell.left(), 0) << heading(c);
+            EXPECT_LE(cell.right(), viewport - 1) << heading(c) << " " << describe(cell) << " in " << viewport;
+        }
+        EXPECT_EQ(heading(6).rfind("Količina\nUtrošeno", 0), 0U) << heading(6);
+        // The columns past them are reached by scrolling sideways.
+        QScrollBar* across = view->horizontalScrollBar();
+        across->setValue(across->maximum());
+        const int last = model->columnCount() - 1;
+        const QRect end = view->visualRect(model->index(0, last));
+        EXPECT_GE(end.left(), 0) << heading(last);
+        EXPECT_LE(end.right(), viewport - 1) << heading(last) << " " << describe(end);
+        // The name column is as wide as it shows most names; dragging its edge widens it.
+        EXPECT_EQ(view->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
+        button(d, "EXIT")->click();
+    });
+    driver.then([](QDialog* d) {   // the list goes back into the archive as the browser closes
+        ASSERT_TRUE(button(d, "OK"));
+        button(d, "OK")->click();
+    });
+    EXPECT_TRUE(browsers::smena::BROWSER_KUPONA_SMENA_MASINA(0));
+    EXPECT_TRUE(driver.done());
+}
+
+} // namespace
