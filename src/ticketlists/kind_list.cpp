@@ -199,6 +199,7 @@ bool KUPON1(const std::string& VRSTA_KUPONA)
     options.focus = "oBrowse";
     options.window = &oDlg;
     options.on_created = [&oDlg] { osnovka::SETAPPWINDOW(oDlg); };
+    options.grow_lists = true;
     try {
         gui::DC_READGUI(s.GetList, options);
     } catch (...) {
