@@ -1,9 +1,11 @@
 #include "app/startup.h"
 
 #include "app/hooks.h"
+#include "app/keyboard.h"
 #include "platform/kit/kit.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/ini.h"
+#include "platform/osnovka/input.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/progress.h"
@@ -114,6 +116,7 @@ void APPSYS()
     // here instead of working on in the wrong folder.
     osnovka::stop_if_ini_unreadable(osnovka::OSNOVKA_INI());
     osnovka::XRUN_STOP();
+    osnovka::set_keyboard_start(TASTATURA);
     StartupState& s = proc().startup;
     s.APLIKACIJA = rt::FILE_EXISTS(in_program_folder("ADS")) ? "ADS" : "LOC";
     std::string missing;

@@ -10,6 +10,7 @@ namespace app {
 
 // Mode from the marker file ADS, the client-file check (skipped with ADSNO), the date
 // format. Missing client files: the runtime's message box and the end of the program.
+// The boxes that offer the on-screen keyboard start it with TASTATURA.
 // First of all, an OSNOVKA.INI that is there but cannot be read (not a regular file) ends
 // the program after an error box.
 void APPSYS();

@@ -67,7 +67,7 @@ void OFFICE_FOLDER(gui::GetList& getlist)
 {
     const std::string current = rt::PADR(folder_key("office_folder"), 100);
     std::optional<std::string> typed =
-        osnovkax::ZADAJ_TEKST("Office Folder", "", current, proc().style.of4, 100, true);
+        osnovkax::ZADAJ_TEKST("Office Folder", "", current, proc().style.of4, 100, true, true);
     if (!typed)
         return;   // cancelled: the stored root stays
     set_folder_key("office_folder", rt::ALLTRIM(*typed));
@@ -88,7 +88,7 @@ void R_FOLDER(gui::GetList& getlist, const std::string& rrr)
     const std::string key = rrr + "_folder";
     const std::string current = rt::PADR(folder_key(key), 100);
     std::optional<std::string> typed =
-        osnovkax::ZADAJ_TEKST(rrr + " KUPON Computer Folder ", "", current, proc().style.of4, 100, true);
+        osnovkax::ZADAJ_TEKST(rrr + " KUPON Computer Folder ", "", current, proc().style.of4, 100, true, true);
     const std::string root = typed ? rt::ALLTRIM(*typed) : std::string();
     if (root.empty())
         return;

@@ -3,6 +3,7 @@
 // libraries, as the GUI pack's backends show them. The base libraries build a Box
 // and call show_box; the Qt backend shows a window, the scripted backend records
 // the box and answers it from the test's script.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct Box {
     Font font{};                   // ReadOnlyText: the text's font (empty: a fixed-width one)
     long total = 0;                // ProgressOpen
     long step = 0;                 // ProgressStep
+    // Input / Password: the box's "TASTATURA" button runs this and the box stays open for
+    // the typing (the on-screen keyboard); empty: no such button.
+    std::function<void()> keyboard{};
 };
 
 struct BoxAnswer {

@@ -174,6 +174,12 @@ Script& Script::cancel(const std::string& title)
     return *this;
 }
 
+Script& Script::press_keyboard(const std::string& title)
+{
+    answers_.push_back({title, Answer::Keyboard, 0, ""});
+    return *this;
+}
+
 Script& Script::pick_date(const rt::Date& date)
 {
     dates_.push_back(date);
@@ -269,6 +275,9 @@ BoxAnswer Script::answer_from(const Answer& a, const Box& box)
         fits = box.kind != BoxKind::Question;
         r.cancelled = true;
         break;
+    case Answer::Keyboard:
+        fits = false;   // answer_box presses it and asks on
+        break;
     }
     if (!fits)
         fail(std::string("Odgovor ne odgovara vrsti prozora ") + box_kind_name(box.kind) + ": " + box.title);
@@ -282,6 +291,20 @@ BoxAnswer Script::answer_box(const Box& box)
         log_line(box_line(box));
     if (!needs_answer(box.kind))
         return acknowledged();
+    for (;;) {
+        Answer a = next_answer(box);
+        if (a.what != Answer::Keyboard)
+            return answer_from(a, box);
+        if (!box.keyboard)
+            fail("Prozor nema dugme TASTATURA: " + box.title);
+        log_line("keyboard [" + box.title + "]");
+        box.keyboard();
+    }
+}
+
+// The script's next answer, to a box of this title.
+Script::Answer Script::next_answer(const Box& box)
+{
     const auto unexpected = [&box] {
         return std::string("Neočekivano pitanje (") + box_kind_name(box.kind) + "): " + box.title;
     };
@@ -300,7 +323,7 @@ BoxAnswer Script::answer_box(const Box& box)
     }
     if (!title_matches(a.title, box.title))
         fail(unexpected() + " (skripta čeka: " + a.title + ")");
-    return answer_from(a, box);
+    return a;
 }
 
 // The first step that is not an expect-box: a box answered while the boxes before

@@ -107,6 +107,10 @@ public:
     Script& answer_text(const std::string& title, const std::string& text);
     Script& answer_password(const std::string& title, const std::string& text);
     Script& cancel(const std::string& title);        // an input, password or button choice closed
+    // Presses the "TASTATURA" button of the next input or password box: the on-screen
+    // keyboard's start runs and the box stays open for the answer after this one. A box
+    // without the button fails the script.
+    Script& press_keyboard(const std::string& title);
     Script& pick_date(const rt::Date& date);         // the next calendar popup
 
     // Every box shown, in order; the titles of the dialogs opened, in order; the
@@ -133,7 +137,7 @@ private:
     friend class ScriptedBackend;
     struct Answer {
         std::string title{};
-        enum { Yes, No, Button, Text, Password, Cancel } what;
+        enum { Yes, No, Button, Text, Password, Cancel, Keyboard } what;
         int button = 0;
         std::string text{};
     };
@@ -150,6 +154,7 @@ private:
     static bool is_answer_step(const Step& step);
     Answer answer_of_step(const Step& step);
     BoxAnswer answer_box(const Box& box);
+    Answer next_answer(const Box& box);
     BoxAnswer answer_from(const Answer& answer, const Box& box);
     rt::Date next_date(const rt::Date& start);
     std::deque<Step>::iterator next_step_past_expectations();

@@ -22,6 +22,8 @@
 //   answer text <title> <text>     type into the next input box and confirm
 //   password <title> <text>        type into the next password box and confirm
 //   cancel <title>                 close the next input, password or button choice
+//   keyboard <title>               press the TASTATURA button of the next input or password
+//                                  box (it stays open for the next answer step)
 //   date <dd.mm.yyyy>              the date the next calendar popup gives
 //   expect-box <title>             a box with this title was shown since the last expect-box
 //
@@ -53,7 +55,7 @@ struct Verb {
 const Verb kVerbs[] = {
     {"dialog", 1}, {"press", 1},  {"press-nth", 2}, {"type", 2},  {"key", 1},
     {"row", 1},    {"choose", 0}, {"close", 0},     {"answer", -1}, {"password", 2},
-    {"cancel", 1}, {"date", 1},   {"expect-box", 1},
+    {"cancel", 1}, {"date", 1},   {"expect-box", 1}, {"keyboard", 1},
 };
 
 // The start of a message about one line of the script.
@@ -171,7 +173,7 @@ void Script::load_steps(std::vector<Step> steps)
 
 bool Script::is_answer_step(const Step& step)
 {
-    return step.verb == "answer" || step.verb == "password" || step.verb == "cancel";
+    return step.verb == "answer" || step.verb == "password" || step.verb == "cancel" || step.verb == "keyboard";
 }
 
 Script::Answer Script::answer_of_step(const Step& step)
@@ -181,6 +183,8 @@ Script::Answer Script::answer_of_step(const Step& step)
         a = {step.args[0], Answer::Password, 0, step.args[1]};
     } else if (step.verb == "cancel") {
         a = {step.args[0], Answer::Cancel, 0, ""};
+    } else if (step.verb == "keyboard") {
+        a = {step.args[0], Answer::Keyboard, 0, ""};
     } else if (step.args[0] == "yes" || step.args[0] == "no") {
         a = {step.args[1], step.args[0] == "yes" ? Answer::Yes : Answer::No, 0, ""};
     } else if (step.args[0] == "button") {

@@ -233,6 +233,19 @@ gui::BoxAnswer input(const gui::Box& box, QWidget* parent)
     edit_row->addWidget(edit);
     layout->addLayout(edit_row);
     std::vector<QPushButton*> b = box_buttons(dlg, layout, {"OK", "Odustani"});
+    if (box.keyboard) {
+        // Beside OK and Odustani, as large: it starts the on-screen keyboard and leaves
+        // the box open, the entry keeping the focus the keyboard types into.
+        auto* keyboard = new QPushButton("TASTATURA", &dlg);
+        keyboard->setObjectName("kupon-box-keyboard");
+        keyboard->setFont(b[0]->font());
+        keyboard->setMinimumSize(b[0]->minimumSize());
+        keyboard->setAutoDefault(false);
+        keyboard->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(keyboard, &QPushButton::clicked, &dlg, [&box] { box.keyboard(); });
+        auto* row = qobject_cast<QHBoxLayout*>(layout->itemAt(layout->count() - 1)->layout());
+        row->insertWidget(row->indexOf(b.back()) + 1, keyboard);
+    }
     QObject::connect(edit, &QLineEdit::returnPressed, &dlg, [&dlg] { dlg.done(1); });
     edit->setFocus();
     fit_box(dlg);

@@ -169,10 +169,10 @@ bool write_hashes(const std::map<int, std::string>& hashes, std::string& error)
     return false;
 }
 
-// A masked password box; false when cancelled.
+// A masked password box, offering the on-screen keyboard; false when cancelled.
 bool ask_password(const std::string& prompt, const std::string& title, std::string& password)
 {
-    std::optional<std::string> typed = ask_input(prompt, title, "", true);
+    std::optional<std::string> typed = ask_input(prompt, title, "", true, 0, true);
     if (!typed)
         return false;
     password = std::move(*typed);

@@ -1,6 +1,7 @@
 #pragma once
 // The base library's process object: everything the library keeps between calls.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace osnovka {
@@ -19,6 +20,7 @@ struct Process {
     long progress_step = 0;
     int app_window = 0;                     // SETAPPWINDOW: serial of the dialog window
     long table_notices = 0;                 // S_NET notices shown so far
+    std::function<void()> keyboard_start;   // the on-screen keyboard, as the program sets it
 };
 
 Process& proc();

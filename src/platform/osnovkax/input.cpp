@@ -22,12 +22,13 @@ std::string fit(const std::string& typed, const std::string& initial)
     return rt::PADR(typed, width);
 }
 
-// Asks in an entry as wide as `initial` (no more characters can be typed); nullopt when
-// cancelled.
-std::optional<std::string> ask(const std::string& prompt, const std::string& title, const std::string& initial)
+// Asks in an entry as wide as `initial` (no more characters can be typed), the box
+// offering the on-screen keyboard when told; nullopt when cancelled.
+std::optional<std::string> ask(const std::string& prompt, const std::string& title, const std::string& initial,
+                               bool keyboard = false)
 {
     std::optional<std::string> typed =
-        osnovka::ask_input(prompt_lines(prompt), title, initial, false, rt::LEN(initial));
+        osnovka::ask_input(prompt_lines(prompt), title, initial, false, rt::LEN(initial), keyboard);
     if (!typed)
         return std::nullopt;
     return fit(*typed, initial);
@@ -73,13 +74,13 @@ rt::Date EC_UPIS_DATUMA1()
 
 std::string ENTER_KEY(const std::string& prompt, const std::string&, const std::string& initial)
 {
-    return ask(prompt, "TRAŽI", initial).value_or("");
+    return ask(prompt, "TRAŽI", initial, true).value_or("");
 }
 
 std::optional<std::string> ZADAJ_TEKST(const std::string& prompt, const std::string&, const std::string& initial,
-                                       const gui::Font&, int, bool)
+                                       const gui::Font&, int, bool, bool keyboard)
 {
-    return osnovka::ask_input(prompt_lines(prompt), "", initial);
+    return osnovka::ask_input(prompt_lines(prompt), "", initial, false, 0, keyboard);
 }
 
 } // namespace osnovkax

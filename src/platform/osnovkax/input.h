@@ -29,13 +29,15 @@ EntryResult EEUPIS(const std::string& initial, const std::string& prompt = "", c
 // A date "dd.mm.yyyy" (today offered); the empty date when cancelled or not a date.
 rt::Date EC_UPIS_DATUMA1();
 
-// The search text of the register windows; "" when cancelled.
+// The search text of the register windows; "" when cancelled. The box offers the
+// on-screen keyboard.
 std::string ENTER_KEY(const std::string& prompt, const std::string& unused = "", const std::string& initial = "");
 
 // A text as typed; nullopt when cancelled (a typed empty text is ""). The font and
-// the width (100) of the callers only set the look.
+// the width (100) of the callers only set the look. keyboard: the box offers the
+// on-screen keyboard.
 std::optional<std::string> ZADAJ_TEKST(const std::string& prompt, const std::string& unused = "",
                                        const std::string& initial = "", const gui::Font& font = {},
-                                       int width = 100, bool flag = false);
+                                       int width = 100, bool flag = false, bool keyboard = false);
 
 } // namespace osnovkax
