@@ -1,11 +1,15 @@
 // Opens the archive browser on a demo year, a list from it in the shift-machine browser
-// with its ticket card, and the machines register with its machine card, in real Qt
-// windows, and saves a picture of the whole screen of each. A timer plays the
-// administrator: it waits for each window on top, takes its picture and presses the
-// button that leads on.
+// with its ticket card, the machines register with its machine card and the preview of
+// its printed list, in real Qt windows, and saves a picture of the whole screen of each. A
+// timer plays the administrator: it waits for each window on top, takes its picture and
+// presses the button (or the key) that leads on.
 //   browsers_screens <output folder>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -31,11 +35,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The report engine and its templates, beside this program in the build, are laid into
+// the program folder, where the register's printed list looks for them.
+void report_engine_into(const fs::path& program)
+{
+    const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
+    fs::copy_file(bin / "KORENDIR9.DLL", program / "KORENDIR9.DLL", fs::copy_options::overwrite_existing);
+    fs::copy(bin / "REPORT", program / "REPORT", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 bool data_folder(const fs::path& root)
 {
     fs::remove_all(root);
     fs::create_directories(root / "data");
     fs::create_directories(root / "program");
+    report_engine_into(root / "program");
     fs::current_path(root / "data");
     osnovka::set_program_folder(root / "program");
     rt::MEMOWRIT((root / "program" / "adm").string(), "");
@@ -56,12 +70,14 @@ QWidget* top_window()
     return QApplication::activeWindow();
 }
 
-// One step: the window whose title begins with `title`, the picture to take ("" none),
-// the button to press (its text begins with `button`).
+// One step: the window whose title begins with `title` (the report preview when it is
+// ""), the picture to take ("" none), the button to press (its text begins with
+// `button`), or else the key to press in the window's list.
 struct Step {
     QString title;
     std::string picture;
     QString button;
+    int key = 0;
 };
 
 class Operator : public QObject {
@@ -85,7 +101,8 @@ private:
         if (next_ >= steps_.size())
             return;
         const Step& s = steps_[next_];
-        if (!w->windowTitle().startsWith(s.title)) {
+        const bool preview = qobject_cast<QPrintPreviewDialog*>(w) != nullptr;
+        if (s.title.isEmpty() ? !preview : !w->windowTitle().startsWith(s.title)) {
             // A notice on the way ("ARHIVIRANO"): its OK.
             for (QPushButton* b : w->findChildren<QPushButton*>())
                 if (b->isVisible() && b->text().remove('&') == "OK") {
@@ -99,8 +116,15 @@ private:
             QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(file.string()));
             std::cout << file.string() << "\n";
         }
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->isVisible() && b->text().startsWith(s.button)) {
+        if (s.key != 0) {
+            if (auto* list = w->findChild<QAbstractItemView*>()) {
+                ++next_;
+                QApplication::postEvent(list, new QKeyEvent(QEvent::KeyPress, s.key, Qt::NoModifier));
+                return;
+            }
+        }
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->isVisible() && !s.button.isEmpty() && b->text().remove('&').startsWith(s.button)) {
                 ++next_;
                 QTimer::singleShot(0, b, [b] { b->click(); });
                 return;
@@ -143,6 +167,8 @@ int main(int argc, char** argv)
         {"ARHIVA KUPONA ZA SMENU-MAŠINU", "", "EXIT"},
         {"LISTA RADNIH MAŠINA SA KOJIMA PROGRAM RADI", "machines-register.png", "IZMENI"},
         {"KARTICA RADNE MAŠINE", "machines-card.png", "Exit"},
+        {"LISTA RADNIH MAŠINA SA KOJIMA PROGRAM RADI", "", "", Qt::Key_F3},
+        {"", "report-preview.png", "Zatvori"},
         {"LISTA RADNIH MAŠINA SA KOJIMA PROGRAM RADI", "", "EXIT"},
     });
     browsers::arhiva::BROWSER_KUPONA_ARHIVA();
