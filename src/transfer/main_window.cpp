@@ -101,7 +101,8 @@ bool GLAVNI_MENI(const std::optional<std::string>& OBJEKTI__IZMENA, const std::o
     text.font = "12.Verdana Bold";
     text.colors = gui::ColorPair{p.style.co1, gui::kNoColor};
 
-    const double Dduzina = 40, Dsirina = 3;
+    // Wide enough for the two-line captions at a readable size on the touch screen.
+    const double Dduzina = 60, Dsirina = 3;
     // The large buttons start in the plain one of the two fonts that the focus switches
     // between: the style set's third font (16-point Consolas) does not fit their captions.
     const gui::Font large = "11.Archivo Narrow";

@@ -13,7 +13,9 @@
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/qt_backend.h"
 #include "platform/gui_qt/qt_touch.h"
+#include "app/process.h"
 #include "transfer/config_dialog.h"
+#include "transfer/main_window.h"
 #include "transfer/transfer_dialog.h"
 #include "transfer_fixture.h"
 
@@ -85,6 +87,18 @@ TEST_F(TouchRows, TheSendAndReceiveWindowsHaveFingerSizedRowsOnTheScreen)
         screen();
         EXPECT_TRUE(driver.done());
     }
+}
+
+TEST_F(TouchRows, TheMainWindowsButtonsAreFingerSizedWithReadableCaptions)
+{
+    app::proc().startup.APLIKACIJA = "LOC";
+    Driver driver;
+    driver.then([](QDialog* d) {
+        check_window(d, 6);
+        button(d, "KRAJ")->click();
+    });
+    EXPECT_FALSE(transfer::GLAVNI_MENI());
+    EXPECT_TRUE(driver.done());
 }
 
 } // namespace
