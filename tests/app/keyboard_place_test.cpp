@@ -12,6 +12,7 @@
 #include "app/keyboard.h"
 #include "platform/gui/backend.h"
 #include "platform/gui/boxes.h"
+#include "platform/gui/screen_backend.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/settings.h"
 #include "support/app_fixture.h"
@@ -75,29 +76,7 @@ TEST(KeyboardPlace, OnboardIsToldItsPlaceAndOtherKeyboardsNothing)
     EXPECT_TRUE(app::keyboard_arguments("/usr/bin/onboard", {}).empty());
 }
 
-// A backend with a 1366 x 768 screen and nothing else: the keyboard is started while no
-// dialog is open.
-class ScreenOnly : public gui::Backend {
-public:
-    void run_dialog(gui::OpenDialog&) override {}
-    void refresh(gui::OpenDialog&, int) override {}
-    void close(gui::OpenDialog&) override {}
-    gui::BoxAnswer show_box(const gui::Box& box) override
-    {
-        boxes.push_back(box.title);
-        return gui::acknowledged();
-    }
-    rt::Date pop_date(const rt::Date& start) override { return start; }
-    void spawn_url(const std::string&) override {}
-    void clear_typeahead() override {}
-    void tone(double) override {}
-    void focus(gui::OpenDialog&, int) override {}
-    void set_geometry(gui::OpenDialog&, const gui::Geometry&) override {}
-    void browse_changed(gui::OpenDialog&, int) override {}
-    gui::Geometry free_area() override { return kScreen; }
-    std::vector<std::string> boxes;
-};
-
+// The keyboard is started with a 1366 x 768 screen and no dialog open.
 class KeyboardStart : public app_test::DataFolderTest {
 protected:
     void TearDown() override
@@ -123,8 +102,8 @@ TEST_F(KeyboardStart, OnboardStartsDockedAtTheScreensBottom)
     std::string error;
     ASSERT_TRUE(osnovka::ini_put(osnovka::OSNOVKA_INI(), "SISTEM", "tastatura", stand_in.string(), error)) << error;
     script_.reset();
-    auto screen = std::make_unique<ScreenOnly>();
-    ScreenOnly* shown = screen.get();
+    auto screen = std::make_unique<ScreenBackend>(kScreen);
+    ScreenBackend* shown = screen.get();
     gui::install_backend(std::move(screen));
     EXPECT_TRUE(app::start_keyboard(0));
     int pid = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/backend.h"
+#include "platform/gui/screen_backend.h"
 #include "platform/gui/script.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/program_folder.h"
@@ -80,27 +81,6 @@ TEST(Geometry, WithoutAScreenTheDefaultSizeIsUsedNotStoredAndAStoredOneWins)
     osnovka::INI_WRITE("C", "PROZORI", "KARTICA", std::string("0,0,5,5"));   // no size: the default
     EXPECT_EQ(osnovkax::APP__WIN__CREATE("EXPRESSCRT", "KARTICA", 1350, 720), (std::array<int, 4>{1350, 720, 0, 0}));
 }
-
-// A backend with a screen of the given free area, nothing else.
-class ScreenBackend : public gui::Backend {
-public:
-    explicit ScreenBackend(gui::Geometry free) : free_(free) {}
-    void run_dialog(gui::OpenDialog&) override {}
-    void refresh(gui::OpenDialog&, int) override {}
-    void close(gui::OpenDialog&) override {}
-    gui::BoxAnswer show_box(const gui::Box&) override { return gui::acknowledged(); }
-    rt::Date pop_date(const rt::Date& start) override { return start; }
-    void spawn_url(const std::string&) override {}
-    void clear_typeahead() override {}
-    void tone(double) override {}
-    void focus(gui::OpenDialog&, int) override {}
-    void set_geometry(gui::OpenDialog&, const gui::Geometry&) override {}
-    void browse_changed(gui::OpenDialog&, int) override {}
-    gui::Geometry free_area() override { return free_; }
-
-private:
-    gui::Geometry free_;
-};
 
 // On a screen, a key without stored values takes the whole free area (the default size
 // is only for runs without a screen), and a stored window of a larger screen is made to
