@@ -37,16 +37,23 @@ constexpr int kTitleBar = 40;
 constexpr int kLeastHeight = 180;
 constexpr int kLeastWidth = 400;
 
+bool overlap(const gui::Geometry& a, const gui::Geometry& b)
+{
+    return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width &&
+           b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 } // namespace
 
-gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& dialog)
+gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& dialog, const gui::Geometry& field)
 {
     if (screen.width <= 0 || screen.height <= 0)
         return gui::Geometry{};
     const int bottom = screen.y + screen.height;
     const int height = screen.height / 3;
+    const gui::Geometry across_bottom{screen.x, bottom - height, screen.width, height};
     if (dialog.width <= 0 || dialog.height <= 0)
-        return gui::Geometry{screen.x, bottom - height, screen.width, height};
+        return across_bottom;
     const int below = bottom - (dialog.y + dialog.height + kTitleBar);
     if (below >= kLeastHeight) {
         const int h = std::min(height, below);
@@ -61,7 +68,16 @@ gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& d
         const int x = right >= left ? dialog.x + dialog.width : screen.x;
         return gui::Geometry{x, bottom - height, std::max(left, right), height};
     }
-    return gui::Geometry{screen.x, bottom - height, screen.width, height};
+    const gui::Geometry across_top{screen.x, screen.y, screen.width, height};
+    if (overlap(across_bottom, field) && !overlap(across_top, field))
+        return across_top;
+    return across_bottom;
+}
+
+gui::Geometry keyboard_dock()
+{
+    return keyboard_place(gui::desktop_free_area(), gui::window_geometry(gui::current_window()),
+                          gui::typing_field_geometry());
 }
 
 std::vector<std::string> keyboard_arguments(const std::string& program, const gui::Geometry& place)
@@ -95,10 +111,11 @@ bool start_keyboard(int wait_ms)
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program), "STOP");
         return false;
     }
-    if (osnovka::ISAPPRUNNING(program))
+    if (osnovka::ISAPPRUNNING(program)) {
+        gui::focus_typing_field();
         return true;
-    const gui::Geometry place = keyboard_place(gui::desktop_free_area(), gui::window_geometry(gui::current_window()));
-    const rt::RunResult run = rt::RUN_PROGRAM(found, keyboard_arguments(found, place), false);
+    }
+    const rt::RunResult run = rt::RUN_PROGRAM(found, keyboard_arguments(found, keyboard_dock()), false);
     if (!run.started) {
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program) + ";" + rt::last_error(), "STOP");
         return false;
@@ -110,8 +127,10 @@ bool start_keyboard(int wait_ms)
         const pid_t ended = ::waitpid(run.pid, &status, WNOHANG);
         if (ended == run.pid)
             break;
-        if (ended < 0 || waited >= wait_ms)
+        if (ended < 0 || waited >= wait_ms) {
+            gui::focus_typing_field();
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     const std::string how = WIFEXITED(status) ? "je završila rad odmah po pokretanju (kod "

@@ -60,8 +60,29 @@ TEST(KeyboardPlace, TheKeyboardStandsBesideTheOpenDialogInsideTheScreen)
         EXPECT_FALSE(c.dialog.width > 0 && overlap(k, framed)) << text(k);
         EXPECT_TRUE(k.x >= 0 && k.y >= 0 && k.x + k.width <= kScreen.width && k.y + k.height <= kScreen.height);
     }
-    // A window that fills the screen leaves no room: the keyboard docks at the bottom.
-    EXPECT_EQ(text(app::keyboard_place(kScreen, {8, 8, 1350, 720})), text({0, 494, 1366, 246}));
+    // A window that fills the screen leaves no room: the keyboard docks at the bottom,
+    // or at the top when the bottom would cover the field being typed into.
+    const gui::Geometry card{0, 0, 1366, 700};
+    struct FieldCase {
+        const char* what;
+        gui::Geometry field;
+        gui::Geometry keyboard;
+    };
+    const FieldCase fields[] = {
+        {"no field typed into yet: at the bottom", {}, {0, 494, 1366, 246}},
+        {"a field high on the card: at the bottom", {300, 120, 400, 30}, {0, 494, 1366, 246}},
+        {"a field low on the card: at the top", {300, 600, 400, 30}, {0, 0, 1366, 246}},
+        {"a field just reaching into the bottom band: at the top", {300, 470, 400, 30}, {0, 0, 1366, 246}},
+        {"a field as high as the screen: at the bottom", {300, 10, 400, 720}, {0, 494, 1366, 246}},
+    };
+    for (const FieldCase& c : fields) {
+        SCOPED_TRACE(c.what);
+        const gui::Geometry k = app::keyboard_place(kScreen, card, c.field);
+        EXPECT_EQ(text(k), text(c.keyboard));
+    }
+    // Where the dialog leaves room, the field inside it changes nothing.
+    EXPECT_EQ(text(app::keyboard_place(kScreen, {483, 250, 400, 180}, {500, 400, 300, 30})),
+              text({0, 494, 1366, 246}));
     // No screen (a run without windows): no place, the keyboard's own choice.
     EXPECT_EQ(app::keyboard_place({0, 0, 0, 0}, {}).width, 0);
 }

@@ -35,6 +35,7 @@ struct OpenDialog {
     bool window_closed = false;    // closed by the window's own close button
     bool closed = false;
     Geometry geometry{};
+    int typing = -1;               // the edit field that last took the focus (-1: none yet)
     void* native = nullptr;        // the backend's own window object
 };
 
@@ -60,6 +61,9 @@ public:
     // The free area of the desktop (the screen without its panels) where windows go;
     // a size of 0 where the backend has no screen.
     virtual Geometry free_area() { return Geometry{0, 0, 0, 0}; }
+    // Where element `index` of the dialog stands on the screen; a size of 0 where the
+    // backend has no screen.
+    virtual Geometry element_geometry(OpenDialog&, int) { return Geometry{0, 0, 0, 0}; }
 };
 
 // Installs the backend for real windows (the programs install the Qt backend at start).

@@ -306,4 +306,19 @@ Geometry desktop_free_area()
     return current_backend().free_area();
 }
 
+Geometry typing_field_geometry()
+{
+    const auto& open = pack().open;
+    if (open.empty() || open.back()->typing < 0)
+        return Geometry{0, 0, 0, 0};
+    return current_backend().element_geometry(*open.back(), open.back()->typing);
+}
+
+void focus_typing_field()
+{
+    const auto& open = pack().open;
+    if (!open.empty() && open.back()->typing >= 0)
+        current_backend().focus(*open.back(), open.back()->typing);
+}
+
 } // namespace gui

@@ -106,5 +106,12 @@ void set_window_geometry(Window window, const Geometry& geometry);
 // The free area of the desktop (the screen without its panels); a size of 0 where
 // there is no screen (scripted and headless runs).
 Geometry desktop_free_area();
+// Where the edit field being typed into (the one of the innermost open dialog that last
+// took the focus) stands on the screen; a size of 0 when none has yet or there is no
+// screen.
+Geometry typing_field_geometry();
+// Gives that field the focus again (after a tap on a button took it), so what an
+// on-screen keyboard types goes into it; nothing when there is none.
+void focus_typing_field();
 
 } // namespace gui

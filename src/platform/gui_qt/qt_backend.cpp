@@ -109,6 +109,12 @@ public:
         const QRect area = gui_qt::free_area(owner());
         return gui::Geometry{area.x(), area.y(), area.width(), area.height()};
     }
+    gui::Geometry element_geometry(gui::OpenDialog& dialog, int index) override
+    {
+        const DialogWindow* w = window_of(dialog);
+        const QRect r = w ? w->screen_rect(index) : QRect();
+        return r.isEmpty() ? gui::Geometry{0, 0, 0, 0} : gui::Geometry{r.x(), r.y(), r.width(), r.height()};
+    }
 
 private:
     Notices notices_;

@@ -926,6 +926,7 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
     // all). A tap is let place the cursor first: a press inside a selection would start
     // a drag whose release drops the selection again.
     if (event->type() == QEvent::FocusIn && gui::is_edit_field(e)) {
+        dialog_.typing = i;
         if (auto* edit = qobject_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(i)])) {
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
                 edit->selectAll();
@@ -944,6 +945,14 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
             run_action(e.lost_focus);
     }
     return false;
+}
+
+QRect DialogWindow::screen_rect(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= widgets_.size() || !widgets_[static_cast<std::size_t>(index)])
+        return QRect();
+    const QWidget* w = widgets_[static_cast<std::size_t>(index)];
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event)

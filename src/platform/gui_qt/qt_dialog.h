@@ -33,6 +33,8 @@ public:
     void browse_changed(int index);
     void focus_element(int index);
     void apply_geometry(const gui::Geometry& geometry);
+    // Where element `index`'s widget stands on the screen; empty when it has none.
+    QRect screen_rect(int index) const;
     // Runs an action of this dialog; afterwards closes it when event 6 was raised.
     void run_action(const std::function<void()>& fn);
     void close_soon();
