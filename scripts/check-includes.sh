@@ -21,6 +21,7 @@ platform/osnovkax platform/vuzuzozuv
 reportengine
 reports
 app
+screens
 registers/frame
 registers/articles registers/downtime registers/machines registers/orders registers/workers
 registers

@@ -7,9 +7,9 @@
 #include "browsers/ticket_ops.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/window.h"
-#include "registers/frame/window_kit.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "screens/window_kit.h"
 #include "shifts/ticket_rules.h"
 #include "ticketlists/card_rows.h"
 
@@ -42,10 +42,8 @@ double field_width(const char* field)
     return 0;
 }
 
-namespace frame = registers::frame;
-
 struct CardState {
-    frame::WindowFrame w;   // GetList, HOR 90 and the toolbar's BS (HOR / 7)
+    screens::WindowFrame w;   // GetList, HOR 90 and the toolbar's BS (HOR / 7)
     double xx = 0;
     std::string alias;
 
@@ -89,14 +87,14 @@ bool KUPON_CARD_EDIT(bool lEdit)
         s.row(r);
     // The toolbar and the status line stand at the card's left edge.
     s.xx += 2;
-    frame::toolbar(s.w, "oToolBar", s.xx, 7);
+    screens::toolbar(s.w, "oToolBar", s.xx, 7);
     gui::DC_GETLISTSET(s.w.GetList).col = 0;
-    frame::button(s.w, "UPUTSTVO", "Uputstvo za rad", [] { VIDI_HELP(); }).id = "UPUTSTVO";
+    screens::button(s.w, "UPUTSTVO", "Uputstvo za rad", [] { VIDI_HELP(); }).id = "UPUTSTVO";
     // The toolbar's font leaves the longest caption no room in its button.
     gui::DC_GETLISTSET(s.w.GetList).font.size -= 3;
-    frame::button(s.w, "EXIT", "Izlaz ", [&s] { frame::close_window(s.w); }).id = "EXIT";
+    screens::button(s.w, "EXIT", "Izlaz ", [&s] { screens::close_window(s.w); }).id = "EXIT";
     s.xx += 3.2;
-    frame::status_line(s.w, s.xx);
+    screens::status_line(s.w, s.xx);
     gui::DC_GETLISTSET(s.w.GetList).col = 0;
 
     gui::DialogOptions options;

@@ -9,9 +9,9 @@
 #include "platform/gui/keys.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/window.h"
-#include "registers/frame/window_kit.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "screens/window_kit.h"
 
 namespace browsers::arhiva {
 
@@ -21,7 +21,6 @@ namespace {
 
 using rt::as_text;
 using rt::FIELDGET;
-namespace frame = registers::frame;
 
 const char* const kReports[16] = {
     "", "PREGLEDI ZA ZADATI PERIOD", "", "Lista kupona: Datum-Smena-Mašina", "Lista kupona: Datum",
@@ -48,33 +47,33 @@ void report_menu(gui::GetList& GetList)
 
 rt::Value text_of(const char* field) { return FIELDGET("TOTALI", field); }
 
-void columns(frame::WindowFrame& w)
+void columns(screens::WindowFrame& w)
 {
-    frame::column(w, {"Rbr", 4, "", "", " Redni broj ", [] {
-                          rt::AreaKeeper keep;
-                          rt::SELECT("TOTALI");
-                          return rt::Value(std::to_string(rt::RECNO()));
-                      }});
-    frame::column(w, {"DATUM", 10, tf::name(tf::SMEND_), "", " Datum smene "});
-    frame::column(w, {"SMENA", 1, tf::name(tf::SMENA_), "", " Broj smene "});
-    frame::column(w, {"G", 1, tf::name(tf::SEF_ID_), "", " Grupa radnika u smeni "});
-    frame::column(w, {"RUKOVAOC MAŠINOM", 22, tf::name(tf::RAD_NAME_), "", " Ime rukovaoca mašinom "});
-    frame::column(w, {"MAŠINA", 10, tf::name(tf::MAS_ID_), "", " Pogonska oznaka mašine "});
-    frame::column(w, {"Pun Naziv Mašine", 50, tf::name(tf::MAS_NAME_), "", " Pun naziv mašine "});
-    frame::column(w, {"Pogonska oznaka naloga", 30, tf::name(tf::PRO_NALO_), "",
-                      " Pogonska oznaka proizvodnog naloga (opis)  "});
-    frame::column(w, {"ŠEF SMENE", 25, tf::name(tf::SEF_NAME_), "", " Ime šefa smene "});
-    frame::column(w, {"UUID", 4, "", "", " UUID broj smena-datum-mašina ",
-                      [] { return rt::Value(rt::RIGHT(as_text(text_of(tf::name(tf::UUIDSMENE_))), 4)); }});
+    screens::column(w, {"Rbr", 4, "", "", " Redni broj ", [] {
+                            rt::AreaKeeper keep;
+                            rt::SELECT("TOTALI");
+                            return rt::Value(std::to_string(rt::RECNO()));
+                        }});
+    screens::column(w, {"DATUM", 10, tf::name(tf::SMEND_), "", " Datum smene "});
+    screens::column(w, {"SMENA", 1, tf::name(tf::SMENA_), "", " Broj smene "});
+    screens::column(w, {"G", 1, tf::name(tf::SEF_ID_), "", " Grupa radnika u smeni "});
+    screens::column(w, {"RUKOVAOC MAŠINOM", 22, tf::name(tf::RAD_NAME_), "", " Ime rukovaoca mašinom "});
+    screens::column(w, {"MAŠINA", 10, tf::name(tf::MAS_ID_), "", " Pogonska oznaka mašine "});
+    screens::column(w, {"Pun Naziv Mašine", 50, tf::name(tf::MAS_NAME_), "", " Pun naziv mašine "});
+    screens::column(w, {"Pogonska oznaka naloga", 30, tf::name(tf::PRO_NALO_), "",
+                        " Pogonska oznaka proizvodnog naloga (opis)  "});
+    screens::column(w, {"ŠEF SMENE", 25, tf::name(tf::SEF_NAME_), "", " Ime šefa smene "});
+    screens::column(w, {"UUID", 4, "", "", " UUID broj smena-datum-mašina ",
+                        [] { return rt::Value(rt::RIGHT(as_text(text_of(tf::name(tf::UUIDSMENE_))), 4)); }});
 }
 
 } // namespace
 
 bool BROWSER_KUPONA_ARHIVA()
 {
-    frame::WindowFrame w;
+    screens::WindowFrame w;
     w.VER = 17;
-    frame::begin(w);
+    screens::begin(w);
     std::string kupon2_total;
     if (!OPEN_GROUP_TABLE(kupon2_total)) {
         rt::SELECT(w.radno);
@@ -82,13 +81,13 @@ bool BROWSER_KUPONA_ARHIVA()
     }
     rt::DBGOTOP();
     const std::string bbTitle = "ARHIVA KUPONA ZA SMENU-MAŠINU";
-    const auto bbbTitle = [bbTitle] { return bbTitle + " ( " + frame::count_text("TOTALI") + " ) "; };
+    const auto bbbTitle = [bbTitle] { return bbTitle + " ( " + screens::count_text("TOTALI") + " ) "; };
     const bool registar = true;
 
     report_menu(w.GetList);
-    frame::heading(w, bbTitle);
-    frame::browse_box(w, 2);
-    frame::browse(w, "TOTALI").action = [&w] { gui::DC_GETREFRESH(w.GetList); };
+    screens::heading(w, bbTitle);
+    screens::browse_box(w, 2);
+    screens::browse(w, "TOTALI").action = [&w] { gui::DC_GETREFRESH(w.GetList); };
     columns(w);
     const auto repaint_focus = [&w] {
         gui::BROWSE_REFRESHALL(w.oBrowse());
@@ -99,30 +98,30 @@ bool BROWSER_KUPONA_ARHIVA()
         gui::BROWSE_REFRESHALL(w.oBrowse());
         gui::SET_FOCUS(w.oBrowse());
     };
-    frame::toolbar(w, "oToolBar", 19, 4);
-    frame::button(w, "OBRADA;GRUPE KUPONA", "GRUPA KUPONA KOJA PRIPADA JEDNOJ MAŠINI I JEDNOJ SMENI I DATUMU",
-                  [repaint_focus] {
-                      BROWSER_KUPONA_SMENA_MASINA_IZ_ARHIVE();
-                      repaint_focus();
-                  }, [registar] { return registar; });
-    frame::button(w, "ŠTAMPA LISTE;GRUPA KUPONA", "ŠTAMPA GRUPE KUPONA ILI ŠTAMPA SVIH KUPONA", [refresh_focus] {
-        STAMPA_LISTE_GRUPA_KUPONA(1);
-        refresh_focus();
+    screens::toolbar(w, "oToolBar", 19, 4);
+    screens::button(w, "OBRADA;GRUPE KUPONA", "GRUPA KUPONA KOJA PRIPADA JEDNOJ MAŠINI I JEDNOJ SMENI I DATUMU",
+                    [repaint_focus] {
+                        BROWSER_KUPONA_SMENA_MASINA_IZ_ARHIVE();
+                        repaint_focus();
+                    }, [registar] { return registar; });
+    screens::button(w, "ŠTAMPA LISTE;GRUPA KUPONA", "ŠTAMPA GRUPE KUPONA ILI ŠTAMPA SVIH KUPONA", [refresh_focus] {
+          STAMPA_LISTE_GRUPA_KUPONA(1);
+          refresh_focus();
     }, [registar] { return registar; });
-    frame::button(w, "DATUM SMENE;PRONAĐI", "", [repaint_focus] {
-        DATUM_SMENE_PRONADJI();
-        repaint_focus();
+    screens::button(w, "DATUM SMENE;PRONAĐI", "", [repaint_focus] {
+          DATUM_SMENE_PRONADJI();
+          repaint_focus();
     }, [registar] { return registar; });
     const gui::Action help = [bbbTitle, refresh_focus] {
         VIDI_HELP(bbbTitle());
         refresh_focus();
     };
-    gui::Element& help_button = frame::button(w, "HELP", " Uputstvo za rad ", help);
+    gui::Element& help_button = screens::button(w, "HELP", " Uputstvo za rad ", help);
     help_button.width = w.BS / 2;
     help_button.key = gui::K_F1;
-    frame::button(w, "EXIT", "Izlaz ", [&w] { frame::close_window(w); }).width = w.BS / 2;
-    frame::help_key(w, help);
-    frame::status_line(w, 23);
+    screens::button(w, "EXIT", "Izlaz ", [&w] { screens::close_window(w); }).width = w.BS / 2;
+    screens::help_key(w, help);
+    screens::status_line(w, 23);
 
     gui::DialogOptions options;
     options.title = bbbTitle;

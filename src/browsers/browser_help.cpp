@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "registers/frame/help_text.h"
+#include "screens/help_text.h"
 
 namespace browsers {
 
@@ -109,7 +109,7 @@ const std::vector<std::string>& help_lines()
 void VIDI_HELP()
 {
     const std::string title = "BROWSER KUPONA SMENA I MAŠINA";
-    registers::frame::SHOW_HELP(help_lines(), title, title);
+    screens::SHOW_HELP(help_lines(), title, title);
 }
 
 } // namespace smena
@@ -283,7 +283,7 @@ const std::vector<std::string>& help_lines()
     });
     return lines;
 }
-void VIDI_HELP(const std::string& bbbtitle) { registers::frame::SHOW_HELP(help_lines(), bbbtitle, bbbtitle); }
+void VIDI_HELP(const std::string& bbbtitle) { screens::SHOW_HELP(help_lines(), bbbtitle, bbbtitle); }
 
 } // namespace arhiva
 

@@ -10,11 +10,11 @@
 #include "platform/gui/keys.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
-#include "registers/frame/window_kit.h"
 #include "registers/machines/machines_lookup.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "screens/window_kit.h"
 #include "shifts/list_close.h"
 #include "shifts/list_open.h"
 
@@ -26,49 +26,48 @@ namespace {
 
 using rt::as_text;
 using rt::FIELDGET;
-namespace frame = registers::frame;
 
 constexpr const char* kMask = "9,999,999.99";   // maska
 
 rt::Value quantity(const char* field) { return rt::TRANSFORM(rt::as_number(FIELDGET("SIFARNIK1", field)), kMask); }
 
-void columns(frame::WindowFrame& w)
+void columns(screens::WindowFrame& w)
 {
-    frame::column(w, {"KUPON", 1, "ZNAK_", "", " Vrsta Kupona: B,S,M,Z,P,G,E "});
-    frame::column(w, {"NAZIV ARTIKLA SIROVINA ILI MATERIJALA;ILI OPIS ZASTOJA NA MAŠINI ILI;"
-                      "NAZIV ARTIKLA POLUPROIZVODA ILI PROIZVODA",
-                      50, tf::name(tf::MAT_NAME_), "", " Naziv artikla odnosno operacije "});
-    frame::column(w, {"Šifra", 5, tf::name(tf::MAT_ID_), "", " Šifra artikla  "});
-    frame::column(w, {"Jmr", 3, tf::name(tf::MAT_MER_), "", " Jedinica mere "});
-    frame::column(w, {"Količina;Primljeno;Proizvedeno", 12, "", "",
-                      " Primljena količina materijala ili Proizvedena količina proizvoda ",
-                      [] { return quantity(tf::name(tf::MAT_QTU_)); }});
-    frame::column(w, {"Količina;Preostalo;ili Škart", 12, "", "",
-                      " Preostala količina materijala ili količina škarta proizvoda ",
-                      [] { return quantity(tf::name(tf::MAT_QTO_)); }});
-    frame::column(w, {"Količina;Utrošeno;            ", 12, "", "",
-                      " Utrošena količina materijala ili Proizvedena količina Proizvoda ",
-                      [] { return quantity(tf::name(tf::MAT_QTI_)); }});
-    frame::column(w, {"Datum;Primljeno;Proizvedeno", 12, tf::name(tf::MAT_DATE_), "",
-                      " Datum prijema materijala ili završetka proizvodnje "});
-    frame::column(w, {"Vreme;Primljeno;Proizvedeno", 12, tf::name(tf::MAT_TIME_), "",
-                      " Vreme prijema materijala ili završetka proizvodnje "});
-    frame::column(w, {"Pogonska oznaka ili opis;Proizvodnog radnog naloga", 30, tf::name(tf::PRO_NALO_), "",
-                      " Pogonska oznaka proizvodnog naloga (opis)  "});
-    frame::column(w, {"RBR", 3, "", " Redni Broj Kupona ", "", [] {
-                          return rt::Value(std::to_string(static_cast<long>(rt::as_number(FIELDGET("SIFARNIK1", "ZUVA_")))));
-                      }});
-    frame::column(w, {"UUID", 4, "", " UUID broj datum--smena--mašina ", "", [] {
-                          return rt::Value(rt::RIGHT(as_text(FIELDGET("SIFARNIK1", tf::name(tf::UUIDSMENE_))), 4));
-                      }});
-    frame::column(w, {"I", 1, tf::name(tf::INIT_), " I=X Kupon je inicijalni-fiksni (Init) "});
-    frame::column(w, {"D", 1, "FLAG_", " D=Y Kupon je obrisan (Delete) "});
+    screens::column(w, {"KUPON", 1, "ZNAK_", "", " Vrsta Kupona: B,S,M,Z,P,G,E "});
+    screens::column(w, {"NAZIV ARTIKLA SIROVINA ILI MATERIJALA;ILI OPIS ZASTOJA NA MAŠINI ILI;"
+                        "NAZIV ARTIKLA POLUPROIZVODA ILI PROIZVODA",
+                        50, tf::name(tf::MAT_NAME_), "", " Naziv artikla odnosno operacije "});
+    screens::column(w, {"Šifra", 5, tf::name(tf::MAT_ID_), "", " Šifra artikla  "});
+    screens::column(w, {"Jmr", 3, tf::name(tf::MAT_MER_), "", " Jedinica mere "});
+    screens::column(w, {"Količina;Primljeno;Proizvedeno", 12, "", "",
+                        " Primljena količina materijala ili Proizvedena količina proizvoda ",
+                        [] { return quantity(tf::name(tf::MAT_QTU_)); }});
+    screens::column(w, {"Količina;Preostalo;ili Škart", 12, "", "",
+                        " Preostala količina materijala ili količina škarta proizvoda ",
+                        [] { return quantity(tf::name(tf::MAT_QTO_)); }});
+    screens::column(w, {"Količina;Utrošeno;            ", 12, "", "",
+                        " Utrošena količina materijala ili Proizvedena količina Proizvoda ",
+                        [] { return quantity(tf::name(tf::MAT_QTI_)); }});
+    screens::column(w, {"Datum;Primljeno;Proizvedeno", 12, tf::name(tf::MAT_DATE_), "",
+                        " Datum prijema materijala ili završetka proizvodnje "});
+    screens::column(w, {"Vreme;Primljeno;Proizvedeno", 12, tf::name(tf::MAT_TIME_), "",
+                        " Vreme prijema materijala ili završetka proizvodnje "});
+    screens::column(w, {"Pogonska oznaka ili opis;Proizvodnog radnog naloga", 30, tf::name(tf::PRO_NALO_), "",
+                        " Pogonska oznaka proizvodnog naloga (opis)  "});
+    screens::column(w, {"RBR", 3, "", " Redni Broj Kupona ", "", [] {
+                            return rt::Value(std::to_string(static_cast<long>(rt::as_number(FIELDGET("SIFARNIK1", "ZUVA_")))));
+                        }});
+    screens::column(w, {"UUID", 4, "", " UUID broj datum--smena--mašina ", "", [] {
+                            return rt::Value(rt::RIGHT(as_text(FIELDGET("SIFARNIK1", tf::name(tf::UUIDSMENE_))), 4));
+                        }});
+    screens::column(w, {"I", 1, tf::name(tf::INIT_), " I=X Kupon je inicijalni-fiksni (Init) "});
+    screens::column(w, {"D", 1, "FLAG_", " D=Y Kupon je obrisan (Delete) "});
     // The last four columns explain themselves by their tooltips only.
     for (auto e = w.GetList.rbegin(); e != w.GetList.rbegin() + 4; ++e)
         e->message.clear();
 }
 
-void toolbar(frame::WindowFrame& w)
+void toolbar(screens::WindowFrame& w)
 {
     const auto admin = [] { return app::proc().program.admin; };
     const auto repaint_focus = [&w] {
@@ -80,34 +79,34 @@ void toolbar(frame::WindowFrame& w)
         gui::DC_GETREFRESH(w.GetList);
         gui::SET_FOCUS(w.oBrowse());
     };
-    frame::toolbar(w, "oToolBar", 19, 7);
-    frame::button(w, "DODAJ", "Dodaj novi kupon na listu kupona smena-mašina", [&w, repaint_focus] {
-        KUPON_DUPLIRAJ(w.GetList);
-        repaint_focus();
+    screens::toolbar(w, "oToolBar", 19, 7);
+    screens::button(w, "DODAJ", "Dodaj novi kupon na listu kupona smena-mašina", [&w, repaint_focus] {
+          KUPON_DUPLIRAJ(w.GetList);
+          repaint_focus();
     }, admin);
-    frame::button(w, "IZMENI", "Izmeni podatke u izabranom kuponu ", [refresh_focus] {
-        KUPON_CARD_EDIT(true);
-        refresh_focus();
+    screens::button(w, "IZMENI", "Izmeni podatke u izabranom kuponu ", [refresh_focus] {
+          KUPON_CARD_EDIT(true);
+          refresh_focus();
     }, admin);
-    frame::button(w, "OBRIŠI", "Obriši izabrani kupon ", [&w, repaint_focus] {
-        KUPON_BRISI(w.GetList);
-        repaint_focus();
+    screens::button(w, "OBRIŠI", "Obriši izabrani kupon ", [&w, repaint_focus] {
+          KUPON_BRISI(w.GetList);
+          repaint_focus();
     }, admin);
-    frame::button(w, "VIDI", "Vidi sve podatke upisane u izabrani kupon", [refresh_focus] {
-        KUPON_CARD_EDIT(false);
-        refresh_focus();
+    screens::button(w, "VIDI", "Vidi sve podatke upisane u izabrani kupon", [refresh_focus] {
+          KUPON_CARD_EDIT(false);
+          refresh_focus();
     });
-    frame::button(w, "ŠTAMPAJ", " Štampaj KUPON karticu ili LISTU KUPONA ", [refresh_focus] {
-        REPORT___ZA_SMENU(2, "MASINA");
-        refresh_focus();
+    screens::button(w, "ŠTAMPAJ", " Štampaj KUPON karticu ili LISTU KUPONA ", [refresh_focus] {
+          REPORT___ZA_SMENU(2, "MASINA");
+          refresh_focus();
     });
     const gui::Action help = [refresh_focus] {
         VIDI_HELP();
         refresh_focus();
     };
-    frame::button(w, "HELP", " Uputstvo za rad ", help).key = gui::K_F1;
-    frame::button(w, "EXIT", "Izlaz ", [&w] { frame::close_window(w); });
-    frame::help_key(w, help);
+    screens::button(w, "HELP", " Uputstvo za rad ", help).key = gui::K_F1;
+    screens::button(w, "EXIT", "Izlaz ", [&w] { screens::close_window(w); });
+    screens::help_key(w, help);
 }
 
 } // namespace
@@ -145,9 +144,9 @@ bool START_CREATE_KUPON1()
 
 bool BROWSER_KUPONA_SMENA_MASINA(int nn)
 {
-    frame::WindowFrame w;
+    screens::WindowFrame w;
     w.VER = 17;
-    frame::begin(w);
+    screens::begin(w);
     if (nn == 1 && !shifts::START_LISTE_KUPON())
         return false;
     if (!START_CREATE_KUPON1()) {
@@ -164,21 +163,21 @@ bool BROWSER_KUPONA_SMENA_MASINA(int nn)
     const std::string brojmasine = registers::machines::machine_button(as_text(FIELDGET(tf::name(tf::MAS_ID_))));
     rt::SELECT("SIFARNIK1");
 
-    frame::heading(w, "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU");
+    screens::heading(w, "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU");
     gui::Element& header = gui::DC_GETTEMPLATE(w.GetList, gui::DCSAYGET);
     header.caption = header_line(brojmasine);
     header.row = 1;
     header.col = 2;
     header.font = gui::Font("10.Verdana Bold");
     header.colors = gui::ColorPair{10, gui::kNoColor};
-    frame::browse_box(w, 2);
+    screens::browse_box(w, 2);
     // Moving along the tickets or choosing one changes nothing else in the window.
-    frame::browse(w, "SIFARNIK1").row_change = {};
+    screens::browse(w, "SIFARNIK1").row_change = {};
     columns(w);
     app::proc().program.admin = app::ADMIN_MARKER_ON();
     toolbar(w);
-    frame::status_line(w, 23);
-    frame::run_window(w, [] { return "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU (" + frame::count_text("SIFARNIK1") + ")"; });
+    screens::status_line(w, 23);
+    screens::run_window(w, [] { return "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU (" + screens::count_text("SIFARNIK1") + ")"; });
 
     if (rt::SELECT("SIFARNIK1"))
         rt::DBCLOSEAREA();

@@ -3,6 +3,7 @@
 #include "platform/gui/boxes.h"
 #include "platform/gui/dialog.h"
 #include "runtime/workarea.h"
+#include "screens/push_button.h"
 
 namespace keypads {
 
@@ -10,19 +11,12 @@ gui::Element& keypad_button(gui::GetList& GetList, const Anchor& a, const std::s
                             int k, double ddd, gui::Action step)
 {
     // The step and the refresh run on the list object, which outlives its dialog.
-    gui::Element& b = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTONXP);
-    b.caption = caption;
-    b.row = row == KeypadRow::Anchor ? a.x : a.x + 3;
-    b.col = a.y + 49 + k * ddd;
-    b.width = ddd;
-    b.height = kButtonHeight;
-    b.source = {"DCPUSHBUTTONXP", row == KeypadRow::Anchor ? "x" : "x+3",
+    const screens::Place place{row == KeypadRow::Anchor ? a.x : a.x + 3, a.y + 49 + k * ddd, ddd, kButtonHeight};
+    gui::Element& b = screens::push_button(GetList, caption, place, gui::Font("30.Consolas Bold"), a.aCUR);
+    b.source = {gui::kind_name(b.kind), row == KeypadRow::Anchor ? "x" : "x+3",
                 k == 0 ? "y+49" : "y+49+(" + std::to_string(k) + "*ddd)", "ddd", "sss"};
-    b.font = gui::Font("30.Consolas Bold");
     b.colors = gui::ColorPair{a.co1, a.co0};
     b.highlight = gui::ColorPair{a.co3, a.co4};
-    b.flat = true;
-    b.pointer = a.aCUR;
     b.action = [&GetList, step = std::move(step)] {
         step();
         gui::DC_GETREFRESH(GetList);

@@ -46,13 +46,8 @@ void frames(gui::GetList& GetList, const WindowLayout& layout)
 // A touch button of height 4 in the change-mode frame, in the style's base font.
 gui::Element& panel_button(gui::GetList& GetList, const app::ProgramStyle& style, double row, double col, double width)
 {
-    gui::Element& button = touch_button(GetList, style);
-    button.row = row;
-    button.col = col;
-    button.width = width;
-    button.height = 4;
+    gui::Element& button = touch_button(GetList, style, {}, {row, col, width, 4}, style.base.of1);
     button.parent = "oBOX1";
-    button.font = style.base.of1;
     return button;
 }
 

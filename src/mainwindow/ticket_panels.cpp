@@ -68,14 +68,8 @@ void mode_row(gui::GetList& GetList, const std::string& parent, double row, cons
 {
     const app::ProgramStyle& style = app::proc().program.style;
     const auto add = [&](const std::string& text, double col, double width, const gui::Font& face) {
-        gui::Element& e = touch_button(GetList, style);
-        e.caption = text;
-        e.row = row;
-        e.col = col;
-        e.width = width;
-        e.height = 3;
+        gui::Element& e = touch_button(GetList, style, text, {row, col, width, 3}, face);
         e.parent = parent;
-        e.font = face;
         e.colors = gui::ColorPair{style.base.co1, style.co20};
         e.tooltip = tooltip;
         e.action = action;
@@ -135,13 +129,8 @@ void kind_buttons(gui::GetList& GetList, const WindowLayout& layout)
     const app::ProgramStyle& style = app::proc().program.style;
     double row = 0;
     for (std::size_t i = 0; i < shifts::TICKET_KINDS.size(); ++i) {
-        gui::Element& button = touch_button(GetList, style);
-        button.caption = kKindCaptions[i];
-        button.row = row;
-        button.col = 95.5;
-        button.width = layout.Bduz;
-        button.height = layout.Bsir;
-        button.font = style.base.of1;
+        gui::Element& button =
+            touch_button(GetList, style, kKindCaptions[i], {row, 95.5, layout.Bduz, layout.Bsir}, style.base.of1);
         button.colors = gui::ColorPair{style.base.co1, style.base.co0};
         button.when = [] { return app::proc().program.kuponi___ON; };
         const std::string kind = shifts::TICKET_KINDS[i].code;

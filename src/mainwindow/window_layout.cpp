@@ -3,12 +3,11 @@
 
 namespace mainwindow {
 
-gui::Element& touch_button(gui::GetList& list, const app::ProgramStyle& style)
+gui::Element& touch_button(gui::GetList& list, const app::ProgramStyle& style, gui::Dyn<std::string> caption,
+                           const screens::Place& place, const gui::Font& font)
 {
-    gui::Element& e = gui::DC_GETTEMPLATE(list, gui::DCPUSHBUTTONXP);
-    e.flat = true;
+    gui::Element& e = screens::push_button(list, std::move(caption), place, font, style.base.aCUR);
     e.highlight = {style.base.co3, style.base.co4};
-    e.pointer = style.base.aCUR;
     return e;
 }
 

@@ -4,6 +4,7 @@
 #include "app/process.h"
 #include "mainwindow/process.h"
 #include "platform/gui/element.h"
+#include "screens/push_button.h"
 
 namespace mainwindow {
 
@@ -19,8 +20,10 @@ struct WindowLayout {
     double yg = 0;
 };
 
-// A large flat button with the window's highlight colours and pointer.
-gui::Element& touch_button(gui::GetList& list, const app::ProgramStyle& style);
+// A large flat push button (screens::push_button) with the window's highlight colours
+// and pointer.
+gui::Element& touch_button(gui::GetList& list, const app::ProgramStyle& style, gui::Dyn<std::string> caption,
+                           const screens::Place& place, const gui::Font& font);
 
 // A text line of width 0 (sized to its text) inside a frame.
 gui::Element& panel_line(gui::GetList& list, const std::string& parent, double row, double col);

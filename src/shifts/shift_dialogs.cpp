@@ -5,6 +5,7 @@
 #include "app/process.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/window.h"
+#include "screens/push_button.h"
 
 namespace shifts {
 
@@ -22,16 +23,11 @@ gui::Element& toolbar_button(gui::GetList& list, const std::string& caption, con
                              const std::string& tooltip, double width, gui::Action action)
 {
     const osnovkax::StyleSet& st = app::proc().program.style.base;
-    gui::Element& e = gui::DC_GETTEMPLATE(list, gui::DCADDBUTTONXP);
-    e.caption = caption;
-    e.parent = "oToolbar";
+    gui::Element& e = screens::toolbar_button(list, "oToolbar", caption, gui::Font(font), st.aCUR);
+    screens::style_colors(e, st);
     e.width = width;
     e.height = 3;
-    e.font = gui::Font(font);
     e.tooltip = tooltip;
-    e.colors = gui::ColorPair{st.co1, st.co0};
-    e.highlight = gui::ColorPair{st.co3, st.co4};
-    e.pointer = st.aCUR;
     e.action = std::move(action);
     return e;
 }

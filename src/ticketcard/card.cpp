@@ -21,6 +21,7 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "screens/push_button.h"
 #include "shifts/ticket_kinds.h"
 #include "shifts/ticket_numbers.h"
 #include "shifts/ticket_order.h"
@@ -70,19 +71,14 @@ void machine_header(CardState& s)
 
     // The shift button is as high as a finger (2.2 rows, 45 px and more): it starts above
     // the heading's row and ends above the name's, which runs under it.
-    gui::Element& shift = gui::DC_GETTEMPLATE(s.GetList, gui::DCPUSHBUTTONXP);
-    shift.id = "SMENA";
-    shift.row = s.x + 0.75;
-    shift.col = s.y + 52;
-    shift.width = 42;
-    shift.height = 2.2;
-    shift.font = s.of2;
-    shift.flat = false;
-    shift.pointer = s.aCUR;
-    shift.caption = [] {
+    const auto shift_caption = [] {
         return "SMENA(" + rt::ALLTRIM(rt::STR(rt::as_number(rt::FIELDGET(tf::name(tf::SMENA_))))) + ") " +
                rt::DTOC(rt::as_date(rt::FIELDGET(tf::name(tf::MAT_DATE_))));
     };
+    gui::Element& shift =
+        screens::push_button(s.GetList, shift_caption, {s.x + 0.75, s.y + 52, 42, 2.2}, s.of2, s.aCUR);
+    shift.id = "SMENA";
+    shift.flat = false;
     shift.action = [&s] { gui::DC_GETREFRESH(s.GetList); };
 }
 
@@ -117,18 +113,13 @@ void bottom_rows(CardState& s)
     bar.button_height = dv;
 
     const auto button = [&s, www](const std::string& caption, gui::Action action) {
-        gui::Element& b = gui::DC_GETTEMPLATE(s.GetList, gui::DCADDBUTTONXP);
-        b.parent = "oToolBar";
-        b.caption = caption;
         if (caption.empty()) {
-            b.hide = true;
+            screens::toolbar_button(s.GetList, "oToolBar", caption, {}, gui::Pointer::Default).hide = true;
             return;
         }
-        b.font = s.of1;
+        gui::Element& b = screens::toolbar_button(s.GetList, "oToolBar", caption, s.of1, s.aCUR);
         b.colors = gui::ColorPair{s.co1, s.co0};
         b.highlight = gui::ColorPair{s.co3, s.co4};
-        b.flat = true;
-        b.pointer = s.aCUR;
         b.when = www;
         b.action = std::move(action);
     };

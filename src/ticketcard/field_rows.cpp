@@ -1,6 +1,7 @@
 #include "ticketcard/field_rows.h"
 
 #include "platform/gui/dialog.h"
+#include "screens/push_button.h"
 
 namespace ticketcard {
 
@@ -13,17 +14,9 @@ void LUPIS(CardState& s)
 gui::Element& field_button(CardState& s, const std::string& caption, double height, Flag flag,
                            const std::string& focus, const std::string& message)
 {
-    gui::Element& b = gui::DC_GETTEMPLATE(s.GetList, gui::DCPUSHBUTTONXP);
-    b.caption = caption;
-    b.row = s.x;
-    b.col = s.y;
-    b.width = s.Bduz;
-    b.height = height;
-    b.font = s.of1;
+    gui::Element& b = screens::push_button(s.GetList, caption, {s.x, s.y, s.Bduz, height}, s.of1, s.aCUR);
     b.colors = gui::ColorPair{s.co1, s.co0};
     b.highlight = gui::ColorPair{s.co3, s.co4};
-    b.flat = true;
-    b.pointer = s.aCUR;
     b.message = message;
     b.action = [&s, flag, focus] {
         LUPIS(s);
@@ -106,15 +99,8 @@ gui::Element& display(CardState& s, const std::string& field, double row, double
 gui::Element& icon_button(CardState& s, double row, double col, double width, std::function<void()> action,
                           bool refresh)
 {
-    gui::Element& b = gui::DC_GETTEMPLATE(s.GetList, gui::DCPUSHBUTTONXP);
-    b.caption = "3";
-    b.font = gui::Font("50.Marlett");
-    b.row = row;
-    b.col = col;
-    b.width = width;
-    b.height = 3;
+    gui::Element& b = screens::push_button(s.GetList, "3", {row, col, width, 3}, gui::Font("50.Marlett"), s.aCUR);
     b.flat = false;
-    b.pointer = s.aCUR;
     b.action = [&s, action = std::move(action), refresh] {
         action();
         if (refresh)

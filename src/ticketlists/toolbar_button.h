@@ -7,8 +7,8 @@
 
 namespace ticketlists {
 
-// Appends a DCADDBUTTONXP on the toolbar "oToolBar": co1 on co0, highlight co3/co4,
-// pointer aCUR.
+// Appends a button of the toolbar "oToolBar" (screens::toolbar_button) in the toolbar's
+// font, the style set's colours (screens::style_colors) and pointer aCUR, running `action`.
 gui::Element& toolbar_button(gui::GetList& GetList, const osnovkax::StyleSet& style, const std::string& caption,
                              gui::Action action);
 

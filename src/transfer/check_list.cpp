@@ -5,7 +5,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/osnovka/ini.h"
 #include "runtime/workarea.h"
-#include "transfer/screen_kit.h"
+#include "screens/dialog_run.h"
 
 namespace transfer {
 
@@ -63,7 +63,7 @@ void sta_se_salje1(const std::string& R, Direction direction)
     gui::DialogOptions options;
     options.title = "Šta se šalje";
     options.font = "11.Archivo Narrow";
-    run_window(GetList, options);
+    screens::run_dialog(GetList, options);
 }
 
 } // namespace transfer

@@ -7,11 +7,13 @@
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovkax/mode.h"
+#include "screens/dialog_run.h"
+#include "screens/push_button.h"
+#include "transfer/button_rows.h"
 #include "transfer/config_help.h"
 #include "transfer/folder_edits.h"
 #include "transfer/folder_notes.h"
 #include "transfer/process.h"
-#include "transfer/screen_kit.h"
 
 namespace transfer {
 
@@ -34,7 +36,7 @@ struct ConfigDialog {
 
     gui::Element& button(double row, double col, double width, double height, const gui::Font& font)
     {
-        return push_button(GetList, row, col, width, height, font, aCUR);
+        return screens::push_button(GetList, {}, {row, col, width, height}, font, aCUR, screens::ButtonKind::Plain);
     }
 
     // A computer row: its folder button, then the presence mark to the left of it.
@@ -112,7 +114,7 @@ void KUPON_PRENOS_CFG()
     gui::DialogOptions options;
     options.title = "Folderi za LAN-WIFI razmenu podataka";
     options.font = "11.Archivo Narrow";
-    run_window(GetList, options);
+    screens::run_dialog(GetList, options);
 }
 
 } // namespace transfer

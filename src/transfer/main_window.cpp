@@ -10,11 +10,12 @@
 #include "platform/osnovkax/mode.h"
 #include "platform/osnovkax/style.h"
 #include "runtime/text.h"
+#include "screens/dialog_run.h"
+#include "screens/push_button.h"
 #include "transfer/config_dialog.h"
 #include "transfer/config_help.h"
 #include "transfer/folder_set.h"
 #include "transfer/process.h"
-#include "transfer/screen_kit.h"
 #include "transfer/transfer_dialog.h"
 
 namespace transfer {
@@ -108,7 +109,8 @@ bool GLAVNI_MENI(const std::optional<std::string>& OBJEKTI__IZMENA, const std::o
     const gui::Font large = "11.Archivo Narrow";
     // A button of the window: focus handlers, pointer, object variable.
     auto button = [&](const std::string& id, double row, double col, double width) -> gui::Element& {
-        gui::Element& e = push_button(GetList, row, col, width, Dsirina, {}, p.style.aCUR);
+        gui::Element& e = screens::push_button(GetList, {}, {row, col, width, Dsirina}, {}, p.style.aCUR,
+                                               screens::ButtonKind::Plain);
         e.id = id;
         e.got_focus = [&GetList, id] { Got(GetList, id); };
         e.lost_focus = [&GetList, id] { Los(GetList, id); };
@@ -171,7 +173,7 @@ bool GLAVNI_MENI(const std::optional<std::string>& OBJEKTI__IZMENA, const std::o
     options.title = app::proc().startup.APLIKACIJA + " | " + p.cTitle;
     options.font = "11.Archivo Narrow";
     options.focus = "oFokus";
-    run_window(GetList, options, [XRADI] { proveristart(XRADI); });
+    screens::run_dialog(GetList, options, [XRADI] { proveristart(XRADI); });
     return p.RESTART;
 }
 

@@ -6,9 +6,11 @@
 #include "platform/gui/keys.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovkax/mode.h"
+#include "screens/dialog_run.h"
+#include "screens/push_button.h"
+#include "transfer/button_rows.h"
 #include "transfer/check_list.h"
 #include "transfer/process.h"
-#include "transfer/screen_kit.h"
 #include "transfer/table_transfer.h"
 #include "transfer/transfer_help.h"
 
@@ -68,16 +70,18 @@ void run_dialog(const DirectionTexts& t)
     const double Bduz = 40, Bsir = kRowHeight, y = 1, z = kRowPitch;
     const double zz = Bduz / 5;
     double x = 0.4;
+    const auto button = [&](gui::Dyn<std::string> caption, const screens::Place& place,
+                            const gui::Font& font) -> gui::Element& {
+        return screens::push_button(GetList, std::move(caption), place, font, p.style.aCUR, screens::ButtonKind::Plain);
+    };
 
-    gui::Element& title = push_button(GetList, x, y, Bduz, Bsir, ofb, p.style.aCUR);
-    title.caption = t.heading;
+    gui::Element& title = button(t.heading, {x, y, Bduz, Bsir}, ofb);
     title.action = [explanation = std::string(t.explanation)] { osnovka::C__PROCITAJ(explanation); };
 
     for (int k = 1; k <= kComputers; ++k) {
         x += z;
         const std::string R = designator(k);
-        gui::Element& run = push_button(GetList, x, y + zz, Bduz - zz, Bsir, ofo, p.style.aCUR);
-        run.caption = std::string(t.button) + "  " + R;
+        gui::Element& run = button(std::string(t.button) + "  " + R, {x, y + zz, Bduz - zz, Bsir}, ofo);
         run.action = [R, direction = t.direction] {
             const std::string missing = missing_folder(R);
             if (missing.empty())
@@ -86,23 +90,20 @@ void run_dialog(const DirectionTexts& t)
                 osnovka::C__GRESKA(missing, "NIJE ZADAT FOLDER", "", "V");
         };
 
-        gui::Element& list = push_button(GetList, x, y, zz, Bsir, off, p.style.aCUR);
+        gui::Element& list =
+            button([R, k] { return proc().folders.lR_folder[k - 1] ? R : std::string(); }, {x, y, zz, Bsir}, off);
         list.id = "oLista" + R;
-        list.caption = [R, k] { return proc().folders.lR_folder[k - 1] ? R : std::string(); };
         list.action = [R, k, direction = t.direction] {
             if (proc().folders.lR_folder[k - 1])
                 sta_se_salje1(R, direction);
         };
     }
     x += z + 0.5;
-    gui::Element& help = push_button(GetList, x, y, Bduz / 3, Bsir, p.style.of3, p.style.aCUR);
-    help.caption = p.b_hlp;
+    gui::Element& help = button(p.b_hlp, {x, y, Bduz / 3, Bsir}, p.style.of3);
     help.key = gui::K_F1;
     help.action = [direction = t.direction] { TXT_uputstvo_za_rad(direction); };
 
-    gui::Element& end =
-        push_button(GetList, x, y + Bduz / 3 + Bduz / 3, Bduz / 3, Bsir, p.style.of3, p.style.aCUR);
-    end.caption = p.b_end;
+    gui::Element& end = button(p.b_end, {x, y + Bduz / 3 + Bduz / 3, Bduz / 3, Bsir}, p.style.of3);
     end.key = gui::K_ESC;
     end.action = [&GetList] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList); };
 
@@ -110,7 +111,7 @@ void run_dialog(const DirectionTexts& t)
     options.title = t.title;
     options.background = t.background;
     options.font = "11.Archivo Narrow";
-    run_window(GetList, options);
+    screens::run_dialog(GetList, options);
 }
 
 } // namespace

@@ -48,6 +48,11 @@ run_case platform/vuzuzozuv/a.cpp             platform/osnovkax/input.h         
 run_case platform/osnovkax/a.cpp              platform/osnovka/window.h                 pass
 run_case reports/a.cpp                        reportengine/engine_state.h               pass
 run_case reportengine/a.cpp                   reports/engine_call.h                     fail
+run_case screens/a.cpp                        app/process.h                             pass
+run_case app/a.cpp                            screens/window_kit.h                      fail
+run_case screens/a.cpp                        registers/frame/register.h                fail
+run_case registers/frame/a.cpp                screens/window_kit.h                      pass
+run_case transfer/a.cpp                       screens/window_kit.h                      pass
 run_case registers/frame/a.cpp                registers/articles/articles_table.h       fail
 run_case registers/frame/a.cpp                registers/register_list.h                 fail
 run_case registers/articles/a.cpp             registers/frame/register.h                pass

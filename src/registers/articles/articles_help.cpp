@@ -1,7 +1,7 @@
 // The help text of the articles register.
 #include "registers/articles/articles_help.h"
 
-#include "registers/frame/help_text.h"
+#include "screens/help_text.h"
 
 namespace registers::articles {
 
@@ -89,7 +89,7 @@ const std::vector<std::string>& HELP_LINES()
 
 void VIDI_HELP()
 {
-    frame::SHOW_HELP(HELP_LINES(), "LISTA ARTIKALA", "LISTA ARTIKALA I NJENA FUNKCIJA");
+    screens::SHOW_HELP(HELP_LINES(), "LISTA ARTIKALA", "LISTA ARTIKALA I NJENA FUNKCIJA");
 }
 
 } // namespace registers::articles

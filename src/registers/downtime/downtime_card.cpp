@@ -7,10 +7,10 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovkax/input.h"
 #include "registers/downtime/downtime_table.h"
-#include "registers/frame/card_kit.h"
 #include "registers/frame/row_ops.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "screens/card_kit.h"
 
 namespace registers::downtime {
 
@@ -48,13 +48,13 @@ bool DODAJ_SLOG(const gui::ObjectRef& oBrowse)
 
 bool IZMENI_CARD(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse)
 {
-    frame::CardFrame c;
-    if (!frame::card_locked(c))
+    screens::CardFrame c;
+    if (!screens::card_locked(c))
         return false;
-    frame::card_field_at(c, 1, "Šifra ili broj zastoja", "ZBRINV_", " Šifra ili broj zastoja ", "99999");
-    frame::card_field_at(c, 3, "Naziv ili opis zastoja", "ZNAZIV_", " Naziv ili tekstualni opis zastoja ");
-    frame::card_field_at(c, 5.5, "Barkod zastoja", "ZBARCOD_", " EAN-13 barkod ", "9999999999999");
-    frame::card_run(c, "Exit", "KARTICA ZASTOJA NA RADNOJ MAŠINI", xgetlist, oBrowse);
+    screens::card_field_at(c, 1, "Šifra ili broj zastoja", "ZBRINV_", " Šifra ili broj zastoja ", "99999");
+    screens::card_field_at(c, 3, "Naziv ili opis zastoja", "ZNAZIV_", " Naziv ili tekstualni opis zastoja ");
+    screens::card_field_at(c, 5.5, "Barkod zastoja", "ZBARCOD_", " EAN-13 barkod ", "9999999999999");
+    screens::card_run(c, "Exit", "KARTICA ZASTOJA NA RADNOJ MAŠINI", xgetlist, oBrowse);
     return true;
 }
 

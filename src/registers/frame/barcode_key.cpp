@@ -2,6 +2,7 @@
 #include "registers/frame/barcode_key.h"
 
 #include "app/barcode_digits.h"
+#include "platform/gui/keys.h"
 #include "runtime/workarea.h"
 
 namespace registers::frame {
@@ -15,6 +16,13 @@ void PROMENI_BARCOD(const std::string& code, const std::string& barcode_field, c
     rt::DBCOMMIT();
     gui::BROWSE_REFRESHALL(oBrowse);
     rt::DBUNLOCK();
+}
+
+void barcode_key(screens::WindowFrame& w, std::function<std::string()> code, const std::string& barcode_field)
+{
+    screens::hot_key(w, gui::K_F6, [&w, code = std::move(code), barcode_field] {
+          PROMENI_BARCOD(code(), barcode_field, w.oBrowse());
+    });
 }
 
 } // namespace registers::frame

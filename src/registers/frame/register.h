@@ -1,6 +1,7 @@
 #pragma once
-// The register frame: what a register says about itself, and the kit its window, card
-// and operations are built from.
+// The register frame: what a register says about itself, and the operations its window
+// and card are built with; the window, card, picker and help pieces are the screens' kit
+// (src/screens/), which the browsers use too.
 //
 // A register describes itself once, as a frame::Register in registers/<reg>/<reg>_table.cpp
 // (see articles::SP_ROBE_REGISTER()): the table file, the alias of its window, the structure list,
@@ -17,33 +18,39 @@
 //   DODAJ_SLOG(reg, oBrowse), APPEND_ROW(fields, notice), BRISI_SLOG(reg, oBrowse, reopen,
 //   after), DELETE_CHECKED(...), DELETE_ALL(question, table, reopen, oBrowse),
 //   NADJI(reg.by_name, oBrowse)           row_ops.h
-//   PROMENI_BARCOD(code, field, oBrowse)  barcode_key.h: the field is a parameter
+//   PROMENI_BARCOD(code, field, oBrowse), barcode_key(w, code, field)
+//                                         barcode_key.h: F6, the field is a parameter
 //                                         (ROBK_, RBARCOD_, MBARCOD_ ...)
 //   FR_LISTA(PrintedList{...}), SHOW_TABLE_LIST, SHOW_ENGINE_LIST, TEXT_LIST
 //                                         printed_list.h: engine previews and text lists
 //   COUNT_TICKETS(key, ticket_fields)     ticket_count.h: the F5 counter
-//   SHOW_HELP(lines, title, heading)      help_text.h
+//
+// and from the screens' kit:
+//
+//   SHOW_HELP(lines, title, heading)      screens/help_text.h
 //   CardFrame, card_begin, card_field(_at), card_label, card_button, card_exit, RUN_CARD,
-//   card_locked / card_run (a shared register's card under its record lock)   card_kit.h
-//   PickerWindow (take, leave)            picker_window.h: a window that returns a row
+//   card_locked / card_run (a shared register's card under its record lock)
+//                                         screens/card_kit.h
+//   PickerWindow (take, leave)            screens/picker_window.h: a window that returns a row
 //
 // The window stays the register's own file (<reg>_window.cpp): a short sequence of kit
-// calls (window_kit.h) in the order its screen is told, so what differs between registers
-// (buttons and toolbars, shared or exclusive open, what closes, what a pick returns) is
-// plain to see. The articles window (articles_window.cpp) reads:
+// calls (screens/window_kit.h) in the order its screen is told, so what differs between
+// registers (buttons and toolbars, shared or exclusive open, what closes, what a pick
+// returns) is plain to see. The articles window (articles_window.cpp) reads:
 //
-//   frame::WindowFrame w;  frame::begin(w);             GetList, HOR, VER, BS, radno
+//   screens::WindowFrame w;  screens::begin(w);         GetList, HOR, VER, BS, radno
 //   if (!START_DBF_NTX_SIFARNIKA()) { rt::SELECT(w.radno); osnovka::S_NET("..."); return ...; }
-//   frame::heading(w, "LISTA ARTIKALA");  frame::push_button(w, "PREUZMI", ...);
-//   frame::browse_box(w, 2);  frame::browse(w, "SIFARNIK1", 30).action = choose;
-//   frame::column(w, {"OB", 2, "MAGS_", " OB: ... "});  ...
-//   frame::toolbar(w, "oToolBar", 17, 7);               BS = HOR / 7
-//   frame::button(w, "DODAJ", msg, frame::then_refresh(w, op), admin);
-//   frame::button(w, "OBRIŠI", msg, frame::then_refresh_or_close(w, delete_op), admin);
-//   frame::help_key(w, VIDI_HELP);  frame::print_key(w, ...);  frame::barcode_key(w, code, "ROBK_");
-//   frame::hot_key(w, gui::K_F2, frame::then_repaint(w, op));   the register's own keys
-//   frame::status_line(w, 21);
-//   frame::run_window(w, title);                        runs the dialog (Esc closes), empties GetList;
+//   screens::heading(w, "LISTA ARTIKALA");  screens::push_button(w, "PREUZMI", ...);
+//   screens::browse_box(w, 2);  screens::browse(w, "SIFARNIK1", 30).action = choose;
+//   screens::column(w, {"OB", 2, "MAGS_", " OB: ... "});  ...
+//   screens::toolbar(w, "oToolBar", 17, 7);             BS = HOR / 7
+//   screens::button(w, "DODAJ", msg, screens::then_refresh(w, op), admin);
+//   screens::button(w, "OBRIŠI", msg, screens::then_refresh_or_close(w, delete_op), admin);
+//   screens::help_key(w, VIDI_HELP);  screens::print_key(w, ...);
+//   frame::barcode_key(w, code, "ROBK_");
+//   screens::hot_key(w, gui::K_F2, screens::then_repaint(w, op));   the register's own keys
+//   screens::status_line(w, 21);
+//   screens::run_window(w, title);                      runs the dialog (Esc closes), empties GetList;
 //                                                       a third argument names other dialog fonts
 //
 // The operations take the view as gui::ObjectRef (w.oBrowse()) and work on the current

@@ -4,11 +4,12 @@
 #include "app/process.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/window.h"
-#include "registers/frame/card_kit.h"
 #include "registers/machines/machines_crew.h"
 #include "registers/workers/workers_picker.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "screens/card_kit.h"
+#include "screens/push_button.h"
 
 namespace registers::machines {
 
@@ -17,14 +18,14 @@ namespace {
 using rt::as_text;
 using rt::FIELDGET;
 
-gui::Element& crew_field(frame::CardFrame& c, const std::string& field, double col, double width)
+gui::Element& crew_field(screens::CardFrame& c, const std::string& field, double col, double width)
 {
     gui::Element& e = gui::DC_GETTEMPLATE(c.GetList, gui::DCGET);
     e.id = gui::DC_GETIDDEFAULT(field);
     e.row = c.row;
     e.col = col;
     e.width = width;
-    e.font = frame::card_field_font();
+    e.font = screens::card_field_font();
     e.pointer = app::proc().program.style.base.aCUR;
     e.link = gui::DC_GETANCHORCB(c.alias, field);
     return e;
@@ -44,13 +45,13 @@ constexpr double kRightCol = kSlotButtonCol + kSlotButtonWidth + 3;
 double crew_row(int n) { return kCrewTop + 1 + kCrewPitch * (n - 1); }
 
 // The header and the eight crew rows.
-void crew_block(frame::CardFrame& c)
+void crew_block(screens::CardFrame& c)
 {
     c.row = kCrewTop;
-    frame::card_label(c, "RUKOVAOCI MAŠINOM", 1, "Prezime i ime zaposlenog ");
-    frame::card_label(c, "Barkod", 32, " Barkod zaposlenog ");
-    frame::card_label(c, "Oznaka", 39, " R=Rukovaoc mašinom, S=Šef smene ");
-    frame::card_label(c, "Grupa", 46, " Grupa zaposlenih: A,B,C,D, koja predstavlja smenu ");
+    screens::card_label(c, "RUKOVAOCI MAŠINOM", 1, "Prezime i ime zaposlenog ");
+    screens::card_label(c, "Barkod", 32, " Barkod zaposlenog ");
+    screens::card_label(c, "Oznaka", 39, " R=Rukovaoc mašinom, S=Šef smene ");
+    screens::card_label(c, "Grupa", 46, " Grupa zaposlenih: A,B,C,D, koja predstavlja smenu ");
     for (int n = 1; n <= 8; ++n) {
         c.row = crew_row(n) + (kSlotButtonHeight - 1) / 2;
         const app::CrewSlotFields f = app::crew_slot_fields(n);
@@ -58,16 +59,11 @@ void crew_block(frame::CardFrame& c)
         crew_field(c, f.barcode, 26, 16);
         crew_field(c, f.status, 44, 2);
         crew_field(c, f.group, 47, 2).read_only = true;
-        gui::Element& b = gui::DC_GETTEMPLATE(c.GetList, gui::DCPUSHBUTTONXP);
-        b.caption = "u";
+        gui::Element& b =
+            screens::push_button(c.GetList, "u", {crew_row(n), kSlotButtonCol, kSlotButtonWidth, kSlotButtonHeight},
+                                 gui::Font("10.Marlett"), app::proc().program.style.base.aCUR);
         b.id = "ZAMENA" + std::to_string(n);
-        b.row = crew_row(n);
-        b.col = kSlotButtonCol;
-        b.width = kSlotButtonWidth;
-        b.height = kSlotButtonHeight;
-        b.font = gui::Font("10.Marlett");
         b.flat = false;
-        b.pointer = app::proc().program.style.base.aCUR;
         const std::string alias = c.alias;
         b.action = [&c, alias, f, n] {
             ZAMENA(c.GetList, as_text(FIELDGET(alias, f.status)), as_text(FIELDGET(alias, f.name)), n);
@@ -96,36 +92,36 @@ const char* const kSlotGroup[8] = {"A", "A", "B", "B", "C", "C", "D", "D"};
 
 bool IZMENI(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse)
 {
-    frame::CardFrame c;
-    if (!frame::card_locked(c))
+    screens::CardFrame c;
+    if (!screens::card_locked(c))
         return false;
-    frame::card_field_at(c, 1, "Redni broj", "REBROJ_", " Redni broj mašine (obavezan) ", "9");
-    frame::card_field_at(c, 3, "NAZIV MAŠINE", "MNAZIV_", " Interni Naziv mašine ");
-    frame::card_field_at(c, 5.5, "Oznaka mašine", "OZNAKA_", " Interna oznaka mašine ispisana na mašini ");
-    frame::card_field_at(c, 7.5, "Inventarski broj - šifra mašine", "MBRINV_",
-                          "Inventarski broj u knjizi osnovnih sredstava ispisan na mašini ", "99999");
-    frame::card_field_at(c, 9.5, "Barkod mašine", "MBARCOD_", " Barkod EAN-13 ispisan na mašini ", "9999999999999");
-    frame::card_field_at(c, 11.5, "UUID mašine", "UUID_", " Jedinstveni-unikatni broj mašine ").read_only = true;
+    screens::card_field_at(c, 1, "Redni broj", "REBROJ_", " Redni broj mašine (obavezan) ", "9");
+    screens::card_field_at(c, 3, "NAZIV MAŠINE", "MNAZIV_", " Interni Naziv mašine ");
+    screens::card_field_at(c, 5.5, "Oznaka mašine", "OZNAKA_", " Interna oznaka mašine ispisana na mašini ");
+    screens::card_field_at(c, 7.5, "Inventarski broj - šifra mašine", "MBRINV_",
+                            "Inventarski broj u knjizi osnovnih sredstava ispisan na mašini ", "99999");
+    screens::card_field_at(c, 9.5, "Barkod mašine", "MBARCOD_", " Barkod EAN-13 ispisan na mašini ", "9999999999999");
+    screens::card_field_at(c, 11.5, "UUID mašine", "UUID_", " Jedinstveni-unikatni broj mašine ").read_only = true;
     crew_block(c);
     // The current work order on the header's row, and the closing row at the foot of the
     // column, its buttons ending with the last crew row's button.
     c.row = kCrewTop;
-    frame::card_label(c, "TRENUTNO U RADU", kRightCol, "");
-    frame::card_field_at(c, kCrewTop + 1, "Proizvodni radni nalog - Oznaka", "NALOGO_",
-                          " Interna Oznaka ili naziv proizvodnog radnog naloga ", "", kRightCol);
-    frame::card_field_at(c, kCrewTop + 3.5, "Proizvodni radni nalog - Barcod", "NALOGB_",
-                          " Interni Barcod EAN-13 proizvodnog radnog naloga ", "9999999999999", kRightCol);
+    screens::card_label(c, "TRENUTNO U RADU", kRightCol, "");
+    screens::card_field_at(c, kCrewTop + 1, "Proizvodni radni nalog - Oznaka", "NALOGO_",
+                            " Interna Oznaka ili naziv proizvodnog radnog naloga ", "", kRightCol);
+    screens::card_field_at(c, kCrewTop + 3.5, "Proizvodni radni nalog - Barcod", "NALOGB_",
+                            " Interni Barcod EAN-13 proizvodnog radnog naloga ", "9999999999999", kRightCol);
     c.row = crew_row(8) + kSlotButtonHeight - 3 - 2;   // card_exit moves two rows down
     // The crew button stands left of "Exit", after the row's spacer.
-    const frame::ClosingRow place{.blank_col = kRightCol, .exit_col = kRightCol + 42};
-    frame::card_run(
-        c, "Exit", "KARTICA RADNE MAŠINE", xgetlist, oBrowse,
-        [&c, place] {
-            gui::Element& crew = frame::card_button(c, "RUKOVAOCI;MAŠINOM", place.exit_col - 16, 16);
-            crew.tooltip = " Preuzmi radnike iz Liste radnika na proizvodnim mašinama ";
-            crew.action = [&c] { RADNICI_U_MASINU(c.GetList); };
-        },
-        place);
+    const screens::ClosingRow place{.blank_col = kRightCol, .exit_col = kRightCol + 42};
+    screens::card_run(
+          c, "Exit", "KARTICA RADNE MAŠINE", xgetlist, oBrowse,
+          [&c, place] {
+              gui::Element& crew = screens::card_button(c, "RUKOVAOCI;MAŠINOM", place.exit_col - 16, 16);
+              crew.tooltip = " Preuzmi radnike iz Liste radnika na proizvodnim mašinama ";
+              crew.action = [&c] { RADNICI_U_MASINU(c.GetList); };
+          },
+          place);
     return true;
 }
 

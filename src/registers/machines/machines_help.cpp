@@ -2,7 +2,7 @@
 #include "registers/machines/machines_help.h"
 
 #include "platform/gui/dialog.h"
-#include "registers/frame/help_text.h"
+#include "screens/help_text.h"
 
 namespace registers::machines {
 
@@ -189,7 +189,7 @@ const std::vector<std::string>& help_lines()
 void VIDI_HELP()
 {
     const std::string title = "LISTA RADNIH PROIZVODNIH MAŠINA I NJENA FUNKCIJA";
-    frame::SHOW_HELP(help_lines(), title, title);
+    screens::SHOW_HELP(help_lines(), title, title);
 }
 
 } // namespace registers::machines

@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "platform/osnovka/window.h"
 #include "app/process.h"
-#include "registers/frame/card_kit.h"
+#include "platform/osnovka/window.h"
 #include "runtime/date.h"
 #include "runtime/workarea.h"
+#include "screens/card_kit.h"
 
 namespace registers::orders {
 
 namespace {
 
-void date_at(frame::CardFrame& c, double row, const std::string& caption, const std::string& field,
+void date_at(screens::CardFrame& c, double row, const std::string& caption, const std::string& field,
              const std::string& tooltip)
 {
-    gui::Element& e = frame::card_field_at(c, row, caption, field, tooltip);
+    gui::Element& e = screens::card_field_at(c, row, caption, field, tooltip);
     e.width = 20;
     e.popup_date = true;
 }
@@ -24,12 +24,12 @@ void date_at(frame::CardFrame& c, double row, const std::string& caption, const 
 
 bool IZMENI(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse)
 {
-    frame::CardFrame c;
-    if (!frame::card_locked(c))
+    screens::CardFrame c;
+    if (!screens::card_locked(c))
         return false;
-    frame::card_field_at(c, 1, "OZNAKA NALOGA", "NALOGO_", " Interna pogonska oznaka naloga ");
-    frame::card_field_at(c, 3.5, "BARCOD NALOGA", "NALOGB_", " Barkod EAN-13 odštampan na nalogu ", "9999999999999");
-    frame::card_field_at(c, 5.5, "BROJ NALOGA", "NALOG_", " Knjigovodstveni broj dokumenta radnog naloga  ");
+    screens::card_field_at(c, 1, "OZNAKA NALOGA", "NALOGO_", " Interna pogonska oznaka naloga ");
+    screens::card_field_at(c, 3.5, "BARCOD NALOGA", "NALOGB_", " Barkod EAN-13 odštampan na nalogu ", "9999999999999");
+    screens::card_field_at(c, 5.5, "BROJ NALOGA", "NALOG_", " Knjigovodstveni broj dokumenta radnog naloga  ");
     gui::DC_GETPOPUPCAPTION(gui::Font("10.Marlett"), "u");
     date_at(c, 7.5, "DATUM NALOGA", "DATUM_", " Knjigovodstveni datum dokumenta radnog naloga ");
     date_at(c, 10.5, "DATUM POČETKA NALOGA (PLANSKI)", "DATUMP_", " Datum početka proizvodnje po ovom nalogu ");
@@ -52,7 +52,7 @@ bool IZMENI(gui::GetList& xgetlist, const gui::ObjectRef& oBrowse)
         rt::FIELDPUT(c.alias, "DATUMZZ_", finished ? rt::DATE() : rt::Date());
         gui::DC_GETREFRESH(c.GetList);
     };
-    frame::card_run(c, "OK", "KARTICA RADNOG NALOGA", xgetlist, oBrowse);
+    screens::card_run(c, "OK", "KARTICA RADNOG NALOGA", xgetlist, oBrowse);
     return true;
 }
 

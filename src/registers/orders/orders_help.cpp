@@ -1,6 +1,6 @@
 #include "registers/orders/orders_help.h"
 
-#include "registers/frame/help_text.h"
+#include "screens/help_text.h"
 
 namespace registers::orders {
 
@@ -99,8 +99,8 @@ const std::vector<std::string>& help_lines()
 
 void VIDI_HELP()
 {
-    frame::SHOW_HELP(help_lines(), "LISTA RADNIH PROIZVODNIH NALOGA I NJENA FUNKCIJA",
-                     "LISTA RADNIH PROIZVODNIH NALOGA I NJENA FUNKCIJA");
+    screens::SHOW_HELP(help_lines(), "LISTA RADNIH PROIZVODNIH NALOGA I NJENA FUNKCIJA",
+                       "LISTA RADNIH PROIZVODNIH NALOGA I NJENA FUNKCIJA");
 }
 
 } // namespace registers::orders

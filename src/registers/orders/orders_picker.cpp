@@ -1,33 +1,33 @@
 #include "registers/orders/orders_picker.h"
 
 #include "platform/osnovka/messages.h"
-#include "registers/frame/window_kit.h"
 #include "registers/orders/orders_open.h"
 #include "registers/orders/orders_ops.h"
 #include "registers/orders/orders_window.h"
-#include "registers/frame/picker_window.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "screens/picker_window.h"
+#include "screens/window_kit.h"
 
 namespace registers::orders {
 
 namespace {
 
-void build(frame::PickerWindow& s)
+void build(screens::PickerWindow& s)
 {
-    frame::WindowFrame& w = s.w;
-    frame::heading(w, "LISTA RADNIH NALOGA");
-    frame::browse_box(w, 1);
-    frame::browse(w, "SIFARNIK1").action = s.take();
+    screens::WindowFrame& w = s.w;
+    screens::heading(w, "LISTA RADNIH NALOGA");
+    screens::browse_box(w, 1);
+    screens::browse(w, "SIFARNIK1").action = s.take();
     order_columns(w);
-    frame::toolbar(w, "oToolBar", 17, 4);
-    frame::button(w, "PREUZMI", "Preuzmi izabrani nalog u aktivni dokument", s.take());
-    frame::button(w, "NAZIV", "Pronađi nalog na listi po zadatom nazivu naloga",
-                  frame::then_refresh(w, [&w] { NADJI_NAZIV(w.oBrowse()); }));
-    frame::button(w, "BROJ", "Pronađi nalog na listi po zadatom broju naloga",
-                  frame::then_refresh(w, [&w] { NADJI_SIFRU(w.oBrowse()); }));
-    frame::button(w, "EXIT", "Izlaz iz liste bez preuzimanja naloga u aktivni dokument", s.leave());
-    frame::status_line(w, 21);
+    screens::toolbar(w, "oToolBar", 17, 4);
+    screens::button(w, "PREUZMI", "Preuzmi izabrani nalog u aktivni dokument", s.take());
+    screens::button(w, "NAZIV", "Pronađi nalog na listi po zadatom nazivu naloga",
+                    screens::then_refresh(w, [&w] { NADJI_NAZIV(w.oBrowse()); }));
+    screens::button(w, "BROJ", "Pronađi nalog na listi po zadatom broju naloga",
+                    screens::then_refresh(w, [&w] { NADJI_SIFRU(w.oBrowse()); }));
+    screens::button(w, "EXIT", "Izlaz iz liste bez preuzimanja naloga u aktivni dokument", s.leave());
+    screens::status_line(w, 21);
 }
 
 } // namespace
@@ -35,7 +35,7 @@ void build(frame::PickerWindow& s)
 std::vector<rt::Value> NALOZI_SIFARNIK(const std::optional<std::string>& NALOGO)
 {
     const int radno = rt::SELECT();
-    frame::PickerWindow s;
+    screens::PickerWindow s;
     s.w.radno = radno;
     if (!START_DBF_NTX_SIFARNIKA()) {
         rt::SELECT(radno);
@@ -50,7 +50,7 @@ std::vector<rt::Value> NALOZI_SIFARNIK(const std::optional<std::string>& NALOGO)
     }
     build(s);
     // The picker's dialog names no fonts of its own.
-    frame::run_window(s.w, "LISTA PROIZVODNIH RADNIH NALOGA SA KOJIMA PROGRAM RADI", frame::DialogFonts{});
+    screens::run_window(s.w, "LISTA PROIZVODNIH RADNIH NALOGA SA KOJIMA PROGRAM RADI", screens::DialogFonts{});
 
     rt::SELECT("SIFARNIK1");
     const bool row = !rt::EOF_();

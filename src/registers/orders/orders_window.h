@@ -3,13 +3,13 @@
 #include <optional>
 #include <vector>
 
-#include "registers/frame/window_kit.h"
 #include "runtime/value.h"
+#include "screens/window_kit.h"
 
 namespace registers::orders {
 
 // The four columns of the order lists (register window and picker).
-void order_columns(frame::WindowFrame& w);
+void order_columns(screens::WindowFrame& w);
 
 // "LISTA RADNIH NALOGA SA KOJIMA PROGRAM RADI": the orders in record order with the
 // toolbar UPUTSTVO, DODAJ, IZMENI, OBRIŠI, NAZIV, BROJ, EXIT and the hot keys F1 help,

@@ -1,6 +1,6 @@
 #include "registers/workers/workers_help.h"
 
-#include "registers/frame/help_text.h"
+#include "screens/help_text.h"
 
 namespace registers::workers {
 
@@ -260,8 +260,8 @@ const std::vector<std::string>& help_lines()
 
 void VIDI_HELP()
 {
-    frame::SHOW_HELP(help_lines(), "LISTA PROIZVODNIH RADNIKA I NJENA FUNKCIJA",
-                     "LISTA PROIZVODNIH RADNIKA I NJENA FUNKCIJA");
+    screens::SHOW_HELP(help_lines(), "LISTA PROIZVODNIH RADNIKA I NJENA FUNKCIJA",
+                       "LISTA PROIZVODNIH RADNIKA I NJENA FUNKCIJA");
 }
 
 } // namespace registers::workers

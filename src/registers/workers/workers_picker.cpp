@@ -2,13 +2,13 @@
 
 #include "app/ticket_tables.h"
 #include "platform/osnovka/messages.h"
-#include "registers/frame/window_kit.h"
-#include "registers/frame/picker_window.h"
-#include "registers/workers/workers_ops.h"
 #include "registers/workers/workers_open.h"
+#include "registers/workers/workers_ops.h"
 #include "registers/workers/workers_window.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "screens/picker_window.h"
+#include "screens/window_kit.h"
 
 namespace registers::workers {
 
@@ -16,28 +16,28 @@ namespace tf = app::tf;
 
 namespace {
 
-void build(frame::PickerWindow& s)
+void build(screens::PickerWindow& s)
 {
-    frame::WindowFrame& w = s.w;
-    frame::heading(w, "LISTA RADNIKA");
-    frame::browse_box(w, 1);
-    frame::browse(w, "SIFARNIKR").action = s.take();
-    frame::column(w, {"PREZIME I IME", 30, "RNAZIV_", " Ime radnika "});
-    frame::column(w, {"G", 1, "G0_", " Grupa radnika A,B,C,D koja formira smenu "});
-    frame::column(w, {"S", 1, "O0_", " Status radnika S=Šef smene, R=Rukovalac mašinom "});
-    frame::column(w, {"ŠIFRA", 5, "RBR_", " Šifra radnika (po knjigovodstvu) "});
-    frame::column(w, {"BARKOD", 15, "RBARCOD_", " Barkod ili šifra radnika "});
+    screens::WindowFrame& w = s.w;
+    screens::heading(w, "LISTA RADNIKA");
+    screens::browse_box(w, 1);
+    screens::browse(w, "SIFARNIKR").action = s.take();
+    screens::column(w, {"PREZIME I IME", 30, "RNAZIV_", " Ime radnika "});
+    screens::column(w, {"G", 1, "G0_", " Grupa radnika A,B,C,D koja formira smenu "});
+    screens::column(w, {"S", 1, "O0_", " Status radnika S=Šef smene, R=Rukovalac mašinom "});
+    screens::column(w, {"ŠIFRA", 5, "RBR_", " Šifra radnika (po knjigovodstvu) "});
+    screens::column(w, {"BARKOD", 15, "RBARCOD_", " Barkod ili šifra radnika "});
 
-    frame::toolbar(w, "oToolBar", 17, 6);
-    frame::button(w, "PREUZMI", "Preuzmi izabranog radnika u aktivni dokument", s.take());
+    screens::toolbar(w, "oToolBar", 17, 6);
+    screens::button(w, "PREUZMI", "Preuzmi izabranog radnika u aktivni dokument", s.take());
     const auto half = [&w](const std::string& caption, const std::string& message, gui::Action action) {
-        frame::button(w, caption, message, std::move(action)).width = w.BS / 2;
+        screens::button(w, caption, message, std::move(action)).width = w.BS / 2;
     };
-    half("IME", "Pronađi radnika na listi po zadatom imenu", frame::then_refresh(w, [] { NADJI_NAZIV(); }));
-    half("ŠIFRA", "Pronađi radnika na listi po zadatoj šifri", frame::then_refresh(w, [] { NADJI_SIFRU(); }));
+    half("IME", "Pronađi radnika na listi po zadatom imenu", screens::then_refresh(w, [] { NADJI_NAZIV(); }));
+    half("ŠIFRA", "Pronađi radnika na listi po zadatoj šifri", screens::then_refresh(w, [] { NADJI_SIFRU(); }));
     filter_buttons(w, w.BS / 2);
     half("EXIT", "Izlaz iz liste bez preuzimanja radnika u aktivni dokument", s.leave());
-    frame::status_line(w, 21);
+    screens::status_line(w, 21);
 }
 
 } // namespace
@@ -46,8 +46,8 @@ std::vector<rt::Value> RADNICI___SIFARNIK(const std::string& /*oznaka*/, const s
 {
     rt::AreaKeeper keep;
     const int radno = rt::SELECT();
-    frame::PickerWindow s;
-    if (!frame::open_register(START_DBF_NTX_SIFARNIKR, radno, "LISTA RADNIKA NEDOSTUPNA"))
+    screens::PickerWindow s;
+    if (!screens::open_register(START_DBF_NTX_SIFARNIKR, radno, "LISTA RADNIKA NEDOSTUPNA"))
         return {false, std::string("G"), std::string("IME RADNIKA"), std::string("1000000000001"), std::string("R")};
     rt::DBGOTOP();
     if (imeprezime) {
@@ -56,7 +56,7 @@ std::vector<rt::Value> RADNICI___SIFARNIK(const std::string& /*oznaka*/, const s
             rt::DBGOTOP();
     }
     build(s);
-    frame::run_window(s.w, "LISTA RADNIKA SA KOJIMA PROGRAM RADI");
+    screens::run_window(s.w, "LISTA RADNIKA SA KOJIMA PROGRAM RADI");
 
     rt::SELECT("SIFARNIKR");
     const bool row = !rt::EOF_();

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "registers/frame/window_kit.h"
 #include "runtime/value.h"
+#include "screens/window_kit.h"
 
 namespace registers::workers {
 
@@ -20,6 +20,6 @@ std::optional<std::vector<rt::Value>> RADNICI_BROWSER(bool registar = false);
 // The filter buttons of the current toolbar, shared by the register window and the worker
 // picker: "S" and "R" (OZNAKA_STATUSA), "A" to "D" (JEDNA_GRUPA) and "SVI" (SVE_GRUPE) on
 // the window's view, each `width` wide; the focus goes back to the view afterwards.
-void filter_buttons(frame::WindowFrame& w, double width);
+void filter_buttons(screens::WindowFrame& w, double width);
 
 } // namespace registers::workers

@@ -5,8 +5,6 @@
 #include "app/barcode_digits.h"
 #include "registers/articles/articles_table.h"
 #include "registers/frame/barcode_key.h"
-#include "registers/frame/card_kit.h"
-#include "registers/frame/help_text.h"
 #include "registers/frame/row_ops.h"
 #include "registers/workers/workers_table.h"
 #include "support/app_fixture.h"
@@ -135,22 +133,6 @@ TEST_F(RegisterFrame, ANumericCodeIsAskedAboutAndCheckedByItsValue)
     EXPECT_EQ(rt::as_number(rt::FIELDGET("SIFARNIK1", "RBR_")), 345);   // reopened on the first row
 }
 
-TEST_F(RegisterFrame, CardCaptionsPointAndTheSpacerKeepsThePacksPointer)
-{
-    registers::articles::ARTIKLI_DBF();
-    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "SIFARNIK1"}));
-    frame::CardFrame c;
-    frame::card_begin(c);
-    frame::card_field(c, "ŠIFRA", "ROBS_", " Interna šifra artikla ");
-    frame::card_exit(c, "Exit");
-    std::vector<std::pair<std::string, gui::Pointer>> labels;
-    for (const gui::Element& e : c.GetList)
-        if (e.kind == gui::DCSAYGET)
-            labels.emplace_back(e.caption(), e.pointer);
-    EXPECT_EQ(labels, (std::vector<std::pair<std::string, gui::Pointer>>{{"ŠIFRA", gui::Pointer::Arrow},
-                                                                          {" ", gui::Pointer::Default}}));
-}
-
 TEST_F(RegisterFrame, ADeletionWhoseReopenFailsReportsFalseWithTheRegisterClosed)
 {
     articles({{"00001", "ALFA"}, {"00002", "BETA"}});
@@ -198,11 +180,6 @@ TEST_F(RegisterFrame, SearchSkipsRowsHiddenByTheFilter)
     EXPECT_FALSE(frame::find_containing("ROBN_", "ALFA"));
     EXPECT_TRUE(rt::EOF_());
     EXPECT_FALSE(frame::find_containing("ROBN_", ""));
-}
-
-TEST_F(RegisterFrame, HelpFileLinesEndWithCarriageReturnAndLineFeed)
-{
-    EXPECT_EQ(frame::help_file_text({"", "  A", ""}), "\r\n  A\r\n\r\n");
 }
 
 } // namespace

@@ -1,14 +1,15 @@
 #pragma once
-// The register cards: captions over edit fields bound to the current row, on one row
-// grid, push buttons and the closing button; the card's own fonts, colours and pointers,
-// and the record lock a card of a shared register holds while it is open.
+// The cards that edit the current row of a list window (the registers' cards): captions
+// over edit fields bound to the row, on one row grid, push buttons and the closing
+// button; the card's own fonts, colours and pointers, and the record lock a card of a
+// shared table holds while it is open.
 #include <functional>
 #include <string>
 
 #include "platform/gui/dialog.h"
 #include "platform/gui/element.h"
 
-namespace registers::frame {
+namespace screens {
 
 struct CardFrame {
     gui::GetList GetList;
@@ -39,8 +40,8 @@ gui::Font card_field_font();
 // A label at (c.row, col) in the caption font with the pointer oCUR and the tooltip.
 void card_label(CardFrame& c, const std::string& caption, double col, const std::string& tooltip);
 
-// A push button at (c.row, col), width x 3, in the card's button font, white on the
-// card's colour, highlight palette 1 and 7, pointer aCUR; returns it (set its action).
+// A push button (push_button) at (c.row, col), width x 3, in the card's button font, white
+// on the card's colour, highlight palette 1 and 7, pointer aCUR; returns it (set its action).
 gui::Element& card_button(CardFrame& c, const std::string& caption, double col, double width);
 
 // Where the closing row's one-blank caption and closing button stand: at the left edge
@@ -56,12 +57,13 @@ struct ClosingRow {
 void card_exit(CardFrame& c, const std::string& caption, const std::function<void()>& beside = {},
                const ClosingRow& place = {});
 
-// Runs the card titled `title` (a field whose rule fails when the card closes gets back
-// the value it had when the card opened), then empties its list, refreshes the register window
-// (its list and view), drops waiting keystrokes and selects the caller's area again.
+// Runs the card titled `title`, made the application's window (as_app_window); a field
+// whose rule fails when the card closes gets back the value it had when the card opened.
+// Then empties its list, refreshes the list window (its list and view), drops waiting
+// keystrokes and selects the caller's area again.
 void RUN_CARD(CardFrame& c, const std::string& title, gui::GetList& xgetlist, const gui::ObjectRef& oBrowse);
 
-// The card of a shared register: card_begin, then the lock of the current record, tried
+// The card of a shared table (a register opened shared): card_begin, then the lock of the current record, tried
 // once. false when there is no current row (nothing to edit: no card) or after the notice
 // without a description when the lock is refused.
 bool card_locked(CardFrame& c);
@@ -72,4 +74,4 @@ void card_run(CardFrame& c, const std::string& exit_caption, const std::string& 
               const gui::ObjectRef& oBrowse, const std::function<void()>& beside = {},
               const ClosingRow& place = {});
 
-} // namespace registers::frame
+} // namespace screens

@@ -1,12 +1,13 @@
-#include "app/barcode_entry.h"
+#include "screens/barcode_entry.h"
 
 #include "platform/gui/dialog.h"
 #include "platform/gui/element.h"
 #include "platform/osnovka/window.h"
 #include "platform/osnovkax/style.h"
 #include "runtime/text.h"
+#include "screens/push_button.h"
 
-namespace app {
+namespace screens {
 
 std::string UPISI_BARCOD_13(const std::string& title, const std::string& prompt)
 {
@@ -30,14 +31,7 @@ std::string UPISI_BARCOD_13(const std::string& title, const std::string& prompt)
 
     // "YES" hands over the entry, "NO" nothing; both close the dialog.
     const auto button = [&](const char* caption, double col, bool take) {
-        gui::Element& b = gui::DC_GETTEMPLATE(GetList, gui::DCPUSHBUTTONXP);
-        b.caption = std::string(caption);
-        b.row = 5;
-        b.col = col;
-        b.width = 16;
-        b.height = 3;
-        b.font = style.of1;
-        b.pointer = style.aCUR;
+        gui::Element& b = push_button(GetList, caption, {5, col, 16, 3}, style.of1, style.aCUR);
         b.action = [&, take] {
             result = take ? entry : std::string();
             gui::DC_READGUIEVENT(gui::DCGUI_EXIT, GetList);
@@ -53,4 +47,4 @@ std::string UPISI_BARCOD_13(const std::string& title, const std::string& prompt)
     return result;
 }
 
-} // namespace app
+} // namespace screens

@@ -1,5 +1,5 @@
-// The help windows of the register windows.
-#include "registers/frame/help_text.h"
+// The help windows of the screens.
+#include "screens/help_text.h"
 
 #include "platform/gui/dialog.h"
 #include "platform/osnovka/messages.h"
@@ -7,7 +7,7 @@
 #include "platform/osnovkax/textwindow.h"
 #include "runtime/files.h"
 
-namespace registers::frame {
+namespace screens {
 
 std::string help_file_text(const std::vector<std::string>& lines)
 {
@@ -28,4 +28,4 @@ void SHOW_HELP(const std::vector<std::string>& lines, const std::string& title, 
     gui::CLEAR_TYPEAHEAD();
 }
 
-} // namespace registers::frame
+} // namespace screens

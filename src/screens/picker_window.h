@@ -1,8 +1,9 @@
 #pragma once
-// The window of a register picker: its frame and whether a row was taken.
-#include "registers/frame/window_kit.h"
+// The window of a picker (a register's list that hands one row to its caller): its frame
+// and whether a row was taken.
+#include "screens/window_kit.h"
 
-namespace registers::frame {
+namespace screens {
 
 struct PickerWindow {
     WindowFrame w;
@@ -26,4 +27,4 @@ struct PickerWindow {
     }
 };
 
-} // namespace registers::frame
+} // namespace screens

@@ -1,16 +1,17 @@
 #pragma once
-// The pieces of a register window: heading, framed table view and its columns, toolbars
-// and their buttons, hot keys, status line and the dialog run. Each register's window
-// calls them in the order of its own screen (see register.h).
+// The pieces of a list window (a register's window, a browser, the admin's ticket card):
+// heading, framed table view and its columns, toolbars and their buttons, hot keys,
+// status line and the dialog run. Each window calls them in the order of its own screen
+// (see registers/frame/register.h for a register's).
 #include <functional>
 #include <string>
 
 #include "platform/gui/dialog.h"
 #include "platform/gui/element.h"
 
-namespace registers::frame {
+namespace screens {
 
-// The window-level values of one register window, on the window function's stack; the
+// The window-level values of one list window, on the window function's stack; the
 // elements' lambdas capture it by reference.
 struct WindowFrame {
     gui::GetList GetList;
@@ -18,7 +19,7 @@ struct WindowFrame {
     double VER = 15;            // height of the frame box in text rows
     double BS = 0;              // width of one button of the toolbar being built
     int radno = 0;              // the caller's work area
-    std::string alias;          // the register's work area shown by the view
+    std::string alias;          // the work area shown by the view
     std::string toolbar_id;     // the toolbar that button() fills
 
     // The table view as the operations see it (oBrowse).
@@ -61,12 +62,12 @@ void column(WindowFrame& w, const Column& c);
 // A toolbar "id" at (row, 2), HOR wide, 3 high, for `buttons` buttons: BS = HOR / buttons.
 void toolbar(WindowFrame& w, const std::string& id, double row, int buttons);
 
-// A flat button of the current toolbar, BS x 3, in the style set's of3, co1 on co0,
-// highlight co3/co4, pointer aCUR. `when` unset: always enabled.
+// A flat button of the current toolbar (toolbar_button), BS x 3, in the style set's of3,
+// its colours (style_colors) and pointer aCUR. `when` unset: always enabled.
 gui::Element& button(WindowFrame& w, const std::string& caption, const std::string& message, gui::Action action,
                      gui::Dyn<bool> when = {});
 
-// A large flat push button in the same looks, placed by the window (PREUZMI).
+// A large flat push button (push_button) in the same looks, placed by the window (PREUZMI).
 gui::Element& push_button(WindowFrame& w, const std::string& caption, double row, double col, double width,
                           double height, const std::string& message, gui::Action action);
 
@@ -83,9 +84,6 @@ void close_window(WindowFrame& w);
 void hot_key(WindowFrame& w, int code, gui::Action action);
 void help_key(WindowFrame& w, std::function<void()> help);          // F1
 void print_key(WindowFrame& w, std::function<void()> print);        // F3
-// F6: the barcode from the code into `barcode_field` of the current row (PROMENI_BARCOD);
-// `code` gives the current row's code text at the time of the key.
-void barcode_key(WindowFrame& w, std::function<std::string()> code, const std::string& barcode_field);
 
 // The status line "oMsgBox" at (row, 2), HOR x 2, font of4, palette colour 12.
 void status_line(WindowFrame& w, double row);
@@ -98,9 +96,10 @@ struct DialogFonts {
 // "8.Helv" and "8.Helv Bold", which most register windows name.
 DialogFonts helv_fonts();
 
-// Runs the dialog: title (a lambda is evaluated at every refresh), the fonts the window
-// names, the window colour co18 (255, 225, 121), the view first in focus, the window made
-// the application's window; Esc closes it as the reader does. Empties GetList afterwards.
+// Runs the dialog (run_dialog): title (a lambda is evaluated at every refresh), the fonts
+// the window names, the window colour co18 (255, 225, 121), the view first in focus, the
+// window made the application's window; Esc closes it as the reader does. Empties GetList
+// afterwards.
 void run_window(WindowFrame& w, gui::Dyn<std::string> title, const DialogFonts& fonts = helv_fonts());
 
 // After the dialog: closes the window's table (the work area SIFARNIK1) or, with `all`,
@@ -113,4 +112,4 @@ void close_register(WindowFrame& w, bool all = false);
 // and filtered ones included), "0" when it is not open.
 std::string count_text(const std::string& alias);
 
-} // namespace registers::frame
+} // namespace screens

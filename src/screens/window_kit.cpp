@@ -1,5 +1,5 @@
-// The pieces of a register window.
-#include "registers/frame/window_kit.h"
+// The pieces of a list window.
+#include "screens/window_kit.h"
 
 #include "app/process.h"
 #include "platform/gui/keys.h"
@@ -7,23 +7,16 @@
 #include "platform/osnovka/process.h"
 #include "platform/osnovka/window.h"
 #include "platform/osnovkax/style.h"
-#include "registers/frame/barcode_key.h"
 #include "runtime/error.h"
 #include "runtime/workarea.h"
+#include "screens/dialog_run.h"
+#include "screens/push_button.h"
 
-namespace registers::frame {
+namespace screens {
 
 namespace {
 
 const osnovkax::StyleSet& style() { return app::proc().program.style.base; }
-
-void button_looks(gui::Element& e)
-{
-    e.font = style().of3;
-    e.colors = gui::ColorPair{style().co1, style().co0};
-    e.highlight = gui::ColorPair{style().co3, style().co4};
-    e.pointer = style().aCUR;
-}
 
 } // namespace
 
@@ -118,30 +111,23 @@ void toolbar(WindowFrame& w, const std::string& id, double row, int buttons)
 gui::Element& button(WindowFrame& w, const std::string& caption, const std::string& message, gui::Action action,
                      gui::Dyn<bool> when)
 {
-    gui::Element& e = gui::DC_GETTEMPLATE(w.GetList, gui::DCADDBUTTONXP);
-    e.caption = caption;
-    e.parent = w.toolbar_id;
+    gui::Element& e = toolbar_button(w.GetList, w.toolbar_id, caption, style().of3, style().aCUR);
+    style_colors(e, style());
     e.width = w.BS;
     e.height = 3;
     e.message = message;
     e.action = std::move(action);
     e.when = std::move(when);
-    button_looks(e);
     return e;
 }
 
 gui::Element& push_button(WindowFrame& w, const std::string& caption, double row, double col, double width,
                           double height, const std::string& message, gui::Action action)
 {
-    gui::Element& e = gui::DC_GETTEMPLATE(w.GetList, gui::DCPUSHBUTTONXP);
-    e.caption = caption;
-    e.row = row;
-    e.col = col;
-    e.width = width;
-    e.height = height;
+    gui::Element& e = push_button(w.GetList, caption, {row, col, width, height}, style().of3, style().aCUR);
+    style_colors(e, style());
     e.message = message;
     e.action = std::move(action);
-    button_looks(e);
     return e;
 }
 
@@ -196,13 +182,6 @@ void print_key(WindowFrame& w, std::function<void()> print)
     hot_key(w, gui::K_F3, std::move(print));
 }
 
-void barcode_key(WindowFrame& w, std::function<std::string()> code, const std::string& barcode_field)
-{
-    hot_key(w, gui::K_F6, [&w, code = std::move(code), barcode_field] {
-        PROMENI_BARCOD(code(), barcode_field, w.oBrowse());
-    });
-}
-
 void status_line(WindowFrame& w, double row)
 {
     gui::Element& e = gui::DC_GETTEMPLATE(w.GetList, gui::DCMESSAGEBOX);
@@ -226,10 +205,8 @@ void run_window(WindowFrame& w, gui::Dyn<std::string> title, const DialogFonts& 
     options.label_font = fonts.label_font;
     options.background = gui::rgb(255, 225, 121);   // co18
     options.focus = "oBrowse";
-    options.on_created = [] { osnovka::SETAPPWINDOW(gui::current_window()); };
     options.grow_lists = true;
-    gui::DC_READGUI(w.GetList, options);
-    w.GetList.clear();
+    run_dialog(w.GetList, options);
 }
 
 void close_register(WindowFrame& w, bool all)
@@ -257,4 +234,4 @@ std::string count_text(const std::string& alias)
     return std::to_string(rt::RECCOUNT());
 }
 
-} // namespace registers::frame
+} // namespace screens

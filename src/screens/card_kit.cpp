@@ -1,5 +1,5 @@
-// The register cards.
-#include "registers/frame/card_kit.h"
+// The cards of the list windows.
+#include "screens/card_kit.h"
 
 #include <utility>
 #include <vector>
@@ -9,8 +9,10 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/window.h"
 #include "runtime/workarea.h"
+#include "screens/dialog_run.h"
+#include "screens/push_button.h"
 
-namespace registers::frame {
+namespace screens {
 
 namespace {
 
@@ -88,16 +90,10 @@ gui::Element& card_field_at(CardFrame& c, double row, const std::string& caption
 
 gui::Element& card_button(CardFrame& c, const std::string& caption, double col, double width)
 {
-    gui::Element& e = gui::DC_GETTEMPLATE(c.GetList, gui::DCPUSHBUTTONXP);
-    e.caption = caption;
-    e.row = c.row;
-    e.col = col;
-    e.width = width;
-    e.height = 3;
-    e.font = button_font();
+    gui::Element& e = push_button(c.GetList, caption, {c.row, col, width, 3}, button_font(),
+                                  app::proc().program.style.base.aCUR);
     e.colors = gui::ColorPair{gui::rgb(255, 255, 255), kCardColor};   // the predefined colour 0: white
     e.highlight = gui::ColorPair{1, 7};
-    e.pointer = app::proc().program.style.base.aCUR;
     return e;
 }
 
@@ -124,7 +120,7 @@ void RUN_CARD(CardFrame& c, const std::string& title, gui::GetList& xgetlist, co
     }
     gui::DialogOptions options;
     options.title = title;
-    options.on_created = [] { osnovka::SETAPPWINDOW(gui::current_window()); };
+    options.on_created = as_app_window();
     gui::DC_READGUI(c.GetList, options);
     for (const auto& [i, value] : before) {
         const gui::Element& e = c.GetList[i];
@@ -158,4 +154,4 @@ void card_run(CardFrame& c, const std::string& exit_caption, const std::string& 
     rt::DBUNLOCK();
 }
 
-} // namespace registers::frame
+} // namespace screens

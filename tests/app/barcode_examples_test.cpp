@@ -1,32 +1,14 @@
+// The worked examples of the EAN-13 and EAN-8 check digits, shown in boxes.
 #include <gtest/gtest.h>
 
-#include "app/barcode_entry.h"
 #include "app/barcode_examples.h"
 #include "support/app_fixture.h"
 
 namespace {
 
-class BarcodeEntry : public app_test::DataFolderTest {};
+class BarcodeExamples : public app_test::DataFolderTest {};
 
-TEST_F(BarcodeEntry, YesGivesTheTypedEntryAndNoGivesNothing)
-{
-    script().on_dialog("BARKOD ARTIKLA", [](gui::Dialog& d) {
-        EXPECT_TRUE(d.exists("Skeniraj barkod"));
-        EXPECT_TRUE(d.type("BARKOD", "0000000531054"));
-        d.press("YES");
-    });
-    EXPECT_EQ(app::UPISI_BARCOD_13("BARKOD ARTIKLA", "Skeniraj barkod"), "0000000531054" + std::string(12, ' '));
-    script().on_dialog("BARKOD ARTIKLA", [](gui::Dialog& d) {
-        d.type("BARKOD", "123");
-        d.press("NO");
-    });
-    EXPECT_EQ(app::UPISI_BARCOD_13("BARKOD ARTIKLA"), "");
-    script().on_dialog("BARKOD ARTIKLA", [](gui::Dialog& d) { d.close(); });
-    EXPECT_EQ(app::UPISI_BARCOD_13("BARKOD ARTIKLA"), "");
-    script().verify();
-}
-
-TEST_F(BarcodeEntry, WorkedExamplesOfTheCheckDigits)
+TEST_F(BarcodeExamples, WorkedExamplesOfTheCheckDigits)
 {
     app_test::make_table("A.DBF", app_test::parse_structure("ROBS_ C 5 0"), {{std::string("53105")}});
     rt::UseOptions opt;

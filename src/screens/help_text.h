@@ -1,9 +1,10 @@
 #pragma once
-// The help windows of the register windows and ticket browsers.
+// The help windows of the screens (register windows, ticket browsers): a list of lines
+// shown read-only in the text window.
 #include <string>
 #include <vector>
 
-namespace registers::frame {
+namespace screens {
 
 // Writes the lines, each ended by CR LF, into a new temporary text file (CTXT), shows it
 // read-only in the text window (C_EDIT) with the title and heading in Consolas 10, and
@@ -14,4 +15,4 @@ void SHOW_HELP(const std::vector<std::string>& lines, const std::string& title, 
 // The lines joined as the help file holds them (each ended by CR LF).
 std::string help_file_text(const std::vector<std::string>& lines);
 
-} // namespace registers::frame
+} // namespace screens
