@@ -6,9 +6,9 @@
 #include "browsers/browser_help.h"
 #include "browsers/ticket_ops.h"
 #include "platform/osnovka/messages.h"
-#include "platform/osnovka/window.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "screens/dialog_run.h"
 #include "screens/window_kit.h"
 #include "shifts/ticket_rules.h"
 #include "ticketlists/card_rows.h"
@@ -104,7 +104,7 @@ bool KUPON_CARD_EDIT(bool lEdit)
     options.label_width = 200;
     options.protect = [lEdit] { return !lEdit; };
     options.focus = "EXIT";
-    options.on_created = [] { osnovka::SETAPPWINDOW(gui::current_window()); };
+    options.on_created = screens::as_app_window();
     gui::DC_READGUI(s.w.GetList, options);
     s.w.GetList.clear();
     ticket_numbers();

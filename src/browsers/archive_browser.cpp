@@ -8,9 +8,9 @@
 #include "browsers/group_list.h"
 #include "platform/gui/keys.h"
 #include "platform/osnovka/messages.h"
-#include "platform/osnovka/window.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "screens/dialog_run.h"
 #include "screens/window_kit.h"
 
 namespace browsers::arhiva {
@@ -129,7 +129,7 @@ bool BROWSER_KUPONA_ARHIVA()
     options.label_font = gui::Font("8.Helv Bold");
     options.background = gui::rgb(239, 228, 175);
     options.focus = "oBrowse";
-    options.on_created = [] { osnovka::SETAPPWINDOW(gui::current_window()); };
+    options.on_created = screens::as_app_window();
     options.grow_lists = true;
     gui::DC_READGUI(w.GetList, options);
     w.GetList.clear();

@@ -5,7 +5,8 @@
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
-#include "platform/osnovka/window.h"
+#include "screens/dialog_run.h"
+#include "screens/push_button.h"
 
 namespace dbchooser {
 
@@ -63,14 +64,12 @@ void DATABASE_CHANGE()
     toolbar.button_height = 2;
     toolbar.font = "10.Consolas Bold";
     auto add_button = [&](const std::string& caption, int key, gui::Action action) -> gui::Element& {
-        gui::Element& b = gui::DC_GETTEMPLATE(GetList, gui::DCADDBUTTON);
-        b.caption = caption;
+        gui::Element& b = screens::toolbar_button(GetList, "oToolbar", caption, gui::Font{}, gui::Pointer::Hand,
+                                                  screens::ButtonKind::Plain);
         b.id = "o" + caption;
-        b.parent = "oToolbar";
         b.width = toolbar_width / 3;
         b.height = 2;
         b.key = key;
-        b.pointer = gui::Pointer::Hand;
         b.action = std::move(action);
         return b;
     };
@@ -83,7 +82,7 @@ void DATABASE_CHANGE()
     options.title = "DATABASE NA SERVERU";
     options.window = &oDlg;
     options.focus = "oOK";
-    options.on_created = [&oDlg] { osnovka::SETAPPWINDOW(oDlg); };
+    options.on_created = screens::as_app_window();
     gui::DC_READGUI(GetList, options);
     GetList.clear();
 

@@ -30,6 +30,7 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "screens/dialog_run.h"
 #include "shifts/list_close.h"
 #include "shifts/list_open.h"
 
@@ -171,13 +172,12 @@ bool GLAVNI_MENI()
                     + osnovka::GDE_VER();
     options.geometry = gui::Geometry{area[2], area[3], area[0], area[1]};
     options.window = &oDlg;
-    options.on_created = [&oDlg, area, check_working_list] {
-        osnovka::SETAPPWINDOW(oDlg);
+    options.on_created = screens::as_app_window([&oDlg, area, check_working_list] {
         gui::set_window_geometry(oDlg, gui::Geometry{area[2], area[3], area[0], area[1]});
         if (check_working_list)
             KUPON1KONTROLA();
         osnovka::EC_K("START PROGRAMA...");
-    };
+    });
     gui::DC_READGUI(GetList, options);
     GetList.clear();
 

@@ -18,9 +18,9 @@ gui::Element& push_button(gui::GetList& list, gui::Dyn<std::string> caption, con
 }
 
 gui::Element& toolbar_button(gui::GetList& list, const std::string& parent, gui::Dyn<std::string> caption,
-                             const gui::Font& font, gui::Pointer pointer)
+                             const gui::Font& font, gui::Pointer pointer, ButtonKind kind)
 {
-    gui::Element& e = gui::DC_GETTEMPLATE(list, gui::DCADDBUTTONXP);
+    gui::Element& e = gui::DC_GETTEMPLATE(list, kind == ButtonKind::Large ? gui::DCADDBUTTONXP : gui::DCADDBUTTON);
     e.parent = parent;
     e.caption = std::move(caption);
     e.font = font;

@@ -27,11 +27,12 @@ enum class ButtonKind { Large, Plain };
 gui::Element& push_button(gui::GetList& list, gui::Dyn<std::string> caption, const Place& place, const gui::Font& font,
                           gui::Pointer pointer, ButtonKind kind = ButtonKind::Large);
 
-// Appends a flat button (DCADDBUTTONXP) of the toolbar `parent` with its caption, in
-// `font` (empty: the toolbar's) and with `pointer`; it takes the toolbar's button size
-// unless the screen sets its own.
+// Appends a button of the toolbar `parent` with its caption, in `font` (empty: the
+// toolbar's) and with `pointer`: the flat one (DCADDBUTTONXP) of the main program's
+// screens, or the plain one (DCADDBUTTON) of the side programs'. It takes the toolbar's
+// button size unless the screen sets its own.
 gui::Element& toolbar_button(gui::GetList& list, const std::string& parent, gui::Dyn<std::string> caption,
-                             const gui::Font& font, gui::Pointer pointer);
+                             const gui::Font& font, gui::Pointer pointer, ButtonKind kind = ButtonKind::Large);
 
 // The style set's colours of a flat button: co1 on co0, co3 on co4 under the pointer.
 void style_colors(gui::Element& e, const osnovkax::StyleSet& style);

@@ -4,7 +4,7 @@
 
 #include "app/process.h"
 #include "platform/osnovka/ini.h"
-#include "platform/osnovka/window.h"
+#include "screens/dialog_run.h"
 #include "screens/push_button.h"
 
 namespace shifts {
@@ -15,7 +15,7 @@ gui::DialogOptions options(const std::string& title)
 {
     gui::DialogOptions opt;
     opt.title = title;
-    opt.on_created = [] { osnovka::SETAPPWINDOW(gui::current_window()); };
+    opt.on_created = screens::as_app_window();
     return opt;
 }
 

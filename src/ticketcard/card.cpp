@@ -21,6 +21,7 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "screens/dialog_run.h"
 #include "screens/push_button.h"
 #include "shifts/ticket_kinds.h"
 #include "shifts/ticket_numbers.h"
@@ -151,10 +152,8 @@ void run_dialog(CardState& s)
     // window of the main window's size.
     options.font = gui::Font("8.Helv");
     options.window = &oDlg;
-    options.on_created = [&oDlg, area] {
-        osnovka::SETAPPWINDOW(oDlg);
-        gui::set_window_geometry(oDlg, gui::Geometry{area[2], area[3], area[0], area[1]});
-    };
+    options.on_created = screens::as_app_window(
+        [&oDlg, area] { gui::set_window_geometry(oDlg, gui::Geometry{area[2], area[3], area[0], area[1]}); });
     gui::DC_READGUI(s.GetList, options);
 }
 

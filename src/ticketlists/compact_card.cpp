@@ -13,6 +13,7 @@
 #include "platform/osnovkax/geometry.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "screens/dialog_run.h"
 #include "ticketlists/card_rows.h"
 #include "ticketlists/kind_captions.h"
 #include "ticketlists/toolbar_button.h"
@@ -112,7 +113,7 @@ bool KUPON___CARD_EDIT(bool lEdit)
     options.protect = [lEdit] { return !lEdit; };
     options.focus = "EXIT";
     options.window = &oDlg;
-    options.on_created = [&oDlg] { osnovka::SETAPPWINDOW(oDlg); };
+    options.on_created = screens::as_app_window();
     {
         rt::AreaKeeper keep;
         const std::uint32_t record = rt::RECNO();

@@ -4,11 +4,11 @@
 #include "app/ticket_tables.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/keys.h"
-#include "platform/osnovka/window.h"
 #include "platform/osnovkax/style.h"
 #include "registers/machines/machines_lookup.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "screens/dialog_run.h"
 #include "shifts/ticket_edit.h"
 #include "ticketcard/card.h"
 #include "ticketlists/compact_card.h"
@@ -198,7 +198,7 @@ bool KUPON1(const std::string& VRSTA_KUPONA)
     options.label_font = gui::Font("8.Helv Bold");
     options.focus = "oBrowse";
     options.window = &oDlg;
-    options.on_created = [&oDlg] { osnovka::SETAPPWINDOW(oDlg); };
+    options.on_created = screens::as_app_window();
     options.grow_lists = true;
     try {
         gui::DC_READGUI(s.GetList, options);

@@ -11,18 +11,18 @@
 
 namespace {
 
-void data_folder(const screens::fs::path& root)
+void data_folder(const screenshots::fs::path& root)
 {
-    screens::fresh_data_folder(root);
+    screenshots::fresh_data_folder(root);
     registers::articles::ARTIKLI_DBF();
     registers::articles::DEMO_LISTA_ARTIKALA();
     osnovkax::I2018(app::proc().program.style.base);
     app::proc().program.admin = true;
 }
 
-class Operator : public screens::Operator {
+class Operator : public screenshots::Operator {
 public:
-    using screens::Operator::Operator;
+    using screenshots::Operator::Operator;
 
 private:
     void step(QWidget* w) override
@@ -49,7 +49,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    return screens::run(argc, argv, "registers_screens", [](const screens::fs::path& out) {
+    return screenshots::run(argc, argv, "registers_screens", [](const screenshots::fs::path& out) {
         data_folder(out / "registers-data");
         Operator op(out);
         registers::articles::ARTIKLI___BROWSER(true);

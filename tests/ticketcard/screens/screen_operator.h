@@ -16,7 +16,7 @@
 #include "platform/osnovka/process.h"
 #include "runtime/workarea.h"
 
-namespace screens {
+namespace screenshots {
 
 namespace fs = std::filesystem;
 
@@ -110,4 +110,4 @@ private:
     QTimer timer_;
 };
 
-} // namespace screens
+} // namespace screenshots

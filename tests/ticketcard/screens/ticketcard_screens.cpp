@@ -21,7 +21,7 @@
 
 namespace {
 
-namespace fs = screens::fs;
+namespace fs = screenshots::fs;
 
 void append(const std::string& file, const rt::Structure& s, const std::vector<std::vector<std::pair<const char*, rt::Value>>>& rows)
 {
@@ -40,7 +40,7 @@ void append(const std::string& file, const rt::Structure& s, const std::vector<s
 
 void data_folder(const fs::path& root)
 {
-    screens::fresh_data_folder(root);
+    screenshots::fresh_data_folder(root);
     std::ofstream(root / "program" / "sifarnik");
     app::proc().startup.APLIKACIJA = "LOC";
     const rt::Date day = rt::DATE();
@@ -74,9 +74,9 @@ void data_folder(const fs::path& root)
 }
 
 // The operator: one step each time the timer fires, by the title of the window on top.
-class Operator : public screens::Operator {
+class Operator : public screenshots::Operator {
 public:
-    Operator(fs::path out, std::string kind) : screens::Operator(std::move(out)), kind_(std::move(kind)) {}
+    Operator(fs::path out, std::string kind) : screenshots::Operator(std::move(out)), kind_(std::move(kind)) {}
 
 private:
     void step(QWidget* w) override
@@ -126,7 +126,7 @@ private:
             // A message box ("SNIMLJENO"): its only button.
             for (QPushButton* b : w->findChildren<QPushButton*>())
                 if (b->isVisible()) {
-                    screens::click_later(b);
+                    screenshots::click_later(b);
                     break;
                 }
         }
@@ -142,7 +142,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    return screens::run(argc, argv, "ticketcard_screens", [](const fs::path& out) {
+    return screenshots::run(argc, argv, "ticketcard_screens", [](const fs::path& out) {
         data_folder(out / "data-folder");
         for (const char* kind : {"S", "Z"}) {
             Operator op(out, kind);
