@@ -37,52 +37,42 @@ constexpr gui::Geometry kScreen{0, 0, 1366, 740};
 
 TEST(KeyboardPlace, TheKeyboardStandsBesideTheOpenDialogInsideTheScreen)
 {
+    // A window that fills the screen leaves no room beside it: the keyboard docks at the
+    // bottom, or at the top when the bottom would cover the field being typed into.
+    const gui::Geometry card{0, 0, 1366, 700};
     struct Case {
         const char* what;
         gui::Geometry dialog;
+        gui::Geometry field;      // the field being typed into; a size of 0: none yet
         gui::Geometry keyboard;
     };
     const Case cases[] = {
-        {"no dialog: across the bottom", {}, {0, 494, 1366, 246}},
-        {"a box in the middle: below it", {483, 250, 400, 180}, {0, 494, 1366, 246}},
-        {"a box low on the screen: above it", {483, 420, 400, 240}, {0, 0, 1366, 246}},
-        {"a box just high enough above the keyboard: the room below, lower",
-         {483, 200, 400, 300}, {0, 540, 1366, 200}},
-        {"the machine card at the left, full high: right of it", {0, 0, 780, 740}, {780, 494, 586, 246}},
-        {"a card at the right, full high: left of it", {700, 0, 666, 740}, {0, 494, 700, 246}},
+        {"no dialog: across the bottom", {}, {}, {0, 494, 1366, 246}},
+        {"a box in the middle: below it", {483, 250, 400, 180}, {}, {0, 494, 1366, 246}},
+        {"a box in the middle, its field typed into: below it", {483, 250, 400, 180}, {500, 400, 300, 30},
+         {0, 494, 1366, 246}},
+        {"a box low on the screen: above it", {483, 420, 400, 240}, {}, {0, 0, 1366, 246}},
+        {"a box just high enough above the keyboard: the room below, lower", {483, 200, 400, 300}, {},
+         {0, 540, 1366, 200}},
+        {"the machine card at the left, full high: right of it", {0, 0, 780, 740}, {}, {780, 494, 586, 246}},
+        {"a card at the right, full high: left of it", {700, 0, 666, 740}, {}, {0, 494, 700, 246}},
+        {"a full card, no field typed into yet: at the bottom", card, {}, {0, 494, 1366, 246}},
+        {"a full card, a field high on it: at the bottom", card, {300, 120, 400, 30}, {0, 494, 1366, 246}},
+        {"a full card, a field low on it: at the top", card, {300, 600, 400, 30}, {0, 0, 1366, 246}},
+        {"a full card, a field just reaching into the bottom band: at the top", card, {300, 470, 400, 30},
+         {0, 0, 1366, 246}},
+        {"a full card, a field as high as the screen: at the bottom", card, {300, 10, 400, 720},
+         {0, 494, 1366, 246}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const gui::Geometry k = app::keyboard_place(kScreen, c.dialog);
+        const gui::Geometry k = app::keyboard_place(kScreen, c.dialog, c.field);
         EXPECT_EQ(text(k), text(c.keyboard));
-        // Its frame's title bar counted in, the dialog keeps all of itself.
+        // Its frame's title bar counted in, a dialog with room beside it keeps all of itself.
         const gui::Geometry framed{c.dialog.x, c.dialog.y, c.dialog.width, c.dialog.height + 40};
-        EXPECT_FALSE(c.dialog.width > 0 && overlap(k, framed)) << text(k);
+        EXPECT_FALSE(c.dialog.width > 0 && c.dialog.width < kScreen.width && overlap(k, framed)) << text(k);
         EXPECT_TRUE(k.x >= 0 && k.y >= 0 && k.x + k.width <= kScreen.width && k.y + k.height <= kScreen.height);
     }
-    // A window that fills the screen leaves no room: the keyboard docks at the bottom,
-    // or at the top when the bottom would cover the field being typed into.
-    const gui::Geometry card{0, 0, 1366, 700};
-    struct FieldCase {
-        const char* what;
-        gui::Geometry field;
-        gui::Geometry keyboard;
-    };
-    const FieldCase fields[] = {
-        {"no field typed into yet: at the bottom", {}, {0, 494, 1366, 246}},
-        {"a field high on the card: at the bottom", {300, 120, 400, 30}, {0, 494, 1366, 246}},
-        {"a field low on the card: at the top", {300, 600, 400, 30}, {0, 0, 1366, 246}},
-        {"a field just reaching into the bottom band: at the top", {300, 470, 400, 30}, {0, 0, 1366, 246}},
-        {"a field as high as the screen: at the bottom", {300, 10, 400, 720}, {0, 494, 1366, 246}},
-    };
-    for (const FieldCase& c : fields) {
-        SCOPED_TRACE(c.what);
-        const gui::Geometry k = app::keyboard_place(kScreen, card, c.field);
-        EXPECT_EQ(text(k), text(c.keyboard));
-    }
-    // Where the dialog leaves room, the field inside it changes nothing.
-    EXPECT_EQ(text(app::keyboard_place(kScreen, {483, 250, 400, 180}, {500, 400, 300, 30})),
-              text({0, 494, 1366, 246}));
     // No screen (a run without windows): no place, the keyboard's own choice.
     EXPECT_EQ(app::keyboard_place({0, 0, 0, 0}, {}).width, 0);
 }
