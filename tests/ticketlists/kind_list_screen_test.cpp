@@ -10,6 +10,7 @@
 
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
+#include "platform/gui_qt/panel.h"
 #include "platform/gui_qt/qt_backend.h"
 #include "registers/machines/machines_table.h"
 #include "support/ticket_fixture.h"
@@ -56,6 +57,7 @@ TEST_F(KindListScreen, GrowsToTheScreensWidthAndTheToolbarStaysUnderTheList)
             EXPECT_GE(cell.left(), 0) << heading;
             EXPECT_LE(cell.right(), viewport - 1) << heading << " " << describe(cell) << " in " << viewport;
         }
+        panel::expect_panel("kind list", d);
         const QRect list(view->mapTo(d, QPoint(0, 0)), view->size());
         for (QWidget* below : {static_cast<QWidget*>(button(d, "EXIT")), d->findChild<QWidget*>("oStatus")}) {
             ASSERT_TRUE(below);

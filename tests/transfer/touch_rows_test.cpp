@@ -11,6 +11,7 @@
 
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
+#include "platform/gui_qt/panel.h"
 #include "platform/gui_qt/qt_backend.h"
 #include "platform/gui_qt/qt_touch.h"
 #include "app/process.h"
@@ -39,6 +40,7 @@ protected:
 // Checks the open window and closes it with its end button.
 void check_window(QDialog* d, int buttons)
 {
+    panel::expect_panel("transfer " + d->windowTitle().toStdString(), d);
     const QRect area = d->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(d->frameGeometry())) << describe(d->frameGeometry());
     const QList<QPushButton*> all = d->findChildren<QPushButton*>();
