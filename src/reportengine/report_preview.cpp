@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -31,6 +36,17 @@ QAction* named_action(QPrintPreviewDialog& dialog, const char* name)
     return dialog.findChild<QAction*>(QString::fromLatin1(name));
 }
 
+// Scroll bars a finger's width, over the program's own style.
+class FingerBars : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_ScrollBarExtent || metric == PM_ScrollBarSliderMin)
+            return kPreviewTarget;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 } // namespace
 
 void fit_preview(QPrintPreviewDialog& dialog)
@@ -43,12 +59,36 @@ void fit_preview(QPrintPreviewDialog& dialog)
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(close)))
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         bar->setIconSize(bar->iconSize().expandedTo(QSize(32, 32)));
+        // The page number, its count and the zoom read at arm's length.
+        QFont font = bar->font();
+        if (QFontInfo(font).pixelSize() < kPreviewLetters)
+            font.setPixelSize(kPreviewLetters);
+        bar->setFont(font);
+        // The page number's field stands in a holder with its count: the field itself is
+        // tapped, and the holder grows around it.
+        // The dialog sets the page number's width to its digits again whenever the pages
+        // change; it is widened to a finger's after it.
+        for (QLineEdit* edit : bar->findChildren<QLineEdit*>()) {
+            const auto widen = [edit] {
+                edit->setMinimumSize(std::max(edit->minimumWidth(), kPreviewTarget), kPreviewTarget);
+                edit->setMaximumWidth(std::max(edit->maximumWidth(), kPreviewTarget));
+            };
+            widen();
+            if (auto* page = dialog.findChild<QPrintPreviewWidget*>())
+                QObject::connect(page, &QPrintPreviewWidget::previewChanged, edit, widen);
+        }
         for (QWidget* control : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (control->isWindow() || control->inherits("QToolBarSeparator"))
                 continue;
-            control->setMinimumSize(std::max(control->minimumSizeHint().width(), kPreviewTarget), kPreviewTarget);
+            control->setMinimumSize(std::max(control->minimumSizeHint().width(), kPreviewTarget),
+                                    std::max(control->minimumSizeHint().height(), kPreviewTarget));
         }
     }
+    // The page is moved with a finger on its scroll bars.
+    auto* bars = new FingerBars;
+    bars->setParent(&dialog);
+    for (QScrollBar* scroll : dialog.findChildren<QScrollBar*>())
+        scroll->setStyle(bars);
     dialog.setGeometry(free_room(dialog));
     if (QAction* fit_width = named_action(dialog, "fitWidthAction"))
         fit_width->trigger();

@@ -57,7 +57,7 @@ bool IZMENA_DATUMA_SMENE(const gui::ObjectRef& o)
     date.row = 1;
     date.col = 2;
     date.width = 30;
-    date.height = 2;
+    date.height = 2.1;   // a finger's 45 px at least (two text cells are 44)
     date.font = gui::Font("26.Consolas Bold");
     date.link = gui::link(NEW_DATUM_SMENE);
 

@@ -1,6 +1,8 @@
 // The window of the list of one ticket kind.
 #include "ticketlists/kind_list.h"
 
+#include <algorithm>
+
 #include "app/ticket_tables.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/keys.h"
@@ -75,6 +77,37 @@ void column(ListState& s, const char* heading, double width, const char* message
 }
 
 std::string field_shown(const char* field) { return text_of(field); }
+
+// The name column's width in text cells of the list's 30-point face. The operator
+// chooses a ticket by its kind mark, name, code, unit and three quantities, so these
+// stand first and in view: the column is as wide as the longest name of the list (at
+// least its heading), but no wider than leaves the quantities in view on the production
+// computers' 1366-px screen, whose list holds 60 cells of that face, 43 of them taken by
+// the other choosing columns. A longer name is cut at the column's edge (dragged wider
+// when needed) and is read whole on the ticket's card.
+constexpr std::size_t kNameHeadingCells = 11;   // "K U P O N I"
+constexpr std::size_t kNameCellsInView = 17;
+
+std::size_t letters(const std::string& utf8)
+{
+    std::size_t n = 0;
+    for (unsigned char c : utf8)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+double name_cells()
+{
+    rt::AreaKeeper keep;
+    std::size_t longest = 0;
+    if (rt::SELECT("RAD1")) {
+        const long at = rt::RECNO();
+        for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+            longest = std::max(longest, letters(rt::ALLTRIM(text_of(tf::name(tf::MAT_NAME_)))));
+        rt::DBGOTO(at);
+    }
+    return static_cast<double>(std::clamp(longest, kNameHeadingCells, kNameCellsInView));
+}
 std::string amount(const char* field) { return rt::ALLTRIM(rt::STR(rt::as_number(rt::FIELDGET(field)), 18, 2)); }
 
 void browse(ListState& s)
@@ -101,7 +134,7 @@ void browse(ListState& s)
     view.action = [&s] { gui::DC_GETREFRESH(s.GetList); };
 
     column(s, "*", 1, " ", [] { return text_of(tf::name(tf::INIT_)) == "*" ? std::string("*") : std::string(); });
-    column(s, "K U P O N I", 50, " Naziv artikla odnosno operacije ",
+    column(s, "K U P O N I", name_cells(), " Naziv artikla odnosno operacije ",
            [] { return field_shown(tf::name(tf::MAT_NAME_)); });
     column(s, "Šifra", 5, " Šifra artikla  ", [] { return field_shown(tf::name(tf::MAT_ID_)); });
     column(s, "Jmr", 3, " Jedinica mere ", [] { return field_shown(tf::name(tf::MAT_MER_)); });

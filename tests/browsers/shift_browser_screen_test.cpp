@@ -10,11 +10,14 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "browsers/archive_browser.h"
 #include "browsers/shift_browser.h"
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
+#include "platform/gui_qt/panel.h"
 #include "platform/gui_qt/qt_backend.h"
 #include "registers/machines/machines_table.h"
+#include "shifts/list_open.h"
 #include "shifts/shifts_fixture.h"
 
 namespace {
@@ -47,6 +50,7 @@ TEST_F(ShiftBrowserScreen, KindNameAndQuantitiesAreInViewAndTheRestIsReachable)
         ASSERT_TRUE(view);
         const QAbstractItemModel* model = view->model();
         ASSERT_GE(model->rowCount(), 1);
+        panel::expect_panel("shift browser", d);
         const auto heading = [model](int c) { return model->headerData(c, Qt::Horizontal).toString().toStdString(); };
         const int viewport = view->viewport()->width();
         // The kind, the name, "Šifra", "Jmr" and the three quantities, in their order.
@@ -72,6 +76,50 @@ TEST_F(ShiftBrowserScreen, KindNameAndQuantitiesAreInViewAndTheRestIsReachable)
         button(d, "OK")->click();
     });
     EXPECT_TRUE(browsers::smena::BROWSER_KUPONA_SMENA_MASINA(0));
+    EXPECT_TRUE(driver.done());
+}
+
+// The administrator's card on a material ticket of the list, opened from the browser
+// (VIDI), measured while it is open.
+TEST_F(ShiftBrowserScreen, TheAdministratorsCardMeetsThePanelsRules)
+{
+    Driver driver;
+    driver.then([](QDialog* d) {
+        auto* view = d->findChild<QTableView*>("oBrowse");
+        ASSERT_TRUE(view);
+        const QAbstractItemModel* model = view->model();
+        int material = -1;
+        for (int r = 0; r < model->rowCount() && material < 0; ++r)
+            if (model->index(r, 0).data().toString().trimmed() == "S")
+                material = r;
+        ASSERT_GE(material, 0) << "the list has a material ticket";
+        view->setCurrentIndex(model->index(material, 0));
+        button(d, "VIDI")->click();
+        button(d, "EXIT")->click();
+    });
+    driver.then([](QDialog* card) {
+        EXPECT_EQ(card->windowTitle().toStdString().rfind("KUPON (KARTICA OPERACIJE)", 0), 0U)
+            << card->windowTitle().toStdString();
+        panel::expect_panel("administrator's card", card);
+        button(card, "EXIT")->click();
+    });
+    driver.then([](QDialog* d) { button(d, "OK")->click(); });
+    EXPECT_TRUE(browsers::smena::BROWSER_KUPONA_SMENA_MASINA(0));
+    EXPECT_TRUE(driver.done());
+}
+
+// The archive browser over lists of two shifts.
+TEST_F(ShiftBrowserScreen, TheArchiveBrowserMeetsThePanelsRules)
+{
+    set_context(2, shifts_test::date("20250310"), "M1");
+    ASSERT_FALSE(shifts::NEW_TO_KUPON2().empty());
+    Driver driver;
+    driver.then([](QDialog* d) {
+        EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry())) << describe(d->frameGeometry());
+        panel::expect_panel("archive browser", d);
+        button(d, "EXIT")->click();
+    });
+    browsers::arhiva::BROWSER_KUPONA_ARHIVA();
     EXPECT_TRUE(driver.done());
 }
 

@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "platform/gui_qt/panel.h"
 #include "reportengine/engine_fixture.h"
 #include "runtime/workarea.h"
 
@@ -72,6 +73,7 @@ TEST_F(ReportPreviewTest, OpensOverTheFreeAreaWithThePageAtTheWindowsWidthAndFin
             EXPECT_GE(control->height(), 45) << control->metaObject()->className() << " " << control->objectName().toStdString();
         }
         EXPECT_GT(controls, 10);
+        panel::expect_panel("report preview", &preview);
     });
 }
 

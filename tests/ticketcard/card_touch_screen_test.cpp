@@ -23,6 +23,7 @@
 #include "platform/osnovka/settings.h"
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
+#include "platform/gui_qt/panel.h"
 #include "platform/gui_qt/qt_backend.h"
 #include "platform/gui_qt/qt_touch.h"
 
@@ -52,6 +53,7 @@ TEST_F(CardTouch, ShiftAndPickerButtonsAreFingerSizedAndCoverNoCaption)
     open_scratch({ticket_test::ticket("S", "T1", 2, {{"MAS_NAME_", std::string("WIRE DRAWING CALIBRATOR 1234567890 ABCDEFGHIJKL")}})});
     Driver driver;
     driver.then([](QDialog* d) {
+        panel::expect_panel("ticket card", d);
         auto* shift = d->findChild<QPushButton*>("SMENA");
         ASSERT_TRUE(shift);
         EXPECT_TRUE(shift->text().startsWith("SMENA(")) << shift->text().toStdString();

@@ -7,6 +7,7 @@
 
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
+#include "platform/gui_qt/panel.h"
 #include "platform/gui_qt/qt_backend.h"
 #include "support/ticket_fixture.h"
 #include "ticketlists/compact_card.h"
@@ -56,6 +57,18 @@ TEST_F(CompactCardScreen, SpentQuantityIsReadOnlyAndFollowsTheReceivedOne)
     EXPECT_TRUE(ticketlists::KUPON___CARD_EDIT(true));
     EXPECT_TRUE(driver.done());
     EXPECT_EQ(rt::as_number(rad1("MAT_QTU_")), 1.0);
+}
+
+// The card as the kind list's VIDI opens it (for reading: no field takes input).
+TEST_F(CompactCardScreen, AsTheKindListShowsItTheCardMeetsThePanelsRules)
+{
+    Driver driver;
+    driver.then([](QDialog* d) {
+        panel::expect_panel("compact card", d);
+        button(d, "EXIT")->click();
+    });
+    EXPECT_TRUE(ticketlists::KUPON___CARD_EDIT(false));
+    EXPECT_TRUE(driver.done());
 }
 
 } // namespace

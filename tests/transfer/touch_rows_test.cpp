@@ -11,9 +11,11 @@
 
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
+#include "platform/gui_qt/panel.h"
 #include "platform/gui_qt/qt_backend.h"
 #include "platform/gui_qt/qt_touch.h"
 #include "app/process.h"
+#include "transfer/check_list.h"
 #include "transfer/config_dialog.h"
 #include "transfer/main_window.h"
 #include "transfer/transfer_dialog.h"
@@ -39,6 +41,7 @@ protected:
 // Checks the open window and closes it with its end button.
 void check_window(QDialog* d, int buttons)
 {
+    panel::expect_panel("transfer " + d->windowTitle().toStdString(), d);
     const QRect area = d->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(d->frameGeometry())) << describe(d->frameGeometry());
     const QList<QPushButton*> all = d->findChildren<QPushButton*>();
@@ -99,6 +102,23 @@ TEST_F(TouchRows, TheMainWindowsButtonsAreFingerSizedWithReadableCaptions)
     });
     EXPECT_FALSE(transfer::GLAVNI_MENI());
     EXPECT_TRUE(driver.done());
+}
+
+// The check list of one computer ("Šta se šalje"), for a send and for a receive.
+TEST_F(TouchRows, TheCheckListMeetsThePanelsRules)
+{
+    for (transfer::Direction direction : {transfer::Direction::Send, transfer::Direction::Receive}) {
+        Driver driver;
+        driver.then([direction](QDialog* d) {
+            EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry())) << describe(d->frameGeometry());
+            panel::expect_panel(direction == transfer::Direction::Send ? "transfer check list (send)"
+                                                                       : "transfer check list (receive)",
+                                d);
+            d->close();
+        });
+        transfer::sta_se_salje1("R1", direction);
+        EXPECT_TRUE(driver.done());
+    }
 }
 
 } // namespace

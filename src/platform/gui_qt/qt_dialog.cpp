@@ -530,7 +530,8 @@ void DialogWindow::style_button(int index)
             css += "QPushButton:hover{" + hover + "}";
         // A disabled button keeps its own colours (the panels tell states apart by
         // colour); only its caption fades halfway towards the background.
-        css += "QPushButton:disabled{color:" + disabled_caption_color(s.colors) + ";}";
+        css += "QPushButton:disabled{color:" +
+               disabled_caption_color(s.colors, palette().color(QPalette::Disabled, QPalette::Button)) + ";}";
     }
     widgets_[static_cast<std::size_t>(index)]->setStyleSheet(css);
 }

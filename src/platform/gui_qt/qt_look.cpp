@@ -163,11 +163,15 @@ Shown readable_pair(const QColor& fg, const QColor& bg)
     return shown;
 }
 
-QString disabled_caption_color(const gui::ColorPair& colors)
+QString disabled_caption_color(const gui::ColorPair& colors, const QColor& behind)
 {
     QColor fg = qt_color(colors.fg), bg = qt_color(colors.bg);
-    if (!fg.isValid() || !bg.isValid())
-        return QStringLiteral("#767676");
+    if (!fg.isValid() || !bg.isValid()) {
+        // Grey, darkened where the background the button is painted on needs it.
+        const QColor grey(0x76, 0x76, 0x76);
+        const QColor back = bg.isValid() ? bg : behind;
+        return back.isValid() ? readable_pair(grey, back).fg.name() : grey.name();
+    }
     const Shown shown = readable_pair(fg, bg);
     fg = shown.fg;
     bg = shown.bg;

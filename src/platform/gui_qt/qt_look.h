@@ -42,8 +42,9 @@ struct Shown {
 Shown readable_pair(const QColor& fg, const QColor& bg);
 // The caption colour of a disabled element: its own caption colour (as readable_pair
 // shows it) moved towards its background, but no further than kReadableContrast, so a
-// disabled caption looks fainter and still reads (grey when either is not given).
-QString disabled_caption_color(const gui::ColorPair& colors);
+// disabled caption looks fainter and still reads (grey when either is not given, dark
+// enough to read on the pair's background or else on `behind`, the platform's button).
+QString disabled_caption_color(const gui::ColorPair& colors, const QColor& behind = QColor());
 
 // The style sheet of a menu bar and its drop-down menus: the bar's colours, its chosen
 // entry, the chosen item of a drop-down menu (white text where the pair gives none), and

@@ -11,6 +11,7 @@
 
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
+#include "platform/gui_qt/panel.h"
 #include "platform/gui_qt/qt_backend.h"
 #include "platform/gui_qt/qt_touch.h"
 #include "registers/articles/articles_fixture.h"
@@ -39,6 +40,7 @@ TEST_F(ArticlePickerScreen, TakeButtonIsFingerSizedAndApartFromTheList)
     Driver driver;
     driver.then([](QDialog* d) {
         EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry())) << describe(d->frameGeometry());
+        panel::expect_panel("article picker", d);
         QAbstractButton* take = button(d, "PREUZMI");
         ASSERT_TRUE(take);
         EXPECT_GE(take->width(), gui_qt::kTouchTarget) << describe(take->geometry());

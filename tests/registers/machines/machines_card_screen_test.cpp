@@ -13,6 +13,7 @@
 #include "platform/gui/backend.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui_qt/driver.h"
+#include "platform/gui_qt/panel.h"
 #include "platform/gui_qt/qt_backend.h"
 #include "registers/machines/machines_card.h"
 #include "registers/machines/machines_table.h"
@@ -76,6 +77,11 @@ TEST_F(MachineCardScreen, SlotButtonsAreFingerSizedApartAndTheCardFitsTheScreen)
     Driver driver;
     driver.then([](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), QString("KARTICA RADNE MAŠINE"));
+        // The card is an office window, filled in at a keyboard: its fields are one text
+        // row high (the crew's status and group two letters wide), so the eight crew rows
+        // and the machine's own fields fit the screen; only the slot buttons are tapped.
+        panel::expect_panel("machine card", d,
+                            {{panel::Rule::Target, "QLineEdit", "an office card's fields are typed into, not tapped"}});
         const QRect area = d->screen()->availableGeometry();
         EXPECT_TRUE(area.contains(d->frameGeometry())) << describe(d->frameGeometry());
         // Nothing of the card lies outside its window.
