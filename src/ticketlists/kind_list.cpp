@@ -78,23 +78,13 @@ void column(ListState& s, const char* heading, double width, const char* message
 
 std::string field_shown(const char* field) { return text_of(field); }
 
-// The name column's width in text cells of the list's 30-point face. The operator
-// chooses a ticket by its kind mark, name, code, unit and three quantities, so these
-// stand first and in view: the column is as wide as the longest name of the list (at
-// least its heading), but no wider than leaves the quantities in view on the production
-// computers' 1366-px screen, whose list holds 60 cells of that face, 43 of them taken by
-// the other choosing columns. A longer name is cut at the column's edge (dragged wider
-// when needed) and is read whole on the ticket's card.
+// The name column's width in text cells of the list's face: as wide as the longest name
+// of the list (at least its heading, at most the field), so every name stands whole in
+// view right of the mark; the code, the unit and the quantities follow, in view as far as
+// the screen's width allows (with names of up to 17 letters, all of them on the production
+// computers' 1366-px screen), the rest reached by scrolling sideways.
 constexpr std::size_t kNameHeadingCells = 11;   // "K U P O N I"
-constexpr std::size_t kNameCellsInView = 17;
-
-std::size_t letters(const std::string& utf8)
-{
-    std::size_t n = 0;
-    for (unsigned char c : utf8)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
+constexpr std::size_t kNameFieldCells = 50;     // the ticket's name field
 
 double name_cells()
 {
@@ -103,11 +93,12 @@ double name_cells()
     if (rt::SELECT("RAD1")) {
         const long at = rt::RECNO();
         for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
-            longest = std::max(longest, letters(rt::ALLTRIM(text_of(tf::name(tf::MAT_NAME_)))));
+            longest = std::max(longest, rt::LEN(rt::ALLTRIM(text_of(tf::name(tf::MAT_NAME_)))));
         rt::DBGOTO(at);
     }
-    return static_cast<double>(std::clamp(longest, kNameHeadingCells, kNameCellsInView));
+    return static_cast<double>(std::clamp(longest, kNameHeadingCells, kNameFieldCells));
 }
+
 std::string amount(const char* field) { return rt::ALLTRIM(rt::STR(rt::as_number(rt::FIELDGET(field)), 18, 2)); }
 
 void browse(ListState& s)
