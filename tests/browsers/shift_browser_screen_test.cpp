@@ -15,28 +15,20 @@
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
-#include "platform/gui_qt/qt_backend.h"
 #include "registers/machines/machines_table.h"
 #include "shifts/list_open.h"
 #include "shifts/shifts_fixture.h"
+#include "support/qt_widgets.h"
 
 namespace {
 
-class ShiftBrowserScreen : public shifts_test::ShiftsTest {
+class ShiftBrowserScreen : public app_test::InQtWidgets<shifts_test::ShiftsTest> {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        ShiftsTest::SetUp();
         ASSERT_TRUE(open_new_list());
         ASSERT_TRUE(registers::machines::MASHINE_DBF());
         app_test::make_table("MASHINE.DBF", registers::machines::MASHINE_STRUCTURE());
-        script_.reset();   // the browser runs in real Qt widgets
-        gui_qt::install_qt_backend();
-    }
-    void TearDown() override
-    {
-        gui::install_backend(nullptr);
-        ShiftsTest::TearDown();
     }
 };
 

@@ -24,24 +24,16 @@
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
-#include "platform/gui_qt/qt_backend.h"
 #include "platform/gui_qt/qt_touch.h"
+#include "support/qt_widgets.h"
 
 namespace {
 
-class CardTouch : public card_test::CardTest {
+class CardTouch : public app_test::InQtWidgets<card_test::CardTest> {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        CardTest::SetUp();
         std::ofstream(program_ / "sifarnik");   // the register picker is offered
-        script_.reset();                        // the card runs in real Qt widgets
-        gui_qt::install_qt_backend();
-    }
-    void TearDown() override
-    {
-        gui::install_backend(nullptr);
-        CardTest::TearDown();
     }
 };
 

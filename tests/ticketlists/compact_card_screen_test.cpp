@@ -8,25 +8,17 @@
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
-#include "platform/gui_qt/qt_backend.h"
+#include "support/qt_widgets.h"
 #include "support/ticket_fixture.h"
 #include "ticketlists/compact_card.h"
 
 namespace {
 
-class CompactCardScreen : public ticket_test::TicketTest {
+class CompactCardScreen : public app_test::InQtWidgets<ticket_test::TicketTest> {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        TicketTest::SetUp();
         open_scratch({ticket_test::ticket("S", "T1", 1, {{"MAT_QTU_", 10.0}, {"MAT_QTO_", 3.0}, {"MAT_QTI_", 99.0}})});
-        script_.reset();   // the card runs in real Qt widgets
-        gui_qt::install_qt_backend();
-    }
-    void TearDown() override
-    {
-        gui::install_backend(nullptr);
-        TicketTest::TearDown();
     }
 };
 

@@ -16,8 +16,8 @@
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
-#include "platform/gui_qt/qt_backend.h"
 #include "registers/machines/machines_table.h"
+#include "support/qt_widgets.h"
 #include "support/ticket_fixture.h"
 #include "ticketcard/card_state.h"
 #include "ticketlists/kind_list.h"
@@ -26,21 +26,13 @@ namespace {
 
 const char* const kLongName = "ŽICA ČELIČNA POCINKOVANA FI 2,5 MM KOTUR 50 KG";
 
-class KindListScreen : public ticket_test::TicketTest {
+class KindListScreen : public app_test::InQtWidgets<ticket_test::TicketTest> {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        TicketTest::SetUp();
         ticketcard::proc() = {};
         app_test::make_table("MASHINE.DBF", registers::machines::MASHINE_STRUCTURE());
         ticket_test::append_rows("MASHINE.DBF", {{{"OZNAKA_", std::string("M1")}, {"REBROJ_", 2.0}}});
-        script_.reset();   // the list runs in real Qt widgets
-        gui_qt::install_qt_backend();
-    }
-    void TearDown() override
-    {
-        gui::install_backend(nullptr);
-        TicketTest::TearDown();
     }
 };
 

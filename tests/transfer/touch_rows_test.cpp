@@ -12,9 +12,9 @@
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
-#include "platform/gui_qt/qt_backend.h"
 #include "platform/gui_qt/qt_touch.h"
 #include "app/process.h"
+#include "support/qt_widgets.h"
 #include "transfer/check_list.h"
 #include "transfer/config_dialog.h"
 #include "transfer/main_window.h"
@@ -23,20 +23,7 @@
 
 namespace {
 
-class TouchRows : public transfer_test::TransferTest {
-protected:
-    void SetUp() override
-    {
-        TransferTest::SetUp();
-        script_.reset();   // the windows run in real Qt widgets
-        gui_qt::install_qt_backend();
-    }
-    void TearDown() override
-    {
-        gui::install_backend(nullptr);
-        TransferTest::TearDown();
-    }
-};
+using TouchRows = app_test::InQtWidgets<transfer_test::TransferTest>;
 
 // Checks the open window and closes it with its end button.
 void check_window(QDialog* d, int buttons)

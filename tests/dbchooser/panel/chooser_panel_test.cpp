@@ -9,26 +9,13 @@
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
-#include "platform/gui_qt/qt_backend.h"
 #include "platform/osnovka/program.h"
 #include "support/app_fixture.h"
+#include "support/qt_widgets.h"
 
 namespace {
 
-class ChooserPanel : public app_test::DataFolderTest {
-protected:
-    void SetUp() override
-    {
-        DataFolderTest::SetUp();
-        script_.reset();   // the chooser runs in real Qt widgets
-        gui_qt::install_qt_backend();
-    }
-    void TearDown() override
-    {
-        gui::install_backend(nullptr);
-        DataFolderTest::TearDown();
-    }
-};
+using ChooserPanel = app_test::InQtWidgets<app_test::DataFolderTest>;
 
 TEST_F(ChooserPanel, TheWindowMeetsThePanelsRules)
 {

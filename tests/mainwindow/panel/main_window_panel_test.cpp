@@ -10,27 +10,19 @@
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
-#include "platform/gui_qt/qt_backend.h"
+#include "support/qt_widgets.h"
 #include "window_fixture.h"
 
 namespace {
 
 const char* const kEntry = "KUPONI - UPIS U KUPONE";
 
-class MainWindowPanel : public mainwindow_test::WindowTest {
+class MainWindowPanel : public app_test::InQtWidgets<mainwindow_test::WindowTest> {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        WindowTest::SetUp();
         demo_registers();
         configure(2, 3);
-        script_.reset();   // the window runs in real Qt widgets
-        gui_qt::install_qt_backend();
-    }
-    void TearDown() override
-    {
-        gui::install_backend(nullptr);
-        WindowTest::TearDown();
     }
 };
 

@@ -12,27 +12,14 @@
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
-#include "platform/gui_qt/qt_backend.h"
 #include "platform/gui_qt/qt_touch.h"
 #include "registers/articles/articles_fixture.h"
 #include "registers/articles/articles_window.h"
+#include "support/qt_widgets.h"
 
 namespace {
 
-class ArticlePickerScreen : public articles_test::DemoArticles {
-protected:
-    void SetUp() override
-    {
-        DemoArticles::SetUp();
-        script_.reset();   // the picker runs in real Qt widgets
-        gui_qt::install_qt_backend();
-    }
-    void TearDown() override
-    {
-        gui::install_backend(nullptr);
-        DemoArticles::TearDown();
-    }
-};
+using ArticlePickerScreen = app_test::InQtWidgets<articles_test::DemoArticles>;
 
 TEST_F(ArticlePickerScreen, TakeButtonIsFingerSizedAndApartFromTheList)
 {

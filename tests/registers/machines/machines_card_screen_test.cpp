@@ -14,11 +14,11 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
-#include "platform/gui_qt/qt_backend.h"
 #include "registers/machines/machines_card.h"
 #include "registers/machines/machines_table.h"
 #include "runtime/workarea.h"
 #include "support/app_fixture.h"
+#include "support/qt_widgets.h"
 
 namespace {
 
@@ -44,11 +44,10 @@ std::string name_of(const QWidget* w)
     return w->objectName().toStdString();
 }
 
-class MachineCardScreen : public app_test::DataFolderTest {
+class MachineCardScreen : public app_test::InQtWidgets<app_test::DataFolderTest> {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DataFolderTest::SetUp();
         ASSERT_TRUE(registers::machines::MASHINE_DBF());
         ASSERT_TRUE(rt::USE("MASHINE", {.alias = "SIFARNIK1"}));
         ASSERT_TRUE(rt::DBAPPEND());
@@ -61,13 +60,6 @@ protected:
         }
         rt::DBCOMMIT();
         rt::DBRUNLOCK(rt::RECNO());
-        script_.reset();   // the card runs in real Qt widgets
-        gui_qt::install_qt_backend();
-    }
-    void TearDown() override
-    {
-        gui::install_backend(nullptr);
-        DataFolderTest::TearDown();
     }
 };
 

@@ -11,7 +11,6 @@
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
-#include "platform/gui_qt/qt_backend.h"
 #include "platform/osnovkax/style.h"
 #include "registers/articles/articles_demo.h"
 #include "registers/articles/articles_table.h"
@@ -29,14 +28,14 @@
 #include "registers/workers/workers_table.h"
 #include "registers/workers/workers_window.h"
 #include "support/app_fixture.h"
+#include "support/qt_widgets.h"
 
 namespace {
 
-class RegistersPanel : public app_test::DataFolderTest {
+class RegistersPanel : public app_test::InQtWidgets<app_test::DataFolderTest> {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DataFolderTest::SetUp();
         osnovkax::I2018(app::proc().program.style.base);
         ASSERT_TRUE(registers::machines::MASHINE_DBF());
         ASSERT_TRUE(registers::machines::DEMO_LISTA_MASINA());
@@ -48,13 +47,6 @@ protected:
         ASSERT_TRUE(registers::downtime::DEMO_LISTA_ZASTOJA());
         ASSERT_TRUE(registers::articles::ARTIKLI_DBF());
         ASSERT_TRUE(registers::articles::DEMO_LISTA_ARTIKALA());
-        script_.reset();   // the windows run in real Qt widgets
-        gui_qt::install_qt_backend();
-    }
-    void TearDown() override
-    {
-        gui::install_backend(nullptr);
-        DataFolderTest::TearDown();
     }
 };
 
