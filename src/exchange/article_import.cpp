@@ -48,7 +48,7 @@ bool read_warehouse_codes(const std::string& P, std::vector<WarehouseCode>& code
         rt::UseOptions warehouse;
         warehouse.alias = "ROBA";
         warehouse.readonly = true;
-        if (!rt::USE(W, warehouse)) {
+        if (rt::TABLE_CUT_SHORT(W) || !rt::USE(W, warehouse)) {
             reason = W + ": " + rt::last_error();
             ok = false;
             continue;
@@ -127,6 +127,16 @@ bool set_barcodes(const std::string& table, std::uint32_t expected, std::string&
     return ok;
 }
 
+// Whether the copy aside holds every record its header announces (the accounting table
+// may have been cut while it was copied); false with the reason.
+bool whole_copy(const std::string& table, std::string& reason)
+{
+    if (!rt::TABLE_CUT_SHORT(table))
+        return true;
+    reason = rt::last_error();
+    return false;
+}
+
 // The record count of a table; false with the reason when it cannot be opened.
 bool record_count(const std::string& table, std::uint32_t& count, std::string& reason)
 {
@@ -165,6 +175,13 @@ void PREUZIMANJE_SP_ROBE()
         return;
     }
 
+    // A table cut short (a copy stopped half-way, a share that dropped) would read as the
+    // records it holds: refused before anything is written here or there.
+    if (rt::TABLE_CUT_SHORT(S)) {
+        not_taken(rt::last_error());
+        return;
+    }
+
     // The code index, built under an exclusive open of the accounting table.
     const std::string X = osnovka::GDE_TMP("X") + ".NTX";
     rt::UseOptions exclusive;
@@ -193,7 +210,8 @@ void PREUZIMANJE_SP_ROBE()
     const std::string aside = osnovka::GDE_TMP("SR") + ".DBF";
     std::uint32_t count = 0;
     const bool made = record_count(S, count, reason) && kit::FILECOPY_CHECKED(S, aside, reason)
-                      && set_barcodes(aside, count, reason) && kit::FILECOPY_CHECKED(aside, T, reason);
+                      && whole_copy(aside, reason) && set_barcodes(aside, count, reason)
+                      && kit::FILECOPY_CHECKED(aside, T, reason);
     osnovka::EC_K();
     if (!made) {
         not_taken(reason);

@@ -1,7 +1,6 @@
 #include "exchange/usb_takeback.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "app/ticket_tables.h"
 #include "exchange/archive_folders.h"
@@ -37,30 +36,6 @@ bool table_free(const std::string& sta)
     return true;
 }
 
-// Whether the file holds every record its header counts (a copy cut short opens, its
-// missing records would read as blank ones).
-bool whole_table(const std::string& file, std::string& reason)
-{
-    const std::filesystem::path p = rt::resolve_path(file);
-    std::ifstream in(p, std::ios::binary);
-    unsigned char h[12] = {};
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(p, ec);
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || ec) {
-        reason = "NE MOGU DA PROČITAM: " + file;
-        return false;
-    }
-    const std::uintmax_t count = h[4] | (h[5] << 8) | (h[6] << 16) | (static_cast<std::uintmax_t>(h[7]) << 24);
-    const std::uintmax_t header = h[8] | (h[9] << 8);
-    const std::uintmax_t record = h[10] | (h[11] << 8);
-    if (size < header + count * record) {
-        reason = "NEPOTPUNA TABELA: " + std::to_string(size) + " od " + std::to_string(header + count * record)
-                 + " bajtova";
-        return false;
-    }
-    return true;
-}
-
 // Whether the file on the drive is a table the program can use in place of `sta`: it
 // opens as a table, holds all its records, and each field of the program's layout is
 // there with its type (more fields may follow, as in the accounting article table).
@@ -71,14 +46,14 @@ bool sound_table(const std::string& file, const std::string& sta, std::string& r
     rt::UseOptions opt;
     opt.alias = "PREUZMI_USB";
     opt.readonly = true;
-    if (!rt::USE(file, opt)) {
+    if (rt::TABLE_CUT_SHORT(file) || !rt::USE(file, opt)) {
         reason = rt::last_error();
         return false;
     }
-    bool ok = whole_table(file, reason);
+    bool ok = true;
     try {
         const rt::Structure have = rt::DBSTRUCT();
-        for (const rt::FieldDef& f : ok ? takeback_structure(sta) : rt::Structure()) {
+        for (const rt::FieldDef& f : takeback_structure(sta)) {
             bool found = false;
             for (const rt::FieldDef& h : have)
                 found = found || (rt::UPPER(h.name) == f.name && h.type == f.type);

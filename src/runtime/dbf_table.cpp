@@ -419,6 +419,35 @@ void dbf_drop_block(DbfTable& t)
 
 bool dbf_is_open(const DbfTable& t) { return t.fd >= 0; }
 
+bool dbf_cut_short(const std::filesystem::path& p)
+{
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::string head(DBF_PREFIX_SIZE, '\0');
+    struct stat st {};
+    std::uint64_t header_len = 0;
+    bool read = false;
+    try {
+        head.resize(read_some(fd, head.data(), head.size(), 0));
+        header_len = dbf_header_length(head, name_of(p));   // throws for what is no dBASE table
+        read = ::fstat(fd, &st) == 0;   // after the count: a table only grows meanwhile
+    } catch (const Error&) {
+    }
+    ::close(fd);
+    if (!read)
+        return false;
+    const std::uint64_t record_len = static_cast<unsigned char>(head[10]) | static_cast<unsigned char>(head[11]) << 8;
+    const std::uint64_t announced = dbf_announced_count(head);
+    const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    if (size >= header_len + announced * record_len)
+        return false;
+    const std::uint64_t whole = size <= header_len ? 0 : (size - header_len) / record_len;
+    fail("Tabela je prekinuta, kraća od svog zaglavlja (najavljenih slogova: " + std::to_string(announced)
+         + ", celih: " + std::to_string(whole) + "): " + name_of(p));
+    return true;
+}
+
 bool dbf_open(DbfTable& t, const std::filesystem::path& p, bool exclusive, bool readonly)
 {
     t = DbfTable{};

@@ -61,6 +61,17 @@ bool dbf_open(DbfTable& t, const std::filesystem::path& p, bool exclusive, bool 
 bool dbf_close(DbfTable& t);   // flushes and closes; false (last_error) when a write failed; never throws
 bool dbf_is_open(const DbfTable& t);
 
+// Whether the table file holds fewer records than its header announces: less than the
+// header length plus the record count times the record length (the end mark may be
+// missing). An open reads a file cut short as the records it holds, without a word; a
+// program that takes a table over from elsewhere (a copy, a drive, another computer) asks
+// this first and refuses a cut one. True with last_error() naming the file, the records
+// announced and the records whole. A file that cannot be read or is no dBASE table is not
+// this check's business (false; its open says why). The count is read before the size, so
+// a table that a program appends to in this runtime's order (records, then the count) is
+// never taken for a cut one.
+bool dbf_cut_short(const std::filesystem::path& p);
+
 // Creates a table from a structure: written under a temporary name and renamed into place.
 // False with last_error() when the structure is invalid or the file is held open. carry_raw
 // and version as for make_dbf_header (copies of foreign tables).

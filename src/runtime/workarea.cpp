@@ -230,6 +230,12 @@ std::filesystem::path DBF()
     return a ? a->table.path : std::filesystem::path();
 }
 
+bool TABLE_CUT_SHORT(const std::string& file)
+{
+    const std::filesystem::path p = table_path(file, ".DBF");
+    return !p.empty() && dbf_cut_short(p);
+}
+
 AreaKeeper::AreaKeeper() : area_(tables().current) {}
 AreaKeeper::~AreaKeeper() { tables().current = area_; }
 

@@ -48,6 +48,10 @@ bool USED(const std::string& alias);
 void DBCLOSEAREA();
 void DBCLOSEALL();
 std::filesystem::path DBF();               // the full path of the current area's table
+// Whether a table file taken over from elsewhere holds fewer records than its header
+// announces (dbf_cut_short in dbf_table.h); true with last_error() naming the file and the
+// records announced and whole. Not for a shared table in use: see dbf_open for how that reads.
+bool TABLE_CUT_SHORT(const std::string& file);
 
 // Remembers the current area and selects it again when it goes out of scope.
 class AreaKeeper {

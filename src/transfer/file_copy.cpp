@@ -7,6 +7,8 @@
 #include "runtime/error.h"
 #include "runtime/filelock.h"
 #include "runtime/files.h"
+#include "runtime/text.h"
+#include "runtime/workarea.h"
 
 #include <unistd.h>
 
@@ -72,6 +74,11 @@ CopyResult copy_file(const std::string& source, const std::string& target)
     const std::uintmax_t expected = fs::file_size(src, ec);
     if (ec || expected == 0)
         return result;
+    if (rt::UPPER(src.extension().string()) == ".DBF" && rt::TABLE_CUT_SHORT(src.string())) {
+        result.outcome = CopyOutcome::CutTable;
+        result.reason = rt::last_error();
+        return result;
+    }
     // The plain copy opens the source without following a link planted after the test above.
     rt::REMOVE_LEFT_TEMPORARIES(dst.string());   // what a killed copy left on the share
     const fs::path temp = temporary_beside(dst);

@@ -25,6 +25,9 @@ void copy_outcome_box(const std::string& fajl, const CopyResult& result)
     case CopyOutcome::LinkedFolder:
         osnovka::C__GRESKA(fajl + ";Izvorni folder je simbolička veza;Prenos podataka nije moguć", "STOP");
         break;
+    case CopyOutcome::CutTable:
+        osnovka::C__GRESKA(fajl + ";Tabela nije cela:;" + result.reason + ";Prenos podataka nije moguć", "STOP");
+        break;
     case CopyOutcome::Failed:
         osnovka::C__GRESKA(fajl + ";Prenos podataka nije uspeo", "STOP");
         break;

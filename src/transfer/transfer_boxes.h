@@ -12,7 +12,9 @@ void folder_missing_box(const std::string& fajl, const std::string& folder);
 // uspeo" under "STOP"; a link or other file that is not a plain one: "<fajl>;Nije običan
 // fajl (simbolička veza ili uređaj);Prenos podataka nije moguć" under "STOP"; a target in
 // use: the table-not-available notice naming the file; a source folder that is a link:
-// "<fajl>;Izvorni folder je simbolička veza;Prenos podataka nije moguć" under "STOP".
+// "<fajl>;Izvorni folder je simbolička veza;Prenos podataka nije moguć" under "STOP"; a
+// table cut short: "<fajl>;Tabela nije cela:;<the reason>;Prenos podataka nije moguć"
+// under "STOP".
 void copy_outcome_box(const std::string& fajl, const CopyResult& result);
 // "<fajl>;Izvorni folder je simbolička veza:;<folder>;Prenos podataka nije moguć" under
 // "STOP": a folder whose files are not sent.

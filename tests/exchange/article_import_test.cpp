@@ -163,6 +163,56 @@ TEST_F(ArticleImportTest, WarehouseTableThatCannotBeReadStopsTheImportBeforeAnyW
     }
 }
 
+// An accounting or warehouse table whose last record was cut in half (a copy stopped
+// half-way, a share that dropped) would read one record short: the import is refused with
+// the fault named, before anything is written here or in the accounting folder. A whole
+// table without its end mark is no fault.
+TEST_F(ArticleImportTest, TableCutShortIsRefusedBeforeAnyWrite)
+{
+    // The file's last record cut in half, the end mark gone with it.
+    const auto cut = [](const fs::path& file) {
+        const std::string b = bytes_of(file);
+        const std::size_t record = static_cast<unsigned char>(b[10]) | static_cast<unsigned char>(b[11]) << 8;
+        fs::resize_file(file, b.size() - 1 - record / 2);
+    };
+    struct Case {
+        const char* table;
+        const char* named;
+    };
+    const Case cases[] = {{"SP_ROBE.DBF", "najavljenih slogova: 3, celih: 2"},
+                          {"OS_07.DBF", "najavljenih slogova: 2, celih: 1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const fs::path file = firm_ / c.table;
+        const std::string whole = bytes_of(file);
+        cut(file);
+        const std::string before = bytes_of(data_ / "SP_ROBE.DBF");
+        const std::string accounting = bytes_of(firm_ / "SP_ROBE.DBF");
+        script().answer_yes("");
+        PREUZIMANJE_SP_ROBE();
+        ASSERT_FALSE(box_texts().empty());
+        const std::string shown = box_texts().back();
+        EXPECT_EQ(shown.rfind("|NIJE PREUZETO, PONOVI KASNIJE\n", 0), 0u) << shown;
+        EXPECT_NE(shown.find(c.named), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.table), std::string::npos) << shown;
+        EXPECT_NE(shown.find("nije promenjena"), std::string::npos) << shown;
+        EXPECT_TRUE(bytes_of(data_ / "SP_ROBE.DBF") == before) << "the program's articles stay";
+        EXPECT_TRUE(bytes_of(firm_ / "SP_ROBE.DBF") == accounting) << "nothing written in the accounting table";
+        EXPECT_EQ(osnovka::proc().wait_depth, 0);
+        EXPECT_FALSE(osnovka::proc().progress_open);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+    }
+
+    // Both tables whole but without their end marks: taken.
+    for (const char* table : {"SP_ROBE.DBF", "OS_07.DBF"})
+        fs::resize_file(firm_ / table, fs::file_size(firm_ / table) - 1);
+    script().answer_yes("");
+    PREUZIMANJE_SP_ROBE();
+    EXPECT_EQ(box_texts().back(), "|PREUZETO");
+    EXPECT_EQ(articles_of(data_ / "SP_ROBE.DBF").size(), 3u);
+    EXPECT_EQ(articles_of(data_ / "SP_ROBE.DBF").at("53105")[0], "77");
+}
+
 TEST_F(ArticleImportTest, DeclinedMissingOrBusyAccountingTableChangesNothing)
 {
     const std::string before = bytes_of(data_ / "SP_ROBE.DBF");

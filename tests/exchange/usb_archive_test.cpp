@@ -227,13 +227,14 @@ TEST_F(UsbArchiveTest, TakeBackOfAFileThatIsNotTheRegistersTableReplacesNothing)
     struct Case {
         const char* what;
         std::function<void()> plant;
+        const char* named = "";   // the fault the box names
     };
     const Case cases[] = {
         {"text", [&] { std::ofstream(usb_table, std::ios::binary | std::ios::trunc) << "nije tabela, samo 30 bajtova.."; }},
         {"cut short", [&] {
              register_table(usb_table.string(), "NALOZI.DBF", {"PRVI", "DRUGI", "TRECI"});
              fs::resize_file(usb_table, fs::file_size(usb_table) - 100);
-         }},
+         }, "najavljenih slogova: 3, celih: "},
         {"another register", [&] { register_table(usb_table.string(), "MASHINE.DBF", {"MASINA"}); }},
         {"empty", [&] { std::ofstream(usb_table, std::ios::binary | std::ios::trunc); }},
     };
@@ -248,6 +249,7 @@ TEST_F(UsbArchiveTest, TakeBackOfAFileThatIsNotTheRegistersTableReplacesNothing)
         EXPECT_EQ(errors.back().rfind("DATABASE FAJL: NALOZI.DBF\nNIJE PREUZET SA ARHIVSKOG USB DRAJVA\n", 0), 0u)
             << errors.back();
         EXPECT_NE(errors.back().find("TABELA U PROGRAMU NIJE PROMENJENA"), std::string::npos) << errors.back();
+        EXPECT_NE(errors.back().find(c.named), std::string::npos) << errors.back();
         EXPECT_TRUE(boxes_titled("P R E U Z E T O").empty());
         EXPECT_EQ(bytes_of(data_ / "NALOZI.DBF"), table);
         EXPECT_EQ(bytes_of(hdd_ / "NALOZI.DBF"), kept);

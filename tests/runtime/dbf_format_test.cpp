@@ -474,3 +474,49 @@ TEST_F(DbfFormat, RecordsMustStartWithTheirDeletionByte)
     }
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
+
+// A table file shorter than its header promises (a copy stopped half-way) is told from a
+// whole one by its length alone: header length + count x record length, the end mark not
+// needed. What is no table, or not there, is left to the open. The shared open itself keeps
+// reading such a file as the records it holds.
+TEST_F(DbfFormat, TableCutShortIsToldByItsLength)
+{
+    const std::vector<std::tuple<std::string, char, int, int>> fields{{"NAZIV_", 'C', 9, 0}};
+    const std::vector<std::string> three{" PRVI     ", " DRUGI    ", " TRECI    "};
+    const std::string whole = hand_table(0x03, 0xC8, fields, three, 3);   // ends with the end mark
+    const std::size_t end = whole.size() - 1;                             // without it
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool cut;
+        std::uint32_t held;   // the whole records, which the refusal names and the open reads
+    };
+    const Case cases[] = {
+        {"whole with its end mark", whole, false, 3},
+        {"whole without the end mark", whole.substr(0, end), false, 3},
+        {"a record more than counted", whole.substr(0, end) + " CETVRTI  ", false, 3},
+        {"last record cut in half", whole.substr(0, end - 5), true, 2},
+        {"one byte short", whole.substr(0, end - 1), true, 2},
+        {"header only", whole.substr(0, end - 30), true, 0},
+        {"no table", "ovo nije tabela, nego tekst od trideset i vise bajtova", false, 0},
+        {"empty", "", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("T.DBF", c.bytes);
+        rt::clear_last_error();
+        EXPECT_EQ(rt::TABLE_CUT_SHORT("T"), c.cut);
+        if (c.cut) {
+            const std::string named = "najavljenih slogova: 3, celih: " + std::to_string(c.held);
+            EXPECT_NE(rt::last_error().find(named), std::string::npos) << rt::last_error();
+            EXPECT_NE(rt::last_error().find("T.DBF"), std::string::npos) << rt::last_error();
+        }
+        if (c.held > 0 || c.cut) {
+            ASSERT_TRUE(rt::USE("T")) << rt::last_error();
+            EXPECT_EQ(rt::LASTREC(), c.held) << "the shared open reads what the file holds, as before";
+            rt::DBCLOSEAREA();
+        }
+    }
+    fs::remove("T.DBF");
+    EXPECT_FALSE(rt::TABLE_CUT_SHORT("T"));
+}

@@ -693,3 +693,73 @@ TEST_F(DbfWriters, AScanReadInBlocksLocksFreshRecordsAndLosesNoChange)
         both += rt::as_number(rt::FIELDGET("KOL_")) == (rt::RECNO() == 1 ? 10 : 11) ? 1 : 0;
     EXPECT_EQ(both, records);
 }
+
+// The length check of a table taken over from elsewhere, asked again and again while
+// programs append to the table: it never takes the growing table for a cut one (the
+// records are written before the count, and the check reads the count before the size).
+TEST_F(DbfWriters, LengthCheckBesideAppendersNeverFindsATableCutShort)
+{
+    ASSERT_TRUE(rt::DBCREATE("T", small_structure()));
+    int started[2], go[2], stop[2];
+    ASSERT_EQ(::pipe(started), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(stop), 0);
+    ASSERT_EQ(::fcntl(stop[0], F_SETFL, O_NONBLOCK), 0);
+
+    const std::vector<pid_t> checker = fork_writers(1, [&](int) {
+        int checks = 0, cut = 0;
+        std::string first_error;
+        for (char c = 0;;) {
+            if (checks == 1 && ::write(started[1], &c, 1) != 1)
+                return 5;
+            if (::read(stop[0], &c, 1) == 1)
+                break;
+            ++checks;
+            if (rt::TABLE_CUT_SHORT("T")) {
+                ++cut;
+                if (first_error.empty())
+                    first_error = rt::last_error();
+            }
+        }
+        std::ofstream("CHECKS.LOG") << checks << ' ' << cut << ' ' << first_error;
+        return 0;
+    });
+    char c = 0;
+    ASSERT_EQ(::read(started[0], &c, 1), 1);
+
+    const int writers = 3, per_writer = 300;
+    const std::vector<pid_t> writer_pids = fork_writers(writers, [&](int w) {
+        char g = 0;
+        if (::read(go[0], &g, 1) != 1 || !rt::USE("T"))
+            return 5;
+        for (int i = 1; i <= per_writer; ++i) {
+            if (!rt::DBAPPEND())
+                return 3;
+            rt::FIELDPUT("NAZIV_", "A" + std::to_string(w) + "-" + std::to_string(i));
+            rt::DBCOMMIT();
+            rt::DBUNLOCK();
+        }
+        rt::DBCLOSEALL();
+        return 0;
+    });
+    for (int w = 0; w < writers; ++w)
+        ASSERT_EQ(::write(go[1], &c, 1), 1);
+    ASSERT_TRUE(all_exit_cleanly(writer_pids));
+    ASSERT_EQ(::write(stop[1], &c, 1), 1);
+    ASSERT_TRUE(all_exit_cleanly(checker));
+
+    std::ifstream log("CHECKS.LOG");
+    int checks = 0, cut = 0;
+    log >> checks >> cut;
+    std::string first_error;
+    std::getline(log, first_error);
+    EXPECT_GT(checks, 0);
+    EXPECT_EQ(cut, 0) << "of " << checks << " checks:" << first_error;
+    std::cout << "[ figures  ] length checks beside appenders " << checks << ", taken for cut " << cut << std::endl;
+    EXPECT_FALSE(rt::TABLE_CUT_SHORT("T"));
+    ASSERT_TRUE(rt::USE("T"));
+    EXPECT_EQ(rt::LASTREC(), std::uint32_t(writers * per_writer));
+    rt::DBCLOSEAREA();
+    for (int fd : {started[0], started[1], go[0], go[1], stop[0], stop[1]})
+        ::close(fd);
+}

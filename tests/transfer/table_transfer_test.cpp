@@ -195,3 +195,35 @@ TEST_F(TableTransfer, TableHeldOpenOnTheTargetIsNotOverwritten)
 }
 
 } // namespace
+
+// A table received whose last record was cut in half (a copy stopped half-way on the
+// production computer) replaces nothing: the box names the fault, the office's table
+// keeps its bytes, and the run goes on with the other tables. A whole table without its
+// end mark is received.
+TEST_F(TableTransfer, ReceivedTableCutShortReplacesNothing)
+{
+    configure({7});
+    make_folders({7});
+    const rt::Structure s = app_test::parse_structure("NAZIV C 10 0");
+    const fs::path cut = production_data(7) / "NALOZI.DBF";
+    const fs::path unmarked = production_data(7) / "MASHINE.DBF";
+    app_test::make_table(cut.string(), s, {{std::string("PRVI")}, {std::string("DRUGI")}, {std::string("TRECI")}});
+    app_test::make_table(unmarked.string(), s, {{std::string("MASINA")}});
+    fs::resize_file(cut, fs::file_size(cut) - 1 - 5);   // the end mark and half of the last record
+    fs::resize_file(unmarked, fs::file_size(unmarked) - 1);
+    app_test::make_table((office_data(7) / "NALOZI.DBF").string(), s, {{std::string("KANCELARIJA")}});
+    const std::string office = read(office_data(7) / "NALOZI.DBF");
+    tick("R7", {"masine", "nalozi"});
+
+    transfer::slanje("R7", Direction::Receive);
+
+    const std::vector<std::string> boxes = box_texts();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "OK|MASHINE.DBF\nPodaci su preneti");
+    EXPECT_EQ(boxes[1].rfind("STOP|NALOZI.DBF\nTabela nije cela:\n", 0), 0u) << boxes[1];
+    EXPECT_NE(boxes[1].find("najavljenih slogova: 3, celih: 2"), std::string::npos) << boxes[1];
+    EXPECT_NE(boxes[1].find("\nPrenos podataka nije moguć"), std::string::npos) << boxes[1];
+    EXPECT_EQ(read(office_data(7) / "NALOZI.DBF"), office);
+    EXPECT_EQ(read(office_data(7) / "MASHINE.DBF"), read(unmarked));
+    EXPECT_TRUE(leftovers(office_data(7)).empty());
+}
