@@ -246,7 +246,7 @@ void ticket_block(Lines& out, const ListFields& r, const std::string& znak, long
         line += "  Nalog     : ";
         r.append_padded(line, F::PRO_NALO_, 30);
     }
-    id_and_name(out, r, "  Mašina    : ", F::MAS_ID_, 5, F::MAS_NAME_);
+    id_and_name(out, r, "  Mašina    : ", F::MAS_ID_, 10, F::MAS_NAME_);   // the designation whole
     id_and_name(out, r, "  Šef Smene : ", F::SEF_ID_, 7, F::SEF_NAME_);
     id_and_name(out, r, "  Radnik    : ", F::RAD_ID_, 7, F::RAD_NAME_);
     {

@@ -103,7 +103,7 @@ protected:
     {
         return {pad(ordinal, 4),
                 "  Nalog     : " + pad("RN-15", 30),
-                "  Mašina    : " + pad("M1", 5) + "  " + pad("PRESA", 50),
+                "  Mašina    : " + pad("M1", 10) + "  " + pad("PRESA", 50),
                 "  Šef Smene : " + pad("A", 7) + "  " + pad("ŠEF SMENE", 50),
                 "  Radnik    : " + pad("A", 7) + "  " + pad("RUKOVAOC", 50),
                 "  " + caption,
@@ -174,9 +174,9 @@ TEST_F(TicketTextReportTest, TotalsOfTwoRawMaterialTickets)
     EXPECT_EQ(lines[6 + 5], "  R E P R O  M A T E R I J A L") << "ordinal 3 carries no left-over note";
 }
 
-// Texts are padded and cut by letters, not bytes: the machine designation to 5 letters, the
-// article name to 46, the time (a field of 8) to its first 5, the others filled up to their
-// widths.
+// Texts are padded and cut by letters, not bytes: the machine designation filled up to its
+// whole 10 letters, the article name cut to 46, the time (a field of 8) to its first 5, the
+// others filled up to their widths.
 TEST_F(TicketTextReportTest, TextsArePaddedAndCutByLetters)
 {
     const std::string name50 = std::string(45, 'A') + "ŽŠĐČĆ";
@@ -189,10 +189,10 @@ TEST_F(TicketTextReportTest, TextsArePaddedAndCutByLetters)
         const char* order;
     };
     const Case cases[] = {
-        {"M1", "M1   ", "ŽICA", pad("ŽICA", 46), "07:00:01", "07:00", "RN-15"},
-        {"ŠČĆŽĐ12345", "ŠČĆŽĐ", name50, std::string(45, 'A') + "Ž", "Š7:0Ž:01", "Š7:0Ž",
+        {"M1", "M1        ", "ŽICA", pad("ŽICA", 46), "07:00:01", "07:00", "RN-15"},
+        {"ŠČĆŽĐ12345", "ŠČĆŽĐ12345", name50, std::string(45, 'A') + "Ž", "Š7:0Ž:01", "Š7:0Ž",
          "Čelik Promet d.o.o. Beograd"},
-        {"1234Š6789", "1234Š", std::string(46, 'B') + "ŠŠŠŠ", std::string(46, 'B'), "07", "07   ",
+        {"1234Š6789", "1234Š6789 ", std::string(46, 'B') + "ŠŠŠŠ", std::string(46, 'B'), "07", "07   ",
          "ĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐĐ"},
     };
     for (const Case& c : cases) {
@@ -208,6 +208,31 @@ TEST_F(TicketTextReportTest, TextsArePaddedAndCutByLetters)
         EXPECT_EQ(lines[7], "  Nalog     : " + pad(c.order, 30));
         EXPECT_EQ(lines[8], "  Mašina    : " + std::string(c.machine_cut) + "  " + name50);
         EXPECT_EQ(lines[13], "  -Naziv    : 00001  " + c.article_cut + " " + c.time_cut);
+        rt::DBCLOSEALL();
+    }
+}
+
+// Machines whose designations share their first letters are told apart in both layouts:
+// the machine line carries the designation whole, in its 10 letters, then the name.
+TEST_F(TicketTextReportTest, MachineLineCarriesTheWholeDesignation)
+{
+    const char* const machines[] = {"M1/ZSW", "M1/ZS1", "WDC-0012"};
+    for (const bool order_layout : {false, true}) {
+        SCOPED_TRACE(order_layout ? "work-order layout" : "shift layout");
+        Rows rows;
+        for (const char* machine : machines) {
+            auto t = ticket_of("S", 3, 1, 0);
+            t[tf::MAS_ID_] = std::string(machine);
+            rows.push_back(t);
+        }
+        std::vector<std::string> printed;
+        for (const std::string& line : report(rows, order_layout))
+            if (line.rfind("  Mašina    : ", 0) == 0)
+                printed.push_back(line);
+        // The list is in designation order.
+        EXPECT_EQ(printed, (std::vector<std::string>{"  Mašina    : " + pad("M1/ZS1", 10) + "  " + pad("PRESA", 50),
+                                                     "  Mašina    : " + pad("M1/ZSW", 10) + "  " + pad("PRESA", 50),
+                                                     "  Mašina    : " + pad("WDC-0012", 10) + "  " + pad("PRESA", 50)}));
         rt::DBCLOSEALL();
     }
 }
