@@ -11,9 +11,12 @@ PACKAGES=(
   python3-dbf python3-dbfread
   poppler-utils xvfb xauth fonts-dejavu-core fonts-dejavu-extra
   onboard
+  xdg-utils mupdf
 )
 
 # onboard is the on-screen keyboard the programs start for touch-screen work.
+# xdg-open (xdg-utils) hands a file to the system's viewer; mupdf is the small PDF viewer
+# it picks for the help document KUPON1.PDF ("Knjiga programa").
 # The screenshot scripts also need ImageMagick (import, convert) and libXtst (clicks).
 # CI also builds the runtime's tests with clang under AddressSanitizer and runs the fuzzers.
 case "${1:-}" in

@@ -7,6 +7,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/gui/dialog.h"
 #include "platform/osnovka/process.h"
+#include "support/opener_here.h"
 #include "window_fixture.h"
 
 namespace {
@@ -30,7 +31,10 @@ TEST_F(HelpDocument, TheBuildsProgramFolderHasTheBookTheMenuOpens)
         const std::size_t shown = script().boxes().size();
         // Only the item runs in the build's folder: the window keeps its scratch folder.
         osnovka::set_program_folder(built);
-        d.press("Knjiga programa");
+        {
+            test_support::OpenerHere opener(true, "application/pdf;");
+            d.press("Knjiga programa");
+        }
         osnovka::set_program_folder(program_);
         EXPECT_EQ(script().boxes().size(), shown) << box_texts().back();
         d.press("KRAJ");

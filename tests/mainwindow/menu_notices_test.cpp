@@ -5,6 +5,7 @@
 #include "mainwindow/menu_notices.h"
 #include "platform/osnovka/folders.h"
 #include "runtime/files.h"
+#include "support/opener_here.h"
 #include "window_fixture.h"
 
 namespace {
@@ -67,8 +68,21 @@ TEST_F(MenuNotices, TheProgramBookIsOpenedWhenItIsThereAndReportedWhenNot)
     EXPECT_EQ(box_texts().back(), "STOP|Nema fajla:\n" + book);
     EXPECT_TRUE(script().calls().empty());
     ASSERT_TRUE(rt::MEMOWRIT(book, "%PDF-1.4"));
-    mainwindow::KNJIGA_PROGRAMA();
+    {
+        test_support::OpenerHere opener(true, "application/pdf;");
+        mainwindow::KNJIGA_PROGRAMA();
+    }
     EXPECT_EQ(script().calls(), std::vector<std::string>{"DC_SPAWNURL " + book});
+
+    // On a machine where nothing opens a PDF the box says so and what to install.
+    {
+        test_support::OpenerHere opener(false, "");
+        mainwindow::KNJIGA_PROGRAMA();
+    }
+    EXPECT_EQ(script().calls().size(), 1u);
+    EXPECT_EQ(box_texts().back(), "STOP|Ne mogu da otvorim:\n" + book
+                                      + "\nNa ovom računaru nema programa koji otvara fajlove (xdg-open).\n"
+                                        "Instalirati: apt-get install xdg-utils mupdf");
 }
 
 } // namespace

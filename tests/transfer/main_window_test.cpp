@@ -69,9 +69,9 @@ TEST_F(MainWindow, ButtonsOpenTheirScreensAndTakeTheFocusBack)
     transfer::GLAVNI_MENI();
     // Each screen is followed by the focus on its own button, the "." key by the focus on
     // the configuration button and a 2000 Hz tone.
-    EXPECT_EQ(script().calls(), (std::vector<std::string>{"focus oPrijem",
-                                                          "DC_SPAWNURL " + (program_ / "shema.png").string(),
-                                                          "focus oSema", "focus oFokus", "TONE 2000"}));
+    // The scheme is not in the program folder: the box says so, nothing is opened.
+    EXPECT_EQ(script().calls(), (std::vector<std::string>{"focus oPrijem", "focus oSema", "focus oFokus", "TONE 2000"}));
+    EXPECT_EQ(box_texts().back(), "STOP|Ne mogu da otvorim:\n" + osnovka::GDE_EXE() + "\\shema.png\nFajl ne postoji.");
 }
 
 // The start check: with the working object open nothing happens; without it a 4000 Hz tone

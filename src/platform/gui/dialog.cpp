@@ -1,8 +1,15 @@
 // The dialog reader and the calls that act on open dialogs.
 #include "platform/gui/dialog.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/gui/interaction.h"
 #include "platform/gui/keys.h"
@@ -174,6 +181,97 @@ bool is_address(const std::string& target)
     return true;
 }
 
+// The media type of a file the programs open with the system's viewer, by its extension;
+// empty for any other kind (then the opener alone decides).
+std::string media_type(const std::filesystem::path& file)
+{
+    std::string ext = file.extension().string();
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".pdf")
+        return "application/pdf";
+    if (ext == ".png")
+        return "image/png";
+    if (ext == ".jpg" || ext == ".jpeg")
+        return "image/jpeg";
+    return "";
+}
+
+// The folders of an XDG path list variable, or the fallback when it is unset or empty.
+std::vector<std::filesystem::path> folders_of(const char* variable, const std::string& fallback)
+{
+    const char* value = std::getenv(variable);
+    const std::string list = value && *value ? value : fallback;
+    std::vector<std::filesystem::path> out;
+    for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t colon = std::min(list.find(':', at), list.size());
+        if (colon > at)
+            out.emplace_back(list.substr(at, colon - at));
+        at = colon + 1;
+    }
+    return out;
+}
+
+bool on_path(const std::string& program)
+{
+    for (const std::filesystem::path& folder : folders_of("PATH", "/usr/local/bin:/usr/bin:/bin"))
+        if (::access((folder / program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+// Whether an installed application (its .desktop entry in the XDG data folders) says it
+// opens files of the media type.
+bool application_for(const std::string& type)
+{
+    const char* home = std::getenv("HOME");
+    std::vector<std::filesystem::path> folders =
+        folders_of("XDG_DATA_HOME", home ? std::string(home) + "/.local/share" : "");
+    for (const std::filesystem::path& f : folders_of("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
+        folders.push_back(f);
+    for (const std::filesystem::path& folder : folders) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder / "applications", ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (it->path().extension() != ".desktop")
+                continue;
+            std::ifstream in(it->path());
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("MimeType=", 0) == 0 && (";" + line.substr(9) + ";").find(";" + type + ";") != std::string::npos)
+                    return true;
+        }
+    }
+    return false;
+}
+
+// Why the file cannot be opened here, as the lines under its name; empty when a program
+// of this machine opens it.
+std::vector<std::string> why_not_opened(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return {"Fajl ne postoji."};
+    const std::string type = media_type(file);
+    const std::string viewer = type == "application/pdf" ? "mupdf" : "feh";
+    if (!on_path("xdg-open"))
+        return {"Na ovom računaru nema programa koji otvara fajlove (xdg-open).",
+                "Instalirati: apt-get install xdg-utils" + (type.empty() ? "" : " " + viewer)};
+    if (!type.empty() && !application_for(type))
+        return {"Na ovom računaru nema programa koji otvara ovakav fajl (" + type + ").",
+                "Instalirati: apt-get install " + viewer};
+    return {};
+}
+
+void cannot_open(const std::string& target, const std::vector<std::string>& why)
+{
+    Box box;
+    box.kind = BoxKind::Error;
+    box.title = "STOP";
+    box.lines = {"Ne mogu da otvorim:", target};
+    box.lines.insert(box.lines.end(), why.begin(), why.end());
+    show_box(box);
+}
+
 } // namespace
 
 void DC_SPAWNURL(const std::string& target)
@@ -184,11 +282,11 @@ void DC_SPAWNURL(const std::string& target)
     }
     std::filesystem::path file = rt::resolve_path(target);
     if (file.empty()) {
-        Box box;
-        box.kind = BoxKind::Error;
-        box.title = "STOP";
-        box.lines = {"Ne mogu da otvorim:", target, rt::last_error()};
-        show_box(box);
+        cannot_open(target, {rt::last_error()});
+        return;
+    }
+    if (const std::vector<std::string> why = why_not_opened(file); !why.empty()) {
+        cannot_open(target, why);
         return;
     }
     std::error_code ec;

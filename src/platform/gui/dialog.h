@@ -75,8 +75,11 @@ void DC_GETPOPUPCAPTION(const Font& font, const std::string& caption);
 // Opens a file or address with the program associated with it. An address with a
 // scheme ("https://...", "mailto:...") goes as it is; anything else is a file's path
 // text, reached as every file is (Windows separators, network paths through the
-// path mapping, names without regard to case) and made absolute. An unreachable
-// path gives an error box and opens nothing.
+// path mapping, names without regard to case) and made absolute. A file that cannot be
+// opened here gives the STOP box "Ne mogu da otvorim:" with its path and the cause, and
+// opens nothing: an unreachable path, a missing file, no opener (xdg-open) on PATH, or
+// for a PDF or picture no installed application (.desktop entry of the XDG data folders)
+// that takes its media type; the cause names the Debian packages to install.
 void DC_SPAWNURL(const std::string& target);
 // Default icon of the pack's windows; returns the previous one.
 int DC_ICONDEFAULT(int icon);

@@ -8,6 +8,7 @@
 #include "platform/gui_qt/qt_boxes.h"
 #include "platform/gui_qt/qt_dialog.h"
 #include "platform/gui_qt/qt_touch.h"
+#include "runtime/error.h"
 #include "runtime/process.h"
 
 namespace gui_qt {
@@ -73,7 +74,7 @@ public:
             gui::Box box;
             box.kind = gui::BoxKind::Error;
             box.title = "STOP";
-            box.lines = {"Ne mogu da otvorim:", target};
+            box.lines = {"Ne mogu da otvorim:", target, rt::last_error()};
             show_box(box);
         }
     }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/gui/dialog.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/script.h"
+#include "../../support/opener_here.h"
 
 namespace {
 
@@ -438,11 +440,14 @@ TEST(GuiDialog, MenusCheckBoxesAndRadioButtons)
 
 TEST(GuiDialog, PackCallsAreRecorded)
 {
+    test_support::OpenerHere opener;
+    const std::filesystem::path scheme = opener.root() / "shema.png";
+    std::ofstream(scheme) << "png";
     GetList list;
     list.push_back(Element{.kind = gui::DCBROWSE, .id = "oBrowse", .rows = Rows{{"A"}}.source()});
     list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "GO", .action = [&] {
                                gui::CLEAR_TYPEAHEAD();
-                               gui::DC_SPAWNURL("/prog/shema.png");
+                               gui::DC_SPAWNURL(scheme.string());
                                gui::SET_FOCUS(gui::object(list, "oBrowse"));
                                EXPECT_EQ(gui::DC_POPDATE(rt::Date{}), rt::Date::from_ymd(2026, 5, 4));
                                gui::DC_READGUIEVENT(6, list);
@@ -459,7 +464,7 @@ TEST(GuiDialog, PackCallsAreRecorded)
     gui::DC_READGUI(list, opts);
     EXPECT_TRUE(created);
     EXPECT_EQ(script.calls(),
-              (std::vector<std::string>{"CLEAR_TYPEAHEAD", "DC_SPAWNURL /prog/shema.png", "focus oBrowse"}));
+              (std::vector<std::string>{"CLEAR_TYPEAHEAD", "DC_SPAWNURL " + scheme.string(), "focus oBrowse"}));
     EXPECT_EQ(gui::DC_ICONDEFAULT(1), 0);
     EXPECT_EQ(gui::DC_ICONDEFAULT(0), 1);
     script.verify();
@@ -469,22 +474,76 @@ TEST(GuiDialog, SpawnedFilesAreReachedAsEveryFileIs)
 {
     // Addresses go as they are; a path text gets "/" separators and becomes absolute;
     // a network path that no mapping reaches opens nothing and says so.
+    test_support::OpenerHere opener;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(opener.root());
+    std::filesystem::create_directories("opt/kupon");
+    std::filesystem::create_directories("-pomoc");
+    std::ofstream("opt/kupon/shema.png") << "png";
+    std::ofstream("-pomoc/KNJIGA.PDF") << "%PDF";
     gui::Script script;
     const std::string here = std::filesystem::current_path().string();
     gui::DC_SPAWNURL("https://kupon.example/knjiga.pdf");
     gui::DC_SPAWNURL("mailto:podrska@kupon.example");
-    gui::DC_SPAWNURL("/opt/kupon\\shema.png");
+    gui::DC_SPAWNURL(here + "/opt/kupon\\shema.png");
     gui::DC_SPAWNURL("-pomoc\\KNJIGA.PDF");
     gui::DC_SPAWNURL("\\\\R9\\KUPON\\shema.png");
+    std::filesystem::current_path(before);
     EXPECT_EQ(script.calls(), (std::vector<std::string>{
                                   "DC_SPAWNURL https://kupon.example/knjiga.pdf",
                                   "DC_SPAWNURL mailto:podrska@kupon.example",
-                                  "DC_SPAWNURL /opt/kupon/shema.png",
+                                  "DC_SPAWNURL " + here + "/opt/kupon/shema.png",
                                   "DC_SPAWNURL " + here + "/-pomoc/KNJIGA.PDF",
                               }));
     ASSERT_EQ(script.boxes().size(), 1u);
     EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
     EXPECT_EQ(script.boxes()[0].lines[1], "\\\\R9\\KUPON\\shema.png");
+}
+
+// A file that cannot be opened here opens nothing: the box under its path says why (the
+// file is missing, no opener, no application for its media type) and what to install.
+TEST(GuiDialog, FileThatCannotBeOpenedHereSaysWhy)
+{
+    struct Case {
+        const char* what;
+        bool opener;
+        const char* types;
+        const char* file;
+        std::vector<std::string> why;   // empty: opened
+    };
+    const Case cases[] = {
+        {"all there", true, "application/pdf;", "KUPON1.PDF", {}},
+        {"missing file", true, "application/pdf;image/png;", "nema.png", {"Fajl ne postoji."}},
+        {"no opener", false, "application/pdf;", "KUPON1.PDF",
+         {"Na ovom računaru nema programa koji otvara fajlove (xdg-open).",
+          "Instalirati: apt-get install xdg-utils mupdf"}},
+        {"no application", true, "", "KUPON1.PDF",
+         {"Na ovom računaru nema programa koji otvara ovakav fajl (application/pdf).",
+          "Instalirati: apt-get install mupdf"}},
+        {"no application for a picture", true, "application/pdf;", "shema.png",
+         {"Na ovom računaru nema programa koji otvara ovakav fajl (image/png).", "Instalirati: apt-get install feh"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::OpenerHere opener(c.opener, c.types);
+        std::ofstream(opener.root() / "KUPON1.PDF") << "%PDF";
+        std::ofstream(opener.root() / "shema.png") << "png";
+        const std::string target = (opener.root() / c.file).string();
+        gui::Script script;
+        gui::DC_SPAWNURL(target);
+        if (c.why.empty()) {
+            EXPECT_EQ(script.calls(), std::vector<std::string>{"DC_SPAWNURL " + target});
+            EXPECT_TRUE(script.boxes().empty());
+            continue;
+        }
+        EXPECT_TRUE(script.calls().empty());
+        ASSERT_EQ(script.boxes().size(), 1u);
+        EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
+        EXPECT_EQ(script.boxes()[0].title, "STOP");
+        std::vector<std::string> lines{"Ne mogu da otvorim:", target};
+        lines.insert(lines.end(), c.why.begin(), c.why.end());
+        EXPECT_EQ(script.boxes()[0].lines, lines);
+    }
 }
 
 TEST(GuiDialog, BuildersAndFontTexts)
