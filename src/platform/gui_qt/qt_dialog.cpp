@@ -120,6 +120,15 @@ QString wrapped(const QString& caption, const QFont& font, int width)
     return out.join('\n');
 }
 
+// Gives the widget its style sheet; "" gives it back its default look. The same sheet
+// again is left alone: set anew, it would repolish the widget and its children, which
+// lose the fonts they took from the widget.
+void restyle(QWidget* w, const QString& sheet)
+{
+    if (w->styleSheet() != sheet)
+        w->setStyleSheet(sheet);
+}
+
 QString escape_menu(const std::string& caption)
 {
     return QString::fromStdString(caption).replace('&', "&&");
@@ -198,26 +207,38 @@ QFont DialogWindow::given_font(int index) const
     return given_font_;
 }
 
-// A label that would run past its window's right edge is made smaller to fit, down to
-// the readable size, and wraps where even that is too wide.
 void DialogWindow::fit_labels_to_window()
 {
-    for (std::size_t i = 0; i < widgets_.size(); ++i) {
-        auto* label = qobject_cast<QLabel*>(widgets_[i]);
-        const gui::Element& e = (*dialog_.list)[i];
-        if (!label || e.kind != gui::DCSAYGET || e.width > 0 || !label->parentWidget())
-            continue;
-        const int room = label->parentWidget()->width() - label->x() - 2;
-        if (label->width() <= room)
-            continue;
-        label->setFont(fitted(label->font(), label->text(), room));
-        label->adjustSize();
-        // Still too wide at the readable size: the label wraps inside the room.
-        if (label->width() > room) {
-            label->setWordWrap(true);
-            label->resize(room, label->heightForWidth(room));
-        }
+    for (std::size_t i = 0; i < widgets_.size(); ++i)
+        fit_label_to_window(static_cast<int>(i));
+}
+
+// A label that would run past its window's right edge is made smaller to fit, down to
+// the readable size, and wraps where even that is too wide. The blanks that pad a value
+// at the end of a line are not seen: a text that fits without them keeps its one line.
+void DialogWindow::fit_label_to_window(int index)
+{
+    auto* label = qobject_cast<QLabel*>(widgets_[static_cast<std::size_t>(index)]);
+    const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(index)];
+    if (!label || e.kind != gui::DCSAYGET || e.width > 0 || !label->parentWidget())
+        return;
+    const int room = label->parentWidget()->width() - label->x() - 2;
+    if (label->width() <= room)
+        return;
+    QStringList lines = label->text().split('\n');
+    for (QString& line : lines)
+        while (line.endsWith(' '))
+            line.chop(1);
+    const QString seen = lines.join('\n');
+    label->setFont(fitted(label->font(), seen, room));
+    label->adjustSize();
+    if (widest_line(label->font(), seen) <= room) {
+        label->resize(room, label->height());
+        return;
     }
+    // Still too wide at the readable size: the label wraps inside the room.
+    label->setWordWrap(true);
+    label->resize(room, label->heightForWidth(room));
 }
 
 QWidget* DialogWindow::container_of(int index)
@@ -362,6 +383,9 @@ QWidget* DialogWindow::make_widget(int index, QWidget* parent)
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->verticalHeader()->hide();
         view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The heading keeps the letters it has now, which its columns are measured in:
+        // the view's own font and a new style sheet of the view do not reach it.
+        view->horizontalHeader()->setFont(view->horizontalHeader()->font());
         view->installEventFilter(this);
         connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, index](const QModelIndex& current) {
@@ -533,7 +557,7 @@ void DialogWindow::style_button(int index)
         css += "QPushButton:disabled{color:" +
                disabled_caption_color(s.colors, palette().color(QPalette::Disabled, QPalette::Button)) + ";}";
     }
-    widgets_[static_cast<std::size_t>(index)]->setStyleSheet(css);
+    restyle(widgets_[static_cast<std::size_t>(index)], css);
 }
 
 void DialogWindow::update_element(int index)
@@ -608,8 +632,14 @@ void DialogWindow::update_element(int index)
             gui::Font lf = s.font.empty() && e.kind == gui::DCSAYGET ? dialog_.options.label_font : s.font;
             label->setFont(qt_font(lf, font_));
         }
-        if (e.kind == gui::DCSAYGET && e.width <= 0)
+        // A label without a width of its own is measured again from its text on one
+        // line: how it was fitted to the window before is no measure of its text now.
+        if (e.kind == gui::DCSAYGET && e.width <= 0) {
+            label->setWordWrap(false);
             label->adjustSize();
+            if (fitted_)
+                fit_label_to_window(index);
+        }
     } else if (auto* view = qobject_cast<QTableView*>(w)) {
         view->setFont(f);
         // Rows as high as the view's font, so accents over capitals are not cut off.
@@ -619,11 +649,9 @@ void DialogWindow::update_element(int index)
     } else {
         w->setFont(f);
     }
-    if (!qobject_cast<QPushButton*>(w)) {
-        QString colors = css_colors(s.colors, background_behind(w));
-        if (!colors.isEmpty())
-            w->setStyleSheet(colors);
-    }
+    // An element whose colours are turned off gets its default look back.
+    if (!qobject_cast<QPushButton*>(w))
+        restyle(w, css_colors(s.colors, background_behind(w)));
     bool visible = !gui::is_hidden(dialog_, index);
     w->setVisible(visible);
     w->setEnabled(gui::is_enabled(dialog_, index));
@@ -654,8 +682,6 @@ void DialogWindow::update_all()
     for (std::size_t i = 0; i < dialog_.list->size(); ++i)
         update_element(static_cast<int>(i));
     keep_labels_whole();
-    if (fitted_)
-        fit_labels_to_window();
 }
 
 // A label without a width of its own is as wide as its text. Edit fields laid out on
