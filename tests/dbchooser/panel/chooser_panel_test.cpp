@@ -19,17 +19,11 @@ namespace {
 
 using ChooserPanel = app_test::InQtWidgets<app_test::DataFolderTest>;
 
-TEST_F(ChooserPanel, TheWindowMeetsThePanelsRules)
+// Runs the chooser with the driver's steps for its window; the restart box and what
+// follows it are answered with their OK.
+void run_chooser(Driver& driver)
 {
-    bool measured = false;
-    Driver driver;
-    driver.then([&measured](QDialog* d) {
-        EXPECT_EQ(d->windowTitle(), QString("DATABASE NA SERVERU"));
-        panel::expect_panel("database chooser", d);
-        measured = true;
-        button(d, "OK")->click();
-    });
-    for (int n = 0; n < 3; ++n)   // the restart box and what follows: their OK
+    for (int n = 0; n < 3; ++n)
         driver.then([](QDialog* d) {
             if (QAbstractButton* ok = button(d, "OK"))
                 ok->click();
@@ -40,6 +34,19 @@ TEST_F(ChooserPanel, TheWindowMeetsThePanelsRules)
         dbchooser::DATABASE_CHANGE();
     } catch (const osnovka::QuitProgram&) {
     }
+}
+
+TEST_F(ChooserPanel, TheWindowMeetsThePanelsRules)
+{
+    bool measured = false;
+    Driver driver;
+    driver.then([&measured](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QString("DATABASE NA SERVERU"));
+        panel::expect_panel("database chooser", d);
+        measured = true;
+        button(d, "OK")->click();
+    });
+    run_chooser(driver);
     EXPECT_TRUE(measured);
 }
 
@@ -83,17 +90,7 @@ TEST_F(ChooserPanel, TheChosenRootAloneIsRed)
         }
         button(d, "EXIT")->click();
     });
-    for (int n = 0; n < 3; ++n)
-        driver.then([](QDialog* d) {
-            if (QAbstractButton* ok = button(d, "OK"))
-                ok->click();
-            else
-                d->reject();
-        });
-    try {
-        dbchooser::DATABASE_CHANGE();
-    } catch (const osnovka::QuitProgram&) {
-    }
+    run_chooser(driver);
     const std::vector<std::string> expected = {"Baza podataka KORENDIR", "Baza podataka KORENDIR3",
                                                "Baza podataka KORENDIR1"};
     EXPECT_EQ(seen, expected);
