@@ -191,6 +191,7 @@ void DialogWindow::build()
         grow_lists();
     fitted_ = true;
     fit_labels_to_window();
+    keep_labels_whole();   // the window has its size: the room beside its fields is known
 }
 
 QFont DialogWindow::given_font(int index) const
@@ -685,9 +686,11 @@ void DialogWindow::update_all()
 }
 
 // A label without a width of its own is as wide as its text. Edit fields laid out on
-// its row where that text still runs start after the text and keep their right edge,
-// so neither covers the other; the fields laid out in the same column move with them,
-// so the column stays straight. They go back to their places when the texts are shorter.
+// its row where that text still runs start after the text, so neither covers the other;
+// the fields laid out in the same column move with them, so the column stays straight.
+// A field with room on its right moves, keeping its width (and its calendar button
+// beside it); one without keeps its right edge.
+// They go back to their places when the texts are shorter.
 void DialogWindow::keep_labels_whole()
 {
     const gui::GetList& list = *dialog_.list;
@@ -702,9 +705,11 @@ void DialogWindow::keep_labels_whole()
         auto* edit = qobject_cast<QLineEdit*>(widgets_[j]);
         if (!edit || list[j].kind != gui::DCGET)
             continue;
-        const QRect own = rect_of(static_cast<int>(j), edit->parentWidget());
+        QRect own = rect_of(static_cast<int>(j), edit->parentWidget());
         if (own.width() <= 0)
             continue;
+        if (own.height() <= 0)   // as high as its letters: laid out one row high
+            own.setHeight(edit->height());
         int left = own.left();
         for (std::size_t i = 0; i < widgets_.size(); ++i) {
             auto* label = qobject_cast<QLabel*>(widgets_[i]);
@@ -719,16 +724,42 @@ void DialogWindow::keep_labels_whole()
         }
         fields.push_back({edit, own, left});
     }
+    const auto same_column = [](const Field& f, const Field& g) {
+        return g.own.left() == f.own.left() && g.edit->parentWidget() == f.edit->parentWidget();
+    };
+    // The room right of a field moved by `shift`: inside its frame or window, beside no
+    // other element it was not already beside.
+    const auto has_room = [this](const Field& f, int shift) {
+        QWidget* parent = f.edit->parentWidget();
+        const QRect moved = f.own.translated(shift, 0);
+        if (moved.right() + 2 + f.own.height() >= parent->width())
+            return false;
+        for (QObject* o : parent->children()) {
+            auto* other = qobject_cast<QWidget*>(o);
+            if (!other || other == f.edit || other->isWindow() || !other->isVisibleTo(this) ||
+                qobject_cast<QLabel*>(other) || other == popups_[static_cast<std::size_t>(index_of(f.edit))])
+                continue;
+            if (moved.intersects(other->geometry()) && !f.own.intersects(other->geometry()))
+                return false;
+        }
+        return true;
+    };
     for (const Field& f : fields) {
         int left = f.left;
         for (const Field& g : fields)
-            if (g.own.left() == f.own.left() && g.edit->parentWidget() == f.edit->parentWidget())
+            if (same_column(f, g))
                 left = std::max(left, g.left);
-        // A field keeps at least half of its width; a text longer than that is left cut.
-        left = std::min(left, f.own.left() + f.own.width() / 2);
-        const QRect now(left, f.edit->y(), f.own.right() + 1 - left, f.edit->height());
+        const int shift = left - f.own.left();
+        const bool move = shift > 0 && has_room(f, shift);
+        // Otherwise a field keeps at least half of its width; a text longer than that is left cut.
+        if (!move)
+            left = std::min(left, f.own.left() + f.own.width() / 2);
+        const int right = move ? f.own.right() + shift : f.own.right();
+        const QRect now(left, f.edit->y(), right + 1 - left, f.edit->height());
         if (f.edit->geometry() != now)
             f.edit->setGeometry(now);
+        if (QToolButton* pop = popups_[static_cast<std::size_t>(index_of(f.edit))])
+            pop->move(now.right() + 3, now.y());
     }
 }
 

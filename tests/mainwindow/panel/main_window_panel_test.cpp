@@ -94,17 +94,6 @@ std::map<QString, QRect> panel_lines(QDialog* d)
     return lines;
 }
 
-// Runs `fn` on the main window once no box of the start is open over it.
-void when_on_top(QDialog* d, const std::function<void()>& fn)
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != d) {
-        QTimer::singleShot(0, d, [d, fn] { when_on_top(d, fn); });
-        return;
-    }
-    fn();
-}
-
 // Whatever opened over the main window (the shift's date picker, the administrator's
 // password box), every text line of its panel keeps its one line and its place once it
 // has closed: the machine's name, the chief and the operator stay readable.
@@ -154,7 +143,7 @@ TEST_F(MainWindowPanel, ThePanelsLinesKeepTheirLineAndPlaceAfterABox)
         for (int n = 0; n < 8; ++n)
             driver.then([&](QDialog* d) {
                 if (d->windowTitle().startsWith("LOC | KUPON")) {
-                    when_on_top(d, [&measure, d] {
+                    app_test::when_on_top(d, [&measure, d] {
                         measure(d);
                         d->close();
                     });
