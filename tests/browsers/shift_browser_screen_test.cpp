@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -98,6 +100,66 @@ TEST_F(ShiftBrowserScreen, TheAdministratorsCardMeetsThePanelsRules)
     driver.then([](QDialog* d) { button(d, "OK")->click(); });
     EXPECT_TRUE(browsers::smena::BROWSER_KUPONA_SMENA_MASINA(0));
     EXPECT_TRUE(driver.done());
+}
+
+// The administrator's card opened to edit a material ticket (IZMENI): every label is
+// whole, its text in view and no field over it.
+TEST_F(ShiftBrowserScreen, EveryLabelOfTheAdministratorsCardIsWhole)
+{
+    app_test::write_admin_marker(program_);   // IZMENI is the administrator's
+    const auto choose_and_edit = [](QDialog* d) {
+        auto* view = d->findChild<QTableView*>("oBrowse");
+        ASSERT_TRUE(view);
+        const QAbstractItemModel* model = view->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString().trimmed() == "S")
+                view->setCurrentIndex(model->index(r, 0));
+        button(d, "IZMENI")->click();
+        button(d, "EXIT")->click();
+    };
+    const auto measure = [](QDialog* card) {
+        int labels = 0;
+        for (QLabel* label : card->findChildren<QLabel*>()) {
+            const QString text = label->text().trimmed();
+            if (!label->isVisible() || text.isEmpty() || label->wordWrap())
+                continue;
+            ++labels;
+            const QRect r(label->mapTo(card, QPoint(0, 0)), label->size());
+            const QRect seen(r.topLeft(), QSize(label->fontMetrics().horizontalAdvance(text), r.height()));
+            EXPECT_LE(seen.right(), r.right()) << text.toStdString() << " " << describe(r);
+            EXPECT_LE(seen.right(), card->width()) << text.toStdString() << " " << describe(r);
+            for (QLineEdit* field : card->findChildren<QLineEdit*>()) {
+                const QRect f(field->mapTo(card, QPoint(0, 0)), field->size());
+                EXPECT_FALSE(field->isVisible() && f.intersects(seen))
+                    << text.toStdString() << " " << describe(seen) << " under " << field->objectName().toStdString()
+                    << " " << describe(f);
+            }
+        }
+        EXPECT_GE(labels, 20);
+        // The fields beside the longest labels still show their date and time whole.
+        for (const char* name : {"GET_MAT_DATE_", "GET_MAT_TIME_"}) {
+            auto* field = card->findChild<QLineEdit*>(name);
+            ASSERT_TRUE(field) << name;
+            EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()) + 8)
+                << name << " " << field->text().toStdString() << " " << describe(field->geometry());
+        }
+    };
+    bool measured = false;
+    Driver driver;
+    for (int n = 0; n < 6; ++n)
+        driver.then([&](QDialog* d) {
+            if (d->windowTitle().startsWith("KUPON (KARTICA OPERACIJE)")) {
+                measure(d);
+                measured = true;
+                button(d, "EXIT")->click();
+            } else if (d->findChild<QTableView*>("oBrowse")) {
+                app_test::when_on_top(d, [&choose_and_edit, d] { choose_and_edit(d); });
+            } else {   // a notice ("ARHIVIRANO", the list back into the archive): its OK
+                button(d, "OK") ? button(d, "OK")->click() : d->reject();
+            }
+        });
+    EXPECT_TRUE(browsers::smena::BROWSER_KUPONA_SMENA_MASINA(0));
+    EXPECT_TRUE(measured);
 }
 
 // The archive browser over lists of two shifts.

@@ -4,6 +4,12 @@
 // still answers, then the Qt backend takes over until the test ends.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/qt_backend.h"
 
@@ -30,5 +36,17 @@ protected:
         Base::TearDown();
     }
 };
+
+// Runs `fn` once no other modal window is open over `window` (a notice the screen shows
+// as it opens is answered first, by the step the driver gives it).
+inline void when_on_top(QWidget* window, const std::function<void()>& fn)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != window) {
+        QTimer::singleShot(0, window, [window, fn] { when_on_top(window, fn); });
+        return;
+    }
+    fn();
+}
 
 } // namespace app_test

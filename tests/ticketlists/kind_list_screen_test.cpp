@@ -6,7 +6,11 @@
 // contrast).
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QImage>
+#include <QTest>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTableView>
@@ -95,6 +99,75 @@ TEST_F(KindListScreen, GrowsToTheScreensWidthAndTheToolbarStaysUnderTheList)
         });
         EXPECT_TRUE(ticketlists::KUPON1("S"));
         EXPECT_TRUE(driver.done());
+    }
+}
+
+// The list's heading and its current cell as drawn: the heading's height and letters,
+// and whether the current cell is outlined (its left edge drawn in another colour than
+// the edge of the cell beside it, which shows the row's own fill).
+struct ListLook {
+    int heading_height = 0;
+    int heading_pixels = 0;
+    bool outlined = false;
+};
+
+ListLook look_of(QDialog* d)
+{
+    auto* view = d->findChild<QTableView*>("oBrowse");
+    d->activateWindow();   // as the window manager does when a box over it closes
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    EXPECT_TRUE(view->hasFocus());
+    const QModelIndex current = view->currentIndex();
+    const QImage image = view->viewport()->grab().toImage();
+    const auto left_edge = [&image](const QRect& cell) { return image.pixel(cell.left() + 1, cell.center().y()); };
+    return {view->horizontalHeader()->height(), QFontInfo(view->horizontalHeader()->font()).pixelSize(),
+            current.isValid() && left_edge(view->visualRect(current)) !=
+                                     left_edge(view->visualRect(current.sibling(current.row(), 1)))};
+}
+
+// Adding, deleting or editing a ticket leaves the list's heading as high and its letters
+// as large as they were, and its current cell outlined.
+TEST_F(KindListScreen, TheHeadingAndTheOutlineStayAfterATicketIsAddedDeletedOrEdited)
+{
+    const char* const actions[] = {"DODAJ", "OBRIŠI", "IZMENI"};
+    for (const char* action : actions) {
+        SCOPED_TRACE(action);
+        rt::DBCLOSEALL();
+        app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE());
+        ticket_test::append_rows("KUPON1.DBF",
+                                 {ticket_test::ticket("S", "U-S1", 1, {{"MAT_NAME_", std::string("ŽICA")}}),
+                                  ticket_test::ticket("S", "U-S2", 2, {{"MAT_NAME_", std::string("ŽICA 2")}})});
+        bool measured = false;
+        bool running = false;
+        int opened = 0;   // windows the action opened over the list
+        Driver driver;
+        driver.then([&](QDialog* d) {
+            const ListLook before = look_of(d);
+            EXPECT_GE(before.heading_pixels, panel::kText);
+            EXPECT_TRUE(before.outlined);
+            running = true;
+            button(d, action)->click();   // returns when what it opened has closed
+            running = false;
+            const ListLook after = look_of(d);
+            EXPECT_EQ(after.heading_height, before.heading_height);
+            EXPECT_EQ(after.heading_pixels, before.heading_pixels);
+            EXPECT_TRUE(after.outlined);
+            measured = true;
+            button(d, "EXIT")->click();
+        });
+        for (int n = 0; n < 4; ++n)   // the question (yes), the card (its exit), the closing notice
+            driver.then([&](QDialog* d) {
+                opened += running ? 1 : 0;
+                for (const char* caption : {"DA", "EXIT", "OK"})
+                    if (QAbstractButton* b = button(d, caption)) {
+                        b->click();
+                        return;
+                    }
+                d->reject();
+            });
+        ticketlists::KUPON1("S");
+        EXPECT_TRUE(measured);
+        EXPECT_GE(opened, 1);
     }
 }
 

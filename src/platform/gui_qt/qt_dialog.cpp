@@ -120,6 +120,15 @@ QString wrapped(const QString& caption, const QFont& font, int width)
     return out.join('\n');
 }
 
+// Gives the widget its style sheet; "" gives it back its default look. The same sheet
+// again is left alone: set anew, it would repolish the widget and its children, which
+// lose the fonts they took from the widget.
+void restyle(QWidget* w, const QString& sheet)
+{
+    if (w->styleSheet() != sheet)
+        w->setStyleSheet(sheet);
+}
+
 QString escape_menu(const std::string& caption)
 {
     return QString::fromStdString(caption).replace('&', "&&");
@@ -182,6 +191,7 @@ void DialogWindow::build()
         grow_lists();
     fitted_ = true;
     fit_labels_to_window();
+    keep_labels_whole();   // the window has its size: the room beside its fields is known
 }
 
 QFont DialogWindow::given_font(int index) const
@@ -198,26 +208,38 @@ QFont DialogWindow::given_font(int index) const
     return given_font_;
 }
 
-// A label that would run past its window's right edge is made smaller to fit, down to
-// the readable size, and wraps where even that is too wide.
 void DialogWindow::fit_labels_to_window()
 {
-    for (std::size_t i = 0; i < widgets_.size(); ++i) {
-        auto* label = qobject_cast<QLabel*>(widgets_[i]);
-        const gui::Element& e = (*dialog_.list)[i];
-        if (!label || e.kind != gui::DCSAYGET || e.width > 0 || !label->parentWidget())
-            continue;
-        const int room = label->parentWidget()->width() - label->x() - 2;
-        if (label->width() <= room)
-            continue;
-        label->setFont(fitted(label->font(), label->text(), room));
-        label->adjustSize();
-        // Still too wide at the readable size: the label wraps inside the room.
-        if (label->width() > room) {
-            label->setWordWrap(true);
-            label->resize(room, label->heightForWidth(room));
-        }
+    for (std::size_t i = 0; i < widgets_.size(); ++i)
+        fit_label_to_window(static_cast<int>(i));
+}
+
+// A label that would run past its window's right edge is made smaller to fit, down to
+// the readable size, and wraps where even that is too wide. The blanks that pad a value
+// at the end of a line are not seen: a text that fits without them keeps its one line.
+void DialogWindow::fit_label_to_window(int index)
+{
+    auto* label = qobject_cast<QLabel*>(widgets_[static_cast<std::size_t>(index)]);
+    const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(index)];
+    if (!label || e.kind != gui::DCSAYGET || e.width > 0 || !label->parentWidget())
+        return;
+    const int room = label->parentWidget()->width() - label->x() - 2;
+    if (label->width() <= room)
+        return;
+    QStringList lines = label->text().split('\n');
+    for (QString& line : lines)
+        while (line.endsWith(' '))
+            line.chop(1);
+    const QString seen = lines.join('\n');
+    label->setFont(fitted(label->font(), seen, room));
+    label->adjustSize();
+    if (widest_line(label->font(), seen) <= room) {
+        label->resize(room, label->height());
+        return;
     }
+    // Still too wide at the readable size: the label wraps inside the room.
+    label->setWordWrap(true);
+    label->resize(room, label->heightForWidth(room));
 }
 
 QWidget* DialogWindow::container_of(int index)
@@ -362,6 +384,9 @@ QWidget* DialogWindow::make_widget(int index, QWidget* parent)
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->verticalHeader()->hide();
         view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The heading keeps the letters it has now, which its columns are measured in:
+        // the view's own font and a new style sheet of the view do not reach it.
+        view->horizontalHeader()->setFont(view->horizontalHeader()->font());
         view->installEventFilter(this);
         connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, index](const QModelIndex& current) {
@@ -533,7 +558,7 @@ void DialogWindow::style_button(int index)
         css += "QPushButton:disabled{color:" +
                disabled_caption_color(s.colors, palette().color(QPalette::Disabled, QPalette::Button)) + ";}";
     }
-    widgets_[static_cast<std::size_t>(index)]->setStyleSheet(css);
+    restyle(widgets_[static_cast<std::size_t>(index)], css);
 }
 
 void DialogWindow::update_element(int index)
@@ -608,8 +633,14 @@ void DialogWindow::update_element(int index)
             gui::Font lf = s.font.empty() && e.kind == gui::DCSAYGET ? dialog_.options.label_font : s.font;
             label->setFont(qt_font(lf, font_));
         }
-        if (e.kind == gui::DCSAYGET && e.width <= 0)
+        // A label without a width of its own is measured again from its text on one
+        // line: how it was fitted to the window before is no measure of its text now.
+        if (e.kind == gui::DCSAYGET && e.width <= 0) {
+            label->setWordWrap(false);
             label->adjustSize();
+            if (fitted_)
+                fit_label_to_window(index);
+        }
     } else if (auto* view = qobject_cast<QTableView*>(w)) {
         view->setFont(f);
         // Rows as high as the view's font, so accents over capitals are not cut off.
@@ -619,11 +650,9 @@ void DialogWindow::update_element(int index)
     } else {
         w->setFont(f);
     }
-    if (!qobject_cast<QPushButton*>(w)) {
-        QString colors = css_colors(s.colors, background_behind(w));
-        if (!colors.isEmpty())
-            w->setStyleSheet(colors);
-    }
+    // An element whose colours are turned off gets its default look back.
+    if (!qobject_cast<QPushButton*>(w))
+        restyle(w, css_colors(s.colors, background_behind(w)));
     bool visible = !gui::is_hidden(dialog_, index);
     w->setVisible(visible);
     w->setEnabled(gui::is_enabled(dialog_, index));
@@ -654,14 +683,14 @@ void DialogWindow::update_all()
     for (std::size_t i = 0; i < dialog_.list->size(); ++i)
         update_element(static_cast<int>(i));
     keep_labels_whole();
-    if (fitted_)
-        fit_labels_to_window();
 }
 
 // A label without a width of its own is as wide as its text. Edit fields laid out on
-// its row where that text still runs start after the text and keep their right edge,
-// so neither covers the other; the fields laid out in the same column move with them,
-// so the column stays straight. They go back to their places when the texts are shorter.
+// its row where that text still runs start after the text, so neither covers the other;
+// the fields laid out in the same column move with them, so the column stays straight.
+// A field with room on its right moves, keeping its width (and its calendar button
+// beside it); one without keeps its right edge.
+// They go back to their places when the texts are shorter.
 void DialogWindow::keep_labels_whole()
 {
     const gui::GetList& list = *dialog_.list;
@@ -676,9 +705,11 @@ void DialogWindow::keep_labels_whole()
         auto* edit = qobject_cast<QLineEdit*>(widgets_[j]);
         if (!edit || list[j].kind != gui::DCGET)
             continue;
-        const QRect own = rect_of(static_cast<int>(j), edit->parentWidget());
+        QRect own = rect_of(static_cast<int>(j), edit->parentWidget());
         if (own.width() <= 0)
             continue;
+        if (own.height() <= 0)   // as high as its letters: laid out one row high
+            own.setHeight(edit->height());
         int left = own.left();
         for (std::size_t i = 0; i < widgets_.size(); ++i) {
             auto* label = qobject_cast<QLabel*>(widgets_[i]);
@@ -693,16 +724,42 @@ void DialogWindow::keep_labels_whole()
         }
         fields.push_back({edit, own, left});
     }
+    const auto same_column = [](const Field& f, const Field& g) {
+        return g.own.left() == f.own.left() && g.edit->parentWidget() == f.edit->parentWidget();
+    };
+    // The room right of a field moved by `shift`: inside its frame or window, beside no
+    // other element it was not already beside.
+    const auto has_room = [this](const Field& f, int shift) {
+        QWidget* parent = f.edit->parentWidget();
+        const QRect moved = f.own.translated(shift, 0);
+        if (moved.right() + 2 + f.own.height() >= parent->width())
+            return false;
+        for (QObject* o : parent->children()) {
+            auto* other = qobject_cast<QWidget*>(o);
+            if (!other || other == f.edit || other->isWindow() || !other->isVisibleTo(this) ||
+                qobject_cast<QLabel*>(other) || other == popups_[static_cast<std::size_t>(index_of(f.edit))])
+                continue;
+            if (moved.intersects(other->geometry()) && !f.own.intersects(other->geometry()))
+                return false;
+        }
+        return true;
+    };
     for (const Field& f : fields) {
         int left = f.left;
         for (const Field& g : fields)
-            if (g.own.left() == f.own.left() && g.edit->parentWidget() == f.edit->parentWidget())
+            if (same_column(f, g))
                 left = std::max(left, g.left);
-        // A field keeps at least half of its width; a text longer than that is left cut.
-        left = std::min(left, f.own.left() + f.own.width() / 2);
-        const QRect now(left, f.edit->y(), f.own.right() + 1 - left, f.edit->height());
+        const int shift = left - f.own.left();
+        const bool move = shift > 0 && has_room(f, shift);
+        // Otherwise a field keeps at least half of its width; a text longer than that is left cut.
+        if (!move)
+            left = std::min(left, f.own.left() + f.own.width() / 2);
+        const int right = move ? f.own.right() + shift : f.own.right();
+        const QRect now(left, f.edit->y(), right + 1 - left, f.edit->height());
         if (f.edit->geometry() != now)
             f.edit->setGeometry(now);
+        if (QToolButton* pop = popups_[static_cast<std::size_t>(index_of(f.edit))])
+            pop->move(now.right() + 3, now.y());
     }
 }
 

@@ -63,6 +63,7 @@ private:
     void grow_lists();
     void keep_labels_whole();
     void fit_labels_to_window();
+    void fit_label_to_window(int index);
     // The font the screen gave the element (its own, its frame's or the dialog's), at
     // the size given.
     QFont given_font(int index) const;

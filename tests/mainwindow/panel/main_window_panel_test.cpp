@@ -4,7 +4,14 @@
 // 14 px, a contrast of 4.5 : 1.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <map>
 
 #include "mainwindow/main_window.h"
 #include "platform/gui/backend.h"
@@ -75,6 +82,85 @@ TEST_F(MainWindowPanel, BothModesMeetThePanelsRules)
         driver.then(step);
     mainwindow::GLAVNI_MENI();
     EXPECT_EQ(measured, 3);
+}
+
+// The text lines of the change-mode panel as they stand: each line's text and rectangle.
+std::map<QString, QRect> panel_lines(QDialog* d)
+{
+    std::map<QString, QRect> lines;
+    for (QLabel* l : d->findChildren<QLabel*>())
+        if (l->window() == d && l->isVisible() && l->parentWidget()->objectName() == "oBOX1")
+            lines[l->text()] = l->geometry();
+    return lines;
+}
+
+// Whatever opened over the main window (the shift's date picker, the administrator's
+// password box), every text line of its panel keeps its one line and its place once it
+// has closed: the machine's name, the chief and the operator stay readable.
+TEST_F(MainWindowPanel, ThePanelsLinesKeepTheirLineAndPlaceAfterABox)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QDialog*)> open;   // returns when what it opened has closed
+    };
+    const Case cases[] = {
+        {"the shift's date picker",
+         [](QDialog* d) {
+             for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+                 if (b->objectName() == "oDATUM")
+                     b->click();
+         }},
+        {"the administrator's password box", [](QDialog* d) { QTest::keyClick(d, Qt::Key_F12, Qt::AltModifier); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool opening = false;
+        bool measured = false;
+        int opened = 0;   // windows shown over the main window while `open` ran
+        const auto measure = [&](QDialog* d) {
+            const std::map<QString, QRect> before = panel_lines(d);
+            ASSERT_GE(before.size(), 10U);
+            for (const auto& [text, r] : before)
+                EXPECT_LE(r.height(), d->fontMetrics().height() * 3 / 2 + 4)
+                    << "one line: " << text.toStdString() << " " << describe(r);
+            opening = true;
+            c.open(d);
+            opening = false;
+            const std::map<QString, QRect> after = panel_lines(d);
+            EXPECT_EQ(after.size(), before.size());
+            for (const auto& [text, r] : before) {
+                const auto it = after.find(text);
+                ASSERT_NE(it, after.end()) << text.toStdString();
+                EXPECT_EQ(describe(it->second), describe(r)) << text.toStdString();
+            }
+            for (auto x = after.begin(); x != after.end(); ++x)
+                for (auto y = std::next(x); y != after.end(); ++y)
+                    EXPECT_FALSE(x->second.intersects(y->second))
+                        << x->first.toStdString() << " over " << y->first.toStdString();
+            measured = true;
+        };
+        Driver driver;
+        for (int n = 0; n < 8; ++n)
+            driver.then([&](QDialog* d) {
+                if (d->windowTitle().startsWith("LOC | KUPON")) {
+                    app_test::when_on_top(d, [&measure, d] {
+                        measure(d);
+                        d->close();
+                    });
+                    return;
+                }
+                opened += opening ? 1 : 0;
+                for (const char* caption : {"Odustani", "OK", "DA"})
+                    if (QAbstractButton* b = button(d, caption)) {
+                        b->click();
+                        return;
+                    }
+                d->reject();
+            });
+        mainwindow::GLAVNI_MENI();
+        EXPECT_TRUE(measured);
+        EXPECT_GE(opened, 1) << "a box opened over the window";
+    }
 }
 
 } // namespace
