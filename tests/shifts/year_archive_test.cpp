@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <streambuf>
@@ -21,6 +22,7 @@
 #include "registers/downtime/downtime_table.h"
 #include "registers/machines/machines_table.h"
 #include "registers/orders/orders_table.h"
+#include "registers/workers/workers_open.h"
 #include "registers/workers/workers_table.h"
 #include "runtime/filelock.h"
 #include "runtime/files.h"
@@ -597,6 +599,38 @@ TEST_F(YearArchiveTest, AGenerationKilledAnywhereLeavesAllOldOrTheStartMakesAllN
         EXPECT_EQ(box_texts().size(), first + 1);
         rt::DBCLOSEALL();
     }
+}
+
+namespace {
+
+// The key expression of an index file ("G0_+RNAZIV_"), from its header.
+std::string index_expression(const char* file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string header(1024, '\0');
+    in.read(header.data(), 1024);
+    return std::string(header.c_str() + 22);
+}
+
+} // namespace
+
+// The workers' index is in place with the demo workers, also for a program that gets the
+// table only shared (and so cannot rebuild the index): it lists them by group, then by name.
+TEST_F(YearArchiveTest, TheDemoWorkersComeWithTheirIndex)
+{
+    plant_folder();
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
+    EXPECT_EQ(index_expression("RADNICI.NTX"), "G0_+RNAZIV_");
+    OtherProgram other("RADNICI", true);
+    ASSERT_TRUE(other.holding());
+    ASSERT_TRUE(registers::workers::START_DBF_NTX_SIFARNIKA());
+    std::vector<std::string> keys;
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+        keys.push_back(rt::as_text(rt::FIELDGET("G0_")) + rt::as_text(rt::FIELDGET("RNAZIV_")));
+    rt::DBCLOSEAREA();
+    EXPECT_EQ(keys.size(), 20u);
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    EXPECT_EQ(keys.front().substr(0, 1), "A");
 }
 
 // A register that another program holds open when the year is complete refuses all the
