@@ -547,6 +547,17 @@ std::vector<std::string> generation_leftovers()
     return left;
 }
 
+// `text` names each register with its dated copy ("SP_ROBE.DBF<between>SP_ROBE_20250310_100000.DBF"),
+// and every copy holds the plant's one row.
+void expect_register_copies(const std::string& text, const std::string& between)
+{
+    for (const char* f : kRegisterFiles) {
+        const std::string copy = std::string(f).substr(0, std::string(f).find('.')) + "_20250310_100000.DBF";
+        EXPECT_NE(text.find(f + between + copy), std::string::npos) << text;
+        EXPECT_EQ(app_test::read_rows(copy).size(), 1u) << copy;
+    }
+}
+
 // A demo generation killed at each step (the kill placed on the progress it reports: a
 // register being made, the year being written, before each table takes its place and after
 // the last) leaves the plant's tables all as they were until the tables take their places;
@@ -631,6 +642,29 @@ TEST_F(YearArchiveTest, TheDemoWorkersComeWithTheirIndex)
     EXPECT_EQ(keys.size(), 20u);
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
     EXPECT_EQ(keys.front().substr(0, 1), "A");
+}
+
+// The administrator's demo item says which tables it replaces before it asks, and names
+// every copy it made once it has made them: the archive's two and each register's.
+TEST_F(YearArchiveTest, TheDemoItemNamesTheTablesItReplacesAndEveryCopy)
+{
+    plant_folder();
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    script().answer_yes("DEMO ARHIVA KUPONA").answer_password("*", "tajna");
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", true, "A"));
+    std::string warning, notice;
+    for (const gui::BoxRecord& b : script().boxes()) {
+        if (b.title == "DEMO ARHIVA KUPONA" && warning.empty())
+            warning = b.text();
+        if (b.title == "NAPRAVLJENA JE KOPIJA")
+            notice = b.text();
+    }
+    for (const char* table : {"KUPON2.DBF", "SP_ROBE.DBF", "ZASTOJI.DBF", "RADNICI.DBF", "NALOZI.DBF", "MASHINE.DBF"})
+        EXPECT_NE(warning.find(table), std::string::npos) << table << "\n" << warning;
+    EXPECT_NE(notice.find("KUPON2COPY.DBF"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("KUPON2_20250310_100000.DBF"), std::string::npos) << notice;
+    expect_register_copies(notice, " - ");
 }
 
 // A register that another program holds open when the year is complete refuses all the
@@ -748,7 +782,7 @@ TEST_F(YearArchiveTest, WithoutAnArchiveTheCopyStaysAsItWas)
         EXPECT_TRUE(rt::DIRECTORY("KUPON2_*.DBF").empty());
         EXPECT_TRUE(rt::DIRECTORY("KUPON2.*").size() == 1u);   // no leftover beside the archive
         for (const gui::BoxRecord& b : script().boxes())
-            EXPECT_NE(b.title, "NAPRAVLJENA JE KOPIJA");
+            EXPECT_EQ(b.text().find("Stara arhiva kupona"), std::string::npos) << b.text();
     }
 }
 
