@@ -60,6 +60,12 @@ UnfinishedYear unfinished_year()
     // A generation running now (on another computer) holds its plan: nothing is unfinished.
     if (rt::file_is_held(rt::resolve_path(kSwapPlan)))
         return UnfinishedYear::None;
+    // A plan ready to be put in place names the year's file: it waits for its swap, and the
+    // archive must not lose it.
+    std::vector<PlannedSwap> plan;
+    bool ready = false;
+    if (read_swap_plan(plan, ready) && ready)
+        return UnfinishedYear::None;
     const bool left_over = rt::FILE_EXISTS(kYearBeingGenerated) && !rt::file_is_held(kYearBeingGenerated);
     if (!left_over && rt::FILE_EXISTS("SMENA.DBF"))
         return UnfinishedYear::None;
@@ -95,6 +101,32 @@ std::string joined(const std::vector<std::string>& names)
     return text;
 }
 
+// A ready plan with a table whose fresh file is gone (see fresh_table_lost) cannot be
+// finished: the tables before it in the plan are new already, that one and the ones after
+// it stay as they were, their fresh files removed. The old table's second name becomes a
+// copy of its own, so that what is written into the table no longer reaches its copy.
+void give_up_lost_generation(const std::vector<PlannedSwap>& swaps, std::size_t lost)
+{
+    const PlannedSwap& s = swaps[lost];
+    if (s.drop_old || rt::FILE_COPY(s.target, s.keep_as) == 0)
+        rt::FERASE(s.keep_as);   // an empty table needs no copy; no copy rather than a name of the table
+    const std::vector<PlannedSwap> done(swaps.begin(), swaps.begin() + static_cast<std::ptrdiff_t>(lost));
+    const std::vector<PlannedSwap> left(swaps.begin() + static_cast<std::ptrdiff_t>(lost), swaps.end());
+    const std::vector<std::string> removed = remove_fresh_tables(left);
+    rt::FERASE(kSwapPlan);
+    osnovka::C__PORUKA("FORMIRANJE POSLOVNE GODINE JE BILO PREKINUTO;"
+                       "dok su nove tabele zamenjivale stare.;"
+                       "Nova tabela za " + s.target + " više ne postoji,;"
+                       "zamena se ne može završiti.;"
+                       + (done.empty() ? "" : "Zamenjene su tabele:;" + table_lines(done, true))
+                       + (done.empty() ? "Nijedna tabela nije zamenjena, sve su ostale kakve su bile:;"
+                                       : "Ostale su kakve su bile tabele:;")
+                       + table_lines(left, false)
+                       + (removed.empty() ? "" : "Obrisani su nedovršeni fajlovi: " + joined(removed) + ";")
+                       + "Formiranje se može ponoviti.;",
+                       "NEDOVRŠENO FORMIRANJE ARHIVE", "", "G3");
+}
+
 // A generation stopped before its tables took their places: its fresh tables are removed,
 // every table is as it was. One stopped while they took their places: the swaps are
 // finished, every table is the generation's. Either is said, naming each table and its copy;
@@ -119,6 +151,12 @@ void finish_stopped_generation()
                            + "Formiranje se može ponoviti.;",
                            "NEDOVRŠENO FORMIRANJE ARHIVE", "", "G3");
         return;
+    }
+    for (std::size_t i = 0; i < swaps.size(); ++i) {
+        if (fresh_table_lost(swaps[i])) {
+            give_up_lost_generation(swaps, i);
+            return;
+        }
     }
     const std::string failed = put_planned_tables_in_place(swaps);
     if (!failed.empty()) {

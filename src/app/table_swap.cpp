@@ -180,6 +180,14 @@ std::string put_planned_tables_in_place(const std::vector<PlannedSwap>& swaps)
     return "";
 }
 
+bool fresh_table_lost(const PlannedSwap& s)
+{
+    if (rt::FILE_EXISTS(s.fresh))
+        return false;
+    std::error_code ec;
+    return std::filesystem::equivalent(rt::resolve_path(s.target), rt::resolve_path(s.keep_as), ec);
+}
+
 std::vector<std::string> remove_fresh_tables(const std::vector<PlannedSwap>& swaps)
 {
     std::vector<std::string> removed;

@@ -8,8 +8,9 @@
 
 namespace app {
 
-// The old `target` becomes `keep_as` (an older file of that name is replaced) and `fresh`
-// becomes `target`; the target's name is never missing meanwhile, and a failed swap leaves
+// The old `target` becomes `keep_as` (an older file of that name is replaced; one that is
+// the old table itself, as a swap stopped right before its rename leaves it, stays) and
+// `fresh` becomes `target`; the target's name is never missing meanwhile, and a failed swap leaves
 // the old table in place. Refused while any of the files is held open. false with the
 // reason in rt::last_error(). unchanged, when given, is asked while the old table is held
 // (nobody can write it any more): false refuses the swap (it was written after `fresh` was
@@ -67,6 +68,11 @@ bool read_swap_plan(std::vector<PlannedSwap>& swaps, bool& ready);
 // dropped old ones removed, the indexes built over each table put in place (also over one
 // put in place before the stop). Stops at the first failure: "" or its reason.
 std::string put_planned_tables_in_place(const std::vector<PlannedSwap>& swaps);
+
+// Whether a table of a ready plan can no longer be put in place: its fresh file is gone while
+// the old table still stands under its own name and the name it is to be kept as (a swap
+// stopped right before its rename, whose fresh file was removed since).
+bool fresh_table_lost(const PlannedSwap& s);
 
 // Removes what a generation leaves beside its tables: each fresh table not held open and the
 // journal of its record rewrites (".SP_ROBE.GEN.jnl"). The names removed.

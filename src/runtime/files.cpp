@@ -831,14 +831,20 @@ bool FILE_SWAP(const std::string& fresh, const std::string& target, const std::s
     const Holder old(dst);
     if (old.busy)
         return fail("DATOTEKA JE OTVORENA: " + dst.string());
-    if (exists_no_throw(kept) && !FERASE(kept.string()))
+    // A swap stopped right before its rename left the old file under both names: it is kept
+    // already (erasing that name would meet our own hold), only the rename is left to do.
+    std::error_code ec;
+    const bool kept_already = fs::equivalent(dst, kept, ec);
+    if (!kept_already && exists_no_throw(kept) && !FERASE(kept.string()))
         return false;
     // The old file under its second name; without second names it leaves the target's
     // name for a moment and comes back when the swap does not happen.
-    const bool linked = link_over(dst, kept);
+    const bool linked = kept_already || link_over(dst, kept);
     if (!linked && ::rename(dst.c_str(), kept.c_str()) != 0)
         return fail("NE MOGU DA PREIMENUJEM: " + dst.string() + " (" + os_error() + ")");
     auto undo = [&] {
+        if (kept_already)
+            return;
         if (linked)
             ::unlink(kept.c_str());
         else

@@ -38,7 +38,29 @@ const char* const kDropped = "KUPON2.OLD";
 
 std::string number_text(double n) { return rt::ALLTRIM(rt::STR(n, 12, 0)); }
 
-std::string demo_warning()
+using DemoRegister = registers::frame::Register;
+
+// The tables a demo generation replaces, a few to a line: "  KUPON2.DBF, SP_ROBE.DBF, ...;".
+std::string replaced_tables(const std::vector<DemoRegister>& regs)
+{
+    std::vector<std::string> names{"KUPON2.DBF"};
+    for (const DemoRegister& r : regs)
+        names.push_back(r.file);
+    std::string lines;
+    std::string line;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        line += names[i] + (i + 1 < names.size() ? "," : "");
+        if (line.size() > 30 || i + 1 == names.size()) {
+            lines += "  " + line + ";";
+            line.clear();
+        } else {
+            line += " ";
+        }
+    }
+    return lines;
+}
+
+std::string demo_warning(const std::vector<DemoRegister>& regs)
 {
     return "FORMIRANJE DEMO ARHIVE KUPONA;"
            "Formiranje ove DEMO arhive kupona obrisaće;"
@@ -54,14 +76,17 @@ std::string demo_warning()
            "  - LISTA ZASTOJA NA MAŠINAMA demo zastoji;"
            "  - LISTA RADNIH MAŠINA demo mašine;"
            " ;"
-           "Biće sačuvana samo arhiva kupona KUPON2.DBF;"
-           "koja se posle završetka demo-test perioda može;"
-           "vratiti nazad u program.;"
-           " ;"
-           "Postojeća Arhiva Kupona biće sačuvana;"
-           "u fajlu sa nazivom:;"
-           "               KUPON2COPY.DBF;"
-           "a umesto nje formira se demo-test arhiva ;";
+           "Zamenjuju se tabele:;"
+           + replaced_tables(regs)
+           + "Svaka se čuva u fajlu sa datumom i vremenom;"
+             "u nazivu (npr. SP_ROBE_ggggmmdd_hhmmss.DBF).;"
+             " ;"
+             "Arhiva kupona KUPON2.DBF se posle završetka;"
+             "demo-test perioda može vratiti nazad u program.;"
+             "Postojeća Arhiva Kupona biće sačuvana;"
+             "i u fajlu sa nazivom:;"
+             "               KUPON2COPY.DBF;"
+             "a umesto nje formira se demo-test arhiva ;";
 }
 
 std::string working_warning()
@@ -89,8 +114,6 @@ std::string working_warning()
            "               KUPON2COPY.DBF;"
            "a umesto nje formira se nova radna arhiva ;";
 }
-
-using DemoRegister = registers::frame::Register;
 
 std::vector<DemoRegister> demo_registers()
 {
@@ -253,13 +276,13 @@ bool archive_has_tickets()
 // a second name of the dated copy: the archive is copied once, not twice. Without an
 // archive, or with an empty one (made by a start that found none), nothing is copied and
 // KUPON2COPY.DBF stays as it is: it may be the only copy of an archive that was lost.
-// `saved`: whether there was an archive to save.
-bool save_archive_copy(const std::string& title, bool& saved)
+// `dated`: the dated copy made, "" when there was no archive to save.
+bool save_archive_copy(const std::string& title, std::string& dated)
 {
-    saved = archive_has_tickets();
-    if (!saved)
+    dated.clear();
+    if (!archive_has_tickets())
         return true;
-    const std::string dated = dated_copy_name("KUPON2.DBF");
+    dated = dated_copy_name("KUPON2.DBF");
     osnovka::EC_P();
     const bool copied = kit::FILECOPY("KUPON2.DBF", dated) != 0
                         && (rt::FILE_LINK(dated, kCopy) || kit::FILECOPY("KUPON2.DBF", kCopy) != 0);
@@ -270,10 +293,26 @@ bool save_archive_copy(const std::string& title, bool& saved)
                            title, "", "G3");
         return false;
     }
-    osnovka::C__PROCITAJ("Stara arhiva kupona kopirana je i sačuvana;u fajlu: ;KUPON2COPY.DBF;i u fajlu: ;" + dated
-                             + ";",
-                         "NAPRAVLJENA JE KOPIJA", "", "G3");
     return true;
+}
+
+// Names every copy made before the generation: the archive's two, each register's dated
+// one. Nothing is shown when nothing was copied.
+void say_copies(const std::string& archive_copy, const std::vector<DemoRegister>& regs,
+                const std::vector<std::string>& kept)
+{
+    std::string text;
+    if (!archive_copy.empty())
+        text = "Stara arhiva kupona kopirana je i sačuvana;u fajlu: ;" + std::string(kCopy) + ";i u fajlu: ;"
+               + archive_copy + ";";
+    std::string lists;
+    for (std::size_t i = 0; i < kept.size() && i < regs.size(); ++i)
+        if (!kept[i].empty())
+            lists += "  " + regs[i].file + " - " + kept[i] + ";";
+    if (!lists.empty())
+        text += (text.empty() ? "" : " ;") + std::string("Stare liste sačuvane su u fajlovima:;") + lists;
+    if (!text.empty())
+        osnovka::C__PROCITAJ(text, "NAPRAVLJENA JE KOPIJA", "", "G3");
 }
 
 // A machine row's values, read once per generation (the table does not change).
@@ -396,23 +435,22 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
         osnovka::C__GRESKA("Grupa prve smene mora biti;A, B, C ili D", TITLE1, "", "G3");
         return false;
     }
-    if ((!demo || poruka) && !osnovka::C__NEDA(demo ? demo_warning() : working_warning(), title, "", "G3"))
+    const std::vector<DemoRegister> regs = demo ? demo_registers() : std::vector<DemoRegister>{};
+    if ((!demo || poruka) && !osnovka::C__NEDA(demo ? demo_warning(regs) : working_warning(), title, "", "G3"))
         return false;
     if (poruka && !osnovka::C__SIFRA(3))
         return false;
 
-    bool archive_saved = false;
-    if (!merge_left_over_tickets(TITLE1) || !save_archive_copy(TITLE1, archive_saved))
+    std::string archive_copy;
+    if (!merge_left_over_tickets(TITLE1) || !save_archive_copy(TITLE1, archive_copy))
         return false;
-    std::vector<DemoRegister> regs;
+    const bool archive_saved = !archive_copy.empty();
     std::vector<std::string> kept;
-    if (demo) {
-        regs = demo_registers();
-        if (!keep_registers(regs, TITLE1, kept))
-            return false;
-    } else {
+    if (demo && !keep_registers(regs, TITLE1, kept))
+        return false;
+    say_copies(archive_copy, regs, kept);
+    if (!demo)
         refill_machine_crews();
-    }
     // The plan is there before the first table of the year is made: a generation stopped
     // anywhere leaves it for the next start, which then knows what was put in place.
     app::HeldSwapPlan plan;

@@ -39,6 +39,9 @@ TEST_F(Kupon1Startup, ANewDemoDatabaseThenTheMainWindow)
     EXPECT_NE(r.log.find("BAZA PODATAKA JE OBNOVLJENA - RESTARTUJTE PROGRAM"), std::string::npos) << r.log;
     for (const char* table : {"MASHINE.DBF", "RADNICI.DBF", "NALOZI.DBF", "ZASTOJI.DBF", "SP_ROBE.DBF"})
         EXPECT_TRUE(fs::exists(data() / table)) << table;
+    // Each register's index files come with it: other programs open the tables with them.
+    for (const char* index : {"RADNICI.NTX", "ZASTOJI.NTX", "SP_ROBEN.NTX", "SP_ROBES.NTX"})
+        EXPECT_TRUE(fs::exists(data() / index)) << index;
 
     script("dialog LOC | KUPON*\npress KRAJ\n");
     r = run();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <streambuf>
@@ -21,9 +22,11 @@
 #include "registers/downtime/downtime_table.h"
 #include "registers/machines/machines_table.h"
 #include "registers/orders/orders_table.h"
+#include "registers/workers/workers_open.h"
 #include "registers/workers/workers_table.h"
 #include "runtime/filelock.h"
 #include "runtime/files.h"
+#include "runtime/test_kill_support.h"
 #include "shifts/list_close.h"
 #include "shifts/list_open.h"
 #include "shifts/ticket_numbers.h"
@@ -545,6 +548,31 @@ std::vector<std::string> generation_leftovers()
     return left;
 }
 
+// `text` names each register with its dated copy ("SP_ROBE.DBF<between>SP_ROBE_20250310_100000.DBF"),
+// and every copy holds the plant's one row.
+void expect_register_copies(const std::string& text, const std::string& between)
+{
+    for (const char* f : kRegisterFiles) {
+        const std::string copy = std::string(f).substr(0, std::string(f).find('.')) + "_20250310_100000.DBF";
+        EXPECT_NE(text.find(f + between + copy), std::string::npos) << text;
+        EXPECT_EQ(app_test::read_rows(copy).size(), 1u) << copy;
+    }
+}
+
+// A start after a stopped generation, which leaves the folder as `state` says ("old" or "new")
+// and nothing of the generation behind: the text of its one box ("" when it showed another
+// number of boxes). `boxes`: the boxes shown so far.
+std::string start_after_stop(const std::string& state, const std::function<std::vector<std::string>()>& boxes)
+{
+    const std::size_t first = boxes().size();
+    app::NEDOVRSENA_GODINA();
+    EXPECT_EQ(folder_state(), state);
+    EXPECT_EQ(generation_leftovers(), std::vector<std::string>{});
+    const std::vector<std::string> now = boxes();
+    EXPECT_EQ(now.size(), first + 1);
+    return now.size() == first + 1 ? now.back() : "";
+}
+
 // A demo generation killed at each step (the kill placed on the progress it reports: a
 // register being made, the year being written, before each table takes its place and after
 // the last) leaves the plant's tables all as they were until the tables take their places;
@@ -597,6 +625,155 @@ TEST_F(YearArchiveTest, AGenerationKilledAnywhereLeavesAllOldOrTheStartMakesAllN
         EXPECT_EQ(box_texts().size(), first + 1);
         rt::DBCLOSEALL();
     }
+}
+
+namespace {
+
+// Every file of folder `from` copied into folder `to`, emptied first (the folder itself stays:
+// it may be the working folder).
+void copy_folder(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::filesystem::create_directories(to);
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(to))
+        std::filesystem::remove_all(e.path());
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(from))
+        if (e.is_regular_file())
+            std::filesystem::copy_file(e.path(), to / e.path().filename());
+}
+
+bool same_file(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
+// The key expression of an index file ("G0_+RNAZIV_"), from its header.
+std::string index_expression(const char* file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string header(1024, '\0');
+    in.read(header.data(), 1024);
+    return std::string(header.c_str() + 22);
+}
+
+} // namespace
+
+// A generation killed right before the rename that puts one of its six tables in place (the
+// old table then stands under its own name and the name it is kept as): the next start
+// finishes every swap and says so, naming each copy, the start after it says nothing. The
+// generation is stopped as it begins to put its tables in place (on the progress it
+// reports); from there a child does what the generation does next, the swaps up to that
+// table, and reports from inside that table's swap right before its rename, where it is
+// killed.
+TEST_F(YearArchiveTest, AGenerationKilledRightBeforeARenameIsFinishedByTheNextStart)
+{
+    plant_folder();
+    ASSERT_TRUE(killed_at(script(), "wait-open [] ZAMENA TABELE KUPON2.DBF",
+                          [] { shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"); }));
+    std::vector<app::PlannedSwap> swaps;
+    bool ready = false;
+    ASSERT_TRUE(app::read_swap_plan(swaps, ready));
+    ASSERT_TRUE(ready);
+    ASSERT_EQ(swaps.size(), 6u);
+    const std::filesystem::path complete = root_ / "complete";
+    copy_folder(data_, complete);
+
+    for (std::size_t i = 0; i < swaps.size(); ++i) {
+        const app::PlannedSwap& s = swaps[i];
+        SCOPED_TRACE(s.target);
+        copy_folder(complete, data_);
+        const kill_test::Killed run = kill_test::kill_after(1, 0, [&](const auto& report) {
+            const std::vector<app::PlannedSwap> before(swaps.begin(), swaps.begin() + static_cast<long>(i));
+            if (!app::put_planned_tables_in_place(before).empty())
+                return;
+            app::SWAP_IN_TABLE(s.fresh, s.target, s.keep_as, [&] {
+                report(1);
+                for (;;)
+                    ::pause();
+                return true;
+            });
+        });
+        ASSERT_TRUE(run.by_signal && run.steps == 1) << run.exit_code;
+        ASSERT_TRUE(same_file(s.target, s.keep_as));
+        ASSERT_TRUE(rt::FILE_EXISTS(s.fresh));
+
+        const std::string said = start_after_stop("new", [&] { return box_texts(); });
+        EXPECT_NE(said.find("Zamena je sada završena, sve tabele su nove"), std::string::npos) << said;
+        EXPECT_NE(said.find("KUPON2.DBF - prethodna sačuvana u: KUPON2COPY.DBF"), std::string::npos) << said;
+        expect_register_copies(said, " - prethodna sačuvana u: ");
+        EXPECT_EQ(app_test::read_rows("KUPON2COPY.DBF").size(), 1u);
+        EXPECT_EQ(index_expression("RADNICI.NTX"), "G0_+RNAZIV_");
+        // The next start has nothing more to say.
+        const std::size_t shown = box_texts().size();
+        app::NEDOVRSENA_GODINA();
+        EXPECT_EQ(box_texts().size(), shown) << box_texts().back();
+        rt::DBCLOSEALL();
+    }
+}
+
+// A ready plan whose year is gone while the old archive stands under both its names (the
+// year's file removed by hand, or by a start that took it for a left-over) cannot be
+// finished: no demo register takes a place beside the plant's archive, the start says that
+// nothing was replaced, and the archive's copy is a file of its own again.
+TEST_F(YearArchiveTest, AReadyPlanWithoutItsYearLeavesEveryTableAsItWas)
+{
+    plant_folder();
+    ASSERT_TRUE(killed_at(script(), "wait-open [] ZAMENA TABELE KUPON2.DBF",
+                          [] { shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"); }));
+    ASSERT_TRUE(rt::FILE_LINK("KUPON2.DBF", "KUPON2COPY.DBF"));
+    ASSERT_TRUE(rt::FERASE(app::kYearBeingGenerated));
+
+    const std::string said = start_after_stop("old", [&] { return box_texts(); });
+    EXPECT_NE(said.find("Nova tabela za KUPON2.DBF više ne postoji"), std::string::npos) << said;
+    EXPECT_NE(said.find("Nijedna tabela nije zamenjena"), std::string::npos) << said;
+    EXPECT_NE(said.find("KUPON2.DBF - kopija: KUPON2COPY.DBF"), std::string::npos) << said;
+    EXPECT_FALSE(same_file("KUPON2.DBF", "KUPON2COPY.DBF"));
+    EXPECT_EQ(app_test::read_rows("KUPON2COPY.DBF").size(), 1u);
+    const std::size_t shown = box_texts().size();
+    app::NEDOVRSENA_GODINA();
+    EXPECT_EQ(box_texts().size(), shown) << box_texts().back();
+}
+
+// The workers' index is in place with the demo workers, also for a program that gets the
+// table only shared (and so cannot rebuild the index): it lists them by group, then by name.
+TEST_F(YearArchiveTest, TheDemoWorkersComeWithTheirIndex)
+{
+    plant_folder();
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
+    EXPECT_EQ(index_expression("RADNICI.NTX"), "G0_+RNAZIV_");
+    OtherProgram other("RADNICI", true);
+    ASSERT_TRUE(other.holding());
+    ASSERT_TRUE(registers::workers::START_DBF_NTX_SIFARNIKA());
+    std::vector<std::string> keys;
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+        keys.push_back(rt::as_text(rt::FIELDGET("G0_")) + rt::as_text(rt::FIELDGET("RNAZIV_")));
+    rt::DBCLOSEAREA();
+    EXPECT_EQ(keys.size(), 20u);
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    EXPECT_EQ(keys.front().substr(0, 1), "A");
+}
+
+// The administrator's demo item says which tables it replaces before it asks, and names
+// every copy it made once it has made them: the archive's two and each register's.
+TEST_F(YearArchiveTest, TheDemoItemNamesTheTablesItReplacesAndEveryCopy)
+{
+    plant_folder();
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    script().answer_yes("DEMO ARHIVA KUPONA").answer_password("*", "tajna");
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", true, "A"));
+    std::string warning, notice;
+    for (const gui::BoxRecord& b : script().boxes()) {
+        if (b.title == "DEMO ARHIVA KUPONA" && warning.empty())
+            warning = b.text();
+        if (b.title == "NAPRAVLJENA JE KOPIJA")
+            notice = b.text();
+    }
+    for (const char* table : {"KUPON2.DBF", "SP_ROBE.DBF", "ZASTOJI.DBF", "RADNICI.DBF", "NALOZI.DBF", "MASHINE.DBF"})
+        EXPECT_NE(warning.find(table), std::string::npos) << table << "\n" << warning;
+    EXPECT_NE(notice.find("KUPON2COPY.DBF"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("KUPON2_20250310_100000.DBF"), std::string::npos) << notice;
+    expect_register_copies(notice, " - ");
 }
 
 // A register that another program holds open when the year is complete refuses all the
@@ -714,7 +891,7 @@ TEST_F(YearArchiveTest, WithoutAnArchiveTheCopyStaysAsItWas)
         EXPECT_TRUE(rt::DIRECTORY("KUPON2_*.DBF").empty());
         EXPECT_TRUE(rt::DIRECTORY("KUPON2.*").size() == 1u);   // no leftover beside the archive
         for (const gui::BoxRecord& b : script().boxes())
-            EXPECT_NE(b.title, "NAPRAVLJENA JE KOPIJA");
+            EXPECT_EQ(b.text().find("Stara arhiva kupona"), std::string::npos) << b.text();
     }
 }
 

@@ -1,10 +1,12 @@
 #include "registers/workers/workers_demo.h"
 
 #include <string>
+#include <vector>
 
 #include "app/barcode_digits.h"
 #include "app/table_open.h"
 #include "app/uuid.h"
+#include "registers/workers/workers_table.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -61,16 +63,23 @@ bool DEMO_LISTA_RADNIKA(const std::string& table)
     // The register's index belongs to RADNICI.DBF: a table made under another name (the
     // year generator's) leaves it alone, its index is built once it is in place.
     const std::string name = rt::UPPER(table);
-    const bool own_index = name == "RADNICI" || name == "RADNICI.DBF";
+    const std::vector<frame::IndexFile> indexes = name == "RADNICI" || name == "RADNICI.DBF"
+                                                      ? RADNICI_REGISTER().indexes
+                                                      : std::vector<frame::IndexFile>{};
+    const auto build = [&] {
+        for (const frame::IndexFile& index : indexes)
+            if (!rt::INDEX_ON(index.key, index.ntx))
+                throw rt::Error(rt::last_error(), index.ntx + ".NTX", "DEMO_LISTA_RADNIKA");
+    };
     // Held exclusive, so these can fail only on a damaged table or a full disk.
-    if (!rt::ZAP() || (own_index && !rt::INDEX_ON("G0_+RNAZIV_", "RADNICI")))
+    if (!rt::ZAP())
         throw rt::Error(rt::last_error(), "RADNICI.DBF", "DEMO_LISTA_RADNIKA");
+    build();
     for (const DemoWorker& w : kWorkers) {
         app::APPEND_BLANK();
         write_worker(w);
     }
-    if (own_index && !rt::INDEX_ON("G0_+RNAZIV_", "RADNICI"))
-        throw rt::Error(rt::last_error(), "RADNICI.NTX", "DEMO_LISTA_RADNIKA");
+    build();
     rt::DBCOMMITALL();
     rt::DBCLOSEAREA();
     return true;

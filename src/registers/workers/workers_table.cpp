@@ -22,6 +22,9 @@ const frame::Register& RADNICI_REGISTER()
         r.file = "RADNICI.DBF";
         r.what = "RADNIKA";
         r.structure = RADNICI_STRUCTURE;
+        // Built with the table wherever it is made or replaced: the opens rebuild it when
+        // they get the table exclusive, and attach it as it is when they do not.
+        r.indexes = {{"RADNICI", "G0_+RNAZIV_"}};
         r.unavailable = "LISTA RADNIKA NA MAŠINAMA";
         r.damaged_text = "OŠTEĆENA JE LISTA RADNIKA;PONOVO STARTUJ PROGRAM";
         r.damaged_title = "OŠTEĆENA LISTA RADNIKA";

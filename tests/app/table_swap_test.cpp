@@ -1,0 +1,120 @@
+// A table swap killed right before its rename, and what the next swap of that table does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/shift_table.h"
+#include "app/structure_update.h"
+#include "app/table_swap.h"
+#include "registers/workers/workers_table.h"
+#include "runtime/files.h"
+#include "runtime/test_kill_support.h"
+#include "runtime/text.h"
+#include "support/app_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app_test::make_table;
+using app_test::parse_structure;
+using app_test::read_rows;
+using app_test::structure_of;
+
+class TableSwap : public app_test::DataFolderTest {};
+
+// Swaps `fresh` in for `target` in a child that reports from inside the swap, right before
+// its rename, and is killed there: the old table then stands under its own name and under
+// `keep_as`, the fresh one beside them.
+void kill_before_rename(const std::string& fresh, const std::string& target, const std::string& keep_as)
+{
+    const kill_test::Killed run = kill_test::kill_after(1, 0, [&](const auto& report) {
+        app::SWAP_IN_TABLE(fresh, target, keep_as, [&] {
+            report(1);
+            for (;;)
+                ::pause();
+            return true;
+        });
+    });
+    ASSERT_TRUE(run.by_signal && run.steps == 1) << run.exit_code;
+    std::error_code ec;
+    ASSERT_TRUE(fs::equivalent(target, keep_as, ec));
+    ASSERT_TRUE(rt::FILE_EXISTS(fresh));
+}
+
+const char* const kOld = "NAZIV_ C 20 0; KOL_ N 8 2";
+const char* const kNew = "NAZIV_ C 30 0; KOL_ N 8 2; NOVO_ C 5 0";
+
+// The shift table and a structure update, each stopped right before the rename of its swap:
+// the next run of the same operation puts its table in place (no box), leaves neither the
+// fresh table nor the old one's second name behind when it removes them, and the run after
+// it is an ordinary one.
+TEST_F(TableSwap, ASwapKilledBeforeItsRenameIsDoneByTheNextRun)
+{
+    make_table("RADNICI.DBF", registers::workers::RADNICI_STRUCTURE(),
+               {{1.0, std::string("0000000000017"), std::string("Prvi A"), rt::Date(), 0.0, std::string(), false,
+                 std::string(), std::string("R"), std::string("A")}});
+    const struct {
+        const char* name;
+        std::function<void()> before;   // the table as it stood, and a fresh one beside it
+        const char* fresh;
+        const char* target;
+        const char* keep_as;
+        std::function<bool()> run;        // the operation that swaps the table again
+        std::function<void()> check;      // the table after it
+        const char* left_over;            // what the operation itself removes after its swap
+    } cases[] = {
+        {"shift table",
+         [] {
+             ASSERT_TRUE(app::SMENA_DBF(2, std::string("A")));
+             ASSERT_TRUE(rt::FILE_COPY("SMENA.DBF", "SHIFT2.DBF") > 0);
+             ASSERT_TRUE(app::SMENA_DBF(1, std::string("A")));
+             ASSERT_TRUE(rt::FRENAME("SHIFT2.DBF", "SMENA.NEW"));
+         },
+         "SMENA.NEW", "SMENA.DBF", "SMENA.OLD", [] { return app::SMENA_DBF(3, std::string("A")); },
+         [] {
+             const auto rows = read_rows("SMENA.DBF");
+             ASSERT_EQ(rows.size(), 1u);
+             EXPECT_EQ(rt::as_number(rows[0][0]), 3.0);
+         },
+         "SMENA.OLD"},
+        {"structure update",
+         [] {
+             make_table("ROBA.DBF", parse_structure(kOld), {{std::string("ŽICA"), 12.5}, {std::string("KONAC"), 3.0}});
+             make_table("ROBA.NEW", parse_structure(kNew), {{std::string("ŽICA"), 12.5, std::string()}});
+         },
+         "ROBA.NEW", "ROBA.DBF", "ROBA.XXX", [] { return app::DBF_CREATE_UPDATE("ROBA.DBF", parse_structure(kNew)); },
+         [] {
+             EXPECT_EQ(structure_of("ROBA.DBF"), parse_structure(kNew));
+             EXPECT_EQ(read_rows("ROBA.DBF").size(), 2u);
+             EXPECT_EQ(structure_of("ROBA.XXX"), parse_structure(kOld));
+             EXPECT_EQ(read_rows("ROBA.XXX").size(), 2u);
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        kill_before_rename(c.fresh, c.target, c.keep_as);
+
+        const std::size_t boxes = box_texts().size();
+        EXPECT_TRUE(c.run()) << rt::last_error();
+        EXPECT_EQ(box_texts().size(), boxes) << box_texts().back();
+        c.check();
+        EXPECT_FALSE(rt::FILE_EXISTS(c.fresh));
+        if (*c.left_over) {
+            EXPECT_FALSE(rt::FILE_EXISTS(c.left_over));
+        }
+        std::error_code ec;
+        EXPECT_FALSE(fs::equivalent(c.target, c.keep_as, ec));
+        // The run after it is an ordinary one.
+        EXPECT_TRUE(c.run()) << rt::last_error();
+        EXPECT_EQ(box_texts().size(), boxes) << box_texts().back();
+        c.check();
+    }
+}
+
+} // namespace
