@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
@@ -43,17 +47,16 @@ bool overlap(const gui::Geometry& a, const gui::Geometry& b)
            b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-} // namespace
-
-gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& dialog, const gui::Geometry& field)
+bool same_place(const gui::Geometry& a, const gui::Geometry& b)
 {
-    if (screen.width <= 0 || screen.height <= 0)
-        return gui::Geometry{};
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// Where the keyboard goes beside `dialog`, where the screen has room for it there.
+std::optional<gui::Geometry> beside(const gui::Geometry& screen, const gui::Geometry& dialog)
+{
     const int bottom = screen.y + screen.height;
     const int height = screen.height / 3;
-    const gui::Geometry across_bottom{screen.x, bottom - height, screen.width, height};
-    if (dialog.width <= 0 || dialog.height <= 0)
-        return across_bottom;
     const int below = bottom - (dialog.y + dialog.height + kTitleBar);
     if (below >= kLeastHeight) {
         const int h = std::min(height, below);
@@ -68,21 +71,179 @@ gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& d
         const int x = right >= left ? dialog.x + dialog.width : screen.x;
         return gui::Geometry{x, bottom - height, std::max(left, right), height};
     }
+    return std::nullopt;
+}
+
+// The lowest band `height` high across `screen` that covers neither `a` nor `b`: one
+// that stands right above or right below one of them (a size of 0: nothing to keep).
+std::optional<gui::Geometry> band_between(const gui::Geometry& screen, int height, const gui::Geometry& a,
+                                          const gui::Geometry& b)
+{
+    std::optional<gui::Geometry> lowest;
+    for (const gui::Geometry& kept : {a, b}) {
+        if (kept.width <= 0 || kept.height <= 0)
+            continue;
+        for (const int y : {kept.y - height, kept.y + kept.height}) {
+            const gui::Geometry band{screen.x, y, screen.width, height};
+            if (y < screen.y || y + height > screen.y + screen.height || overlap(band, a) || overlap(band, b))
+                continue;
+            if (!lowest || y > lowest->y)
+                lowest = band;
+        }
+    }
+    return lowest;
+}
+
+// Debian's keyboard: started again, it shows the one that runs (on the session bus)
+// and ends.
+bool is_onboard(const std::string& program)
+{
+    return std::filesystem::path(program).filename() == "onboard";
+}
+
+// A keyboard this program started and the place it was started for.
+struct StartedKeyboard {
+    pid_t pid = 0;
+    gui::Geometry place{};
+};
+
+struct StartedKeyboards {
+    std::vector<StartedKeyboard> keyboards;
+    pid_t owner = 0;        // the process that started them (a forked child starts anew)
+    bool ended_at_exit = false;
+};
+
+StartedKeyboards& started()
+{
+    static StartedKeyboards s;
+    if (s.owner != ::getpid()) {
+        s.keyboards.clear();
+        s.owner = ::getpid();
+    }
+    return s;
+}
+
+// Forgets the started keyboards that have ended, reaping them. A child of ours that has
+// ended stays a zombie until reaped here, so a number in the list is never another
+// program's.
+void forget_ended()
+{
+    std::vector<StartedKeyboard>& k = started().keyboards;
+    k.erase(std::remove_if(k.begin(), k.end(),
+                           [](const StartedKeyboard& s) { return ::waitpid(s.pid, nullptr, WNOHANG) != 0; }),
+            k.end());
+}
+
+// Asks a started keyboard to end and waits until it has; one that does not end in a
+// few seconds is killed.
+void end_keyboard(pid_t pid)
+{
+    ::kill(pid, SIGTERM);
+    for (int waited = 0; waited < 3000; waited += 20) {
+        if (::waitpid(pid, nullptr, WNOHANG) != 0)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+void remember_started(pid_t pid, const gui::Geometry& place)
+{
+    StartedKeyboards& s = started();
+    s.keyboards.push_back(StartedKeyboard{pid, place});
+    if (!s.ended_at_exit)
+        s.ended_at_exit = std::atexit(end_started_keyboards) == 0;
+}
+
+enum class Running {
+    No,          // not running: started
+    ShowAgain,   // onboard runs: started again, it shows the running one
+    Leave,       // another program runs: not started a second time
+};
+
+// Whether the keyboard runs and what showing it takes. A keyboard this program started
+// for another place than `place` is ended, to start anew there.
+Running keyboard_running(const std::string& program, const std::string& found, const gui::Geometry& place)
+{
+    forget_ended();
+    if (!osnovka::ISAPPRUNNING(program))
+        return Running::No;
+    if (!is_onboard(found))
+        return Running::Leave;
+    std::vector<StartedKeyboard>& ours = started().keyboards;
+    const auto elsewhere = std::stable_partition(ours.begin(), ours.end(), [&place](const StartedKeyboard& k) {
+        return same_place(k.place, place);
+    });
+    if (elsewhere == ours.end())
+        return Running::ShowAgain;
+    std::for_each(elsewhere, ours.end(), [](const StartedKeyboard& k) { end_keyboard(k.pid); });
+    ours.erase(elsewhere, ours.end());
+    return osnovka::ISAPPRUNNING(program) ? Running::ShowAgain : Running::No;
+}
+
+} // namespace
+
+void end_started_keyboards()
+{
+    forget_ended();
+    for (const StartedKeyboard& k : started().keyboards)
+        end_keyboard(k.pid);
+    started().keyboards.clear();
+}
+
+gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& dialog, const gui::Geometry& field,
+                             const gui::Geometry& way_out)
+{
+    if (screen.width <= 0 || screen.height <= 0)
+        return gui::Geometry{};
+    const int bottom = screen.y + screen.height;
+    const int height = screen.height / 3;
+    const gui::Geometry across_bottom{screen.x, bottom - height, screen.width, height};
+    if (dialog.width <= 0 || dialog.height <= 0)
+        return across_bottom;
+    if (const std::optional<gui::Geometry> place = beside(screen, dialog))
+        return *place;
     const gui::Geometry across_top{screen.x, screen.y, screen.width, height};
+    for (const gui::Geometry& place : {across_bottom, across_top})
+        if (!overlap(place, field) && !overlap(place, way_out))
+            return place;
+    if (const std::optional<gui::Geometry> place = band_between(screen, height, field, way_out))
+        return *place;
     if (overlap(across_bottom, field) && !overlap(across_top, field))
         return across_top;
     return across_bottom;
 }
 
+BoxAndKeyboard keyboard_place_for_box(const gui::Geometry& screen, const gui::Geometry& box)
+{
+    BoxAndKeyboard placed{box, keyboard_place(screen, box)};
+    if (screen.width <= 0 || screen.height <= 0 || box.width <= 0 || box.height <= 0 || beside(screen, box))
+        return placed;
+    const int framed = box.height + kTitleBar;
+    const int h = std::min(screen.height / 3, screen.height - framed);
+    if (h < kLeastHeight)
+        return placed;   // a box this high leaves no room even at the screen's top
+    placed.keyboard = gui::Geometry{screen.x, screen.y + screen.height - h, screen.width, h};
+    placed.box.y = std::min(box.y, placed.keyboard.y - framed);
+    return placed;
+}
+
 gui::Geometry keyboard_dock()
 {
-    return keyboard_place(gui::desktop_free_area(), gui::window_geometry(gui::current_window()),
-                          gui::typing_field_geometry());
+    const gui::Geometry screen = gui::desktop_free_area();
+    const gui::TypingPlace typing = gui::typing_place();
+    if (!typing.box)
+        return keyboard_place(screen, typing.window, typing.field, typing.way_out);
+    const BoxAndKeyboard placed = keyboard_place_for_box(screen, typing.window);
+    if (!same_place(placed.box, typing.window))
+        gui::move_open_box(placed.box.x, placed.box.y);
+    return placed.keyboard;
 }
 
 std::vector<std::string> keyboard_arguments(const std::string& program, const gui::Geometry& place)
 {
-    if (std::filesystem::path(program).filename() != "onboard" || place.width <= 0 || place.height <= 0)
+    if (!is_onboard(program) || place.width <= 0 || place.height <= 0)
         return {};
     return {"-x", std::to_string(place.x), "-y", std::to_string(place.y), "-s",
             std::to_string(place.width) + "x" + std::to_string(place.height)};
@@ -111,27 +272,34 @@ bool start_keyboard(int wait_ms)
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program), "STOP");
         return false;
     }
-    if (osnovka::ISAPPRUNNING(program)) {
+    const gui::Geometry place = keyboard_dock();
+    const Running running = keyboard_running(program, found, place);
+    if (running == Running::Leave) {
         gui::focus_typing_field();
         return true;
     }
-    const rt::RunResult run = rt::RUN_PROGRAM(found, keyboard_arguments(found, keyboard_dock()), false);
+    const rt::RunResult run = rt::RUN_PROGRAM(found, keyboard_arguments(found, place), false);
     if (!run.started) {
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program) + ";" + rt::last_error(), "STOP");
         return false;
     }
     // A keyboard shows itself and stays; one that cannot (no display, no session bus)
-    // ends at once.
+    // ends at once. onboard started again shows the running one and ends.
     int status = 0;
     for (int waited = 0;; waited += 20) {
         const pid_t ended = ::waitpid(run.pid, &status, WNOHANG);
         if (ended == run.pid)
             break;
         if (ended < 0 || waited >= wait_ms) {
+            remember_started(run.pid, place);
             gui::focus_typing_field();
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (running == Running::ShowAgain && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        gui::focus_typing_field();
+        return true;
     }
     const std::string how = WIFEXITED(status) ? "je završila rad odmah po pokretanju (kod "
                                                     + std::to_string(WEXITSTATUS(status)) + ")"

@@ -12,30 +12,50 @@ namespace app {
 // true while the keyboard is not running.
 bool XRUN___STOP();
 
-// Starts the keyboard (onboard docked, see start_keyboard), unless it runs already; a missing program
-// gives "Nema Tastature: " + its file name. A keyboard that ends within a moment of
-// its start (no desktop session, no display) did not come up: it is reaped and the
-// box tells so.
+// Shows the keyboard (onboard docked, see start_keyboard); a missing program gives
+// "Nema Tastature: " + its file name. A keyboard that ends within a moment of its start
+// (no desktop session, no display) did not come up: it is reaped and the box tells so.
 void TASTATURA();
 
 // TASTATURA with the moment given in milliseconds; false when no keyboard came up.
-// Debian's onboard is docked where it covers nothing of the open dialog (keyboard_dock).
+// Not running: the keyboard is started, and Debian's onboard docked where it covers
+// nothing of the open box or dialog (keyboard_dock). Running: onboard is started again,
+// which shows the running one (hidden with its own close key, or started elsewhere) and
+// ends; one this program started for another place is ended and started anew at the
+// place of now. Another program is not started a second time.
 // The field being typed into gets the focus back, so the keys go into it and not into
 // the button that asked for the keyboard.
 bool start_keyboard(int wait_ms);
+
+// Ends the keyboards this program started (not one found running elsewhere), waiting
+// for each to end. Run at the program's end.
+void end_started_keyboards();
 
 // Where the keyboard goes on the free area `screen` beside the open dialog `dialog`
 // (no dialog: a size of 0), a third of the screen high: across the bottom of the screen
 // when there is room below the dialog, else across its top when there is room above it,
 // else in the wider free side beside it, at the bottom. A dialog that leaves no room
 // anywhere (a card filling the screen) gets the keyboard across the bottom, or across
-// the top when the bottom would cover `field`, the edit field being typed into (no
-// field: a size of 0). A size of 0 where the screen is not known.
+// the top, whichever covers neither `field`, the edit field being typed into, nor
+// `way_out`, the dialog's button that closes it (each: a size of 0 when none); failing
+// both, in the lowest band between them that covers neither; failing that, across the
+// bottom, or the top where the bottom would cover the field. A size of 0 where the
+// screen is not known.
 gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& dialog,
-                             const gui::Geometry& field = {});
+                             const gui::Geometry& field = {}, const gui::Geometry& way_out = {});
 
-// keyboard_place for the desktop's free area, the innermost open dialog and its field
-// being typed into, as the GUI pack sees them now.
+// Where the keyboard and an open box go: the keyboard beside the box as keyboard_place
+// puts it; where the screen has no room beside it, the box moves up (no further than the
+// screen's top) and the keyboard goes across the bottom under it.
+struct BoxAndKeyboard {
+    gui::Geometry box;        // the box's new place (unchanged where it stays)
+    gui::Geometry keyboard;
+};
+BoxAndKeyboard keyboard_place_for_box(const gui::Geometry& screen, const gui::Geometry& box);
+
+// The keyboard's place for the desktop's free area and what is typed into now, as the
+// GUI pack sees it (gui::typing_place): an open box asking for a text, moved where the
+// screen has no room beside it, else the innermost open dialog and its field.
 gui::Geometry keyboard_dock();
 
 // The arguments the keyboard program is started with: onboard's position and size

@@ -135,6 +135,7 @@ void bottom_rows(CardState& s)
     for (int k = 0; k < 5; ++k)
         button("", {});
     button("EXIT", [&s] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, s.GetList); });
+    gui::DC_GETLISTSET(s.GetList).way_out = true;   // the on-screen keyboard leaves it in view
 
     gui::Element& tab = gui::DC_GETTEMPLATE(s.GetList, gui::DCHOTKEY);
     tab.key = gui::K_TAB;

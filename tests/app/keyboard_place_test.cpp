@@ -2,6 +2,9 @@
 // onboard is told so when it starts.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -15,7 +18,9 @@
 #include "platform/gui/screen_backend.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/settings.h"
+#include "runtime/process.h"
 #include "support/app_fixture.h"
+#include "support/keyboard_stand_in.h"
 
 namespace {
 
@@ -45,7 +50,10 @@ TEST(KeyboardPlace, TheKeyboardStandsBesideTheOpenDialogInsideTheScreen)
         gui::Geometry dialog;
         gui::Geometry field;      // the field being typed into; a size of 0: none yet
         gui::Geometry keyboard;
+        gui::Geometry way_out{};  // the dialog's button that closes it; a size of 0: none
     };
+    // The card's EXIT at the right of its bottom row.
+    const gui::Geometry exit{1200, 580, 166, 120};
     const Case cases[] = {
         {"no dialog: across the bottom", {}, {}, {0, 494, 1366, 246}},
         {"a box in the middle: below it", {483, 250, 400, 180}, {}, {0, 494, 1366, 246}},
@@ -63,11 +71,21 @@ TEST(KeyboardPlace, TheKeyboardStandsBesideTheOpenDialogInsideTheScreen)
          {0, 0, 1366, 246}},
         {"a full card, a field as high as the screen: at the bottom", card, {300, 10, 400, 720},
          {0, 494, 1366, 246}},
+        {"a full card and its EXIT, no field typed into yet: at the top", card, {}, {0, 0, 1366, 246}, exit},
+        {"a full card and its EXIT, a field low on it: at the top", card, {300, 470, 400, 30}, {0, 0, 1366, 246},
+         exit},
+        {"a full card and its EXIT, a field high on it: right above EXIT", card, {300, 120, 400, 30},
+         {0, 334, 1366, 246}, exit},
+        {"a full card and its EXIT, a tall field high on it: right above EXIT", card, {300, 40, 400, 200},
+         {0, 334, 1366, 246}, exit},
+        {"a full card and its EXIT, no room between them: at the bottom, the field in view", card,
+         {300, 200, 400, 150}, {0, 494, 1366, 246}, exit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const gui::Geometry k = app::keyboard_place(kScreen, c.dialog, c.field);
+        const gui::Geometry k = app::keyboard_place(kScreen, c.dialog, c.field, c.way_out);
         EXPECT_EQ(text(k), text(c.keyboard));
+
         // Its frame's title bar counted in, a dialog with room beside it keeps all of itself.
         const gui::Geometry framed{c.dialog.x, c.dialog.y, c.dialog.width, c.dialog.height + 40};
         EXPECT_FALSE(c.dialog.width > 0 && c.dialog.width < kScreen.width && overlap(k, framed)) << text(k);
@@ -75,6 +93,39 @@ TEST(KeyboardPlace, TheKeyboardStandsBesideTheOpenDialogInsideTheScreen)
     }
     // No screen (a run without windows): no place, the keyboard's own choice.
     EXPECT_EQ(app::keyboard_place({0, 0, 0, 0}, {}).width, 0);
+}
+
+// A box with room beside it stays where it is; one without is moved up just enough for
+// the keyboard across the bottom, as far as the screen's top allows.
+TEST(KeyboardPlace, ABoxWithoutRoomBesideItMovesUpOverTheKeyboard)
+{
+    struct Case {
+        const char* what;
+        gui::Geometry box;
+        gui::Geometry moved;
+        gui::Geometry keyboard;
+    };
+    const Case cases[] = {
+        {"a small box in the middle: stays, the keyboard below it", {483, 250, 400, 180}, {483, 250, 400, 180},
+         {0, 494, 1366, 246}},
+        {"a box low on the screen: stays, the keyboard above it", {483, 420, 400, 240}, {483, 420, 400, 240},
+         {0, 0, 1366, 246}},
+        {"a wide box in the middle: moved up, the keyboard under it", {183, 150, 1000, 400}, {183, 54, 1000, 400},
+         {0, 494, 1366, 246}},
+        {"a wide box at the top: moved up as far as the screen's top, the keyboard lower", {183, 140, 1000, 500},
+         {183, 0, 1000, 500}, {0, 540, 1366, 200}},
+        {"a box too high for any keyboard under it: stays", {183, 20, 1000, 600}, {183, 20, 1000, 600},
+         {0, 494, 1366, 246}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const app::BoxAndKeyboard placed = app::keyboard_place_for_box(kScreen, c.box);
+        EXPECT_EQ(text(placed.box), text(c.moved));
+        EXPECT_EQ(text(placed.keyboard), text(c.keyboard));
+        const gui::Geometry framed{placed.box.x, placed.box.y, placed.box.width, placed.box.height + 40};
+        EXPECT_TRUE(c.box.height + 40 + 180 > kScreen.height || !overlap(placed.keyboard, framed))
+            << text(placed.keyboard);
+    }
 }
 
 TEST(KeyboardPlace, OnboardIsToldItsPlaceAndOtherKeyboardsNothing)
@@ -100,33 +151,150 @@ protected:
 // onboard is started with the place of its dock on the screen.
 TEST_F(KeyboardStart, OnboardStartsDockedAtTheScreensBottom)
 {
-    // The stand-in "onboard" writes its process number and its arguments to one pipe,
-    // then waits on another until the test tells it to end.
-    const fs::path said = program_ / "keyboard-args";
-    const fs::path fifo = program_ / "keyboard-waits";
-    ASSERT_EQ(::mkfifo(said.c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const fs::path stand_in = program_ / "onboard";
-    std::ofstream(stand_in) << "#!/bin/sh\necho \"$$ $*\" > '" << said.string() << "'\nread line < '" << fifo.string()
-                            << "'\nexit 0\n";
-    fs::permissions(stand_in, fs::perms::owner_all);
-    std::string error;
-    ASSERT_TRUE(osnovka::ini_put(osnovka::OSNOVKA_INI(), "SISTEM", "tastatura", stand_in.string(), error)) << error;
+    const app_test::KeyboardStandIn keyboard(program_);
     script_.reset();
     auto screen = std::make_unique<ScreenBackend>(kScreen);
     ScreenBackend* shown = screen.get();
     gui::install_backend(std::move(screen));
     EXPECT_TRUE(app::start_keyboard(0));
-    int pid = 0;
-    std::string args;
-    std::ifstream in(said);   // opens once the stand-in writes
-    in >> pid;
-    std::getline(in >> std::ws, args);
-    EXPECT_EQ(args, "-x 0 -y 494 -s 1366x246");
+    const app_test::KeyboardStandIn::Report said = keyboard.report();
+    EXPECT_EQ(said.args, "-x 0 -y 494 -s 1366x246");
     EXPECT_TRUE(shown->boxes.empty());
-    std::ofstream(fifo) << "end\n";   // the stand-in reads it and ends
+    ASSERT_GT(said.pid, 0);
+    keyboard.end(said.pid);
+}
+
+// A screen on which a box asking for a text may be open: where it stands, its entry,
+// and where it was moved to.
+class BoxScreen : public ScreenBackend {
+public:
+    BoxScreen() : ScreenBackend(kScreen) {}
+    bool open_box(gui::TypingPlace& place) override
+    {
+        if (box.width <= 0)
+            return false;
+        place.window = box;
+        place.field = gui::Geometry{box.x + 24, box.y + box.height - 140, box.width - 48, 40};
+        return true;
+    }
+    void move_open_box(int x, int y) override
+    {
+        box.x = x;
+        box.y = y;
+        ++moves;
+    }
+    gui::Geometry box{};   // a size of 0: none open
+    int moves = 0;
+};
+
+bool gone(int pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// onboard shows itself again when it runs hidden (closed with its own key) or was
+// started elsewhere: a press starts it again, which shows the running one and ends,
+// the running one going on. At the program's end the one it started ends, one started
+// elsewhere is left.
+TEST_F(KeyboardStart, ARunningOnboardIsShownAgainAndOnlyTheOneStartedHereEndsWithTheProgram)
+{
+    for (const bool started_here : {true, false}) {
+        SCOPED_TRACE(started_here ? "started by the program, closed with its own key" : "started elsewhere");
+        const fs::path folder = program_ / (started_here ? "here" : "elsewhere");
+        fs::create_directories(folder);
+        const app_test::KeyboardStandIn keyboard(folder);
+        script_.reset();
+        auto screen = std::make_unique<ScreenBackend>(kScreen);
+        ScreenBackend* shown = screen.get();
+        gui::install_backend(std::move(screen));
+        if (started_here) {
+            EXPECT_TRUE(app::start_keyboard(0));
+        } else {
+            ASSERT_TRUE(rt::RUN_PROGRAM(keyboard.program().string(), {}, false).started);
+        }
+        const app_test::KeyboardStandIn::Report first = keyboard.report();
+        ASSERT_GT(first.pid, 0);
+        // Started again, the stand-in shows the running one and ends at once: the press
+        // returns once it has.
+        for (int press = 1; press <= 2; ++press)
+            EXPECT_TRUE(app::start_keyboard(600000));
+        const std::vector<std::string> again = keyboard.shown_again();
+        ASSERT_EQ(again.size(), 2u) << "each press shows the keyboard";
+        for (const std::string& line : again)
+            EXPECT_EQ(line.substr(line.rfind(" -x")), " -x 0 -y 494 -s 1366x246") << line;
+        EXPECT_FALSE(gone(first.pid)) << "the running keyboard goes on";
+        EXPECT_TRUE(shown->boxes.empty());
+
+        app::end_started_keyboards();
+        EXPECT_EQ(gone(first.pid), started_here);
+        if (!gone(first.pid))
+            keyboard.end(first.pid);
+    }
+}
+
+// Started here for one place, onboard is started anew at the place a new box or field
+// asks for; a box on a screen without room beside it moves up over the keyboard.
+TEST_F(KeyboardStart, OnboardStartedHereMovesWithTheBoxItServes)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    script_.reset();
+    auto screen = std::make_unique<BoxScreen>();
+    BoxScreen* shown = screen.get();
+    gui::install_backend(std::move(screen));
+    EXPECT_TRUE(app::start_keyboard(0));
+    const app_test::KeyboardStandIn::Report first = keyboard.report();
+    EXPECT_EQ(first.args, "-x 0 -y 494 -s 1366x246");
+
+    shown->box = gui::Geometry{483, 420, 400, 240};   // low on the screen: the keyboard goes above it
+    EXPECT_TRUE(app::start_keyboard(0));
+    ASSERT_TRUE(gone(first.pid)) << "the keyboard at the old place was ended";
+    const app_test::KeyboardStandIn::Report second = keyboard.report();
+    EXPECT_EQ(second.args, "-x 0 -y 0 -s 1366x246");
+    EXPECT_EQ(shown->moves, 0);
+
+    // A box too high for the keyboard above or below it, too wide beside it: moved up.
+    shown->box = gui::Geometry{183, 150, 1000, 400};
+    EXPECT_TRUE(app::start_keyboard(0));
+    ASSERT_TRUE(gone(second.pid));
+    const app_test::KeyboardStandIn::Report third = keyboard.report();
+    EXPECT_EQ(third.args, "-x 0 -y 494 -s 1366x246");
+    EXPECT_EQ(shown->moves, 1);
+    EXPECT_EQ(text(shown->box), "183,54 1000x400");
+    EXPECT_TRUE(keyboard.shown_again().empty());
+    keyboard.end(third.pid);
+}
+
+// The program's end, by any of its ways out, ends the keyboard it started: a child
+// process starts it, hands on its number and ends.
+TEST_F(KeyboardStart, TheKeyboardStartedEndsWithTheProgram)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    script_.reset();
+    gui::install_backend(std::make_unique<ScreenBackend>(kScreen));
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe_fds[0]);
+        int pid = 0;
+        if (app::start_keyboard(0))
+            pid = keyboard.report().pid;
+        const bool written = ::write(pipe_fds[1], &pid, sizeof pid) == static_cast<ssize_t>(sizeof pid);
+        std::exit(written ? 0 : 1);
+    }
+    ::close(pipe_fds[1]);
+    int pid = 0;
+    const bool read_it = ::read(pipe_fds[0], &pid, sizeof pid) == static_cast<ssize_t>(sizeof pid);
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(read_it);
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(::waitpid(pid, nullptr, 0), pid);
+    EXPECT_TRUE(gone(pid)) << "the keyboard outlived the program that started it";
+    if (!gone(pid)) {
+        ::kill(pid, SIGKILL);   // no longer this process's child: the system reaps it
+    }
 }
 
 } // namespace

@@ -1,13 +1,10 @@
 // The ticket card in real Qt widgets on the production computers' 1366 x 768 screen: the
 // shift button and the article picker's button are a finger's 45 x 45 px at least, and
 // neither covers a caption or another button of the header and the article's row; the
-// on-screen keyboard leaves the field being typed into in view and gets its keys.
+// on-screen keyboard leaves the field being typed into and EXIT in view and gets its keys.
 #include <gtest/gtest.h>
 
 #include <fstream>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -19,12 +16,12 @@
 
 #include "app/keyboard.h"
 #include "card_fixture.h"
-#include "platform/osnovka/ini.h"
-#include "platform/osnovka/settings.h"
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
 #include "platform/gui_qt/qt_touch.h"
+#include "support/dock_picture.h"
+#include "support/keyboard_stand_in.h"
 #include "support/qt_widgets.h"
 
 namespace {
@@ -76,69 +73,61 @@ TEST_F(CardTouch, ShiftAndPickerButtonsAreFingerSizedAndCoverNoCaption)
     EXPECT_TRUE(driver.done());
 }
 
-// The card fills the screen, so the keyboard cannot stand beside it: with the card's
-// lowest code field tapped, then TASTATURA, onboard is docked where it leaves the field
-// in view, and the field gets back the focus the button's tap took, so the keys go into
-// it.
-TEST_F(CardTouch, TheKeyboardLeavesTheFieldBeingTypedIntoInViewAndTypesIntoIt)
+// The card fills the screen, so the keyboard cannot stand beside it: with a field of the
+// card tapped (or none yet), then TASTATURA, onboard is docked where it leaves the field
+// in view and EXIT with it, so the card can still be closed, and the field gets back the
+// focus the button's tap took, so the keys go into it.
+TEST_F(CardTouch, TheKeyboardLeavesTheFieldBeingTypedIntoAndExitInViewAndTypesIntoIt)
 {
-    namespace fs = std::filesystem;
-    // The stand-in "onboard" writes its process number and arguments to one pipe, then
-    // waits on another until the test tells it to end.
-    const fs::path said = program_ / "keyboard-args";
-    const fs::path waits = program_ / "keyboard-waits";
-    ASSERT_EQ(::mkfifo(said.c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo(waits.c_str(), 0600), 0);
-    const fs::path stand_in = program_ / "onboard";
-    std::ofstream(stand_in) << "#!/bin/sh\necho \"$$ $*\" > '" << said.string() << "'\nread line < '"
-                            << waits.string() << "'\nexit 0\n";
-    fs::permissions(stand_in, fs::perms::owner_all);
-    std::string error;
-    ASSERT_TRUE(osnovka::ini_put(osnovka::OSNOVKA_INI(), "SISTEM", "tastatura", stand_in.string(), error)) << error;
+    const app_test::KeyboardStandIn keyboard(program_);
     ticketcard::proc().entries.TASTATURA = [] { app::start_keyboard(0); };
-
     open_scratch({ticket_test::ticket("S", "T1", 2)});
-    Driver driver;
-    driver.then([&](QDialog* d) {
-        // The lowest field of the card that takes a code: its green button beside it
-        // opens it for typing.
-        auto* low = d->findChild<QLineEdit*>("GET_RAD_NIK_");
-        ASSERT_TRUE(low);
-        QPushButton* opens = nullptr;
-        for (QPushButton* b : d->findChildren<QPushButton*>())
-            if (b->isVisible() && b->x() + b->width() <= low->x() && b->geometry().contains(b->x() + 1, low->y() + low->height() / 2))
-                opens = b;
-        ASSERT_TRUE(opens);
-        QTest::mouseClick(opens, Qt::LeftButton, {}, QPoint(opens->width() / 2, opens->height() / 2));
-        QApplication::processEvents();
-        ASSERT_TRUE(low->isEnabled());
-        QTest::mouseClick(low, Qt::LeftButton, {}, QPoint(low->width() / 2, low->height() / 2));
-        QApplication::processEvents();
-        QAbstractButton* keyboard = button(d, "TASTATURA");
-        ASSERT_TRUE(keyboard);
-        QTest::mouseClick(keyboard, Qt::LeftButton, {}, QPoint(keyboard->width() / 2, keyboard->height() / 2));
-        QApplication::processEvents();
+    // The article's code field stands high on the card, the machine operator's low.
+    for (const char* typed : {"", "GET_MAT_BAR_", "GET_RAD_NIK_"}) {
+        SCOPED_TRACE(*typed ? typed : "no field tapped");
+        Driver driver;
+        driver.then([&](QDialog* d) {
+            QLineEdit* field = nullptr;
+            if (*typed) {
+                // The green button beside the field opens it for typing.
+                field = d->findChild<QLineEdit*>(typed);
+                ASSERT_TRUE(field);
+                QPushButton* opens = nullptr;
+                for (QPushButton* b : d->findChildren<QPushButton*>())
+                    if (b->isVisible() && b->x() + b->width() <= field->x() &&
+                        b->geometry().contains(b->x() + 1, field->y() + field->height() / 2))
+                        opens = b;
+                ASSERT_TRUE(opens);
+                QTest::mouseClick(opens, Qt::LeftButton, {}, QPoint(opens->width() / 2, opens->height() / 2));
+                QApplication::processEvents();
+                ASSERT_TRUE(field->isEnabled());
+                QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
+                QApplication::processEvents();
+            }
+            QAbstractButton* start = button(d, "TASTATURA");
+            ASSERT_TRUE(start);
+            QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(start->width() / 2, start->height() / 2));
+            QApplication::processEvents();
 
-        int pid = 0;
-        int x = 0, y = 0;
-        std::string word, size;
-        {
-            std::ifstream in(said);   // opens once the stand-in writes
-            in >> pid >> word >> x >> word >> y >> word >> size;
-        }
-        std::ofstream(waits) << "end\n";   // the stand-in reads it and ends
-        ASSERT_GT(pid, 0);
-        EXPECT_EQ(::waitpid(pid, nullptr, 0), pid);
-        const auto cross = size.find('x');
-        ASSERT_NE(cross, std::string::npos) << size;
-        const QRect dock(x, y, std::stoi(size.substr(0, cross)), std::stoi(size.substr(cross + 1)));
-        const QRect field(low->mapToGlobal(QPoint()), low->size());
-        EXPECT_FALSE(dock.intersects(field)) << describe(dock) << " covers the field " << describe(field);
-        EXPECT_TRUE(low->hasFocus());
-        button(d, "EXIT")->click();
-    });
-    EXPECT_TRUE(ticketcard::KUPON1_("S"));
-    EXPECT_TRUE(driver.done());
+            const app_test::KeyboardStandIn::Report said = keyboard.report();
+            const QRect dock = app_test::dock_of(said.args);
+            app_test::save_dock_picture(d, dock, std::string("card-") + (*typed ? typed : "no-field"));
+            keyboard.end(said.pid);
+            ASSERT_FALSE(dock.isEmpty()) << said.args;
+            QAbstractButton* exit = button(d, "EXIT");
+            ASSERT_TRUE(exit);
+            EXPECT_FALSE(dock.intersects(QRect(exit->mapToGlobal(QPoint()), exit->size())))
+                << describe(dock) << " covers EXIT " << describe(QRect(exit->mapToGlobal(QPoint()), exit->size()));
+            if (field) {
+                const QRect where(field->mapToGlobal(QPoint()), field->size());
+                EXPECT_FALSE(dock.intersects(where)) << describe(dock) << " covers the field " << describe(where);
+                EXPECT_TRUE(field->hasFocus());
+            }
+            exit->click();
+        });
+        EXPECT_TRUE(ticketcard::KUPON1_("S"));
+        EXPECT_TRUE(driver.done());
+    }
 }
 
 } // namespace

@@ -64,6 +64,13 @@ public:
     // Where element `index` of the dialog stands on the screen; a size of 0 where the
     // backend has no screen.
     virtual Geometry element_geometry(OpenDialog&, int) { return Geometry{0, 0, 0, 0}; }
+    // The box asking for a text that is open now: its window and its entry field on the
+    // screen (see typing_place); false when none is or the backend has no screen.
+    virtual bool open_box(TypingPlace&) { return false; }
+    // Moves that box's frame corner to (x, y).
+    virtual void move_open_box(int, int) {}
+    // Gives that box's entry the focus; false when no such box is open.
+    virtual bool focus_open_box() { return false; }
 };
 
 // Installs the backend for real windows (the programs install the Qt backend at start).

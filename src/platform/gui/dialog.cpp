@@ -414,9 +414,38 @@ Geometry typing_field_geometry()
 
 void focus_typing_field()
 {
+    if (current_backend().focus_open_box())
+        return;
     const auto& open = pack().open;
     if (!open.empty() && open.back()->typing >= 0)
         current_backend().focus(*open.back(), open.back()->typing);
+}
+
+TypingPlace typing_place()
+{
+    TypingPlace place;
+    if (current_backend().open_box(place)) {
+        place.box = true;
+        return place;
+    }
+    const auto& open = pack().open;
+    if (open.empty())
+        return place;
+    OpenDialog& d = *open.back();
+    place.window = d.geometry;
+    place.field = typing_field_geometry();
+    for (std::size_t i = 0; d.list && i < d.list->size(); ++i) {
+        if ((*d.list)[i].way_out) {
+            place.way_out = current_backend().element_geometry(d, static_cast<int>(i));
+            break;
+        }
+    }
+    return place;
+}
+
+void move_open_box(int x, int y)
+{
+    current_backend().move_open_box(x, y);
 }
 
 } // namespace gui

@@ -113,8 +113,25 @@ Geometry desktop_free_area();
 // took the focus) stands on the screen; a size of 0 when none has yet or there is no
 // screen.
 Geometry typing_field_geometry();
-// Gives that field the focus again (after a tap on a button took it), so what an
-// on-screen keyboard types goes into it; nothing when there is none.
+// Gives that field (or the entry of an open box asking for a text) the focus again
+// (after a tap on a button took it), so what an on-screen keyboard types goes into it;
+// nothing when there is none.
 void focus_typing_field();
+
+// The window an on-screen keyboard serves and what of it stays in view: the box asking
+// for a text that is open, else the innermost open dialog (window: its frame's corner
+// and its inside's size, as window_geometry gives them); the edit field being typed
+// into; the window's way out (its element marked way_out). A size of 0 for what there
+// is not, or where there is no screen.
+struct TypingPlace {
+    Geometry window{};
+    Geometry field{};
+    Geometry way_out{};
+    bool box = false;   // the window is a box: it may be moved out of the keyboard's way
+};
+TypingPlace typing_place();
+// Moves the open box asking for a text so its frame's corner stands at (x, y); nothing
+// when no such box is open.
+void move_open_box(int x, int y);
 
 } // namespace gui

@@ -181,6 +181,8 @@ struct Element {
     std::string id{};              // object variable
     Pointer pointer = Pointer::Default;
     bool flat = true;              // DCPUSHBUTTONXP: flat look
+    bool way_out = false;          // button: the one that closes the window; an on-screen
+                                   // keyboard leaves it in view
     bool pixels = false;           // row/col/width/height in pixels instead of text cells
     StaticType static_type = StaticType::Text;
     std::string bitmap{};          // StaticType::Bitmap: picture file

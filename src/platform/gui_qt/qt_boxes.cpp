@@ -175,6 +175,40 @@ std::vector<QPushButton*> box_buttons(QDialog& dlg, QVBoxLayout* layout, const s
     return buttons;
 }
 
+// The input box open now and its entry (nested boxes: the innermost), for the
+// on-screen keyboard.
+struct InputBox {
+    QPointer<QDialog> window;
+    QPointer<QLineEdit> entry;
+};
+
+InputBox& open_input_box()
+{
+    static InputBox open;
+    return open;
+}
+
+// Makes a box the open input box while it lives; the one it was opened over is again
+// after it.
+class OpenInputBox {
+public:
+    OpenInputBox(QDialog& window, QLineEdit& entry) : outer_(open_input_box())
+    {
+        open_input_box() = InputBox{&window, &entry};
+    }
+    ~OpenInputBox() { open_input_box() = outer_; }
+    OpenInputBox(const OpenInputBox&) = delete;
+    OpenInputBox& operator=(const OpenInputBox&) = delete;
+
+private:
+    InputBox outer_;
+};
+
+gui::Geometry on_screen(const QRect& r)
+{
+    return gui::Geometry{r.x(), r.y(), r.width(), r.height()};
+}
+
 void make_default(QPushButton* b)
 {
     b->setDefault(true);
@@ -249,6 +283,7 @@ gui::BoxAnswer input(const gui::Box& box, QWidget* parent)
     QObject::connect(edit, &QLineEdit::returnPressed, &dlg, [&dlg] { dlg.done(1); });
     edit->setFocus();
     fit_box(dlg);
+    const OpenInputBox open(dlg, *edit);
     gui::BoxAnswer answer;
     if (dlg.exec() == 1) {
         answer.text = edit->text().toStdString();
@@ -302,6 +337,36 @@ void show_notice(QWidget* w, QWidget* parent)
 }
 
 } // namespace
+
+bool input_box_place(gui::TypingPlace& place)
+{
+    const InputBox& open = open_input_box();
+    if (!open.window || !open.entry || !open.window->isVisible())
+        return false;
+    const QRect frame = open.window->frameGeometry(), inside = open.window->geometry();
+    place.window = gui::Geometry{frame.x(), frame.y(), inside.width(), inside.height()};
+    place.field = on_screen(QRect(open.entry->mapToGlobal(QPoint(0, 0)), open.entry->size()));
+    place.way_out = gui::Geometry{};
+    return true;
+}
+
+void move_input_box(int x, int y)
+{
+    QDialog* box = open_input_box().window;
+    if (!box)
+        return;
+    box->move(x, y);
+    keep_inside_screen(*box);
+}
+
+bool focus_input_box()
+{
+    const InputBox& open = open_input_box();
+    if (!open.window || !open.entry || !open.window->isVisible())
+        return false;
+    open.entry->setFocus();
+    return true;
+}
 
 gui::BoxAnswer show_qt_box(const gui::Box& box, Notices& notices, QWidget* parent)
 {

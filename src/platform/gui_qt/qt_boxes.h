@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/gui/boxes.h"
+#include "platform/gui/dialog.h"
 #include "runtime/date.h"
 
 namespace gui_qt {
@@ -19,6 +20,14 @@ struct Notices {
 };
 
 gui::BoxAnswer show_qt_box(const gui::Box& box, Notices& notices, QWidget* parent);
+// The input or password box open now, seen by an on-screen keyboard: its window (frame
+// corner, inside size) and entry on the screen; false when none is open.
+bool input_box_place(gui::TypingPlace& place);
+// Moves that box's frame corner to (x, y), inside the screen's free area.
+void move_input_box(int x, int y);
+// Gives that box's entry the focus; false when none is open.
+bool focus_input_box();
+
 // The calendar popup: the chosen date, or start when it was closed.
 rt::Date pop_qt_calendar(const rt::Date& start, QWidget* parent);
 

@@ -1,0 +1,86 @@
+#pragma once
+// A stand-in for Debian's on-screen keyboard "onboard", written into a test's folder and
+// named in the library's settings. Started while no stand-in of its own runs, it is the
+// keyboard: it tells its process number and arguments through one pipe (report), then
+// waits on another until the test ends it (end). Started while one runs, it does what
+// onboard does then: it shows the running one, which it writes as a line "again",
+// its number and arguments into a file (shown_again), and ends at once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "platform/osnovka/ini.h"
+#include "platform/osnovka/settings.h"
+
+namespace app_test {
+
+class KeyboardStandIn {
+public:
+    struct Report {
+        int pid = 0;
+        std::string args;   // as one line: "-x 0 -y 494 -s 1366x246"
+    };
+
+    explicit KeyboardStandIn(const std::filesystem::path& folder)
+        : program_(folder / "onboard"), said_(folder / "keyboard-says"), waits_(folder / "keyboard-waits"),
+          log_(folder / "keyboard-shown-again"), runs_(folder / "keyboard-runs")
+    {
+        EXPECT_EQ(::mkfifo(said_.c_str(), 0600), 0);
+        EXPECT_EQ(::mkfifo(waits_.c_str(), 0600), 0);
+        std::ofstream(program_) << "#!/bin/sh\n"
+                                << "if [ -s '" << runs_.string() << "' ] && kill -0 \"$(cat '" << runs_.string()
+                                << "')\" 2>/dev/null; then\n"
+                                << "  echo \"again $$ $*\" >> '" << log_.string() << "'\n"
+                                << "  exit 0\n"
+                                << "fi\n"
+                                << "echo $$ > '" << runs_.string() << "'\n"
+                                << "echo \"$$ $*\" > '" << said_.string() << "'\n"
+                                << "read line < '" << waits_.string() << "'\n"
+                                << "exit 0\n";
+        std::filesystem::permissions(program_, std::filesystem::perms::owner_all);
+        std::string error;
+        EXPECT_TRUE(osnovka::ini_put(osnovka::OSNOVKA_INI(), "SISTEM", "tastatura", program_.string(), error))
+            << error;
+    }
+
+    const std::filesystem::path& program() const { return program_; }
+
+    // What the keyboard that came up says; waits until it does.
+    Report report() const
+    {
+        Report r;
+        std::ifstream in(said_);   // opens once the stand-in writes
+        in >> r.pid;
+        std::getline(in >> std::ws, r.args);
+        return r;
+    }
+
+    // Ends the keyboard `pid` of this process (started by it or by the code under test)
+    // and reaps it.
+    void end(int pid) const
+    {
+        std::ofstream(waits_) << "end\n";   // the stand-in reads it and ends
+        EXPECT_EQ(::waitpid(pid, nullptr, 0), pid);
+    }
+
+    // The lines of the starts that showed the running keyboard.
+    std::vector<std::string> shown_again() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(log_);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+private:
+    std::filesystem::path program_, said_, waits_, log_, runs_;
+};
+
+} // namespace app_test
