@@ -121,6 +121,9 @@ std::vector<int> script_processes(const fs::path& script)
         std::string interpreter, first;
         std::getline(in, interpreter, '\0');
         std::getline(in, first, '\0');
+        std::error_code ec;
+        if (fs::path(first).parent_path() == "/proc/self/fd")   // started from its descriptor
+            first = fs::read_symlink(entry.path() / "fd" / fs::path(first).filename(), ec).string();
         if (first == script.string())
             pids.push_back(std::stoi(pid));
     }
