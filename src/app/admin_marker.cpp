@@ -14,13 +14,13 @@ namespace {
 // refused in a box headed by `refused_what`.
 bool trusted_marker(const char* name, const std::string& refused_what)
 {
-    const std::string marker = (osnovka::program_folder() / name).string();
-    if (!rt::FILE_EXISTS(marker))
-        return false;
-    const std::string refused = osnovka::untrusted_file(rt::resolve_path(marker));
-    if (refused.empty())
+    // One look: the marker is opened once and judged on that descriptor, so a name that
+    // comes and goes between two looks cannot pass.
+    const osnovka::CheckedFile marker = osnovka::check_file(rt::resolve_path((osnovka::program_folder() / name).string()));
+    if (marker.counts())
         return true;
-    osnovka::untrusted_file_box(refused_what, refused);
+    if (marker.present())
+        osnovka::untrusted_file_box(refused_what, marker.refused());
     return false;
 }
 

@@ -278,7 +278,16 @@ bool start_keyboard(int wait_ms)
         gui::focus_typing_field();
         return true;
     }
-    const rt::RunResult run = rt::RUN_PROGRAM(found, keyboard_arguments(found, place), false);
+    // Started from the file as judged: one other users could have put or changed is refused.
+    const osnovka::CheckedFile file = osnovka::check_file(found);
+    if (!file.counts()) {
+        if (file.present())
+            osnovka::untrusted_file_box("Tastatura nije pokrenuta:;" + shown_name(program), file.refused());
+        else
+            osnovka::C__GRESKA("Nema Tastature: " + shown_name(program), "STOP");
+        return false;
+    }
+    const rt::RunResult run = rt::RUN_OPENED_PROGRAM(file.fd(), found, keyboard_arguments(found, place), false);
     if (!run.started) {
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program) + ";" + rt::last_error(), "STOP");
         return false;

@@ -741,20 +741,28 @@ std::uintmax_t FILE_COPY(const std::string& source, const std::string& target)
 std::uintmax_t FILE_COPY_PLAIN(const std::string& source, const std::string& target)
 {
     const fs::path src = resolve_path(source);
+    if (src.empty())
+        return 0;
+    return FILE_COPY_PLAIN_AT(AT_FDCWD, src.string(), src.string(), target);
+}
+
+std::uintmax_t FILE_COPY_PLAIN_AT(int folder, const std::string& name, const std::string& shown,
+                                  const std::string& target)
+{
     const fs::path dst = resolve_path(target);
-    if (src.empty() || dst.empty())
+    if (dst.empty())
         return 0;
     // The last part of the name is never followed, and a pipe or device cannot stall the open.
-    const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int in = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (in < 0) {
-        fail((errno == ELOOP ? "DATOTEKA JE SIMBOLIČKA VEZA: " : "NE MOGU DA OTVORIM: ") + src.string() + " ("
+        fail((errno == ELOOP ? "DATOTEKA JE SIMBOLIČKA VEZA: " : "NE MOGU DA OTVORIM: ") + shown + " ("
              + os_error() + ")");
         return 0;
     }
     struct stat st {};
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(in, F_SETFL, 0) != 0) {
         ::close(in);
-        fail("NIJE OBIČNA DATOTEKA: " + src.string());
+        fail("NIJE OBIČNA DATOTEKA: " + shown);
         return 0;
     }
     const mode_t rights = st.st_mode & 0755;

@@ -92,6 +92,10 @@ std::uintmax_t FILE_COPY(const std::string& source, const std::string& target);
 // without being followed or read. The copy gets the source's read and run rights and its
 // owner's write right: no set-id bit, no write right for the group or others.
 std::uintmax_t FILE_COPY_PLAIN(const std::string& source, const std::string& target);
+// The same for the file `name` of the folder opened as `folder` (a descriptor; the name is
+// taken in that folder, not looked up again by a path); `shown` names it in errors.
+std::uintmax_t FILE_COPY_PLAIN_AT(int folder, const std::string& name, const std::string& shown,
+                                  const std::string& target);
 // Gives an existing file a second name, replacing the target as FILE_COPY does but without
 // copying a byte: both names then show one and the same file, so only for files nobody
 // writes. False where the file system has no such links (a copy is the way there).

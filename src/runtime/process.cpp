@@ -1,5 +1,7 @@
 #include "runtime/process.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -57,21 +59,21 @@ std::string process_exe_name(const fs::path& proc_dir)
 
 } // namespace
 
-RunResult RUN_PROGRAM(const std::string& program, const std::vector<std::string>& args, bool wait)
+namespace {
+
+// Where a started program's file is passed on in the child: the descriptor the program is
+// started from stays open there (a script's interpreter reads the script through it).
+constexpr int kProgramFd = 3;
+
+// Starts `path` (looked up on PATH when `search`) with `args`; `program_fd`, when not -1, is
+// handed to the child as descriptor kProgramFd. Every other descriptor past standard error
+// is closed in the child.
+RunResult spawn(const std::string& program, const std::string& path, bool search, int program_fd,
+                const std::vector<std::string>& args, const std::string& argv0, bool wait)
 {
     RunResult result;
-    reap_finished_children();
-    const bool bare = program.find_first_of("/\\") == std::string::npos;
-    std::string path = program;
-    if (!bare) {
-        const fs::path resolved = resolve_path(program);
-        if (resolved.empty())
-            return result;
-        path = resolved.string();
-    }
-
     std::vector<std::string> argv_text;
-    argv_text.push_back(path);
+    argv_text.push_back(argv0);
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argv_text)
@@ -80,10 +82,12 @@ RunResult RUN_PROGRAM(const std::string& program, const std::vector<std::string>
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    if (program_fd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, program_fd, kProgramFd);
+    posix_spawn_file_actions_addclosefrom_np(&actions, program_fd >= 0 ? kProgramFd + 1 : 3);
     pid_t pid = 0;
-    const int rc = bare ? ::posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), environ)
-                        : ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = search ? ::posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), environ)
+                          : ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         set_last_error("NE MOGU DA POKRENEM PROGRAM: " + program + " (" + std::strerror(rc) + ")");
@@ -103,6 +107,39 @@ RunResult RUN_PROGRAM(const std::string& program, const std::vector<std::string>
         }
     }
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+} // namespace
+
+RunResult RUN_PROGRAM(const std::string& program, const std::vector<std::string>& args, bool wait)
+{
+    reap_finished_children();
+    const bool bare = program.find_first_of("/\\") == std::string::npos;
+    std::string path = program;
+    if (!bare) {
+        const fs::path resolved = resolve_path(program);
+        if (resolved.empty())
+            return RunResult{};
+        path = resolved.string();
+    }
+    return spawn(program, path, bare, -1, args, path, wait);
+}
+
+RunResult RUN_OPENED_PROGRAM(int fd, const std::string& program, const std::vector<std::string>& args, bool wait)
+{
+    reap_finished_children();
+    // A descriptor of its own above the standard three, so the child's copy is made anew
+    // (without close-on-exec) whatever number `fd` has.
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, kProgramFd + 1);
+    if (own < 0) {
+        set_last_error("NE MOGU DA POKRENEM PROGRAM: " + program + " (" + std::strerror(errno) + ")");
+        return RunResult{};
+    }
+    // The child's descriptor entry names the very file that was opened, never a path again.
+    const RunResult result
+        = spawn(program, "/proc/self/fd/" + std::to_string(kProgramFd), false, own, args, program, wait);
+    ::close(own);
     return result;
 }
 

@@ -19,6 +19,12 @@ struct RunResult {
 // regard to case), or a bare name looked up on PATH.
 RunResult RUN_PROGRAM(const std::string& program, const std::vector<std::string>& args, bool wait);
 
+// Starts the program file opened as `fd` (an O_PATH descriptor does) rather than a name, so
+// the file started is the one that was examined. `program` is its name for the program
+// (its first argument) and for errors. The child gets the file as descriptor 3 besides
+// standard input, output and error: a script's interpreter reads it through that.
+RunResult RUN_OPENED_PROGRAM(int fd, const std::string& program, const std::vector<std::string>& args, bool wait);
+
 // Whether a program whose executable file name is exe_name (e.g. "FreeVK.exe", matched
 // without regard to case, folder ignored) is running.
 bool PROGRAM_IS_RUNNING(const std::string& exe_name);

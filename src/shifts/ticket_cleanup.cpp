@@ -120,18 +120,19 @@ void PROMENA_SLOVA()
     // From the program folder: the data folder is shared and every terminal can write it.
     const std::string converter = osnovka::GDE_EXE() + "\\xfont.exe";
     const auto local = osnovka::MAP_PATH(converter);
-    if (!local || !rt::FILE_EXISTS(local->string())) {
+    // The program folder is writable by every terminal user: the converter runs only when
+    // no other user can have put it there, and it is started from the file that was judged.
+    const osnovka::CheckedFile program
+        = local ? osnovka::check_file(rt::resolve_path(local->string())) : osnovka::CheckedFile();
+    if (!program.present()) {
         osnovka::C__GRESKA("Nema programa:;" + converter);
         return;
     }
-    // The program folder is writable by every terminal user: the converter runs only when
-    // no other user can have put it there.
-    const std::string refused = osnovka::untrusted_file(rt::resolve_path(local->string()));
-    if (!refused.empty()) {
-        osnovka::untrusted_file_box("Program nije pokrenut:;" + converter, refused);
+    if (!program.counts()) {
+        osnovka::untrusted_file_box("Program nije pokrenut:;" + converter, program.refused());
         return;
     }
-    const rt::RunResult run = rt::RUN_PROGRAM(local->string(), {"1"}, true);
+    const rt::RunResult run = rt::RUN_OPENED_PROGRAM(program.fd(), local->string(), {"1"}, true);
     if (!run.started) {
         osnovka::C__GRESKA("Program nije pokrenut:;" + converter + ";" + rt::last_error());
         return;

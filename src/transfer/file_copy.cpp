@@ -1,15 +1,17 @@
 #include "transfer/file_copy.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/kit/kit.h"
 #include "runtime/error.h"
 #include "runtime/filelock.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace transfer {
@@ -56,33 +58,40 @@ CopyResult copy_file(const std::string& source, const std::string& target)
     std::error_code ec;
     if (src.empty() || dst.empty())
         return result;
-    const fs::file_type type = fs::symlink_status(src, ec).type();
-    if (ec || type == fs::file_type::not_found)
-        return result;
-    if (type != fs::file_type::regular) {
-        result.outcome = CopyOutcome::NotPlainFile;
+    // The folder is opened once without following a link, and the file is taken in that
+    // folder: a folder swapped for a link after a look cannot lead the copy elsewhere.
+    Held folder;
+    const fs::path folder_path = src.has_parent_path() ? src.parent_path() : fs::path(".");
+    folder.fd = ::open(folder_path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder.fd < 0) {
+        if ((errno == ENOTDIR || errno == ELOOP) && is_link(folder_path))
+            result.outcome = CopyOutcome::LinkedFolder;
         return result;
     }
-    if (is_link(src.has_parent_path() ? src.parent_path() : fs::path("."))) {
-        result.outcome = CopyOutcome::LinkedFolder;
+    const std::string name = src.filename().string();
+    struct stat st {};
+    if (::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return result;
+    if (!S_ISREG(st.st_mode)) {
+        result.outcome = CopyOutcome::NotPlainFile;
         return result;
     }
     if (rt::file_is_held(dst)) {
         result.outcome = CopyOutcome::TargetInUse;
         return result;
     }
-    const std::uintmax_t expected = fs::file_size(src, ec);
-    if (ec || expected == 0)
+    const std::uintmax_t expected = static_cast<std::uintmax_t>(st.st_size);
+    if (expected == 0)
         return result;
     if (rt::UPPER(src.extension().string()) == ".DBF" && rt::TABLE_CUT_SHORT(src.string())) {
         result.outcome = CopyOutcome::CutTable;
         result.reason = rt::last_error();
         return result;
     }
-    // The plain copy opens the source without following a link planted after the test above.
+    // The plain copy opens the source without following a link planted after the look above.
     rt::REMOVE_LEFT_TEMPORARIES(dst.string());   // what a killed copy left on the share
     const fs::path temp = temporary_beside(dst);
-    const std::uintmax_t nb = kit::FILECOPY_PLAIN(src.string(), temp.string());
+    const std::uintmax_t nb = rt::FILE_COPY_PLAIN_AT(folder.fd, name, src.string(), temp.string());
     if (nb == 0 || nb != expected || fs::file_size(temp, ec) != expected || ec) {
         fs::remove(temp, ec);
         return result;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -15,10 +16,12 @@
 #include "app/quick_browse.h"
 #include "app/uuid.h"
 #include "support/app_fixture.h"
+#include "support/other_user.h"
 #include "platform/gui/keys.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/settings.h"
 #include "runtime/process.h"
+#include "runtime/process_state.h"
 #include "runtime/text.h"
 
 namespace {
@@ -121,6 +124,9 @@ std::vector<int> script_processes(const fs::path& script)
         std::string interpreter, first;
         std::getline(in, interpreter, '\0');
         std::getline(in, first, '\0');
+        std::error_code ec;
+        if (fs::path(first).parent_path() == "/proc/self/fd")   // started from its descriptor
+            first = fs::read_symlink(entry.path() / "fd" / fs::path(first).filename(), ec).string();
         if (first == script.string())
             pids.push_back(std::stoi(pid));
     }
@@ -200,6 +206,53 @@ TEST_F(Keyboard, AKeyboardNamedInAnIniOthersCanWriteIsNotStarted)
     if (box_texts().size() == 2) {
         EXPECT_EQ(box_texts()[1].rfind("STOP|Tastatura se nije pokrenula", 0), 0u) << box_texts()[1];
     }
+}
+
+// Another user puts their own OSNOVKA.INI, naming a program of their choice, into a program
+// folder everyone may write, and takes it away again, over and over: the settings are read
+// from the file that was judged, so the program it names is never started.
+TEST_F(Keyboard, AnIniThatComesAndGoesNeverStartsItsKeyboard)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    ASSERT_EQ(::chmod(program_.c_str(), 01777), 0);
+    fs::remove(osnovka::OSNOVKA_INI());
+    // Their choice is a program this user trusts; only the INI naming it is theirs.
+    const fs::path tools = root_ / "tools";
+    fs::create_directories(tools);
+    const fs::path ran = root_ / "keyboard-ran";
+    const fs::path chosen = tools / "chosen-keyboard";
+    std::ofstream(chosen) << "#!/bin/sh\necho x >> '" << ran.string() << "'\n";
+    fs::permissions(chosen, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const fs::path theirs = program_ / "their.ini";
+    ASSERT_EQ(test_support::own_file_of_other_user(theirs, "[SISTEM]\r\ntastatura=" + chosen.string() + "\r\n", 0644),
+              0);
+    // Without their file the default keyboard is looked up on PATH: none there.
+    const char* old_path = std::getenv("PATH");
+    const std::string saved = old_path ? old_path : "";
+    ::setenv("PATH", tools.parent_path().c_str(), 1);
+    constexpr int kPresses = 3000;
+    {
+        const fs::path ini = osnovka::OSNOVKA_INI();
+        test_support::OtherUserLoop loop([&] {
+            ::link(theirs.c_str(), ini.c_str());
+            ::unlink(ini.c_str());
+        });
+        ASSERT_TRUE(loop.running());
+        for (int press = 0; press < kPresses; ++press)
+            app::start_keyboard(0);
+    }
+    ::setenv("PATH", saved.c_str(), 1);
+    for (int pid : rt::proc().started_children)
+        ::waitpid(pid, nullptr, 0);
+    rt::proc().started_children.clear();
+    std::ifstream runs(ran);
+    const std::string all((std::istreambuf_iterator<char>(runs)), {});
+    EXPECT_EQ(std::count(all.begin(), all.end(), 'x'), 0) << "of " << kPresses << " presses";
+    for (const std::string& box : box_texts())
+        EXPECT_TRUE(box == "STOP|Nema Tastature: onboard"
+                    || box.find(osnovka::OSNOVKA_INI().string() + ": fajl pripada drugom korisniku") != std::string::npos)
+            << box;
 }
 
 // The keyboard of a fresh installation on this system is Debian's on-screen keyboard.

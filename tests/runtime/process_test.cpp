@@ -110,4 +110,56 @@ TEST_F(ProcessTest, ChildInheritsNoOpenFiles)
     EXPECT_FALSE(inherited);
 }
 
+// A program started from its opened file runs that file, whatever its name leads to by the
+// time it starts: a binary and a "#!" script alike get their arguments as they are, the
+// exit code comes back, and the child holds no other open file of ours.
+TEST_F(ProcessTest, AnOpenedProgramFileIsTheOneThatRuns)
+{
+    const fs::path program = dir_ / "program";
+    const fs::path out = dir_ / "out.txt";
+    const int table = ::open((dir_ / "table.dbf").c_str(), O_CREAT | O_RDWR, 0644);   // no close-on-exec
+    ASSERT_GE(table, 3);
+    const struct {
+        const char* what;
+        std::string text;   // the program; "" for a copy of /bin/sh
+        std::vector<std::string> args;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"binary", "", {"-c", "printf '%s\\n' \"$@\" > \"$0\"; ls -l /proc/$$/fd >> \"$0\"; exit 5", out.string(), "a b", "$HOME"},
+         {"a b", "$HOME"}},
+        {"script", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out.string() + "'\nls -l /proc/$$/fd >> '" + out.string()
+                       + "'\nexit 5\n",
+         {"a b", "$HOME"}, {"a b", "$HOME"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(program);
+        if (c.text.empty())
+            fs::copy_file("/bin/sh", program);
+        else
+            std::ofstream(program) << c.text;
+        fs::permissions(program, fs::perms::owner_all);
+        const int fd = ::open(program.c_str(), O_PATH | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        // The name now leads to another program, which must not run.
+        fs::rename(program, dir_ / "opened");
+        std::ofstream(program) << "#!/bin/sh\ntouch '" << (dir_ / "replaced-ran").string() << "'\n";
+        fs::permissions(program, fs::perms::owner_all);
+        fs::remove(out);
+        const rt::RunResult r = rt::RUN_OPENED_PROGRAM(fd, program.string(), c.args, true);
+        ::close(fd);
+        fs::rename(dir_ / "opened", program);
+        ASSERT_TRUE(r.started) << rt::last_error();
+        EXPECT_EQ(r.exit_code, 5);
+        EXPECT_FALSE(fs::exists(dir_ / "replaced-ran"));
+        const std::vector<std::string> lines = read_lines(out);
+        ASSERT_GE(lines.size(), c.written.size());
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(c.written.size())),
+                  c.written);
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find("table.dbf"), std::string::npos) << line;
+    }
+    ::close(table);
+}
+
 } // namespace

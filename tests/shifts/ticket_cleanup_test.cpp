@@ -1,11 +1,16 @@
 // The administrator's removal of deleted tickets and the letter converter's start.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/ini.h"
 #include "shifts/list_close.h"
 #include "shifts/ticket_cleanup.h"
 #include "shifts_fixture.h"
+#include "support/other_user.h"
 
 namespace shifts_test {
 namespace {
@@ -176,6 +181,78 @@ TEST_F(CleanupTest, ConverterOrEditorOthersCanWriteIsNotStarted)
         }
         fs::permissions(c.file, static_cast<fs::perms>(0755));
     }
+}
+
+// Another user tries to have their own program started as the converter: by putting it
+// under the converter's name and taking it away again, over and over, in a program folder
+// everyone may write; or, where the program folder is safe but its parent is not, by
+// swapping the whole folder for a copy of theirs. The converter is judged and started as one
+// file, on a way every folder of which is safe, so theirs never runs.
+TEST_F(CleanupTest, AConverterAnotherUserSlipsInNeverRuns)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    const fs::path ran = root_ / "their-ran";
+    const std::string their_program = "#!/bin/sh\necho x >> '" + ran.string() + "'\n";
+    const fs::path converter = program_ / "xfont.exe";
+    const fs::path theirs = program_ / "their.exe";
+    const fs::path copy = root_ / "their-copy";
+    const fs::path away = root_ / "away";
+    const struct {
+        const char* attack;
+        std::function<void()> prepare;
+        std::function<void()> step;
+    } cases[] = {
+        {"the name comes and goes",
+         [&] {
+             ASSERT_EQ(::chmod(program_.c_str(), 01777), 0);
+             ASSERT_EQ(test_support::own_file_of_other_user(theirs, their_program, 0755), 0);
+         },
+         [&] {
+             ::link(theirs.c_str(), converter.c_str());
+             ::unlink(converter.c_str());
+         }},
+        {"the folder is swapped",
+         [&] {
+             fs::remove(theirs);
+             fake_program(converter, root_ / "xfont.args");   // this user's own converter
+             ASSERT_EQ(::chmod(program_.c_str(), 0755), 0);
+             ASSERT_EQ(::chmod(root_.c_str(), 0777), 0);
+             ASSERT_EQ(test_support::as_other_user([&] { return ::mkdir(copy.c_str(), 0755) == 0 ? 0 : errno; }), 0);
+             ASSERT_EQ(test_support::own_file_of_other_user(copy / "xfont.exe", their_program, 0755), 0);
+         },
+         [&] {
+             ::rename(program_.c_str(), away.c_str());
+             ::rename(copy.c_str(), program_.c_str());
+             ::rename(program_.c_str(), copy.c_str());
+             ::rename(away.c_str(), program_.c_str());
+         }},
+    };
+    constexpr int kPresses = 1500;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attack);
+        c.prepare();
+        {
+            test_support::OtherUserLoop loop(c.step);
+            ASSERT_TRUE(loop.running());
+            for (int press = 0; press < kPresses; ++press)
+                shifts::PROMENA_SLOVA();
+        }
+        if (fs::exists(away)) {   // the loop ended amid a swap: the folders go back
+            if (fs::exists(program_))
+                fs::rename(program_, copy);
+            fs::rename(away, program_);
+        }
+        EXPECT_EQ(file_text(ran), "") << "of " << kPresses << " presses";
+    }
+    // The folder's parent breaks the rule: the box names it and the remedy.
+    ASSERT_TRUE(fs::exists(converter));
+    const std::size_t at = script().boxes().size();
+    shifts::PROMENA_SLOVA();
+    ASSERT_EQ(script().boxes().size(), at + 1);
+    EXPECT_EQ(script().boxes().back().lines.at(2),
+              root_.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove");
+    EXPECT_FALSE(fs::exists(root_ / "xfont.args"));
 }
 
 } // namespace

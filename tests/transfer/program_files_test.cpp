@@ -2,12 +2,16 @@
 // and the report templates between the program folders, with their summaries.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/process.h"
 #include "runtime/text.h"
 #include "transfer/file_copy.h"
 #include "transfer/program_files.h"
 #include "transfer/table_transfer.h"
+#include "support/other_user.h"
 #include "transfer_fixture.h"
 
 namespace {
@@ -246,6 +250,54 @@ TEST_F(ProgramFiles, ACopyOutOfALinkedFolderIsRefused)
     EXPECT_FALSE(fs::exists(root_ / "target" / "KUPON1.INI"));
     EXPECT_TRUE(transfer::folder_is_link((root_ / "linked").string()));
     EXPECT_FALSE(transfer::folder_is_link(secret.string()));
+}
+
+// Another user swaps their source folder for a link to a folder only this user may read,
+// and back, over and over: the folder is opened once without following a link and the file
+// is taken in it, so no copy ever holds the private file.
+TEST_F(ProgramFiles, ASourceFolderSwappedForALinkNeverLeadsTheCopyElsewhere)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    const fs::path secret = root_ / "private";
+    write(secret / "KUPON1.INI", "private lines");
+    ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+    const fs::path share = root_ / "share";
+    fs::create_directories(share);
+    ASSERT_EQ(::chmod(share.c_str(), 01777), 0);
+    const fs::path source = share / "source";
+    const fs::path real = share / "real";
+    ASSERT_EQ(test_support::as_other_user([&] { return ::mkdir(source.c_str(), 0755) == 0 ? 0 : errno; }), 0);
+    ASSERT_EQ(test_support::own_file_of_other_user(source / "KUPON1.INI", "public  lines", 0644), 0);
+    fs::create_directories(root_ / "target");
+    const fs::path target = root_ / "target" / "KUPON1.INI";
+    constexpr int kCopies = 1500;
+    int leaked = 0;
+    {
+        // Each state is held for a few looks of the attacker's own, so the copy meets both.
+        const auto hold = [&] {
+            struct stat st {};
+            for (int look = 0; look < 20; ++look)
+                ::lstat(source.c_str(), &st);
+        };
+        test_support::OtherUserLoop loop([&] {
+            ::rename(source.c_str(), real.c_str());
+            ::symlink(secret.c_str(), source.c_str());
+            hold();
+            ::unlink(source.c_str());
+            ::rename(real.c_str(), source.c_str());
+            hold();
+        });
+        ASSERT_TRUE(loop.running());
+        for (int i = 0; i < kCopies; ++i) {
+            const transfer::CopyResult r = transfer::copy_file((source / "KUPON1.INI").string(), target.string());
+            std::error_code ec;
+            if (r.outcome == transfer::CopyOutcome::Copied && read(target) == "private lines")
+                ++leaked;
+            fs::remove(target, ec);
+        }
+    }
+    EXPECT_EQ(leaked, 0) << "of " << kCopies << " copies";
 }
 
 // A name holding a line break (or any other control character) cannot start a line of its

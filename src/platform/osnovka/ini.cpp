@@ -89,6 +89,51 @@ std::string not_regular(mode_t mode)
     return "na mestu fajla je uređaj ili drugi poseban fajl, a ne običan fajl";
 }
 
+std::string too_large(off_t size)
+{
+    return "fajl ima " + std::to_string(size) + " bajtova, a INI fajl sme da ima najviše "
+           + std::to_string(kIniMostBytes) + " bajtova (1 MB)";
+}
+
+// The bytes of a regular file already open; false with the reason when it is no regular
+// file or larger than any settings file (so a huge file neither holds the start nor fills
+// the memory).
+bool read_open_file(int fd, std::string& bytes, std::string& error)
+{
+    bytes.clear();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = not_regular(st.st_mode);
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > kIniMostBytes) {
+        error = too_large(st.st_size);
+        return false;
+    }
+    char buf[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got > 0) {
+            bytes.append(buf, static_cast<std::size_t>(got));
+            if (bytes.size() > kIniMostBytes) {   // grew while it was read
+                error = too_large(static_cast<off_t>(bytes.size()));
+                bytes.clear();
+                return false;
+            }
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = std::strerror(errno);
+        return got == 0;
+    }
+}
+
 // The bytes of a regular file. The file is opened without waiting, so a named pipe or a
 // device put in its place cannot hold the program, and only a regular file is read.
 // false when it exists but cannot be read; a missing file gives no bytes and true.
@@ -113,39 +158,28 @@ bool read_regular_file(const std::filesystem::path& file, std::string& bytes, st
         error = std::strerror(errno);
         return false;
     }
-    // Replaced between the look and the open.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = S_ISREG(st.st_mode) ? std::strerror(errno) : not_regular(st.st_mode);
-        ::close(fd);
-        return false;
-    }
-    char buf[8192];
-    for (;;) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got > 0) {
-            bytes.append(buf, static_cast<std::size_t>(got));
-            continue;
-        }
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            error = std::strerror(errno);
-        ::close(fd);
-        return got == 0;
-    }
+    // Replaced between the look and the open: the descriptor decides.
+    const bool read = read_open_file(fd, bytes, error);
+    ::close(fd);
+    return read;
+}
+
+std::vector<IniLine> lines_of(const std::string& bytes)
+{
+    std::vector<IniLine> lines;
+    for (const std::string& line : rt::SPLIT_LINES(bytes))
+        lines.push_back(parse_line(line));
+    return lines;
 }
 
 // Reads the file into lines. false when it exists but cannot be read; a missing
 // file gives no lines and true.
 bool read_lines(const std::filesystem::path& file, std::vector<IniLine>& lines, std::string& error)
 {
-    lines.clear();
     std::string bytes;
-    if (!read_regular_file(file, bytes, error))
-        return false;
-    for (const std::string& line : rt::SPLIT_LINES(bytes))
-        lines.push_back(parse_line(line));
-    return true;
+    const bool read = read_regular_file(file, bytes, error);
+    lines = lines_of(bytes);
+    return read;
 }
 
 IniContent content_of(const std::vector<IniLine>& lines)
@@ -202,6 +236,13 @@ std::optional<std::filesystem::path> ini_file(const std::string& file)
 std::filesystem::path OSNOVKA_INI()
 {
     return rt::resolve_path((program_folder() / "OSNOVKA.INI").string());
+}
+
+IniContent ini_read_open(int fd)
+{
+    std::string bytes;
+    std::string error;
+    return read_open_file(fd, bytes, error) ? content_of(lines_of(bytes)) : IniContent{};
 }
 
 IniContent ini_read(const std::filesystem::path& file)

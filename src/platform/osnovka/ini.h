@@ -5,6 +5,7 @@
 // other line, its order and comments; the file is code page 1250 with CRLF lines
 // and is replaced atomically (temporary file, then rename). Values are kept
 // verbatim: "\\R1\KUPON\FIRME" stays as written.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,8 +38,12 @@ using IniContent = std::vector<IniSection>;
 // Empty when the file is missing or cannot be read. Only a regular file is read, opened
 // without waiting: a named pipe or device in its place is not read and holds nothing up.
 IniContent ini_read(const std::filesystem::path& file);
-// Why the file cannot be read (it is not a regular file, or the system's reason); "" when it
-// can, or is missing.
+// The same from a file already opened for reading (the descriptor stays the caller's).
+IniContent ini_read_open(int fd);
+// No settings file is larger: a larger one is not read (it "cannot be read", see below).
+inline constexpr std::uintmax_t kIniMostBytes = 1024 * 1024;
+// Why the file cannot be read (it is not a regular file, it is larger than kIniMostBytes, or
+// the system's reason); "" when it can, or is missing.
 std::string ini_unreadable(const std::filesystem::path& file);
 // An INI file that is there but cannot be read: an error box naming it and what to do,
 // then the end of the program with exit code 1 (QuitProgram). INI_READ does this for the file it reads, so a

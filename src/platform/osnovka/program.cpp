@@ -61,7 +61,7 @@ bool starts_with_shebang(const fs::path& file)
 
 // The program files a live process runs: its executable and, for a script started
 // through its "#!" line, the script (the interpreter's first argument, or its second
-// after one option of that line), resolved from the process's own folder.
+// after one option of that line), resolved from the process's own folder or descriptors.
 std::vector<fs::path> programs_of(const fs::path& proc_dir)
 {
     std::vector<fs::path> programs;
@@ -76,7 +76,11 @@ std::vector<fs::path> programs_of(const fs::path& proc_dir)
         ++at;
     if (at < args.size() && !args[at].empty()) {
         fs::path script = args[at];
-        if (script.is_relative())
+        // A script started from a checked descriptor is named by that descriptor: the
+        // process's own entry of it names the file.
+        if (script.parent_path() == "/proc/self/fd" || script.parent_path() == "/dev/fd")
+            script = fs::read_symlink(proc_dir / "fd" / script.filename(), ec);
+        else if (script.is_relative())
             script = fs::read_symlink(proc_dir / "cwd", ec) / script;
         if (!ec && starts_with_shebang(script))
             programs.push_back(script);

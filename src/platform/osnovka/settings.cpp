@@ -1,5 +1,7 @@
 #include "platform/osnovka/settings.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/osnovka/folders.h"
@@ -45,10 +47,15 @@ std::string default_editor()
 
 Settings read_settings()
 {
-    const std::filesystem::path file = OSNOVKA_INI();
-    const IniContent ini = ini_read(file);
+    // Judged and read through one descriptor: what is read is the file that was judged.
+    const CheckedFile file = check_file(OSNOVKA_INI());
+    IniContent ini;
+    if (const int fd = open_for_reading(file); fd >= 0) {
+        ini = ini_read_open(fd);
+        ::close(fd);
+    }
     Settings s = read_settings(ini);
-    const std::string refused = untrusted_file(file);
+    const std::string& refused = file.refused();
     if (!refused.empty()) {
         const auto names = [&](const char* key) { return !rt::ALLTRIM(ini_value(ini, "SISTEM", key).value_or("")).empty(); };
         if (names("editor"))

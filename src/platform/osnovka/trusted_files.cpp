@@ -1,11 +1,17 @@
 #include "platform/osnovka/trusted_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <deque>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/osnovka/messages.h"
 
@@ -13,19 +19,26 @@ namespace osnovka {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// More links than this on one way are a loop (as the system counts them).
+constexpr int kMostLinks = 40;
+
 bool own_or_root(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
 
-std::string file_refused(const std::filesystem::path& file, const std::string& why)
+std::string file_refused(const fs::path& file, const std::string& why)
 {
     return file.string() + ": " + why + ";Ovaj fajl sme da menja samo korisnik ovog računara ili root.";
 }
 
-// Why files of the folder cannot be trusted whoever owns them; "" when they can.
-std::string untrusted_folder(const std::filesystem::path& folder)
+std::string system_reason(const fs::path& path, int error)
 {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0)
-        return folder.string() + ": " + std::strerror(errno);
+    return path.string() + ": " + std::strerror(error);
+}
+
+// Why files of the folder cannot be trusted whoever owns them; "" when they can.
+std::string folder_breaks_rule(const fs::path& folder, const struct stat& st)
+{
     if (!own_or_root(st))
         return folder.string() + ": folder pripada drugom korisniku;"
                                  "Folder programa treba da pripada korisniku ovog računara ili root-u.";
@@ -37,41 +50,194 @@ std::string untrusted_folder(const std::filesystem::path& folder)
     return "";
 }
 
-std::filesystem::path folder_of(const std::filesystem::path& file)
+// The parts of a path text, without empty ones and ".".
+void push_parts(const std::string& path, std::deque<std::string>& todo)
 {
-    const std::filesystem::path folder = file.parent_path();
-    return folder.empty() ? std::filesystem::path(".") : folder;
+    std::deque<std::string> parts;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', at), path.size());
+        const std::string part = path.substr(at, slash - at);
+        if (!part.empty() && part != ".")
+            parts.push_back(part);
+        at = slash + 1;
+    }
+    todo.insert(todo.begin(), parts.begin(), parts.end());
+}
+
+// An opened folder of the way down and its path for the box.
+struct Folder {
+    int fd;
+    fs::path path;
+};
+
+// The folders of the way, closed when the walk ends.
+struct Way {
+    std::vector<Folder> folders;
+    ~Way()
+    {
+        for (const Folder& f : folders)
+            ::close(f.fd);
+    }
+    void back_to(std::size_t count)
+    {
+        while (folders.size() > count) {
+            ::close(folders.back().fd);
+            folders.pop_back();
+        }
+    }
+};
+
+std::string link_text(int fd, std::string& text)
+{
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlinkat(fd, "", buf, sizeof buf);
+    if (n < 0)
+        return std::strerror(errno);
+    if (static_cast<std::size_t>(n) >= sizeof buf)
+        return std::strerror(ENAMETOOLONG);
+    text.assign(buf, static_cast<std::size_t>(n));
+    return "";
 }
 
 } // namespace
 
-std::string untrusted_file(const std::filesystem::path& file)
+CheckedFile::CheckedFile(CheckedFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), refused_(std::move(other.refused_))
 {
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) != 0)
-        return errno == ENOENT ? "" : file.string() + ": " + std::strerror(errno);
-    const std::filesystem::path folder = folder_of(file);
-    if (std::string refused = untrusted_folder(folder); !refused.empty())
-        return refused;
-    if (!own_or_root(st))
-        return file_refused(file, "fajl pripada drugom korisniku");
-    if (S_ISLNK(st.st_mode)) {
-        if (::stat(file.c_str(), &st) != 0)
-            return errno == ENOENT ? "" : file.string() + ": " + std::strerror(errno);
-        std::error_code ec;
-        const std::filesystem::path target = std::filesystem::canonical(file, ec);
-        if (ec)
-            return file.string() + ": " + ec.message();
-        const std::filesystem::path target_folder = folder_of(target);
-        const bool same_folder = std::filesystem::equivalent(target_folder, folder, ec) && !ec;
-        if (std::string refused = same_folder ? "" : untrusted_folder(target_folder); !refused.empty())
-            return refused;
+}
+
+CheckedFile& CheckedFile::operator=(CheckedFile&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        refused_ = std::move(other.refused_);
     }
-    if (!own_or_root(st))
-        return file_refused(file, "fajl pripada drugom korisniku");
-    if (st.st_mode & (S_IWGRP | S_IWOTH))
-        return file_refused(file, "fajl mogu da menjaju i drugi korisnici");
-    return "";
+    return *this;
+}
+
+CheckedFile::~CheckedFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+CheckedFile check_file(const fs::path& file)
+{
+    std::error_code ec;
+    const fs::path whole = fs::absolute(file, ec);
+    if (ec)
+        return CheckedFile(-1, file.string() + ": " + ec.message());
+    Way way;
+    std::string refused;   // the first reason met on the way
+    const auto refuse = [&](const std::string& why) {
+        if (refused.empty())
+            refused = why;
+    };
+    const auto from_root = [&]() -> bool {
+        way.back_to(0);
+        const int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
+            refuse(system_reason("/", errno));
+            if (fd >= 0)
+                ::close(fd);
+            return false;
+        }
+        way.folders.push_back({fd, "/"});
+        refuse(folder_breaks_rule("/", st));
+        return true;
+    };
+    if (!from_root())
+        return CheckedFile(-1, refused);
+    std::deque<std::string> todo;
+    push_parts(whole.string(), todo);
+    if (todo.empty())
+        return CheckedFile(-1, system_reason(whole, EISDIR));
+    int links = 0;
+    while (!todo.empty()) {
+        const std::string name = todo.front();
+        todo.pop_front();
+        if (name == "..") {
+            way.back_to(std::max<std::size_t>(1, way.folders.size() - 1));
+            continue;
+        }
+        const Folder& folder = way.folders.back();
+        const fs::path path = folder.path / name;
+        const int fd = ::openat(folder.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            // Gone at this step: not there, whatever was found before.
+            if (errno == ENOENT)
+                return CheckedFile();
+            return CheckedFile(-1, refused.empty() ? system_reason(path, errno) : refused);
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return CheckedFile(-1, refused.empty() ? system_reason(path, error) : refused);
+        }
+        if (S_ISLNK(st.st_mode)) {
+            // A link of another user's counts for nothing, whatever it leads to.
+            std::string target;
+            std::string failed = own_or_root(st) ? link_text(fd, target) : "";
+            ::close(fd);
+            if (!own_or_root(st))
+                return CheckedFile(-1, refused.empty() ? file_refused(todo.empty() ? file : path, "fajl pripada drugom korisniku")
+                                                       : refused);
+            if (failed.empty() && ++links > kMostLinks)
+                failed = std::strerror(ELOOP);
+            if (!failed.empty())
+                return CheckedFile(-1, refused.empty() ? path.string() + ": " + failed : refused);
+            if (!target.empty() && target[0] == '/' && !from_root())
+                return CheckedFile(-1, refused);
+            push_parts(target, todo);
+            continue;
+        }
+        if (!todo.empty()) {
+            if (!S_ISDIR(st.st_mode)) {
+                ::close(fd);
+                return CheckedFile(-1, refused.empty() ? system_reason(path, ENOTDIR) : refused);
+            }
+            way.folders.push_back({fd, path});
+            refuse(folder_breaks_rule(path, st));
+            continue;
+        }
+        // The file is named as the caller knows it, also when a link led to it.
+        if (!own_or_root(st))
+            refuse(file_refused(file, "fajl pripada drugom korisniku"));
+        else if (st.st_mode & (S_IWGRP | S_IWOTH))
+            refuse(file_refused(file, "fajl mogu da menjaju i drugi korisnici"));
+        return CheckedFile(fd, refused);
+    }
+    // The path ended in ".." or a link to "/": a folder, not a file.
+    return CheckedFile(-1, refused.empty() ? system_reason(whole, EISDIR) : refused);
+}
+
+std::string untrusted_file(const fs::path& file)
+{
+    return check_file(file).refused();
+}
+
+int open_for_reading(const CheckedFile& file)
+{
+    if (file.fd() < 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    // Only a regular file: opening a device can do something by itself.
+    struct stat st {};
+    if (::fstat(file.fd(), &st) != 0)
+        return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    // The descriptor's own entry reopens the very file it holds, not a name.
+    const std::string self = "/proc/self/fd/" + std::to_string(file.fd());
+    return ::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 void untrusted_file_box(const std::string& what, const std::string& reason)

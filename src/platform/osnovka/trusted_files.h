@@ -2,27 +2,63 @@
 // Files of the program folder that grant rights, name a program to run or replace data: the
 // administrator marker "adm", the new-database request "dbfcontrol", OSNOVKA.INI where it
 // names the text editor or the on-screen keyboard, and programs run from there (the letter
-// converter xfont.exe). Every user of a terminal may write the program folder, so such a file
-// counts only when no other user can have put or changed it:
+// converter xfont.exe, the keyboard). Every user of a terminal may write the program folder,
+// so such a file counts only when no other user can have put or changed it:
 //  - the file belongs to this user or to root, and neither its group nor others may write
 //    it (the rule the password file follows); a symbolic link counts only when the link too
 //    belongs to this user or to root, and its target is then checked;
-//  - the folder that holds it (and the one that holds a link's target) belongs to this user
-//    or to root and others cannot rename files in it: neither its group nor others may write
-//    it, or it is sticky (chmod +t: only a file's owner may rename or remove the file). In
-//    a folder everyone may change, the owner of a file says nothing about who put it there:
-//    another user renames this user's own file (a log, say) to the marker's name.
+//  - every folder from the root down to it (and down to a link's target) belongs to this
+//    user or to root and others cannot rename files in it: neither its group nor others may
+//    write it, or it is sticky (chmod +t: only a file's owner may rename or remove the
+//    file). In a folder everyone may change, the owner of a file says nothing about who put
+//    it there: another user renames this user's own file (a log, say) to the marker's name,
+//    or renames a whole folder away and puts one of their own in its place.
+// The file is opened once, folder by folder from the root without following a link on the
+// way (a link's target is walked the same way), and judged on what that descriptor says; the
+// caller reads or starts the file through the same descriptor, so a name that is replaced or
+// removed between two looks cannot slip in. A name that is gone at any step is not there.
 #include <filesystem>
 #include <string>
 
 namespace osnovka {
 
-// Why the file does not count, with what to do about it, as box lines joined by ";":
+// A file opened for judging: the descriptor (O_PATH, closed with the object) and the verdict.
+class CheckedFile {
+public:
+    CheckedFile() = default;
+    CheckedFile(int fd, std::string refused) : fd_(fd), refused_(std::move(refused)) {}
+    CheckedFile(CheckedFile&& other) noexcept;
+    CheckedFile& operator=(CheckedFile&& other) noexcept;
+    CheckedFile(const CheckedFile&) = delete;
+    CheckedFile& operator=(const CheckedFile&) = delete;
+    ~CheckedFile();
+
+    // The opened file, -1 when it is not there (or could not be examined: see refused()).
+    int fd() const { return fd_; }
+    // Why it does not count, with the remedy, as box lines joined by ";"; "" when it counts
+    // or is not there.
+    const std::string& refused() const { return refused_; }
+    bool present() const { return fd_ >= 0 || !refused_.empty(); }
+    bool counts() const { return fd_ >= 0 && refused_.empty(); }
+
+private:
+    int fd_ = -1;
+    std::string refused_;
+};
+
+// Opens the file once and judges it by the rule above. The reasons:
 // "<path>: fajl pripada drugom korisniku", "<path>: fajl mogu da menjaju i drugi korisnici",
 // "<folder>: folder pripada drugom korisniku", "<folder>: u folderu i drugi korisnici mogu
-// da podmeću i preimenuju fajlove", or the system's reason when it cannot be examined; ""
-// when it counts or does not exist.
+// da podmeću i preimenuju fajlove" (the first folder on the way that breaks the rule), or the
+// system's reason when it cannot be examined.
+CheckedFile check_file(const std::filesystem::path& file);
+
+// The reason alone: "" when the file counts or does not exist.
 std::string untrusted_file(const std::filesystem::path& file);
+
+// A descriptor for reading the checked file (the same file, not its name again), -1 with
+// errno when it is not there, is no regular file or cannot be opened. The caller closes it.
+int open_for_reading(const CheckedFile& file);
 
 // The error box for a refused file: `what` (what was refused), then the reason and its
 // remedy as untrusted_file gives them.

@@ -96,4 +96,46 @@ TEST(IniSpecialFiles, AProgramThatCannotReadItsSettingsEndsAfterABox)
     }
 }
 
+// An INI file far larger than any settings file is not read: the program's own INI files
+// and the library's alike get the box of an unreadable INI file at once, and the settings of
+// the library take nothing from it. A file of the largest size allowed is still read.
+TEST(IniSpecialFiles, AnIniFileLargerThanAnySettingsFileEndsTheProgramAfterABox)
+{
+    ProgramFolder folder;
+    gui::Script script;
+    const auto sized = [&](const fs::path& file, std::uintmax_t size) {
+        folder.write(file.filename().string(), "[SISTEM]\r\ntastatura=/tmp/their-keyboard\r\n");
+        ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(size)), 0);   // sparse: no disk used
+    };
+    const std::string too_large = "fajl ima " + std::to_string(osnovka::kIniMostBytes + 1)
+                                  + " bajtova, a INI fajl sme da ima najviše " + std::to_string(osnovka::kIniMostBytes)
+                                  + " bajtova (1 MB)";
+    const struct {
+        std::string file;   // as the program names it
+        fs::path shown;
+    } cases[] = {
+        {osnovka::GDE_EXE() + "\\KUPON1.INI", folder.dir() / "KUPON1.INI"},
+        {osnovka::GDE_EXE() + "\\KUPON1_prenos.INI", folder.dir() / "KUPON1_prenos.INI"},
+        {"", osnovka::OSNOVKA_INI()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.string());
+        sized(c.shown, osnovka::kIniMostBytes);
+        EXPECT_EQ(osnovka::ini_unreadable(c.shown), "");
+        EXPECT_EQ(exit_code([&] { osnovka::INI_READ("C", "SISTEM", "tastatura", c.file); }), -1);
+
+        sized(c.shown, osnovka::kIniMostBytes + 1);
+        EXPECT_EQ(osnovka::ini_unreadable(c.shown), too_large);
+        EXPECT_TRUE(osnovka::ini_read(c.shown).empty());
+        const std::size_t at = script.boxes().size();
+        EXPECT_EQ(exit_code([&] { osnovka::INI_READ("C", "SISTEM", "tastatura", c.file); }), 1);
+        ASSERT_EQ(script.boxes().size(), at + 1);
+        EXPECT_EQ(script.boxes().back().lines,
+                  (std::vector<std::string>{"INI FAJL PROGRAMA SE NE MOŽE PROČITATI:", c.shown.string(), too_large,
+                                            "Uklonite ga ili ga zamenite običnim tekst fajlom,",
+                                            "pa ponovo startujte program."}));
+    }
+    EXPECT_EQ(osnovka::read_settings().keyboard, "onboard");
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -103,6 +104,89 @@ TEST(TrustedFilesFolder, AnotherUsersRenameCountsOnlyWhereTheFolderAllowsIt)
     folder.write("adm", "x");
     ASSERT_EQ(::chmod((dir / "adm").c_str(), 0644), 0);
     EXPECT_EQ(osnovka::untrusted_file(dir / "adm"), "");
+}
+
+// Every folder from the root down counts, not only the one holding the file: a safe folder
+// inside a parent others may change (or that belongs to another user) can be renamed away
+// and replaced, so its files count for nothing; the box names the first such folder. A link
+// on the way, or one to the file, is followed and its target's way judged the same.
+TEST(TrustedFilesFolder, EveryFolderOfTheWayCounts)
+{
+    ProgramFolder top;
+    const fs::path parent = top.dir() / "parent";
+    const fs::path program = parent / "program";
+    fs::create_directories(program);
+    top.write("parent/program/adm", "x");
+    ASSERT_EQ(::chmod((program / "adm").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    const fs::path other = top.dir() / "other";   // a second way, reached by links
+    fs::create_directories(other);
+    fs::create_directory_symlink(program, other / "to-program");
+    fs::create_symlink(program / "adm", other / "adm.link");
+    const std::string other_owns = ": folder pripada drugom korisniku;"
+                                   "Folder programa treba da pripada korisniku ovog računara ili root-u.";
+    const bool root = ::geteuid() == 0;
+    const struct {
+        unsigned parent_rights;
+        bool parent_other_owner;
+        bool counts;
+    } cases[] = {
+        {0755, false, true}, {01777, false, true}, {0777, false, false}, {0775, false, false}, {0755, true, false},
+    };
+    for (const auto& c : cases) {
+        if (c.parent_other_owner && !root)
+            continue;
+        SCOPED_TRACE(std::to_string(c.parent_rights) + (c.parent_other_owner ? " other owner" : ""));
+        ASSERT_EQ(::chmod(parent.c_str(), c.parent_rights), 0);
+        ASSERT_EQ(::chown(parent.c_str(), c.parent_other_owner ? 4242 : ::geteuid(), ::getegid()), 0);
+        for (const fs::path& file : {program / "adm", other / "to-program" / "adm", other / "adm.link"}) {
+            SCOPED_TRACE(file.string());
+            const std::string reason = osnovka::untrusted_file(file);
+            if (c.counts)
+                EXPECT_EQ(reason, "");
+            else if (c.parent_other_owner)
+                EXPECT_EQ(reason, parent.string() + other_owns);
+            else
+                EXPECT_TRUE(refused_for_folder(reason, parent)) << reason;
+        }
+    }
+    ASSERT_EQ(::chown(parent.c_str(), ::geteuid(), ::getegid()), 0);
+    ASSERT_EQ(::chmod(parent.c_str(), 0755), 0);
+
+    // A folder of the way that only looks safe through a link: the link's own folder counts.
+    ASSERT_EQ(::chmod(other.c_str(), 0777), 0);
+    EXPECT_TRUE(refused_for_folder(osnovka::untrusted_file(other / "to-program" / "adm"), other));
+    ASSERT_EQ(::chmod(other.c_str(), 0755), 0);
+
+    // Links that lead round in a circle end the walk with the system's reason.
+    fs::create_symlink(other / "loop-b", other / "loop-a");
+    fs::create_symlink(other / "loop-a", other / "loop-b");
+    EXPECT_EQ(osnovka::untrusted_file(other / "loop-a"),
+              (other / "loop-a").string() + ": " + std::strerror(ELOOP));
+}
+
+// Another user renames a safe program folder away from a parent anyone may change and puts
+// another folder of this user's, one that holds a marker (an old copy of the program
+// folder, say), in its place: every file of both is this user's, and still the marker does
+// not count.
+TEST(TrustedFilesFolder, AProgramFolderSwappedByAnotherUserDoesNotCount)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    ProgramFolder top;
+    ASSERT_EQ(::chmod(top.dir().c_str(), 0755), 0);
+    const fs::path parent = top.dir() / "parent";
+    const fs::path program = parent / "program";
+    fs::create_directories(program);
+    top.write("parent/program.old/adm", "x");
+    ASSERT_EQ(::chmod((parent / "program.old" / "adm").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod((parent / "program.old").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(parent.c_str(), 0777), 0);
+    ASSERT_EQ(test_support::rename_as_other_user(program, parent / "away"), 0);
+    ASSERT_EQ(test_support::rename_as_other_user(parent / "program.old", program), 0);
+    const std::string reason = osnovka::untrusted_file(program / "adm");
+    EXPECT_TRUE(refused_for_folder(reason, parent)) << reason;
 }
 
 } // namespace
