@@ -20,6 +20,7 @@ inline void reset_process_state()
     base.progress_step = 0;
     base.app_window = 0;
     base.table_notices = 0;
+    base.refused_shown.clear();
     osnovkax::proc() = {};
     vuzuzozuv::proc() = {};
     reports::proc().FrPrn.reset();

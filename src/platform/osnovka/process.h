@@ -2,6 +2,7 @@
 // The base library's process object: everything the library keeps between calls.
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace osnovka {
@@ -21,6 +22,7 @@ struct Process {
     int app_window = 0;                     // SETAPPWINDOW: serial of the dialog window
     long table_notices = 0;                 // S_NET notices shown so far
     std::function<void()> keyboard_start;   // the on-screen keyboard, as the program sets it
+    std::set<std::string> refused_shown;    // refused program-folder files whose box was shown
 };
 
 Process& proc();

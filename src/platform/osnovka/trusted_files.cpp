@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/osnovka/messages.h"
+#include "platform/osnovka/process.h"
 
 namespace osnovka {
 
@@ -243,6 +244,42 @@ int open_for_reading(const CheckedFile& file)
 void untrusted_file_box(const std::string& what, const std::string& reason)
 {
     C__GRESKA(what + ";" + reason, "STOP");
+}
+
+void untrusted_file_box_once(const std::string& what, const std::string& reason)
+{
+    if (proc().refused_shown.insert(reason).second)
+        untrusted_file_box(what, reason);
+}
+
+std::optional<std::string> read_checked_file(const fs::path& file, std::string& refused, std::size_t most_bytes)
+{
+    const CheckedFile checked = check_file(file);
+    refused = checked.refused();
+    if (!checked.counts())
+        return std::nullopt;
+    const int fd = open_for_reading(checked);
+    if (fd < 0) {
+        refused = system_reason(file, errno);
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || bytes.size() + static_cast<std::size_t>(n) > most_bytes) {
+            refused = system_reason(file, n < 0 ? errno : EFBIG);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 } // namespace osnovka

@@ -17,7 +17,9 @@
 // way (a link's target is walked the same way), and judged on what that descriptor says; the
 // caller reads or starts the file through the same descriptor, so a name that is replaced or
 // removed between two looks cannot slip in. A name that is gone at any step is not there.
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace osnovka {
@@ -63,5 +65,15 @@ int open_for_reading(const CheckedFile& file);
 // The error box for a refused file: `what` (what was refused), then the reason and its
 // remedy as untrusted_file gives them.
 void untrusted_file_box(const std::string& what, const std::string& reason);
+// The same box at most once per start for one reason (the reason names the file): a file that
+// does not count and is met at every look-up (a settings file, say) is named once.
+void untrusted_file_box_once(const std::string& what, const std::string& reason);
+
+// A whole file read through the check: the bytes when the file counts, nullopt when it is not
+// there or does not count (`refused` then says why; "" when it is simply not there) or cannot
+// be read (the system's reason in `refused`). At most `most_bytes` are read; a larger file
+// cannot be read.
+std::optional<std::string> read_checked_file(const std::filesystem::path& file, std::string& refused,
+                                             std::size_t most_bytes = 1024 * 1024);
 
 } // namespace osnovka
