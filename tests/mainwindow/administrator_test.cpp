@@ -79,13 +79,15 @@ TEST_F(Administrator, AMarkerOthersCouldHavePutThereDoesNotCount)
         {0644, true, "fajl pripada drugom korisniku"},
     };
     for (const auto& c : cases) {
-        if (c.other_owner && !root)
+        if ((c.other_owner || c.rights == 0664) && !root)
             continue;
         SCOPED_TRACE(std::to_string(c.rights) + (c.other_owner ? " of another user" : ""));
         app_test::write_admin_marker(program_);
         ASSERT_EQ(::chmod(marker.c_str(), c.rights), 0);
         if (c.other_owner) {
             ASSERT_EQ(::chown(marker.c_str(), 4242, 4242), 0);
+        } else if (c.rights == 0664) {   // a group of another's, not the owner's own
+            ASSERT_EQ(::chown(marker.c_str(), static_cast<uid_t>(-1), 4242), 0);
         }
         const std::size_t at = script().boxes().size();
         mainwindow::MAIN_WINDOW_STATE();

@@ -162,6 +162,11 @@ TEST_F(CleanupTest, ConverterOrEditorOthersCanWriteIsNotStarted)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.string() + " " + std::to_string(c.rights));
+        if (c.rights == 0775) {   // a group of another's, not the owner's own
+            if (::geteuid() != 0)
+                continue;
+            ASSERT_EQ(::chown(c.file.c_str(), static_cast<uid_t>(-1), 4242), 0);
+        }
         fs::permissions(c.file, static_cast<fs::perms>(c.rights));
         const std::size_t at = script().boxes().size();
         shifts::PROMENA_SLOVA();

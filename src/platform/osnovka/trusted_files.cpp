@@ -1,6 +1,8 @@
 #include "platform/osnovka/trusted_files.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,13 +39,61 @@ std::string system_reason(const fs::path& path, int error)
     return path.string() + ": " + std::strerror(error);
 }
 
+// The group's members and the whole user database as the system's user database (files,
+// LDAP ...) gives them; false when the group is unknown.
+bool read_group_facts(gid_t group, std::vector<std::string>& members, std::vector<UserEntry>& users)
+{
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    int error = 0;
+    while ((error = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found)) == ERANGE
+           && buffer.size() < (std::size_t{1} << 24))
+        buffer.resize(buffer.size() * 2);
+    if (error != 0 || found == nullptr)
+        return false;
+    for (char** member = entry.gr_mem; member && *member; ++member)
+        members.emplace_back(*member);
+    buffer.assign(16384, 0);
+    struct passwd user {};
+    struct passwd* next = nullptr;
+    ::setpwent();
+    for (;;) {
+        error = ::getpwent_r(&user, buffer.data(), buffer.size(), &next);
+        if (error == ERANGE && buffer.size() < (std::size_t{1} << 24)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (error != 0 || next == nullptr)
+            break;
+        users.push_back({user.pw_name, user.pw_uid, user.pw_gid});
+    }
+    ::endpwent();
+    return error == 0 || error == ENOENT;
+}
+
+// Whether the group named by the inode may write it without the file or folder being
+// another user's: only its owner's own private group may.
+bool group_is_owners(const struct stat& st)
+{
+    std::vector<std::string> members;
+    std::vector<UserEntry> users;
+    return read_group_facts(st.st_gid, members, users) && owners_private_group(st.st_uid, st.st_gid, members, users);
+}
+
+// Whether a user other than the owner may write the file or folder.
+bool others_may_write(const struct stat& st)
+{
+    return (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !group_is_owners(st));
+}
+
 // Why files of the folder cannot be trusted whoever owns them; "" when they can.
 std::string folder_breaks_rule(const fs::path& folder, const struct stat& st)
 {
     if (!own_or_root(st))
         return folder.string() + ": folder pripada drugom korisniku;"
                                  "Folder programa treba da pripada korisniku ovog računara ili root-u.";
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX))
+    if (!(st.st_mode & S_ISVTX) && others_may_write(st))
         return folder.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove;"
                                  "Zaštitite folder: chmod +t " + folder.string()
                + " (fajl tada sme da preimenuje ili obriše samo njegov vlasnik);ili zabranite upis drugima: chmod go-w "
@@ -102,6 +152,23 @@ std::string link_text(int fd, std::string& text)
 }
 
 } // namespace
+
+bool owners_private_group(uid_t owner, gid_t group, const std::vector<std::string>& members,
+                          const std::vector<UserEntry>& users)
+{
+    bool owners_primary = false;
+    for (const UserEntry& user : users) {
+        if (user.uid == owner)
+            owners_primary = owners_primary || user.primary_group == group;
+        else if (user.primary_group == group)
+            return false;
+    }
+    const auto is_owner = [&](const std::string& name) {
+        return std::any_of(users.begin(), users.end(),
+                           [&](const UserEntry& user) { return user.uid == owner && user.name == name; });
+    };
+    return owners_primary && std::all_of(members.begin(), members.end(), is_owner);
+}
 
 CheckedFile::CheckedFile(CheckedFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), refused_(std::move(other.refused_))
@@ -209,7 +276,7 @@ CheckedFile check_file(const fs::path& file)
         // The file is named as the caller knows it, also when a link led to it.
         if (!own_or_root(st))
             refuse(file_refused(file, "fajl pripada drugom korisniku"));
-        else if (st.st_mode & (S_IWGRP | S_IWOTH))
+        else if (others_may_write(st))
             refuse(file_refused(file, "fajl mogu da menjaju i drugi korisnici"));
         return CheckedFile(fd, refused);
     }

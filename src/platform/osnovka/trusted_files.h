@@ -13,14 +13,20 @@
 //    file). In a folder everyone may change, the owner of a file says nothing about who put
 //    it there: another user renames this user's own file (a log, say) to the marker's name,
 //    or renames a whole folder away and puts one of their own in its place.
+// A group that is its owner's own counts as the owner: under umask 0002 every user's files
+// and folders are group-writable, their group being the user's private group, which nobody
+// else is in (see owners_private_group).
 // The file is opened once, folder by folder from the root without following a link on the
 // way (a link's target is walked the same way), and judged on what that descriptor says; the
 // caller reads or starts the file through the same descriptor, so a name that is replaced or
 // removed between two looks cannot slip in. A name that is gone at any step is not there.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace osnovka {
 
@@ -47,6 +53,20 @@ private:
     int fd_ = -1;
     std::string refused_;
 };
+
+// One user of the user database, as the group rule reads it.
+struct UserEntry {
+    std::string name;
+    uid_t uid = 0;
+    gid_t primary_group = 0;
+};
+
+// Whether `group` is the private group of `owner`: it is the owner's primary group, no other
+// user of `users` (the whole user database) has it as primary group, and its list of members
+// (`members`) names nobody but the owner. Such a group may write the owner's files and
+// folders without making them another user's.
+bool owners_private_group(uid_t owner, gid_t group, const std::vector<std::string>& members,
+                          const std::vector<UserEntry>& users);
 
 // Opens the file once and judges it by the rule above. The reasons:
 // "<path>: fajl pripada drugom korisniku", "<path>: fajl mogu da menjaju i drugi korisnici",

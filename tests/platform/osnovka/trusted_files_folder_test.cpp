@@ -1,12 +1,15 @@
 // A file of the program folder counts only when others cannot put it there by a rename: the
 // folder belongs to this user or root and others cannot rename in it (not writable by
 // them, or sticky).
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing_support::ProgramFolder;
+
+constexpr gid_t kOtherGroup = test_support::kOtherUserId;
 
 bool refused_for_folder(const std::string& reason, const fs::path& dir)
 {
@@ -34,6 +39,8 @@ TEST(TrustedFilesFolder, AFolderOthersCanRenameInMakesNoFileCount)
     const fs::path dir = folder.dir();
     folder.write("adm", "x");
     ASSERT_EQ(::chmod((dir / "adm").c_str(), 0644), 0);
+    // The folder's group is the other user's (their primary group): its members are others.
+    const bool shared_group = ::geteuid() == 0 && ::chown(dir.c_str(), static_cast<uid_t>(-1), kOtherGroup) == 0;
     const struct {
         unsigned rights;
         bool counts;
@@ -41,6 +48,8 @@ TEST(TrustedFilesFolder, AFolderOthersCanRenameInMakesNoFileCount)
         {0700, true}, {0755, true}, {0775, false}, {0757, false}, {0777, false}, {01777, true}, {01775, true},
     };
     for (const auto& c : cases) {
+        if ((c.rights & S_IWGRP) && !(c.rights & S_IWOTH) && !shared_group)
+            continue;   // this user's own group may be theirs alone: see the group test below
         SCOPED_TRACE(std::to_string(c.rights));
         ASSERT_EQ(::chmod(dir.c_str(), c.rights), 0);
         const std::string reason = osnovka::untrusted_file(dir / "adm");
@@ -134,11 +143,15 @@ TEST(TrustedFilesFolder, EveryFolderOfTheWayCounts)
         {0755, false, true}, {01777, false, true}, {0777, false, false}, {0775, false, false}, {0755, true, false},
     };
     for (const auto& c : cases) {
-        if (c.parent_other_owner && !root)
+        // Writable by its group alone: the group is the other user's, not the owner's own.
+        const bool others_group = c.parent_rights == 0775;
+        if ((c.parent_other_owner || others_group) && !root)
             continue;
         SCOPED_TRACE(std::to_string(c.parent_rights) + (c.parent_other_owner ? " other owner" : ""));
         ASSERT_EQ(::chmod(parent.c_str(), c.parent_rights), 0);
-        ASSERT_EQ(::chown(parent.c_str(), c.parent_other_owner ? 4242 : ::geteuid(), ::getegid()), 0);
+        ASSERT_EQ(::chown(parent.c_str(), c.parent_other_owner ? 4242 : ::geteuid(),
+                          others_group ? kOtherGroup : ::getegid()),
+                  0);
         for (const fs::path& file : {program / "adm", other / "to-program" / "adm", other / "adm.link"}) {
             SCOPED_TRACE(file.string());
             const std::string reason = osnovka::untrusted_file(file);
@@ -187,6 +200,116 @@ TEST(TrustedFilesFolder, AProgramFolderSwappedByAnotherUserDoesNotCount)
     ASSERT_EQ(test_support::rename_as_other_user(parent / "program.old", program), 0);
     const std::string reason = osnovka::untrusted_file(program / "adm");
     EXPECT_TRUE(refused_for_folder(reason, parent)) << reason;
+}
+
+// Under umask 0002 every user's folders and files are group-writable, their group being the
+// user's own private group: that group is the owner alone, as the owner's other rights are.
+// A group with another member, or that is another user's primary group too, is not.
+TEST(TrustedFilesFolder, APrivateGroupIsItsOwnersOwn)
+{
+    using osnovka::UserEntry;
+    const std::vector<UserEntry> users = {
+        {"root", 0, 0}, {"ana", 1000, 1000}, {"ana2", 1000, 1000}, {"boris", 1001, 1001},
+        {"cica", 1002, 100}, {"dule", 1003, 100}, {"ena", 1004, 1005},
+    };
+    const struct {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        std::vector<std::string> members;
+        bool own;
+    } cases[] = {
+        {"the owner's private group", 1000, 1000, {}, true},
+        {"the owner named as its member", 1000, 1000, {"ana"}, true},
+        {"the owner under another name of their user id", 1000, 1000, {"ana2"}, true},
+        {"root's own group", 0, 0, {}, true},
+        {"another member", 1000, 1000, {"boris"}, false},
+        {"the owner and another member", 1000, 1000, {"ana", "boris"}, false},
+        {"another user's private group", 1000, 1001, {}, false},
+        {"shared as primary group", 1002, 100, {}, false},
+        {"another user's primary group and the owner's supplementary", 1004, 1001, {"ena"}, false},
+        {"the owner's primary group, shared as primary group", 1002, 100, {"cica"}, false},
+        {"a group that is nobody's primary group", 1003, 50, {"dule"}, false},
+        {"an owner the user database does not know", 2000, 2000, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(osnovka::owners_private_group(c.owner, c.group, c.members, users), c.own);
+    }
+    // A user whose primary group is another's private one makes it shared.
+    EXPECT_FALSE(osnovka::owners_private_group(1000, 1000, {}, {{"ana", 1000, 1000}, {"ivo", 1009, 1000}}));
+}
+
+// Whether this user's primary group is theirs alone in the user database of this computer.
+bool own_group_is_private()
+{
+    const struct passwd* me = ::getpwuid(::geteuid());
+    const struct group* group = me ? ::getgrgid(me->pw_gid) : nullptr;
+    if (!group)
+        return false;
+    const std::string name = me->pw_name;
+    const gid_t gid = me->pw_gid;
+    for (char** m = group->gr_mem; *m; ++m)
+        if (name != *m)
+            return false;
+    ::setpwent();
+    bool alone = true;
+    while (const struct passwd* user = ::getpwent())
+        alone = alone && (user->pw_uid == ::geteuid() || user->pw_gid != gid);
+    ::endpwent();
+    return alone;
+}
+
+// The folders and files a clone makes under umask 0002 (0775, 0664) count with the owner's
+// own group, not with the other user's group; world-writable ones do not (sticky folders do).
+TEST(TrustedFilesFolder, GroupWritableCountsWithTheOwnersOwnGroupOnly)
+{
+    if (!own_group_is_private())
+        GTEST_SKIP() << "this user's primary group is shared on this computer";
+    const bool root = ::geteuid() == 0;   // only root can give the group to another user
+    ProgramFolder folder;
+    const fs::path dir = folder.dir();
+    const fs::path sub = dir / "FIRME";
+    fs::create_directory(sub);
+    folder.write("FIRME/dbfcontrol", "");
+    const fs::path file = sub / "dbfcontrol";
+    const char* const file_reason = "fajl mogu da menjaju i drugi korisnici";
+    const struct {
+        const char* name;
+        unsigned folder_rights;
+        unsigned file_rights;
+        bool other_users_group;
+        bool counts;
+        bool folder_refused;   // else the file is named
+    } cases[] = {
+        {"0775 folder, 0664 file, own group", 0775, 0664, false, true, false},
+        {"0770 folder, 0660 file, own group", 0770, 0660, false, true, false},
+        {"0755 folder, 0644 file", 0755, 0644, false, true, false},
+        {"0775 folder, the other user's group", 0775, 0644, true, false, true},
+        {"0664 file, the other user's group", 0755, 0664, true, false, false},
+        {"01775 folder, the other user's group", 01775, 0644, true, true, false},
+        {"0777 folder", 0777, 0644, false, false, true},
+        {"0757 folder", 0757, 0644, false, false, true},
+        {"01777 folder", 01777, 0664, false, true, false},
+        {"0666 file", 0775, 0666, false, false, false},
+    };
+    for (const auto& c : cases) {
+        if (c.other_users_group && !root)
+            continue;
+        SCOPED_TRACE(c.name);
+        const gid_t group = c.other_users_group ? kOtherGroup : ::getegid();
+        ASSERT_EQ(::chown(sub.c_str(), static_cast<uid_t>(-1), group), 0);
+        ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), group), 0);
+        ASSERT_EQ(::chmod(sub.c_str(), c.folder_rights), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.file_rights), 0);
+        const std::string reason = osnovka::untrusted_file(file);
+        if (c.counts)
+            EXPECT_EQ(reason, "");
+        else if (c.folder_refused)
+            EXPECT_TRUE(refused_for_folder(reason, sub)) << reason;
+        else
+            EXPECT_EQ(reason.substr(0, reason.find(';')), file.string() + ": " + file_reason);
+    }
 }
 
 } // namespace

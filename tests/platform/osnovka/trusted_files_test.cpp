@@ -55,7 +55,10 @@ TEST(TrustedFiles, OwnerAndWriteRightsDecide)
         {"other-user-private", 0600, true, "fajl pripada drugom korisniku"},
     };
     for (const auto& c : cases) {
-        if (c.other_owner && !root)
+        // Group-writable alone: the group is another's (the owner's own group writes as the
+        // owner, see trusted_files_folder_test.cpp).
+        const bool others_group = (c.rights & S_IWGRP) && !(c.rights & S_IWOTH);
+        if ((c.other_owner || others_group) && !root)
             continue;
         SCOPED_TRACE(c.name);
         folder.write(c.name, "x");
@@ -63,6 +66,8 @@ TEST(TrustedFiles, OwnerAndWriteRightsDecide)
         ASSERT_EQ(::chmod(file.c_str(), c.rights), 0);
         if (c.other_owner) {
             ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherUser), 0);
+        } else if (others_group) {
+            ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), kOtherUser), 0);
         }
         EXPECT_EQ(osnovka::untrusted_file(file), refused(file, c.refused));
 
