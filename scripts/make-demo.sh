@@ -34,15 +34,31 @@ if [ -d "$ROOT/resources/REPORT" ]; then
 fi
 # No Advantage client on this platform: skip the client-file check.
 touch "$DEMO/ADSNO"
-if [ ! -d "$DEMO/FIRME/FIRMA-01/2001" ]; then
-  mkdir -p "$DEMO/FIRME/FIRMA-01/2001"
+# The demo database is generated when its data folder holds no table yet, or when a
+# generation was begun and did not end (failed, or stopped): what such a try made is removed
+# first, so that a failed try never keeps the next one from generating the database.
+DATA="$DEMO/FIRME/FIRMA-01/2001"
+UNFINISHED="$DEMO/.demo-generation-unfinished"
+has_tables() { compgen -G "$1/*.DBF" >/dev/null; }
+if [ -f "$UNFINISHED" ] || ! has_tables "$DATA"; then
+  touch "$UNFINISHED"
+  rm -rf "$DATA"
+  mkdir -p "$DATA"
   touch "$DEMO/dbfcontrol"
   # The first start generates the demo database and ends; run it headless with an
   # empty script (its notices are acknowledged), so the real start opens the window.
   if [ -x "$DEMO/KUPON1" ]; then
     empty_script="$(mktemp)"
-    (cd "$DEMO" && KUPON_GUI_LOG="$DEMO/demo-generation.log" ./KUPON1 --gui-script "$empty_script")
+    status=0
+    (cd "$DEMO" && KUPON_GUI_LOG="$DEMO/demo-generation.log" ./KUPON1 --gui-script "$empty_script") || status=$?
     rm -f "$empty_script"
-    echo "Demo database generated in $DEMO/FIRME/FIRMA-01/2001"
+    if [ "$status" -ne 0 ] || ! has_tables "$DATA"; then
+      rm -rf "$DATA"
+      rm -f "$DEMO/dbfcontrol"
+      echo "The demo database was not generated (see $DEMO/demo-generation.log); the next run tries again." >&2
+      exit 1
+    fi
+    rm -f "$UNFINISHED"
+    echo "Demo database generated in $DATA"
   fi
 fi

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/gui/script_file.h"
+#include "platform/gui_qt/plugin_folders.h"
 #include "platform/gui_qt/qt_backend.h"
 #include "platform/osnovka/passwords.h"
 #include "platform/osnovka/program.h"
@@ -22,6 +23,10 @@ int program_shell(int argc, char** argv, const ShellOptions& options,
     int code = 0;
     bool scripted = false;
     std::unique_ptr<QApplication> qt;
+    // Before any application object (also the report engine's own): Qt's plugins come from
+    // its own folders, never from the program folder (nor a qt.conf there: the programs
+    // carry theirs inside).
+    gui_qt::choose_plugin_folders();
     try {
         scripted = gui::start_script_file(argc, argv);
         const std::vector<std::string> args(argv + 1, argv + argc);
@@ -33,6 +38,7 @@ int program_shell(int argc, char** argv, const ShellOptions& options,
             password = osnovka::SET_PASSWORD_OPTION(args);
         if (!scripted && !password) {
             qt = std::make_unique<QApplication>(argc, argv);
+            gui_qt::forget_program_plugin_folder();
             gui_qt::install_qt_backend();
         }
         if (scripted && options.password_option)

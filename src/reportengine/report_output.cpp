@@ -18,6 +18,7 @@
 #include <QPrinterInfo>
 #include <QToolBar>
 
+#include "platform/gui_qt/plugin_folders.h"
 #include "reportengine/report_paint.h"
 #include "reportengine/report_preview.h"
 #include "runtime/files.h"
@@ -165,7 +166,11 @@ void ensure_application()
         argv[1] = nullptr;
         argc = 1;
     }
+    // Qt's plugins from its own folders only, as in the programs (a new application object
+    // takes the program folder into its plugin folders again).
+    gui_qt::choose_plugin_folders();
     own_application() = std::make_unique<QApplication>(argc, argv);
+    gui_qt::forget_program_plugin_folder();
 }
 
 void release_application()
