@@ -2,6 +2,8 @@
 // enable switch of three menus, and the starts of the companion programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -158,9 +160,13 @@ TEST_F(MenuBar, CompanionProgramsOfAnotherUserAreNotStarted)
         std::ofstream(program_ / name) << name_writer(ran, name);
         fs::permissions(program_ / name, fs::perms::owner_all);
     }
+    const std::vector<int> before = rt::proc().started_children;
     transfer::PDF_instalacija();
     transfer::PDVSTOPE();
-    const std::vector<int> started = rt::proc().started_children;
+    std::vector<int> started;
+    for (const int pid : rt::proc().started_children)
+        if (std::find(before.begin(), before.end(), pid) == before.end())
+            started.push_back(pid);
     for (const int pid : started)
         ::waitpid(pid, nullptr, 0);
     EXPECT_EQ(started.size(), 2u);
