@@ -57,6 +57,7 @@ TEST(Dynlib, FailedLoadLeavesTheSystemText)
 TEST(Dynlib, LoadsTheOpenedFileAndEachOpenedFileAsItself)
 {
     const fs::path dir = fs::temp_directory_path() / ("rt_dynlib_fd_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path first = dir / "FIRST.DLL";
     const fs::path second = dir / "SECOND.DLL";
