@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/osnovka/checked_program.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/settings.h"
@@ -279,19 +280,17 @@ bool start_keyboard(int wait_ms)
         return true;
     }
     // Started from the file as judged: one other users could have put or changed is refused.
-    const osnovka::CheckedFile file = osnovka::check_file(found);
-    if (!file.counts()) {
-        if (file.present())
-            osnovka::untrusted_file_box("Tastatura nije pokrenuta:;" + shown_name(program), file.refused());
-        else
-            osnovka::C__GRESKA("Nema Tastature: " + shown_name(program), "STOP");
+    const osnovka::CheckedStart start = osnovka::RUN_CHECKED_PROGRAM(found, keyboard_arguments(found, place), false);
+    if (start.outcome == osnovka::ProgramStart::Refused) {
+        osnovka::untrusted_file_box("Tastatura nije pokrenuta:;" + shown_name(program), start.refused);
         return false;
     }
-    const rt::RunResult run = rt::RUN_OPENED_PROGRAM(file.fd(), found, keyboard_arguments(found, place), false);
-    if (!run.started) {
-        osnovka::C__GRESKA("Nema Tastature: " + shown_name(program) + ";" + rt::last_error(), "STOP");
+    if (start.outcome != osnovka::ProgramStart::Started) {
+        const std::string why = start.outcome == osnovka::ProgramStart::Failed ? ";" + rt::last_error() : "";
+        osnovka::C__GRESKA("Nema Tastature: " + shown_name(program) + why, "STOP");
         return false;
     }
+    const rt::RunResult& run = start.run;
     // A keyboard shows itself and stays; one that cannot (no display, no session bus)
     // ends at once. onboard started again shows the running one and ends.
     int status = 0;

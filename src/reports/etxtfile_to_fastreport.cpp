@@ -129,7 +129,7 @@ void run_action(frReportManager& FrPrn, double nAkcija, const std::string& Expor
 
 } // namespace
 
-void ETXTFILE_TO_FASTREPORT(const rt::Value& cTXTfile_, const rt::Value& cReport_File_, const rt::Value& nAkcija_,
+bool ETXTFILE_TO_FASTREPORT(const rt::Value& cTXTfile_, const rt::Value& cReport_File_, const rt::Value& nAkcija_,
                             const rt::Value& cFontname_, const rt::Value& nFontsize_, const rt::Value& cPL_)
 {
     rt::AreaKeeper caller_area;
@@ -139,8 +139,7 @@ void ETXTFILE_TO_FASTREPORT(const rt::Value& cTXTfile_, const rt::Value& cReport
     const double nAkcija = rt::is_nil(nAkcija_) ? 1 : rt::as_number(nAkcija_);
 
     if (text_report_switch() != "FR3") {
-        osnovka::LISTAJ(cTXTfile, "", false);
-        return;
+        return osnovka::LISTAJ(cTXTfile, "", false);
     }
 
     const std::string cFontname = text_or(cFontname_, "Consolas");
@@ -172,30 +171,35 @@ void ETXTFILE_TO_FASTREPORT(const rt::Value& cTXTfile_, const rt::Value& cReport
     const std::string engine_file = in_program_folder("KORENDIR9.DLL");
     if (!rt::FILE_EXISTS(cTXTfile)) {
         refuse({"Nema tekst fajla:", cTXTfile});
-        return;
+        return false;
     }
     if (!rt::FILE_EXISTS(engine_file)) {
         refuse({"Nema Report fajla:", engine_file});
-        return;
+        return false;
     }
     if (!rt::FILE_EXISTS(cReportFile)) {
         refuse({"Nema Report fajla:", cReportFile});
-        return;
+        return false;
     }
 
     std::size_t longest = 0;
     const std::vector<std::string> lines = text_lines(cTXTfile, longest);
     if (!open_line_table(lines, longest))
-        return;
+        return false;
     if (rt::RECCOUNT() == 0) {
         rt::DBCLOSEAREA();
         rt::SELECT(caller);
         refuse({"Nema podataka za Report"});
-        return;
+        return false;
     }
     rt::DBGOTOP();
 
     frReportManager& FrPrn = new_report_manager("KORENDIR9.DLL");
+    if (!FrPrn.loaded()) {   // the engine was refused (the box said why): no report
+        rt::SELECT("DBFFILE");
+        rt::DBCLOSEAREA();
+        return false;
+    }
     FrPrn.SetIcon(1.0);
     FrPrn.SetTitle(std::string("FR"));
     FrPrn.SetVisualActions(2.0);
@@ -206,6 +210,7 @@ void ETXTFILE_TO_FASTREPORT(const rt::Value& cTXTfile_, const rt::Value& cReport
     FrPrn.DestroyFR();
     rt::SELECT("DBFFILE");
     rt::DBCLOSEAREA();
+    return true;
 }
 
 } // namespace reports

@@ -12,8 +12,9 @@ namespace reports {
 // template (default program folder\REPORT\TXT.FR3; "-P"/"-L" goes before ".FR3"),
 // action (0 design, 1 preview, 2 print, 3 PDF export; default 1), font name (default
 // "Consolas"), font size (default 8), orientation ("L" landscape, else portrait;
-// default "P").
-void ETXTFILE_TO_FASTREPORT(const rt::Value& cTXTfile = {}, const rt::Value& cReport_File = {},
+// default "P"). true when the report was made (or the text shown); false when it was not,
+// after a box that says why.
+bool ETXTFILE_TO_FASTREPORT(const rt::Value& cTXTfile = {}, const rt::Value& cReport_File = {},
                             const rt::Value& nAkcija = {}, const rt::Value& cFontname = {},
                             const rt::Value& nFontsize = {}, const rt::Value& cPL = {});
 

@@ -10,6 +10,7 @@
 
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/program.h"
+#include "platform/osnovka/trusted_files.h"
 #include "reports/reports_state.h"
 #include "runtime/errhandler.h"
 #include "runtime/files.h"
@@ -80,9 +81,19 @@ const std::vector<std::string>& frReportManager::entries()
 frReportManager& frReportManager::Init(const std::optional<std::string>& cOptionalPath)
 {
     const std::string path = engine_path(cOptionalPath);
-    // The empty path is refused here: the loader would hand back the program itself.
+    // The program folder is writable by every terminal user: the engine is loaded only from a
+    // file no other user can have put or changed, and from the very file judged, never by its
+    // name again. The empty path is refused here: the loader would hand back the program itself.
+    const std::filesystem::path local = path.empty() ? std::filesystem::path() : rt::resolve_path(path);
+    const osnovka::CheckedFile engine = local.empty() ? osnovka::CheckedFile() : osnovka::check_file(local);
+    if (engine.present() && !engine.counts()) {
+        std::cerr << ENGINE_FILE << ": " << engine.refused() << std::endl;
+        osnovka::untrusted_file_box("Izveštaj nije napravljen: program za izveštaje nije učitan;" + local.string(),
+                                    engine.refused());
+        return *this;   // nothing loaded, nothing bound: the caller makes no report
+    }
     errno = 0;
-    frSystHandle = path.empty() ? nullptr : rt::DLLLOAD(path);
+    frSystHandle = engine.counts() ? rt::DLLLOAD_OPENED(engine.fd(), local.string()) : nullptr;
     const int load_errno = errno;
     if (!frSystHandle) {
         // The box shows the number only; the loader's own words go to the log.

@@ -37,10 +37,14 @@ struct frReportManager {
 
     // The manager's engine entries, in binding order.
     static const std::vector<std::string>& entries();
+    bool loaded() const { return frSystHandle != nullptr; }
 
     // Loads the engine: cOptionalPath when given (a bare file name is looked for in the
     // program folder only), else the program folder + "KORENDIR9.DLL". When the library
     // cannot be loaded it shows "File not found" and ends the program (osnovka::QuitProgram).
+    // A library file that another user can have put or changed (see
+    // platform/osnovka/trusted_files.h) is not loaded: a box says why, and the manager stays
+    // without an engine (loaded() false, no entry bound) for the caller to make no report.
     frReportManager& Init(const std::optional<std::string>& cOptionalPath = std::nullopt);
     void PrepareCalls();
     // The error guard's handler: tells the engine, then the handler kept in bSaveError.

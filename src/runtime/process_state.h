@@ -29,6 +29,14 @@ struct PrinterOutput {
 // path; nullopt when the text is unreachable. Installed by the base library.
 using PathMapper = std::function<std::optional<std::string>(const std::string& text)>;
 
+// A library loaded from a descriptor (rt::DLLLOAD_OPENED): its file and the descriptor of
+// its own, kept open while the library stays in memory, by which the loader knows it.
+struct OpenedLibrary {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    int fd = -1;
+};
+
 struct Process {
     Clock clock;                            // empty members: the system clock
     ErrorHandler error_handler;             // empty: the default handler
@@ -38,6 +46,7 @@ struct Process {
     std::string default_engine = "DBFNTX";
     std::vector<int> started_children;      // pids of programs started without waiting, not yet reaped
     std::string dl_error;                   // the system's text for the last failed library load or bind
+    std::vector<OpenedLibrary> opened_libraries;   // libraries loaded from a descriptor
     PrinterOutput printer;
     PathMapper path_mapper;                 // empty: such paths are unreachable
     std::string ads_date_format;            // recorded by the kit's _ADSSETDATEFORMAT

@@ -4,16 +4,13 @@
 #include <unordered_set>
 
 #include "app/table_open.h"
+#include "platform/osnovka/checked_program.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/progress.h"
-#include "platform/osnovka/settings.h"
-#include "platform/osnovka/trusted_files.h"
 #include "platform/osnovka/viewer.h"
 #include "runtime/error.h"
-#include "runtime/files.h"
-#include "runtime/process.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "shifts/list_tables.h"
@@ -50,23 +47,12 @@ bool remove_deleted_tickets(const std::unordered_set<std::string>& deleted_elsew
 }
 
 // The converter's log in the system text editor, waiting until it is closed; without
-// an editor in the library's text box.
+// an editor (or with one that does not count) in the library's text box.
 void show_converter_log(const std::string& log)
 {
-    const osnovka::Settings settings = osnovka::read_settings();
-    std::string editor = settings.editor;
-    if (!settings.editor_refused.empty()) {
-        osnovka::untrusted_file_box("Program za pregled teksta nije pokrenut:;" + editor, settings.editor_refused);
-        editor.clear();
-    }
-    if (editor.empty()) {
-        osnovka::show_text_file(log, log);
-        return;
-    }
     const auto local = osnovka::MAP_PATH(log);
-    const rt::RunResult run = rt::RUN_PROGRAM(editor, {local ? local->string() : log}, true);
-    if (!run.started)
-        osnovka::C__GRESKA("Nema programa:;" + editor + ";" + rt::last_error(), "STOP");
+    if (osnovka::START_EDITOR(local ? local->string() : log, true) == osnovka::EditorStart::NoEditor)
+        osnovka::show_text_file(log, log);
 }
 
 } // namespace
@@ -119,24 +105,10 @@ void PROMENA_SLOVA()
 {
     // From the program folder: the data folder is shared and every terminal can write it.
     const std::string converter = osnovka::GDE_EXE() + "\\xfont.exe";
-    const auto local = osnovka::MAP_PATH(converter);
     // The program folder is writable by every terminal user: the converter runs only when
     // no other user can have put it there, and it is started from the file that was judged.
-    const osnovka::CheckedFile program
-        = local ? osnovka::check_file(rt::resolve_path(local->string())) : osnovka::CheckedFile();
-    if (!program.present()) {
-        osnovka::C__GRESKA("Nema programa:;" + converter);
+    if (!osnovka::START_CHECKED_PROGRAM(converter, {"1"}, true, "Program nije pokrenut:"))
         return;
-    }
-    if (!program.counts()) {
-        osnovka::untrusted_file_box("Program nije pokrenut:;" + converter, program.refused());
-        return;
-    }
-    const rt::RunResult run = rt::RUN_OPENED_PROGRAM(program.fd(), local->string(), {"1"}, true);
-    if (!run.started) {
-        osnovka::C__GRESKA("Program nije pokrenut:;" + converter + ";" + rt::last_error());
-        return;
-    }
     show_converter_log(osnovka::GDE_EXE() + "\\xfontlog.txt");
 }
 

@@ -2,15 +2,16 @@
 
 #include "app/process.h"
 #include "platform/gui/dialog.h"
+#include "platform/osnovka/checked_program.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/menu_services.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/settings.h"
+#include "platform/osnovka/trusted_files.h"
 #include "platform/osnovkax/mode.h"
 #include "platform/vuzuzozuv/database.h"
 #include "runtime/files.h"
-#include "runtime/process.h"
 #include "transfer/main_window.h"
 #include "transfer/process.h"
 
@@ -33,25 +34,34 @@ std::string program_file(const std::string& name)
 #endif
 }
 
-// Starts a companion program with no arguments; false when it could not be started.
-bool start(const std::string& path, bool wait)
+// Starts a companion program with no arguments, from its file as judged: the program folder
+// is writable by every terminal user, so one that another user can have put or changed is
+// refused with a box that says why. `missing_title` heads the box when there is none; false
+// when it did not start.
+bool start(const std::string& path, bool wait, const std::string& missing_title = "Nema programa:")
 {
-    rt::RunResult run = rt::RUN_PROGRAM(path, {}, wait);
-    if (!run.started)
+    const osnovka::CheckedStart run = osnovka::RUN_CHECKED_PROGRAM(path, {}, wait);
+    switch (run.outcome) {
+    case osnovka::ProgramStart::Started:
+        return true;
+    case osnovka::ProgramStart::Missing:
+        osnovka::C_GRESKA(path, missing_title);
+        return false;
+    case osnovka::ProgramStart::Refused:
+        osnovka::untrusted_file_box("Program nije pokrenut:;" + path, run.refused);
+        return false;
+    case osnovka::ProgramStart::Failed:
         osnovka::C_GRESKA(path + ";" + rt::last_error(), "Nema programa:");
-    return run.started;
+        return false;
+    }
+    return false;
 }
 
 // Starts a companion program of the program folder and does not wait for it; its full
 // path in an error box under `missing_title` when it is not there.
 void start_beside(const std::string& name, const std::string& missing_title)
 {
-    const std::string fajl = in_program_folder(name);
-    if (!rt::FILE_EXISTS(fajl)) {
-        osnovka::C_GRESKA(fajl, missing_title);
-        return;
-    }
-    start(fajl, false);
+    start(in_program_folder(name), false, missing_title);
 }
 
 gui::Element& submenu(gui::GetList& GetList, const std::string& id, const std::string& caption)
@@ -173,12 +183,13 @@ bool POZOVI_SPISAKFIRMI(bool o)
     if (!osnovka::OVLASCENJA(1))
         return false;
     const std::string fajl = in_program_folder(company_list_file());
-    if (!rt::FILE_EXISTS(fajl)) {
+    if (osnovka::FIND_PROGRAM(fajl).empty()) {
         osnovka::C_PORUKA("Spisak firmi i poslovnih godina", "Nema programa");
         return false;
     }
     // Waited for: the transfer window takes no input meanwhile.
-    start(fajl, true);
+    if (!start(fajl, true))
+        return false;
     vuzuzozuv::__DB_PUT();
     vuzuzozuv::__BAZA();
     if (o)

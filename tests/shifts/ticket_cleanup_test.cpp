@@ -188,6 +188,35 @@ TEST_F(CleanupTest, ConverterOrEditorOthersCanWriteIsNotStarted)
     }
 }
 
+// Root's own OSNOVKA.INI naming, as the editor, a program another user put in a folder every
+// user may write: the converter runs, its log is shown in the library's viewer, and their
+// program is not started (the box names it).
+TEST_F(CleanupTest, AnEditorOfAnotherUserIsNotStartedForTheLog)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    fake_program(program_ / "xfont.exe", root_ / "xfont.args");
+    std::ofstream(program_ / "xfontlog.txt") << "converted\r\n";
+    const fs::path shared = root_ / "deljeno";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path theirs = shared / "editor";
+    ASSERT_EQ(test_support::own_file_of_other_user(
+                  theirs, "#!/bin/sh\necho x >> '" + (root_ / "their-ran").string() + "'\n", 0755),
+              0);
+    std::string error;
+    ASSERT_TRUE(osnovka::ini_put(osnovka::OSNOVKA_INI(), "SISTEM", "editor", theirs.string(), error)) << error;
+    shifts::PROMENA_SLOVA();
+    EXPECT_EQ(file_text(root_ / "xfont.args"), "1\n");
+    EXPECT_FALSE(fs::exists(root_ / "their-ran"));
+    ASSERT_EQ(script().boxes().size(), 2u);
+    EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::Error);
+    EXPECT_EQ(script().boxes()[0].lines.at(0), "Program za pregled teksta nije pokrenut:");
+    EXPECT_EQ(script().boxes()[0].lines.at(1), theirs.string());
+    EXPECT_EQ(script().boxes()[0].lines.at(2), theirs.string() + ": fajl pripada drugom korisniku");
+    EXPECT_EQ(script().boxes()[1].lines.back(), "converted");
+}
+
 // Another user tries to have their own program started as the converter: by putting it
 // under the converter's name and taking it away again, over and over, in a program folder
 // everyone may write; or, where the program folder is safe but its parent is not, by

@@ -2,9 +2,17 @@
 // enable switch of three menus, and the starts of the companion programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/process.h"
 #include "platform/gui/dialog.h"
 #include "platform/osnovka/folders.h"
+#include "runtime/process_state.h"
+#include "support/other_user.h"
 #include "transfer/menu_bar.h"
 #include "transfer_fixture.h"
 
@@ -106,6 +114,71 @@ TEST_F(MenuBar, MissingCompanionProgramsAreReportedAndNothingStarts)
                                "Promena firme i poslovne godine|Promena firme i poslovne godine moguća je\n"
                                "samo kod samostalnog rada ovog programa.",
                                "Nema programa|Spisak firmi i poslovnih godina"}));
+}
+
+// A program that writes `name` into `out` when it runs.
+std::string name_writer(const fs::path& out, const std::string& name)
+{
+    return "#!/bin/sh\necho " + name + " >> '" + out.string() + "'\n";
+}
+
+// The program folder is writable by every terminal user: a companion program another user put
+// there (sticky folder: where it was missing) is not started and the box names it; root's own
+// is started from the file as judged.
+TEST_F(MenuBar, CompanionProgramsOfAnotherUserAreNotStarted)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    const fs::path ran = root_ / "ran";
+    ASSERT_EQ(::chmod(program_.c_str(), 01777), 0);
+    const std::vector<std::string> programs = {transfer::pdf_installer_file(), transfer::vat_rates_file(),
+                                               transfer::company_list_file()};
+    for (const std::string& name : programs)
+        ASSERT_EQ(test_support::own_file_of_other_user(program_ / name, name_writer(ran, name), 0755), 0) << name;
+    transfer::proc().PAR_IZMENA = "T";
+    transfer::PDF_instalacija();
+    transfer::PDVSTOPE();
+    EXPECT_FALSE(transfer::POZOVI_SPISAKFIRMI());
+    // Not one of them runs; had one started without waiting, the test waits for it here.
+    for (const int pid : rt::proc().started_children)
+        ::waitpid(pid, nullptr, 0);
+    EXPECT_FALSE(fs::exists(ran));
+    const std::vector<gui::BoxRecord>& boxes = script().boxes();
+    ASSERT_EQ(boxes.size(), programs.size());
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        SCOPED_TRACE(programs[i]);
+        EXPECT_EQ(boxes[i].kind, gui::BoxKind::Error);
+        ASSERT_GE(boxes[i].lines.size(), 3u);
+        EXPECT_EQ(boxes[i].lines[0], "Program nije pokrenut:");
+        EXPECT_EQ(boxes[i].lines[1], osnovka::GDE_EXE() + "\\" + programs[i]);
+        EXPECT_EQ(boxes[i].lines[2], (program_ / programs[i]).string() + ": fajl pripada drugom korisniku");
+    }
+
+    // Root's own programs start: the company list is waited for, the others are not.
+    for (const std::string& name : programs) {
+        fs::remove(program_ / name);
+        std::ofstream(program_ / name) << name_writer(ran, name);
+        fs::permissions(program_ / name, fs::perms::owner_all);
+    }
+    const std::vector<int> before = rt::proc().started_children;
+    transfer::PDF_instalacija();
+    transfer::PDVSTOPE();
+    std::vector<int> started;
+    for (const int pid : rt::proc().started_children)
+        if (std::find(before.begin(), before.end(), pid) == before.end())
+            started.push_back(pid);
+    for (const int pid : started)
+        ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(started.size(), 2u);
+    EXPECT_TRUE(transfer::POZOVI_SPISAKFIRMI());
+    std::ifstream in(ran);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    std::vector<std::string> expected = programs;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lines, expected);
 }
 
 } // namespace

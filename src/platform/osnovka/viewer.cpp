@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "platform/gui/boxes.h"
+#include "platform/osnovka/checked_program.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/settings.h"
 #include "platform/osnovka/trusted_files.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
-#include "runtime/process.h"
 
 namespace osnovka {
 
@@ -51,21 +51,46 @@ bool show_text_file(const std::string& file, const std::string& title, const std
 
 bool LISTAJ(const std::string& file, const std::string&, bool)
 {
-    const Settings settings = read_settings();
-    std::string editor = settings.editor;
-    if (!settings.editor_refused.empty()) {
-        untrusted_file_box("Program za pregled teksta nije pokrenut:;" + editor, settings.editor_refused);
-        editor.clear();   // the text in the library's viewer instead
-    }
-    if (editor.empty())
-        return show_text_file(file, file);
     std::optional<std::filesystem::path> local = existing_text_file(file);
     if (!local)
         return false;
-    rt::RunResult run = rt::RUN_PROGRAM(editor, {local->string()}, false);
-    if (!run.started)
+    switch (START_EDITOR(local->string(), false)) {
+    case EditorStart::Started:
+        return true;
+    case EditorStart::NoEditor:
+        return show_text_file(file, file);
+    case EditorStart::NotStarted:
+        break;
+    }
+    return false;
+}
+
+EditorStart START_EDITOR(const std::string& local_file, bool wait)
+{
+    const Settings settings = read_settings();
+    const std::string& editor = settings.editor;
+    const std::string refused_heading = "Program za pregled teksta nije pokrenut:;" + editor;
+    if (!settings.editor_refused.empty()) {
+        untrusted_file_box(refused_heading, settings.editor_refused);
+        return EditorStart::NoEditor;
+    }
+    if (editor.empty())
+        return EditorStart::NoEditor;
+    const CheckedStart start = RUN_CHECKED_PROGRAM(editor, {local_file}, wait);
+    switch (start.outcome) {
+    case ProgramStart::Started:
+        return EditorStart::Started;
+    case ProgramStart::Refused:
+        untrusted_file_box(refused_heading, start.refused);
+        return EditorStart::NoEditor;
+    case ProgramStart::Missing:
+        C__GRESKA("Nema programa:;" + editor, "STOP");
+        break;
+    case ProgramStart::Failed:
         C__GRESKA("Nema programa:;" + editor + ";" + rt::last_error(), "STOP");
-    return run.started;
+        break;
+    }
+    return EditorStart::NotStarted;
 }
 
 } // namespace osnovka

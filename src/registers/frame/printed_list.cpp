@@ -54,9 +54,11 @@ bool ENGINE_FILES_PRESENT(const std::string& report, const std::string& template
     return true;
 }
 
-void SHOW_ENGINE_LIST(const std::string& report, const std::vector<std::string>& aliases, const std::string& title)
+bool SHOW_ENGINE_LIST(const std::string& report, const std::vector<std::string>& aliases, const std::string& title)
 {
     reports::frReportManager& FrPrn = reports::new_report_manager(std::string("KORENDIR9.DLL"));
+    if (!FrPrn.loaded())
+        return false;   // the engine was refused, the box said why
     FrPrn.SetTitle(title);
     FrPrn.SetVisualActions(2.0);
     for (const std::string& alias : aliases)
@@ -65,6 +67,7 @@ void SHOW_ENGINE_LIST(const std::string& report, const std::vector<std::string>&
     FrPrn.ShowReport();
     FrPrn.ClearDataSets();
     FrPrn.DestroyFR();
+    return true;
 }
 
 bool SHOW_TABLE_LIST(const std::string& report, const std::string& table, const std::string& notice,
@@ -76,10 +79,10 @@ bool SHOW_TABLE_LIST(const std::string& report, const std::string& table, const 
     if (!app::USE_OR_NOTICE(table, "REG", true, notice))
         return false;
     rt::DBGOTOP();
-    SHOW_ENGINE_LIST(report, {"REG"});
+    const bool shown = SHOW_ENGINE_LIST(report, {"REG"});
     rt::SELECT("REG");
     rt::DBCLOSEAREA();
-    return true;
+    return shown;
 }
 
 bool FR_LISTA(const PrintedList& list)
@@ -107,8 +110,7 @@ bool FR_LISTA(const PrintedList& list)
         return false;
     }
     rt::DBGOTOP();
-    SHOW_ENGINE_LIST(list.report, {"REG"}, list.title);
-    return true;
+    return SHOW_ENGINE_LIST(list.report, {"REG"}, list.title);
 }
 
 std::string TEXT_LIST(const std::string& title, const std::string& heading,

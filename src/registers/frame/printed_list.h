@@ -24,8 +24,9 @@ bool ENGINE_FILES_PRESENT(const std::string& report, const std::string& template
 // Runs the report manager's sequence on the template `report`: SetTitle(title),
 // SetVisualActions 2, SetWorkArea for each alias (the data-set name is the alias),
 // LoadFromFile, ShowReport, ClearDataSets, DestroyFR. The manager is kept as the
-// process's FrPrn.
-void SHOW_ENGINE_LIST(const std::string& report, const std::vector<std::string>& aliases,
+// process's FrPrn. false (nothing shown) when the engine file was refused as one another
+// user can have put or changed: the manager's box said why.
+bool SHOW_ENGINE_LIST(const std::string& report, const std::vector<std::string>& aliases,
                       const std::string& title = kListTitle);
 
 // The list of a whole register table: the engine files tested (a missing template named

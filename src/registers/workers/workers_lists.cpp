@@ -92,8 +92,7 @@ bool FR_LISTA_RADNIKA()
         osnovka::C__GRESKA("Lista radnika nije napravljena:;" + rt::last_error(), "STOP");
         return false;
     }
-    frame::SHOW_ENGINE_LIST("oRADNICI.FR3", {"REG", "TMP"});
-    return true;
+    return frame::SHOW_ENGINE_LIST("oRADNICI.FR3", {"REG", "TMP"});
 }
 
 std::string RADNICI_PRINT_LIST(int nn)

@@ -1,0 +1,36 @@
+#pragma once
+// Programs that a setting names or that lie beside the programs (the text editor, the letter
+// converter, the on-screen keyboard, the transfer program's companions) are started only from
+// a file that counts by the rule of trusted_files.h, and from the very descriptor judged.
+#include <string>
+#include <vector>
+
+#include "runtime/process.h"
+
+namespace osnovka {
+
+enum class ProgramStart {
+    Started,   // run holds the start (and, when waited for, the exit code)
+    Missing,   // no such program
+    Refused,   // the file does not count: `refused` says why, with the remedy
+    Failed,    // it could not be started: rt::last_error() says why
+};
+
+struct CheckedStart {
+    ProgramStart outcome = ProgramStart::Missing;
+    std::string found;     // the file found, "" when there is none
+    std::string refused;   // why it does not count (ProgramStart::Refused)
+    rt::RunResult run;
+};
+
+// Finds `program` as FIND_PROGRAM does (a path mapped as any path, a bare name on PATH), judges
+// the file found with check_file and starts it from that descriptor with `args`. No box.
+CheckedStart RUN_CHECKED_PROGRAM(const std::string& program, const std::vector<std::string>& args, bool wait);
+
+// The same, and a box when it did not start: "Nema programa:" and `program` when there is no
+// such program, the refused-file box headed `what` and `program` when the file does not count,
+// `what`, `program` and the system's reason when it could not be started. true when started.
+bool START_CHECKED_PROGRAM(const std::string& program, const std::vector<std::string>& args, bool wait,
+                           const std::string& what);
+
+} // namespace osnovka
