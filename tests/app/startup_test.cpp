@@ -232,13 +232,11 @@ TEST_F(Startup, AnotherUsersMarkerAndUserFolderChooseNothing)
 
     const fs::path user = vuzuzozuv::user_folder();
     ASSERT_EQ(test_support::as_other_user([&] { return ::mkdir(user.c_str(), 0755) == 0 ? 0 : errno; }), 0);
-    bool window = false;
-    app::proc().hooks.main_window = [&] {
-        window = true;
+    app::proc().hooks.main_window = [] {
+        ADD_FAILURE() << "no main window over their data";
         return false;
     };
     EXPECT_TRUE(app_test::quits([] { app::MAIN(); }));
-    EXPECT_FALSE(window);
     EXPECT_EQ(fs::current_path(), fs::canonical(data_));
     EXPECT_TRUE(fs::is_empty(user)) << "nothing written into their folder";
     EXPECT_FALSE(fs::exists(program_ / "FIRME"));
