@@ -64,6 +64,8 @@ bool PROMENI_KUPON_RACUNAR(bool& admin, bool& xIZLAZ)
         return false;
     }
     const std::string table = vuzuzozuv::server_table();
+    if (!vuzuzozuv::server_table_counts())   // another user's table: not read, not written
+        return false;
     rt::UseOptions opt;
     opt.alias = "SERVER";
     opt.shared = false;

@@ -10,6 +10,7 @@
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/progress.h"
 #include "platform/vuzuzozuv/database.h"
+#include "platform/vuzuzozuv/process.h"
 #include "platform/vuzuzozuv/server.h"
 #include "reports/reports_state.h"
 #include "runtime/codepage.h"
@@ -118,7 +119,10 @@ void APPSYS()
     osnovka::XRUN_STOP();
     osnovka::set_keyboard_start(TASTATURA);
     StartupState& s = proc().startup;
-    s.APLIKACIJA = rt::FILE_EXISTS(in_program_folder("ADS")) ? "ADS" : "LOC";
+    // The marker counts only when no other user can have put it there (else as though
+    // absent); this one look decides the mode of the program and of the server library.
+    s.APLIKACIJA = vuzuzozuv::ads_marker_counts() ? "ADS" : "LOC";
+    vuzuzozuv::proc().mode = s.APLIKACIJA;
     std::string missing;
     for (const std::string& f : ads_client_files()) {
         const std::string path = in_program_folder(f);
@@ -185,7 +189,7 @@ HookResult MAIN(const std::vector<std::string>& /*args*/)
 
 void TEST1(double nn)
 {
-    const std::string server_net = rt::ALLTRIM(rt::MEMOREAD(in_program_folder("server.net")));
+    const std::string server_net = rt::ALLTRIM(vuzuzozuv::server_net_text());
     osnovka::C__PROCITAJ("Iz fajla server.net upisani naziv je: ;" + server_net + ";"
                              + "formirana PUBLIC server_DRIVE  = " + proc().startup.Server_DRIVE + ";"
                              + "formirana PUBLIC klijent_DRIVE = " + vuzuzozuv::klijent_DRIVE() + ";" + ";"

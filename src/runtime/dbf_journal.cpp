@@ -1,11 +1,15 @@
 #include "runtime/dbf_journal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "runtime/error.h"
 #include "runtime/fdio.h"
@@ -129,15 +133,111 @@ void settle_slot(DbfTable& t, int jfd, std::uint32_t slot)
     clear_slot(t, jfd, slot);
 }
 
+// Whether the user `uid` may write the table (its owner, root, everyone, or a member of its
+// group where the group may write it).
+bool may_write_table(uid_t uid, const struct stat& table)
+{
+    if (uid == 0 || uid == table.st_uid || (table.st_mode & S_IWOTH))
+        return true;
+    if (!(table.st_mode & S_IWGRP))
+        return false;
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) != 0 || !found)
+        return false;
+    if (pw.pw_gid == table.st_gid)
+        return true;
+    int count = 64;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0) {
+        groups.resize(static_cast<std::size_t>(count));
+        if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0)
+            return false;
+    }
+    groups.resize(static_cast<std::size_t>(count));
+    return std::find(groups.begin(), groups.end(), table.st_gid) != groups.end();
+}
+
+// Why the opened journal may not be used: "" when it may. The journal's entries are written
+// into the table when an open finds a write torn, so whoever may change the journal could
+// write the table: it must be a plain file of one name (no link to another file), and each
+// who may write it (its owner, its group, everyone) must be allowed to write the table anyway.
+std::string journal_refused(const DbfTable& t, int jfd)
+{
+    struct stat j {}, table {};
+    if (::fstat(jfd, &j) != 0 || ::fstat(t.fd, &table) != 0)
+        return std::strerror(errno);
+    if (!S_ISREG(j.st_mode))
+        return "nije običan fajl";
+    if (j.st_nlink != 1)
+        return "ima i drugo ime (hard link)";
+    if (j.st_uid != ::geteuid() && !may_write_table(j.st_uid, table))
+        return "pripada korisniku koji ne sme da menja tabelu";
+    if ((j.st_mode & S_IWGRP) && !(table.st_mode & S_IWOTH) && !((table.st_mode & S_IWGRP) && table.st_gid == j.st_gid))
+        return "mogu da ga menjaju i korisnici koji ne smeju da menjaju tabelu (grupa)";
+    if ((j.st_mode & S_IWOTH) && !(table.st_mode & S_IWOTH))
+        return "mogu da ga menjaju svi korisnici, a tabelu ne";
+    return "";
+}
+
+// A journal made here gets the table's group where it may write (so the table's group may
+// share it); otherwise its group may not write it.
+void share_as_the_table(const DbfTable& t, int jfd)
+{
+    struct stat j {}, table {};
+    if (::fstat(jfd, &j) != 0 || ::fstat(t.fd, &table) != 0 || !(j.st_mode & S_IWGRP) || j.st_gid == table.st_gid)
+        return;
+    if (::fchown(jfd, static_cast<uid_t>(-1), table.st_gid) != 0)
+        ::fchmod(jfd, j.st_mode & 0777 & ~S_IWGRP);
+}
+
+// The table's journal opened for reading and writing: never through a link (O_NOFOLLOW), and
+// when `create`, made new (O_EXCL) where there is none. -1 when there is none or it cannot be
+// opened (errno); throws rt::Error naming the journal when one is there that may not be used.
+int open_journal(const DbfTable& t, bool create)
+{
+    const std::filesystem::path p = journal_path(t);
+    struct stat st {};
+    const mode_t mode = ::fstat(t.fd, &st) == 0 ? (st.st_mode & 0666) : 0664;
+    int jfd = -1;
+    for (int tries = 0; jfd < 0 && tries < 8; ++tries) {
+        jfd = ::open(p.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (jfd >= 0 || errno != ENOENT || !create)
+            break;
+        jfd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (jfd >= 0)
+            share_as_the_table(t, jfd);
+        else if (errno != EEXIST)
+            break;   // made by another program meanwhile: opened as it is
+    }
+    std::string refused;
+    if (jfd < 0) {
+        if (errno != ELOOP)
+            return -1;
+        refused = "veza (link) ka drugom fajlu";
+    } else {
+        refused = journal_refused(t, jfd);
+    }
+    if (refused.empty())
+        return jfd;
+    if (jfd >= 0)
+        ::close(jfd);
+    std::error_code ec;
+    const std::filesystem::path named = std::filesystem::absolute(p, ec);
+    throw Error("Dnevnik tabele se ne koristi: " + (ec ? p : named).string() + ": " + refused
+                    + "; obrišite ga pa ponovite upis (zapis nije upisan)",
+                t.path.string(), "DBF");
+}
+
 // The handle's own slot, taken on its first journaled write; false when the journal cannot be
-// opened (a folder we may not write in): the rewrite then goes straight to the table.
+// opened (a folder we may not write in): the rewrite then goes straight to the table. A journal
+// that is there but may not be used is refused (rt::Error): nothing is written through it.
 bool own_slot(DbfTable& t)
 {
     if (t.journal_fd >= 0)
         return true;
-    struct stat st {};
-    const mode_t mode = ::fstat(t.fd, &st) == 0 ? (st.st_mode & 0666) : 0664;
-    const int jfd = ::open(journal_path(t).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
+    const int jfd = open_journal(t, true);
     if (jfd < 0)
         return false;
     for (std::uint32_t slot = 0; slot < MAX_SLOTS; ++slot) {
@@ -187,13 +287,21 @@ void journal_write(DbfTable& t, off_t at, const std::string& rec)
 
 void journal_recover(DbfTable& t)
 {
-    const std::filesystem::path p = journal_path(t);
+    if (!t.fd_writable)
+        return;
+    // A journal that may not be used completes nothing: a write through it is refused later.
+    int jfd = -1;
+    try {
+        jfd = open_journal(t, false);
+    } catch (const Error&) {
+        return;
+    }
     struct stat st {};
-    if (!t.fd_writable || ::stat(p.c_str(), &st) != 0)
+    if (jfd < 0 || ::fstat(jfd, &st) != 0) {
+        if (jfd >= 0)
+            ::close(jfd);
         return;
-    const int jfd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
-    if (jfd < 0)
-        return;
+    }
     const std::uint32_t slots = static_cast<std::uint32_t>(
         std::min<off_t>(MAX_SLOTS, (st.st_size + SLOT_BYTES - 1) / SLOT_BYTES));
     try {

@@ -271,11 +271,6 @@ bool fail(const std::string& text)
     return false;
 }
 
-std::filesystem::path temporary_name(const std::filesystem::path& p)
-{
-    return p.parent_path() / ("." + p.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-}
-
 // Writes records and header to a new file under a temporary name, locked exclusive, then
 // renames it over p; the new file has the rights of the one it replaces. write_records writes
 // the records from offset at and returns how many it wrote; that number becomes h.count.
@@ -283,8 +278,9 @@ std::filesystem::path temporary_name(const std::filesystem::path& p)
 int replace_file(const std::filesystem::path& p, DbfHeader& h,
                  const std::function<std::uint32_t(int fd, off_t at)>& write_records)
 {
-    const std::filesystem::path tmp = temporary_name(p);
-    const int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
+    // A new file of its own, never a name someone else put there (a link is not followed).
+    std::filesystem::path tmp;
+    const int fd = make_temporary_beside(p, tmp, 0664);
     if (fd < 0)
         throw Error(std::string("Ne mogu da napravim tabelu (") + std::strerror(errno) + ")", name_of(p), "DBF");
     keep_rights_of(p, fd);

@@ -247,18 +247,10 @@ bool write_file_atomic(const fs::path& target, Fill fill)
     if (old.busy)
         return fail("DATOTEKA JE OTVORENA: " + target.string());
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    // The temporary carries this process's id, and is held while it is written: what a killed
-    // writer leaves is told from a copy still being written (REMOVE_LEFT_TEMPORARIES).
-    std::string temp;
-    int fd = -1;
-    for (int n = 0; fd < 0 && n < 100; ++n) {
-        temp = (folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "."
-                          + std::to_string(n) + ".tmp"))
-                   .string();
-        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    // The temporary is held while it is written: what a killed writer leaves is told from a
+    // copy still being written (REMOVE_LEFT_TEMPORARIES).
+    fs::path temp;
+    int fd = make_temporary_beside(target, temp, 0600);
     if (fd < 0)
         return fail("NE MOGU DA PIŠEM U FOLDER: " + folder.string() + " (" + os_error() + ")");
     lock_share(fd, true);
@@ -316,10 +308,26 @@ bool read_file_bytes(const fs::path& p, std::string& bytes)
 
 } // namespace
 
+int make_temporary_beside(const fs::path& target, fs::path& temp, mode_t mode)
+{
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    int fd = -1;
+    for (int n = 0; fd < 0 && n < 100; ++n) {
+        temp = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(n)
+                         + ".tmp");
+        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    return fd;
+}
+
 bool keep_rights_of(const fs::path& target, int fd)
 {
+    // The rights of the file that stands there, not of what a link there leads to: a link
+    // someone put at the name gives the new file nothing.
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0)
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     // A file system without rights (a FAT stick) refuses the change: the file is written
     // all the same, with the rights such a file system gives every file.

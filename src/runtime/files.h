@@ -8,6 +8,8 @@
 // Failures return false (or 0, or an empty text) and leave the reason in rt::last_error().
 // A table or index file held open by any process or work area is never erased, renamed
 // or overwritten.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -77,10 +79,16 @@ bool named_in_scratch_folder(const std::filesystem::path& file);
 // is taken as the name it is written as, without looking for it in the folder.
 void note_unused_scratch_stem(const std::string& stem);
 
+// A new file beside `target`, to be written and renamed over it: ".<name>.<pid>.<n>.tmp" in the
+// target's folder (the form REMOVE_LEFT_TEMPORARIES knows), made with O_CREAT|O_EXCL|O_NOFOLLOW
+// so it is never a file or link someone else put at that name; the next n where one is there.
+// The descriptor (read and write) and its name in `temp`; -1 with errno when it cannot be made.
+int make_temporary_beside(const std::filesystem::path& target, std::filesystem::path& temp, mode_t mode);
+
 // Gives `fd`, a new file written under another name to be renamed over `target`, the rights
 // of the file that stands at `target` now, so a file written anew keeps what its old one
 // had (a group-shared data folder stays writable for the group). False, with nothing done,
-// when there is no such file: the new one keeps what its open gave it.
+// when there is no such file (or a link stands there): the new one keeps what its open gave it.
 bool keep_rights_of(const std::filesystem::path& target, int fd);
 
 // Copies a file byte for byte, overwriting the target; the number of bytes copied, 0 on

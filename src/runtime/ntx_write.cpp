@@ -8,7 +8,6 @@
 #include "runtime/ntx.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -208,12 +207,13 @@ int write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt 
     if (in_place && write_over(p, h, ws.file))
         return -1;
 
-    std::filesystem::path tmp = p;
-    tmp += "." + std::to_string(::getpid()) + "-" +
-           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007) + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A new file of its own, never a name someone else put there (a link is not followed).
+    std::filesystem::path tmp;
+    const int fd = make_temporary_beside(p, tmp, 0666);
     if (fd < 0)
         throw Error("Ne mogu da napravim indeks (" + os_error() + ")", p.string(), "NTX");
+    // Held while it is written: it is told from what a killed build left (REMOVE_LEFT_TEMPORARIES).
+    lock_share(fd, true);
     keep_rights_of(p, fd);   // an index built anew keeps the old file's rights
     bool ok = true;
     for (std::size_t off = 0; ok && off < ws.file.size(); off += WRITE_BLOCK)

@@ -5,8 +5,10 @@
 #include "app/startup.h"
 #include "support/app_fixture.h"
 #include "platform/osnovka/ini.h"
+#include "platform/vuzuzozuv/database.h"
 #include "platform/vuzuzozuv/process.h"
 #include "runtime/errhandler.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -205,6 +207,42 @@ TEST_F(Startup, AReportEngineThatCannotBeLoadedClosesTheServerConnectionFirst)
     };
     EXPECT_EQ(app::MAIN(), app::HookResult::Done);
     EXPECT_TRUE(closed_by_hook);
+}
+
+} // namespace
+
+namespace {
+
+// Another user of a shared (sticky, open to all) program folder: their marker ADS is as though
+// absent, and a user folder they made first ends the program before any data folder is entered
+// or anything is written there.
+TEST_F(Startup, AnotherUsersMarkerAndUserFolderChooseNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    marker("ADSNO");
+    ASSERT_EQ(::chmod(program_.c_str(), 01777), 0);
+    ASSERT_EQ(test_support::own_file_of_other_user(program_ / "ADS", "", 0644), 0);
+    app::APPSYS();
+    EXPECT_EQ(app::proc().startup.APLIKACIJA, "LOC");
+    EXPECT_EQ(vuzuzozuv::mode(), "LOC");
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_NE(box_texts()[0].find((program_ / "ADS").string() + ": fajl pripada drugom korisniku"), std::string::npos)
+        << box_texts()[0];
+
+    const fs::path user = vuzuzozuv::user_folder();
+    ASSERT_EQ(test_support::as_other_user([&] { return ::mkdir(user.c_str(), 0755) == 0 ? 0 : errno; }), 0);
+    app::proc().hooks.main_window = [] {
+        ADD_FAILURE() << "no main window over their data";
+        return false;
+    };
+    EXPECT_TRUE(app_test::quits([] { app::MAIN(); }));
+    EXPECT_EQ(fs::current_path(), fs::canonical(data_));
+    EXPECT_TRUE(fs::is_empty(user)) << "nothing written into their folder";
+    EXPECT_FALSE(fs::exists(program_ / "FIRME"));
+    ASSERT_EQ(box_texts().size(), 2u);
+    EXPECT_NE(box_texts()[1].find(user.string() + ": folder pripada drugom korisniku"), std::string::npos)
+        << box_texts()[1];
 }
 
 } // namespace

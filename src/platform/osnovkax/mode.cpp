@@ -1,10 +1,15 @@
 #include "platform/osnovkax/mode.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
+#include "platform/osnovka/trusted_files.h"
 #include "runtime/files.h"
 
 namespace osnovkax {
@@ -25,10 +30,20 @@ bool ADS_SERVER()
     if (!osnovka::C__NEDA("Od sledećeg starta program radi sa bazom podataka na serveru (ADS).;Nastaviti?", kTitle))
         return false;
     std::filesystem::path file = marker();
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    out.close();
-    if (!out) {
-        osnovka::C__GRESKA("NIJE NAPRAVLJEN FAJL:;" + file.string(), kTitle);
+    // Made new, never through a name someone else put there first (a link is not followed):
+    // a marker that is there already is kept only when it counts.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::string failed;
+    if (fd >= 0) {
+        if (::close(fd) != 0)
+            failed = std::strerror(errno);
+    } else if (errno != EEXIST) {
+        failed = std::strerror(errno);
+    } else {
+        failed = osnovka::check_file(file).refused();
+    }
+    if (!failed.empty()) {
+        osnovka::C__GRESKA("NIJE NAPRAVLJEN FAJL:;" + file.string() + ";" + failed, kTitle);
         return false;
     }
     osnovka::C__PORUKA("RAD SA SERVEROM (ADS) VAŽI OD SLEDEĆEG STARTA PROGRAMA", kTitle);

@@ -1,10 +1,17 @@
 #include "platform/vuzuzozuv/database.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/settings.h"
+#include "platform/osnovka/trusted_files.h"
 #include "platform/vuzuzozuv/server.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
@@ -17,13 +24,73 @@ namespace {
 
 const rt::Structure kServerStructure{{"DB_ADRESA_", 'C', 254, 0}};
 
-// Opens SERVER.DBF under the alias SERVER (shared to read, exclusive to write),
-// making the user folder and the table when missing; false after an error box.
+const char* const kRefusedAddress = "ADRESA BAZE PODATAKA NIJE UZETA U OBZIR:;"
+                                   "podaci koje ona imenuje se ne otvaraju i program se zatvara.";
+
+// Why a user folder that is there fails: "" when it is this user's or root's. Its own rights
+// and every folder above it are judged with the table in it.
+std::string user_folder_refused(const osnovka::CheckedFile& folder)
+{
+    if (folder.fd() < 0)
+        return folder.refused().empty() ? user_folder() + ": " + std::strerror(ENOENT) : folder.refused();
+    struct stat st {};
+    if (::fstat(folder.fd(), &st) != 0)
+        return user_folder() + ": " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode))
+        return user_folder() + ": " + std::strerror(ENOTDIR);
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return user_folder() + ": folder pripada drugom korisniku;"
+                               "Folder korisnika sme da pripada samo tom korisniku ili root-u:;"
+                               "obrišite ga ili ga preimenujte, pa ponovo startujte program.";
+    return "";
+}
+
+enum class TableState { Ready, Refused, Failed };
+
+// Whether SERVER.DBF counts: the table and every folder on its way (the user folder, the
+// program folder and up) are this user's or root's and nobody else may put or rename files
+// in them (osnovka::check_file). Another user who made the user folder first, or swapped it,
+// would choose the address in it: such a table is not read, and nothing is put into such a
+// folder. On the first start the user folder is made (only its owner may write it) and the
+// table in it only once the folder is found to be this user's or root's. Refused: after the
+// box, once per start; Failed: the folder or table could not be made (rt::last_error()).
+TableState server_table_state()
+{
+    // Found as the table engine finds them, without regard to case.
+    const std::filesystem::path table = rt::resolve_path(server_table());
+    const std::filesystem::path folder = rt::resolve_path(user_folder());
+    osnovka::CheckedFile checked = osnovka::check_file(table);
+    if (!checked.present()) {
+        if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+            rt::set_last_error("NE MOGU DA NAPRAVIM FOLDER: " + user_folder() + " (" + std::strerror(errno) + ")");
+            return TableState::Failed;
+        }
+        const std::string refused = user_folder_refused(osnovka::check_file(folder));
+        if (!refused.empty()) {
+            osnovka::untrusted_file_box_once(kRefusedAddress, refused);
+            return TableState::Refused;
+        }
+        if (!rt::FILE_EXISTS(table.string()) && !rt::DBCREATE(table.string(), kServerStructure))
+            return TableState::Failed;
+        checked = osnovka::check_file(table);
+    }
+    if (checked.counts())
+        return TableState::Ready;
+    osnovka::untrusted_file_box_once(kRefusedAddress,
+                                     checked.refused().empty() ? table.string() + ": " + std::strerror(ENOENT)
+                                                               : checked.refused());
+    return TableState::Refused;
+}
+
+// Opens SERVER.DBF under the alias SERVER (shared to read, exclusive to write), making the
+// user folder and the table when missing; false after an error box.
 bool open_server_table(bool exclusive)
 {
-    std::string table = server_table();
-    if (rt::FOLDER_CREATE(user_folder()) && (rt::FILE_EXISTS(table) || rt::DBCREATE(table, kServerStructure))
-        && rt::USE(table, {.alias = "SERVER", .shared = !exclusive, .driver = "DBFNTX"}))
+    const std::string table = server_table();
+    const TableState state = server_table_state();
+    if (state == TableState::Refused)
+        return false;
+    if (state == TableState::Ready && rt::USE(table, {.alias = "SERVER", .shared = !exclusive, .driver = "DBFNTX"}))
         return true;
     osnovka::C_GRESKA("TABELA SA ADRESOM BAZE PODATAKA NIJE DOSTUPNA:\r\n" + table + "\r\n" + rt::last_error()
                       + "\r\nZatvorite druge KUPON programe i ponovo startujte program");
@@ -152,6 +219,16 @@ std::string user_folder()
 std::string server_table()
 {
     return (std::filesystem::path(user_folder()) / "SERVER.DBF").string();
+}
+
+bool server_table_counts()
+{
+    const std::filesystem::path table = rt::resolve_path(server_table());
+    const osnovka::CheckedFile checked = osnovka::check_file(table);
+    if (!checked.present() || checked.counts())
+        return true;
+    osnovka::untrusted_file_box_once(kRefusedAddress, checked.refused());
+    return false;
 }
 
 bool __DB_PUT()

@@ -17,8 +17,14 @@ struct Process {
     std::string mode;            // "ADS" or "LOC", fixed at the first call of the process
 };
 
-// The mode of this process: "ADS" when the marker file ADS was in the program
-// folder at the first call, else "LOC".
+// Whether the marker file ADS of the program folder counts: it is there and passes the
+// program folder's one-descriptor check (osnovka::check_file). A marker that is there but
+// does not count (another user's, or in a folder where others may put it) is as though
+// absent: the box names it and why, once per start.
+bool ads_marker_counts();
+
+// The mode of this process: "ADS" when the marker file ADS counted at the first call,
+// else "LOC".
 const std::string& mode();
 
 Process& proc();

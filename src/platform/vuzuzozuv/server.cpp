@@ -4,6 +4,8 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/settings.h"
+#include "platform/osnovka/trusted_files.h"
+#include "runtime/codepage.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 
@@ -12,8 +14,25 @@ namespace vuzuzozuv {
 std::string SERVER_DRIVE()
 {
     proc().klijent_DRIVE = "\\\\" + osnovka::NET_NAME() + "\\KUPON";
-    std::string text = rt::MEMOREAD((osnovka::program_folder() / "server.net").string());
+    const std::string text = server_net_text();
     return rt::ALLTRIM(text.substr(0, text.find_first_of("\r\n")));
+}
+
+std::string server_net_text()
+{
+    // The server name chooses where the stored data address moves: it counts only when no
+    // other user can have put or changed the file, and is read from the descriptor judged.
+    const std::filesystem::path file = rt::resolve_path((osnovka::program_folder() / "server.net").string());
+    std::string refused;
+    std::optional<std::string> bytes = osnovka::read_checked_file(file, refused, 64 * 1024);
+    if (!bytes) {
+        if (!refused.empty())
+            osnovka::untrusted_file_box_once("NAZIV SERVERA (server.net) NIJE UZET U OBZIR:;"
+                                             "podaci se ne premeštaju na server.",
+                                             refused);
+        return "";
+    }
+    return rt::from_cp1250(*bytes);
 }
 
 std::string server_root(const std::string& server)

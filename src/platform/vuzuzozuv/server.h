@@ -9,9 +9,15 @@
 
 namespace vuzuzozuv {
 
-// The trimmed content of server.net in the program folder ("" when missing);
-// also sets klijent_DRIVE.
+// The trimmed first line of server.net in the program folder ("" when missing or when it
+// does not count); also sets klijent_DRIVE.
 std::string SERVER_DRIVE();
+
+// The whole text of server.net, read through the program folder's one-descriptor check
+// (osnovka::check_file): "" when it is missing or does not count. A file that is there but
+// does not count (another user's, or in a folder where others may put it) is as though
+// absent: the box names it and why, once per start.
+std::string server_net_text();
 
 // The server's data root as an address text, e.g. "\\SERVER\KORENDIR2".
 std::string server_root(const std::string& server);
