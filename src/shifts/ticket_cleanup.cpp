@@ -53,12 +53,8 @@ bool remove_deleted_tickets(const std::unordered_set<std::string>& deleted_elsew
 // an editor in the library's text box.
 void show_converter_log(const std::string& log)
 {
-    const osnovka::Settings settings = osnovka::read_settings();
-    std::string editor = settings.editor;
-    if (!settings.editor_refused.empty()) {
-        osnovka::untrusted_file_box("Program za pregled teksta nije pokrenut:;" + editor, settings.editor_refused);
-        editor.clear();
-    }
+    // An OSNOVKA.INI that does not count names no editor (ini.h).
+    const std::string editor = osnovka::read_settings().editor;
     if (editor.empty()) {
         osnovka::show_text_file(log, log);
         return;

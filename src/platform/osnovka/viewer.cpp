@@ -6,7 +6,6 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/settings.h"
-#include "platform/osnovka/trusted_files.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/process.h"
@@ -51,12 +50,8 @@ bool show_text_file(const std::string& file, const std::string& title, const std
 
 bool LISTAJ(const std::string& file, const std::string&, bool)
 {
-    const Settings settings = read_settings();
-    std::string editor = settings.editor;
-    if (!settings.editor_refused.empty()) {
-        untrusted_file_box("Program za pregled teksta nije pokrenut:;" + editor, settings.editor_refused);
-        editor.clear();   // the text in the library's viewer instead
-    }
+    // An OSNOVKA.INI that does not count names no editor (ini.h).
+    const std::string editor = read_settings().editor;
     if (editor.empty())
         return show_text_file(file, file);
     std::optional<std::filesystem::path> local = existing_text_file(file);
