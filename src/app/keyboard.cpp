@@ -262,12 +262,8 @@ void TASTATURA()
 
 bool start_keyboard(int wait_ms)
 {
-    const osnovka::Settings settings = osnovka::read_settings();
-    const std::string program = settings.keyboard;
-    if (!settings.keyboard_refused.empty()) {
-        osnovka::untrusted_file_box("Tastatura nije pokrenuta:;" + shown_name(program), settings.keyboard_refused);
-        return false;
-    }
+    // An OSNOVKA.INI that does not count names no keyboard: the default one (ini.h).
+    const std::string program = osnovka::read_settings().keyboard;
     const std::string found = osnovka::FIND_PROGRAM(program);
     if (found.empty()) {
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program), "STOP");

@@ -188,23 +188,31 @@ TEST_F(Keyboard, AKeyboardThatIsAScriptIsStartedOnceAndFoundRunning)
     EXPECT_EQ(box_texts()[0], "STOP|Nema Tastature: " + name);
 }
 
-// A keyboard named in an OSNOVKA.INI that others can write is not started: a box says why.
+// A keyboard named in an OSNOVKA.INI that others can write is not started: the file is ignored
+// whole, a box names it and why, and the default keyboard is looked for instead (none here).
 TEST_F(Keyboard, AKeyboardNamedInAnIniOthersCanWriteIsNotStarted)
 {
     fs::copy_file("/bin/true", program_ / "FreeVK.exe");
     fs::permissions(osnovka::OSNOVKA_INI(), fs::perms::others_write, fs::perm_options::add);
+    const char* old_path = std::getenv("PATH");
+    const std::string saved = old_path ? old_path : "";
+    ::setenv("PATH", root_.c_str(), 1);
     app::TASTATURA();
-    ASSERT_EQ(box_texts().size(), 1u);
-    EXPECT_EQ(box_texts()[0], "STOP|Tastatura nije pokrenuta:\nFreeVK.exe\n" + osnovka::OSNOVKA_INI().string()
-                                  + ": fajl mogu da menjaju i drugi korisnici\n"
-                                    "Ovaj fajl sme da menja samo korisnik ovog računara ili root.");
+    ::setenv("PATH", saved.c_str(), 1);
+    ASSERT_EQ(box_texts().size(), 2u);
+    EXPECT_EQ(box_texts()[0].rfind("STOP|Podešavanja iz ovog fajla se ne koriste,", 0), 0u) << box_texts()[0];
+    EXPECT_NE(box_texts()[0].find(osnovka::OSNOVKA_INI().string() + ": fajl mogu da menjaju i drugi korisnici\n"
+                                                                      "Ovaj fajl sme da menja samo korisnik ovog računara ili root."),
+              std::string::npos)
+        << box_texts()[0];
+    EXPECT_EQ(box_texts()[1], "STOP|Nema Tastature: onboard");
     // Started once the file is its owner's alone (this stand-in ends at once, which the
     // program may notice and tell, but it is not refused again).
     fs::permissions(osnovka::OSNOVKA_INI(), fs::perms::others_write, fs::perm_options::remove);
     app::TASTATURA();
-    ASSERT_LE(box_texts().size(), 2u);
-    if (box_texts().size() == 2) {
-        EXPECT_EQ(box_texts()[1].rfind("STOP|Tastatura se nije pokrenula", 0), 0u) << box_texts()[1];
+    ASSERT_LE(box_texts().size(), 3u);
+    if (box_texts().size() == 3) {
+        EXPECT_EQ(box_texts()[2].rfind("STOP|Tastatura se nije pokrenula", 0), 0u) << box_texts()[2];
     }
 }
 

@@ -130,9 +130,17 @@ TEST_F(ProgramFolderFiles, AnAdministratorMarkerRenamedByAnotherUserDoesNotCount
     const std::size_t at = script().boxes().size();
     mainwindow::MAIN_WINDOW_STATE();
     EXPECT_FALSE(app::proc().program.admin);
-    ASSERT_EQ(script().boxes().size(), at + 1);
-    EXPECT_TRUE(folder_refused(script().boxes().back())) << script().boxes().back().text();
-    EXPECT_EQ(script().boxes().back().lines.front(), "Administratorska ovlašćenja nisu uključena:");
+    // The marker's box; the folder being open to all, KUPON1.INI does not count either.
+    int markers = 0;
+    for (std::size_t i = at; i < script().boxes().size(); ++i) {
+        const gui::BoxRecord& box = script().boxes()[i];
+        EXPECT_TRUE(folder_refused(box)) << box.text();
+        if (box.lines.front() == "Administratorska ovlašćenja nisu uključena:")
+            ++markers;
+        else
+            EXPECT_EQ(box.lines.front(), "Podešavanja iz ovog fajla se ne koriste,") << box.text();
+    }
+    EXPECT_EQ(markers, 1);
 
     ASSERT_EQ(::chmod(program_.c_str(), 01777), 0);
     ASSERT_TRUE(fs::remove(program_ / "adm"));

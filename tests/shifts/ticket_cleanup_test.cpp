@@ -158,7 +158,7 @@ TEST_F(CleanupTest, ConverterOrEditorOthersCanWriteIsNotStarted)
     } cases[] = {
         {program_ / "xfont.exe", 0777, false, "Program nije pokrenut:"},
         {program_ / "xfont.exe", 0775, false, "Program nije pokrenut:"},
-        {osnovka::OSNOVKA_INI(), 0666, true, "Program za pregled teksta nije pokrenut:"},
+        {osnovka::OSNOVKA_INI(), 0666, true, "Podešavanja iz ovog fajla se ne koriste,"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.string() + " " + std::to_string(c.rights));

@@ -2,8 +2,12 @@
 // flags and the status text.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/gui/boxes.h"
 #include "platform/osnovka/folders.h"
+#include "support/other_user.h"
 #include "transfer_fixture.h"
 
 namespace {
@@ -60,6 +64,41 @@ TEST_F(FolderSet, UnconfiguredRootsAreNeverTheRootOfTheDrive)
         EXPECT_FALSE(f.lR_folder[n]);
     }
     EXPECT_FALSE(fs::exists(settings()));   // nothing is written by a build
+}
+
+// Another user puts a KUPON1_prenos.INI of theirs into the program folder every terminal user
+// may write, before this user's first setting: it chooses no folder of any send or take, the
+// box names it once, and the folder setting is not written into it.
+TEST_F(FolderSet, ASettingsFileAnotherUserPutThereChoosesNoFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(program_.c_str(), 01777), 0);
+    const std::string planted = "[FOLDER]\r\noffice_folder=" + office().string() + "\r\nR1_folder=\\\\R1\\KUPON\r\n";
+    ASSERT_EQ(test_support::own_file_of_other_user(settings(), planted, 0644), 0);
+    make_folders({1});
+
+    const transfer::FolderSet& f = proc().folders;
+    EXPECT_EQ(f.office_folder[0], transfer::office_suffix(1));
+    EXPECT_EQ(f.R_folder[0], "\\FIRME\\FIRMA-01\\2001");
+    EXPECT_FALSE(f.loffice_folder[0]);
+    EXPECT_FALSE(f.lR_folder[0]);
+    transfer::set_folder_key("office_folder", (root_ / "elsewhere").string());
+    EXPECT_EQ(read(settings()), planted);
+    struct stat st {};
+    ASSERT_EQ(::stat(settings().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, test_support::kOtherUserId);
+    int ignored = 0;
+    int unwritten = 0;
+    for (const auto& box : script().boxes()) {
+        if (box.text().find(settings().string() + ": fajl pripada drugom korisniku") == std::string::npos)
+            continue;
+        ignored += box.text().rfind("Podešavanja iz ovog fajla se ne koriste,", 0) == 0;
+        unwritten += box.text().rfind("Podešavanje nije sačuvano ([FOLDER] office_folder)", 0) == 0;
+    }
+    EXPECT_EQ(ignored, 1);
+    EXPECT_EQ(unwritten, 1);
 }
 
 TEST_F(FolderSet, StatusTextHasTwentyEightLinesWithAMarkPerPresentFolder)

@@ -6,13 +6,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/process.h"
 #include "platform/osnovka/folders.h"
+#include "platform/osnovka/trusted_files.h"
 #include "runtime/codepage.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
@@ -134,36 +134,6 @@ bool read_open_file(int fd, std::string& bytes, std::string& error)
     }
 }
 
-// The bytes of a regular file. The file is opened without waiting, so a named pipe or a
-// device put in its place cannot hold the program, and only a regular file is read.
-// false when it exists but cannot be read; a missing file gives no bytes and true.
-bool read_regular_file(const std::filesystem::path& file, std::string& bytes, std::string& error)
-{
-    bytes.clear();
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) {
-        if (errno == ENOENT)
-            return true;
-        error = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = not_regular(st.st_mode);
-        return false;
-    }
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return true;
-        error = std::strerror(errno);
-        return false;
-    }
-    // Replaced between the look and the open: the descriptor decides.
-    const bool read = read_open_file(fd, bytes, error);
-    ::close(fd);
-    return read;
-}
-
 std::vector<IniLine> lines_of(const std::string& bytes)
 {
     std::vector<IniLine> lines;
@@ -172,13 +142,69 @@ std::vector<IniLine> lines_of(const std::string& bytes)
     return lines;
 }
 
-// Reads the file into lines. false when it exists but cannot be read; a missing
-// file gives no lines and true.
+// Why the file does not count, naming it, with the remedy: for a file that does not count by
+// its owner or rights, root takes it over; a folder's reason carries its own remedy.
+std::string reason_with_remedy(const std::filesystem::path& file, const std::string& refused)
+{
+    if (refused.rfind(file.string() + ": ", 0) != 0)
+        return file.string() + ";" + refused;
+    if (refused.rfind(file.string() + ": fajl ", 0) != 0)
+        return refused;
+    return refused + ";Ako su podešavanja u njemu ispravna, neka ga preuzme root:;chown root:root " + file.string()
+           + ";chmod 0644 " + file.string();
+}
+
+// A box at most once per start for one file and what befell it (`act`: read or written).
+void box_once(const std::string& act, const std::string& what, const std::filesystem::path& file,
+              const std::string& refused)
+{
+    const std::string reason = reason_with_remedy(file, refused);
+    if (proc().refused_shown.insert(act + ";" + reason).second)
+        untrusted_file_box(what, reason);
+}
+
+// Reads the file through the one-descriptor check (trusted_files.h): a settings file chooses
+// places, programs and rights, so one that another user could have put or changed is not
+// read at all. false only when the file counts but cannot be read (it is no regular file, or
+// too large); a file that is not there or does not count gives no lines and true, with
+// `refused` saying why it does not count.
+bool read_checked_lines(const std::filesystem::path& file, std::vector<IniLine>& lines, std::string& error,
+                        std::string& refused)
+{
+    lines.clear();
+    const CheckedFile checked = check_file(file);
+    refused = checked.refused();
+    if (!checked.counts())
+        return true;
+    // Opened without waiting from the judged descriptor: a named pipe or device cannot hold
+    // the program, and only a regular file is read.
+    const int fd = open_for_reading(checked);
+    if (fd < 0) {
+        const int failed = errno;
+        struct stat st {};
+        if (::fstat(checked.fd(), &st) == 0 && !S_ISREG(st.st_mode))
+            error = not_regular(st.st_mode);
+        else
+            error = std::strerror(failed);
+        return false;
+    }
+    std::string bytes;
+    const bool read = read_open_file(fd, bytes, error);
+    ::close(fd);
+    if (read)
+        lines = lines_of(bytes);
+    return read;
+}
+
+// The same for reading settings: a file that does not count is ignored whole, as though it
+// were not there, and a box names it, why and the remedy once per start.
 bool read_lines(const std::filesystem::path& file, std::vector<IniLine>& lines, std::string& error)
 {
-    std::string bytes;
-    const bool read = read_regular_file(file, bytes, error);
-    lines = lines_of(bytes);
+    std::string refused;
+    const bool read = read_checked_lines(file, lines, error, refused);
+    if (!refused.empty())
+        box_once("read", "Podešavanja iz ovog fajla se ne koriste,;program radi sa podrazumevanim podešavanjima:", file,
+                 refused);
     return read;
 }
 
@@ -231,6 +257,98 @@ std::optional<std::filesystem::path> ini_file(const std::string& file)
     return rt::resolve_path(local->string());
 }
 
+[[noreturn]] void stop_unreadable(const std::filesystem::path& file, const std::string& error)
+{
+    C__GRESKA("INI FAJL PROGRAMA SE NE MOŽE PROČITATI:;" + file.string() + ";" + error
+                  + ";Uklonite ga ili ga zamenite običnim tekst fajlom,;pa ponovo startujte program.",
+              "STOP");
+    throw QuitProgram(1);
+}
+
+// A settings file counts only while no other user may write it (trusted_files.h): the file
+// just written, with the rights an old one had or the user's umask gave a new one, is left to
+// its owner. Opened without following a link: only our own file is changed.
+void owner_alone_may_write(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)))
+        ::fchmod(fd, st.st_mode & 07777 & ~static_cast<mode_t>(S_IWGRP | S_IWOTH));
+    ::close(fd);
+}
+
+// One key written, every other line kept. A file that does not count is not written into
+// nor replaced (its lines would become this user's own): false with `refused` saying why.
+bool put_value(const std::filesystem::path& file, const std::string& section, const std::string& key,
+               const std::string& value, std::string& error, std::string& refused)
+{
+    refused.clear();
+    if (section.empty() || key.empty() || has_line_break(section) || has_line_break(key) || has_line_break(value)
+        || section.find(']') != std::string::npos || key.find('=') != std::string::npos
+        || key[0] == '[' || key[0] == ';' || key[0] == '#') {
+        error = "neispravan naziv sekcije, ključa ili vrednost";
+        return false;
+    }
+    std::string text = section + key + value;
+    if (rt::from_cp1250(rt::to_cp1250(text)) != text) {
+        error = "tekst sadrži znak koji kodna strana 1250 ne može da zapiše";
+        return false;
+    }
+    std::vector<IniLine> lines;
+    if (!read_checked_lines(file, lines, error, refused))
+        return false;
+    if (!refused.empty()) {
+        error = refused;
+        return false;
+    }
+
+    long s = find_section(lines, section);
+    if (s < 0) {
+        lines.push_back(new_line("[" + section + "]"));
+        lines.push_back(new_line(key + "=" + value));
+    } else {
+        std::size_t insert_at = static_cast<std::size_t>(s) + 1;
+        bool replaced = false;
+        for (std::size_t i = static_cast<std::size_t>(s) + 1; i < lines.size(); ++i) {
+            if (lines[i].kind == LineKind::Section)
+                break;
+            if (lines[i].kind == LineKind::Key && same_name(lines[i].name, key)) {
+                if (lines[i].value == trim_blanks(value))
+                    return true;   // reads back the same already: the file is left as it is
+                lines[i] = parse_line(lines[i].name_bytes + "=" + rt::to_cp1250(value));
+                replaced = true;
+                break;
+            }
+            if (!trim_blanks(lines[i].bytes).empty())
+                insert_at = i + 1;
+        }
+        if (!replaced)
+            lines.insert(lines.begin() + static_cast<long>(insert_at), new_line(key + "=" + value));
+    }
+
+    std::string bytes;
+    for (const IniLine& line : lines)
+        bytes += line.bytes + "\r\n";
+    // Through a temporary file renamed onto the name: a new file is never made through a
+    // name someone else made first.
+    if (!rt::MEMOWRIT_BYTES(file.string(), bytes)) {
+        error = rt::last_error();
+        return false;
+    }
+    owner_alone_may_write(file);
+    return true;
+}
+
+// The box for a setting not stored because its file does not count, once per start and file.
+void not_stored_box(const std::filesystem::path& file, const std::string& section, const std::string& key,
+                    const std::string& refused)
+{
+    box_once("write", "Podešavanje nije sačuvano ([" + section + "] " + key + "):;program ne upisuje u fajl koji se ne koristi:",
+             file, refused);
+}
+
 } // namespace
 
 std::filesystem::path OSNOVKA_INI()
@@ -264,12 +382,8 @@ std::string ini_unreadable(const std::filesystem::path& file)
 void stop_if_ini_unreadable(const std::filesystem::path& file)
 {
     const std::string error = ini_unreadable(file);
-    if (error.empty())
-        return;
-    C__GRESKA("INI FAJL PROGRAMA SE NE MOŽE PROČITATI:;" + file.string() + ";" + error
-                  + ";Uklonite ga ili ga zamenite običnim tekst fajlom,;pa ponovo startujte program.",
-              "STOP");
-    throw QuitProgram(1);
+    if (!error.empty())
+        stop_unreadable(file, error);
 }
 
 std::optional<std::string> ini_value(const IniContent& ini, const std::string& section, const std::string& key)
@@ -304,60 +418,8 @@ std::vector<std::pair<std::string, std::string>> ini_section(const IniContent& i
 bool ini_put(const std::filesystem::path& file, const std::string& section, const std::string& key,
              const std::string& value, std::string& error)
 {
-    if (section.empty() || key.empty() || has_line_break(section) || has_line_break(key) || has_line_break(value)
-        || section.find(']') != std::string::npos || key.find('=') != std::string::npos
-        || key[0] == '[' || key[0] == ';' || key[0] == '#') {
-        error = "neispravan naziv sekcije, ključa ili vrednost";
-        return false;
-    }
-    std::string text = section + key + value;
-    if (rt::from_cp1250(rt::to_cp1250(text)) != text) {
-        error = "tekst sadrži znak koji kodna strana 1250 ne može da zapiše";
-        return false;
-    }
-    std::vector<IniLine> lines;
-    if (!read_lines(file, lines, error))
-        return false;
-
-    long s = find_section(lines, section);
-    if (s < 0) {
-        lines.push_back(new_line("[" + section + "]"));
-        lines.push_back(new_line(key + "=" + value));
-    } else {
-        std::size_t insert_at = static_cast<std::size_t>(s) + 1;
-        bool replaced = false;
-        for (std::size_t i = static_cast<std::size_t>(s) + 1; i < lines.size(); ++i) {
-            if (lines[i].kind == LineKind::Section)
-                break;
-            if (lines[i].kind == LineKind::Key && same_name(lines[i].name, key)) {
-                if (lines[i].value == trim_blanks(value))
-                    return true;   // reads back the same already: the file is left as it is
-                lines[i] = parse_line(lines[i].name_bytes + "=" + rt::to_cp1250(value));
-                replaced = true;
-                break;
-            }
-            if (!trim_blanks(lines[i].bytes).empty())
-                insert_at = i + 1;
-        }
-        if (!replaced)
-            lines.insert(lines.begin() + static_cast<long>(insert_at), new_line(key + "=" + value));
-    }
-
-    std::string bytes;
-    for (const IniLine& line : lines)
-        bytes += line.bytes + "\r\n";
-    if (!rt::MEMOWRIT_BYTES(file.string(), bytes)) {
-        error = rt::last_error();
-        return false;
-    }
-    // The library's own INI file names programs to run: only its owner may change it, or
-    // it would not count (see trusted_files.h).
-    if (file == OSNOVKA_INI()) {
-        std::error_code ec;
-        std::filesystem::permissions(file, std::filesystem::perms::group_write | std::filesystem::perms::others_write,
-                                     std::filesystem::perm_options::remove, ec);
-    }
-    return true;
+    std::string refused;
+    return put_value(file, section, key, value, error, refused);
 }
 
 rt::Value INI_READ(const std::string& type, const std::string& section, const std::string& key,
@@ -365,9 +427,14 @@ rt::Value INI_READ(const std::string& type, const std::string& section, const st
 {
     std::string t = rt::UPPER(type);
     std::optional<std::filesystem::path> path = ini_file(file);
-    if (path)
-        stop_if_ini_unreadable(*path);
-    std::optional<std::string> text = path ? ini_get(*path, section, key) : std::nullopt;
+    std::optional<std::string> text;
+    if (path) {
+        std::vector<IniLine> lines;
+        std::string error;
+        if (!read_lines(*path, lines, error))
+            stop_unreadable(*path, error);
+        text = ini_value(content_of(lines), section, key);
+    }
     std::string v = text.value_or("");
     if (t == "N")
         return rt::VAL(v);
@@ -384,10 +451,15 @@ bool INI_WRITE(const std::string& type, const std::string& section, const std::s
 {
     std::optional<std::filesystem::path> path = ini_file(file);
     std::string error;
+    std::string refused;
     if (!path)
         error = "putanja nije dostupna";
-    else if (ini_put(*path, section, key, value_text(type, value), error))
+    else if (put_value(*path, section, key, value_text(type, value), error, refused))
         return true;
+    else if (!refused.empty()) {
+        not_stored_box(*path, section, key, refused);
+        return false;
+    }
     C__GRESKA("NEUSPEO UPIS U INI FAJL:;" + (file.empty() ? OSNOVKA_INI().string() : file) + ";[" + section
                   + "] " + key + ";" + error,
               "GREŠKA");

@@ -5,6 +5,15 @@
 // other line, its order and comments; the file is code page 1250 with CRLF lines
 // and is replaced atomically (temporary file, then rename). Values are kept
 // verbatim: "\\R1\KUPON\FIRME" stays as written.
+//
+// Settings files choose places to read and write, programs to start and rights, and the
+// program folder is writable by every terminal user: every file is opened through the
+// one-descriptor check of trusted_files.h and read from that descriptor. A file that does not
+// count (another user's, one others may write, or in a folder where others may put files) is
+// ignored whole, as though it were not there: every key reads as absent, and a box names the
+// file, why and the remedy once per start. Nor is such a file written into or replaced by a
+// write (its lines would become this user's own): the setting is not stored and a box says so
+// once per start. A file this program writes is left writable by its owner alone.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,15 +44,16 @@ struct IniSection {
     std::vector<std::pair<std::string, std::string>> keys;
 };
 using IniContent = std::vector<IniSection>;
-// Empty when the file is missing or cannot be read. Only a regular file is read, opened
-// without waiting: a named pipe or device in its place is not read and holds nothing up.
+// Empty when the file is missing, does not count (after the box, see above) or cannot be
+// read. Only a regular file is read, opened without waiting: a named pipe or device in its
+// place is not read and holds nothing up.
 IniContent ini_read(const std::filesystem::path& file);
 // The same from a file already opened for reading (the descriptor stays the caller's).
 IniContent ini_read_open(int fd);
 // No settings file is larger: a larger one is not read (it "cannot be read", see below).
 inline constexpr std::uintmax_t kIniMostBytes = 1024 * 1024;
 // Why the file cannot be read (it is not a regular file, it is larger than kIniMostBytes, or
-// the system's reason); "" when it can, or is missing.
+// the system's reason); "" when it can, is missing or does not count (it is then ignored).
 std::string ini_unreadable(const std::filesystem::path& file);
 // An INI file that is there but cannot be read: an error box naming it and what to do,
 // then the end of the program with exit code 1 (QuitProgram). INI_READ does this for the file it reads, so a
@@ -55,9 +65,10 @@ std::optional<std::string> ini_value(const IniContent& ini, const std::string& s
 std::vector<std::pair<std::string, std::string>> ini_section(const IniContent& ini, const std::string& section);
 
 // The same on a local file, for the library itself. ini_get: nullopt when the
-// file, the section or the key is absent. ini_section: the keys of a section in
-// file order. ini_put: false with the reason in `error` when the write failed;
-// the old file is then untouched.
+// file, the section or the key is absent (or the file does not count). ini_section: the
+// keys of a section in file order. ini_put: false with the reason in `error` when the write
+// failed or the file does not count (no box: INI_WRITE shows one); the old file is then
+// untouched.
 std::optional<std::string> ini_get(const std::filesystem::path& file, const std::string& section,
                                    const std::string& key);
 std::vector<std::pair<std::string, std::string>> ini_section(const std::filesystem::path& file,

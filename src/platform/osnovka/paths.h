@@ -9,7 +9,8 @@
 // folder; the longest matching prefix wins, names compared without regard to
 // case). The drive letter chosen as USB drive (CFG_ZIPDRAJV) maps to the mount
 // point of [SISTEM] usb_drajv when [PUTANJE] does not name it. Any other UNC
-// path or drive letter is unreachable.
+// path or drive letter is unreachable, and so is every one while OSNOVKA.INI does
+// not count (ini.h): a mapping another user could have written is never followed.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,14 +1,11 @@
 #include "platform/osnovka/settings.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/input.h"
 #include "platform/osnovka/messages.h"
-#include "platform/osnovka/trusted_files.h"
 #include "runtime/text.h"
 
 namespace osnovka {
@@ -47,23 +44,8 @@ std::string default_editor()
 
 Settings read_settings()
 {
-    // Judged and read through one descriptor: what is read is the file that was judged.
-    const CheckedFile file = check_file(OSNOVKA_INI());
-    IniContent ini;
-    if (const int fd = open_for_reading(file); fd >= 0) {
-        ini = ini_read_open(fd);
-        ::close(fd);
-    }
-    Settings s = read_settings(ini);
-    const std::string& refused = file.refused();
-    if (!refused.empty()) {
-        const auto names = [&](const char* key) { return !rt::ALLTRIM(ini_value(ini, "SISTEM", key).value_or("")).empty(); };
-        if (names("editor"))
-            s.editor_refused = refused;
-        if (names("tastatura"))
-            s.keyboard_refused = refused;
-    }
-    return s;
+    // Through the INI files' check: an OSNOVKA.INI that does not count gives the defaults.
+    return read_settings(ini_read(OSNOVKA_INI()));
 }
 
 Settings read_settings(const IniContent& ini)

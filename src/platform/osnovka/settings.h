@@ -27,14 +27,12 @@ struct Settings {
     std::string editor;
     std::string backup_root;
     std::string keyboard;
-    // Why the editor or keyboard that OSNOVKA.INI names must not be run: the file does not
-    // count (see trusted_files.h); "" when it may, or when the file names none.
-    std::string editor_refused;
-    std::string keyboard_refused;
 };
 
+// From OSNOVKA.INI, read as every INI file is (ini.h): one that does not count is ignored
+// whole, so every setting, the editor and the keyboard included, is then its default.
 Settings read_settings();
-// The same from OSNOVKA.INI as already read (no file to judge: nothing refused).
+// The same from OSNOVKA.INI as already read.
 Settings read_settings(const IniContent& ini);
 
 // The root folder name for [APPSYS] database: 0 "KORENDIR", 1..5 "KORENDIR1".."KORENDIR5";

@@ -70,10 +70,6 @@ EditorStart START_EDITOR(const std::string& local_file, bool wait)
     const Settings settings = read_settings();
     const std::string& editor = settings.editor;
     const std::string refused_heading = "Program za pregled teksta nije pokrenut:;" + editor;
-    if (!settings.editor_refused.empty()) {
-        untrusted_file_box(refused_heading, settings.editor_refused);
-        return EditorStart::NoEditor;
-    }
     if (editor.empty())
         return EditorStart::NoEditor;
     const CheckedStart start = RUN_CHECKED_PROGRAM(editor, {local_file}, wait);

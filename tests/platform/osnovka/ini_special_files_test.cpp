@@ -1,6 +1,7 @@
 // Only a regular file is read as an INI file: a named pipe, a folder or a device in its place
 // holds nothing up, and a program reading its settings from one ends after a box.
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,20 +40,26 @@ TEST(IniSpecialFiles, OnlyARegularFileIsReadAndNothingWaits)
     const fs::path dir = folder.dir();
     ASSERT_EQ(::mkfifo((dir / "FIFO.INI").c_str(), 0644), 0);
     fs::create_directory(dir / "FOLDER.INI");
-    fs::create_symlink("/dev/zero", dir / "DEVICE.INI");
+    // A device only its owner may write (as a settings file must be, to count) ...
+    const bool device = ::mknod((dir / "DEVICE.INI").c_str(), S_IFCHR | 0644, ::makedev(1, 5)) == 0;
+    // ... and one every user may write, which does not count and is ignored, never read.
+    fs::create_symlink("/dev/zero", dir / "ZERO.INI");
     folder.write("PLAIN.INI", "[SISTEM]\r\neditor=vi\r\n");
     const struct {
         const char* name;
-        const char* why;   // "" when the file is read
+        const char* why;   // "" when the file is read or ignored
     } cases[] = {
         {"FIFO.INI", "na mestu fajla je imenovana cev (FIFO), a ne običan fajl"},
         {"FOLDER.INI", "na mestu fajla je folder, a ne običan fajl"},
         {"DEVICE.INI", "na mestu fajla je uređaj ili drugi poseban fajl, a ne običan fajl"},
+        {"ZERO.INI", ""},
         {"PLAIN.INI", ""},
         {"ABSENT.INI", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!device && std::string(c.name) == "DEVICE.INI")
+            continue;   // making a device needs root
         const fs::path file = dir / c.name;
         EXPECT_EQ(osnovka::ini_unreadable(file), c.why);
         EXPECT_EQ(osnovka::ini_value(osnovka::ini_read(file), "SISTEM", "editor").has_value(),
@@ -74,7 +81,7 @@ TEST(IniSpecialFiles, AProgramThatCannotReadItsSettingsEndsAfterABox)
     ASSERT_EQ(::mkfifo((folder.dir() / "KUPON1_prenos.INI").c_str(), 0644), 0);
     ASSERT_EQ(::mkfifo(osnovka::OSNOVKA_INI().c_str(), 0644), 0);
     gui::Script script;
-    EXPECT_TRUE(osnovka::read_settings().editor_refused.empty());
+    EXPECT_EQ(osnovka::read_settings().editor, "");
     const struct {
         std::string file;   // as the caller names it
         fs::path shown;

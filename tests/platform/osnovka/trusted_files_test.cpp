@@ -85,8 +85,9 @@ TEST(TrustedFiles, OwnerAndWriteRightsDecide)
     }
 }
 
-// The editor that a group-writable OSNOVKA.INI names is not run: a box says why and the text
-// is shown in the library's viewer. Our own writes of OSNOVKA.INI leave it to its owner.
+// The editor that an OSNOVKA.INI others can write names is not run: the file is ignored whole,
+// a box names it and why, and the text is shown in the library's viewer. Our own writes of
+// OSNOVKA.INI leave it to its owner.
 TEST(TrustedFiles, EditorNamedInAnIniOthersCanWriteIsNotRun)
 {
     ProgramFolder folder;
@@ -100,26 +101,22 @@ TEST(TrustedFiles, EditorNamedInAnIniOthersCanWriteIsNotRun)
     ASSERT_TRUE(osnovka::INI_WRITE("C", "SISTEM", "editor", editor.string()));
     EXPECT_EQ(fs::status(osnovka::OSNOVKA_INI()).permissions() & (fs::perms::group_write | fs::perms::others_write),
               fs::perms::none);
-    EXPECT_TRUE(osnovka::read_settings().editor_refused.empty());
+    EXPECT_EQ(osnovka::read_settings().editor, editor.string());
 
     ASSERT_EQ(::chmod(osnovka::OSNOVKA_INI().c_str(), 0666), 0);
-    const osnovka::Settings settings = osnovka::read_settings();
-    EXPECT_EQ(settings.editor_refused, refused(osnovka::OSNOVKA_INI(), "fajl mogu da menjaju i drugi korisnici"));
-    EXPECT_TRUE(settings.keyboard_refused.empty()) << "the file names no keyboard";
+    EXPECT_EQ(osnovka::read_settings().editor, "");
     EXPECT_TRUE(osnovka::LISTAJ(file, "", true));
     EXPECT_FALSE(fs::exists(ran));
     ASSERT_EQ(script.boxes().size(), 2u);
     EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
-    EXPECT_EQ(script.boxes()[0].lines,
-              (std::vector<std::string>{"Program za pregled teksta nije pokrenut:", editor.string(),
+    const std::vector<std::string> lines = script.boxes()[0].lines;
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+              (std::vector<std::string>{"Podešavanja iz ovog fajla se ne koriste,",
+                                        "program radi sa podrazumevanim podešavanjima:",
                                         osnovka::OSNOVKA_INI().string() + ": fajl mogu da menjaju i drugi korisnici",
                                         "Ovaj fajl sme da menja samo korisnik ovog računara ili root."}));
     EXPECT_EQ(script.boxes()[1].lines, (std::vector<std::string>{"red"}));
-
-    // An INI others can write that names no program takes nothing away.
-    folder.write("OSNOVKA.INI", "[SISTEM]\r\neditor=\r\n");
-    ASSERT_EQ(::chmod(osnovka::OSNOVKA_INI().c_str(), 0666), 0);
-    EXPECT_TRUE(osnovka::read_settings().editor_refused.empty());
 }
 
 } // namespace

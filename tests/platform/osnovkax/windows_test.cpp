@@ -1,4 +1,7 @@
 // Style set, temporary text files and text windows, window geometry, data mode.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 #include "platform/osnovkax/mode.h"
 #include "platform/osnovkax/style.h"
 #include "platform/osnovkax/textwindow.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -98,6 +102,63 @@ TEST(Geometry, WithAScreenTheFreeAreaIsTakenAndAStoredWindowFitsIn)
     osnovka::INI_WRITE("C", "PROZORI", "WINMENU", std::string("800,600,900,500"));   // moved inside
     EXPECT_EQ(osnovkax::APP__WIN__CREATE("EXPRESSCRT", "WINMENU", 1350, 720), (std::array<int, 4>{800, 600, 566, 168}));
     gui::install_backend(nullptr);
+}
+
+// A screen that keeps the lines of its boxes too.
+class ScreenWithBoxes : public ScreenBackend {
+public:
+    using ScreenBackend::ScreenBackend;
+    gui::BoxAnswer show_box(const gui::Box& box) override
+    {
+        std::string text;
+        for (const std::string& line : box.lines)
+            text += line + "\n";
+        texts.push_back(text);
+        return ScreenBackend::show_box(box);
+    }
+    std::vector<std::string> texts;
+};
+
+// Another user puts an OSNOVKA.INI of theirs, naming an editor, into a sticky program folder
+// everyone may write. An ordinary windowed start finds no stored window size there and would
+// store one: the file is neither written into nor replaced by this user's own copy of its
+// lines (from then on it would count), the size is not stored, and a box says so once.
+TEST(Geometry, TheWindowSizeIsNotStoredInAnotherUsersSettingsFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    ProgramFolder base;
+    ASSERT_EQ(::chmod(base.dir().c_str(), 0755), 0);
+    const std::filesystem::path program = base.dir() / "program";
+    std::filesystem::create_directories(program);
+    ASSERT_EQ(::chmod(program.c_str(), 01777), 0);
+    osnovka::set_program_folder(program);
+    osnovka::proc().refused_shown.clear();
+    const std::filesystem::path ini = program / "OSNOVKA.INI";
+    const std::string theirs = "[SISTEM]\r\neditor=/tmp/their-program\r\n";
+    ASSERT_EQ(test_support::own_file_of_other_user(ini, theirs, 0644), 0);
+
+    auto screen = std::make_unique<ScreenWithBoxes>(gui::Geometry{0, 32, 1366, 736});
+    ScreenWithBoxes& shown = *screen;
+    gui::install_backend(std::move(screen));
+    for (int start = 0; start < 3; ++start) {
+        EXPECT_EQ(osnovkax::APP__WIN__CREATE("EXPRESSCRT", "WINMENU", 1350, 720),
+                  (std::array<int, 4>{1366, 736, 0, 32}));
+    }
+    const std::vector<std::string> texts = shown.texts;
+    gui::install_backend(nullptr);
+
+    std::ifstream in(ini, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), theirs);
+    struct stat st {};
+    ASSERT_EQ(::stat(ini.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, test_support::kOtherUserId);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    // Once ignored (the read), once not stored (the write), each naming the file and why.
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].rfind("Podešavanje nije sačuvano ([PROZORI] WINMENU)", 0), 0u) << texts[1];
+    for (const std::string& text : texts)
+        EXPECT_NE(text.find(ini.string() + ": fajl pripada drugom korisniku"), std::string::npos) << text;
 }
 
 TEST(Geometry, ReplacePlacesTheOpenWindowAtTheStoredGeometry)
