@@ -58,8 +58,12 @@ void read_server_database(app::ProgramState& prog)
     prog.server_database = rt::as_text(osnovka::INI_READ("C", "PODACI", "server_database", prog.kupon1_ini));
     if (!rt::ALLTRIM(prog.server_database).empty())
         return;
-    osnovka::INI_WRITE("C", "PODACI", "server_database", std::string(kServerDatabaseDefault), prog.kupon1_ini);
-    prog.server_database = rt::as_text(osnovka::INI_READ("C", "PODACI", "server_database", prog.kupon1_ini));
+    // A KUPON1.INI that is not used (another user could have put it) is not written either:
+    // the default then holds for this run.
+    if (osnovka::INI_WRITE("C", "PODACI", "server_database", std::string(kServerDatabaseDefault), prog.kupon1_ini))
+        prog.server_database = rt::as_text(osnovka::INI_READ("C", "PODACI", "server_database", prog.kupon1_ini));
+    if (rt::ALLTRIM(prog.server_database).empty())
+        prog.server_database = kServerDatabaseDefault;
 }
 
 // The ticket tables, the working context and its check. A shift date outside the

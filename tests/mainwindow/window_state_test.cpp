@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "app/process.h"
 #include "mainwindow/main_window.h"
 #include "platform/osnovka/ini.h"
@@ -32,6 +34,19 @@ TEST_F(WindowState, SettingsAndMarkersAreReadAtEveryBuild)
     EXPECT_EQ(app::proc().program.server_database, "D:\\ERP\\2026");
     EXPECT_TRUE(app::proc().program.button_grupa_onoff);
     EXPECT_TRUE(app::proc().program.admin);
+}
+
+// A KUPON1.INI that others may change is not used and not written: the accounting folder
+// takes its default for the run, never an empty address or the file's own.
+TEST_F(WindowState, ASettingsFileOthersMayChangeGivesTheDefaultFolder)
+{
+    ASSERT_TRUE(osnovka::INI_WRITE("C", "PODACI", "server_database", std::string("D:\\ERP\\2026"), ini()));
+    const std::string path = (program_ / "KUPON1.INI").string();
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    const std::string before = rt::MEMOREAD(path);
+    mainwindow::MAIN_WINDOW_STATE();
+    EXPECT_EQ(app::proc().program.server_database, "\\\\SERVER\\KORENDIR\\FIRME\\FIRMA-01\\2001");
+    EXPECT_EQ(rt::MEMOREAD(path), before);
 }
 
 } // namespace
