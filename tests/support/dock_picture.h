@@ -1,15 +1,21 @@
 #pragma once
 // A picture of the screen as a test left it, with the on-screen keyboard's dock drawn
-// over it: every shown window at its place and a blue band where the keyboard stands.
+// over it: every shown window at its place and a blue band where the keyboard stands
+// (none where it is hidden).
 // Written only when KUPON_PICTURES names a folder, for looking at by eye.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -29,12 +35,47 @@ inline void save_dock_picture(QWidget* over, const QRect& dock, const std::strin
         if (w->isVisible() && w != over)
             painter.drawPixmap(w->geometry().topLeft(), w->grab());
     painter.drawPixmap(over->geometry().topLeft(), over->grab());
-    painter.fillRect(dock, QColor(30, 110, 230, 150));
-    painter.setPen(QPen(QColor(255, 255, 255), 3));
-    painter.drawRect(dock.adjusted(1, 1, -2, -2));
-    painter.drawText(dock, Qt::AlignCenter, QStringLiteral("TASTATURA (onboard)"));
+    if (!dock.isEmpty()) {   // empty: the keyboard is hidden
+        painter.fillRect(dock, QColor(30, 110, 230, 150));
+        painter.setPen(QPen(QColor(255, 255, 255), 3));
+        painter.drawRect(dock.adjusted(1, 1, -2, -2));
+        painter.drawText(dock, Qt::AlignCenter, QStringLiteral("TASTATURA (onboard)"));
+    }
     painter.end();
     shot.save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
+}
+
+// What of `window` a keyboard standing at `dock` covers: each shown button, entry and
+// menu-bar item of the window that it overlaps, by its caption and place on the screen
+// ("entry" for an entry). None where the dock is empty (the keyboard was hidden).
+inline std::vector<std::string> covered_by(const QRect& dock, QWidget* window)
+{
+    std::vector<std::string> covered;
+    if (dock.isEmpty())
+        return covered;
+    const auto place = [](const QRect& r) {
+        return " at " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
+               + std::to_string(r.height());
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window)
+            continue;
+        const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (dock.intersects(r))
+                covered.push_back("'" + b->text().simplified().toStdString() + "'" + place(r));
+        } else if (qobject_cast<QLineEdit*>(w)) {
+            if (dock.intersects(r))
+                covered.push_back("entry" + place(r));
+        } else if (auto* bar = qobject_cast<QMenuBar*>(w)) {
+            for (QAction* item : bar->actions()) {
+                const QRect at(bar->mapToGlobal(bar->actionGeometry(item).topLeft()), bar->actionGeometry(item).size());
+                if (item->isVisible() && !at.isEmpty() && dock.intersects(at))
+                    covered.push_back("menu '" + item->text().remove('&').toStdString() + "'" + place(at));
+            }
+        }
+    }
+    return covered;
 }
 
 // The dock a stand-in keyboard was told: "-x X -y Y -s WxH".

@@ -4,13 +4,17 @@
 // keyboard: it tells its process number and arguments through one pipe (report), then
 // waits on another until the test ends it (end). Started while one runs, it does what
 // onboard does then: it shows the running one, which it writes as a line "again",
-// its number and arguments into a file (shown_again), and ends at once.
+// its number and arguments into a file (shown_again), and ends at once. Whether the code
+// under test has ended a keyboard it started (hidden it) is told by ended; a keyboard
+// moved to another place is ended and reports anew.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -67,6 +71,21 @@ public:
     {
         std::ofstream(waits_) << "end\n";   // the stand-in reads it and ends
         EXPECT_EQ(::waitpid(pid, nullptr, 0), pid);
+    }
+
+    // Whether the keyboard `pid`, a child of this process, has ended: the code under test
+    // ended and reaped it, or it ended and is reaped here. It does not wait.
+    static bool ended(int pid)
+    {
+        const pid_t reaped = ::waitpid(pid, nullptr, WNOHANG);
+        return reaped == pid || (reaped < 0 && errno == ECHILD);
+    }
+
+    // Ends the keyboard `pid` unless it has ended already.
+    void end_if_running(int pid) const
+    {
+        if (!ended(pid))
+            end(pid);
     }
 
     // The lines of the starts that showed the running keyboard.

@@ -1,0 +1,72 @@
+// The transfer program's folder window in real Qt widgets once the box asking for a
+// computer's folder, for which TASTATURA docked the on-screen keyboard across the screen's
+// bottom, has closed: the keyboard has gone with the box and KRAJ is free to tap.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "app/keyboard.h"
+#include "platform/gui_qt/driver.h"
+#include "platform/osnovka/input.h"
+#include "support/dock_picture.h"
+#include "support/keyboard_stand_in.h"
+#include "support/qt_widgets.h"
+#include "transfer/config_dialog.h"
+#include "transfer_fixture.h"
+
+namespace {
+
+class FolderWindowKeyboard : public app_test::InQtWidgets<transfer_test::TransferTest> {
+protected:
+    void SetUp() override
+    {
+        InQtWidgets::SetUp();
+        osnovka::set_keyboard_start([] { app::start_keyboard(0); });
+    }
+    void TearDown() override
+    {
+        osnovka::set_keyboard_start({});
+        InQtWidgets::TearDown();
+    }
+};
+
+TEST_F(FolderWindowKeyboard, TheKeyboardLeavesWithTheFolderBox)
+{
+    configure({1});
+    make_folders({1});
+    const app_test::KeyboardStandIn keyboard(program_);
+    app_test::KeyboardStandIn::Report said;
+    bool measured = false;
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        QAbstractButton* edit = button(d, "Podaci u Kupon računaru  R4");
+        ASSERT_TRUE(edit);
+        edit->click();   // returns once the folder box has closed
+        QApplication::processEvents();
+        ASSERT_GT(said.pid, 0) << "no keyboard came up for the folder box";
+        const bool ended = app_test::KeyboardStandIn::ended(said.pid);
+        const QRect left = ended ? QRect() : app_test::dock_of(said.args);
+        app_test::save_dock_picture(d, left, "transfer-folders-after-box");
+        std::string covered;
+        for (const std::string& c : app_test::covered_by(left, d))
+            covered += "\n  " + c;
+        EXPECT_TRUE(covered.empty()) << "the keyboard left over the folder window covers" << covered;
+        EXPECT_TRUE(ended) << "the keyboard stays after its box";
+        measured = true;
+        button(d, "KRAJ")->click();
+    });
+    driver.then([&](QDialog* d) {
+        ASSERT_TRUE(d->findChild<QLineEdit*>("kupon-box-entry"));
+        button(d, "TASTATURA")->click();
+        said = keyboard.report();
+        button(d, "Odustani")->click();
+    });
+    transfer::KUPON_PRENOS_CFG();
+    EXPECT_TRUE(driver.done());
+    EXPECT_TRUE(measured);
+    if (said.pid > 0)
+        keyboard.end_if_running(said.pid);
+}
+
+} // namespace
