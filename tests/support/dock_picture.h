@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "support/keyboard_stand_in.h"
+
 namespace app_test {
 
 inline void save_dock_picture(QWidget* over, const QRect& dock, const std::string& name)
@@ -85,6 +87,25 @@ inline QRect dock_of(const std::string& args)
     if (std::sscanf(args.c_str(), "-x %d -y %d -s %dx%d", &x, &y, &w, &h) != 4)
         return QRect();
     return QRect(x, y, w, h);
+}
+
+// The keyboard a stand-in told of (`said`; its pid 0: none came up) as it stands over
+// `window` once the box or card it came for has closed: ended (hidden), or at its dock,
+// covering what `covered` lists, one line each ("" for nothing). The picture `name`
+// shows it.
+struct LeftOver {
+    bool ended = false;
+    std::string covered;
+};
+inline LeftOver keyboard_left_over(QWidget* window, const KeyboardStandIn::Report& said, const std::string& name)
+{
+    LeftOver left;
+    left.ended = said.pid > 0 && KeyboardStandIn::ended(said.pid);
+    const QRect dock = said.pid > 0 && !left.ended ? dock_of(said.args) : QRect();
+    save_dock_picture(window, dock, name);
+    for (const std::string& c : covered_by(dock, window))
+        left.covered += "\n  " + c;
+    return left;
 }
 
 } // namespace app_test

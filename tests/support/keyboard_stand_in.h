@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "app/keyboard.h"
+#include "platform/osnovka/input.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/settings.h"
 
@@ -100,6 +102,18 @@ public:
 
 private:
     std::filesystem::path program_, said_, waits_, log_, runs_;
+};
+
+// While it lives, the TASTATURA of the boxes starts the keyboard as the programs do,
+// waiting `wait_ms` for a keyboard that ends at once.
+struct BoxesStartTheKeyboard {
+    explicit BoxesStartTheKeyboard(int wait_ms = 0)
+    {
+        osnovka::set_keyboard_start([wait_ms] { app::start_keyboard(wait_ms); });
+    }
+    ~BoxesStartTheKeyboard() { osnovka::set_keyboard_start({}); }
+    BoxesStartTheKeyboard(const BoxesStartTheKeyboard&) = delete;
+    BoxesStartTheKeyboard& operator=(const BoxesStartTheKeyboard&) = delete;
 };
 
 } // namespace app_test

@@ -6,36 +6,22 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "app/keyboard.h"
 #include "platform/gui_qt/driver.h"
-#include "platform/osnovka/input.h"
 #include "support/dock_picture.h"
-#include "support/keyboard_stand_in.h"
 #include "support/qt_widgets.h"
 #include "transfer/config_dialog.h"
 #include "transfer_fixture.h"
 
 namespace {
 
-class FolderWindowKeyboard : public app_test::InQtWidgets<transfer_test::TransferTest> {
-protected:
-    void SetUp() override
-    {
-        InQtWidgets::SetUp();
-        osnovka::set_keyboard_start([] { app::start_keyboard(0); });
-    }
-    void TearDown() override
-    {
-        osnovka::set_keyboard_start({});
-        InQtWidgets::TearDown();
-    }
-};
+using FolderWindowKeyboard = app_test::InQtWidgets<transfer_test::TransferTest>;
 
 TEST_F(FolderWindowKeyboard, TheKeyboardLeavesWithTheFolderBox)
 {
     configure({1});
     make_folders({1});
     const app_test::KeyboardStandIn keyboard(program_);
+    const app_test::BoxesStartTheKeyboard start;
     app_test::KeyboardStandIn::Report said;
     bool measured = false;
     Driver driver;
@@ -45,14 +31,9 @@ TEST_F(FolderWindowKeyboard, TheKeyboardLeavesWithTheFolderBox)
         edit->click();   // returns once the folder box has closed
         QApplication::processEvents();
         ASSERT_GT(said.pid, 0) << "no keyboard came up for the folder box";
-        const bool ended = app_test::KeyboardStandIn::ended(said.pid);
-        const QRect left = ended ? QRect() : app_test::dock_of(said.args);
-        app_test::save_dock_picture(d, left, "transfer-folders-after-box");
-        std::string covered;
-        for (const std::string& c : app_test::covered_by(left, d))
-            covered += "\n  " + c;
-        EXPECT_TRUE(covered.empty()) << "the keyboard left over the folder window covers" << covered;
-        EXPECT_TRUE(ended) << "the keyboard stays after its box";
+        const app_test::LeftOver left = app_test::keyboard_left_over(d, said, "transfer-folders-after-box");
+        EXPECT_EQ(left.covered, "") << "the keyboard left over the folder window covers";
+        EXPECT_TRUE(left.ended) << "the keyboard stays after its box";
         measured = true;
         button(d, "KRAJ")->click();
     });

@@ -31,19 +31,7 @@ namespace fs = std::filesystem;
 using gui::Element;
 using gui::GetList;
 
-class KeyboardLeaves : public app_test::InQtWidgets<app_test::DataFolderTest> {
-protected:
-    void SetUp() override
-    {
-        InQtWidgets::SetUp();
-        osnovka::set_keyboard_start([] { app::start_keyboard(0); });
-    }
-    void TearDown() override
-    {
-        osnovka::set_keyboard_start({});
-        InQtWidgets::TearDown();
-    }
-};
+using KeyboardLeaves = app_test::InQtWidgets<app_test::DataFolderTest>;
 
 // A card filling the screen: a field low on it, TASTATURA, a "DA/NE" question and EXIT
 // (its way out) at its bottom, as the ticket card has them.
@@ -95,20 +83,13 @@ void click(QDialog* d, const char* caption)
     b->click();
 }
 
-// The window on top once what it opened has closed: whether the keyboard was hidden, and
-// what of the window it covers where it was not.
-struct After {
-    bool ended = false;
-    std::vector<std::string> covered;
-};
-
 // Runs the window; its OTVORI runs `open` `times` times, the window being measured after
 // each against the keyboard `said` tells of (its pid 0: none came up). `steps` answer
 // what opens over the window, in turn.
-std::vector<After> run_window(std::function<void()> open, const app_test::KeyboardStandIn::Report& said,
-                              std::vector<Driver::Step> steps, int times, const std::string& picture)
+std::vector<app_test::LeftOver> run_window(std::function<void()> open, const app_test::KeyboardStandIn::Report& said,
+                                           std::vector<Driver::Step> steps, int times, const std::string& picture)
 {
-    std::vector<After> measured;
+    std::vector<app_test::LeftOver> measured;
     Window window;
     window.open = std::move(open);
     Driver driver;
@@ -116,12 +97,7 @@ std::vector<After> run_window(std::function<void()> open, const app_test::Keyboa
         for (int n = 1; n <= times; ++n) {
             click(d, "OTVORI");   // returns once what it opened has closed
             QApplication::processEvents();
-            After after;
-            after.ended = said.pid > 0 && app_test::KeyboardStandIn::ended(said.pid);
-            const QRect dock = said.pid > 0 && !after.ended ? app_test::dock_of(said.args) : QRect();
-            app_test::save_dock_picture(d, dock, picture + "-" + std::to_string(n));
-            after.covered = app_test::covered_by(dock, d);
-            measured.push_back(after);
+            measured.push_back(app_test::keyboard_left_over(d, said, picture + "-" + std::to_string(n)));
         }
         gui::DC_READGUIEVENT(6, window.list);
     });
@@ -135,14 +111,6 @@ std::vector<After> run_window(std::function<void()> open, const app_test::Keyboa
     return measured;
 }
 
-std::string listed(const std::vector<std::string>& covered)
-{
-    std::string text;
-    for (const std::string& c : covered)
-        text += (text.empty() ? "" : ", ") + c;
-    return text;
-}
-
 // Docked below the password or search box over the window's bottom buttons, the
 // keyboard goes with the box; TASTATURA in the next box brings it back there.
 TEST_F(KeyboardLeaves, TheKeyboardLeavesWithTheBoxItCameFor)
@@ -154,6 +122,7 @@ TEST_F(KeyboardLeaves, TheKeyboardLeavesWithTheBoxItCameFor)
         const fs::path folder = program_ / what;
         fs::create_directories(folder);
         const app_test::KeyboardStandIn keyboard(folder);
+        const app_test::BoxesStartTheKeyboard start;
         app_test::KeyboardStandIn::Report said;
         std::vector<int> started;
         const auto in_box = [&](QDialog* d) {
@@ -170,13 +139,14 @@ TEST_F(KeyboardLeaves, TheKeyboardLeavesWithTheBoxItCameFor)
             EXPECT_EQ(d->focusWidget(), d->findChild<QLineEdit*>("kupon-box-entry"));
             click(d, "Odustani");
         };
-        const std::vector<After> after = run_window(
-            [masked] { osnovka::ask_input(masked ? "Upišite šifru" : "Traži po nazivu", "TRAŽI", "", masked, 0, true); },
-            said, {in_box, in_box}, 2, std::string("window-after-") + what);
+        const std::string prompt = masked ? "Upišite šifru" : "Traži po nazivu";
+        const std::vector<app_test::LeftOver> after =
+            run_window([&] { osnovka::ask_input(prompt, "TRAŽI", "", masked, 0, true); }, said, {in_box, in_box}, 2,
+                       std::string("window-after-") + what);
         ASSERT_EQ(after.size(), 2U);
-        for (const After& a : after) {
+        for (const app_test::LeftOver& a : after) {
             EXPECT_TRUE(a.ended) << "the keyboard stays after its box";
-            EXPECT_TRUE(a.covered.empty()) << "the keyboard covers " << listed(a.covered);
+            EXPECT_EQ(a.covered, "") << "the keyboard left over the window covers";
         }
         ASSERT_EQ(started.size(), 2U) << "TASTATURA in the next box starts the keyboard";
         EXPECT_NE(started[0], started[1]) << "TASTATURA in the next box starts it anew";
@@ -192,6 +162,7 @@ TEST_F(KeyboardLeaves, TheKeyboardLeavesWithTheBoxItCameFor)
 TEST_F(KeyboardLeaves, TheKeyboardLeavesWithTheCardItCameFor)
 {
     const app_test::KeyboardStandIn keyboard(program_);
+    const app_test::BoxesStartTheKeyboard start;
     Card card;
     app_test::KeyboardStandIn::Report said;
     const auto on_card = [&](QDialog* d) {
@@ -211,11 +182,11 @@ TEST_F(KeyboardLeaves, TheKeyboardLeavesWithTheCardItCameFor)
     gui::DialogOptions full;
     full.title = "KARTICA";
     full.geometry = gui::Geometry{0, 0, 1366, 728};
-    const std::vector<After> after =
+    const std::vector<app_test::LeftOver> after =
         run_window([&] { gui::DC_READGUI(card.list, full); }, said, {on_card, question}, 1, "window-after-card");
     ASSERT_EQ(after.size(), 1U);
     EXPECT_TRUE(after[0].ended) << "the keyboard stays after its card";
-    EXPECT_TRUE(after[0].covered.empty()) << "the keyboard covers " << listed(after[0].covered);
+    EXPECT_EQ(after[0].covered, "") << "the keyboard left over the window covers";
     keyboard.end_if_running(said.pid);
 }
 
@@ -226,7 +197,7 @@ TEST_F(KeyboardLeaves, AKeyboardStartedElsewhereIsLeftAlone)
     const app_test::KeyboardStandIn keyboard(program_);
     // Started again, the stand-in shows the running one and ends at once: the press
     // returns once it has.
-    osnovka::set_keyboard_start([] { app::start_keyboard(600000); });
+    const app_test::BoxesStartTheKeyboard start(600000);
     ASSERT_TRUE(rt::RUN_PROGRAM(keyboard.program().string(), {}, false).started);
     const app_test::KeyboardStandIn::Report elsewhere = keyboard.report();
     ASSERT_GT(elsewhere.pid, 0);

@@ -9,12 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/keyboard.h"
 #include "mainwindow/main_window.h"
 #include "platform/gui_qt/driver.h"
-#include "platform/osnovka/input.h"
 #include "support/dock_picture.h"
-#include "support/keyboard_stand_in.h"
 #include "support/qt_widgets.h"
 #include "window_fixture.h"
 
@@ -27,37 +24,22 @@ protected:
         demo_registers();
         configure(2, 3);
     }
-    void SetUp() override
-    {
-        InQtWidgets::SetUp();
-        osnovka::set_keyboard_start([] { app::start_keyboard(0); });
-    }
-    void TearDown() override
-    {
-        osnovka::set_keyboard_start({});
-        InQtWidgets::TearDown();
-    }
 };
 
 TEST_F(MainWindowKeyboard, TheKeyboardLeavesWithThePasswordBox)
 {
     const app_test::KeyboardStandIn keyboard(program_);
+    const app_test::BoxesStartTheKeyboard start;
     app_test::KeyboardStandIn::Report said;
-    QRect dock;
     bool measured = false;
     const auto measure = [&](QDialog* d) {
         ASSERT_TRUE(button(d, "KUPONI - UPIS U KUPONE"));
         QTest::keyClick(d, Qt::Key_F12, Qt::AltModifier);   // returns once the password box has closed
         QApplication::processEvents();
         ASSERT_GT(said.pid, 0) << "no keyboard came up for the password box";
-        const bool ended = app_test::KeyboardStandIn::ended(said.pid);
-        const QRect left = ended ? QRect() : dock;
-        app_test::save_dock_picture(d, left, "main-window-after-password-box");
-        std::string covered;
-        for (const std::string& c : app_test::covered_by(left, d))
-            covered += "\n  " + c;
-        EXPECT_TRUE(covered.empty()) << "the keyboard left over the main window covers" << covered;
-        EXPECT_TRUE(ended) << "the keyboard stays after its box";
+        const app_test::LeftOver left = app_test::keyboard_left_over(d, said, "main-window-after-password-box");
+        EXPECT_EQ(left.covered, "") << "the keyboard left over the main window covers";
+        EXPECT_TRUE(left.ended) << "the keyboard stays after its box";
         measured = true;
     };
     const auto password_box = [&](QDialog* d) {
@@ -65,7 +47,7 @@ TEST_F(MainWindowKeyboard, TheKeyboardLeavesWithThePasswordBox)
         ASSERT_TRUE(start);
         start->click();
         said = keyboard.report();
-        dock = app_test::dock_of(said.args);
+        const QRect dock = app_test::dock_of(said.args);
         app_test::save_dock_picture(d, dock, "main-window-password-box");
         EXPECT_FALSE(dock.intersects(d->frameGeometry())) << describe(dock);
         button(d, "Odustani")->click();

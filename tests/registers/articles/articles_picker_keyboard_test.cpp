@@ -6,34 +6,20 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "app/keyboard.h"
 #include "platform/gui_qt/driver.h"
-#include "platform/osnovka/input.h"
 #include "registers/articles/articles_fixture.h"
 #include "registers/articles/articles_window.h"
 #include "support/dock_picture.h"
-#include "support/keyboard_stand_in.h"
 #include "support/qt_widgets.h"
 
 namespace {
 
-class ArticlePickerKeyboard : public app_test::InQtWidgets<articles_test::DemoArticles> {
-protected:
-    void SetUp() override
-    {
-        InQtWidgets::SetUp();
-        osnovka::set_keyboard_start([] { app::start_keyboard(0); });
-    }
-    void TearDown() override
-    {
-        osnovka::set_keyboard_start({});
-        InQtWidgets::TearDown();
-    }
-};
+using ArticlePickerKeyboard = app_test::InQtWidgets<articles_test::DemoArticles>;
 
 TEST_F(ArticlePickerKeyboard, TheKeyboardLeavesWithTheSearchBox)
 {
     const app_test::KeyboardStandIn keyboard(program_);
+    const app_test::BoxesStartTheKeyboard start;
     app_test::KeyboardStandIn::Report said;
     bool measured = false;
     Driver driver;
@@ -42,14 +28,9 @@ TEST_F(ArticlePickerKeyboard, TheKeyboardLeavesWithTheSearchBox)
         button(d, "NAZIV")->click();   // returns once the search and what it showed have closed
         QApplication::processEvents();
         ASSERT_GT(said.pid, 0) << "no keyboard came up for the search box";
-        const bool ended = app_test::KeyboardStandIn::ended(said.pid);
-        const QRect left = ended ? QRect() : app_test::dock_of(said.args);
-        app_test::save_dock_picture(d, left, "article-picker-after-search");
-        std::string covered;
-        for (const std::string& c : app_test::covered_by(left, d))
-            covered += "\n  " + c;
-        EXPECT_TRUE(covered.empty()) << "the keyboard left over the picker covers" << covered;
-        EXPECT_TRUE(ended) << "the keyboard stays after its box";
+        const app_test::LeftOver left = app_test::keyboard_left_over(d, said, "article-picker-after-search");
+        EXPECT_EQ(left.covered, "") << "the keyboard left over the picker covers";
+        EXPECT_TRUE(left.ended) << "the keyboard stays after its box";
         measured = true;
         button(d, "EXIT")->click();
     });
