@@ -108,4 +108,15 @@ inline LeftOver keyboard_left_over(QWidget* window, const KeyboardStandIn::Repor
     return left;
 }
 
+// Expects the keyboard `said` tells of gone with the box or card it came for: ended, and
+// covering nothing of `window`, the window now on top (`what` in the messages).
+inline void expect_keyboard_left(QWidget* window, const KeyboardStandIn::Report& said, const std::string& picture,
+                                 const std::string& what)
+{
+    ASSERT_GT(said.pid, 0) << "no keyboard came up over the " << what;
+    const LeftOver left = keyboard_left_over(window, said, picture);
+    EXPECT_EQ(left.covered, "") << "the keyboard left over the " << what << " covers";
+    EXPECT_TRUE(left.ended) << "the keyboard stays over the " << what << " after what it came for";
+}
+
 } // namespace app_test

@@ -30,10 +30,7 @@ TEST_F(FolderWindowKeyboard, TheKeyboardLeavesWithTheFolderBox)
         ASSERT_TRUE(edit);
         edit->click();   // returns once the folder box has closed
         QApplication::processEvents();
-        ASSERT_GT(said.pid, 0) << "no keyboard came up for the folder box";
-        const app_test::LeftOver left = app_test::keyboard_left_over(d, said, "transfer-folders-after-box");
-        EXPECT_EQ(left.covered, "") << "the keyboard left over the folder window covers";
-        EXPECT_TRUE(left.ended) << "the keyboard stays after its box";
+        app_test::expect_keyboard_left(d, said, "transfer-folders-after-box", "folder window");
         measured = true;
         button(d, "KRAJ")->click();
     });

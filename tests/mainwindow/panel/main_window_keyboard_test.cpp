@@ -36,10 +36,7 @@ TEST_F(MainWindowKeyboard, TheKeyboardLeavesWithThePasswordBox)
         ASSERT_TRUE(button(d, "KUPONI - UPIS U KUPONE"));
         QTest::keyClick(d, Qt::Key_F12, Qt::AltModifier);   // returns once the password box has closed
         QApplication::processEvents();
-        ASSERT_GT(said.pid, 0) << "no keyboard came up for the password box";
-        const app_test::LeftOver left = app_test::keyboard_left_over(d, said, "main-window-after-password-box");
-        EXPECT_EQ(left.covered, "") << "the keyboard left over the main window covers";
-        EXPECT_TRUE(left.ended) << "the keyboard stays after its box";
+        app_test::expect_keyboard_left(d, said, "main-window-after-password-box", "main window");
         measured = true;
     };
     const auto password_box = [&](QDialog* d) {

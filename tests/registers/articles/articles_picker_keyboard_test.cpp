@@ -27,10 +27,7 @@ TEST_F(ArticlePickerKeyboard, TheKeyboardLeavesWithTheSearchBox)
         ASSERT_TRUE(button(d, "PREUZMI"));
         button(d, "NAZIV")->click();   // returns once the search and what it showed have closed
         QApplication::processEvents();
-        ASSERT_GT(said.pid, 0) << "no keyboard came up for the search box";
-        const app_test::LeftOver left = app_test::keyboard_left_over(d, said, "article-picker-after-search");
-        EXPECT_EQ(left.covered, "") << "the keyboard left over the picker covers";
-        EXPECT_TRUE(left.ended) << "the keyboard stays after its box";
+        app_test::expect_keyboard_left(d, said, "article-picker-after-search", "picker");
         measured = true;
         button(d, "EXIT")->click();
     });
