@@ -183,6 +183,15 @@ Running keyboard_running(const std::string& program, const std::string& found, c
     return osnovka::ISAPPRUNNING(program) ? Running::ShowAgain : Running::No;
 }
 
+// The keyboard is up for the window typed into now: the keys go into its field, and
+// once it closes the keyboards this program started end with it, so none stays over the
+// window then on top. A keyboard started elsewhere is left as it is.
+void serve_typing_window()
+{
+    gui::focus_typing_field();
+    gui::when_typing_window_closes([] { end_started_keyboards(); });
+}
+
 } // namespace
 
 void end_started_keyboards()
@@ -272,7 +281,7 @@ bool start_keyboard(int wait_ms)
     const gui::Geometry place = keyboard_dock();
     const Running running = keyboard_running(program, found, place);
     if (running == Running::Leave) {
-        gui::focus_typing_field();
+        serve_typing_window();
         return true;
     }
     // Started from the file as judged: one other users could have put or changed is refused.
@@ -296,13 +305,13 @@ bool start_keyboard(int wait_ms)
             break;
         if (ended < 0 || waited >= wait_ms) {
             remember_started(run.pid, place);
-            gui::focus_typing_field();
+            serve_typing_window();
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (running == Running::ShowAgain && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        gui::focus_typing_field();
+        serve_typing_window();
         return true;
     }
     const std::string how = WIFEXITED(status) ? "je završila rad odmah po pokretanju (kod "

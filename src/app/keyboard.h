@@ -24,7 +24,10 @@ void TASTATURA();
 // ends; one this program started for another place is ended and started anew at the
 // place of now. Another program is not started a second time.
 // The field being typed into gets the focus back, so the keys go into it and not into
-// the button that asked for the keyboard.
+// the button that asked for the keyboard. The keyboard leaves with the box or dialog it
+// came for: once that closes, the keyboards this program started end (onboard has no
+// option to hide from the command line; a keyboard started elsewhere is left as it is),
+// so none covers the window then on top. TASTATURA there starts it anew at its place.
 bool start_keyboard(int wait_ms);
 
 // Ends the keyboards this program started (not one found running elsewhere), waiting

@@ -4,7 +4,9 @@
 // keyboard: it tells its process number and arguments through one pipe (report), then
 // waits on another until the test ends it (end). Started while one runs, it does what
 // onboard does then: it shows the running one, which it writes as a line "again",
-// its number and arguments into a file (shown_again), and ends at once.
+// its number and arguments into a file (shown_again), and ends at once. Whether the code
+// under test has ended a keyboard it started (hidden it) is told by ended; a keyboard
+// moved to another place is ended and reports anew.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,9 +14,13 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "app/keyboard.h"
+#include "platform/osnovka/input.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/settings.h"
 
@@ -69,6 +75,21 @@ public:
         EXPECT_EQ(::waitpid(pid, nullptr, 0), pid);
     }
 
+    // Whether the keyboard `pid`, a child of this process, has ended: the code under test
+    // ended and reaped it, or it ended and is reaped here. It does not wait.
+    static bool ended(int pid)
+    {
+        const pid_t reaped = ::waitpid(pid, nullptr, WNOHANG);
+        return reaped == pid || (reaped < 0 && errno == ECHILD);
+    }
+
+    // Ends the keyboard `pid` unless it has ended already.
+    void end_if_running(int pid) const
+    {
+        if (!ended(pid))
+            end(pid);
+    }
+
     // The lines of the starts that showed the running keyboard.
     std::vector<std::string> shown_again() const
     {
@@ -81,6 +102,18 @@ public:
 
 private:
     std::filesystem::path program_, said_, waits_, log_, runs_;
+};
+
+// While it lives, the TASTATURA of the boxes starts the keyboard as the programs do,
+// waiting `wait_ms` for a keyboard that ends at once.
+struct BoxesStartTheKeyboard {
+    explicit BoxesStartTheKeyboard(int wait_ms = 0)
+    {
+        osnovka::set_keyboard_start([wait_ms] { app::start_keyboard(wait_ms); });
+    }
+    ~BoxesStartTheKeyboard() { osnovka::set_keyboard_start({}); }
+    BoxesStartTheKeyboard(const BoxesStartTheKeyboard&) = delete;
+    BoxesStartTheKeyboard& operator=(const BoxesStartTheKeyboard&) = delete;
 };
 
 } // namespace app_test

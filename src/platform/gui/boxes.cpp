@@ -3,11 +3,30 @@
 #include "platform/gui/boxes.h"
 
 #include "platform/gui/backend.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/pack.h"
 
 namespace gui {
 
+namespace {
+
+// Counts the box among the open ones while it is shown, also when an error ends it.
+struct OpenBox {
+    OpenBox() { ++pack().open_boxes; }
+    ~OpenBox()
+    {
+        --pack().open_boxes;
+        typing_window_may_have_closed();
+    }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+};
+
+} // namespace
+
 BoxAnswer show_box(const Box& box)
 {
+    const OpenBox open;
     return current_backend().show_box(box);
 }
 

@@ -35,6 +35,7 @@ struct OpenGuard {
                 open.erase(it);
                 break;
             }
+        typing_window_may_have_closed();
     }
 };
 
@@ -446,6 +447,31 @@ TypingPlace typing_place()
 void move_open_box(int x, int y)
 {
     current_backend().move_open_box(x, y);
+}
+
+void when_typing_window_closes(std::function<void()> closed)
+{
+    Pack& p = pack();
+    TypingPlace place;
+    if (current_backend().open_box(place))
+        p.typing_watch = Pack::TypingWatch{std::move(closed), true, static_cast<std::size_t>(p.open_boxes)};
+    else if (!p.open.empty())
+        p.typing_watch = Pack::TypingWatch{std::move(closed), false, p.open.size()};
+    else
+        p.typing_watch = Pack::TypingWatch{};
+}
+
+void typing_window_may_have_closed()
+{
+    Pack::TypingWatch& watch = pack().typing_watch;
+    if (!watch.closed)
+        return;
+    const std::size_t now = watch.box ? static_cast<std::size_t>(pack().open_boxes) : pack().open.size();
+    if (now >= watch.depth)
+        return;
+    const std::function<void()> closed = std::move(watch.closed);
+    watch = Pack::TypingWatch{};
+    closed();
 }
 
 } // namespace gui

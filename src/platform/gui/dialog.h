@@ -6,6 +6,7 @@
 //   DC_READGUIEVENT(6, GetList)    closes that dialog once the running action returns
 //   DC_GETREFRESH(GetList)         evaluates captions, colours, conditions and bound
 //                                  values again (also one element, by its object variable)
+#include <functional>
 #include <string>
 
 #include "platform/gui/element.h"
@@ -133,5 +134,9 @@ TypingPlace typing_place();
 // Moves the open box asking for a text so its frame's corner stands at (x, y); nothing
 // when no such box is open.
 void move_open_box(int x, int y);
+// Runs `closed` once, when the window typing_place names now (the open box asking for a
+// text, else the innermost open dialog) has closed, also when an error ends it; a later
+// call replaces it. `closed` must not throw. Nothing is watched while no window is open.
+void when_typing_window_closes(std::function<void()> closed);
 
 } // namespace gui

@@ -1,6 +1,8 @@
 #pragma once
 // The GUI pack's one process object: the installed backend, the script in use and
 // the stack of open dialogs.
+#include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -17,6 +19,14 @@ struct Pack {
     Backend* script = nullptr;
     std::unique_ptr<Backend> unscripted;   // made on first use
     std::vector<OpenDialog*> open;
+    int open_boxes = 0;                       // boxes shown now, nested
+    // The window an on-screen keyboard serves (when_typing_window_closes): a box at this
+    // depth of open boxes, or the dialog at this depth of open dialogs.
+    struct TypingWatch {
+        std::function<void()> closed;
+        bool box = false;
+        std::size_t depth = 0;
+    } typing_watch;
     int serial = 0;
     int icon = 0;
     int console_key = 0;
@@ -29,6 +39,10 @@ struct Pack {
 };
 
 Pack& pack();
+
+// Runs the typing watch once the open boxes or dialogs went below its depth: its window
+// has closed (dialog.cpp).
+void typing_window_may_have_closed();
 
 // The scripted backend with nothing scripted (script.cpp).
 std::unique_ptr<Backend> make_unscripted_backend();
