@@ -541,7 +541,7 @@ std::pair<int, int> DialogWindow::rows_of(int index, QWidget* parent) const
     return {r.top(), r.top() + (r.height() > 0 ? r.height() : static_cast<int>(cell_.height))};
 }
 
-// More than half of the lower one's rows are rows of the other one too.
+// More than half of the rows of the one laid out on fewer rows are rows of the other too.
 bool DialogWindow::same_row(int a, int b) const
 {
     QWidget* parent = widgets_[static_cast<std::size_t>(a)]->parentWidget();
@@ -744,7 +744,8 @@ void DialogWindow::update_all()
 }
 
 // A label without a width of its own is as wide as its text. Edit fields laid out on
-// its row where that text still runs start after the text, so neither covers the other;
+// its row (as laid out: a caption whose letters are higher than its row does not reach
+// the field under it) where that text still runs start after the text, so neither covers the other;
 // the fields laid out in the same column move with them, so the column stays straight.
 // A field with room on its right moves, keeping its width (and its calendar button
 // beside it); one without keeps its right edge.

@@ -53,7 +53,7 @@ private:
     // The rows element `index` was laid out on (top, end) in `parent`'s pixels.
     std::pair<int, int> rows_of(int index, QWidget* parent) const;
     // Elements `a` and `b` (in the same window or frame) were laid out on the same row:
-    // most of the rows of the lower one.
+    // they share most of the rows of the one laid out on fewer.
     bool same_row(int a, int b) const;
     void place(int index);
     void place_toolbar_buttons(int toolbar);
