@@ -53,11 +53,17 @@ void card_begin(CardFrame& c)
 
 namespace {
 
-// The caption at (c.row, col) and its edit field one row below.
+// A caption stands this far down its row: its letters, larger than the row's measure,
+// end at the foot of the row, right above its field, and leave room above them to the
+// field of the pair before (which fills its own row and a little more).
+constexpr double kCaptionDrop = 0.25;
+
+// The caption at (c.row, col), at the foot of its row, and its edit field one row below.
 void field_pair(CardFrame& c, const std::string& text, const std::string& field, const std::string& tooltip,
                 const std::string& picture, double col)
 {
     card_label(c, text, col, tooltip);
+    gui::DC_GETLISTSET(c.GetList).row += kCaptionDrop;
     c.row += 1;
     gui::Element& e = gui::DC_GETTEMPLATE(c.GetList, gui::DCGET);
     e.id = gui::DC_GETIDDEFAULT(field);

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QWidget>
 
@@ -47,6 +51,27 @@ inline void when_on_top(QWidget* window, const std::function<void()>& fn)
         return;
     }
     fn();
+}
+
+// The room a line edit has for its text, as it lays the text out: its contents inside
+// the frame, less its text margins and the two pixels it keeps on either side.
+inline int text_room(const QLineEdit* edit)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    opt.rect = edit->rect();
+    opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+    const QMargins m = edit->textMargins();
+    return contents.width() - m.left() - m.right() - 2 * 2;
+}
+
+// The line edit has room for the whole of its text's letters. (Text exactly as wide as
+// the room is scrolled by the cursor's one pixel, which takes only the first letter's
+// bearing.)
+inline bool shows_whole_text(const QLineEdit* edit)
+{
+    return edit->fontMetrics().horizontalAdvance(edit->text()) <= text_room(edit);
 }
 
 } // namespace app_test

@@ -129,6 +129,49 @@ void restyle(QWidget* w, const QString& sheet)
         w->setStyleSheet(sheet);
 }
 
+// Kinds laid out on the grid of their window or frame (the others live in a menu, a
+// view or a toolbar's row of buttons, or are not seen).
+bool on_grid(const gui::Element& e)
+{
+    switch (e.kind) {
+    case gui::DCBROWSECOL:
+    case gui::DCHOTKEY:
+    case gui::DCMENUBAR:
+    case gui::DCSUBMENU:
+    case gui::DCMENUITEM:
+    case gui::DCADDBUTTON:
+    case gui::DCADDBUTTONXP:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The row height check boxes and radio buttons laid out in text cells need for their
+// finger-sized marks. A mark with a height of its own needs its rows that high. One
+// without reaches down from its row's top a finger's height, clear of the next element
+// laid out below it in the same window or frame: marks on consecutive rows make every
+// row that high, while a mark with free rows under it needs them only together, so a
+// card with one mark under its fields keeps rows of its letters' height.
+double row_height_for_marks(const gui::GetList& list)
+{
+    constexpr double kMark = kTouchTarget + 4.0;
+    double needed = 0;
+    for (const gui::Element& m : list) {
+        if ((m.kind != gui::DCCHECKBOX && m.kind != gui::DCRADIOBUTTON) || m.pixels)
+            continue;
+        double rows = m.height;
+        if (rows <= 0) {
+            rows = 1e9;   // down to the next element, from the mark's row
+            for (const gui::Element& e : list)
+                if (&e != &m && on_grid(e) && !e.pixels && e.parent == m.parent && e.row > m.row)
+                    rows = std::min(rows, e.row - m.row);
+        }
+        needed = std::max(needed, kMark / std::max(rows, 1.0));
+    }
+    return needed;
+}
+
 QString escape_menu(const std::string& caption)
 {
     return QString::fromStdString(caption).replace('&', "&&");
@@ -147,10 +190,7 @@ DialogWindow::DialogWindow(gui::OpenDialog& dialog, QWidget* parent) : QDialog(p
     cell_ = cell_of(given_font_);
     font_ = qt_font(dialog_font, QApplication::font());
     setFont(font_);
-    // Rows that hold check boxes or radio buttons are tall enough for their finger-sized marks.
-    for (const gui::Element& e : *dialog.list)
-        if ((e.kind == gui::DCCHECKBOX || e.kind == gui::DCRADIOBUTTON) && !e.pixels)
-            cell_.height = std::max(cell_.height, kTouchTarget + 4.0);
+    cell_.height = std::max(cell_.height, row_height_for_marks(*dialog.list));
     QColor bg = qt_color(dialog.options.background);
     if (bg.isValid()) {
         QPalette pal = palette();
@@ -493,6 +533,24 @@ QRect DialogWindow::rect_of(int index, QWidget* parent) const
     return QRect(x, y, w, h);
 }
 
+// The rows element `index` was laid out on, top to bottom in its parent's pixels: an
+// element without a height of its own takes one row, however high its letters made it.
+std::pair<int, int> DialogWindow::rows_of(int index, QWidget* parent) const
+{
+    const QRect r = rect_of(index, parent);
+    return {r.top(), r.top() + (r.height() > 0 ? r.height() : static_cast<int>(cell_.height))};
+}
+
+// More than half of the rows of the one laid out on fewer rows are rows of the other too.
+bool DialogWindow::same_row(int a, int b) const
+{
+    QWidget* parent = widgets_[static_cast<std::size_t>(a)]->parentWidget();
+    const auto [a_top, a_end] = rows_of(a, parent);
+    const auto [b_top, b_end] = rows_of(b, parent);
+    const int common = std::min(a_end, b_end) - std::max(a_top, b_top);
+    return 2 * common > std::min(a_end - a_top, b_end - b_top);
+}
+
 void DialogWindow::place(int index)
 {
     const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(index)];
@@ -686,7 +744,8 @@ void DialogWindow::update_all()
 }
 
 // A label without a width of its own is as wide as its text. Edit fields laid out on
-// its row where that text still runs start after the text, so neither covers the other;
+// its row (as laid out: a caption whose letters are higher than its row does not reach
+// the field under it) where that text still runs start after the text, so neither covers the other;
 // the fields laid out in the same column move with them, so the column stays straight.
 // A field with room on its right moves, keeping its width (and its calendar button
 // beside it); one without keeps its right edge.
@@ -718,8 +777,8 @@ void DialogWindow::keep_labels_whole()
                 gui::is_hidden(dialog_, static_cast<int>(i)))
                 continue;
             const QRect text = label->geometry();
-            const bool same_row = text.top() < own.bottom() && own.top() < text.bottom();
-            if (same_row && text.left() <= own.left() && text.right() + kGap >= left)
+            if (same_row(static_cast<int>(i), static_cast<int>(j)) && text.left() <= own.left() &&
+                text.right() + kGap >= left)
                 left = text.right() + 1 + kGap;
         }
         fields.push_back({edit, own, left});

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/backend.h"
@@ -49,6 +50,11 @@ private:
     QWidget* make_widget(int index, QWidget* parent);
     QWidget* container_of(int index);
     QRect rect_of(int index, QWidget* parent) const;
+    // The rows element `index` was laid out on (top, end) in `parent`'s pixels.
+    std::pair<int, int> rows_of(int index, QWidget* parent) const;
+    // Elements `a` and `b` (in the same window or frame) were laid out on the same row:
+    // they share most of the rows of the one laid out on fewer.
+    bool same_row(int a, int b) const;
     void place(int index);
     void place_toolbar_buttons(int toolbar);
     void style_button(int index);

@@ -56,7 +56,7 @@ void crew_block(screens::CardFrame& c)
         c.row = crew_row(n) + (kSlotButtonHeight - 1) / 2;
         const app::CrewSlotFields f = app::crew_slot_fields(n);
         crew_field(c, f.name, 1, 24).picture = n == 1 ? "@L50" : "";
-        crew_field(c, f.barcode, 26, 16);
+        crew_field(c, f.barcode, 26, 17);   // 13 digits in the fields' letters, wider than the grid's
         crew_field(c, f.status, 44, 2);
         crew_field(c, f.group, 47, 2).read_only = true;
         gui::Element& b =

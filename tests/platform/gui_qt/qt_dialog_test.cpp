@@ -421,6 +421,57 @@ TEST_F(GuiQt, ProtectedFieldsAndTheCalendarButton)
     EXPECT_TRUE(driver.done());
 }
 
+// A field makes room only for a caption laid out on its own row: a caption on the row
+// above keeps the field at its place and width, however high its letters (a caption in
+// a larger font than the rows are measured in, or standing at the foot of its row).
+TEST_F(GuiQt, AFieldMakesRoomOnlyForACaptionOnItsOwnRow)
+{
+    std::string value = "Zastoj zbog Kvara na mehanici";
+    const std::string caption = "Naziv zastoja";
+    const auto field = [&](double row) {
+        return Element{.kind = gui::DCGET, .row = row, .col = 2, .width = 40, .link = gui::link(value), .id = "oField"};
+    };
+    const auto label = [&](double row, double col, const char* font) {
+        return Element{.kind = gui::DCSAYGET, .caption = caption, .row = row, .col = col, .font = gui::Font(font)};
+    };
+    const struct {
+        const char* name;
+        GetList list;
+        bool beside;   // the field starts after the caption's letters
+    } cases[] = {
+        {"no caption", {field(2)}, false},
+        {"caption above", {label(1, 1, ""), field(2)}, false},
+        {"caption above, higher than its row", {label(1, 1, "16.DejaVu Sans"), field(2)}, false},
+        {"caption at the foot of the row above", {label(1.25, 1, "11.DejaVu Sans"), field(2)}, false},
+        {"caption on the field's row", {label(2, 0, "11.DejaVu Sans"), field(2)}, true},
+    };
+    QRect alone;
+    for (const auto& c : cases) {
+        GetList list = c.list;
+        Driver driver;
+        driver.then([&](QDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>("oField");
+            ASSERT_TRUE(edit) << c.name;
+            if (alone.isNull())
+                alone = edit->geometry();
+            if (c.beside) {
+                QLabel* text = nullptr;
+                for (QLabel* l : d->findChildren<QLabel*>())
+                    text = l->text() == QString::fromStdString(caption) ? l : text;
+                ASSERT_TRUE(text) << c.name;
+                EXPECT_GT(edit->x(), text->x() + text->fontMetrics().horizontalAdvance(text->text()))
+                    << c.name << " " << describe(edit->geometry());
+            } else {
+                EXPECT_EQ(edit->x(), alone.x()) << c.name << " " << describe(edit->geometry());
+                EXPECT_EQ(edit->width(), alone.width()) << c.name << " " << describe(edit->geometry());
+            }
+            d->close();
+        });
+        gui::DC_READGUI(list, titled("KARTICA"));
+        EXPECT_TRUE(driver.done()) << c.name;
+    }
+}
+
 } // namespace
 
 namespace {

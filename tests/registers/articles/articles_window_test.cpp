@@ -73,8 +73,9 @@ TEST_F(ArticlesWindow, LayoutOfTheWindowAndTheCard)
         std::vector<double> rows;
         for (const gui::Element& e : *d.state().list)
             rows.push_back(e.row);
-        EXPECT_EQ(rows, (std::vector<double>{1, 2, 3.5, 4.5, 6, 7, 8.5, 9.5, 11, 12, 13.5, 14.5, 16, 17, 18.5,
-                                             19.5, 21, 22, 24, 24}));
+        // Each caption a quarter row down its row, at its field's head.
+        EXPECT_EQ(rows, (std::vector<double>{1.25, 2, 3.75, 4.5, 6.25, 7, 8.75, 9.5, 11.25, 12, 13.75, 14.5, 16.25, 17,
+                                             18.75, 19.5, 21.25, 22, 24, 24}));
         EXPECT_EQ(place(d, "Exit"), (std::array<double, 4>{24, 43, 8, 3}));
         d.press("Exit");
     });

@@ -116,7 +116,8 @@ TEST_F(DowntimeWindow, LayoutOfBothModesAndTheCard)
         d.press("EXIT");
     });
     script().on_dialog("KARTICA ZASTOJA NA RADNOJ MAŠINI", [](gui::Dialog& d) {
-        EXPECT_EQ(rows(d), (std::vector<double>{1, 2, 3, 4, 5.5, 6.5, 8.5, 8.5}));
+        // Each caption a quarter row down its row, at its field's head.
+        EXPECT_EQ(rows(d), (std::vector<double>{1.25, 2, 3.25, 4, 5.75, 6.5, 8.5, 8.5}));
         EXPECT_EQ(place(d, "Exit"), (Place{8.5, 43, 8, 3}));
         d.press("Exit");
     });

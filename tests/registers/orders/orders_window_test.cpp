@@ -73,8 +73,9 @@ TEST_F(OrdersWindow, LayoutOfTheWindowAndTheCard)
         d.press("EXIT");
     });
     script().on_dialog("KARTICA RADNOG NALOGA", [](gui::Dialog& d) {
-        EXPECT_EQ(rows(d), (std::vector<double>{1, 2, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 10.5, 11.5, 12.5, 13.5, 15.5, 16.5,
-                                                17.5, 18.5, 20.5, 22.5, 22.5}));
+        // Each caption a quarter row down its row, at its field's head.
+        EXPECT_EQ(rows(d), (std::vector<double>{1.25, 2, 3.75, 4.5, 5.75, 6.5, 7.75, 8.5, 10.75, 11.5, 12.75, 13.5, 15.75,
+                                                16.5, 17.75, 18.5, 20.5, 22.5, 22.5}));
         EXPECT_EQ(place(d, "GET_NALOGO_"), (Place{2, 1, 50, 0}));
         EXPECT_EQ(place(d, "GET_DATUMZZ_"), (Place{18.5, 1, 20, 0}));
         EXPECT_EQ(place(d, "OK"), (Place{22.5, 43, 8, 3}));

@@ -71,8 +71,9 @@ TEST_F(WorkersWindow, LayoutOfTheWindowAndTheCard)
         d.press("EXIT");
     });
     script().on_dialog("KARTICA ZAPOSLENOG NA RADNOJ MAŠINI", [](gui::Dialog& d) {
-        EXPECT_EQ(rows(d), (std::vector<double>{1, 2, 3, 4, 5.5, 6.5, 7.5, 8.5, 9.5, 10.5, 11.5, 12.5, 13.5, 14.5, 16.5,
-                                                17.5, 18.5, 19.5, 20.5, 21.5, 22.5, 23.5, 25.5, 25.5}));
+        // Each caption a quarter row down its row, at its field's head.
+        EXPECT_EQ(rows(d), (std::vector<double>{1.25, 2, 3.25, 4, 5.75, 6.5, 7.75, 8.5, 9.75, 10.5, 11.75, 12.5, 13.75,
+                                                14.5, 16.75, 17.5, 18.75, 19.5, 20.75, 21.5, 22.75, 23.5, 25.5, 25.5}));
         EXPECT_EQ(place(d, "Exit"), (Place{25.5, 43, 8, 3}));
         d.press("Exit");
     });

@@ -1,0 +1,239 @@
+// The cards of the five registers in real Qt widgets on the production computers'
+// 1366 x 768 screen, opened as an operator opens them (the register window on its demo
+// rows, IZMENI) and measured while open: the card's buttons are on the screen and in
+// view, every field shows its text whole, and every field stands nearer its own caption
+// than the next one.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTableView>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "app/process.h"
+#include "platform/gui/backend.h"
+#include "platform/gui_qt/driver.h"
+#include "platform/gui_qt/qt_touch.h"
+#include "platform/osnovkax/style.h"
+#include "registers/articles/articles_demo.h"
+#include "registers/articles/articles_table.h"
+#include "registers/articles/articles_window.h"
+#include "registers/downtime/downtime_demo.h"
+#include "registers/downtime/downtime_table.h"
+#include "registers/downtime/downtime_window.h"
+#include "registers/machines/machines_demo.h"
+#include "registers/machines/machines_table.h"
+#include "registers/machines/machines_window.h"
+#include "registers/orders/orders_demo.h"
+#include "registers/orders/orders_table.h"
+#include "registers/orders/orders_window.h"
+#include "registers/workers/workers_demo.h"
+#include "registers/workers/workers_table.h"
+#include "registers/workers/workers_window.h"
+#include "support/app_fixture.h"
+#include "support/qt_widgets.h"
+
+namespace {
+
+class RegisterCards : public app_test::InQtWidgets<app_test::DataFolderTest> {
+protected:
+    void prepare() override
+    {
+        osnovkax::I2018(app::proc().program.style.base);
+        app::proc().program.admin = true;   // the articles' IZMENI is the administrator's
+        // The machines take their crews and current work orders from the workers and
+        // the work orders made before them.
+        ASSERT_TRUE(registers::workers::RADNICI_DBF());
+        ASSERT_TRUE(registers::workers::DEMO_LISTA_RADNIKA());
+        ASSERT_TRUE(registers::orders::NALOZI_DBF());
+        ASSERT_TRUE(registers::orders::DEMO_LISTA_NALOGA());
+        ASSERT_TRUE(registers::machines::MASHINE_DBF());
+        ASSERT_TRUE(registers::machines::DEMO_LISTA_MASINA());
+        ASSERT_TRUE(registers::downtime::ZASTOJI_DBF());
+        ASSERT_TRUE(registers::downtime::DEMO_LISTA_ZASTOJA());
+        ASSERT_TRUE(registers::articles::ARTIKLI_DBF());
+        ASSERT_TRUE(registers::articles::DEMO_LISTA_ARTIKALA());
+    }
+};
+
+// The widget's rectangle in `window`'s coordinates.
+QRect in_window(const QWidget* w, const QWidget* window)
+{
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+// The widget is whole in view: no widget it stands in, up to its window, cuts it.
+bool whole_in_view(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (!p->rect().contains(in_window(w, p)))
+            return false;
+        if (p == window)
+            break;
+    }
+    return true;
+}
+
+bool in_scroll_area(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const QScrollArea*>(p))
+            return true;
+    return false;
+}
+
+// Where a caption's letters stand (a caption's widget may be wider than its text).
+QRect letters_of(const QLabel* l, const QWidget* window)
+{
+    const QRect r = in_window(l, window);
+    return QRect(r.topLeft(), QSize(l->fontMetrics().horizontalAdvance(l->text().trimmed()), r.height()));
+}
+
+// The distance between two rectangles: 0 where they touch or overlap.
+double gap(const QRect& a, const QRect& b)
+{
+    const int dx = std::max({0, a.left() - b.right() - 1, b.left() - a.right() - 1});
+    const int dy = std::max({0, a.top() - b.bottom() - 1, b.top() - a.bottom() - 1});
+    return std::hypot(dx, dy);
+}
+
+std::string text_of(const QWidget* w)
+{
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return "'" + l->text().toStdString() + "'";
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        return "'" + b->text().toStdString() + "'";
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->objectName().toStdString() + " '" + e->text().toStdString() + "'";
+    return w->objectName().toStdString();
+}
+
+void save_picture(QWidget* card, const std::string& name)
+{
+    const char* folder = std::getenv("KUPON_PICTURES");
+    if (!folder || !*folder)
+        return;
+    QDir().mkpath(QString::fromUtf8(folder));
+    card->grab().save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
+}
+
+// Every check of a card, while it is open.
+void measure(const std::string& card_name, QDialog* card)
+{
+    SCOPED_TRACE(card_name);
+    const QRect area = card->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(card->frameGeometry())) << describe(card->frameGeometry());
+    // Every button is on the screen and in view (a card that scrolls keeps them outside
+    // what scrolls); every other element is in view or reached by scrolling.
+    int buttons = 0;
+    for (QWidget* w : card->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(card) || w->window() != card || !w->parentWidget())
+            continue;
+        const bool is_button = qobject_cast<QAbstractButton*>(w) != nullptr;
+        if (!is_button && !qobject_cast<QLabel*>(w) && !qobject_cast<QLineEdit*>(w))
+            continue;
+        if (!is_button && in_scroll_area(w))
+            continue;
+        buttons += is_button;
+        EXPECT_TRUE(whole_in_view(w, card) && !(is_button && in_scroll_area(w)))
+            << text_of(w) << " " << describe(in_window(w, card)) << " in a card of " << describe(card->rect());
+    }
+    EXPECT_GE(buttons, 1);
+    // A check box keeps its finger-sized mark.
+    for (QCheckBox* box : card->findChildren<QCheckBox*>())
+        EXPECT_GE(box->height(), gui_qt::kTouchTarget) << text_of(box) << " " << describe(box->geometry());
+    // In creation order a field follows its caption; the next caption follows the field.
+    std::vector<QWidget*> order;
+    for (QWidget* w : card->findChildren<QWidget*>())
+        if (w->isVisibleTo(card) && (qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w)) &&
+            !(qobject_cast<QLabel*>(w) && static_cast<QLabel*>(w)->text().trimmed().isEmpty()))
+            order.push_back(w);
+    int fields = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        auto* field = qobject_cast<QLineEdit*>(order[i]);
+        if (!field)
+            continue;
+        ++fields;
+        const QRect f = in_window(field, card);
+        EXPECT_TRUE(app_test::shows_whole_text(field))
+            << text_of(field) << " " << describe(f) << ": " << field->fontMetrics().horizontalAdvance(field->text())
+            << " px of text in " << app_test::text_room(field) << " px";
+        for (QLabel* l : card->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(card) || l->text().trimmed().isEmpty())
+                continue;
+            EXPECT_FALSE(f.intersects(letters_of(l, card))) << text_of(field) << " " << describe(f) << " over " << text_of(l);
+        }
+        // Its caption was made just before it, over it or on its left (a field of a
+        // table's row follows another field, under its column's heading).
+        auto* own = i > 0 ? qobject_cast<QLabel*>(order[i - 1]) : nullptr;
+        if (!own || letters_of(own, card).left() > f.left())
+            continue;
+        QLabel* next = nullptr;
+        for (std::size_t k = i + 1; k < order.size() && !next; ++k)
+            next = qobject_cast<QLabel*>(order[k]);
+        if (!next)
+            continue;
+        const double to_own = gap(f, letters_of(own, card));
+        const double to_next = gap(f, letters_of(next, card));
+        EXPECT_LT(to_own, to_next) << text_of(field) << " " << describe(f) << " is " << to_own << " px from "
+                                   << text_of(own) << " and " << to_next << " px from " << text_of(next);
+    }
+    EXPECT_GE(fields, 3);
+    save_picture(card, card_name);
+}
+
+TEST_F(RegisterCards, EveryCardIsInViewWithItsFieldsWholeAndByTheirCaptions)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
+    const struct {
+        const char* name;
+        const char* title;
+        const char* close;
+        std::function<void()> open;
+    } cards[] = {
+        {"articles-card", "KARTICA ARTIKLA", "Exit", [] { registers::articles::ARTIKLI___BROWSER(true); }},
+        {"workers-card", "KARTICA ZAPOSLENOG NA RADNOJ MAŠINI", "Exit",
+         [] { registers::workers::RADNICI_BROWSER(true); }},
+        {"orders-card", "KARTICA RADNOG NALOGA", "OK", [] { registers::orders::NALOZI_BROWSER(true); }},
+        {"downtime-card", "KARTICA ZASTOJA NA RADNOJ MAŠINI", "Exit",
+         [] { registers::downtime::ZASTOJ___BROWSER(true); }},
+        {"machines-card", "KARTICA RADNE MAŠINE", "Exit", [] { registers::machines::MASHINE_BROWSER(false); }},
+    };
+    for (const auto& c : cards) {
+        bool measured = false;
+        Driver driver;
+        const auto edit_first_row = [](QDialog* d) {
+            auto* view = d->findChild<QTableView*>();
+            ASSERT_TRUE(view);
+            view->setCurrentIndex(view->model()->index(0, 0));
+            ASSERT_TRUE(button(d, "IZMENI"));
+            button(d, "IZMENI")->click();
+            QAbstractButton* exit = button(d, "EXIT") ? button(d, "EXIT") : button(d, "Exit");
+            ASSERT_TRUE(exit);
+            exit->click();
+        };
+        driver.then([&](QDialog* d) { app_test::when_on_top(d, [&, d] { edit_first_row(d); }); });
+        driver.then([&](QDialog* card) {
+            EXPECT_EQ(card->windowTitle().toStdString(), c.title);
+            measure(c.name, card);
+            measured = true;
+            ASSERT_TRUE(button(card, c.close)) << c.name;
+            button(card, c.close)->click();
+        });
+        c.open();
+        EXPECT_TRUE(measured) << c.name;
+        EXPECT_TRUE(driver.done()) << c.name;
+    }
+}
+
+} // namespace
