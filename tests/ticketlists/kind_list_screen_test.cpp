@@ -43,15 +43,23 @@ protected:
     }
 };
 
-// A picture of a window as the test left it, for looking at by eye; written only when
-// KUPON_PICTURES names a folder.
-void save_picture(QWidget* window, const std::string& name)
+// Where a picture for looking at by eye goes: a file in the folder KUPON_PICTURES names;
+// empty when it names none.
+QString picture_file(const std::string& name)
 {
     const char* folder = std::getenv("KUPON_PICTURES");
     if (!folder || !*folder)
-        return;
+        return QString();
     QDir().mkpath(QString::fromUtf8(folder));
-    window->grab().save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
+    return QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png";
+}
+
+// A picture of a window as the test left it, drawn by its widgets.
+void save_picture(QWidget* window, const std::string& name)
+{
+    const QString file = picture_file(name);
+    if (!file.isEmpty())
+        window->grab().save(file);
 }
 
 // The window grows as wide as the screen; the mark, the code, the unit and the three
@@ -175,17 +183,16 @@ ListLook look_of(QDialog* d)
                                      left_edge(view->visualRect(current.sibling(current.row(), 1)))};
 }
 
-// A picture of the whole screen, drawn by the platform: on a real X server what the
-// server shows. Written only when KUPON_PICTURES names a folder.
+// A picture of the whole screen as the platform shows it: on a real X server what the
+// server shows.
 void save_screen(QWidget* window, const std::string& name)
 {
-    const char* folder = std::getenv("KUPON_PICTURES");
-    if (!folder || !*folder)
+    const QString file = picture_file(name);
+    if (file.isEmpty())
         return;
-    QDir().mkpath(QString::fromUtf8(folder));
     window->repaint();
     QTest::qWait(500);   // the server shows what was drawn
-    window->screen()->grabWindow(0).save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
+    window->screen()->grabWindow(0).save(file);
 }
 
 // Adding, deleting or editing a ticket leaves the list's heading as high and its letters

@@ -30,7 +30,7 @@ public:
         for (std::size_t c = 0; c < own_.size(); ++c)
             view_.setColumnWidth(static_cast<int>(c), own_[c]);
         if (narrows_ >= 0) {
-            // A name cut short shows as many of its letters as the column holds, not
+            // A text cut short shows as many of its letters as its column holds, not
             // its first words only.
             view_.setWordWrap(false);
             view_.viewport()->installEventFilter(this);
