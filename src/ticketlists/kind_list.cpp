@@ -66,7 +66,8 @@ void label(ListState& s, double row, const char* font, const std::string& captio
     e.caption = caption;
 }
 
-void column(ListState& s, const char* heading, double width, const char* message, std::function<std::string()> get)
+gui::Element& column(ListState& s, const char* heading, double width, const char* message,
+                     std::function<std::string()> get)
 {
     gui::Element& c = gui::DC_GETTEMPLATE(s.GetList, gui::DCBROWSECOL);
     c.parent = "oBrowse";
@@ -74,15 +75,17 @@ void column(ListState& s, const char* heading, double width, const char* message
     c.width = width;
     c.message = message;
     c.link.get = [get = std::move(get)] { return rt::Value{get()}; };
+    return c;
 }
 
 std::string field_shown(const char* field) { return text_of(field); }
 
 // The name column's width in text cells of the list's face: as wide as the longest name
-// of the list (at least its heading, at most the field), so every name stands whole in
-// view right of the mark; the code, the unit and the quantities follow, in view as far as
-// the screen's width allows (with names of up to 17 letters, all of them on the production
-// computers' 1366-px screen), the rest reached by scrolling sideways.
+// of the list (at least its heading, at most the field). The code, the unit and the
+// three quantities follow it and stand whole in view whatever the names: the name column
+// takes what they leave of the list's width (on the production computers' 1366-px screen
+// names of up to 17 letters stand whole), a longer name ends in "…" and stands whole in
+// the card. The columns after the quantities are reached by scrolling sideways.
 constexpr std::size_t kNameHeadingCells = 11;   // "K U P O N I"
 constexpr std::size_t kNameFieldCells = 50;     // the ticket's name field
 
@@ -129,9 +132,9 @@ void browse(ListState& s)
            [] { return field_shown(tf::name(tf::MAT_NAME_)); });
     column(s, "Šifra", 5, " Šifra artikla  ", [] { return field_shown(tf::name(tf::MAT_ID_)); });
     column(s, "Jmr", 3, " Jedinica mere ", [] { return field_shown(tf::name(tf::MAT_MER_)); });
-    column(s, "Primljeno", 10, " Primljena količina ", [] { return amount(tf::name(tf::MAT_QTU_)); });
-    column(s, "Neutrošeno", 10, " Neutrošena ", [] { return amount(tf::name(tf::MAT_QTO_)); });
-    column(s, "Utrošeno", 10, " Utrošena količina ", [] { return amount(tf::name(tf::MAT_QTI_)); });
+    column(s, "Primljeno", 10, " Primljena količina ", [] { return amount(tf::name(tf::MAT_QTU_)); }).in_view = true;
+    column(s, "Neutrošeno", 10, " Neutrošena ", [] { return amount(tf::name(tf::MAT_QTO_)); }).in_view = true;
+    column(s, "Utrošeno", 10, " Utrošena količina ", [] { return amount(tf::name(tf::MAT_QTI_)); }).in_view = true;
     column(s, "Primljeno", 10, " Datum prijema ",
            [] { return rt::DTOC(rt::as_date(rt::FIELDGET(tf::name(tf::MAT_DATE_)))); });
     column(s, "Primljeno", 10, " Vreme prijema ", [] { return field_shown(tf::name(tf::MAT_TIME_)); });

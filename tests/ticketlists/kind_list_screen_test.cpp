@@ -1,20 +1,23 @@
 // The list of one ticket kind in real Qt widgets on the production computers' 1366 x 768
-// screen: the window grows like the registers' lists, as wide as the screen, the mark and
-// the whole name of every ticket stand in view, then the code, the unit and the three
-// quantities (all in view when the names are short), and its toolbar and status line stay
+// screen: the window grows like the registers' lists, as wide as the screen, the mark,
+// the name, the code, the unit and the three quantities stand in view whatever the names
+// (a name too long for the room left is cut short), and its toolbar and status line stay
 // under the list, inside the screen; the window meets the panel's rules (targets, letters,
 // contrast).
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
-#include <QTest>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QTableView>
+#include <QTest>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/gui/backend.h"
@@ -40,25 +43,53 @@ protected:
     }
 };
 
-TEST_F(KindListScreen, GrowsToTheScreensWidthAndTheToolbarStaysUnderTheList)
+// Where a picture for looking at by eye goes: a file in the folder KUPON_PICTURES names;
+// empty when it names none.
+QString picture_file(const std::string& name)
+{
+    const char* folder = std::getenv("KUPON_PICTURES");
+    if (!folder || !*folder)
+        return QString();
+    QDir().mkpath(QString::fromUtf8(folder));
+    return QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png";
+}
+
+// A picture of a window as the test left it, drawn by its widgets.
+void save_picture(QWidget* window, const std::string& name)
+{
+    const QString file = picture_file(name);
+    if (!file.isEmpty())
+        window->grab().save(file);
+}
+
+// The window grows as wide as the screen; the mark, the code, the unit and the three
+// quantities stand whole in view whatever the names in the rows: the name column shows
+// a name whole as far as the room they leave allows, a longer one is cut short. The
+// toolbar and the status line stay under the list.
+TEST_F(KindListScreen, GrowsToTheScreensWidthKeepsTheQuantitiesInViewAndTheToolbarUnderTheList)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
     struct Case {
         const char* what;
+        const char* kind;
         const char* name;      // of the first ticket; the second is "ŽICA"
-        int whole;             // the columns from the left standing whole in view
+        bool deleted;          // the first ticket is marked deleted
+        bool whole;            // its name stands whole in view
     };
     const Case cases[] = {
-        {"a name of 17 letters: mark, name, code, unit and the three quantities", "SIROVINE: ŽICA 5,", 7},
-        {"a name as long as the field holds: the mark and the whole name", kLongName, 2},
+        {"a name of 17 letters", "S", "SIROVINE: ŽICA 5,", false, true},
+        {"a name as long as the field holds", "S", kLongName, false, false},
+        {"a deleted ticket", "S", "*** OBRISANO 15.12.2026  06:00:09", true, false},
+        {"the heading ticket of the products", "G", "PROIZVODI - PROIZVEDENI U OVOJ SMENI", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         rt::DBCLOSEALL();
         app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE());
         ticket_test::append_rows(
-            "KUPON1.DBF", {ticket_test::ticket("S", "U-S1", 1, {{"MAT_NAME_", std::string(c.name)}}),
-                           ticket_test::ticket("S", "U-S2", 2, {{"MAT_NAME_", std::string("ŽICA")}})});
+            "KUPON1.DBF",
+            {ticket_test::ticket(c.kind, "U-1", 1, {{"MAT_NAME_", std::string(c.name)}, {"FLAG_", c.deleted}}),
+             ticket_test::ticket(c.kind, "U-2", 2, {{"MAT_NAME_", std::string("ŽICA")}})});
         Driver driver;
         driver.then([&c](QDialog* d) {
             EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry())) << describe(d->frameGeometry());
@@ -68,22 +99,37 @@ TEST_F(KindListScreen, GrowsToTheScreensWidthAndTheToolbarStaysUnderTheList)
             ASSERT_EQ(model->rowCount(), 2);
             const int viewport = view->viewport()->width();
             EXPECT_EQ(d->frameGeometry().width(), d->screen()->availableGeometry().width());
+            EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), QString("Primljeno"));
+            EXPECT_EQ(model->headerData(5, Qt::Horizontal).toString(), QString("Neutrošeno"));
             EXPECT_EQ(model->headerData(6, Qt::Horizontal).toString(), QString("Utrošeno"));
-            for (int col = 0; col < c.whole; ++col) {
-                const QRect cell = view->visualRect(model->index(0, col));
-                const std::string heading = model->headerData(col, Qt::Horizontal).toString().toStdString();
-                EXPECT_GE(cell.left(), -1) << heading;
-                EXPECT_LE(cell.right(), viewport - 1) << heading << " " << describe(cell) << " in " << viewport;
-            }
-            // The name column holds the longest name whole.
-            const QFontMetrics cells(view->font());
-            EXPECT_GE(view->columnWidth(1), cells.horizontalAdvance(QString::fromUtf8(c.name)));
-            panel::expect_panel("kind list", d);
             std::string edges;
             for (int col = 0; col < model->columnCount(); ++col)
                 edges += " " + std::to_string(view->columnWidth(col)) + "/" +
                          std::to_string(view->visualRect(model->index(0, col)).right());
-            std::cout << "COLUMNS kind list (width/right edge, viewport " << viewport << "):" << edges << std::endl;
+            std::cout << "COLUMNS kind list, " << c.what << " (width/right edge, viewport " << viewport
+                      << "):" << edges << std::endl;
+            for (int col = 0; col <= 6; ++col) {
+                const QRect cell = view->visualRect(model->index(0, col));
+                const std::string heading = model->headerData(col, Qt::Horizontal).toString().toStdString();
+                EXPECT_GE(cell.left(), 0) << heading;
+                EXPECT_LE(cell.right(), viewport - 1) << heading << " " << describe(cell) << " in " << viewport;
+            }
+            // A short name shows without the field's trailing blanks, which would end it in "…".
+            EXPECT_EQ(model->data(model->index(1, 1), Qt::DisplayRole).toString(), QString::fromUtf8("ŽICA"));
+            const QFontMetrics cells(view->font());
+            const int name = cells.horizontalAdvance(QString::fromUtf8(c.name));
+            if (c.whole) {
+                EXPECT_GE(view->columnWidth(1), name);
+            } else {
+                // Cut short: the name column takes all the room the others leave, and
+                // its heading stays whole.
+                EXPECT_LT(view->columnWidth(1), name);
+                EXPECT_GE(view->visualRect(model->index(0, 6)).right(), viewport - 2);
+                EXPECT_GE(view->columnWidth(1),
+                          view->horizontalHeader()->fontMetrics().horizontalAdvance(
+                              model->headerData(1, Qt::Horizontal).toString()));
+            }
+            panel::expect_panel("kind list", d);
             const QRect list(view->mapTo(d, QPoint(0, 0)), view->size());
             for (QWidget* below : {static_cast<QWidget*>(button(d, "EXIT")), d->findChild<QWidget*>("oStatus")}) {
                 ASSERT_TRUE(below);
@@ -91,43 +137,68 @@ TEST_F(KindListScreen, GrowsToTheScreensWidthAndTheToolbarStaysUnderTheList)
                 EXPECT_GE(r.top(), list.bottom()) << describe(r) << " under the list " << describe(list);
                 EXPECT_LE(r.bottom(), d->height()) << describe(r) << " inside the window";
             }
+            if (c.deleted || std::string(c.kind) == "G")
+                save_picture(d, std::string("kind-list-") + c.kind + "-with-a-deleted-or-long-name");
             button(d, "EXIT")->click();
         });
         driver.then([](QDialog* d) {   // the box that tells the list was written back
             ASSERT_TRUE(button(d, "OK"));
             button(d, "OK")->click();
         });
-        EXPECT_TRUE(ticketlists::KUPON1("S"));
+        EXPECT_TRUE(ticketlists::KUPON1(c.kind));
         EXPECT_TRUE(driver.done());
     }
 }
 
 // The list's heading and its current cell as drawn: the heading's height and letters,
-// and whether the current cell is outlined (its left edge drawn in another colour than
-// the edge of the cell beside it, which shows the row's own fill).
+// which row is current, whether the list's window is the active one with the focus in
+// the list, and whether the current cell is outlined (its left edge drawn in another
+// colour than the edge of the cell beside it, which shows the row's own fill).
 struct ListLook {
     int heading_height = 0;
     int heading_pixels = 0;
+    int row = -1;
+    bool active = false;
+    bool focused = false;
     bool outlined = false;
 };
 
+// The list as it stands once the windows opened over it have closed. Nothing here
+// activates it: no window manager gives it back the keyboard on a bare X server, so
+// what the list does itself after its operation is all it gets.
 ListLook look_of(QDialog* d)
 {
     auto* view = d->findChild<QTableView*>("oBrowse");
-    d->activateWindow();   // as the window manager does when a box over it closes
-    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-    EXPECT_TRUE(view->hasFocus());
+    // What the list asked for reaches it through the event loop.
+    const bool active = QTest::qWaitForWindowActive(d) && QApplication::activeWindow() == d;
     const QModelIndex current = view->currentIndex();
     const QImage image = view->viewport()->grab().toImage();
     const auto left_edge = [&image](const QRect& cell) { return image.pixel(cell.left() + 1, cell.center().y()); };
-    return {view->horizontalHeader()->height(), QFontInfo(view->horizontalHeader()->font()).pixelSize(),
+    return {view->horizontalHeader()->height(),
+            QFontInfo(view->horizontalHeader()->font()).pixelSize(),
+            current.isValid() ? current.row() : -1,
+            active,
+            view->hasFocus(),
             current.isValid() && left_edge(view->visualRect(current)) !=
                                      left_edge(view->visualRect(current.sibling(current.row(), 1)))};
 }
 
+// A picture of the whole screen as the platform shows it: on a real X server what the
+// server shows.
+void save_screen(QWidget* window, const std::string& name)
+{
+    const QString file = picture_file(name);
+    if (file.isEmpty())
+        return;
+    window->repaint();
+    QTest::qWait(500);   // the server shows what was drawn
+    window->screen()->grabWindow(0).save(file);
+}
+
 // Adding, deleting or editing a ticket leaves the list's heading as high and its letters
-// as large as they were, and its current cell outlined.
-TEST_F(KindListScreen, TheHeadingAndTheOutlineStayAfterATicketIsAddedDeletedOrEdited)
+// as large as they were, its window active with the focus in the list, and its current
+// cell outlined on the ticket worked on (the new one after DODAJ), without a tap.
+TEST_F(KindListScreen, TheHeadingAndTheCurrentCellStayAfterATicketIsAddedDeletedOrEdited)
 {
     const char* const actions[] = {"DODAJ", "OBRIŠI", "IZMENI"};
     for (const char* action : actions) {
@@ -144,13 +215,23 @@ TEST_F(KindListScreen, TheHeadingAndTheOutlineStayAfterATicketIsAddedDeletedOrEd
         driver.then([&](QDialog* d) {
             const ListLook before = look_of(d);
             EXPECT_GE(before.heading_pixels, panel::kText);
+            EXPECT_TRUE(before.active);
+            EXPECT_TRUE(before.focused);
             EXPECT_TRUE(before.outlined);
+            ASSERT_GE(before.row, 0);
             running = true;
             button(d, action)->click();   // returns when what it opened has closed
             running = false;
             const ListLook after = look_of(d);
+            save_screen(d, std::string("kind-list-after-") + (std::string(action) == "OBRIŠI" ? "OBRISI" : action));
             EXPECT_EQ(after.heading_height, before.heading_height);
             EXPECT_EQ(after.heading_pixels, before.heading_pixels);
+            const auto* view = d->findChild<QTableView*>("oBrowse");
+            const int rows = view->model()->rowCount();
+            EXPECT_EQ(after.row, std::string(action) == "DODAJ" ? rows - 1 : before.row) << rows << " rows";
+            EXPECT_EQ(view->currentIndex().column(), 0);
+            EXPECT_TRUE(after.active);
+            EXPECT_TRUE(after.focused);
             EXPECT_TRUE(after.outlined);
             measured = true;
             button(d, "EXIT")->click();

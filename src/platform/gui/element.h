@@ -197,6 +197,8 @@ struct Element {
     std::string workarea{};        // DCBROWSE: alias (or number) of the work area shown
     RowSource rows{};              // DCBROWSE: rows (set from the work area when empty)
     Action row_change{};           // DCBROWSE: after the current row changed
+    bool in_view = false;          // DCBROWSECOL: stands whole in the view with the columns before
+                                   // it; the widest of those without the mark narrows for it
 };
 
 using GetList = std::vector<Element>;

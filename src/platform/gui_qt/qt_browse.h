@@ -8,6 +8,8 @@
 
 #include "platform/gui/backend.h"
 
+class QTableView;
+
 namespace gui_qt {
 
 class BrowseModel : public QAbstractTableModel {
@@ -34,5 +36,15 @@ private:
     mutable std::vector<bool> cached_;
     mutable long count_ = -1;
 };
+
+// Gives the view's columns their widths: a column's width in text cells of the view's
+// font, at least its heading's widest line. Where columns are marked in_view, the widest
+// column before the last of them that is not marked gives up width, down to its
+// heading's, so that the marked columns stand whole in the view as its width changes;
+// the text it can no longer hold ends in "…".
+void size_columns(QTableView& view, const gui::OpenDialog& dialog, const std::vector<int>& columns, const QFont& font);
+
+// The width the view's columns take at their own widths, none of them narrowed.
+int columns_width(const QTableView& view);
 
 } // namespace gui_qt

@@ -437,17 +437,7 @@ QWidget* DialogWindow::make_widget(int index, QWidget* parent)
         connect(view, &QTableView::doubleClicked, this, [this, index] {
             run_action([this, index] { gui::choose_browse(dialog_, index); });
         });
-        QFontMetrics fm(qt_font(e.font, font_));
-        const auto& cols = model->columns();
-        for (std::size_t c = 0; c < cols.size(); ++c) {
-            const gui::Element& col = (*dialog_.list)[static_cast<std::size_t>(cols[c])];
-            int by_width = static_cast<int>(col.width * fm.averageCharWidth()) + 12;
-            // A column is at least as wide as its heading's widest line, so the heading is whole.
-            int by_heading = 0;
-            for (const QString& line : qt_caption(col.caption(), gui::Font()).split('\n'))
-                by_heading = std::max(by_heading, view->horizontalHeader()->fontMetrics().horizontalAdvance(line) + 16);
-            view->setColumnWidth(static_cast<int>(c), std::max({by_width, by_heading, 24}));
-        }
+        size_columns(*view, dialog_, model->columns(), qt_font(e.font, font_));
         w = view;
         break;
     }
@@ -854,8 +844,17 @@ void DialogWindow::focus_element(int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= widgets_.size())
         return;
-    if (QWidget* w = widgets_[static_cast<std::size_t>(index)])
-        w->setFocus();
+    QWidget* w = widgets_[static_cast<std::size_t>(index)];
+    if (!w)
+        return;
+    // The focus is given in the window that is on top again: a box or window closed
+    // over it leaves it inactive (on an X server the window manager may give the
+    // keyboard to no window or another), and a list without the focus shows no current
+    // cell until it is tapped.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (isVisible() && !isActiveWindow() && (!modal || modal == this))
+        activateWindow();
+    w->setFocus();
 }
 
 void DialogWindow::apply_geometry(const gui::Geometry& g)
@@ -933,9 +932,7 @@ void DialogWindow::grow_lists()
         if (view->window() != this || !view->isVisibleTo(this))
             continue;
         const QRect room = room_for(*this);
-        int columns = 0;
-        for (int c = 0; c < view->model()->columnCount(); ++c)
-            columns += view->columnWidth(c);
+        const int columns = columns_width(*view);
         const int frame = 2 * view->frameWidth();
         const int wanted = columns + kTouchTarget + frame;   // beside the vertical scroll bar
         const int dx = std::clamp(wanted - view->width(), 0, std::max(room.width() - width(), 0));
