@@ -1,5 +1,7 @@
 #include "runtime/files.h"
 
+#include "runtime/file_rights.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -218,19 +220,6 @@ struct Holder {
     bool busy = false;
     int fd = -1;
 };
-
-// The process's file creation mask, read without changing it (another thread may be
-// making a file meanwhile); set and put back only where the kernel does not show it.
-mode_t current_umask()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("Umask:", 0) == 0)
-            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8)) & 0777;
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
-}
 
 // Writes a file through a temporary file in the target's folder that is renamed onto the
 // target at the end, so the target is never seen half-written. fill writes the content

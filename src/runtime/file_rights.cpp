@@ -1,0 +1,89 @@
+#include "runtime/file_rights.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+std::optional<gid_t> office_group(const struct stat& folder)
+{
+    if (!S_ISDIR(folder.st_mode) || folder.st_uid != 0 || folder.st_gid == 0)
+        return std::nullopt;
+    if (!(folder.st_mode & S_IWGRP))
+        return std::nullopt;
+    if ((folder.st_mode & S_IWOTH) && !(folder.st_mode & S_ISVTX))
+        return std::nullopt;
+    return folder.st_gid;
+}
+
+bool member_of(gid_t group)
+{
+    if (::getegid() == group)
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i)
+        if (groups[static_cast<std::size_t>(i)] == group)
+            return true;
+    return false;
+}
+
+mode_t current_umask()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8)) & 0777;
+    // The kernel does not show it: set and put back (another thread may be making a file).
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+NewFileRights new_file_rights_at(int folder_fd, mode_t base)
+{
+    NewFileRights rights;
+    const mode_t mode = base & 0777 & ~current_umask();
+    struct stat st {};
+    if (folder_fd >= 0 && ::fstat(folder_fd, &st) == 0) {
+        const std::optional<gid_t> office = office_group(st);
+        if (office && member_of(*office)) {
+            rights.mode = (mode & ~static_cast<mode_t>(S_IWOTH)) | S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP;
+            rights.group = office;
+            return rights;
+        }
+    }
+    rights.mode = mode & ~static_cast<mode_t>(S_IWGRP | S_IWOTH);
+    return rights;
+}
+
+NewFileRights new_file_rights(const std::filesystem::path& folder, mode_t base)
+{
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    const int fd = ::open(name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    NewFileRights rights = new_file_rights_at(fd, base);
+    if (fd >= 0)
+        ::close(fd);
+    return rights;
+}
+
+bool give_new_file_rights(int fd, const NewFileRights& rights)
+{
+    bool ok = true;
+    if (rights.group) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_gid != *rights.group)
+            ok = ::fchown(fd, static_cast<uid_t>(-1), *rights.group) == 0;
+    }
+    return ::fchmod(fd, rights.mode) == 0 && ok;
+}
+
+} // namespace rt

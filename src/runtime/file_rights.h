@@ -1,0 +1,45 @@
+#pragma once
+// Who may write what the programs make. An office folder is a folder that root has given to a
+// group of operators: it belongs to root, its group may write it, and others may not (or it is
+// sticky, so that only a file's owner may rename or remove the file). What the programs make or
+// write anew in an office folder belongs to that group and the group may write it, so that what
+// one operator stores the next can change. Anywhere else a new file is made with the rights it
+// keeps from its first byte: only its owner may write it.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace rt {
+
+// The office group of a folder as its inode says (see above); nullopt for any other folder.
+std::optional<gid_t> office_group(const struct stat& folder);
+
+// Whether this process's user is a member of `group` (its own group or one of its others).
+bool member_of(gid_t group);
+
+// The rights a new file gets in a folder.
+struct NewFileRights {
+    mode_t mode = 0644;        // the whole mode, umask already taken off
+    std::optional<gid_t> group; // the office group the file is given; nullopt: as made
+};
+
+// The rights of a new file made in the folder opened as `folder_fd` (any descriptor of the
+// folder, O_PATH will do), from `base` (0666 for data, 0777 for a program): in an office folder
+// whose group this user is in, the group's read and write and the group itself; elsewhere the
+// base less the umask and less every write right but the owner's.
+NewFileRights new_file_rights_at(int folder_fd, mode_t base = 0666);
+// The same for the folder at `folder` (a link to it is followed; "" is the current folder).
+NewFileRights new_file_rights(const std::filesystem::path& folder, mode_t base = 0666);
+
+// Gives a file this process has just made (O_CREAT|O_EXCL with mode 0600 or tighter, so
+// nobody else could open it meanwhile) its rights: the office group first, then the mode.
+// False where the file system refused (a FAT stick keeps its own rights: not an error there,
+// the caller may go on).
+bool give_new_file_rights(int fd, const NewFileRights& rights);
+
+// The process's file creation mask, read without changing it.
+mode_t current_umask();
+
+} // namespace rt
