@@ -44,3 +44,33 @@ function(kupon_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${_platform}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# kupon_run_path_test(): after every target is made, the test that reads the run path of each
+# program and library of the build (readelf) and the one an installed copy gets (the targets'
+# INSTALL_RPATH, as a build with CMAKE_BUILD_WITH_INSTALL_RPATH or an install writes it), and
+# fails on a folder a terminal user may write. build/run_paths.txt lists, one target a line,
+# its file and its install run path.
+function(kupon_run_path_test)
+  kupon_targets_below(${CMAKE_SOURCE_DIR} _targets)
+  set(_lines "")
+  foreach(t ${_targets})
+    get_target_property(_type ${t} TYPE)
+    if(_type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      string(APPEND _lines "$<TARGET_FILE:${t}>\t$<TARGET_PROPERTY:${t},INSTALL_RPATH>\n")
+    endif()
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/run_paths.txt CONTENT "${_lines}")
+  add_test(NAME RunPath.NoFolderATerminalUserMayWrite
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/run_path_test.sh ${CMAKE_BINARY_DIR}/run_paths.txt)
+endfunction()
+
+# kupon_targets_below(<folder> <var>): the targets made in a source folder and below it.
+function(kupon_targets_below folder var)
+  get_property(_targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(_subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(s ${_subfolders})
+    kupon_targets_below(${s} _below)
+    list(APPEND _targets ${_below})
+  endforeach()
+  set(${var} ${_targets} PARENT_SCOPE)
+endfunction()

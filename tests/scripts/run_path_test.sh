@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# run_path_test.sh BUILD/run_paths.txt: every program and library of the build finds its
+# libraries only in folders no other terminal user may write. The run path (RUNPATH or RPATH)
+# each built file holds, and the one an installed copy gets (the target's install run path,
+# listed beside its file), names no "$ORIGIN" (the program folder, where every terminal user
+# may put files), no relative folder, and no folder that a group or others may write, or
+# make when it is not there yet. The judge is tried first on planted folders, so a judge that
+# passes everything fails here.
+set -uo pipefail
+LIST="${1:?usage: run_path_test.sh BUILD/run_paths.txt}"
+TMP="$(mktemp -d)"
+trap 'chmod -R u+w "$TMP" 2>/dev/null; rm -rf "$TMP"' EXIT
+fails=0
+me="$(id -u)"
+
+# why_unsafe FOLDER: why no library may come from FOLDER ("" when none). Each folder from
+# FOLDER up to the root that is there belongs to root or to this user, and no group or
+# others may write it; a sticky folder (/tmp) passes for a folder below it that is there,
+# which nobody else can rename or remove. A folder that is not there is judged by its
+# parents: whoever may write the first one that is there may make it.
+why_unsafe() {
+  local folder="$1" path info mode owner below_there=0
+  case "$folder" in
+    *'$'*) echo "is named from the file's own place (\$ORIGIN, \$LIB ...)"; return ;;
+    /*) ;;
+    *) echo "is not an absolute folder"; return ;;
+  esac
+  path="$folder"
+  while :; do
+    if info="$(stat -L -c '%a %u' -- "$path" 2>/dev/null)"; then
+      mode=$((8#${info% *}))
+      owner="${info#* }"
+      if [[ "$owner" != 0 && "$owner" != "$me" ]]; then
+        echo "lies in $path, which belongs to user $owner"
+        return
+      fi
+      if (( mode & 8#022 )) && ! (( (mode & 8#1000) && below_there )); then
+        echo "lies in $path, which others may write ($(stat -L -c %A -- "$path"))"
+        return
+      fi
+      below_there=1
+    else
+      below_there=0
+    fi
+    [[ "$path" == / ]] && break
+    path="$(dirname -- "$path")"
+  done
+}
+
+# judge WHAT ENTRIES SEPARATORS: each folder of a run path text.
+judge() {
+  local what="$1" entries="$2" separators="$3" folder why real
+  local -a folders
+  IFS="$separators" read -ra folders <<<"$entries"
+  for folder in "${folders[@]}"; do
+    why="$(why_unsafe "$folder")"
+    if [[ -z "$why" && "$folder" == /* ]]; then
+      real="$(realpath -m -- "$folder")"
+      [[ "$real" != "$folder" ]] && why="$(why_unsafe "$real")"
+    fi
+    if [[ -n "$why" ]]; then
+      echo "FAIL: $what: run path folder '$folder' $why"
+      fails=1
+    fi
+  done
+}
+
+# The judge on planted folders.
+mkdir -p "$TMP/open/lib" "$TMP/group" "$TMP/sticky/lib" "$TMP/safe/lib"
+chmod 0777 "$TMP/open"
+chmod 0775 "$TMP/group"
+chmod 1777 "$TMP/sticky"
+chmod 0755 "$TMP/safe" "$TMP/safe/lib" "$TMP/sticky/lib" "$TMP/open/lib"
+ln -s "$TMP/open/lib" "$TMP/safe/link"
+#           folder                   verdict
+for c in    '$ORIGIN                 unsafe' \
+            '$ORIGIN/../lib          unsafe' \
+            '${ORIGIN}               unsafe' \
+            'lib                     unsafe' \
+            "$TMP/open               unsafe" \
+            "$TMP/open/lib           unsafe" \
+            "$TMP/open/none          unsafe" \
+            "$TMP/group              unsafe" \
+            "$TMP/sticky/none        unsafe" \
+            "$TMP/safe/link          unsafe" \
+            "$TMP/sticky/lib         safe" \
+            "$TMP/safe/lib           safe" \
+            "$TMP/safe/none/deeper   safe"; do
+  read -r folder want <<<"$c"
+  why="$(why_unsafe "$folder")"
+  [[ -z "$why" && "$folder" == /* && "$(realpath -m -- "$folder")" != "$folder" ]] &&
+    why="$(why_unsafe "$(realpath -m -- "$folder")")"
+  got=safe
+  [[ -n "$why" ]] && got=unsafe
+  if [[ "$got" != "$want" ]]; then
+    echo "FAIL: the judge finds '$folder' $got, want $want ${why:+($why)}"
+    fails=1
+  fi
+done
+
+# The build's programs and libraries, and their installed copies.
+checked=0
+while IFS=$'\t' read -r file install; do
+  [[ -z "$file" ]] && continue
+  if [[ -f "$file" ]]; then
+    checked=$((checked + 1))
+    while read -r runpath; do
+      judge "$file" "$runpath" ":"
+    done < <(readelf -d -- "$file" | sed -nE 's/.*Library (runpath|rpath): \[(.*)\]$/\2/p')
+  fi
+  [[ -n "$install" ]] && judge "$file (installed copy)" "$install" ";:"
+done <"$LIST"
+if (( checked == 0 )); then
+  echo "FAIL: no program or library of $LIST is built"
+  fails=1
+fi
+(( fails == 0 )) && echo "run paths of $checked built files and their installed copies: no folder a terminal user may write"
+exit "$fails"
