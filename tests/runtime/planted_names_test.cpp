@@ -18,9 +18,10 @@ class PlantedNames : public TableTest {
 protected:
     void SetUp() override
     {
+        // The scratch folder first: a skipped test still runs the tear-down, which leaves it.
+        TableTest::SetUp();
         if (::geteuid() != 0)
             GTEST_SKIP() << "acting as a second local user needs root";
-        TableTest::SetUp();
         // A data folder every user may write, without the sticky bit: the system's own guard
         // of links in sticky folders does not hold here.
         ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
