@@ -43,7 +43,8 @@ struct frReportManager {
     // program folder only), else the program folder + "KORENDIR9.DLL". When the library
     // cannot be loaded it shows "File not found" and ends the program (osnovka::QuitProgram).
     // A library file that another user can have put or changed (see
-    // platform/osnovka/trusted_files.h) is not loaded: a box says why, and the manager stays
+    // platform/osnovka/trusted_files.h) is not loaded: a box says why (once per start for one
+    // file, every report of the start is refused alike), and the manager stays
     // without an engine (loaded() false, no entry bound) for the caller to make no report.
     frReportManager& Init(const std::optional<std::string>& cOptionalPath = std::nullopt);
     void PrepareCalls();

@@ -85,6 +85,7 @@ TEST_F(EngineTrust, AnotherUsersLibraryIsNotLoaded)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attack);
+        osnovka::proc().refused_shown.clear();   // each case as a start of its own
         ASSERT_EQ(::chmod(prog.c_str(), c.folder), 0);
         c.take_over();
         std::size_t shown = script->boxes().size();
@@ -105,7 +106,7 @@ TEST_F(EngineTrust, AnotherUsersLibraryIsNotLoaded)
         refused_box();
         if (c.shift_report) {
             EXPECT_FALSE(reports::ETXTFILE_TO_FASTREPORT(report_text(), {}, 1.0));
-            refused_box();
+            EXPECT_EQ(script->boxes().size(), shown) << "the file was named once in this start";
             EXPECT_FALSE(rt::USED("DBFFILE")) << "the line table is closed";
         }
         EXPECT_FALSE(fs::exists(mark)) << "their library ran";
@@ -122,6 +123,37 @@ TEST_F(EngineTrust, AnotherUsersLibraryIsNotLoaded)
     const std::string pdf = report_files::pdf_text(data / "pdf" / "TXT-P.pdf");
     EXPECT_NE(pdf.find("IZVEŠTAJ SMENE 1"), std::string::npos) << pdf;
     EXPECT_FALSE(fs::exists(mark));
+}
+
+// An engine that does not count refuses every report of a start alike (nothing loaded, no
+// entry run, no file made), while the box names it once; the next start names it again.
+// Here the engine is a file every user may write.
+TEST_F(EngineTrust, ARefusedEngineIsNamedOncePerStart)
+{
+    const fs::path engine = prog / "KORENDIR9.DLL";
+    fs::remove(engine);
+    std::ofstream(engine, std::ios::binary) << library;
+    ASSERT_EQ(::chmod(engine.c_str(), 0666), 0);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        osnovka::proc().refused_shown.clear();
+        const std::size_t before = script->boxes().size();
+        EXPECT_FALSE(reports::new_report_manager().loaded());
+        for (int report = 0; report < 3; ++report) {
+            EXPECT_FALSE(reports::ETXTFILE_TO_FASTREPORT(report_text(), {}, 1.0));
+            EXPECT_FALSE(rt::USED("DBFFILE")) << "the line table is closed";
+        }
+        ASSERT_EQ(script->boxes().size(), before + 1) << "one box for four refused reports";
+        const gui::BoxRecord& box = script->boxes().back();
+        EXPECT_EQ(box.kind, gui::BoxKind::Error);
+        ASSERT_GE(box.lines.size(), 3u) << box.text();
+        EXPECT_EQ(box.lines[0], "Izveštaj nije napravljen: program za izveštaje nije učitan");
+        EXPECT_EQ(box.lines[1], engine.string());
+        EXPECT_EQ(box.lines[2].rfind(engine.string() + ": ", 0), 0u) << box.lines[2];
+    }
+    EXPECT_FALSE(fs::exists(mark)) << "the library ran";
+    EXPECT_TRUE(log_lines().empty()) << "no engine entry ran";
+    EXPECT_TRUE(fs::is_empty(data / "pdf")) << "no report was made";
 }
 
 } // namespace
