@@ -1,5 +1,10 @@
 #include "exchange/usb_backup.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
 #include "exchange/archive_folders.h"
 #include "platform/kit/kit.h"
 #include "platform/osnovka/folders.h"
@@ -31,17 +36,55 @@ std::vector<std::string> log_lines()
     };
 }
 
-// Copies the list into one folder; the failed copies as "target (reason)".
-void copy_into(const std::string& folder, const std::vector<BackupEntry>& list, std::vector<std::string>& failed)
+// What one archive folder received: the files copied and the failed copies as
+// "target (reason)".
+struct Copied {
+    int files = 0;
+    std::vector<std::string> failed;
+};
+
+// Copies the list into one folder.
+Copied copy_into(const std::string& folder, const std::vector<BackupEntry>& list)
 {
+    Copied copied;
     for (const BackupEntry& e : list) {
         if (!rt::FILE_EXISTS(e.source))
             continue;
         const std::string target = folder + "\\" + e.target_name;
         std::string reason;
-        if (!kit::FILECOPY_CHECKED(e.source, target, reason))
-            failed.push_back(target + " (" + reason + ")");
+        if (kit::FILECOPY_CHECKED(e.source, target, reason))
+            ++copied.files;
+        else
+            copied.failed.push_back(target + " (" + reason + ")");
     }
+    return copied;
+}
+
+// Whether nothing can be written into the folder of this path text: a read-only drive, or
+// a folder this user has no right to write.
+bool read_only(const std::string& folder)
+{
+    const std::filesystem::path p = rt::resolve_path(folder);
+    return !p.empty() && ::access(p.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES || errno == EPERM);
+}
+
+// Why a folder received no file, for the box.
+std::string why_nothing_copied(const std::string& folder, const Copied& copied)
+{
+    if (!kit::LISDIR(folder))
+        return "FOLDER NE POSTOJI";
+    if (read_only(folder))
+        return "FOLDER JE SAMO ZA ČITANJE";
+    return copied.failed.empty() ? "" : copied.failed.front();
+}
+
+// Why there is no USB archive folder: a drive that is there but read-only (the folder
+// could not be made on it) is named so.
+std::string usb_missing(const ArchiveFolders& folders)
+{
+    if (folders.usb_letter_set && read_only(folders.USBfolder.substr(0, 3)))
+        return "USB DRAJV JE SAMO ZA ČITANJE, NEMA FOLDERA ZA KOPIJU PODATAKA";
+    return "NE POSTOJI USB FOLDER ZA KOPIJU PODATAKA";
 }
 
 } // namespace
@@ -75,22 +118,37 @@ void POSALJI_NA_USB()
     make_archive_folders(folders);
     const std::string vreme = time_stamp();
     const std::string logfile = log_file_name();
-    std::vector<std::string> failed;
-    if (!rt::WRITE_LINES(logfile, log_lines()))
-        failed.push_back(logfile + " (" + rt::last_error() + ")");
+    const std::string log_failed =
+        rt::WRITE_LINES(logfile, log_lines()) ? "" : logfile + " (" + rt::last_error() + ")";
 
     osnovka::EC_P();
     const std::vector<BackupEntry> list = backup_list(logfile, vreme);
-    copy_into(folders.HDDfolder, list, failed);
+    const Copied hdd = copy_into(folders.HDDfolder, list);
     const bool usb = usb_present(folders);
-    if (usb)
-        copy_into(folders.USBfolder, list, failed);
+    const Copied on_usb = usb ? copy_into(folders.USBfolder, list) : Copied{};
     osnovka::EC_K();
+    std::vector<std::string> failed;   // the log's write, then the copies
+    if (!log_failed.empty())
+        failed.push_back(log_failed);
+    failed.insert(failed.end(), hdd.failed.begin(), hdd.failed.end());
+    failed.insert(failed.end(), on_usb.failed.begin(), on_usb.failed.end());
 
     const std::string pad = rt::SPACE(13);
+    // Not one file reached a folder (both read-only, say): one box names each folder and why,
+    // and nothing is said to be copied.
+    if (hdd.files == 0 && on_usb.files == 0 && (!hdd.failed.empty() || !on_usb.failed.empty())) {
+        std::string text = "NIJEDAN FAJL NIJE KOPIRAN;ARHIVSKI HDD FOLDER;" + pad + folders.HDDfolder + ";" + pad
+                           + why_nothing_copied(folders.HDDfolder, hdd) + ";ARHIVSKI USB FOLDER;" + pad
+                           + folders.USBfolder + ";" + pad
+                           + (usb ? why_nothing_copied(folders.USBfolder, on_usb) : usb_missing(folders)) + ";";
+        if (!log_failed.empty())
+            text += "LOG FAJL NIJE NAPISAN:;" + pad + log_failed + ";";
+        osnovka::C__GRESKA(text, "N I J E   K O P I R A N O", "", "G3");
+        return;
+    }
     if (!usb)
-        osnovka::C__GRESKA("KOPIRANO SAMO U ARHIVSKI HDD FOLDER;" + pad + folders.HDDfolder
-                               + ";NE POSTOJI USB FOLDER ZA KOPIJU PODATAKA;" + pad + folders.USBfolder + ";",
+        osnovka::C__GRESKA("KOPIRANO SAMO U ARHIVSKI HDD FOLDER;" + pad + folders.HDDfolder + ";" + usb_missing(folders)
+                               + ";" + pad + folders.USBfolder + ";",
                            "NE POSTOJI FOLDER:", "", "G3");
     else if (failed.empty())
         osnovka::C__PORUKA("KOPIRANO NA ARHIVSKI HDD DRAJV;" + pad + folders.HDDfolder

@@ -23,7 +23,8 @@ void POSTAVI_USB();
 // Writes the log into the data folder and copies the list into the local archive
 // folder and onto the USB drive when its folder is there; every copy is checked and the
 // failed ones are listed in an error box (a source that does not exist is skipped).
-// The box of the outcome names the folders used.
+// The box of the outcome names the folders used; when not one file reached a folder, one
+// box names each folder and why (read-only, missing, the first copy's reason).
 void POSALJI_NA_USB();
 
 } // namespace exchange

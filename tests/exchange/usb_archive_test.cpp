@@ -1,6 +1,11 @@
 // The backup into the archive folders and the take-back of one table, with folders
 // beside the data folder standing in for "C:\KUPON1_ARHIVA" and the USB drive E:.
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
 #include <functional>
+#include <optional>
 
 #include "exchange_fixture.h"
 #include "runtime/filelock.h"
@@ -65,6 +70,62 @@ protected:
                                        "KUPON0.DBF", "MASHINE.DBF", "RADNICI.DBF", "NALOZI.DBF", "ZASTOJI.DBF"};
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // The backup run in a child that cannot write into `read_only`: for root, whom folder
+    // rights do not stop, the folders are mounted read-only in a mount view of the child's
+    // own; for another user their write rights are taken (and given back here). The boxes the
+    // child showed as box_texts() gives them; nullopt when no folder can be made read-only here.
+    std::optional<std::vector<std::string>> backup_with_read_only(const std::vector<fs::path>& read_only)
+    {
+        int pipe_fds[2];
+        if (::pipe(pipe_fds) != 0)
+            return std::nullopt;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipe_fds[0]);
+            if (::geteuid() == 0) {
+                if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                    ::_exit(2);
+                for (const fs::path& f : read_only)
+                    if (::mount(f.c_str(), f.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                        ::mount(nullptr, f.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                        ::_exit(2);
+            } else {
+                for (const fs::path& f : read_only)
+                    if (::chmod(f.c_str(), 0555) != 0)
+                        ::_exit(2);
+            }
+            POSALJI_NA_USB();
+            std::string out;
+            for (const std::string& box : box_texts())
+                out += box + '\0';
+            const bool sent = ::write(pipe_fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+            ::_exit(sent ? 0 : 1);
+        }
+        ::close(pipe_fds[1]);
+        std::string got;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                break;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(pipe_fds[0]);
+        int status = 0;
+        while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        for (const fs::path& f : read_only)
+            ::chmod(f.c_str(), 0755);
+        if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
+            return std::nullopt;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        std::vector<std::string> boxes;
+        for (std::size_t from = 0, at; (at = got.find('\0', from)) != std::string::npos; from = at + 1)
+            boxes.push_back(got.substr(from, at - from));
+        return boxes;
     }
 
     std::string logfile_;
@@ -169,6 +230,60 @@ TEST_F(UsbArchiveTest, BackupListsTheFailedCopies)
     EXPECT_TRUE(boxes_titled("K O P I R A N O").empty());
     EXPECT_TRUE(fs::exists(usb_ / "KUPON1_ARHIVA" / "NALOZI.DBF"));
     EXPECT_FALSE(fs::exists(usb_ / "KUPON1_ARHIVA" / "ZASTOJI.DBF"));
+}
+
+// Read-only archive folders: a box says "copied" only over a folder that received the files;
+// when not one file was copied, one box names each folder and why, and nothing else is said.
+TEST_F(UsbArchiveTest, ReadOnlyFoldersAreNamedAndNothingIsSaidToBeCopied)
+{
+    const std::string pad(13, ' ');
+    const std::string hdd_read_only = "C:\\KUPON1_ARHIVA\n" + pad + "FOLDER JE SAMO ZA ČITANJE\n";
+    const struct {
+        const char* what;
+        std::string letter;
+        bool usb_folder_made;   // the drive's archive folder was made by an earlier backup
+        bool hdd_read_only;
+        std::vector<std::string> boxes;
+        bool hdd_filled;
+    } cases[] = {
+        {"both read-only, no archive folder on the drive yet", "E", false, true,
+         {"N I J E   K O P I R A N O|NIJEDAN FAJL NIJE KOPIRAN\nARHIVSKI HDD FOLDER\n" + pad + hdd_read_only
+          + "ARHIVSKI USB FOLDER\n" + pad + "E:\\KUPON1_ARHIVA\n" + pad
+          + "USB DRAJV JE SAMO ZA ČITANJE, NEMA FOLDERA ZA KOPIJU PODATAKA\n"},
+         false},
+        {"both archive folders read-only", "E", true, true,
+         {"N I J E   K O P I R A N O|NIJEDAN FAJL NIJE KOPIRAN\nARHIVSKI HDD FOLDER\n" + pad + hdd_read_only
+          + "ARHIVSKI USB FOLDER\n" + pad + "E:\\KUPON1_ARHIVA\n" + pad + "FOLDER JE SAMO ZA ČITANJE\n"},
+         false},
+        {"the local folder read-only, no drive set", "", false, true,
+         {"N I J E   K O P I R A N O|NIJEDAN FAJL NIJE KOPIRAN\nARHIVSKI HDD FOLDER\n" + pad + hdd_read_only
+          + "ARHIVSKI USB FOLDER\n" + pad + ":\\KUPON1_ARHIVA\n" + pad + "NE POSTOJI USB FOLDER ZA KOPIJU PODATAKA\n"},
+         false},
+        {"the drive read-only", "E", false, false,
+         {"NE POSTOJI FOLDER:|KOPIRANO SAMO U ARHIVSKI HDD FOLDER\n" + pad
+          + "C:\\KUPON1_ARHIVA\nUSB DRAJV JE SAMO ZA ČITANJE, NEMA FOLDERA ZA KOPIJU PODATAKA\n" + pad
+          + "E:\\KUPON1_ARHIVA\n"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(hdd_);
+        fs::remove_all(usb_);
+        fs::create_directories(hdd_);
+        fs::create_directories(usb_);
+        if (c.usb_folder_made)
+            fs::create_directories(usb_ / "KUPON1_ARHIVA");
+        write_osnovka_ini(c.letter);
+        std::vector<fs::path> read_only{c.usb_folder_made ? usb_ / "KUPON1_ARHIVA" : usb_};
+        if (c.hdd_read_only)
+            read_only.push_back(hdd_);
+        const auto boxes = backup_with_read_only(read_only);
+        if (!boxes)
+            GTEST_SKIP() << "no folder can be made read-only here";
+        EXPECT_EQ(*boxes, c.boxes);
+        EXPECT_EQ(names_in(hdd_), c.hdd_filled ? backup_names() : std::vector<std::string>{});
+        EXPECT_EQ(names_in(c.usb_folder_made ? usb_ / "KUPON1_ARHIVA" : usb_), std::vector<std::string>{});
+    }
 }
 
 TEST_F(UsbArchiveTest, TakeBackReplacesTheTableAndKeepsTheOldOne)
