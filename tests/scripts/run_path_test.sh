@@ -43,8 +43,25 @@ why_unsafe() {
       below_there=0
     fi
     [[ "$path" == / ]] && break
-    path="$(dirname -- "$path")"
+    path="${path%/*}"
+    [[ -z "$path" ]] && path=/
   done
+}
+
+# why_unsafe_or_real FOLDER: why_unsafe of the folder, then of the folder its links lead to;
+# remembered per folder (the build's files share a few).
+declare -A judged
+why_unsafe_or_real() {
+  local folder="$1" why real
+  if [[ -z "${judged[$folder]+set}" ]]; then
+    why="$(why_unsafe "$folder")"
+    if [[ -z "$why" && "$folder" == /* ]]; then
+      real="$(realpath -m -- "$folder")"
+      [[ "$real" != "$folder" ]] && why="$(why_unsafe "$real")"
+    fi
+    judged[$folder]="$why"
+  fi
+  printf '%s' "${judged[$folder]}"
 }
 
 # judge WHAT ENTRIES SEPARATORS: each folder of a run path text.
@@ -53,11 +70,8 @@ judge() {
   local -a folders
   IFS="$separators" read -ra folders <<<"$entries"
   for folder in "${folders[@]}"; do
-    why="$(why_unsafe "$folder")"
-    if [[ -z "$why" && "$folder" == /* ]]; then
-      real="$(realpath -m -- "$folder")"
-      [[ "$real" != "$folder" ]] && why="$(why_unsafe "$real")"
-    fi
+    why_unsafe_or_real "$folder" >"$TMP/why"
+    why="$(<"$TMP/why")"
     if [[ -n "$why" ]]; then
       echo "FAIL: $what: run path folder '$folder' $why"
       fails=1
@@ -87,9 +101,8 @@ for c in    '$ORIGIN                 unsafe' \
             "$TMP/safe/lib           safe" \
             "$TMP/safe/none/deeper   safe"; do
   read -r folder want <<<"$c"
-  why="$(why_unsafe "$folder")"
-  [[ -z "$why" && "$folder" == /* && "$(realpath -m -- "$folder")" != "$folder" ]] &&
-    why="$(why_unsafe "$(realpath -m -- "$folder")")"
+  why_unsafe_or_real "$folder" >"$TMP/why"
+  why="$(<"$TMP/why")"
   got=safe
   [[ -n "$why" ]] && got=unsafe
   if [[ "$got" != "$want" ]]; then
