@@ -52,6 +52,10 @@ void columns(screens::WindowFrame& w)
                         " Datum prijema materijala ili završetka proizvodnje "});
     screens::column(w, {"Vreme;Primljeno;Proizvedeno", 12, tf::name(tf::MAT_TIME_), "",
                         " Vreme prijema materijala ili završetka proizvodnje "});
+    // The columns up to the time stand whole in view, each as wide as its heading and
+    // its widest value need; the name takes the rest. The columns after the time are
+    // reached by scrolling sideways.
+    gui::DC_GETLISTSET(w.GetList).in_view = true;
     screens::column(w, {"Pogonska oznaka ili opis;Proizvodnog radnog naloga", 30, tf::name(tf::PRO_NALO_), "",
                         " Pogonska oznaka proizvodnog naloga (opis)  "});
     screens::column(w, {"RBR", 3, "", " Redni Broj Kupona ", "", [] {

@@ -1,6 +1,7 @@
 // The cards of the list windows.
 #include "screens/card_kit.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/gui/keys.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/window.h"
+#include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "screens/dialog_run.h"
 #include "screens/push_button.h"
@@ -58,6 +60,23 @@ namespace {
 // field of the pair before (which fills its own row and a little more).
 constexpr double kCaptionDrop = 0.25;
 
+// The fields' letters (card_field_font) are wider than the grid's cells, which are
+// measured in the card's face: a letter takes this many cells, and the field's frame and
+// margins two more.
+constexpr double kCellsPerLetter = 1.2;
+constexpr double kFieldFrameCells = 2;
+constexpr double kFieldCells = 50;
+
+// A field is 50 cells wide, wider where its value has more letters than that holds, so
+// that the longest value its table's field takes stands whole in it.
+double field_cells(const rt::Value& like, const std::string& picture)
+{
+    if (!picture.empty() || !rt::is_text(like))
+        return kFieldCells;
+    const double letters = static_cast<double>(rt::LEN(rt::as_text(like)));
+    return std::max(kFieldCells, letters * kCellsPerLetter + kFieldFrameCells);
+}
+
 // The caption at (c.row, col), at the foot of its row, and its edit field one row below.
 void field_pair(CardFrame& c, const std::string& text, const std::string& field, const std::string& tooltip,
                 const std::string& picture, double col)
@@ -69,12 +88,12 @@ void field_pair(CardFrame& c, const std::string& text, const std::string& field,
     e.id = gui::DC_GETIDDEFAULT(field);
     e.row = c.row;
     e.col = col;
-    e.width = 50;
     e.font = card_field_font();
     e.colors = gui::ColorPair{kCardColor, gui::kNoColor};
     e.pointer = app::proc().program.style.base.aCUR;
     e.link = gui::DC_GETANCHORCB(c.alias, field);
     e.picture = picture;
+    e.width = field_cells(e.link.get(), picture);
 }
 
 } // namespace

@@ -23,8 +23,9 @@ struct CardFrame {
 void card_begin(CardFrame& c);
 
 // A caption (column 1, caption font, tooltip) and under it an edit field 50 cells wide
-// bound to `field` of the current row (edit-field font, RGB 100, 30, 50), half an empty
-// row before the next pair. The caption stands a quarter row down its row, so its
+// (a text field of more letters than that holds as wide as they need) bound to `field`
+// of the current row (edit-field font, RGB 100, 30, 50), half an empty row before the
+// next pair. The caption stands a quarter row down its row, so its
 // letters end at the head of its field. `picture` is the edit mask ("9999999999999").
 void card_field(CardFrame& c, const std::string& caption, const std::string& field, const std::string& tooltip,
                 const std::string& picture = "");

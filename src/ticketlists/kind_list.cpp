@@ -81,11 +81,13 @@ gui::Element& column(ListState& s, const char* heading, double width, const char
 std::string field_shown(const char* field) { return text_of(field); }
 
 // The name column's width in text cells of the list's face: as wide as the longest name
-// of the list (at least its heading, at most the field). The code, the unit and the
-// three quantities follow it and stand whole in view whatever the names: the name column
+// of the list (at least its heading, at most the field). The mark, the code, the unit
+// and the three quantities stand whole in view whatever the names, each as wide as its
+// heading and its widest value need (at most the width given here); the name column
 // takes what they leave of the list's width (on the production computers' 1366-px screen
-// names of up to 17 letters stand whole), a longer name ends in "…" and stands whole in
-// the card. The columns after the quantities are reached by scrolling sideways.
+// a name's first 25 letters and more). A longer name ends in "…", or is cut in the middle
+// where two names would look the same, and stands whole in the card. The columns after
+// the quantities are reached by scrolling sideways.
 constexpr std::size_t kNameHeadingCells = 11;   // "K U P O N I"
 constexpr std::size_t kNameFieldCells = 50;     // the ticket's name field
 

@@ -12,11 +12,14 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <iostream>
+
 #include "browsers/archive_browser.h"
 #include "browsers/shift_browser.h"
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
+#include "platform/gui_qt/qt_browse.h"
 #include "registers/machines/machines_table.h"
 #include "shifts/list_open.h"
 #include "shifts/shifts_fixture.h"
@@ -69,6 +72,53 @@ TEST_F(ShiftBrowserScreen, KindNameAndQuantitiesAreInViewAndTheRestIsReachable)
         ASSERT_TRUE(button(d, "OK"));
         button(d, "OK")->click();
     });
+    EXPECT_TRUE(browsers::smena::BROWSER_KUPONA_SMENA_MASINA(0));
+    EXPECT_TRUE(driver.done());
+}
+
+// On the 1366-px screen the columns up to the time of receipt stand whole in view, each
+// cell's text whole, as wide as their heading and widest value need; the name takes the
+// rest and shows its first 25 letters (a shorter name whole).
+TEST_F(ShiftBrowserScreen, TheColumnsUpToTheTimeAreWholeWithTheirTexts)
+{
+    Driver driver;
+    driver.then([](QDialog* d) {
+        auto* view = d->findChild<QTableView*>("oBrowse");
+        ASSERT_TRUE(view);
+        const QAbstractItemModel* model = view->model();
+        ASSERT_GE(model->rowCount(), 3);
+        const auto heading = [model](int c) { return model->headerData(c, Qt::Horizontal).toString().toStdString(); };
+        ASSERT_EQ(heading(8).rfind("Vreme", 0), 0U) << heading(8);
+        const int viewport = view->viewport()->width();
+        std::string edges;
+        for (int c = 0; c <= 9; ++c)
+            edges += " " + std::to_string(view->columnWidth(c)) + "/" +
+                     std::to_string(view->visualRect(model->index(0, c)).right());
+        std::cout << "COLUMNS shift browser (width/right edge, viewport " << viewport << "):" << edges << std::endl;
+        for (int c = 0; c <= 8; ++c) {
+            const QRect cell = view->visualRect(model->index(0, c));
+            EXPECT_GE(cell.left(), 0) << heading(c);
+            EXPECT_LE(cell.right(), viewport - 1) << heading(c) << " " << describe(cell) << " in " << viewport;
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QModelIndex index = model->index(r, c);
+                const QString text = index.data().toString();
+                const QString shown = gui_qt::cell_shown(*view, index);
+                if (c == 1)
+                    EXPECT_TRUE(shown == text || (shown.size() >= 26 && text.startsWith(shown.chopped(1))))
+                        << shown.toStdString() << " of " << text.toStdString();
+                else
+                    EXPECT_EQ(shown, text) << heading(c) << " row " << r;
+            }
+        }
+        // The columns after the time are out of view, none of them cut at its edge.
+        for (int c = 9; c < model->columnCount(); ++c) {
+            const QRect cell = view->visualRect(model->index(0, c));
+            EXPECT_TRUE(cell.left() >= viewport || cell.right() <= viewport - 1)
+                << heading(c) << " " << describe(cell) << " in " << viewport;
+        }
+        button(d, "EXIT")->click();
+    });
+    driver.then([](QDialog* d) { button(d, "OK")->click(); });
     EXPECT_TRUE(browsers::smena::BROWSER_KUPONA_SMENA_MASINA(0));
     EXPECT_TRUE(driver.done());
 }

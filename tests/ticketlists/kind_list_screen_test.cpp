@@ -19,10 +19,12 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <set>
 
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
+#include "platform/gui_qt/qt_browse.h"
 #include "registers/machines/machines_table.h"
 #include "support/qt_widgets.h"
 #include "support/ticket_fixture.h"
@@ -79,8 +81,8 @@ TEST_F(KindListScreen, GrowsToTheScreensWidthKeepsTheQuantitiesInViewAndTheToolb
     const Case cases[] = {
         {"a name of 17 letters", "S", "SIROVINE: ŽICA 5,", false, true},
         {"a name as long as the field holds", "S", kLongName, false, false},
-        {"a deleted ticket", "S", "*** OBRISANO 15.12.2026  06:00:09", true, false},
-        {"the heading ticket of the products", "G", "PROIZVODI - PROIZVEDENI U OVOJ SMENI", false, false},
+        {"a deleted ticket", "S", "*** OBRISANO 15.12.2026  06:00:09", true, true},
+        {"the heading ticket of the products", "G", "PROIZVODI - PROIZVEDENI U OVOJ SMENI", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,6 +141,112 @@ TEST_F(KindListScreen, GrowsToTheScreensWidthKeepsTheQuantitiesInViewAndTheToolb
             }
             if (c.deleted || std::string(c.kind) == "G")
                 save_picture(d, std::string("kind-list-") + c.kind + "-with-a-deleted-or-long-name");
+            button(d, "EXIT")->click();
+        });
+        driver.then([](QDialog* d) {   // the box that tells the list was written back
+            ASSERT_TRUE(button(d, "OK"));
+            button(d, "OK")->click();
+        });
+        EXPECT_TRUE(ticketlists::KUPON1(c.kind));
+        EXPECT_TRUE(driver.done());
+    }
+}
+
+// The demo's lists on the 1366-px screen: the code, the unit and the three quantities
+// are as wide as their heading and their widest value need, and the name takes the
+// rest: every name shows whole or at least its first 25 letters, and no two different
+// names look the same (names alike up to where they are cut are cut in the middle).
+TEST_F(KindListScreen, EveryNameShowsItsFirst25LettersAndNoTwoLookTheSame)
+{
+    struct Row {
+        const char* name;
+        double received, left;
+        const char* unit;
+    };
+    struct Case {
+        const char* kind;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"S",
+         {{"repromaterijal prenet iz prethodne smene", 0, 0, ""},
+          {"ŽICA ČELIČNA 5,5 mm", 131, 0.2, "TNE"},
+          {"ŽICA ČELIČNA 2.5 mm", 3.95, 0.05, "TNE"},
+          {"LUBRIKANT SAPUN", 12, 2, "KGR"},
+          {"potrošni materijal primljen u ovu smenu", 0, 0, ""}}},
+        {"Z",
+         {{"zastoj-kvar-opravka-zamenadelova-podešavanje", 0, 0, "MIN"},
+          {"Zastoj zbog Kvara na mehanici", 0, 0, "MIN"},
+          {"Zastoj zbog Kvara na elektrici", 0, 0, "MIN"},
+          {"Zastoj zbog Kvara na elektronici", 0, 0, "MIN"},
+          {"Zastoj zbog Nestanka struje", 0, 0, "MIN"},
+          {"Zastoj zbog Nestanka vode za hlađenje", 0, 0, "MIN"},
+          {"Zastoj zbog Nestanka vazduha za pneumatiku", 0, 0, "MIN"},
+          {"Zastoj zbog kvara,loma,istrošenosti, delova mašine", 0, 0, "MIN"},
+          {"Neopravdan-nedozvoljen zastoj od strane radnika", 0, 0, "MIN"},
+          {"Zastoj po nalogu ovlašćenog-odgovornog lica", 0, 0, "MIN"},
+          {"Zamena delova na mašini radi otklanjanja zastoja", 0, 0, "MIN"},
+          {"Popravka mašine radi otklanjanja zastoja", 0, 0, "MIN"},
+          {"Servisiranje mašine radi otklanjanja zastoja", 0, 0, "MIN"},
+          {"Druge intervencije na mašini za uklanjanje zastoja", 0, 0, "MIN"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        rt::DBCLOSEALL();
+        app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE());
+        std::vector<ticket_test::Fields> tickets;
+        for (const Row& r : c.rows)
+            tickets.push_back(ticket_test::ticket(c.kind, "U-" + std::to_string(tickets.size() + 1),
+                                                  static_cast<double>(tickets.size() + 1),
+                                                  {{"MAT_NAME_", std::string(r.name)},
+                                                   {"MAT_ID_", std::string("0000") + std::to_string(tickets.size() % 10)},
+                                                   {"MAT_MER_", std::string(r.unit)},
+                                                   {"MAT_QTU_", r.received},
+                                                   {"MAT_QTO_", r.left},
+                                                   {"MAT_QTI_", r.received - r.left}}));
+        ticket_test::append_rows("KUPON1.DBF", tickets);
+        Driver driver;
+        driver.then([&c](QDialog* d) {
+            auto* view = d->findChild<QTableView*>("oBrowse");
+            ASSERT_TRUE(view);
+            const QAbstractItemModel* model = view->model();
+            ASSERT_EQ(model->rowCount(), static_cast<int>(c.rows.size()));
+            const int viewport = view->viewport()->width();
+            const QFontMetrics cells(view->font());
+            const QFontMetrics heading(view->horizontalHeader()->fontMetrics());
+            std::string widths;
+            for (int col = 0; col <= 6; ++col)
+                widths += " " + std::to_string(view->columnWidth(col));
+            std::cout << "COLUMNS kind list " << c.kind << " (widths of the mark, name, code, unit, quantities; "
+                      << "viewport " << viewport << "):" << widths << std::endl;
+            // The code, the unit and the quantities: whole, as wide as their heading or widest value.
+            for (int col = 2; col <= 6; ++col) {
+                const std::string title = model->headerData(col, Qt::Horizontal).toString().toStdString();
+                int needed = heading.horizontalAdvance(model->headerData(col, Qt::Horizontal).toString());
+                for (int r = 0; r < model->rowCount(); ++r) {
+                    const QModelIndex cell = model->index(r, col);
+                    needed = std::max(needed, cells.horizontalAdvance(cell.data().toString()));
+                    EXPECT_EQ(gui_qt::cell_shown(*view, cell), cell.data().toString()) << title;
+                }
+                EXPECT_LE(view->columnWidth(col), needed + 20) << title;
+                EXPECT_LE(view->visualRect(model->index(0, col)).right(), viewport - 1) << title;
+            }
+            std::set<QString> looks;
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QString name = QString::fromUtf8(c.rows[static_cast<std::size_t>(r)].name);
+                const QString shown = gui_qt::cell_shown(*view, model->index(r, 1));
+                std::cout << "NAME " << c.kind << " '" << shown.toStdString() << "'" << std::endl;
+                looks.insert(shown);
+                // Whole, or its first 25 letters and more, or (where that would look like
+                // another) its start and its end.
+                const qsizetype cut = shown.indexOf(QChar(0x2026));
+                const QString start = shown.left(cut);
+                const QString end = cut < 0 ? QString() : shown.mid(cut + 1);
+                EXPECT_TRUE(shown == name || (name.startsWith(start) && start.size() >= 25) ||
+                            (name.startsWith(start) && !end.isEmpty() && name.endsWith(end)))
+                    << shown.toStdString() << " of " << name.toStdString();
+            }
+            EXPECT_EQ(looks.size(), c.rows.size()) << "no two names look the same";
             button(d, "EXIT")->click();
         });
         driver.then([](QDialog* d) {   // the box that tells the list was written back

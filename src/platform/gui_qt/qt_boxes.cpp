@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
-#include <QDialogButtonBox>
+#include <QAbstractSpinBox>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
@@ -415,20 +415,34 @@ gui::BoxAnswer show_qt_box(const gui::Box& box, Notices& notices, QWidget* paren
     }
 }
 
+// The calendar is used by a finger like the boxes: its days, its month and year buttons
+// and its arrows at least a finger's target, its words (months, days, buttons) those of
+// the boxes, in Serbian.
 rt::Date pop_qt_calendar(const rt::Date& start, QWidget* parent)
 {
     QDialog dlg(parent);
     dlg.setObjectName("kupon-calendar");
     dlg.setWindowTitle("Kalendar");
     auto* layout = new QVBoxLayout(&dlg);
+    layout->setSpacing(16);
     auto* cal = new QCalendarWidget(&dlg);
+    cal->setLocale(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+    cal->setFirstDayOfWeek(Qt::Monday);
+    cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    cal->setFont(box_font(kTextPoints, false));
     if (!start.empty())
         cal->setSelectedDate(QDate(start.year(), start.month(), start.day()));
+    // The month's grid: a heading row of the days' names and six weeks of seven days.
+    if (auto* days = cal->findChild<QWidget*>("qt_calendar_calendarview"))
+        days->setMinimumSize(7 * kTouchTarget + 2, 7 * kTouchTarget + 2);
+    for (QWidget* w : cal->findChildren<QWidget*>())
+        if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w)) &&
+            w->objectName().startsWith("qt_calendar_"))
+            w->setMinimumSize(std::max(w->minimumSizeHint().width(), kTouchTarget), kTouchTarget);
     layout->addWidget(cal);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    std::vector<QPushButton*> buttons = box_buttons(dlg, layout, {"OK", "Odustani"});
+    make_default(buttons[0]);
+    cal->setFocus();
     QObject::connect(cal, &QCalendarWidget::activated, &dlg, &QDialog::accept);
     if (dlg.exec() != QDialog::Accepted)
         return start;

@@ -38,11 +38,20 @@ private:
 };
 
 // Gives the view's columns their widths: a column's width in text cells of the view's
-// font, at least its heading's widest line. Where columns are marked in_view, the widest
-// column before the last of them that is not marked gives up width, down to its
-// heading's, so that the marked columns stand whole in the view as its width changes;
-// the text it can no longer hold ends in "…".
+// font, at least its heading's widest line. Where columns are marked in_view, the
+// columns up to the last of them are as wide as their heading and their widest text
+// need (at most their own width), and the widest column before the last marked one that
+// is not marked gives up width, down to its heading's, so that the marked columns stand
+// whole in the view as its width and rows change; where there is room to spare, it takes
+// what the columns after them that fit whole leave, so that no column is cut at the
+// view's edge. It shows a text it cannot hold with
+// "…" after its start, or in its middle where starts alike would make two texts look
+// the same.
 void size_columns(QTableView& view, const gui::OpenDialog& dialog, const std::vector<int>& columns, const QFont& font);
+
+// The text the cell shows: whole where its column holds it, else what of it is drawn
+// with "…".
+QString cell_shown(const QTableView& view, const QModelIndex& index);
 
 // The width the view's columns take at their own widths, none of them narrowed.
 int columns_width(const QTableView& view);

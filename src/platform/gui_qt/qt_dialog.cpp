@@ -565,8 +565,30 @@ void DialogWindow::place(int index)
     } else {
         w->resize(r.size());
     }
-    if (QToolButton* pop = popups_[static_cast<std::size_t>(index)])
-        pop->setGeometry(w->x() + w->width() + 2, w->y(), w->height(), w->height());
+    place_popup(index);
+}
+
+// A field's calendar button is a finger's target: it stands right of its field from
+// the field's top, further right where a caption or another element stands there.
+void DialogWindow::place_popup(int index)
+{
+    QToolButton* pop = popups_[static_cast<std::size_t>(index)];
+    if (!pop)
+        return;
+    const QWidget* field = widgets_[static_cast<std::size_t>(index)];
+    QRect r(field->x() + field->width() + 3, field->y(), kTouchTarget, kTouchTarget);
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (QObject* o : pop->parentWidget()->children()) {
+            auto* other = qobject_cast<QWidget*>(o);
+            if (!other || other == pop || other->isWindow() || !other->isVisibleTo(pop->parentWidget()) ||
+                !r.intersects(other->geometry()))
+                continue;
+            r.moveLeft(other->geometry().right() + 4);
+            moved = true;
+        }
+    }
+    pop->setGeometry(r);
 }
 
 void DialogWindow::place_toolbar_buttons(int toolbar)
@@ -657,6 +679,7 @@ void DialogWindow::update_element(int index)
         const QString text = shown_text(e, s);
         if (!edit->hasFocus()) {
             edit->setText(text);
+            edit->home(false);   // a text longer than the field shows its start
         } else if (!edit->isModified() && edit->text() != text) {
             edit->setText(text);
             edit->selectAll();
@@ -807,8 +830,7 @@ void DialogWindow::keep_labels_whole()
         const QRect now(left, f.edit->y(), right + 1 - left, f.edit->height());
         if (f.edit->geometry() != now)
             f.edit->setGeometry(now);
-        if (QToolButton* pop = popups_[static_cast<std::size_t>(index_of(f.edit))])
-            pop->move(now.right() + 3, now.y());
+        place_popup(index_of(f.edit));
     }
 }
 
@@ -1053,8 +1075,15 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn && e.got_focus)
         run_action(e.got_focus);
     if (event->type() == QEvent::FocusOut) {
-        if (gui::is_edit_field(e))
+        if (gui::is_edit_field(e)) {
             commit(i);
+            // A field left shows the start of its text again; one whose window only
+            // lost the keyboard for a while, or that opened a menu, is still being typed in.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            auto* edit = qobject_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(i)]);
+            if (edit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                edit->home(false);
+        }
         if (e.lost_focus)
             run_action(e.lost_focus);
     }

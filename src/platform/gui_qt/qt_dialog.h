@@ -57,6 +57,7 @@ private:
     bool same_row(int a, int b) const;
     void place(int index);
     void place_toolbar_buttons(int toolbar);
+    void place_popup(int index);
     void style_button(int index);
     void build_menus();
     void sync_browse(int index);

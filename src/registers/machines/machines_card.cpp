@@ -33,13 +33,18 @@ gui::Element& crew_field(screens::CardFrame& c, const std::string& field, double
 
 // The crew rows stand 2.25 rows apart, each with its replace button 2.125 rows high and
 // 7 cells wide at its end (at least 45 x 45 px, a finger's target), and its fields
-// centred on the button; the header stands one row above the first. The current work
+// centred on the button; the header stands one row above the first. A crew member's
+// name field holds 30 letters and more of the card's field letters; the current work
 // order and the closing row stand in a second column right of the crew.
 constexpr double kCrewTop = 14;
 constexpr double kCrewPitch = 2.25;
 constexpr double kSlotButtonHeight = 2.125;
 constexpr double kSlotButtonWidth = 7;
-constexpr double kSlotButtonCol = 49;
+constexpr double kNameCells = 36;
+constexpr double kBarcodeCol = 1 + kNameCells + 1;
+constexpr double kStatusCol = kBarcodeCol + 18;
+constexpr double kGroupCol = kStatusCol + 3;
+constexpr double kSlotButtonCol = kGroupCol + 2;
 constexpr double kRightCol = kSlotButtonCol + kSlotButtonWidth + 3;
 
 double crew_row(int n) { return kCrewTop + 1 + kCrewPitch * (n - 1); }
@@ -49,16 +54,16 @@ void crew_block(screens::CardFrame& c)
 {
     c.row = kCrewTop;
     screens::card_label(c, "RUKOVAOCI MAŠINOM", 1, "Prezime i ime zaposlenog ");
-    screens::card_label(c, "Barkod", 32, " Barkod zaposlenog ");
-    screens::card_label(c, "Oznaka", 39, " R=Rukovaoc mašinom, S=Šef smene ");
-    screens::card_label(c, "Grupa", 46, " Grupa zaposlenih: A,B,C,D, koja predstavlja smenu ");
+    screens::card_label(c, "Barkod", kBarcodeCol + 6, " Barkod zaposlenog ");
+    screens::card_label(c, "Oznaka", kStatusCol - 5, " R=Rukovaoc mašinom, S=Šef smene ");
+    screens::card_label(c, "Grupa", kGroupCol - 1, " Grupa zaposlenih: A,B,C,D, koja predstavlja smenu ");
     for (int n = 1; n <= 8; ++n) {
         c.row = crew_row(n) + (kSlotButtonHeight - 1) / 2;
         const app::CrewSlotFields f = app::crew_slot_fields(n);
-        crew_field(c, f.name, 1, 24).picture = n == 1 ? "@L50" : "";
-        crew_field(c, f.barcode, 26, 17);   // 13 digits in the fields' letters, wider than the grid's
-        crew_field(c, f.status, 44, 2);
-        crew_field(c, f.group, 47, 2).read_only = true;
+        crew_field(c, f.name, 1, kNameCells).picture = n == 1 ? "@L50" : "";
+        crew_field(c, f.barcode, kBarcodeCol, 17);   // 13 digits in the fields' letters, wider than the grid's
+        crew_field(c, f.status, kStatusCol, 2);
+        crew_field(c, f.group, kGroupCol, 2).read_only = true;
         gui::Element& b =
             screens::push_button(c.GetList, "u", {crew_row(n), kSlotButtonCol, kSlotButtonWidth, kSlotButtonHeight},
                                  gui::Font("10.Marlett"), app::proc().program.style.base.aCUR);

@@ -5,7 +5,12 @@
 // than the next one.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QLocale>
+#include <QToolButton>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,12 +19,15 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTest>
 
 #include <cmath>
+#include <iostream>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "app/crew_slots.h"
 #include "app/process.h"
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
@@ -234,6 +242,212 @@ TEST_F(RegisterCards, EveryCardIsInViewWithItsFieldsWholeAndByTheirCaptions)
         EXPECT_TRUE(measured) << c.name;
         EXPECT_TRUE(driver.done()) << c.name;
     }
+}
+
+// The five registers' cards as an operator opens them.
+struct CardToOpen {
+    const char* name;
+    const char* close;
+    std::function<void()> open;
+};
+
+const CardToOpen kCards[] = {
+    {"articles-card", "Exit", [] { registers::articles::ARTIKLI___BROWSER(true); }},
+    {"workers-card", "Exit", [] { registers::workers::RADNICI_BROWSER(true); }},
+    {"orders-card", "OK", [] { registers::orders::NALOZI_BROWSER(true); }},
+    {"downtime-card", "Exit", [] { registers::downtime::ZASTOJ___BROWSER(true); }},
+    {"machines-card", "Exit", [] { registers::machines::MASHINE_BROWSER(false); }},
+};
+
+// Opens the register window and the card of each of its rows in turn (IZMENI), with
+// `measure` run on every card while it is open.
+void on_every_row(const CardToOpen& c, const std::function<void(QDialog*, int)>& measure)
+{
+    int rows = -1;
+    int measured = 0;
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        app_test::when_on_top(d, [&, d] {
+            auto* view = d->findChild<QTableView*>();
+            ASSERT_TRUE(view);
+            rows = view->model()->rowCount();
+            for (int r = 0; r < rows; ++r) {
+                driver.then([&, r](QDialog* card) {
+                    measure(card, r);
+                    ++measured;
+                    ASSERT_TRUE(button(card, c.close)) << c.name;
+                    button(card, c.close)->click();
+                });
+                view->setCurrentIndex(view->model()->index(r, 0));
+                button(d, "IZMENI")->click();
+            }
+            QAbstractButton* exit = button(d, "EXIT") ? button(d, "EXIT") : button(d, "Exit");
+            ASSERT_TRUE(exit);
+            exit->click();
+        });
+    });
+    c.open();
+    EXPECT_GE(rows, 3) << c.name;
+    EXPECT_EQ(measured, rows) << c.name;
+    EXPECT_TRUE(driver.done()) << c.name;
+}
+
+// Every card field shows its whole text on every row of the demo's registers (the
+// downtime reasons of up to 50 letters among them), not only on the first.
+TEST_F(RegisterCards, EveryFieldShowsItsWholeTextOnEveryRowOfTheDemo)
+{
+    for (const CardToOpen& c : kCards) {
+        SCOPED_TRACE(c.name);
+        int longest = 0;
+        on_every_row(c, [&](QDialog* card, int row) {
+            for (QLineEdit* field : card->findChildren<QLineEdit*>()) {
+                if (!field->isVisibleTo(card) || field->window() != card)
+                    continue;
+                longest = std::max(longest, static_cast<int>(field->text().size()));
+                EXPECT_TRUE(app_test::shows_whole_text(field))
+                    << "row " << row << " " << text_of(field) << " " << describe(in_window(field, card)) << ": "
+                    << field->fontMetrics().horizontalAdvance(field->text()) << " px of text in "
+                    << app_test::text_room(field) << " px";
+            }
+            EXPECT_TRUE(card->screen()->availableGeometry().contains(card->frameGeometry()))
+                << "row " << row << " " << describe(card->frameGeometry());
+        });
+        std::cout << "LONGEST " << c.name << " " << longest << " letters" << std::endl;
+    }
+}
+
+// A text longer than its field can be (a crew member's name of 50 letters in the
+// machine card, beside the crew's barcodes) shows its start while it is not typed in,
+// and again once the field is left.
+TEST_F(RegisterCards, ATextLongerThanItsFieldShowsItsStart)
+{
+    const std::string name = "Aleksandrović-Dimitrijević Milan Aleksandar Petar";
+    const std::string field_name = app::crew_slot_fields(2).name;
+    {
+        rt::UseOptions opt;
+        ASSERT_TRUE(rt::USE("MASHINE", opt));
+        rt::DBGOTOP();
+        rt::FIELDPUT(field_name, name);
+        rt::DBCLOSEAREA();
+    }
+    // The field's start is in view: the cursor at its start, drawn at its left edge.
+    const auto cursor = [](QLineEdit* field) { return field->inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
+    const auto start_in_view = [&cursor](QLineEdit* field) {
+        field->grab();
+        return field->cursorPosition() == 0 && cursor(field).left() < 8;
+    };
+    bool measured = false;
+    on_every_row(kCards[4], [&](QDialog* card, int row) {
+        if (row != 0)
+            return;
+        auto* field = card->findChild<QLineEdit*>(QString::fromStdString(gui::DC_GETIDDEFAULT(field_name)));
+        ASSERT_TRUE(field);
+        ASSERT_EQ(field->text().toStdString(), name);
+        EXPECT_FALSE(app_test::shows_whole_text(field)) << "the name is longer than its field";
+        EXPECT_FALSE(field->hasFocus());
+        EXPECT_TRUE(start_in_view(field)) << field->cursorPosition() << " " << describe(cursor(field));
+        // Typed in (the cursor at its end), then left: its start again.
+        card->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+        field->setFocus();
+        field->end(false);
+        auto* next = card->findChild<QLineEdit*>(QString::fromStdString(gui::DC_GETIDDEFAULT(app::crew_slot_fields(3).name)));
+        ASSERT_TRUE(next);
+        next->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(start_in_view(field)) << field->cursorPosition() << " " << describe(cursor(field));
+        measured = true;
+    });
+    EXPECT_TRUE(measured);
+}
+
+// The work-order card's calendar buttons and its calendar are for a finger: targets of
+// 45 px at least, none over another element, and its words Serbian.
+TEST_F(RegisterCards, TheWorkOrdersDatePickerIsForAFingerAndSpeaksSerbian)
+{
+    const QLocale serbian(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia);
+    bool measured = false;
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        app_test::when_on_top(d, [&, d] {
+            button(d, "IZMENI")->click();
+            QAbstractButton* exit = button(d, "EXIT") ? button(d, "EXIT") : button(d, "Exit");
+            ASSERT_TRUE(exit);
+            exit->click();
+        });
+    });
+    driver.then([&](QDialog* card) {
+        std::vector<QToolButton*> pops;
+        for (QToolButton* pop : card->findChildren<QToolButton*>())
+            if (pop->objectName().endsWith("_popup") && pop->isVisible())
+                pops.push_back(pop);
+        EXPECT_EQ(pops.size(), 5U);
+        for (QToolButton* pop : pops) {
+            SCOPED_TRACE(pop->objectName().toStdString());
+            std::cout << "DATE BUTTON " << pop->objectName().toStdString() << " " << describe(pop->geometry())
+                      << std::endl;
+            EXPECT_GE(pop->width(), gui_qt::kTouchTarget) << describe(pop->geometry());
+            EXPECT_GE(pop->height(), gui_qt::kTouchTarget) << describe(pop->geometry());
+            EXPECT_TRUE(whole_in_view(pop, card)) << describe(in_window(pop, card));
+            for (QWidget* other : card->findChildren<QWidget*>()) {
+                if (other == pop || !other->isVisible() || other->parentWidget() != pop->parentWidget())
+                    continue;
+                const QRect r = qobject_cast<QLabel*>(other) ? letters_of(static_cast<QLabel*>(other), card)
+                                                              : in_window(other, card);
+                EXPECT_FALSE(in_window(pop, card).intersects(r)) << describe(in_window(pop, card)) << " over "
+                                                                 << text_of(other) << " " << describe(r);
+            }
+        }
+        EXPECT_TRUE(card->screen()->availableGeometry().contains(card->frameGeometry()))
+            << describe(card->frameGeometry());
+        auto* field = card->findChild<QLineEdit*>("GET_DATUM_");
+        ASSERT_TRUE(field);
+        const QString before = field->text();
+        ASSERT_FALSE(pops.empty());
+        pops.front()->click();   // returns when the calendar has closed
+        EXPECT_EQ(field->text(), before) << "left with Odustani";
+        button(card, "OK")->click();
+    });
+    driver.then([&](QDialog* d) {
+        EXPECT_EQ(d->objectName(), "kupon-calendar");
+        auto* cal = d->findChild<QCalendarWidget*>();
+        ASSERT_TRUE(cal);
+        int buttons = 0;
+        for (QWidget* w : d->findChildren<QWidget*>()) {
+            if (!w->isVisible() || (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractSpinBox*>(w)))
+                continue;
+            ++buttons;
+            const std::string what = text_of(w) + " " + w->objectName().toStdString();
+            std::cout << "CALENDAR " << what << " " << describe(w->geometry()) << std::endl;
+            EXPECT_GE(w->width(), gui_qt::kTouchTarget) << what << " " << describe(w->geometry());
+            EXPECT_GE(w->height(), gui_qt::kTouchTarget) << what << " " << describe(w->geometry());
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                EXPECT_FALSE(b->text().contains("Cancel") || b->text() == "&OK") << what;
+            }
+        }
+        EXPECT_GE(buttons, 4);
+        ASSERT_TRUE(button(d, "OK"));
+        ASSERT_TRUE(button(d, "Odustani"));
+        // The days: seven columns and a heading row with six weeks, each a finger's target.
+        auto* days = cal->findChild<QTableView*>("qt_calendar_calendarview");
+        ASSERT_TRUE(days);
+        for (int col = 0; col < days->model()->columnCount(); ++col)
+            EXPECT_GE(days->columnWidth(col), gui_qt::kTouchTarget) << col;
+        for (int row = 0; row < days->model()->rowCount(); ++row)
+            EXPECT_GE(days->rowHeight(row), gui_qt::kTouchTarget) << row;
+        // Months and days by their Serbian names.
+        const int month = cal->monthShown();
+        auto* month_button = cal->findChild<QToolButton*>("qt_calendar_monthbutton");
+        ASSERT_TRUE(month_button);
+        EXPECT_EQ(month_button->text().remove('&'), serbian.standaloneMonthName(month)) << month;
+        EXPECT_EQ(days->model()->index(0, 0).data().toString(), serbian.dayName(1, QLocale::ShortFormat));
+        EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry())) << describe(d->frameGeometry());
+        measured = true;
+        button(d, "Odustani")->click();
+    });
+    registers::orders::NALOZI_BROWSER(true);
+    EXPECT_TRUE(measured);
+    EXPECT_TRUE(driver.done());
 }
 
 } // namespace
