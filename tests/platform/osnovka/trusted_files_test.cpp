@@ -16,6 +16,7 @@
 #include "platform/osnovka/settings.h"
 #include "platform/osnovka/trusted_files.h"
 #include "platform/osnovka/viewer.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ namespace fs = std::filesystem;
 
 using testing_support::ProgramFolder;
 
-// An owner that is neither the test's user nor root.
-constexpr uid_t kOtherUser = 4242;
+// An owner that is neither the test's user nor root, known to the user database.
+constexpr uid_t kOtherUser = test_support::kOtherUserId;
 
 // The reason a file is refused for, with its remedy; "" when `why` is.
 std::string refused(const fs::path& file, const std::string& why)
