@@ -231,8 +231,7 @@ std::string folder_breaks_rule(const fs::path& folder, const struct stat& st, Of
         return folder.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove;"
                                  "Zaštitite folder: chmod +t " + folder.string()
                + " (fajl tada sme da preimenuje ili obriše samo njegov vlasnik);ili zabranite upis drugima: chmod go-w "
-               + folder.string() + ";ili, za rad više operatera, neka root da folder njihovoj grupi:;chown -R root:<grupa> "
-               + folder.string() + "; chmod -R g+w,o-w " + folder.string() + ".";
+               + folder.string() + ".;" + office_remedy(folder);
     return "";
 }
 
@@ -342,6 +341,12 @@ std::string once_key(const std::string& reason)
             return reason.substr(start + 1);
     }
     return reason;
+}
+
+std::string office_remedy(const fs::path& folder)
+{
+    return "Za rad više operatera neka root da folder njihovoj grupi (ovde kupon):;chown -R root:kupon "
+           + folder.string() + ";find " + folder.string() + " -type d -exec chmod g+ws,o-w,-t {} +";
 }
 
 CheckedFile::CheckedFile(CheckedFile&& other) noexcept

@@ -97,6 +97,11 @@ bool owner_in_group(uid_t owner, gid_t group);
 inline constexpr const char* kRestoredFolder = "Folder je prenet sa drugog računara";
 inline constexpr const char* kOperatorsFolder = "folder je dat grupi operatera";
 
+// The remedy that leads to an office, as box lines: root gives the folder to the operators'
+// group (every folder of it group-writable, setgid so that new files get the group, not sticky
+// so that a member may replace what another stored).
+std::string office_remedy(const std::filesystem::path& folder);
+
 // What a box for the reason is told apart by: the whole reason, or its part for the whole
 // folder (above), so that such a folder gives one box per start, not one per file.
 std::string once_key(const std::string& reason);

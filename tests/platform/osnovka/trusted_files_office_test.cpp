@@ -3,9 +3,7 @@
 // the group gets nothing the members chose; root counts only its own files, with one box per
 // start that tells to start the programs as an operator. The operators here are made-up users
 // of a user database of the test's own (the children drop to their numbers).
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +14,7 @@
 
 #include "platform/gui/script.h"
 #include "platform/osnovka/folders.h"
+#include "platform/osnovka/office_users.h"
 #include "platform/osnovka/process.h"
 #include "platform/osnovka/program_folder.h"
 #include "platform/osnovka/trusted_files.h"
@@ -24,72 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing_support::ProgramFolder;
-
-constexpr gid_t kOffice = 60000;   // the operators' group
-constexpr uid_t kAna = 60001;      // a member by her primary group
-constexpr uid_t kBoris = 60002;    // a member named in the group's entry
-constexpr uid_t kCica = 60003;     // outside the group
-constexpr gid_t kCicasGroup = 60003;
-constexpr uid_t kUnknown = 60009;  // no entry: a folder copied from another computer
-
-osnovka::UserDatabase office_users()
-{
-    osnovka::UserDatabase db;
-    db.user = [](uid_t uid) -> std::optional<osnovka::UserEntry> {
-        switch (uid) {
-        case 0: return osnovka::UserEntry{"root", 0, 0};
-        case kAna: return osnovka::UserEntry{"ana", kAna, kOffice};
-        case kBoris: return osnovka::UserEntry{"boris", kBoris, 60102};
-        case kCica: return osnovka::UserEntry{"cica", kCica, kCicasGroup};
-        default: return std::nullopt;
-        }
-    };
-    db.members = [](gid_t gid) {
-        return gid == kOffice ? std::vector<std::string>{"boris"} : std::vector<std::string>{};
-    };
-    return db;
-}
-
-// Who looks: a user with the groups the system gives them (root looks as the test itself).
-struct Viewer {
-    const char* name;
-    uid_t uid;
-    gid_t gid;
-    std::vector<gid_t> groups;
-};
-const Viewer kAnaViews{"ana", kAna, kOffice, {kOffice}};
-const Viewer kBorisViews{"boris", kBoris, 60102, {60102, kOffice}};
-const Viewer kCicaViews{"cica", kCica, kCicasGroup, {kCicasGroup}};
-const Viewer kRootViews{"root", 0, 0, {}};
+using namespace testing_support;
 
 // The reason `file` is refused for, as `viewer` runs the check ("" when it counts).
 std::string judged_by(const Viewer& viewer, const fs::path& file)
 {
-    if (viewer.uid == 0)
-        return osnovka::untrusted_file(file);
-    int out[2];
-    if (::pipe(out) != 0)
-        return "<pipe>";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(out[0]);
-        if (::setgroups(viewer.groups.size(), viewer.groups.data()) != 0 || ::setgid(viewer.gid) != 0
-            || ::setuid(viewer.uid) != 0)
-            ::_exit(1);
-        const std::string reason = osnovka::untrusted_file(file);
-        const bool written = ::write(out[1], reason.data(), reason.size()) == static_cast<ssize_t>(reason.size());
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(out[1]);
-    std::string reason;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
-        reason.append(buf, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? reason : "<child failed>";
+    return as_viewer(viewer, [&] { return osnovka::untrusted_file(file); });
 }
 
 class Office : public ::testing::Test {

@@ -114,7 +114,7 @@ TEST(TrustedFiles, EditorNamedInAnIniOthersCanWriteIsNotRun)
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
               (std::vector<std::string>{"Podešavanja iz ovog fajla se ne koriste,",
-                                        "program radi sa podrazumevanim podešavanjima:",
+                                        "program radi sa podrazumevanim i ne upisuje ih u taj fajl:",
                                         osnovka::OSNOVKA_INI().string() + ": fajl mogu da menjaju i drugi korisnici",
                                         "Ovaj fajl sme da menja samo korisnik ovog računara ili root."}));
     EXPECT_EQ(script.boxes()[1].lines, (std::vector<std::string>{"red"}));
