@@ -181,11 +181,11 @@ std::string reason_with_remedy(const std::filesystem::path& file, const std::str
 }
 
 // A box at most once per start for one file (read or written: the first says it all), or for
-// a whole folder where the reason is the folder's (once_key).
+// a whole folder where the reason is the folder's (once_key: any file's box of that folder).
 void box_once(const std::string& what, const std::filesystem::path& file, const std::string& refused)
 {
     const std::string reason = reason_with_remedy(file, refused);
-    if (proc().refused_shown.insert("INI;" + once_key(reason)).second)
+    if (proc().refused_shown.insert(once_key(reason)).second)
         untrusted_file_box(what, reason);
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/gui/script.h"
 #include "platform/osnovka/folders.h"
+#include "platform/osnovka/ini.h"
 #include "platform/osnovka/office_users.h"
 #include "platform/osnovka/process.h"
 #include "platform/osnovka/program_folder.h"
@@ -152,11 +153,17 @@ TEST_F(Office, RootIsToldOncePerStartToStartAsAnOperator)
 {
     gui::Script script;
     osnovka::proc().refused_shown.clear();
-    for (const char* name : {"OSNOVKA.INI", "KUPON1.INI", "adm"}) {
-        const std::string reason = osnovka::untrusted_file(file(name, kAna, kOffice, 0664));
-        ASSERT_NE(reason, "");
-        osnovka::untrusted_file_box_once("Nije uzeto u obzir:", reason);
-    }
+    for (const char* name : {"OSNOVKA.INI", "KUPON1.INI", "adm"})
+        file(name, kAna, kOffice, 0664);
+    // The settings files read and written, the marker looked at: none is used.
+    const std::string kupon1 = osnovka::GDE_EXE() + "\\KUPON1.INI";
+    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "SISTEM", "editor")), "");
+    EXPECT_FALSE(osnovka::INI_WRITE("C", "KUPON", "smena", std::string("2"), kupon1));
+    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "KUPON", "smena", kupon1)), "");
+    const std::string marker = osnovka::untrusted_file(office_ / "adm");
+    ASSERT_NE(marker, "");
+    osnovka::untrusted_file_box_once("Administratorska ovlašćenja nisu uključena:", marker);
+    // Root's own program counts.
     EXPECT_EQ(osnovka::untrusted_file(file("xfont.exe", 0, kOffice, 0755)), "");
     ASSERT_EQ(script.boxes().size(), 1u);
     EXPECT_NE(script.boxes()[0].text().find("Startujte programe kao operater, član grupe 60000."), std::string::npos);
