@@ -52,28 +52,7 @@ std::string stored_as(const Viewer& viewer, const std::string& key, const std::s
     });
 }
 
-class IniOffice : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "acting as the operators of an office needs root";
-        saved_ = osnovka::set_user_database(office_users());
-        ASSERT_EQ(::chmod(top_.dir().c_str(), 0755), 0);
-        fs::create_directory(office_);
-        osnovka::set_program_folder(office_);
-    }
-    void TearDown() override
-    {
-        osnovka::set_user_database(saved_);
-        ::umask(mask_);
-    }
-
-    ProgramFolder top_;
-    fs::path office_ = top_.dir() / "kupon";
-    osnovka::UserDatabase saved_;
-    mode_t mask_ = ::umask(022);
-};
+using IniOffice = OfficeFolder;
 
 // Three operators take turns storing settings in the office folder, under either umask: each
 // reads what the others stored, and the file keeps the office group and its write.

@@ -2,14 +2,20 @@
 // The operators of an office, as made-up users of a user database of the test's own: children
 // drop to their numbers (with the groups the system would give them) and act there.
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/osnovka/process.h"
+#include "platform/osnovka/program_folder.h"
 #include "platform/osnovka/trusted_files.h"
 
 namespace testing_support {
@@ -81,5 +87,30 @@ inline std::string as_viewer(const Viewer& viewer, const std::function<std::stri
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "<child failed>";
 }
+
+// A program folder "kupon" (the program folder for the test) in a folder every user may
+// enter, the office's user database in place, and the umask as it was at the end.
+class OfficeFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "acting as the operators of an office needs root";
+        saved_ = osnovka::set_user_database(office_users());
+        ASSERT_EQ(::chmod(top_.dir().c_str(), 0755), 0);
+        std::filesystem::create_directory(office_);
+        osnovka::set_program_folder(office_);
+    }
+    void TearDown() override
+    {
+        osnovka::set_user_database(saved_);
+        ::umask(mask_);
+    }
+
+    ProgramFolder top_;
+    std::filesystem::path office_ = top_.dir() / "kupon";
+    osnovka::UserDatabase saved_;
+    mode_t mask_ = ::umask(022);
+};
 
 } // namespace testing_support

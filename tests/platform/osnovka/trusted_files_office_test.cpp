@@ -32,19 +32,14 @@ std::string judged_by(const Viewer& viewer, const fs::path& file)
     return as_viewer(viewer, [&] { return osnovka::untrusted_file(file); });
 }
 
-class Office : public ::testing::Test {
+class Office : public OfficeFolder {
 protected:
     void SetUp() override
     {
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "acting as the operators of an office needs root";
-        saved_ = osnovka::set_user_database(office_users());
-        ASSERT_EQ(::chmod(top_.dir().c_str(), 0755), 0);
-        fs::create_directory(office_);
-        osnovka::set_program_folder(office_);
-        give(office_, 0, kOffice, 02775);
+        OfficeFolder::SetUp();
+        if (!IsSkipped())
+            give(office_, 0, kOffice, 02775);
     }
-    void TearDown() override { osnovka::set_user_database(saved_); }
 
     static void give(const fs::path& path, uid_t owner, gid_t group, mode_t mode)
     {
@@ -59,9 +54,6 @@ protected:
         return path;
     }
 
-    ProgramFolder top_;
-    fs::path office_ = top_.dir() / "kupon";
-    osnovka::UserDatabase saved_;
 };
 
 std::string first_line(const std::string& reason) { return reason.substr(0, reason.find(';')); }

@@ -53,27 +53,10 @@ mode_t rights_of(const fs::path& path, uid_t& owner, gid_t& group)
     return st.st_mode & 07777;
 }
 
-class OfficeStart : public ::testing::Test {
+// The program folder is "kupon" of the fixture.
+class OfficeStart : public OfficeFolder {
 protected:
-    void SetUp() override
-    {
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "acting as the operators of an office needs root";
-        saved_ = osnovka::set_user_database(office_users());
-        ASSERT_EQ(::chmod(top_.dir().c_str(), 0755), 0);
-        fs::create_directory(program_);
-        osnovka::set_program_folder(program_);
-    }
-    void TearDown() override
-    {
-        osnovka::set_user_database(saved_);
-        ::umask(mask_);
-    }
-
-    ProgramFolder top_;
-    fs::path program_ = top_.dir() / "kupon";
-    osnovka::UserDatabase saved_;
-    mode_t mask_ = ::umask(022);
+    const fs::path& program_ = office_;
 };
 
 TEST_F(OfficeStart, EachOperatorsFirstStartMakesWhatCountsForTheOffice)
