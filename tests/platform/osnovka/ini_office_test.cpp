@@ -54,6 +54,16 @@ std::string stored_as(const Viewer& viewer, const std::string& key, const std::s
 
 using IniOffice = OfficeFolder;
 
+// A program folder of this user's own, for any user.
+class IniFile : public ::testing::Test {
+protected:
+    void TearDown() override { ::umask(mask_); }
+
+    ProgramFolder folder_;
+    fs::path program_ = folder_.dir();
+    mode_t mask_ = ::umask(022);
+};
+
 // Three operators take turns storing settings in the office folder, under either umask: each
 // reads what the others stored, and the file keeps the office group and its write.
 TEST_F(IniOffice, WhatOneOperatorStoresTheNextCanChange)
@@ -87,10 +97,10 @@ TEST_F(IniOffice, WhatOneOperatorStoresTheNextCanChange)
 // Outside an office the file written anew has its rights before its first byte and keeps
 // them: no change of rights once it has its name, only its owner may write it, the old
 // file's read rights are kept.
-TEST_F(IniOffice, ElsewhereRightsAreFinalFromTheFirstByte)
+TEST_F(IniFile, ElsewhereRightsAreFinalFromTheFirstByte)
 {
-    ASSERT_EQ(::chmod(office_.c_str(), 0755), 0);
-    const fs::path ini = office_ / "OSNOVKA.INI";
+    ASSERT_EQ(::chmod(program_.c_str(), 0755), 0);
+    const fs::path ini = program_ / "OSNOVKA.INI";
     const struct {
         mode_t mask;
         mode_t old;   // 0: no file before
@@ -105,7 +115,7 @@ TEST_F(IniOffice, ElsewhereRightsAreFinalFromTheFirstByte)
         }
         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         ASSERT_GE(watch, 0);
-        ASSERT_GE(::inotify_add_watch(watch, office_.c_str(), IN_ATTRIB | IN_MODIFY | IN_MOVED_TO), 0);
+        ASSERT_GE(::inotify_add_watch(watch, program_.c_str(), IN_ATTRIB | IN_MODIFY | IN_MOVED_TO), 0);
         ::umask(c.mask);
         gui::Script script;
         EXPECT_TRUE(osnovka::INI_WRITE("C", "SISTEM", "smena", std::string("2")));
@@ -160,9 +170,9 @@ TEST_F(IniOffice, ASecondUserOfAStickyFolderIsToldOnceAndLedToTheOffice)
 
 // A file saved with a UTF-8 byte-order mark: its first section is read, and a write keeps the
 // mark where it was.
-TEST_F(IniOffice, AByteOrderMarkIsReadPast)
+TEST_F(IniFile, AByteOrderMarkIsReadPast)
 {
-    const fs::path ini = office_ / "OSNOVKA.INI";
+    const fs::path ini = program_ / "OSNOVKA.INI";
     std::ofstream(ini, std::ios::binary) << "\xEF\xBB\xBF[SISTEM]\r\neditor=vi\r\n[PROZORI]\r\nWINMENU=1\r\n";
     ASSERT_EQ(::chmod(ini.c_str(), 0644), 0);
     EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "SISTEM", "editor")), "vi");
@@ -172,7 +182,7 @@ TEST_F(IniOffice, AByteOrderMarkIsReadPast)
 
 // What a killed write left beside a settings file is removed the first time the program looks
 // at the file; a temporary of a writer still running is left alone.
-TEST_F(IniOffice, TemporariesOfAKilledWriteAreRemovedAtTheNextStart)
+TEST_F(IniFile, TemporariesOfAKilledWriteAreRemovedAtTheNextStart)
 {
     const pid_t gone = ::fork();
     if (gone == 0)
@@ -180,8 +190,8 @@ TEST_F(IniOffice, TemporariesOfAKilledWriteAreRemovedAtTheNextStart)
     int status = 0;
     ASSERT_EQ(::waitpid(gone, &status, 0), gone);
     const std::string pid = std::to_string(gone);
-    const fs::path left[] = {office_ / (".KUPON1.INI." + pid + ".0.tmp"), office_ / (".OSNOVKA.INI." + pid + ".3.tmp")};
-    const fs::path running = office_ / (".KUPON1.INI." + std::to_string(::getpid()) + ".0.tmp");
+    const fs::path left[] = {program_ / (".KUPON1.INI." + pid + ".0.tmp"), program_ / (".OSNOVKA.INI." + pid + ".3.tmp")};
+    const fs::path running = program_ / (".KUPON1.INI." + std::to_string(::getpid()) + ".0.tmp");
     for (const fs::path& file : {left[0], left[1], running})
         std::ofstream(file) << "[KUPON]\r\nsme";
     osnovka::proc().ini_cleaned.clear();
