@@ -241,8 +241,10 @@ std::string entry_refused(const fs::path& shown, const struct stat& st, const Of
 {
     if (!owner_counts(st, office))
         return file_refused(shown, "fajl pripada drugom korisniku", owner_tail(shown, false, st, office));
+    // The owner counts here: only root in an office is told more (that it uses its own alone).
     if (!link && others_may_write(st, office))
-        return file_refused(shown, "fajl mogu da menjaju i drugi korisnici", owner_tail(shown, false, st, office));
+        return file_refused(shown, "fajl mogu da menjaju i drugi korisnici",
+                            office.roots ? owner_tail(shown, false, st, office) : "");
     return "";
 }
 
