@@ -321,7 +321,7 @@ rt::NewFileRights rights_for(const std::filesystem::path& file, const CheckedFil
 
 // Why a rename over the file was refused, for the box: in a sticky folder only a file's owner
 // may replace it, so the settings of a file another user made first cannot be stored.
-std::string rename_refused(const std::filesystem::path& file, const CheckedFile& old, int error)
+std::string write_refused(const std::filesystem::path& file, const CheckedFile& old, int error)
 {
     struct stat st {};
     if (error == EPERM && old.fd() >= 0 && ::fstat(old.fd(), &st) == 0 && st.st_uid != ::geteuid()
@@ -385,7 +385,7 @@ bool write_anew(const std::filesystem::path& file, const CheckedFile& old, const
     if (held >= 0)
         ::close(held);
     if (!ok)
-        error = rename_refused(file, old, failed);
+        error = write_refused(file, old, failed);
     return ok;
 }
 

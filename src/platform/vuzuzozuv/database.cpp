@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
@@ -69,23 +70,35 @@ std::string read_only_reason(const std::filesystem::path& path)
     return "";
 }
 
-// Makes the user folder: in an office folder the office group's, which may write it (and
-// new files in it get the group); elsewhere only its owner may write it. Made with no rights
-// but the owner's, then given its own, so nobody else may put a file in it meanwhile. false
-// with errno when it cannot be made; an existing one is left as it is (EEXIST).
-bool make_user_folder(const std::filesystem::path& folder)
+// The rights of a new folder made in `parent`: in an office folder the office group's, which
+// may write it, and setgid, so that what is made in it gets the group too; elsewhere only its
+// owner may write it.
+rt::NewFileRights new_folder_rights(const std::filesystem::path& parent)
+{
+    rt::NewFileRights rights = rt::new_file_rights(parent, 0777);
+    if (rights.group)
+        rights.mode |= S_ISGID;
+    return rights;
+}
+
+// Makes a folder with no rights but the owner's, then gives it `rights`, so nobody else may put
+// a file in it meanwhile. false with errno when it cannot be made; an existing one is left as
+// it is (EEXIST).
+bool make_folder_with(const std::filesystem::path& folder, const rt::NewFileRights& rights)
 {
     if (::mkdir(folder.c_str(), 0700) != 0)
         return false;
-    rt::NewFileRights rights = rt::new_file_rights(folder.parent_path(), 0777);
-    if (rights.group)
-        rights.mode |= S_ISGID;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
         rt::give_new_file_rights(fd, rights);   // a FAT stick keeps its own
         ::close(fd);
     }
     return true;
+}
+
+bool make_user_folder(const std::filesystem::path& folder)
+{
+    return make_folder_with(folder, new_folder_rights(folder.parent_path()));
 }
 
 // Makes SERVER.DBF with the rights it keeps: an empty file of this process's (only the owner
@@ -245,11 +258,30 @@ bool under_any_root(const std::string& address)
     return false;
 }
 
-// Creates the folder of an address when missing; an unreachable one is left to __BAZA.
+// Creates the folder of an address when missing; an unreachable one is left to __BAZA. Below
+// an office folder every folder made gets the office's rights, so the next operator can make
+// tables in it.
 void make_folder(const std::string& address)
 {
-    if (std::optional<std::filesystem::path> local = osnovka::MAP_PATH(address))
+    std::optional<std::filesystem::path> local = osnovka::MAP_PATH(address);
+    if (!local)
+        return;
+    const std::filesystem::path folder = rt::resolve_path(local->string());
+    std::filesystem::path there = folder;
+    std::vector<std::filesystem::path> missing;
+    std::error_code ec;
+    while (!std::filesystem::exists(there, ec) && there.has_relative_path()) {
+        missing.push_back(there);
+        there = there.parent_path();
+    }
+    const rt::NewFileRights rights = new_folder_rights(there);
+    if (!rights.group || missing.empty()) {
         rt::FOLDER_CREATE(local->string());
+        return;
+    }
+    for (auto level = missing.rbegin(); level != missing.rend(); ++level)
+        if (!make_folder_with(*level, rights) && errno != EEXIST)
+            return;
 }
 
 // In mode `in_mode`: rewrites the stored address to target(address) when

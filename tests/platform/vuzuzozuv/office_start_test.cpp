@@ -81,6 +81,13 @@ TEST_F(OfficeStart, EachOperatorsFirstStartMakesWhatCountsForTheOffice)
             EXPECT_EQ(owner, uid);
             EXPECT_EQ(group, kOffice);
         }
+        // The data folder the first start made is the office's too.
+        for (const fs::path& made : {program_ / "FIRME", program_ / "FIRME" / "FIRMA-01", program_ / "FIRME" / "FIRMA-01" / "2001"}) {
+            uid_t owner = 0;
+            gid_t group = 0;
+            EXPECT_EQ(rights_of(made, owner, group), 02775u) << made;
+            EXPECT_EQ(group, kOffice) << made;
+        }
         // Root's own start there makes root's own, which only root may write.
         EXPECT_EQ(two_starts(kRootViews, "root"), "");
         uid_t owner = 1;
