@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
@@ -15,6 +16,8 @@
 #include "platform/osnovka/trusted_files.h"
 #include "runtime/codepage.h"
 #include "runtime/error.h"
+#include "runtime/file_rights.h"
+#include "runtime/filelock.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 
@@ -134,33 +137,64 @@ bool read_open_file(int fd, std::string& bytes, std::string& error)
     }
 }
 
+// The byte-order mark an editor may put before a file saved as UTF-8.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The lines of the file. A byte-order mark is read past (the first section is still one) and
+// kept with the first line's bytes, so a write leaves it where it was.
 std::vector<IniLine> lines_of(const std::string& bytes)
 {
     std::vector<IniLine> lines;
-    for (const std::string& line : rt::SPLIT_LINES(bytes))
+    for (const std::string& line : rt::SPLIT_LINES(bytes)) {
+        if (lines.empty() && line.rfind(kByteOrderMark, 0) == 0) {
+            lines.push_back(parse_line(line.substr(kByteOrderMark.size())));
+            lines.back().bytes = line;
+            continue;
+        }
         lines.push_back(parse_line(line));
+    }
     return lines;
 }
 
+bool sticky_folder(const std::filesystem::path& file)
+{
+    struct stat st {};
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    return ::stat(folder.c_str(), &st) == 0 && (st.st_mode & S_ISVTX);
+}
+
 // Why the file does not count, naming it, with the remedy: for a file that does not count by
-// its owner or rights, root takes it over; a folder's reason carries its own remedy.
+// its owner or rights, root takes it over; a folder's reason carries its own remedy (and so
+// does a folder whose whole remedy the reason names already, see once_key). In a sticky folder
+// several users' settings files cannot replace one another: the office is the way there.
 std::string reason_with_remedy(const std::filesystem::path& file, const std::string& refused)
 {
     if (refused.rfind(file.string() + ": ", 0) != 0)
         return file.string() + ";" + refused;
-    if (refused.rfind(file.string() + ": fajl ", 0) != 0)
+    if (refused.rfind(file.string() + ": fajl ", 0) != 0 || once_key(refused) != refused)
         return refused;
-    return refused + ";Ako su podešavanja u njemu ispravna, neka ga preuzme root:;chown root:root " + file.string()
-           + ";chmod 0644 " + file.string();
+    std::string remedy = refused + ";Ako su podešavanja u njemu ispravna, neka ga preuzme root:;chown root:root "
+                         + file.string() + ";chmod 0644 " + file.string();
+    if (sticky_folder(file))
+        remedy += ";" + office_remedy(file.parent_path());
+    return remedy;
 }
 
-// A box at most once per start for one file and what befell it (`act`: read or written).
-void box_once(const std::string& act, const std::string& what, const std::filesystem::path& file,
-              const std::string& refused)
+// A box at most once per start for one file (read or written: the first says it all), or for
+// a whole folder where the reason is the folder's (once_key: any file's box of that folder).
+void box_once(const std::string& what, const std::filesystem::path& file, const std::string& refused)
 {
     const std::string reason = reason_with_remedy(file, refused);
-    if (proc().refused_shown.insert(act + ";" + reason).second)
+    if (proc().refused_shown.insert(once_key(reason)).second)
         untrusted_file_box(what, reason);
+}
+
+// What killed writers of the file left beside it (".KUPON1.INI.1234.0.tmp"), removed the first
+// time this program looks at the file.
+void remove_left_temporaries_once(const std::filesystem::path& file)
+{
+    if (proc().ini_cleaned.insert(file.string()).second)
+        rt::REMOVE_LEFT_TEMPORARIES(file.string());
 }
 
 // Reads the file through the one-descriptor check (trusted_files.h): a settings file chooses
@@ -169,10 +203,13 @@ void box_once(const std::string& act, const std::string& what, const std::filesy
 // too large); a file that is not there or does not count gives no lines and true, with
 // `refused` saying why it does not count.
 bool read_checked_lines(const std::filesystem::path& file, std::vector<IniLine>& lines, std::string& error,
-                        std::string& refused)
+                        std::string& refused, CheckedFile* judged = nullptr)
 {
     lines.clear();
-    const CheckedFile checked = check_file(file);
+    remove_left_temporaries_once(file);
+    CheckedFile own_check;
+    CheckedFile& checked = judged ? *judged : own_check;
+    checked = check_file(file);
     refused = checked.refused();
     if (!checked.counts())
         return true;
@@ -203,8 +240,8 @@ bool read_lines(const std::filesystem::path& file, std::vector<IniLine>& lines, 
     std::string refused;
     const bool read = read_checked_lines(file, lines, error, refused);
     if (!refused.empty())
-        box_once("read", "Podešavanja iz ovog fajla se ne koriste,;program radi sa podrazumevanim podešavanjima:", file,
-                 refused);
+        box_once("Podešavanja iz ovog fajla se ne koriste,;program radi sa podrazumevanim i ne upisuje ih u taj fajl:",
+                 file, refused);
     return read;
 }
 
@@ -265,18 +302,91 @@ std::optional<std::filesystem::path> ini_file(const std::string& file)
     throw QuitProgram(1);
 }
 
-// A settings file counts only while no other user may write it (trusted_files.h): the file
-// just written, with the rights an old one had or the user's umask gave a new one, is left to
-// its owner. Opened without following a link: only our own file is changed.
-void owner_alone_may_write(const std::filesystem::path& file)
+// The rights the file written anew gets. In an office folder of this user's group: the group's
+// read and write and the group itself, so the next operator can change what this one stored.
+// Elsewhere only its owner may write it (a settings file counts only then, trusted_files.h):
+// the old file's read rights are kept, a new one has what the umask allows.
+rt::NewFileRights rights_for(const std::filesystem::path& file, const CheckedFile& old)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return;
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    const int folder_fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    rt::NewFileRights rights = rt::new_file_rights_at(folder_fd, 0666);
+    if (folder_fd >= 0)
+        ::close(folder_fd);
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)))
-        ::fchmod(fd, st.st_mode & 07777 & ~static_cast<mode_t>(S_IWGRP | S_IWOTH));
-    ::close(fd);
+    if (!rights.group && old.fd() >= 0 && ::fstat(old.fd(), &st) == 0 && S_ISREG(st.st_mode))
+        rights.mode = (st.st_mode & 0666 & ~static_cast<mode_t>(S_IWGRP | S_IWOTH)) | S_IRUSR | S_IWUSR;
+    return rights;
+}
+
+// Why a rename over the file was refused, for the box: in a sticky folder only a file's owner
+// may replace it, so the settings of a file another user made first cannot be stored.
+std::string write_refused(const std::filesystem::path& file, const CheckedFile& old, int error)
+{
+    struct stat st {};
+    if (error == EPERM && old.fd() >= 0 && ::fstat(old.fd(), &st) == 0 && st.st_uid != ::geteuid()
+        && sticky_folder(file))
+        return std::string(std::strerror(error)) + ": fajl je napravio drugi korisnik (" + std::to_string(st.st_uid)
+               + "), a u zaštićenom folderu (chmod +t) fajl sme da zameni samo njegov vlasnik;"
+               + office_remedy(file.parent_path());
+    if (error == EROFS || error == EACCES || error == EPERM)
+        return std::string(std::strerror(error)) + ": fajl ili njegov folder su samo za čitanje";
+    return std::strerror(error);
+}
+
+// Writes the file anew: a temporary beside it, made by this process with only the owner's
+// rights and given its rights (rights_for) before a byte is written, so that nobody else may
+// open it meanwhile, renamed over the name at the end (a link at the name is replaced, never
+// written through). `old` is the file as judged before; it is held while it is replaced, so
+// nobody opens it in the middle.
+bool write_anew(const std::filesystem::path& file, const CheckedFile& old, const std::string& bytes,
+                std::string& error)
+{
+    int held = -1;
+    if (old.fd() >= 0) {
+        const std::string self = "/proc/self/fd/" + std::to_string(old.fd());
+        held = ::open(self.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (held >= 0 && !rt::lock_share(held, true)) {
+            ::close(held);
+            error = "fajl je otvoren u drugom programu";
+            return false;
+        }
+    }
+    std::filesystem::path temp;
+    const int fd = rt::make_temporary_beside(file, temp, 0600);
+    bool ok = fd >= 0;
+    int failed = ok ? 0 : errno;
+    if (ok) {
+        rt::lock_share(fd, true);   // told from what a killed writer left (REMOVE_LEFT_TEMPORARIES)
+        rt::give_new_file_rights(fd, rights_for(file, old));   // a FAT stick keeps its own
+        for (std::size_t done = 0; ok && done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            failed = n < 0 ? errno : EIO;
+            done += ok ? static_cast<std::size_t>(n) : 0;
+        }
+        if (ok && ::fsync(fd) != 0) {
+            ok = false;
+            failed = errno;
+        }
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            failed = errno;
+        }
+        if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+            ok = false;
+            failed = errno;
+        }
+        if (!ok)
+            ::unlink(temp.c_str());
+    }
+    if (held >= 0)
+        ::close(held);
+    if (!ok)
+        error = write_refused(file, old, failed);
+    return ok;
 }
 
 // One key written, every other line kept. A file that does not count is not written into
@@ -297,7 +407,8 @@ bool put_value(const std::filesystem::path& file, const std::string& section, co
         return false;
     }
     std::vector<IniLine> lines;
-    if (!read_checked_lines(file, lines, error, refused))
+    CheckedFile old;
+    if (!read_checked_lines(file, lines, error, refused, &old))
         return false;
     if (!refused.empty()) {
         error = refused;
@@ -331,21 +442,14 @@ bool put_value(const std::filesystem::path& file, const std::string& section, co
     std::string bytes;
     for (const IniLine& line : lines)
         bytes += line.bytes + "\r\n";
-    // Through a temporary file renamed onto the name: a new file is never made through a
-    // name someone else made first.
-    if (!rt::MEMOWRIT_BYTES(file.string(), bytes)) {
-        error = rt::last_error();
-        return false;
-    }
-    owner_alone_may_write(file);
-    return true;
+    return write_anew(file, old, bytes, error);
 }
 
 // The box for a setting not stored because its file does not count, once per start and file.
 void not_stored_box(const std::filesystem::path& file, const std::string& section, const std::string& key,
                     const std::string& refused)
 {
-    box_once("write", "Podešavanje nije sačuvano ([" + section + "] " + key + "):;program ne upisuje u fajl koji se ne koristi:",
+    box_once("Podešavanje nije sačuvano ([" + section + "] " + key + "):;program ne upisuje u fajl koji se ne koristi:",
              file, refused);
 }
 
@@ -460,9 +564,10 @@ bool INI_WRITE(const std::string& type, const std::string& section, const std::s
         not_stored_box(*path, section, key, refused);
         return false;
     }
-    C__GRESKA("NEUSPEO UPIS U INI FAJL:;" + (file.empty() ? OSNOVKA_INI().string() : file) + ";[" + section
-                  + "] " + key + ";" + error,
-              "GREŠKA");
+    // Once per start for a file and its reason: a program stores settings again and again.
+    const std::string shown = file.empty() ? OSNOVKA_INI().string() : file;
+    if (proc().refused_shown.insert("INI;" + shown + ";" + error).second)
+        C__GRESKA("NEUSPEO UPIS U INI FAJL:;" + shown + ";[" + section + "] " + key + ";" + error, "GREŠKA");
     return false;
 }
 

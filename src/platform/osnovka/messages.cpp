@@ -1,10 +1,13 @@
 #include "platform/osnovka/messages.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gui/boxes.h"
 #include "platform/osnovka/process.h"
 #include "runtime/errhandler.h"
+#include "runtime/error.h"
 #include "runtime/text.h"
 
 namespace osnovka {
@@ -24,6 +27,18 @@ gui::Box message_box(gui::BoxKind kind, const std::string& text, const std::stri
 void show(gui::BoxKind kind, const std::string& text, const std::string& title, const std::string& style)
 {
     gui::show_box(message_box(kind, text, title, style));
+}
+
+// Whether the last failed open says the table or its folder may not be written here: a
+// read-only disk or folder, or no right to write. Waiting does not help then.
+bool refused_as_read_only(const std::string& error)
+{
+    if (rt::last_error_kind() == rt::ErrorKind::Busy)
+        return false;
+    for (int code : {EROFS, EACCES, EPERM})
+        if (error.find(std::strerror(code)) != std::string::npos)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -79,8 +94,15 @@ void S_NET(const std::string& description)
     gui::Box box;
     box.kind = gui::BoxKind::TableNotAvailable;
     box.lines = gui::split_message(description);
-    box.lines.push_back("PODACI NISU DOSTUPNI: TABELU KORISTI DRUGI PROGRAM ILI RAČUNAR,");
-    box.lines.push_back("ILI JE MREŽA PREKINUTA. POKUŠAJTE PONOVO.");
+    const std::string error = rt::last_error();
+    if (refused_as_read_only(error)) {
+        box.lines.push_back("PODACI NISU DOSTUPNI: TABELA ILI FOLDER PODATAKA SU SAMO ZA ČITANJE");
+        box.lines.push_back("(NEMA PRAVA UPISA): " + error);
+        box.lines.push_back("ZATRAŽITE PRAVO UPISA ILI PODATKE NA DISKU NA KOJI SE PIŠE.");
+    } else {
+        box.lines.push_back("PODACI NISU DOSTUPNI: TABELU KORISTI DRUGI PROGRAM ILI RAČUNAR,");
+        box.lines.push_back("ILI JE MREŽA PREKINUTA. POKUŠAJTE PONOVO.");
+    }
     box.title = "PODACI NISU DOSTUPNI";
     ++proc().table_notices;
     gui::show_box(box);

@@ -23,6 +23,7 @@ struct Process {
     long table_notices = 0;                 // S_NET notices shown so far
     std::function<void()> keyboard_start;   // the on-screen keyboard, as the program sets it
     std::set<std::string> refused_shown;    // refused program-folder files whose box was shown
+    std::set<std::string> ini_cleaned;      // settings files whose left temporaries were removed
 };
 
 Process& proc();

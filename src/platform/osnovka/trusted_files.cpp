@@ -15,8 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/process.h"
+#include "runtime/file_rights.h"
 
 namespace osnovka {
 
@@ -27,11 +29,125 @@ namespace fs = std::filesystem;
 // More links than this on one way are a loop (as the system counts them).
 constexpr int kMostLinks = 40;
 
+// Where on the way the walk is: in an office folder (rt::office_group) or below one, the
+// office's group and that folder; nothing elsewhere.
+struct Office {
+    std::optional<gid_t> group;   // the office group, for a member of it
+    std::optional<gid_t> roots;   // the office group, for root: only root's own counts
+    fs::path folder;              // the office folder the walk entered
+};
+
+UserDatabase& user_database()
+{
+    static UserDatabase database;
+    return database;
+}
+
+// The system's entry of a user; nullopt when the user database does not know it.
+std::optional<UserEntry> system_user(uid_t uid)
+{
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    int error = 0;
+    while ((error = ::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE
+           && buffer.size() < (std::size_t{1} << 24))
+        buffer.resize(buffer.size() * 2);
+    if (error != 0 || found == nullptr)
+        return std::nullopt;
+    return UserEntry{entry.pw_name, entry.pw_uid, entry.pw_gid};
+}
+
+// The system's group entry: its name and members; false when the group is unknown.
+bool system_group(gid_t gid, std::string& name, std::vector<std::string>& members)
+{
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    int error = 0;
+    while ((error = ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE
+           && buffer.size() < (std::size_t{1} << 24))
+        buffer.resize(buffer.size() * 2);
+    if (error != 0 || found == nullptr)
+        return false;
+    name = entry.gr_name;
+    for (char** member = entry.gr_mem; member && *member; ++member)
+        members.emplace_back(*member);
+    return true;
+}
+
+std::optional<UserEntry> user_entry(uid_t uid)
+{
+    const UserDatabase& db = user_database();
+    return db.user ? db.user(uid) : system_user(uid);
+}
+
+std::vector<std::string> group_members(gid_t gid)
+{
+    const UserDatabase& db = user_database();
+    if (db.members)
+        return db.members(gid);
+    std::string name;
+    std::vector<std::string> members;
+    system_group(gid, name, members);
+    return members;
+}
+
+// The group's name for a box, its number where the user database does not know it.
+std::string group_name(gid_t gid)
+{
+    const UserDatabase& db = user_database();
+    std::string name;
+    std::vector<std::string> members;
+    if (!db.members && system_group(gid, name, members))
+        return name;
+    return std::to_string(gid);
+}
+
 bool own_or_root(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
 
-std::string file_refused(const fs::path& file, const std::string& why)
+// Whether the owner of a file or folder counts where the walk is: root and this user always,
+// another member of the office group in an office (for a member).
+bool owner_counts(const struct stat& st, const Office& office)
 {
-    return file.string() + ": " + why + ";Ovaj fajl sme da menja samo korisnik ovog računara ili root.";
+    if (office.roots)
+        return st.st_uid == 0;
+    return own_or_root(st) || (office.group && owner_in_group(st.st_uid, *office.group));
+}
+
+// The whole folder a remedy names for `path` (a file, or a folder when `folder`): the program
+// folder when the path lies in it, else the folder itself or the file's own folder.
+fs::path folder_to_name(const fs::path& path, bool folder)
+{
+    const fs::path program = program_folder().lexically_normal();
+    const fs::path relative = path.lexically_normal().lexically_relative(program);
+    if (!program.empty() && !relative.empty() && *relative.begin() != "..")
+        return program;
+    return folder ? path : path.parent_path();
+}
+
+// What follows the first line of a refusal for the owner: an owner unknown here says the
+// folder came from another computer (cp -a keeps the numbers of its users), and the remedy is
+// one for the whole folder; root in an office is told to start the programs as an operator.
+std::string owner_tail(const fs::path& path, bool folder, const struct stat& st, const Office& office)
+{
+    if (!user_entry(st.st_uid)) {
+        const std::optional<gid_t> group = office.group ? office.group : office.roots;
+        return ";" + std::string(kRestoredFolder) + ": vlasnik (" + std::to_string(st.st_uid)
+               + ") ovde ne postoji;Neka root odjednom preuzme ceo folder:;chown -R root:"
+               + (group ? group_name(*group) : std::string("root")) + " " + folder_to_name(path, folder).string();
+    }
+    if (office.roots)
+        return ";" + office.folder.string() + ": " + kOperatorsFolder + " " + group_name(*office.roots)
+               + ": root u njemu koristi samo svoje fajlove;Startujte programe kao operater, član grupe "
+               + group_name(*office.roots) + ".";
+    return "";
+}
+
+// `tail`: the remedy for the whole folder (owner_tail), when there is one.
+std::string file_refused(const fs::path& file, const std::string& why, const std::string& tail = "")
+{
+    return file.string() + ": " + why + (tail.empty() ? ";Ovaj fajl sme da menja samo korisnik ovog računara ili root." : tail);
 }
 
 std::string system_reason(const fs::path& path, int error)
@@ -43,20 +159,13 @@ std::string system_reason(const fs::path& path, int error)
 // LDAP ...) gives them; false when the group is unknown.
 bool read_group_facts(gid_t group, std::vector<std::string>& members, std::vector<UserEntry>& users)
 {
-    std::vector<char> buffer(16384);
-    struct group entry {};
-    struct group* found = nullptr;
-    int error = 0;
-    while ((error = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found)) == ERANGE
-           && buffer.size() < (std::size_t{1} << 24))
-        buffer.resize(buffer.size() * 2);
-    if (error != 0 || found == nullptr)
+    std::string name;
+    if (!system_group(group, name, members))
         return false;
-    for (char** member = entry.gr_mem; member && *member; ++member)
-        members.emplace_back(*member);
-    buffer.assign(16384, 0);
+    std::vector<char> buffer(16384);
     struct passwd user {};
     struct passwd* next = nullptr;
+    int error = 0;
     ::setpwent();
     for (;;) {
         error = ::getpwent_r(&user, buffer.data(), buffer.size(), &next);
@@ -81,23 +190,61 @@ bool group_is_owners(const struct stat& st)
     return read_group_facts(st.st_gid, members, users) && owners_private_group(st.st_uid, st.st_gid, members, users);
 }
 
-// Whether a user other than the owner may write the file or folder.
-bool others_may_write(const struct stat& st)
+// Whether a user other than the owner may write the file or folder. In an office its group
+// may (for a member: the members work together).
+bool others_may_write(const struct stat& st, const Office& office)
 {
-    return (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !group_is_owners(st));
+    if (st.st_mode & S_IWOTH)
+        return true;
+    if (!(st.st_mode & S_IWGRP))
+        return false;
+    if (office.group && st.st_gid == *office.group)
+        return false;
+    return !group_is_owners(st);
 }
 
-// Why files of the folder cannot be trusted whoever owns them; "" when they can.
-std::string folder_breaks_rule(const fs::path& folder, const struct stat& st)
+// Why files of the folder cannot be trusted whoever owns them; "" when they can. `office` is
+// where the walk is above the folder, and becomes where it is in it.
+std::string folder_breaks_rule(const fs::path& folder, const struct stat& st, Office& office)
 {
-    if (!own_or_root(st))
-        return folder.string() + ": folder pripada drugom korisniku;"
-                                 "Folder programa treba da pripada korisniku ovog računara ili root-u.";
-    if (!(st.st_mode & S_ISVTX) && others_may_write(st))
+    const std::optional<gid_t> given = rt::office_group(st);
+    if (given && ::geteuid() == 0) {
+        if (!office.roots)
+            office = Office{std::nullopt, given, folder};
+        return "";
+    }
+    if (given && rt::member_of(*given)) {
+        if (office.group != given)
+            office = Office{given, std::nullopt, folder};
+        return "";
+    }
+    if (given)
+        return folder.string() + ": " + kOperatorsFolder + " " + group_name(*given)
+               + ", a ovaj korisnik nije njen član;Programe u ovom folderu pokreću članovi grupe:;usermod -aG "
+               + group_name(*given) + " <korisnik> (pa se korisnik ponovo prijavi).";
+    if (!owner_counts(st, office)) {
+        const std::string tail = owner_tail(folder, true, st, office);
+        return folder.string() + ": folder pripada drugom korisniku"
+               + (tail.empty() ? ";Folder programa treba da pripada korisniku ovog računara ili root-u." : tail);
+    }
+    if (!(st.st_mode & S_ISVTX) && others_may_write(st, office))
         return folder.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove;"
                                  "Zaštitite folder: chmod +t " + folder.string()
                + " (fajl tada sme da preimenuje ili obriše samo njegov vlasnik);ili zabranite upis drugima: chmod go-w "
-               + folder.string() + ".";
+               + folder.string() + ".;" + office_remedy(folder);
+    return "";
+}
+
+// Why a file (or a link) does not count by its owner or rights; "" when it does. `shown`
+// names it as the caller knows it.
+std::string entry_refused(const fs::path& shown, const struct stat& st, const Office& office, bool link)
+{
+    if (!owner_counts(st, office))
+        return file_refused(shown, "fajl pripada drugom korisniku", owner_tail(shown, false, st, office));
+    // The owner counts here: only root in an office is told more (that it uses its own alone).
+    if (!link && others_may_write(st, office))
+        return file_refused(shown, "fajl mogu da menjaju i drugi korisnici",
+                            office.roots ? owner_tail(shown, false, st, office) : "");
     return "";
 }
 
@@ -120,6 +267,7 @@ void push_parts(const std::string& path, std::deque<std::string>& todo)
 struct Folder {
     int fd;
     fs::path path;
+    Office office;   // where the walk is in this folder
 };
 
 // The folders of the way, closed when the walk ends.
@@ -170,6 +318,39 @@ bool owners_private_group(uid_t owner, gid_t group, const std::vector<std::strin
     return owners_primary && std::all_of(members.begin(), members.end(), is_owner);
 }
 
+UserDatabase set_user_database(UserDatabase database)
+{
+    return std::exchange(user_database(), std::move(database));
+}
+
+bool owner_in_group(uid_t owner, gid_t group)
+{
+    const std::optional<UserEntry> user = user_entry(owner);
+    if (!user)
+        return false;
+    if (user->primary_group == group)
+        return true;
+    const std::vector<std::string> members = group_members(group);
+    return std::find(members.begin(), members.end(), user->name) != members.end();
+}
+
+std::string once_key(const std::string& reason)
+{
+    for (const char* tail : {kRestoredFolder, kOperatorsFolder}) {
+        const std::size_t at = reason.find(tail);
+        const std::size_t start = at == std::string::npos ? at : reason.rfind(';', at);
+        if (start != std::string::npos)
+            return reason.substr(start + 1);
+    }
+    return reason;
+}
+
+std::string office_remedy(const fs::path& folder)
+{
+    return "Za rad više operatera neka root da folder njihovoj grupi (ovde kupon):;chown -R root:kupon "
+           + folder.string() + ";find " + folder.string() + " -type d -exec chmod g+ws,o-w,-t {} +";
+}
+
 CheckedFile::CheckedFile(CheckedFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), refused_(std::move(other.refused_))
 {
@@ -214,8 +395,9 @@ CheckedFile check_file(const fs::path& file)
                 ::close(fd);
             return false;
         }
-        way.folders.push_back({fd, "/"});
-        refuse(folder_breaks_rule("/", st));
+        Office office;
+        refuse(folder_breaks_rule("/", st, office));
+        way.folders.push_back({fd, "/", office});
         return true;
     };
     if (!from_root())
@@ -250,11 +432,11 @@ CheckedFile check_file(const fs::path& file)
         if (S_ISLNK(st.st_mode)) {
             // A link of another user's counts for nothing, whatever it leads to.
             std::string target;
-            std::string failed = own_or_root(st) ? link_text(fd, target) : "";
+            const std::string theirs = entry_refused(todo.empty() ? file : path, st, folder.office, true);
+            std::string failed = theirs.empty() ? link_text(fd, target) : "";
             ::close(fd);
-            if (!own_or_root(st))
-                return CheckedFile(-1, refused.empty() ? file_refused(todo.empty() ? file : path, "fajl pripada drugom korisniku")
-                                                       : refused);
+            if (!theirs.empty())
+                return CheckedFile(-1, refused.empty() ? theirs : refused);
             if (failed.empty() && ++links > kMostLinks)
                 failed = std::strerror(ELOOP);
             if (!failed.empty())
@@ -269,15 +451,13 @@ CheckedFile check_file(const fs::path& file)
                 ::close(fd);
                 return CheckedFile(-1, refused.empty() ? system_reason(path, ENOTDIR) : refused);
             }
-            way.folders.push_back({fd, path});
-            refuse(folder_breaks_rule(path, st));
+            Office office = folder.office;
+            refuse(folder_breaks_rule(path, st, office));
+            way.folders.push_back({fd, path, office});
             continue;
         }
         // The file is named as the caller knows it, also when a link led to it.
-        if (!own_or_root(st))
-            refuse(file_refused(file, "fajl pripada drugom korisniku"));
-        else if (others_may_write(st))
-            refuse(file_refused(file, "fajl mogu da menjaju i drugi korisnici"));
+        refuse(entry_refused(file, st, folder.office, false));
         return CheckedFile(fd, refused);
     }
     // The path ended in ".." or a link to "/": a folder, not a file.
@@ -315,7 +495,7 @@ void untrusted_file_box(const std::string& what, const std::string& reason)
 
 void untrusted_file_box_once(const std::string& what, const std::string& reason)
 {
-    if (proc().refused_shown.insert(reason).second)
+    if (proc().refused_shown.insert(once_key(reason)).second)
         untrusted_file_box(what, reason);
 }
 

@@ -13,6 +13,15 @@
 //    file). In a folder everyone may change, the owner of a file says nothing about who put
 //    it there: another user renames this user's own file (a log, say) to the marker's name,
 //    or renames a whole folder away and puts one of their own in its place.
+// An office: a folder root gave to a group of operators (rt::office_group: it belongs to root,
+// its group may write it, others may not or it is sticky). For a member of that group a file
+// or folder in it (and below it) counts when it belongs to root, to this user or to another
+// member, and only its owner and that group may write it: the operators work together. A
+// user outside the group is refused the office folder itself (its group may put files
+// there). Root counts only what root owns and only root may write: no member chooses root's
+// code, places or rights; the box then tells to start the programs as an operator.
+// An owner the user database does not know (a folder copied with cp -a from another
+// computer) is named with the one remedy for the whole folder: root takes it over.
 // A group that is its owner's own counts as the owner: under umask 0002 every user's files
 // and folders are group-writable, their group being the user's private group, which nobody
 // else is in (see owners_private_group).
@@ -24,6 +33,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,11 +78,41 @@ struct UserEntry {
 bool owners_private_group(uid_t owner, gid_t group, const std::vector<std::string>& members,
                           const std::vector<UserEntry>& users);
 
+// The user database the office rule reads: a user by number (nullopt: unknown here) and the
+// names a group's entry lists as members. Empty functions read the system's (files, LDAP ...).
+struct UserDatabase {
+    std::function<std::optional<UserEntry>(uid_t)> user;
+    std::function<std::vector<std::string>(gid_t)> members;
+};
+// Puts another user database in place (a test's own; an empty one is the system's again) and
+// gives the one that was.
+UserDatabase set_user_database(UserDatabase database);
+
+// Whether `owner` is a member of `group`: it is the user's primary group, or the group's
+// entry names the user.
+bool owner_in_group(uid_t owner, gid_t group);
+
+// The parts of a reason that are the same for every file of a folder start with these: a
+// folder copied from another computer, and an office folder root starts the programs in.
+inline constexpr const char* kRestoredFolder = "Folder je prenet sa drugog računara";
+inline constexpr const char* kOperatorsFolder = "folder je dat grupi operatera";
+
+// The remedy that leads to an office, as box lines: root gives the folder to the operators'
+// group (every folder of it group-writable, setgid so that new files get the group, not sticky
+// so that a member may replace what another stored).
+std::string office_remedy(const std::filesystem::path& folder);
+
+// What a box for the reason is told apart by: the whole reason, or its part for the whole
+// folder (above), so that such a folder gives one box per start, not one per file.
+std::string once_key(const std::string& reason);
+
 // Opens the file once and judges it by the rule above. The reasons:
 // "<path>: fajl pripada drugom korisniku", "<path>: fajl mogu da menjaju i drugi korisnici",
 // "<folder>: folder pripada drugom korisniku", "<folder>: u folderu i drugi korisnici mogu
-// da podmeću i preimenuju fajlove" (the first folder on the way that breaks the rule), or the
-// system's reason when it cannot be examined.
+// da podmeću i preimenuju fajlove" (the first folder on the way that breaks the rule),
+// "<folder>: folder je dat grupi operatera (grupa <g>), a ovaj korisnik nije njen član", or the
+// system's reason when it cannot be examined. An owner unknown here, and root in an office,
+// add the part for the whole folder (see kRestoredFolder).
 CheckedFile check_file(const std::filesystem::path& file);
 
 // The reason alone: "" when the file counts or does not exist.
@@ -85,8 +125,9 @@ int open_for_reading(const CheckedFile& file);
 // The error box for a refused file: `what` (what was refused), then the reason and its
 // remedy as untrusted_file gives them.
 void untrusted_file_box(const std::string& what, const std::string& reason);
-// The same box at most once per start for one reason (the reason names the file): a file that
-// does not count and is met at every look-up (a settings file, say) is named once.
+// The same box at most once per start for one reason (the reason names the file; see
+// once_key): a file that does not count and is met at every look-up (a settings file, say)
+// is named once.
 void untrusted_file_box_once(const std::string& what, const std::string& reason);
 
 // A whole file read through the check: the bytes when the file counts, nullopt when it is not

@@ -1,10 +1,13 @@
 #include "platform/vuzuzozuv/database.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
@@ -14,6 +17,7 @@
 #include "platform/osnovka/trusted_files.h"
 #include "platform/vuzuzozuv/server.h"
 #include "runtime/error.h"
+#include "runtime/file_rights.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -47,13 +51,82 @@ std::string user_folder_refused(const osnovka::CheckedFile& folder)
 
 enum class TableState { Ready, Refused, Failed };
 
+// Why `path` (a file or folder, made or to be made) cannot be written here: "" when it can,
+// or the failure was something else. A read-only disk or folder, or no right to write; a
+// path not made yet is judged by the nearest folder above it that is there.
+std::string read_only_reason(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    std::filesystem::path folder = path;
+    while (!std::filesystem::is_directory(folder, ec) && folder.has_relative_path())
+        folder = folder.parent_path();
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY))
+        return folder.string() + ": disk je samo za čitanje (" + std::strerror(EROFS) + ")";
+    for (const std::filesystem::path& p : {folder, path}) {
+        if (::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+            return p.string() + ": samo za čitanje, nema prava upisa (" + std::strerror(errno) + ")";
+    }
+    return "";
+}
+
+// The rights of a new folder made in `parent`: in an office folder the office group's, which
+// may write it, and setgid, so that what is made in it gets the group too; elsewhere only its
+// owner may write it.
+rt::NewFileRights new_folder_rights(const std::filesystem::path& parent)
+{
+    rt::NewFileRights rights = rt::new_file_rights(parent, 0777);
+    if (rights.group)
+        rights.mode |= S_ISGID;
+    return rights;
+}
+
+// Makes a folder with no rights but the owner's, then gives it `rights`, so nobody else may put
+// a file in it meanwhile. false with errno when it cannot be made; an existing one is left as
+// it is (EEXIST).
+bool make_folder_with(const std::filesystem::path& folder, const rt::NewFileRights& rights)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0)
+        return false;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        rt::give_new_file_rights(fd, rights);   // a FAT stick keeps its own
+        ::close(fd);
+    }
+    return true;
+}
+
+bool make_user_folder(const std::filesystem::path& folder)
+{
+    return make_folder_with(folder, new_folder_rights(folder.parent_path()));
+}
+
+// Makes SERVER.DBF with the rights it keeps: an empty file of this process's (only the owner
+// may open it) given the rights of a new file of the program folder (the user folder is part
+// of the office there) before the table is written over it, which keeps them. false
+// (rt::last_error()) when it cannot be made.
+bool make_server_table(const std::filesystem::path& table)
+{
+    const int fd = ::open(table.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return true;   // another start of this user's made it: judged as it is
+        rt::set_last_error("NE MOGU DA NAPRAVIM TABELU: " + table.string() + " (" + std::strerror(errno) + ")");
+        return false;
+    }
+    rt::give_new_file_rights(fd, rt::new_file_rights(table.parent_path().parent_path()));
+    ::close(fd);
+    return rt::DBCREATE(table.string(), kServerStructure);
+}
+
 // Whether SERVER.DBF counts: the table and every folder on its way (the user folder, the
-// program folder and up) are this user's or root's and nobody else may put or rename files
-// in them (osnovka::check_file). Another user who made the user folder first, or swapped it,
-// would choose the address in it: such a table is not read, and nothing is put into such a
-// folder. On the first start the user folder is made (only its owner may write it) and the
-// table in it only once the folder is found to be this user's or root's. Refused: after the
-// box, once per start; Failed: the folder or table could not be made (rt::last_error()).
+// program folder and up) are this user's or root's (or, in an office, another member's) and
+// nobody else may put or rename files in them (osnovka::check_file). Another user who made
+// the user folder first, or swapped it, would choose the address in it: such a table is not
+// read, and nothing is put into such a folder. On the first start the user folder is made
+// and the table in it only once the folder is found to count; both have their rights from
+// the start, so what this start made counts for it. Refused: after the box, once per start;
+// Failed: the folder or table could not be made (rt::last_error()).
 TableState server_table_state()
 {
     // Found as the table engine finds them, without regard to case.
@@ -61,8 +134,11 @@ TableState server_table_state()
     const std::filesystem::path folder = rt::resolve_path(user_folder());
     osnovka::CheckedFile checked = osnovka::check_file(table);
     if (!checked.present()) {
-        if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-            rt::set_last_error("NE MOGU DA NAPRAVIM FOLDER: " + user_folder() + " (" + std::strerror(errno) + ")");
+        if (!make_user_folder(folder) && errno != EEXIST) {
+            const int error = errno;
+            const std::string read_only = read_only_reason(folder.parent_path());
+            rt::set_last_error("NE MOGU DA NAPRAVIM FOLDER: " + user_folder() + " ("
+                               + (read_only.empty() ? std::string(std::strerror(error)) : read_only) + ")");
             return TableState::Failed;
         }
         const std::string refused = user_folder_refused(osnovka::check_file(folder));
@@ -70,7 +146,7 @@ TableState server_table_state()
             osnovka::untrusted_file_box_once(kRefusedAddress, refused);
             return TableState::Refused;
         }
-        if (!rt::FILE_EXISTS(table.string()) && !rt::DBCREATE(table.string(), kServerStructure))
+        if (!make_server_table(table))
             return TableState::Failed;
         checked = osnovka::check_file(table);
     }
@@ -92,8 +168,13 @@ bool open_server_table(bool exclusive)
         return false;
     if (state == TableState::Ready && rt::USE(table, {.alias = "SERVER", .shared = !exclusive, .driver = "DBFNTX"}))
         return true;
+    // A table or folder that may not be written is named so: closing other programs does not
+    // help there.
+    const std::string read_only = rt::last_error_kind() == rt::ErrorKind::Busy ? "" : read_only_reason(rt::resolve_path(table));
     osnovka::C_GRESKA("TABELA SA ADRESOM BAZE PODATAKA NIJE DOSTUPNA:\r\n" + table + "\r\n" + rt::last_error()
-                      + "\r\nZatvorite druge KUPON programe i ponovo startujte program");
+                      + (read_only.empty() ? "\r\nZatvorite druge KUPON programe i ponovo startujte program"
+                                           : "\r\n" + read_only + "\r\nProgram mora da upisuje u ovaj folder: "
+                                                                    "zatražite pravo upisa."));
     return false;
 }
 
@@ -177,11 +258,30 @@ bool under_any_root(const std::string& address)
     return false;
 }
 
-// Creates the folder of an address when missing; an unreachable one is left to __BAZA.
+// Creates the folder of an address when missing; an unreachable one is left to __BAZA. Below
+// an office folder every folder made gets the office's rights, so the next operator can make
+// tables in it.
 void make_folder(const std::string& address)
 {
-    if (std::optional<std::filesystem::path> local = osnovka::MAP_PATH(address))
+    std::optional<std::filesystem::path> local = osnovka::MAP_PATH(address);
+    if (!local)
+        return;
+    const std::filesystem::path folder = rt::resolve_path(local->string());
+    std::filesystem::path there = folder;
+    std::vector<std::filesystem::path> missing;
+    std::error_code ec;
+    while (!std::filesystem::exists(there, ec) && there.has_relative_path()) {
+        missing.push_back(there);
+        there = there.parent_path();
+    }
+    const rt::NewFileRights rights = new_folder_rights(there);
+    if (!rights.group || missing.empty()) {
         rt::FOLDER_CREATE(local->string());
+        return;
+    }
+    for (auto level = missing.rbegin(); level != missing.rend(); ++level)
+        if (!make_folder_with(*level, rights) && errno != EEXIST)
+            return;
 }
 
 // In mode `in_mode`: rewrites the stored address to target(address) when

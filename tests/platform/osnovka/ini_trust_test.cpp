@@ -109,7 +109,7 @@ struct SharedFolder {
 // The other user puts OSNOVKA.INI, KUPON1_prenos.INI and KUPON1.INI of theirs into a
 // root-owned program folder every user may write (sticky or not), or root's own files are
 // there but others may change them. Nothing of them is used: every setting is its default,
-// each file is named once in a box, and writes leave the files as they are.
+// each file is named in one box per start, and writes leave the files as they are.
 TEST(IniTrust, AFileThatDoesNotCountIsIgnoredWholeAndNeverWritten)
 {
     if (::geteuid() != 0)
@@ -178,20 +178,22 @@ TEST(IniTrust, AFileThatDoesNotCountIsIgnoredWholeAndNeverWritten)
             EXPECT_EQ(st.st_uid, c.theirs ? test_support::kOtherUserId : 0u) << files[i];
             EXPECT_EQ(st.st_mode & 07777, c.file) << files[i];
         }
-        // Each file named once as ignored and once as not written, with why.
-        ASSERT_EQ(script.boxes().size(), 6u);
+        // Each file named once, with why: ignored, and nothing written into it.
+        ASSERT_EQ(script.boxes().size(), 3u);
         for (int i = 0; i < 3; ++i) {
             const std::string ignored = box_text(script.boxes()[static_cast<std::size_t>(i)]);
-            const std::string unwritten = box_text(script.boxes()[static_cast<std::size_t>(i) + 3]);
-            for (const std::string& text : {ignored, unwritten}) {
-                EXPECT_NE(text.find(files[i].string()), std::string::npos) << text;
-                EXPECT_NE(text.find(c.why), std::string::npos) << text;
-            }
-            EXPECT_EQ(ignored.rfind("Podešavanja iz ovog fajla se ne koriste,\n", 0), 0u) << ignored;
-            EXPECT_EQ(unwritten.rfind("Podešavanje nije sačuvano", 0), 0u) << unwritten;
+            EXPECT_NE(ignored.find(files[i].string()), std::string::npos) << ignored;
+            EXPECT_NE(ignored.find(c.why), std::string::npos) << ignored;
+            EXPECT_EQ(ignored.rfind("Podešavanja iz ovog fajla se ne koriste,\nprogram radi sa podrazumevanim i ne "
+                                    "upisuje ih u taj fajl:\n",
+                                    0),
+                      0u)
+                << ignored;
         }
-        if (c.theirs && c.folder == 01777) {   // the remedy for a file: root takes it over
+        if (c.theirs && c.folder == 01777) {   // the remedy for a file: root takes it over, or the office
             EXPECT_NE(box_text(script.boxes()[0]).find("chmod 0644 " + files[0].string()), std::string::npos);
+            EXPECT_NE(box_text(script.boxes()[0]).find("chown -R root:kupon " + folder.program.string()),
+                      std::string::npos);
         }
     }
 }

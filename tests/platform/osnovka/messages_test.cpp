@@ -1,11 +1,18 @@
 // Message boxes, the runtime's own box, wait notice and progress bar as the
 // scripted backend records them.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/gui/script.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
+#include "platform/osnovka/program_folder.h"
 #include "platform/osnovka/progress.h"
+#include "runtime/error.h"
+#include "runtime/workarea.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -85,6 +92,31 @@ TEST(Messages, TableNotAvailableNamesTheTable)
     EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::TableNotAvailable);
     EXPECT_EQ(script.boxes()[0].lines.front(), "LISTA ARTIKALA NEDOSTUPNA");
     EXPECT_GT(script.boxes()[1].lines.size(), 1u);
+}
+
+// A table this user may not write is said to be read-only, not to be in use elsewhere: waiting
+// and trying again would not help.
+TEST(Messages, TableNotAvailableSaysReadOnlyWhereItIs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    testing_support::ProgramFolder folder;
+    ASSERT_EQ(::chmod(folder.dir().c_str(), 0755), 0);
+    const std::string table = (folder.dir() / "ARTIKLI.DBF").string();
+    ASSERT_TRUE(rt::DBCREATE(table, {{"NAZIV", 'C', 10, 0}}));
+    ASSERT_EQ(::chmod(table.c_str(), 0644), 0);
+    EXPECT_EQ(test_support::as_other_user([&] {
+                  gui::Script script;
+                  if (rt::USE(table, {.alias = "ART", .shared = true}))
+                      return 1;
+                  osnovka::S_NET("LISTA ARTIKALA NEDOSTUPNA");
+                  const Lines& lines = script.boxes().at(0).lines;
+                  return lines.size() == 4 && lines[1] == "PODACI NISU DOSTUPNI: TABELA ILI FOLDER PODATAKA SU SAMO ZA ČITANJE"
+                                 && lines[2].find("Permission denied") != std::string::npos
+                             ? 0
+                             : 2;
+              }),
+              0);
 }
 
 TEST(Messages, StopShowsAnyValue)

@@ -53,7 +53,9 @@ TEST(TrustedFilesFolder, AFolderOthersCanRenameInMakesNoFileCount)
         SCOPED_TRACE(std::to_string(c.rights));
         ASSERT_EQ(::chmod(dir.c_str(), c.rights), 0);
         const std::string reason = osnovka::untrusted_file(dir / "adm");
-        if (c.counts)
+        // Root's folder given to a group is an office: root counts its own files there (see
+        // trusted_files_office_test.cpp).
+        if (c.counts || (c.rights == 0775 && shared_group))
             EXPECT_EQ(reason, "");
         else
             EXPECT_TRUE(refused_for_folder(reason, dir)) << reason;
@@ -72,7 +74,7 @@ TEST(TrustedFilesFolder, AFolderOthersCanRenameInMakesNoFileCount)
 
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can give the folder to another user";
-    ASSERT_EQ(::chown(dir.c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::chown(dir.c_str(), test_support::kOtherUserId, kOtherGroup), 0);
     EXPECT_EQ(osnovka::untrusted_file(dir / "adm"),
               dir.string() + ": folder pripada drugom korisniku;"
                              "Folder programa treba da pripada korisniku ovog računara ili root-u.");
@@ -149,13 +151,13 @@ TEST(TrustedFilesFolder, EveryFolderOfTheWayCounts)
             continue;
         SCOPED_TRACE(std::to_string(c.parent_rights) + (c.parent_other_owner ? " other owner" : ""));
         ASSERT_EQ(::chmod(parent.c_str(), c.parent_rights), 0);
-        ASSERT_EQ(::chown(parent.c_str(), c.parent_other_owner ? 4242 : ::geteuid(),
+        ASSERT_EQ(::chown(parent.c_str(), c.parent_other_owner ? test_support::kOtherUserId : ::geteuid(),
                           others_group ? kOtherGroup : ::getegid()),
                   0);
         for (const fs::path& file : {program / "adm", other / "to-program" / "adm", other / "adm.link"}) {
             SCOPED_TRACE(file.string());
             const std::string reason = osnovka::untrusted_file(file);
-            if (c.counts)
+            if (c.counts || (others_group && root))   // root's office: its own files count
                 EXPECT_EQ(reason, "");
             else if (c.parent_other_owner)
                 EXPECT_EQ(reason, parent.string() + other_owns);
@@ -285,7 +287,7 @@ TEST(TrustedFilesFolder, GroupWritableCountsWithTheOwnersOwnGroupOnly)
         {"0775 folder, 0664 file, own group", 0775, 0664, false, true, false},
         {"0770 folder, 0660 file, own group", 0770, 0660, false, true, false},
         {"0755 folder, 0644 file", 0755, 0644, false, true, false},
-        {"0775 folder, the other user's group", 0775, 0644, true, false, true},
+        {"0775 folder of root's, another group: an office, root's own file", 0775, 0644, true, true, false},
         {"0664 file, the other user's group", 0755, 0664, true, false, false},
         {"01775 folder, the other user's group", 01775, 0644, true, true, false},
         {"0777 folder", 0777, 0644, false, false, true},

@@ -16,6 +16,7 @@
 #include "platform/osnovka/settings.h"
 #include "platform/osnovka/trusted_files.h"
 #include "platform/osnovka/viewer.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ namespace fs = std::filesystem;
 
 using testing_support::ProgramFolder;
 
-// An owner that is neither the test's user nor root.
-constexpr uid_t kOtherUser = 4242;
+// An owner that is neither the test's user nor root, known to the user database.
+constexpr uid_t kOtherUser = test_support::kOtherUserId;
 
 // The reason a file is refused for, with its remedy; "" when `why` is.
 std::string refused(const fs::path& file, const std::string& why)
@@ -113,7 +114,7 @@ TEST(TrustedFiles, EditorNamedInAnIniOthersCanWriteIsNotRun)
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
               (std::vector<std::string>{"Podešavanja iz ovog fajla se ne koriste,",
-                                        "program radi sa podrazumevanim podešavanjima:",
+                                        "program radi sa podrazumevanim i ne upisuje ih u taj fajl:",
                                         osnovka::OSNOVKA_INI().string() + ": fajl mogu da menjaju i drugi korisnici",
                                         "Ovaj fajl sme da menja samo korisnik ovog računara ili root."}));
     EXPECT_EQ(script.boxes()[1].lines, (std::vector<std::string>{"red"}));

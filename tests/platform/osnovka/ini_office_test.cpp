@@ -1,0 +1,205 @@
+// What one operator of an office stores the next can change: settings files written in an
+// office folder keep the group and its write. Anywhere else a settings file written anew has
+// its rights from the first byte, never loosened later. A byte-order mark, the temporaries of
+// a killed write and a sticky folder shared by several users each behave as a user expects.
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/script.h"
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/ini.h"
+#include "platform/osnovka/office_users.h"
+#include "platform/osnovka/process.h"
+#include "platform/osnovka/program_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+std::string bytes_of(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct stat stat_of(const fs::path& file)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+    return st;
+}
+
+// A key written as the operator, then read back: the value, or why not.
+std::string stored_as(const Viewer& viewer, const std::string& key, const std::string& value)
+{
+    return as_viewer(viewer, [&]() -> std::string {
+        gui::Script script;
+        osnovka::proc().refused_shown.clear();
+        if (!osnovka::INI_WRITE("C", "SISTEM", key, value))
+            return "not stored: " + (script.boxes().empty() ? std::string() : script.boxes()[0].text());
+        const std::string read = rt::as_text(osnovka::INI_READ("C", "SISTEM", key));
+        return script.boxes().empty() ? read : "box: " + script.boxes()[0].text();
+    });
+}
+
+using IniOffice = OfficeFolder;
+
+// A program folder of this user's own, for any user.
+class IniFile : public ::testing::Test {
+protected:
+    void TearDown() override { ::umask(mask_); }
+
+    ProgramFolder folder_;
+    fs::path program_ = folder_.dir();
+    mode_t mask_ = ::umask(022);
+};
+
+// Three operators take turns storing settings in the office folder, under either umask: each
+// reads what the others stored, and the file keeps the office group and its write.
+TEST_F(IniOffice, WhatOneOperatorStoresTheNextCanChange)
+{
+    for (const mode_t folder : {02775, 0775}) {
+        for (const mode_t mask : {022, 002}) {
+            SCOPED_TRACE(std::to_string(folder) + " umask " + std::to_string(mask));
+            ASSERT_EQ(::chown(office_.c_str(), 0, kOffice), 0);
+            ASSERT_EQ(::chmod(office_.c_str(), folder), 0);
+            fs::remove(office_ / "OSNOVKA.INI");
+            ::umask(mask);
+            EXPECT_EQ(stored_as(kAnaViews, "smena", "2"), "2");
+            EXPECT_EQ(stored_as(kBorisViews, "smena", "3"), "3");
+            EXPECT_EQ(stored_as(kAnaViews, "datum", "01.02.2026"), "01.02.2026");
+            const struct stat st = stat_of(office_ / "OSNOVKA.INI");
+            EXPECT_EQ(st.st_uid, kAna);
+            EXPECT_EQ(st.st_gid, kOffice);
+            EXPECT_EQ(st.st_mode & 07777, 0664u);
+            EXPECT_EQ(as_viewer(kBorisViews, [] { return rt::as_text(osnovka::INI_READ("C", "SISTEM", "smena")); }),
+                      "3");
+            // Root counts only what root owns: the members' file is not used by root.
+            gui::Script script;
+            osnovka::proc().refused_shown.clear();
+            EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "SISTEM", "smena")), "");
+            ASSERT_EQ(script.boxes().size(), 1u);
+            EXPECT_NE(script.boxes()[0].text().find("Startujte programe kao operater"), std::string::npos);
+        }
+    }
+}
+
+// Outside an office the file written anew has its rights before its first byte and keeps
+// them: no change of rights once it has its name, only its owner may write it, the old
+// file's read rights are kept.
+TEST_F(IniFile, ElsewhereRightsAreFinalFromTheFirstByte)
+{
+    ASSERT_EQ(::chmod(program_.c_str(), 0755), 0);
+    const fs::path ini = program_ / "OSNOVKA.INI";
+    const struct {
+        mode_t mask;
+        mode_t old;   // 0: no file before
+        mode_t rights;
+    } cases[] = {{002, 0, 0644}, {022, 0, 0644}, {077, 0, 0600}, {002, 0600, 0600}, {002, 0640, 0640}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("umask " + std::to_string(c.mask) + " old " + std::to_string(c.old));
+        fs::remove(ini);
+        if (c.old) {
+            std::ofstream(ini) << "[SISTEM]\r\n";
+            ASSERT_EQ(::chmod(ini.c_str(), c.old), 0);
+        }
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, program_.c_str(), IN_ATTRIB | IN_MODIFY | IN_MOVED_TO), 0);
+        ::umask(c.mask);
+        gui::Script script;
+        EXPECT_TRUE(osnovka::INI_WRITE("C", "SISTEM", "smena", std::string("2")));
+        ::umask(022);
+        EXPECT_EQ(stat_of(ini).st_mode & 07777, c.rights);
+        // The events in order: the temporary's rights are given before it is written, and the
+        // file is not changed once it has its name.
+        std::vector<std::string> events;
+        alignas(inotify_event) char buf[8192];
+        for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;) {
+            for (char* at = buf; at < buf + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(at);
+                const std::string name = e->len ? e->name : "";
+                const char* what = (e->mask & IN_ATTRIB) ? "rights" : (e->mask & IN_MODIFY) ? "write" : "named";
+                const std::string seen = std::string(what) + (name == "OSNOVKA.INI" ? " file" : " temporary");
+                if (events.empty() || events.back() != seen)
+                    events.push_back(seen);
+                at += sizeof(inotify_event) + e->len;
+            }
+        }
+        ::close(watch);
+        EXPECT_EQ(events, (std::vector<std::string>{"rights temporary", "write temporary", "named file"}));
+        EXPECT_TRUE(script.boxes().empty());
+    }
+}
+
+// In the sticky folder every user may write, a second operator cannot replace the settings
+// file another made: the box says so once per start, with the office as the remedy, and the
+// file stays as it was.
+TEST_F(IniOffice, ASecondUserOfAStickyFolderIsToldOnceAndLedToTheOffice)
+{
+    ASSERT_EQ(::chmod(office_.c_str(), 01777), 0);
+    const fs::path ini = office_ / "KUPON1.INI";
+    std::ofstream(ini, std::ios::binary) << "[KUPON]\r\nsmena=1\r\n";
+    ASSERT_EQ(::chmod(ini.c_str(), 0644), 0);
+    const std::string file = osnovka::GDE_EXE() + "\\KUPON1.INI";
+    const std::string told = as_viewer(kCicaViews, [&]() -> std::string {
+        gui::Script script;
+        for (int i = 0; i < 3; ++i)
+            if (osnovka::INI_WRITE("C", "KUPON", "smena", std::string("2"), file))
+                return "stored";
+        if (rt::as_text(osnovka::INI_READ("C", "KUPON", "smena", file)) != "1")
+            return "changed";
+        return script.boxes().size() == 1 ? script.boxes()[0].text() : std::to_string(script.boxes().size()) + " boxes";
+    });
+    EXPECT_EQ(told.rfind("NEUSPEO UPIS U INI FAJL:", 0), 0u) << told;
+    EXPECT_NE(told.find("u zaštićenom folderu (chmod +t) fajl sme da zameni samo njegov vlasnik"), std::string::npos)
+        << told;
+    EXPECT_NE(told.find("chown -R root:kupon " + office_.string()), std::string::npos) << told;
+    EXPECT_EQ(bytes_of(ini), "[KUPON]\r\nsmena=1\r\n");
+}
+
+// A file saved with a UTF-8 byte-order mark: its first section is read, and a write keeps the
+// mark where it was.
+TEST_F(IniFile, AByteOrderMarkIsReadPast)
+{
+    const fs::path ini = program_ / "OSNOVKA.INI";
+    std::ofstream(ini, std::ios::binary) << "\xEF\xBB\xBF[SISTEM]\r\neditor=vi\r\n[PROZORI]\r\nWINMENU=1\r\n";
+    ASSERT_EQ(::chmod(ini.c_str(), 0644), 0);
+    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "SISTEM", "editor")), "vi");
+    ASSERT_TRUE(osnovka::INI_WRITE("C", "SISTEM", "usb_drajv", std::string("E")));
+    EXPECT_EQ(bytes_of(ini), "\xEF\xBB\xBF[SISTEM]\r\neditor=vi\r\nusb_drajv=E\r\n[PROZORI]\r\nWINMENU=1\r\n");
+}
+
+// What a killed write left beside a settings file is removed the first time the program looks
+// at the file; a temporary of a writer still running is left alone.
+TEST_F(IniFile, TemporariesOfAKilledWriteAreRemovedAtTheNextStart)
+{
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(gone, &status, 0), gone);
+    const std::string pid = std::to_string(gone);
+    const fs::path left[] = {program_ / (".KUPON1.INI." + pid + ".0.tmp"), program_ / (".OSNOVKA.INI." + pid + ".3.tmp")};
+    const fs::path running = program_ / (".KUPON1.INI." + std::to_string(::getpid()) + ".0.tmp");
+    for (const fs::path& file : {left[0], left[1], running})
+        std::ofstream(file) << "[KUPON]\r\nsme";
+    osnovka::proc().ini_cleaned.clear();
+    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "KUPON", "smena", osnovka::GDE_EXE() + "\\KUPON1.INI")), "");
+    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "SISTEM", "editor")), "");
+    EXPECT_FALSE(fs::exists(left[0]));
+    EXPECT_FALSE(fs::exists(left[1]));
+    EXPECT_TRUE(fs::exists(running));
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// An office: root gives the program folder to a group of operators. For a member, what root,
+// the member or another member owns there counts, and the group may write it; a user outside
+// the group gets nothing the members chose; root counts only its own files, with one box per
+// start that tells to start the programs as an operator. The operators here are made-up users
+// of a user database of the test's own (the children drop to their numbers).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/script.h"
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/ini.h"
+#include "platform/osnovka/office_users.h"
+#include "platform/osnovka/process.h"
+#include "platform/osnovka/program_folder.h"
+#include "platform/osnovka/trusted_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using namespace testing_support;
+
+// The reason `file` is refused for, as `viewer` runs the check ("" when it counts).
+std::string judged_by(const Viewer& viewer, const fs::path& file)
+{
+    return as_viewer(viewer, [&] { return osnovka::untrusted_file(file); });
+}
+
+class Office : public OfficeFolder {
+protected:
+    void SetUp() override
+    {
+        OfficeFolder::SetUp();
+        if (!IsSkipped())
+            give(office_, 0, kOffice, 02775);
+    }
+
+    static void give(const fs::path& path, uid_t owner, gid_t group, mode_t mode)
+    {
+        ASSERT_EQ(::lchown(path.c_str(), owner, group), 0);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    }
+    fs::path file(const std::string& name, uid_t owner, gid_t group, mode_t mode, const fs::path& in = {})
+    {
+        const fs::path path = (in.empty() ? office_ : in) / name;
+        top_.write(path.lexically_relative(top_.dir()).string(), "[SISTEM]\r\n");
+        give(path, owner, group, mode);
+        return path;
+    }
+
+};
+
+std::string first_line(const std::string& reason) { return reason.substr(0, reason.find(';')); }
+
+TEST_F(Office, WhatCountsForMembersOutsidersAndRoot)
+{
+    const struct {
+        const char* name;
+        mode_t folder;   // the office folder's rights (root:kOffice)
+        const Viewer& viewer;
+        uid_t owner;
+        gid_t group;
+        mode_t rights;
+        const char* refused;   // the reason's first line after the file's name; "" counts
+    } cases[] = {
+        {"root's file, a member", 02775, kAnaViews, 0, 0, 0644, ""},
+        {"the member's own, group-writable", 02775, kAnaViews, kAna, kOffice, 0664, ""},
+        {"another member's (named in the group)", 02775, kAnaViews, kBoris, kOffice, 0664, ""},
+        {"another member's (by primary group)", 02775, kBorisViews, kAna, kOffice, 0660, ""},
+        {"an outsider's", 02775, kAnaViews, kCica, kCicasGroup, 0644, "fajl pripada drugom korisniku"},
+        {"a member's that others may write", 02775, kAnaViews, kBoris, kOffice, 0666,
+         "fajl mogu da menjaju i drugi korisnici"},
+        {"a member's that another group may write", 02775, kAnaViews, kBoris, kCicasGroup, 0664,
+         "fajl mogu da menjaju i drugi korisnici"},
+        {"sticky office, another member's", 03775, kAnaViews, kBoris, kOffice, 0664, ""},
+        {"sticky office open to all, another member's", 01777, kAnaViews, kBoris, kOffice, 0664, ""},
+        {"root's own, root", 02775, kRootViews, 0, kOffice, 0644, ""},
+        {"a member's, root", 02775, kRootViews, kAna, kOffice, 0644, "fajl pripada drugom korisniku"},
+        {"root's own that the group may write, root", 02775, kRootViews, 0, kOffice, 0664,
+         "fajl mogu da menjaju i drugi korisnici"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        give(office_, 0, kOffice, c.folder);
+        const fs::path path = file("OSNOVKA.INI", c.owner, c.group, c.rights);
+        const std::string reason = judged_by(c.viewer, path);
+        if (*c.refused == '\0') {
+            EXPECT_EQ(reason, "");
+            continue;
+        }
+        EXPECT_EQ(first_line(reason), path.string() + ": " + c.refused) << reason;
+        if (c.viewer.uid == 0) {   // root is told the remedy for the whole office
+            EXPECT_NE(reason.find(";" + office_.string() + ": folder je dat grupi operatera 60000: root u njemu koristi "
+                                  "samo svoje fajlove;Startujte programe kao operater, član grupe 60000."),
+                      std::string::npos)
+                << reason;
+        }
+    }
+}
+
+// A user outside the group is refused the office folder itself: its group may put files there.
+// A folder others may write without the sticky bit is no office at all.
+TEST_F(Office, OutsidersGetNothingAndAnOpenFolderIsNoOffice)
+{
+    const fs::path roots = file("adm", 0, 0, 0644);
+    for (const fs::path& path : {roots, file("dbfcontrol", kAna, kOffice, 0664)}) {
+        SCOPED_TRACE(path.string());
+        EXPECT_EQ(judged_by(kCicaViews, path),
+                  office_.string() + ": folder je dat grupi operatera 60000, a ovaj korisnik nije njen član;"
+                                     "Programe u ovom folderu pokreću članovi grupe:;usermod -aG 60000 <korisnik> "
+                                     "(pa se korisnik ponovo prijavi).");
+    }
+    give(office_, 0, kOffice, 0777);
+    EXPECT_EQ(first_line(judged_by(kAnaViews, roots)),
+              office_.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove");
+}
+
+// Folders below the office count for members as its files do: another member's user folder
+// with the group's write, not an outsider's.
+TEST_F(Office, FoldersBelowTheOfficeCountForMembers)
+{
+    const fs::path boris = office_ / "boris";
+    fs::create_directory(boris);
+    give(boris, kBoris, kOffice, 02775);
+    const fs::path table = file("SERVER.DBF", kBoris, kOffice, 0664, boris);
+    EXPECT_EQ(judged_by(kAnaViews, table), "");
+    EXPECT_EQ(judged_by(kBorisViews, table), "");
+
+    give(boris, kCica, kOffice, 02775);
+    EXPECT_EQ(first_line(judged_by(kAnaViews, table)), boris.string() + ": folder pripada drugom korisniku");
+    give(boris, kBoris, kCicasGroup, 02775);
+    EXPECT_EQ(first_line(judged_by(kAnaViews, table)),
+              boris.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove");
+}
+
+// Root starting in an office is told once per start, whatever number of the members' files it
+// meets, and the programs go on with root's own.
+TEST_F(Office, RootIsToldOncePerStartToStartAsAnOperator)
+{
+    gui::Script script;
+    osnovka::proc().refused_shown.clear();
+    for (const char* name : {"OSNOVKA.INI", "KUPON1.INI", "adm"})
+        file(name, kAna, kOffice, 0664);
+    // The settings files read and written, the marker looked at: none is used.
+    const std::string kupon1 = osnovka::GDE_EXE() + "\\KUPON1.INI";
+    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "SISTEM", "editor")), "");
+    EXPECT_FALSE(osnovka::INI_WRITE("C", "KUPON", "smena", std::string("2"), kupon1));
+    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "KUPON", "smena", kupon1)), "");
+    const std::string marker = osnovka::untrusted_file(office_ / "adm");
+    ASSERT_NE(marker, "");
+    osnovka::untrusted_file_box_once("Administratorska ovlašćenja nisu uključena:", marker);
+    // Root's own program counts.
+    EXPECT_EQ(osnovka::untrusted_file(file("xfont.exe", 0, kOffice, 0755)), "");
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_NE(script.boxes()[0].text().find("Startujte programe kao operater, član grupe 60000."), std::string::npos);
+}
+
+// A program folder copied with cp -a from another computer: its files belong to a user unknown
+// here. One box names the one remedy for the whole folder, whichever file is met first.
+TEST_F(Office, AFolderOfAnUnknownUserNamesOneRemedy)
+{
+    give(office_, 0, 0, 0755);
+    gui::Script script;
+    osnovka::proc().refused_shown.clear();
+    for (const char* name : {"OSNOVKA.INI", "KUPON1.INI", "adm", "xfont.exe"}) {
+        const std::string reason = osnovka::untrusted_file(file(name, kUnknown, kUnknown, 0644));
+        EXPECT_EQ(reason, (office_ / name).string()
+                              + ": fajl pripada drugom korisniku;Folder je prenet sa drugog računara: vlasnik (60009) "
+                                "ovde ne postoji;Neka root odjednom preuzme ceo folder:;chown -R root:root "
+                              + office_.string());
+        osnovka::untrusted_file_box_once("Nije uzeto u obzir:", reason);
+    }
+    EXPECT_EQ(script.boxes().size(), 1u);
+
+    // The program folder itself copied so: the same remedy, for the folder.
+    give(office_, kUnknown, kUnknown, 0755);
+    EXPECT_EQ(osnovka::untrusted_file(office_ / "adm"),
+              office_.string() + ": folder pripada drugom korisniku;Folder je prenet sa drugog računara: vlasnik (60009) "
+                                 "ovde ne postoji;Neka root odjednom preuzme ceo folder:;chown -R root:root "
+                  + office_.string());
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The first start of each operator in an office folder (root's, given to their group) makes
+// the operator's folder and SERVER.DBF with the office group and its write, and they count at
+// once and at every start after, under either umask. Outside an office a user's first start
+// under umask 0002 with a shared primary group works too. A program folder the user may not
+// write is said to be read-only.
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/script.h"
+#include "platform/osnovka/folders.h"
+#include "platform/osnovka/office_users.h"
+#include "platform/osnovka/process.h"
+#include "platform/osnovka/program_folder.h"
+#include "platform/vuzuzozuv/database.h"
+#include "runtime/workarea.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+// Two starts of the operator (named `user`): "" when both found their address without a box,
+// else what went wrong.
+std::string two_starts(const Viewer& viewer, const char* user)
+{
+    return as_viewer(viewer, [&]() -> std::string {
+        ::setenv("USER", user, 1);
+        gui::Script script;
+        for (int start = 0; start < 2; ++start) {
+            vuzuzozuv::proc() = {};
+            vuzuzozuv::proc().mode = "LOC";
+            osnovka::proc().refused_shown.clear();
+            if (!vuzuzozuv::__DB_PUT())
+                return "start " + std::to_string(start) + ": "
+                       + (script.boxes().empty() ? std::string("no box") : script.boxes()[0].text());
+            rt::DBCLOSEALL();
+        }
+        return script.boxes().empty() ? "" : script.boxes()[0].text();
+    });
+}
+
+mode_t rights_of(const fs::path& path, uid_t& owner, gid_t& group)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    owner = st.st_uid;
+    group = st.st_gid;
+    return st.st_mode & 07777;
+}
+
+// The program folder is "kupon" of the fixture.
+class OfficeStart : public OfficeFolder {
+protected:
+    const fs::path& program_ = office_;
+};
+
+TEST_F(OfficeStart, EachOperatorsFirstStartMakesWhatCountsForTheOffice)
+{
+    for (const mode_t mask : {022, 002}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        fs::remove_all(program_);
+        fs::create_directory(program_);
+        ASSERT_EQ(::chown(program_.c_str(), 0, kOffice), 0);
+        ASSERT_EQ(::chmod(program_.c_str(), 02775), 0);
+        ::umask(mask);
+        EXPECT_EQ(two_starts(kAnaViews, "ana"), "");
+        EXPECT_EQ(two_starts(kBorisViews, "boris"), "");
+        for (const auto& [user, uid] : {std::pair{"ana", kAna}, std::pair{"boris", kBoris}}) {
+            SCOPED_TRACE(user);
+            uid_t owner = 0;
+            gid_t group = 0;
+            EXPECT_EQ(rights_of(program_ / user, owner, group), 02775u);
+            EXPECT_EQ(owner, uid);
+            EXPECT_EQ(group, kOffice);
+            EXPECT_EQ(rights_of(program_ / user / "SERVER.DBF", owner, group), 0664u);
+            EXPECT_EQ(owner, uid);
+            EXPECT_EQ(group, kOffice);
+        }
+        // The data folder the first start made is the office's too.
+        for (const fs::path& made : {program_ / "FIRME", program_ / "FIRME" / "FIRMA-01", program_ / "FIRME" / "FIRMA-01" / "2001"}) {
+            uid_t owner = 0;
+            gid_t group = 0;
+            EXPECT_EQ(rights_of(made, owner, group), 02775u) << made;
+            EXPECT_EQ(group, kOffice) << made;
+        }
+        // Root's own start there makes root's own, which only root may write.
+        EXPECT_EQ(two_starts(kRootViews, "root"), "");
+        uid_t owner = 1;
+        gid_t group = 0;
+        EXPECT_EQ(rights_of(program_ / "root" / "SERVER.DBF", owner, group) & 022, 0u);
+        EXPECT_EQ(owner, 0u);
+    }
+}
+
+// Under umask 0002 with a primary group other users share, a user's first start in the
+// sticky program folder everyone may write works, and so does every start after.
+TEST_F(OfficeStart, AFirstStartUnderUmask0002WithASharedGroupCounts)
+{
+    ASSERT_EQ(::chmod(program_.c_str(), 01777), 0);
+    ::umask(002);
+    EXPECT_EQ(two_starts(kCicaViews, "cica"), "");
+    uid_t owner = 0;
+    gid_t group = 0;
+    EXPECT_EQ(rights_of(program_ / "cica", owner, group), 0755u);
+    EXPECT_EQ(rights_of(program_ / "cica" / "SERVER.DBF", owner, group), 0644u);
+    EXPECT_EQ(owner, kCica);
+}
+
+// A program folder this user may not write: the box says it is read-only for them, not that
+// other programs hold the table.
+TEST_F(OfficeStart, AProgramFolderThatMayNotBeWrittenIsSaidToBeReadOnly)
+{
+    ASSERT_EQ(::chmod(program_.c_str(), 0755), 0);
+    const std::string told = two_starts(kCicaViews, "cica");
+    EXPECT_NE(told.find("NE MOGU DA NAPRAVIM FOLDER: " + (program_ / "cica").string()), std::string::npos) << told;
+    EXPECT_NE(told.find("samo za čitanje"), std::string::npos) << told;
+    EXPECT_EQ(told.find("Zatvorite druge KUPON programe"), std::string::npos) << told;
+}
+
+} // namespace
