@@ -7,6 +7,7 @@
 #include "mainwindow/administrator.h"
 #include "mainwindow/main_window.h"
 #include "platform/osnovka/process.h"
+#include "support/other_user.h"
 #include "runtime/files.h"
 #include "window_fixture.h"
 
@@ -85,7 +86,7 @@ TEST_F(Administrator, AMarkerOthersCouldHavePutThereDoesNotCount)
         app_test::write_admin_marker(program_);
         ASSERT_EQ(::chmod(marker.c_str(), c.rights), 0);
         if (c.other_owner) {
-            ASSERT_EQ(::chown(marker.c_str(), 4242, 4242), 0);
+            ASSERT_EQ(::chown(marker.c_str(), test_support::kOtherUserId, test_support::kOtherUserId), 0);
         } else if (c.rights == 0664) {   // a group of another's, not the owner's own
             ASSERT_EQ(::chown(marker.c_str(), static_cast<uid_t>(-1), 4242), 0);
         }

@@ -672,9 +672,8 @@ TEST_F(MainWindow, AShiftDateOfTheNextYearIsRefusedWhenTheShiftIsChosen)
 }
 
 // KUPON1.INI that cannot be written (here another program holds it open): the start says so
-// once for the setting it writes and once for the context's section, not once a key, and
-// the window opens.
-TEST_F(MainWindow, AnIniThatCannotBeWrittenIsSaidOncePerWriteAtTheStart)
+// once for the file, not once a write or a key, and the window opens.
+TEST_F(MainWindow, AnIniThatCannotBeWrittenIsSaidOnceAtTheStart)
 {
     ASSERT_TRUE(rt::MEMOWRIT(ini(), "[PODACI]\r\n"));
     const int held = ::open(ini().c_str(), O_RDONLY | O_CLOEXEC);
@@ -690,7 +689,7 @@ TEST_F(MainWindow, AnIniThatCannotBeWrittenIsSaidOncePerWriteAtTheStart)
     for (const gui::BoxRecord& b : script().boxes())
         ini_errors += b.kind == gui::BoxKind::Error && b.text().find("KUPON1.INI") != std::string::npos;
     ::close(held);
-    EXPECT_EQ(ini_errors, 2);
+    EXPECT_EQ(ini_errors, 1);
 }
 
 // A table that is not available is said once, by its notice: no damaged-archive box

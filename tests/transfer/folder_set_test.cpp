@@ -98,7 +98,7 @@ TEST_F(FolderSet, ASettingsFileAnotherUserPutThereChoosesNoFolder)
         unwritten += box.text().rfind("Podešavanje nije sačuvano ([FOLDER] office_folder)", 0) == 0;
     }
     EXPECT_EQ(ignored, 1);
-    EXPECT_EQ(unwritten, 1);
+    EXPECT_EQ(unwritten, 0);
 }
 
 TEST_F(FolderSet, StatusTextHasTwentyEightLinesWithAMarkPerPresentFolder)

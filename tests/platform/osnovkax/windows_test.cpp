@@ -154,9 +154,8 @@ TEST(Geometry, TheWindowSizeIsNotStoredInAnotherUsersSettingsFile)
     ASSERT_EQ(::stat(ini.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, test_support::kOtherUserId);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
-    // Once ignored (the read), once not stored (the write), each naming the file and why.
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1].rfind("Podešavanje nije sačuvano ([PROZORI] WINMENU)", 0), 0u) << texts[1];
+    // Named once for the start, by the read: the write that follows says nothing more.
+    ASSERT_EQ(texts.size(), 1u);
     for (const std::string& text : texts)
         EXPECT_NE(text.find(ini.string() + ": fajl pripada drugom korisniku"), std::string::npos) << text;
 }
