@@ -7,6 +7,7 @@
 
 #include "platform/osnovka/trusted_files.h"
 #include "runtime/error.h"
+#include "runtime/fdio.h"
 #include "runtime/file_rights.h"
 #include "runtime/filelock.h"
 #include "runtime/files.h"
@@ -71,29 +72,19 @@ std::vector<std::string> names_folding_to(int folder, const std::string& name)
     return found;
 }
 
-// Copies every byte of `in` to `out`; false on a read or write error.
+// Copies every byte of `in` to `out`, counting them into `copied`; false on a read or write
+// error.
 bool copy_bytes(int in, int out, std::uintmax_t& copied)
 {
-    char buf[65536];
+    std::vector<char> buf(1 << 20);
     for (;;) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
+        bool failed = false;
+        const std::size_t n = rt::pread_all(in, buf.data(), buf.size(), static_cast<off_t>(copied), failed);
+        if (failed || (n > 0 && !rt::pwrite_all(out, buf.data(), n, static_cast<off_t>(copied))))
+            return false;
         if (n == 0)
             return true;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            done += w;
-        }
-        copied += static_cast<std::uintmax_t>(n);
+        copied += n;
     }
 }
 

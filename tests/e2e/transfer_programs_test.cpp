@@ -33,14 +33,18 @@ protected:
         std::ofstream(file, std::ios::binary) << bytes;
     }
     fs::path production() const { return root_ / "r3"; }
+    // The office tree is the program folder; production computer R3's share is root/r3.
+    void configure_r3()
+    {
+        write(program_ / "OSNOVKA.INI", "[PUTANJE]\r\n\\\\R3\\KUPON=" + production().string() + "\r\n");
+        write(program_ / "KUPON1_prenos.INI",
+              "[FOLDER]\r\noffice_folder=" + program_.string() + "\r\nR3_folder=\\\\R3\\KUPON\r\n");
+    }
 };
 
 TEST_F(TransferPrograms, RegisterSentToAProductionComputerAndTheArchiveReceivedBack)
 {
-    // The office tree is the program folder; production computer R3's share is root/r3.
-    write(program_ / "OSNOVKA.INI", "[PUTANJE]\r\n\\\\R3\\KUPON=" + production().string() + "\r\n");
-    write(program_ / "KUPON1_prenos.INI",
-          "[FOLDER]\r\noffice_folder=" + program_.string() + "\r\nR3_folder=\\\\R3\\KUPON\r\n");
+    configure_r3();
     const fs::path office3 = program_ / "FIRME" / "FIRMA-03" / "2001";
     const fs::path r3 = production() / "FIRME" / "FIRMA-01" / "2001";
     write(office3 / "SP_ROBE.DBF", "articles of the office");
@@ -88,9 +92,7 @@ TEST_F(TransferPrograms, LibrariesAnotherUserPlantedAreNotSent)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "acting as a second local user needs root";
-    write(program_ / "OSNOVKA.INI", "[PUTANJE]\r\n\\\\R3\\KUPON=" + production().string() + "\r\n");
-    write(program_ / "KUPON1_prenos.INI",
-          "[FOLDER]\r\noffice_folder=" + program_.string() + "\r\nR3_folder=\\\\R3\\KUPON\r\n");
+    configure_r3();
     fs::create_directories(program_ / "FIRME" / "FIRMA-03" / "2001");
     fs::create_directories(production() / "FIRME" / "FIRMA-01" / "2001");
     write(production() / "KORENDIR9.DLL", "production's engine");

@@ -48,14 +48,12 @@ protected:
                 lines = b.lines;
         return lines;
     }
-    // The error boxes shown, from the `from`th box on.
-    std::vector<std::string> error_boxes(std::size_t from = 0) const
+    std::vector<std::string> error_boxes() const
     {
-        const std::vector<std::string> all = box_texts();
         std::vector<std::string> out;
-        for (std::size_t i = from; i < all.size(); ++i)
-            if (all[i].rfind("STOP|", 0) == 0)
-                out.push_back(all[i]);
+        for (const std::string& text : box_texts())
+            if (text.rfind("STOP|", 0) == 0)
+                out.push_back(text);
         return out;
     }
     // The box of a library refused for the reason given.
@@ -120,9 +118,8 @@ TEST_F(SentFiles, OnlyLibrariesThatCountReachTheProductionComputer)
 }
 
 // Production's KORENDIR9.DLL and a library of the office named korendir9.dll are two files:
-// another user's korendir9.dll is not sent at all, and root's own is written under its own
-// name beside the production's, which stays as it was.
-TEST_F(SentFiles, ATargetIsWrittenUnderItsExactName)
+// another user's korendir9.dll is not sent at all, so production's engine stays as it was.
+TEST_F(SentFiles, AnotherUsersLibraryNeverReplacesOneOfAnotherCase)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "acting as a second local user needs root";
@@ -133,18 +130,24 @@ TEST_F(SentFiles, ATargetIsWrittenUnderItsExactName)
     transfer::slanje("R7", Direction::Send);
 
     EXPECT_EQ(error_boxes(), (std::vector<std::string>{refused_box("korendir9.dll", "fajl pripada drugom korisniku")}));
+    EXPECT_EQ(summary(), (std::vector<std::string>{"DLL prenos", "", row(1, "korendir9.dll", false)}));
     EXPECT_EQ(read(production_root(7) / "KORENDIR9.DLL"), "production's engine");
     EXPECT_FALSE(fs::exists(production_root(7) / "korendir9.dll"));
+}
 
-    fs::remove(office() / "korendir9.dll");
-    write(office() / "korendir9.dll", "root's lower-case engine");
-    const std::size_t shown = box_texts().size();
+// The user's own korendir9.dll is written under its own name beside production's
+// KORENDIR9.DLL, which stays as it was.
+TEST_F(SentFiles, ATargetIsWrittenUnderItsExactName)
+{
+    write(production_root(7) / "KORENDIR9.DLL", "production's engine");
+    write(office() / "korendir9.dll", "the user's lower-case engine");
+
     transfer::slanje("R7", Direction::Send);
 
-    EXPECT_TRUE(error_boxes(shown).empty());
+    EXPECT_TRUE(error_boxes().empty());
     EXPECT_EQ(summary(), (std::vector<std::string>{"DLL prenos", "", row(1, "korendir9.dll", true)}));
     EXPECT_EQ(read(production_root(7) / "KORENDIR9.DLL"), "production's engine");
-    EXPECT_EQ(read(production_root(7) / "korendir9.dll"), "root's lower-case engine");
+    EXPECT_EQ(read(production_root(7) / "korendir9.dll"), "the user's lower-case engine");
 }
 
 // The program and its settings file are judged the same way: a colleague's KUPON1.INI (in a
@@ -171,6 +174,29 @@ TEST_F(SentFiles, TheProgramAndItsSettingsAreSentOnlyWhenTheyCount)
     EXPECT_EQ(box_texts(), (std::vector<std::string>{folded, refused_box("KUPON1.INI", "fajl pripada drugom korisniku")}));
     EXPECT_EQ(read(production_root(7) / program), "production's program");
     EXPECT_EQ(read(production_root(7) / "KUPON1.INI"), "production's settings");
+}
+
+// A register is taken from the data folder as the programs find it, without regard to case,
+// and written under the register's own name; a data folder that holds it under two names
+// that differ only in case sends neither.
+TEST_F(SentFiles, ARegisterUnderTwoNamesOfOneSpellingIsNotSent)
+{
+    osnovka::INI_WRITE("L", "R7", "DLL", false, transfer::proc().ini);
+    osnovka::INI_WRITE("L", "R7", "radnici", true, transfer::proc().ini);
+    osnovka::INI_WRITE("L", "R7", "masine", true, transfer::proc().ini);
+    write(office_data(7) / "Mashine.dbf", "machines of the office");
+    write(office_data(7) / "RADNICI.DBF", "workers of the office");
+    write(office_data(7) / "radnici.dbf", "workers under another spelling");
+    write(production_data(7) / "RADNICI.DBF", "workers of R7");
+
+    transfer::slanje("R7", Direction::Send);
+
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{"OK|MASHINE.DBF\nPodaci su preneti",
+                                                     "STOP|RADNICI.DBF\nradnici.dbf\nImena se razlikuju samo po "
+                                                     "velikim i malim slovima\nNijedan od ovih fajlova nije prenet"}));
+    EXPECT_EQ(read(production_data(7) / "MASHINE.DBF"), "machines of the office");
+    EXPECT_FALSE(fs::exists(production_data(7) / "Mashine.dbf"));
+    EXPECT_EQ(read(production_data(7) / "RADNICI.DBF"), "workers of R7");
 }
 
 // Registers received into an office data folder (root:group, 2775) by one operator stay the
