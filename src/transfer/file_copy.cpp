@@ -41,6 +41,16 @@ bool is_link(const fs::path& p)
     return fs::is_symlink(fs::symlink_status(p, ec));
 }
 
+// Whether a regular file stands at `target` (not a link, a pipe or anything else): only such
+// a file is looked at for being in use and held while it is replaced. Whatever else stands
+// there is never opened (a pipe would stall the open, a link lead it elsewhere); the rename
+// replaces the name itself.
+bool regular_target(const fs::path& target)
+{
+    struct stat st {};
+    return ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // The folder text and the last name of a path text, cut at its last separator ("\" or "/").
 void split_path(const std::string& text, std::string& folder, std::string& name)
 {
@@ -164,7 +174,8 @@ CopyResult write_target(int in, const struct stat& st, const fs::path& dst)
     // The old target is held while it is replaced, so no program can open it meanwhile.
     Held held;
     bool busy = false;
-    held.fd = rt::hold_file(dst, busy);
+    if (regular_target(dst))
+        held.fd = rt::hold_file(dst, busy);
     if (busy) {
         fs::remove(temp, ec);
         result.outcome = CopyOutcome::TargetInUse;
@@ -225,7 +236,7 @@ CopyResult copy_file(const std::string& source, const std::string& target, Sourc
     in.fd = open_source(folder.fd, from, name, rule, st, result);
     if (in.fd < 0)
         return result;
-    if (rt::file_is_held(dst)) {
+    if (regular_target(dst) && rt::file_is_held(dst)) {
         result.outcome = CopyOutcome::TargetInUse;
         return result;
     }

@@ -199,6 +199,28 @@ TEST_F(SentFiles, ARegisterUnderTwoNamesOfOneSpellingIsNotSent)
     EXPECT_EQ(read(production_data(7) / "RADNICI.DBF"), "workers of R7");
 }
 
+// A pipe put at the target's name on the production computer is never opened (an open
+// would wait for a writer for good): the copy takes the name. The copy runs in a child that
+// a guard alarm ends should it ever wait.
+TEST_F(SentFiles, APipeAtTheTargetsNameDoesNotStallTheCopy)
+{
+    write(office() / "KORENDIR9.DLL", "engine");
+    ASSERT_EQ(::mkfifo((production_root(7) / "KORENDIR9.DLL").c_str(), 0666), 0);
+    const std::string source = office().string() + "\\KORENDIR9.DLL";
+    const std::string target = production_root(7).string() + "\\KORENDIR9.DLL";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(60);
+        ::_exit(transfer::copy_file(source, target).outcome == transfer::CopyOutcome::Copied ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(production_root(7) / "KORENDIR9.DLL")));
+    EXPECT_EQ(read(production_root(7) / "KORENDIR9.DLL"), "engine");
+}
+
 // Registers received into an office data folder (root:group, 2775) by one operator stay the
 // office's: the group keeps its write right, whoever's file stood there before.
 TEST_F(SentFiles, AReceivedRegisterKeepsTheOfficeGroupAndItsWrite)
