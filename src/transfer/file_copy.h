@@ -1,5 +1,5 @@
 #pragma once
-// One whole-file copy of the transfer: the file is copied to a temporary name in the
+// One whole-file copy of the transfer: the file is copied to a new temporary file in the
 // target folder, its byte count is checked against the source, and only then is it
 // renamed over the target. A target that a program holds open (a table in use on the
 // other computer) is never touched.
@@ -8,23 +8,42 @@
 
 namespace transfer {
 
-enum class CopyOutcome { Copied, Failed, TargetInUse, NotPlainFile, LinkedFolder, CutTable };
+enum class CopyOutcome { Copied, Failed, TargetInUse, NotPlainFile, LinkedFolder, CutTable, Untrusted, FoldedNames };
 
 struct CopyResult {
     CopyOutcome outcome = CopyOutcome::Failed;
     std::uintmax_t bytes = 0;   // bytes copied; 0 unless Copied
-    std::string reason;         // CutTable: the records announced and whole, and the file
+    // CutTable: the records announced and whole, and the file; Untrusted: why the file does
+    // not count, with the remedy (box lines joined by ";"); FoldedNames: the names of the
+    // source folder that differ only in the case of their letters, sorted, joined by ";".
+    std::string reason;
 };
 
-// Copies the file `source` onto `target` (path texts, mapped as every path). An empty
-// source, a short copy and an unreachable folder give Failed; the old target then stays
-// as it was and no temporary file is left. Only a regular file is sent: a symbolic link
-// (never followed), a pipe or a device gives NotPlainFile, and a source whose folder is a
-// symbolic link (leading anywhere) gives LinkedFolder. A table (".DBF") that holds fewer
-// records than its header announces (a copy stopped half-way) gives CutTable. The target keeps the source's
-// read and run rights (a program file stays executable) but gets no set-id bit and no
-// write right for the group or others.
-CopyResult copy_file(const std::string& source, const std::string& target);
+// How a source is taken. A table of the data folders is the office's own data, written by
+// the programs of every operator: it is sent whoever wrote it last. A file of the program
+// folder (a program, its settings, a library, a report template) is run or read as code on
+// the other computer: it is sent only when it counts for this user (osnovka::check_file),
+// and it is read through the descriptor that was judged.
+enum class SourceRule { Data, Counted };
+
+// Copies the file `source` onto `target` (path texts, mapped as every path). The folders of
+// both are found as every path is (without regard to case); the target is written under the
+// name `target` gives it, exactly: a file of the target folder whose name differs only in
+// case is another file and stays as it is. The source is the file of its folder whose name
+// equals the given one without regard to case; where the folder holds two or more such
+// names, none is sent (FoldedNames): which one the other computer's programs would take
+// is not known.
+// An empty source, a short copy and an unreachable folder give Failed; the old target then
+// stays as it was and no temporary file is left. Only a regular file is sent: a symbolic
+// link (never followed), a pipe or a device gives NotPlainFile, and a source whose folder is
+// a symbolic link (leading anywhere) gives LinkedFolder. A table (".DBF") that holds fewer
+// records than its header announces (a copy stopped half-way) gives CutTable. Under
+// SourceRule::Counted a file that does not count gives Untrusted.
+// The target gets the rights a new file gets in its folder (rt::new_file_rights_at) from the
+// source's read and run rights (a program file stays executable): no set-id bit ever; in an
+// office folder the office group and its write right, elsewhere no write right for the group
+// or others.
+CopyResult copy_file(const std::string& source, const std::string& target, SourceRule rule = SourceRule::Data);
 
 // True when the folder (a path text, mapped as every path) is a symbolic link: its files
 // are not the folder's own and are never sent.

@@ -1,5 +1,7 @@
 #include "transfer/program_files.h"
 
+#include <algorithm>
+
 #include "manual/reading_text.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
@@ -40,7 +42,8 @@ bool plain_name(const std::string& name)
 
 // Copies every file of the masks between two folders and shows the summary; a name that
 // is not plain is listed as not copied. A source folder that is a link is refused whole:
-// its files are not listed.
+// its files are not listed. A file that does not count gets its box, and names that differ
+// only in case get one box naming them all; they are listed as not copied.
 void send_all(const std::string& from, const std::string& to, const std::vector<std::string>& masks,
               const std::string& title, const std::string& fajl)
 {
@@ -55,16 +58,27 @@ void send_all(const std::string& from, const std::string& to, const std::vector<
     const long nCount = static_cast<long>(aDbfFiles.size());
     std::vector<FileOutcome> aGreska;
     osnovka::PROGRES1(nCount);
+    // The refused files, each with its box after the progress bar: names that fold to one
+    // are met once per name and get one box for them all.
+    std::vector<std::pair<std::string, CopyResult>> refused;
     long i = 0;
     for (const rt::DirEntry& e : aDbfFiles) {
         ++i;
         const std::string name = rt::ALLTRIM(e.name);
-        const bool copied = plain_name(name)
-                            && copy_file(from + "\\" + name, to + "\\" + name).outcome == CopyOutcome::Copied;
-        aGreska.push_back({name, copied});
+        CopyResult r;
+        if (plain_name(name))
+            r = copy_file(from + "\\" + name, to + "\\" + name, SourceRule::Counted);
+        aGreska.push_back({name, r.outcome == CopyOutcome::Copied});
+        const bool named_before = std::any_of(refused.begin(), refused.end(), [&](const auto& seen) {
+            return r.outcome == CopyOutcome::FoldedNames && seen.second.reason == r.reason;
+        });
+        if ((r.outcome == CopyOutcome::Untrusted || r.outcome == CopyOutcome::FoldedNames) && !named_before)
+            refused.emplace_back(name, r);
         osnovka::PROGRES2(std::to_string(nCount) + " | " + std::to_string(i));
     }
     osnovka::PROGRES3();
+    for (const auto& [name, r] : refused)
+        refusal_box(name, r);
     const std::string ctxt = osnovkax::CTXT();
     rt::FERASE(ctxt);
     if (!rt::MEMOWRIT(ctxt, summary_text(aGreska))) {
@@ -137,7 +151,7 @@ void salji_EXE(const std::string& source, const std::string& target, bool, bool,
     if (!folders_present(from, to, "\\FIRME", fajl))
         return;
     osnovka::EC_P();
-    const CopyResult r = copy_file(from + "\\" + fajl, to + "\\" + fajl);
+    const CopyResult r = copy_file(from + "\\" + fajl, to + "\\" + fajl, SourceRule::Counted);
     osnovka::EC_K();
     copy_outcome_box(fajl, r);
 }

@@ -1,6 +1,7 @@
 #include "transfer/transfer_boxes.h"
 
 #include "platform/osnovka/messages.h"
+#include "platform/osnovka/trusted_files.h"
 
 namespace transfer {
 
@@ -28,10 +29,29 @@ void copy_outcome_box(const std::string& fajl, const CopyResult& result)
     case CopyOutcome::CutTable:
         osnovka::C__GRESKA(fajl + ";Tabela nije cela:;" + result.reason + ";Prenos podataka nije moguć", "STOP");
         break;
+    case CopyOutcome::Untrusted:
+    case CopyOutcome::FoldedNames:
+        refusal_box(fajl, result);
+        break;
     case CopyOutcome::Failed:
         osnovka::C__GRESKA(fajl + ";Prenos podataka nije uspeo", "STOP");
         break;
     }
+}
+
+bool refusal_box(const std::string& fajl, const CopyResult& result)
+{
+    if (result.outcome == CopyOutcome::Untrusted) {
+        osnovka::untrusted_file_box(fajl + ";Fajl nije prenet:", result.reason);
+        return true;
+    }
+    if (result.outcome == CopyOutcome::FoldedNames) {
+        osnovka::C__GRESKA(result.reason + ";Imena se razlikuju samo po velikim i malim slovima;"
+                                           "Nijedan od ovih fajlova nije prenet",
+                           "STOP");
+        return true;
+    }
+    return false;
 }
 
 void linked_folder_box(const std::string& fajl, const std::string& folder)

@@ -7,7 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "program_run.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -29,14 +33,18 @@ protected:
         std::ofstream(file, std::ios::binary) << bytes;
     }
     fs::path production() const { return root_ / "r3"; }
+    // The office tree is the program folder; production computer R3's share is root/r3.
+    void configure_r3()
+    {
+        write(program_ / "OSNOVKA.INI", "[PUTANJE]\r\n\\\\R3\\KUPON=" + production().string() + "\r\n");
+        write(program_ / "KUPON1_prenos.INI",
+              "[FOLDER]\r\noffice_folder=" + program_.string() + "\r\nR3_folder=\\\\R3\\KUPON\r\n");
+    }
 };
 
 TEST_F(TransferPrograms, RegisterSentToAProductionComputerAndTheArchiveReceivedBack)
 {
-    // The office tree is the program folder; production computer R3's share is root/r3.
-    write(program_ / "OSNOVKA.INI", "[PUTANJE]\r\n\\\\R3\\KUPON=" + production().string() + "\r\n");
-    write(program_ / "KUPON1_prenos.INI",
-          "[FOLDER]\r\noffice_folder=" + program_.string() + "\r\nR3_folder=\\\\R3\\KUPON\r\n");
+    configure_r3();
     const fs::path office3 = program_ / "FIRME" / "FIRMA-03" / "2001";
     const fs::path r3 = production() / "FIRME" / "FIRMA-01" / "2001";
     write(office3 / "SP_ROBE.DBF", "articles of the office");
@@ -74,6 +82,47 @@ TEST_F(TransferPrograms, RegisterSentToAProductionComputerAndTheArchiveReceivedB
     EXPECT_NE(r.log.find("Podaci su preneti"), std::string::npos) << r.log;
     const std::string ini = e2e::read_text(program_ / "KUPON1_prenos.INI");
     EXPECT_NE(ini.find("[R3]"), std::string::npos) << ini;
+}
+
+// Another user puts "korendir9.dll" and "libevil.so" in root's program folder that every user
+// may write (1777); root sends the new libraries to a production computer. Neither planted
+// library is sent, a box names each, and production's KORENDIR9.DLL stays as it was; root's
+// own library goes.
+TEST_F(TransferPrograms, LibrariesAnotherUserPlantedAreNotSent)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    configure_r3();
+    fs::create_directories(program_ / "FIRME" / "FIRMA-03" / "2001");
+    fs::create_directories(production() / "FIRME" / "FIRMA-01" / "2001");
+    write(production() / "KORENDIR9.DLL", "production's engine");
+    write(program_ / "libkupon.so", "root's library");
+    ASSERT_EQ(::chmod(program_.c_str(), 01777), 0);
+    ASSERT_EQ(test_support::own_file_of_other_user(program_ / "korendir9.dll", "planted engine", 0755), 0);
+    ASSERT_EQ(test_support::own_file_of_other_user(program_ / "libevil.so", "planted library", 0755), 0);
+
+    script("dialog LOC | KUPON1 prenos podataka\n"
+           "press oSlanje\n"
+           "dialog Slanje podataka u KUPON računare\n"
+           "press R3\n"
+           "dialog Šta se šalje\n"
+           "press DLL Programi nova verzija\n"
+           "close\n"
+           "dialog Slanje podataka u KUPON računare\n"
+           "press Slanje u Kupon računar  R3\n"
+           "press KRAJ\n"
+           "dialog LOC | KUPON1 prenos podataka\n"
+           "press KRAJ\n");
+    const e2e::RunOutput r = run_program("KUPON1_prenos");
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_EQ(e2e::read_text(production() / "KORENDIR9.DLL"), "production's engine");
+    EXPECT_FALSE(fs::exists(production() / "korendir9.dll"));
+    EXPECT_FALSE(fs::exists(production() / "libevil.so"));
+    EXPECT_EQ(e2e::read_text(production() / "libkupon.so"), "root's library");
+    for (const char* planted : {"korendir9.dll", "libevil.so"})
+        EXPECT_NE(r.log.find((program_ / planted).string() + ": fajl pripada drugom korisniku"), std::string::npos)
+            << planted << "\n"
+            << r.log;
 }
 
 TEST_F(TransferPrograms, ChooserStoresTheChosenRootAndEnds)

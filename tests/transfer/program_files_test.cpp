@@ -141,8 +141,8 @@ TEST_F(ProgramFiles, NameHoldingASeparatorIsNotCopiedOutsideTheProgramFolder)
 
 // Links planted in the office's program and report folders are not followed: a private
 // file they lead to never reaches the production computer, and the link is reported as not
-// sent. The copies sent get no set-id bit and no write right for the group or others.
-TEST_F(ProgramFiles, PlantedLinksAreNotFollowedAndCopiesGetNoOpenWriteRights)
+// sent. The copies sent keep their read and run rights but get no set-id bit.
+TEST_F(ProgramFiles, PlantedLinksAreNotFollowedAndCopiesGetNoSetIdBits)
 {
     osnovka::INI_WRITE("L", "R7", "DLL", true, transfer::proc().ini);
     osnovka::INI_WRITE("L", "R7", "REPORT", true, transfer::proc().ini);
@@ -160,9 +160,9 @@ TEST_F(ProgramFiles, PlantedLinksAreNotFollowedAndCopiesGetNoOpenWriteRights)
     const struct {
         fs::path file;
         unsigned rights, sent;
-    } rights[] = {{office() / program, 02777, 0755},
-                  {office() / "KORENDIR9.DLL", 0777, 0755},
-                  {office() / "REPORT" / "TXT-P.FR3", 0666, 0644}};
+    } rights[] = {{office() / program, 06755, 0755},
+                  {office() / "KORENDIR9.DLL", 0755, 0755},
+                  {office() / "REPORT" / "TXT-P.FR3", 0644, 0644}};
     for (const auto& r : rights)
         fs::permissions(r.file, static_cast<fs::perms>(r.rights));
 
