@@ -27,6 +27,7 @@ struct Pack {
         bool box = false;
         std::size_t depth = 0;
     } typing_watch;
+    Geometry keyboard{};                      // the on-screen keyboard's place while shown
     int serial = 0;
     int icon = 0;
     int console_key = 0;
