@@ -309,20 +309,23 @@ TEST_F(Keyboard, TheRunningLookOpensNothingAnotherUsersProcessNames)
         EXPECT_TRUE(app::XRUN___STOP());
     }
     use_keyboard(name);
-    OtherUsersShell waits(link);
-    ASSERT_TRUE(waits.running());
-    waits.wait_for_exec(link);
-    const test_support::OtherUserLoop flipping([&] {
-        const fs::path a = theirs / "a", b = theirs / "b";
-        ::symlink(file.c_str(), a.c_str());
-        ::rename(a.c_str(), link.c_str());
-        ::symlink(fifo.c_str(), b.c_str());
-        ::rename(b.c_str(), link.c_str());
-    });
-    ASSERT_TRUE(flipping.running());
-    for (int look = 0; look < 100; ++look)
-        ASSERT_TRUE(app::XRUN___STOP()) << "look " << look;
-    fs::remove_all(theirs);
+    {
+        OtherUsersShell waits(link);
+        ASSERT_TRUE(waits.running());
+        waits.wait_for_exec(link);
+        const test_support::OtherUserLoop flipping([&] {
+            const fs::path a = theirs / "a", b = theirs / "b";
+            ::symlink(file.c_str(), a.c_str());
+            ::rename(a.c_str(), link.c_str());
+            ::symlink(fifo.c_str(), b.c_str());
+            ::rename(b.c_str(), link.c_str());
+        });
+        ASSERT_TRUE(flipping.running());
+        for (int look = 0; look < 100; ++look)
+            ASSERT_TRUE(app::XRUN___STOP()) << "look " << look;
+    }
+    std::error_code ec;
+    fs::remove_all(theirs, ec);
 }
 
 // A keyboard named in an OSNOVKA.INI that others can write is not started: the file is ignored
