@@ -868,6 +868,7 @@ void DialogWindow::apply_geometry(const gui::Geometry& g)
 
 void DialogWindow::fit_window()
 {
+    setProperty(kOwnFit, true);   // refitted by its own event filter once framed
     const gui::DialogOptions& o = dialog_.options;
     if (menubar_)
         menubar_->setGeometry(0, 0, 4000, top_);

@@ -162,7 +162,7 @@ protected:
         if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->isWindow() && w->isVisible() &&
+        if (w && w->isWindow() && w->isVisible() && !w->property(kOwnFit).toBool() &&
             (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) && frame_changed(*w))
             keep_inside_screen(*w);
         return false;
@@ -173,8 +173,9 @@ protected:
 
 void keep_framed_windows_inside()
 {
-    if (!qApp || qApp->findChild<FrameWatch*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!qApp || qApp->property("kupon-frame-watch").toBool())
         return;
+    qApp->setProperty("kupon-frame-watch", true);
     auto* watch = new FrameWatch;
     watch->setParent(qApp);
     qApp->installEventFilter(watch);

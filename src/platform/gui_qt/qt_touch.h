@@ -48,7 +48,9 @@ void keep_inside_screen(QWidget& window);
 bool frame_changed(QWidget& window);
 
 // Keeps every top-level window of the program inside its room once its frame is known:
-// one whose frame changes is kept inside the screen again (installed once).
+// one whose frame changes is kept inside the screen again (installed once). A window
+// with the property kOwnFit set fits itself (its frame_changed asked by its own code).
 void keep_framed_windows_inside();
+inline constexpr const char* kOwnFit = "kupon-own-fit";
 
 } // namespace gui_qt
