@@ -42,6 +42,8 @@ std::string shown_name(const std::string& program)
 // A dialog's geometry holds its frame's corner and its inside's size: its title bar is
 // counted in by this much.
 constexpr int kTitleBar = 40;
+// The moment within which a keyboard that ends did not come up, in milliseconds.
+constexpr int kMoment = 1500;
 // The least room the keyboard is put in: lower or narrower, its keys are too small.
 constexpr int kLeastHeight = 180;
 constexpr int kLeastWidth = 400;
@@ -278,14 +280,36 @@ void end_keyboard(pid_t pid)
     ::waitpid(pid, nullptr, 0);
 }
 
+void make_way_for_new_window();
+
 void remember_started(pid_t pid, const gui::Geometry& place)
 {
     StartedKeyboards& s = started();
+    gui::when_window_opens(make_way_for_new_window);
     s.keyboards.push_back(StartedKeyboard{pid, place});
     if (!s.ended_at_exit)
         s.ended_at_exit = std::atexit(end_started_keyboards) == 0;
     // Windows that open while it is up fit into the part of the screen it leaves.
     gui::set_keyboard_area(place);
+}
+
+// A window that opens while a keyboard of this program is up fits into the part of the
+// screen it leaves; one too large for that part (a card filling the screen) takes the
+// whole screen, and the keyboard moves to where it covers neither the window's field
+// nor its way out, as TASTATURA there would put it; it then leaves with that window.
+void make_way_for_new_window()
+{
+    forget_ended();
+    if (started().keyboards.empty())
+        return;
+    const gui::Geometry keyboard = gui::keyboard_area();
+    const gui::TypingPlace typing = gui::typing_place();
+    if (typing.box)
+        return;
+    // The window's frame corner and inside's size: a window fitted beside the keyboard
+    // ends right above it.
+    if (overlap(keyboard, typing.window))
+        start_keyboard(kMoment);
 }
 
 // No keyboard of this program's stands on the screen any more: windows take the whole
@@ -438,7 +462,7 @@ bool XRUN___STOP()
 
 void TASTATURA()
 {
-    start_keyboard(1500);
+    start_keyboard(kMoment);
 }
 
 bool start_keyboard(int wait_ms)

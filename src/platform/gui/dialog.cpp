@@ -442,6 +442,17 @@ Geometry area_beside(const Geometry& free, const Geometry& k)
     return *largest;
 }
 
+void when_window_opens(std::function<void()> opened)
+{
+    pack().window_opens = std::move(opened);
+}
+
+void window_opened()
+{
+    if (pack().window_opens)
+        pack().window_opens();
+}
+
 bool when_process_ends(int pid, int within_ms, std::function<void()> ended)
 {
     return current_backend().watch_process(pid, within_ms, std::move(ended));

@@ -144,6 +144,12 @@ Geometry keyboard_area();
 Geometry window_free_area();
 // The largest part of `free` that `keyboard` leaves (see window_free_area).
 Geometry area_beside(const Geometry& free, const Geometry& keyboard);
+// Runs `opened` each time a dialog window has been shown, fitted to its room (the
+// on-screen keyboard makes way for one it would cover); an empty one stops that.
+// `opened` must not throw.
+void when_window_opens(std::function<void()> opened);
+// Called by a backend once it has shown a dialog window (the innermost open dialog).
+void window_opened();
 // Calls `ended` from the event loop when process `pid`, a child of this program, ends
 // within `within_ms` milliseconds; nothing after that. Nothing waits meanwhile: the
 // windows go on answering. false where the backend cannot watch a process (scripted and

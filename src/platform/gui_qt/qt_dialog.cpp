@@ -1103,6 +1103,7 @@ void DialogWindow::run()
 {
     qApp->installEventFilter(this);
     show();
+    run_action([] { gui::window_opened(); });
     if (!dialog_.options.focus.empty())
         focus_element(gui::find_element(dialog_, dialog_.options.focus));
     if (dialog_.options.on_created)

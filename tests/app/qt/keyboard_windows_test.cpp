@@ -141,6 +141,63 @@ TEST_F(KeyboardWindows, AListOpenedWhileTheKeyboardIsUpFitsAboveIt)
     EXPECT_LT(list_heights[0], list_heights[1]) << "without the keyboard the list takes the whole screen";
 }
 
+// A card too high for the part of the screen the keyboard leaves takes the whole screen:
+// the keyboard started from the main window moves clear of the card's way out, and
+// leaves with the card.
+TEST_F(KeyboardWindows, ACardTooHighForThePartLeftMovesTheKeyboardClearOfIt)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    std::string text;
+    GetList card;
+    card.push_back(Element{.kind = gui::DCGET, .row = 560, .col = 40, .width = 400, .height = 40,
+                           .link = gui::link(text), .id = "oField", .pixels = true});
+    card.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "EXIT", .row = 640, .col = 1120, .width = 200,
+                           .height = 60, .action = [&card] { gui::DC_READGUIEVENT(6, card); }, .way_out = true,
+                           .pixels = true});
+    GetList main;
+    main.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 300, .col = 40, .width = 300,
+                           .height = 60, .action = [] { app::start_keyboard(0); }, .pixels = true});
+    main.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "KARTICA", .row = 300, .col = 400, .width = 300,
+                           .height = 60, .action = [&card] {
+                               gui::DialogOptions full;
+                               full.title = "KARTICA";
+                               full.geometry = gui::Geometry{0, 0, 1366, 728};
+                               gui::DC_READGUI(card, full);
+                           },
+                           .pixels = true});
+    main.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "KRAJ", .row = 300, .col = 800, .width = 300,
+                           .height = 60, .action = [&main] { gui::DC_READGUIEVENT(6, main); }, .pixels = true});
+    app_test::KeyboardStandIn::Report first, moved;
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        click(d, "TASTATURA");
+        first = keyboard.report();
+        EXPECT_EQ(app_test::dock_of(first.args).bottom(), 767) << first.args;
+        click(d, "KARTICA");   // returns once the card has closed
+        EXPECT_TRUE(app_test::KeyboardStandIn::ended(moved.pid)) << "the keyboard stays after the card";
+        click(d, "KRAJ");
+    });
+    driver.then([&](QDialog* d) {
+        ASSERT_TRUE(app_test::KeyboardStandIn::ended(first.pid)) << "the keyboard stays over the card";
+        moved = keyboard.report();
+        const QRect dock = app_test::dock_of(moved.args);
+        app_test::save_dock_picture(d, dock, "card-keyboard-moved");
+        std::string covered;
+        for (const std::string& c : app_test::covered_by(dock, d))
+            covered += "\n  " + c;
+        EXPECT_EQ(covered, "") << "the keyboard at " << describe(dock) << " covers";
+        click(d, "EXIT");
+    });
+    gui::DialogOptions options;
+    options.title = "GLAVNI PROZOR";
+    options.geometry = gui::Geometry{0, 0, 1366, 728};
+    gui::DC_READGUI(main, options);
+    EXPECT_TRUE(driver.done());
+    keyboard.end_if_running(first.pid);
+    if (moved.pid > 0)
+        keyboard.end_if_running(moved.pid);
+}
+
 // A card filling the screen has the keyboard across its top (its field and EXIT are low
 // on it); the picker the card opens then (a list 564 px high, as the chief and worker
 // pickers are) comes below the keyboard, its rows, scroll bar and buttons clear of it.
