@@ -369,18 +369,16 @@ void keyboard_did_not_start(const std::string& program, int status)
                        "STOP");
 }
 
-// The keyboard `pid`, started a moment ago, has ended: onboard started `again` to show
-// the running one ends so; any other end is told in a box. One reaped elsewhere in the
-// meantime tells nothing.
-void ended_at_once(pid_t pid, bool again, const std::string& program)
+// The keyboard `pid` this program started has ended: windows take the whole screen again
+// once none of its keyboards runs. One that ended `at_once` did not come up, and a box
+// says so, unless it was onboard started `again` to show the running one, which ends so.
+// One reaped elsewhere tells nothing.
+void keyboard_ended(pid_t pid, bool again, const std::string& program, bool at_once)
 {
     int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) != pid)
-        return;
-    std::vector<StartedKeyboard>& k = started().keyboards;
-    k.erase(std::remove_if(k.begin(), k.end(), [pid](const StartedKeyboard& s) { return s.pid == pid; }), k.end());
+    const bool reaped = ::waitpid(pid, &status, WNOHANG) == pid;
     forget_place_when_none_runs();
-    if (again && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    if (!reaped || !at_once || (again && WIFEXITED(status) && WEXITSTATUS(status) == 0))
         return;
     keyboard_did_not_start(program, status);
 }
@@ -497,9 +495,15 @@ bool start_keyboard(int wait_ms)
     // A keyboard shows itself and stays; one that cannot (no display, no session bus)
     // ends at once. onboard started again shows the running one and ends. Where the
     // windows' event loop can watch it, the press returns at once and an end within the
-    // moment is told when it comes; elsewhere the moment is waited here.
+    // moment is told when it comes (a later end gives the windows the whole screen
+    // again); elsewhere the moment is waited here.
     const bool again = running == Running::ShowAgain;
-    if (gui::when_process_ends(pid, wait_ms, [pid, again, program] { ended_at_once(pid, again, program); })) {
+    const auto begun = std::chrono::steady_clock::now();
+    const auto ended = [pid, again, program, begun, wait_ms] {
+        const bool at_once = std::chrono::steady_clock::now() - begun <= std::chrono::milliseconds(wait_ms);
+        keyboard_ended(pid, again, program, at_once);
+    };
+    if (gui::when_process_ends(pid, ended)) {
         remember_started(pid, place);
         serve_typing_window();
         return true;

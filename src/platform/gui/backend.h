@@ -73,7 +73,7 @@ public:
     // Gives that box's entry the focus; false when no such box is open.
     virtual bool focus_open_box() { return false; }
     // See gui::when_process_ends; false where the backend cannot watch a process.
-    virtual bool watch_process(int, int, std::function<void()>) { return false; }
+    virtual bool watch_process(int, std::function<void()>) { return false; }
 };
 
 // Installs the backend for real windows (the programs install the Qt backend at start).

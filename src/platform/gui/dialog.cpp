@@ -453,9 +453,9 @@ void window_opened()
         pack().window_opens();
 }
 
-bool when_process_ends(int pid, int within_ms, std::function<void()> ended)
+bool when_process_ends(int pid, std::function<void()> ended)
 {
-    return current_backend().watch_process(pid, within_ms, std::move(ended));
+    return current_backend().watch_process(pid, std::move(ended));
 }
 
 Geometry typing_field_geometry()

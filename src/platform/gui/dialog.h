@@ -150,11 +150,10 @@ Geometry area_beside(const Geometry& free, const Geometry& keyboard);
 void when_window_opens(std::function<void()> opened);
 // Called by a backend once it has shown a dialog window (the innermost open dialog).
 void window_opened();
-// Calls `ended` from the event loop when process `pid`, a child of this program, ends
-// within `within_ms` milliseconds; nothing after that. Nothing waits meanwhile: the
-// windows go on answering. false where the backend cannot watch a process (scripted and
-// headless runs), which leaves the waiting to the caller.
-bool when_process_ends(int pid, int within_ms, std::function<void()> ended);
+// Calls `ended` from the event loop when process `pid`, a child of this program, ends.
+// Nothing waits meanwhile: the windows go on answering. false where the backend cannot
+// watch a process (scripted and headless runs), which leaves the waiting to the caller.
+bool when_process_ends(int pid, std::function<void()> ended);
 // Runs `closed` once, when the window typing_place names now (the open box asking for a
 // text, else the innermost open dialog) has closed, also when an error ends it; a later
 // call replaces it. `closed` must not throw. Nothing is watched while no window is open.

@@ -45,11 +45,10 @@ protected:
 };
 
 // Watches a child process for its end through a descriptor of it (pidfd), which turns
-// readable when it ends: the event loop tells, nothing waits. Ends itself at the end or
-// when the time given is over.
+// readable when it ends: the event loop tells, nothing waits. Ends itself then.
 class ProcessWatch : public QObject {
 public:
-    ProcessWatch(int fd, int within_ms, std::function<void()> ended)
+    ProcessWatch(int fd, std::function<void()> ended)
         : QObject(qApp), fd_(fd), notifier_(fd, QSocketNotifier::Read, this), ended_(std::move(ended))
     {
         connect(&notifier_, &QSocketNotifier::activated, this, [this] {
@@ -57,20 +56,14 @@ public:
             // may run an event loop of its own.
             if (ended_)
                 QTimer::singleShot(0, qApp, std::move(ended_));
-            stop();
+            ended_ = nullptr;
+            notifier_.setEnabled(false);
+            deleteLater();
         });
-        QTimer::singleShot(within_ms, this, [this] { stop(); });
     }
     ~ProcessWatch() override { ::close(fd_); }
 
 private:
-    void stop()
-    {
-        notifier_.setEnabled(false);
-        ended_ = nullptr;
-        deleteLater();
-    }
-
     int fd_;
     QSocketNotifier notifier_;
     std::function<void()> ended_;
@@ -156,12 +149,12 @@ public:
     bool open_box(gui::TypingPlace& place) override { return input_box_place(place); }
     void move_open_box(int x, int y) override { move_input_box(x, y); }
     bool focus_open_box() override { return focus_input_box(); }
-    bool watch_process(int pid, int within_ms, std::function<void()> ended) override
+    bool watch_process(int pid, std::function<void()> ended) override
     {
         const long fd = ::syscall(SYS_pidfd_open, pid, 0);
         if (fd < 0)
             return false;
-        new ProcessWatch(static_cast<int>(fd), within_ms, std::move(ended));
+        new ProcessWatch(static_cast<int>(fd), std::move(ended));
         return true;
     }
 

@@ -93,8 +93,8 @@ std::string covered_of_list(QDialog* d, const QRect& dock)
 
 // The keyboard started from the main window (FIRMA, "Aktiviraj virtuelnu tastaturu")
 // stands across the screen's bottom: a list opened then fits above it, its rows, its
-// buttons and its hint line clear of it; once the list has closed, a list opened after
-// the keyboard has gone takes the whole screen again.
+// buttons and its hint line clear of it; once the keyboard has ended (here on its own),
+// a list opened takes the whole screen again.
 TEST_F(KeyboardWindows, AListOpenedWhileTheKeyboardIsUpFitsAboveIt)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
@@ -116,8 +116,10 @@ TEST_F(KeyboardWindows, AListOpenedWhileTheKeyboardIsUpFitsAboveIt)
         dock = app_test::dock_of(said.args);
         EXPECT_EQ(dock.bottom(), 767) << "across the bottom: " << describe(dock);
         click(d, "LISTA");   // returns once the list has closed
-        keyboard.end(said.pid);
-        app::end_started_keyboards();
+        keyboard.end(said.pid);   // the keyboard ends on its own (its own menu's Quit)
+        for (int n = 0; n < 100000 && gui::keyboard_area().width > 0; ++n)   // told from the event loop
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(gui::keyboard_area().width, 0) << "the ended keyboard still takes room";
         click(d, "LISTA");
         click(d, "KRAJ");
     });
