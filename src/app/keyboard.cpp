@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -237,10 +238,14 @@ bool is_onboard(const std::string& program)
 struct StartedKeyboard {
     pid_t pid = 0;
     gui::Geometry place{};
+    bool watched = false;   // its end is told from the event loop (keyboard_ended)
 };
 
 struct StartedKeyboards {
     std::vector<StartedKeyboard> keyboards;
+    // Watched keyboards that ended and were reaped before their end was told: their
+    // number and wait status, kept for keyboard_ended.
+    std::vector<std::pair<pid_t, int>> reaped;
     pid_t owner = 0;        // the process that started them (a forked child starts anew)
     bool ended_at_exit = false;
 };
@@ -250,6 +255,7 @@ StartedKeyboards& started()
     static StartedKeyboards s;
     if (s.owner != ::getpid()) {
         s.keyboards.clear();
+        s.reaped.clear();
         s.owner = ::getpid();
     }
     return s;
@@ -260,9 +266,16 @@ StartedKeyboards& started()
 // program's.
 void forget_ended()
 {
-    std::vector<StartedKeyboard>& k = started().keyboards;
+    StartedKeyboards& s = started();
+    std::vector<StartedKeyboard>& k = s.keyboards;
     k.erase(std::remove_if(k.begin(), k.end(),
-                           [](const StartedKeyboard& s) { return ::waitpid(s.pid, nullptr, WNOHANG) != 0; }),
+                           [&s](const StartedKeyboard& one) {
+                               int status = 0;
+                               const pid_t ended = ::waitpid(one.pid, &status, WNOHANG);
+                               if (ended == one.pid && one.watched)
+                                   s.reaped.emplace_back(one.pid, status);
+                               return ended != 0;
+                           }),
             k.end());
 }
 
@@ -282,11 +295,11 @@ void end_keyboard(pid_t pid)
 
 void make_way_for_new_window();
 
-void remember_started(pid_t pid, const gui::Geometry& place)
+void remember_started(pid_t pid, const gui::Geometry& place, bool watched)
 {
     StartedKeyboards& s = started();
     gui::when_window_opens(make_way_for_new_window);
-    s.keyboards.push_back(StartedKeyboard{pid, place});
+    s.keyboards.push_back(StartedKeyboard{pid, place, watched});
     if (!s.ended_at_exit)
         s.ended_at_exit = std::atexit(end_started_keyboards) == 0;
     // Windows that open while it is up fit into the part of the screen it leaves.
@@ -376,7 +389,16 @@ void keyboard_did_not_start(const std::string& program, int status)
 void keyboard_ended(pid_t pid, bool again, const std::string& program, bool at_once)
 {
     int status = 0;
-    const bool reaped = ::waitpid(pid, &status, WNOHANG) == pid;
+    bool reaped = ::waitpid(pid, &status, WNOHANG) == pid;
+    std::vector<std::pair<pid_t, int>>& earlier = started().reaped;
+    for (auto it = earlier.begin(); it != earlier.end(); ++it) {
+        if (it->first == pid) {   // reaped by a look at the started keyboards in the meantime
+            reaped = true;
+            status = it->second;
+            earlier.erase(it);
+            break;
+        }
+    }
     forget_place_when_none_runs();
     if (!reaped || !at_once || (again && WIFEXITED(status) && WEXITSTATUS(status) == 0))
         return;
@@ -504,7 +526,7 @@ bool start_keyboard(int wait_ms)
         keyboard_ended(pid, again, program, at_once);
     };
     if (gui::when_process_ends(pid, ended)) {
-        remember_started(pid, place);
+        remember_started(pid, place, true);
         serve_typing_window();
         return true;
     }
@@ -514,7 +536,7 @@ bool start_keyboard(int wait_ms)
         if (ended == pid)
             break;
         if (ended < 0 || waited >= wait_ms) {
-            remember_started(pid, place);
+            remember_started(pid, place, false);
             serve_typing_window();
             return true;
         }

@@ -75,6 +75,32 @@ struct ListWindow {
     void run() { gui::DC_READGUI(list, options); }
 };
 
+// A card filling the screen: a field low on it and EXIT (its way out) at its bottom, as
+// the ticket card has them; `buttons` go between them.
+struct Card {
+    std::string text;
+    GetList list;
+    explicit Card(std::vector<Element> buttons = {})
+    {
+        list.push_back(Element{.kind = gui::DCGET, .row = 560, .col = 40, .width = 400, .height = 40,
+                               .link = gui::link(text), .id = "oField", .pixels = true});
+        for (Element& b : buttons)
+            list.push_back(std::move(b));
+        list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "EXIT", .row = 640, .col = 1120, .width = 200,
+                               .height = 60, .action = [this] { gui::DC_READGUIEVENT(6, list); }, .way_out = true,
+                               .pixels = true});
+    }
+    Card(const Card&) = delete;
+    Card& operator=(const Card&) = delete;
+    void run()
+    {
+        gui::DialogOptions full;
+        full.title = "KARTICA";
+        full.geometry = gui::Geometry{0, 0, 1366, 728};
+        gui::DC_READGUI(list, full);
+    }
+};
+
 // What of the list window the keyboard at `dock` covers: its rows and buttons.
 std::string covered_of_list(QDialog* d, const QRect& dock)
 {
@@ -149,24 +175,12 @@ TEST_F(KeyboardWindows, AListOpenedWhileTheKeyboardIsUpFitsAboveIt)
 TEST_F(KeyboardWindows, ACardTooHighForThePartLeftMovesTheKeyboardClearOfIt)
 {
     const app_test::KeyboardStandIn keyboard(program_);
-    std::string text;
-    GetList card;
-    card.push_back(Element{.kind = gui::DCGET, .row = 560, .col = 40, .width = 400, .height = 40,
-                           .link = gui::link(text), .id = "oField", .pixels = true});
-    card.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "EXIT", .row = 640, .col = 1120, .width = 200,
-                           .height = 60, .action = [&card] { gui::DC_READGUIEVENT(6, card); }, .way_out = true,
-                           .pixels = true});
+    Card card;
     GetList main;
     main.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 300, .col = 40, .width = 300,
                            .height = 60, .action = [] { app::start_keyboard(0); }, .pixels = true});
     main.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "KARTICA", .row = 300, .col = 400, .width = 300,
-                           .height = 60, .action = [&card] {
-                               gui::DialogOptions full;
-                               full.title = "KARTICA";
-                               full.geometry = gui::Geometry{0, 0, 1366, 728};
-                               gui::DC_READGUI(card, full);
-                           },
-                           .pixels = true});
+                           .height = 60, .action = [&card] { card.run(); }, .pixels = true});
     main.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "KRAJ", .row = 300, .col = 800, .width = 300,
                            .height = 60, .action = [&main] { gui::DC_READGUIEVENT(6, main); }, .pixels = true});
     app_test::KeyboardStandIn::Report first, moved;
@@ -206,17 +220,10 @@ TEST_F(KeyboardWindows, ACardTooHighForThePartLeftMovesTheKeyboardClearOfIt)
 TEST_F(KeyboardWindows, APickerOpenedFromTheCardComesClearOfItsKeyboard)
 {
     const app_test::KeyboardStandIn keyboard(program_);
-    std::string text;
-    GetList card;
-    card.push_back(Element{.kind = gui::DCGET, .row = 560, .col = 40, .width = 400, .height = 40,
-                           .link = gui::link(text), .id = "oField", .pixels = true});
-    card.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 640, .col = 40, .width = 200,
-                           .height = 60, .action = [] { app::start_keyboard(0); }, .pixels = true});
-    card.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "◀", .row = 560, .col = 460, .width = 60,
-                           .height = 40, .action = [] { ListWindow(100, 700, 564).run(); }, .pixels = true});
-    card.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "EXIT", .row = 640, .col = 1120, .width = 200,
-                           .height = 60, .action = [&card] { gui::DC_READGUIEVENT(6, card); }, .way_out = true,
-                           .pixels = true});
+    Card card({Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 640, .col = 40, .width = 200,
+                       .height = 60, .action = [] { app::start_keyboard(0); }, .pixels = true},
+               Element{.kind = gui::DCPUSHBUTTON, .caption = "◀", .row = 560, .col = 460, .width = 60, .height = 40,
+                       .action = [] { ListWindow(100, 700, 564).run(); }, .pixels = true}});
     app_test::KeyboardStandIn::Report said;
     QRect dock;
     Driver driver;
@@ -237,10 +244,7 @@ TEST_F(KeyboardWindows, APickerOpenedFromTheCardComesClearOfItsKeyboard)
         EXPECT_EQ(covered_of_list(d, dock), "") << "the keyboard at " << describe(dock) << " covers";
         click(d, "EXIT");
     });
-    gui::DialogOptions full;
-    full.title = "KARTICA";
-    full.geometry = gui::Geometry{0, 0, 1366, 728};
-    gui::DC_READGUI(card, full);
+    card.run();
     EXPECT_TRUE(driver.done());
     keyboard.end_if_running(said.pid);
 }
