@@ -101,6 +101,15 @@ struct Card {
     }
 };
 
+// Runs `main` as the main window is: filling the screen.
+void run_main_window(GetList& main)
+{
+    gui::DialogOptions options;
+    options.title = "GLAVNI PROZOR";
+    options.geometry = gui::Geometry{0, 0, 1366, 728};
+    gui::DC_READGUI(main, options);
+}
+
 // What of the list window the keyboard at `dock` covers: its rows and buttons.
 std::string covered_of_list(QDialog* d, const QRect& dock)
 {
@@ -160,10 +169,7 @@ TEST_F(KeyboardWindows, AListOpenedWhileTheKeyboardIsUpFitsAboveIt)
         list_heights.push_back(d->height());
         click(d, "EXIT");
     });
-    gui::DialogOptions options;
-    options.title = "GLAVNI PROZOR";
-    options.geometry = gui::Geometry{0, 0, 1366, 728};
-    gui::DC_READGUI(main, options);
+    run_main_window(main);
     EXPECT_TRUE(driver.done());
     ASSERT_EQ(list_heights.size(), 2U);
     EXPECT_LT(list_heights[0], list_heights[1]) << "without the keyboard the list takes the whole screen";
@@ -204,10 +210,7 @@ TEST_F(KeyboardWindows, ACardTooHighForThePartLeftMovesTheKeyboardClearOfIt)
         EXPECT_EQ(covered, "") << "the keyboard at " << describe(dock) << " covers";
         click(d, "EXIT");
     });
-    gui::DialogOptions options;
-    options.title = "GLAVNI PROZOR";
-    options.geometry = gui::Geometry{0, 0, 1366, 728};
-    gui::DC_READGUI(main, options);
+    run_main_window(main);
     EXPECT_TRUE(driver.done());
     keyboard.end_if_running(first.pid);
     if (moved.pid > 0)
