@@ -8,17 +8,22 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/osnovka/checked_program.h"
 #include "platform/osnovka/messages.h"
+#include "platform/osnovka/paths.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/settings.h"
 #include "platform/osnovka/trusted_files.h"
 #include "runtime/error.h"
 #include "runtime/process.h"
+#include "runtime/text.h"
 
 namespace app {
 
@@ -38,6 +43,8 @@ std::string shown_name(const std::string& program)
 // A dialog's geometry holds its frame's corner and its inside's size: its title bar is
 // counted in by this much.
 constexpr int kTitleBar = 40;
+// The moment within which a keyboard that ends did not come up, in milliseconds.
+constexpr int kMoment = 1500;
 // The least room the keyboard is put in: lower or narrower, its keys are too small.
 constexpr int kLeastHeight = 180;
 constexpr int kLeastWidth = 400;
@@ -95,6 +102,131 @@ std::optional<gui::Geometry> band_between(const gui::Geometry& screen, int heigh
     return lowest;
 }
 
+// The keyboard program looked for among the running processes: by its file name (a
+// bare name in the settings) or by the very file (a name with its folder).
+struct WantedProgram {
+    std::string name;         // upper case; "" where the file is what counts
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known = false;       // something to look for
+};
+
+WantedProgram wanted_program(const std::string& program)
+{
+    WantedProgram wanted;
+    const std::string name = osnovka::normalize_separators(program);
+    if (name.find('/') == std::string::npos) {
+        wanted.name = rt::UPPER(rt::ALLTRIM(name));
+        wanted.known = !wanted.name.empty();
+        return wanted;
+    }
+    const std::string found = osnovka::FIND_PROGRAM(program);
+    struct stat st {};
+    if (found.empty() || ::stat(found.c_str(), &st) != 0)
+        return wanted;
+    wanted.device = st.st_dev;
+    wanted.inode = st.st_ino;
+    wanted.known = true;
+    return wanted;
+}
+
+// What one process file of /proc names: its text (the link's target) and, where it can
+// be told without opening anything, the file it stands for.
+bool names_wanted(const WantedProgram& wanted, const std::string& named, const std::string& link)
+{
+    if (named.empty())
+        return false;
+    if (!wanted.name.empty())
+        return rt::UPPER(std::filesystem::path(named).filename().string()) == wanted.name;
+    // stat follows /proc's own links to the file the process holds; it opens nothing.
+    struct stat st {};
+    return ::stat(link.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == wanted.device &&
+           st.st_ino == wanted.inode;
+}
+
+std::string link_text(const std::string& link)
+{
+    char target[4096];
+    const ssize_t n = ::readlink(link.c_str(), target, sizeof target);
+    return n > 0 && static_cast<std::size_t>(n) < sizeof target ? std::string(target, static_cast<std::size_t>(n))
+                                                                   : std::string();
+}
+
+// The command-line arguments of a process, from its entry in /proc (the kernel's own
+// file: reading it never waits on another program).
+std::vector<std::string> arguments_of(const std::string& proc_dir)
+{
+    std::vector<std::string> args;
+    const int fd = ::open((proc_dir + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return args;
+    std::string all;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0 && all.size() < 65536;)
+        all.append(chunk, static_cast<std::size_t>(n));
+    ::close(fd);
+    for (std::size_t from = 0; from < all.size();) {
+        const std::size_t end = std::min(all.find('\0', from), all.size());
+        args.push_back(all.substr(from, end - from));
+        from = end + 1;
+    }
+    return args;
+}
+
+// Whether the process of `proc_dir` runs the wanted program: its executable, or, for a
+// script started through its "#!" line (onboard is one, run by python3), the script its
+// interpreter was given (its first argument, or its second after one option). The
+// script is told by its name and the process's own entries (its working folder, its
+// descriptor of a script started from one), never by opening it: a file a process
+// names may be a pipe or a device that would keep the look waiting.
+bool process_runs(const std::string& proc_dir, const WantedProgram& wanted)
+{
+    const std::string exe = proc_dir + "/exe";
+    if (names_wanted(wanted, link_text(exe), exe))
+        return true;
+    const std::vector<std::string> args = arguments_of(proc_dir);
+    std::size_t at = 1;
+    if (at < args.size() && !args[at].empty() && args[at][0] == '-')
+        ++at;
+    if (at >= args.size() || args[at].empty())
+        return false;
+    const std::filesystem::path script = args[at];
+    if (script.parent_path() == "/proc/self/fd" || script.parent_path() == "/dev/fd") {
+        const std::string held = proc_dir + "/fd/" + script.filename().string();
+        return names_wanted(wanted, link_text(held), held);
+    }
+    if (!wanted.name.empty())
+        return names_wanted(wanted, script.string(), "");
+    const std::string cwd = link_text(proc_dir + "/cwd");
+    if (script.is_relative() && cwd.empty())
+        return false;
+    const std::filesystem::path path = script.is_relative() ? std::filesystem::path(cwd) / script : script;
+    return names_wanted(wanted, path.string(), path.string());
+}
+
+// Whether the keyboard program runs for this user: only this user's own processes are
+// looked at (another user's keyboard is not on this user's screen, and what another
+// user's processes name is theirs to choose).
+bool keyboard_runs(const std::string& program)
+{
+    const WantedProgram wanted = wanted_program(program);
+    if (!wanted.known)
+        return false;
+    const uid_t me = ::geteuid();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string pid = it->path().filename().string();
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || st.st_uid != me)
+            continue;
+        if (process_runs(it->path().string(), wanted))
+            return true;
+    }
+    return false;
+}
+
 // Debian's keyboard: started again, it shows the one that runs (on the session bus)
 // and ends.
 bool is_onboard(const std::string& program)
@@ -106,10 +238,14 @@ bool is_onboard(const std::string& program)
 struct StartedKeyboard {
     pid_t pid = 0;
     gui::Geometry place{};
+    bool watched = false;   // its end is told from the event loop (keyboard_ended)
 };
 
 struct StartedKeyboards {
     std::vector<StartedKeyboard> keyboards;
+    // Watched keyboards that ended and were reaped before their end was told: their
+    // number and wait status, kept for keyboard_ended.
+    std::vector<std::pair<pid_t, int>> reaped;
     pid_t owner = 0;        // the process that started them (a forked child starts anew)
     bool ended_at_exit = false;
 };
@@ -119,6 +255,7 @@ StartedKeyboards& started()
     static StartedKeyboards s;
     if (s.owner != ::getpid()) {
         s.keyboards.clear();
+        s.reaped.clear();
         s.owner = ::getpid();
     }
     return s;
@@ -129,9 +266,16 @@ StartedKeyboards& started()
 // program's.
 void forget_ended()
 {
-    std::vector<StartedKeyboard>& k = started().keyboards;
+    StartedKeyboards& s = started();
+    std::vector<StartedKeyboard>& k = s.keyboards;
     k.erase(std::remove_if(k.begin(), k.end(),
-                           [](const StartedKeyboard& s) { return ::waitpid(s.pid, nullptr, WNOHANG) != 0; }),
+                           [&s](const StartedKeyboard& one) {
+                               int status = 0;
+                               const pid_t ended = ::waitpid(one.pid, &status, WNOHANG);
+                               if (ended == one.pid && one.watched)
+                                   s.reaped.emplace_back(one.pid, status);
+                               return ended != 0;
+                           }),
             k.end());
 }
 
@@ -149,12 +293,45 @@ void end_keyboard(pid_t pid)
     ::waitpid(pid, nullptr, 0);
 }
 
-void remember_started(pid_t pid, const gui::Geometry& place)
+void make_way_for_new_window();
+
+void remember_started(pid_t pid, const gui::Geometry& place, bool watched)
 {
     StartedKeyboards& s = started();
-    s.keyboards.push_back(StartedKeyboard{pid, place});
+    gui::when_window_opens(make_way_for_new_window);
+    s.keyboards.push_back(StartedKeyboard{pid, place, watched});
     if (!s.ended_at_exit)
         s.ended_at_exit = std::atexit(end_started_keyboards) == 0;
+    // Windows that open while it is up fit into the part of the screen it leaves.
+    gui::set_keyboard_area(place);
+}
+
+// A window that opens while a keyboard of this program is up fits into the part of the
+// screen it leaves; one too large for that part (a card filling the screen) takes the
+// whole screen, and the keyboard moves to where it covers neither the window's field
+// nor its way out, as TASTATURA there would put it; it then leaves with that window.
+void make_way_for_new_window()
+{
+    forget_ended();
+    if (started().keyboards.empty())
+        return;
+    const gui::Geometry keyboard = gui::keyboard_area();
+    const gui::TypingPlace typing = gui::typing_place();
+    if (typing.box)
+        return;
+    // The window's frame corner and inside's size: a window fitted beside the keyboard
+    // ends right above it.
+    if (overlap(keyboard, typing.window))
+        start_keyboard(kMoment);
+}
+
+// No keyboard of this program's stands on the screen any more: windows take the whole
+// free area again.
+void forget_place_when_none_runs()
+{
+    forget_ended();
+    if (started().keyboards.empty())
+        gui::set_keyboard_area(gui::Geometry{});
 }
 
 enum class Running {
@@ -168,7 +345,7 @@ enum class Running {
 Running keyboard_running(const std::string& program, const std::string& found, const gui::Geometry& place)
 {
     forget_ended();
-    if (!osnovka::ISAPPRUNNING(program))
+    if (!keyboard_runs(program))
         return Running::No;
     if (!is_onboard(found))
         return Running::Leave;
@@ -180,7 +357,7 @@ Running keyboard_running(const std::string& program, const std::string& found, c
         return Running::ShowAgain;
     std::for_each(elsewhere, ours.end(), [](const StartedKeyboard& k) { end_keyboard(k.pid); });
     ours.erase(elsewhere, ours.end());
-    return osnovka::ISAPPRUNNING(program) ? Running::ShowAgain : Running::No;
+    return keyboard_runs(program) ? Running::ShowAgain : Running::No;
 }
 
 // The keyboard is up for the window typed into now: the keys go into its field, and
@@ -192,6 +369,42 @@ void serve_typing_window()
     gui::when_typing_window_closes([] { end_started_keyboards(); });
 }
 
+// The box for a keyboard that ended as soon as it was started (`status` as waitpid
+// gives it).
+void keyboard_did_not_start(const std::string& program, int status)
+{
+    forget_place_when_none_runs();
+    const std::string how = WIFEXITED(status) ? "je završila rad odmah po pokretanju (kod "
+                                                    + std::to_string(WEXITSTATUS(status)) + ")"
+                                              : "je prekinuta odmah po pokretanju";
+    osnovka::C__GRESKA("Tastatura se nije pokrenula: " + shown_name(program) + ";Tastatura " + how
+                           + ";Proverite da li radi grafička sesija (ekran i D-Bus)",
+                       "STOP");
+}
+
+// The keyboard `pid` this program started has ended: windows take the whole screen again
+// once none of its keyboards runs. One that ended `at_once` did not come up, and a box
+// says so, unless it was onboard started `again` to show the running one, which ends so.
+// One reaped elsewhere tells nothing.
+void keyboard_ended(pid_t pid, bool again, const std::string& program, bool at_once)
+{
+    int status = 0;
+    bool reaped = ::waitpid(pid, &status, WNOHANG) == pid;
+    std::vector<std::pair<pid_t, int>>& earlier = started().reaped;
+    for (auto it = earlier.begin(); it != earlier.end(); ++it) {
+        if (it->first == pid) {   // reaped by a look at the started keyboards in the meantime
+            reaped = true;
+            status = it->second;
+            earlier.erase(it);
+            break;
+        }
+    }
+    forget_place_when_none_runs();
+    if (!reaped || !at_once || (again && WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        return;
+    keyboard_did_not_start(program, status);
+}
+
 } // namespace
 
 void end_started_keyboards()
@@ -200,6 +413,7 @@ void end_started_keyboards()
     for (const StartedKeyboard& k : started().keyboards)
         end_keyboard(k.pid);
     started().keyboards.clear();
+    gui::set_keyboard_area(gui::Geometry{});
 }
 
 gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& dialog, const gui::Geometry& field,
@@ -246,8 +460,10 @@ gui::Geometry keyboard_dock()
     if (!typing.box)
         return keyboard_place(screen, typing.window, typing.field, typing.way_out);
     const BoxAndKeyboard placed = keyboard_place_for_box(screen, typing.window);
-    if (!same_place(placed.box, typing.window))
+    if (!same_place(placed.box, typing.window)) {
+        gui::set_keyboard_area(placed.keyboard);   // the box is kept clear of it where it goes
         gui::move_open_box(placed.box.x, placed.box.y);
+    }
     return placed.keyboard;
 }
 
@@ -261,12 +477,12 @@ std::vector<std::string> keyboard_arguments(const std::string& program, const gu
 
 bool XRUN___STOP()
 {
-    return !osnovka::ISAPPRUNNING(keyboard_program());
+    return !keyboard_runs(keyboard_program());
 }
 
 void TASTATURA()
 {
-    start_keyboard(1500);
+    start_keyboard(kMoment);
 }
 
 bool start_keyboard(int wait_ms)
@@ -286,6 +502,8 @@ bool start_keyboard(int wait_ms)
     }
     // Started from the file as judged: one other users could have put or changed is refused.
     const osnovka::CheckedStart start = osnovka::RUN_CHECKED_PROGRAM(found, keyboard_arguments(found, place), false);
+    if (start.outcome != osnovka::ProgramStart::Started)
+        forget_place_when_none_runs();
     if (start.outcome == osnovka::ProgramStart::Refused) {
         osnovka::untrusted_file_box("Tastatura nije pokrenuta:;" + shown_name(program), start.refused);
         return false;
@@ -295,31 +513,40 @@ bool start_keyboard(int wait_ms)
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program) + why, "STOP");
         return false;
     }
-    const rt::RunResult& run = start.run;
+    const pid_t pid = start.run.pid;
     // A keyboard shows itself and stays; one that cannot (no display, no session bus)
-    // ends at once. onboard started again shows the running one and ends.
+    // ends at once. onboard started again shows the running one and ends. Where the
+    // windows' event loop can watch it, the press returns at once and an end within the
+    // moment is told when it comes (a later end gives the windows the whole screen
+    // again); elsewhere the moment is waited here.
+    const bool again = running == Running::ShowAgain;
+    const auto begun = std::chrono::steady_clock::now();
+    const auto ended = [pid, again, program, begun, wait_ms] {
+        const bool at_once = std::chrono::steady_clock::now() - begun <= std::chrono::milliseconds(wait_ms);
+        keyboard_ended(pid, again, program, at_once);
+    };
+    if (gui::when_process_ends(pid, ended)) {
+        remember_started(pid, place, true);
+        serve_typing_window();
+        return true;
+    }
     int status = 0;
     for (int waited = 0;; waited += 20) {
-        const pid_t ended = ::waitpid(run.pid, &status, WNOHANG);
-        if (ended == run.pid)
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
             break;
         if (ended < 0 || waited >= wait_ms) {
-            remember_started(run.pid, place);
+            remember_started(pid, place, false);
             serve_typing_window();
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (running == Running::ShowAgain && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    if (again && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         serve_typing_window();
         return true;
     }
-    const std::string how = WIFEXITED(status) ? "je završila rad odmah po pokretanju (kod "
-                                                    + std::to_string(WEXITSTATUS(status)) + ")"
-                                              : "je prekinuta odmah po pokretanju";
-    osnovka::C__GRESKA("Tastatura se nije pokrenula: " + shown_name(program) + ";Tastatura " + how
-                           + ";Proverite da li radi grafička sesija (ekran i D-Bus)",
-                       "STOP");
+    keyboard_did_not_start(program, status);
     return false;
 }
 

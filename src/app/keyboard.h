@@ -17,7 +17,12 @@ bool XRUN___STOP();
 // (no desktop session, no display) did not come up: it is reaped and the box tells so.
 void TASTATURA();
 
-// TASTATURA with the moment given in milliseconds; false when no keyboard came up.
+// TASTATURA with the moment given in milliseconds; false when no keyboard came up. In
+// the windows the press does not wait that moment: it returns once the keyboard is
+// started, and a keyboard that ends within the moment is told in a box when it does
+// (gui::when_process_ends); where nothing can watch it, the moment is waited.
+// While a keyboard this program started is up, its place is known to the windows
+// (gui::set_keyboard_area): those that open meanwhile fit into the part it leaves.
 // Not running: the keyboard is started, and Debian's onboard docked where it covers
 // nothing of the open box or dialog (keyboard_dock). Running: onboard is started again,
 // which shows the running one (hidden with its own close key, or started elsewhere) and

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -186,6 +189,143 @@ TEST_F(Keyboard, AKeyboardThatIsAScriptIsStartedOnceAndFoundRunning)
     app::TASTATURA();   // no longer on PATH
     ASSERT_EQ(box_texts().size(), 1u);
     EXPECT_EQ(box_texts()[0], "STOP|Nema Tastature: " + name);
+}
+
+// A process of the other user running `/bin/sh first`: it tells once it runs and then
+// stays until the object ends (it is killed and reaped). `first` may be that user's
+// script, a pipe or a link; sh waits on its standard input or on opening the pipe.
+class OtherUsersShell {
+public:
+    explicit OtherUsersShell(const fs::path& first)
+    {
+        int told[2], input[2];
+        if (::pipe(told) != 0 || ::pipe(input) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(input[0], 0);
+            ::dup2(told[1], 5);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(test_support::kOtherUserId) != 0 ||
+                ::setuid(test_support::kOtherUserId) != 0)
+                ::_exit(255);
+            if (::write(5, "x", 1) != 1)   // it runs as the other user; sh comes next
+                ::_exit(254);
+            ::execl("/bin/sh", "sh", first.c_str(), static_cast<char*>(nullptr));
+            ::_exit(253);
+        }
+        ::close(told[1]);
+        ::close(input[0]);
+        input_ = input[1];
+        char c = 0;
+        running_ = ::read(told[0], &c, 1) == 1;
+        // The script of this user tells again once sh runs it.
+        scripted_ = told[0];
+    }
+    ~OtherUsersShell()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(input_);
+        ::close(scripted_);
+    }
+    OtherUsersShell(const OtherUsersShell&) = delete;
+    OtherUsersShell& operator=(const OtherUsersShell&) = delete;
+    bool running() const { return running_; }
+    // Waits until the script sh runs writes its word to descriptor 5.
+    bool script_runs() const
+    {
+        char c = 0;
+        return ::read(scripted_, &c, 1) == 1;
+    }
+    // Waits until sh has taken `first` as its argument (the exec is done).
+    void wait_for_exec(const fs::path& first) const
+    {
+        const fs::path cmdline = fs::path("/proc") / std::to_string(pid_) / "cmdline";
+        for (;;) {
+            std::ifstream in(cmdline, std::ios::binary);
+            std::string zero, one;
+            std::getline(in, zero, '\0');
+            std::getline(in, one, '\0');
+            if (one == first.string())
+                return;
+            sched_yield();
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int scripted_ = -1;
+    bool running_ = false;
+};
+
+// The keyboard's running look reads only this user's processes: another user's keyboard
+// is not taken for this user's (it is started here), and no file another user's process
+// names is opened, not a script (no open of it is seen), not a pipe, not a link flipping
+// between a file and a pipe (the look returns each time instead of waiting for a writer).
+TEST_F(Keyboard, TheRunningLookOpensNothingAnotherUsersProcessNames)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    char folder_template[] = "/tmp/kupon-keyboard-other-XXXXXX";
+    const fs::path theirs = ::mkdtemp(folder_template);
+    ASSERT_EQ(::chown(theirs.c_str(), test_support::kOtherUserId, test_support::kOtherUserId), 0);
+    ASSERT_EQ(::chmod(theirs.c_str(), 0755), 0);
+    // Their keyboard: a script of this program's name, run by their shell.
+    const std::string name = "kupon-test-keyboard-" + std::to_string(::getpid());
+    const fs::path script = theirs / name;
+    ASSERT_EQ(test_support::own_file_of_other_user(script, "#!/bin/sh\necho up >&5\nread line\n", 0755), 0);
+    use_keyboard(name);
+    {
+        OtherUsersShell keyboard(script);
+        ASSERT_TRUE(keyboard.running());
+        ASSERT_TRUE(keyboard.script_runs());
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, script.c_str(), IN_OPEN), 0);
+        EXPECT_TRUE(app::XRUN___STOP()) << "another user's keyboard was taken for this user's";
+        char events[4096];
+        EXPECT_LT(::read(watch, events, sizeof events), 0) << "the look opened another user's script";
+        EXPECT_EQ(errno, EAGAIN);
+        ::close(watch);
+    }
+    // A pipe, and a link flipping between a file and a pipe, as their shell's argument.
+    const fs::path fifo = theirs / "pipe", file = theirs / "file", link = theirs / "flips";
+    ASSERT_EQ(test_support::as_other_user([&] {
+                  if (::mkfifo(fifo.c_str(), 0644) != 0 || ::symlink(fifo.c_str(), link.c_str()) != 0)
+                      return errno;
+                  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                  if (fd < 0 || ::write(fd, "#!/bin/sh\nread line\n", 21) != 21)
+                      return EIO;
+                  return ::close(fd);
+              }),
+              0);
+    {
+        OtherUsersShell waits(fifo);   // sh waits to open the pipe
+        ASSERT_TRUE(waits.running());
+        waits.wait_for_exec(fifo);
+        EXPECT_TRUE(app::XRUN___STOP());
+    }
+    use_keyboard(name);
+    {
+        OtherUsersShell waits(link);
+        ASSERT_TRUE(waits.running());
+        waits.wait_for_exec(link);
+        const test_support::OtherUserLoop flipping([&] {
+            const fs::path a = theirs / "a", b = theirs / "b";
+            ::symlink(file.c_str(), a.c_str());
+            ::rename(a.c_str(), link.c_str());
+            ::symlink(fifo.c_str(), b.c_str());
+            ::rename(b.c_str(), link.c_str());
+        });
+        ASSERT_TRUE(flipping.running());
+        for (int look = 0; look < 100; ++look)
+            ASSERT_TRUE(app::XRUN___STOP()) << "look " << look;
+    }
+    std::error_code ec;
+    fs::remove_all(theirs, ec);
 }
 
 // A keyboard named in an OSNOVKA.INI that others can write is not started: the file is ignored

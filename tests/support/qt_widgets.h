@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "platform/gui/backend.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui_qt/qt_backend.h"
 
 namespace app_test {
@@ -36,6 +37,7 @@ protected:
     }
     void TearDown() override
     {
+        gui::set_keyboard_area(gui::Geometry{});   // a keyboard a test left up takes no room from the next
         gui::install_backend(nullptr);
         Base::TearDown();
     }

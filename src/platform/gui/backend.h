@@ -1,6 +1,7 @@
 #pragma once
 // The two backends of the GUI pack (Qt windows, scripted for tests and headless
 // runs) behind one interface, and the state of an open dialog that both share.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,8 @@ public:
     virtual void move_open_box(int, int) {}
     // Gives that box's entry the focus; false when no such box is open.
     virtual bool focus_open_box() { return false; }
+    // See gui::when_process_ends; false where the backend cannot watch a process.
+    virtual bool watch_process(int, std::function<void()>) { return false; }
 };
 
 // Installs the backend for real windows (the programs install the Qt backend at start).

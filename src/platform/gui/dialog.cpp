@@ -405,6 +405,59 @@ Geometry desktop_free_area()
     return current_backend().free_area();
 }
 
+void set_keyboard_area(const Geometry& area)
+{
+    pack().keyboard = area;
+}
+
+Geometry keyboard_area()
+{
+    return pack().keyboard;
+}
+
+Geometry window_free_area()
+{
+    return area_beside(desktop_free_area(), pack().keyboard);
+}
+
+Geometry area_beside(const Geometry& free, const Geometry& k)
+{
+    if (free.width <= 0 || free.height <= 0 || k.width <= 0 || k.height <= 0)
+        return free;
+    const int top = std::max(free.y, k.y), bottom = std::min(free.y + free.height, k.y + k.height);
+    const int left = std::max(free.x, k.x), right = std::min(free.x + free.width, k.x + k.width);
+    if (top >= bottom || left >= right)
+        return free;   // the keyboard is off the free area
+    // The largest of the parts above, below, left and right of it.
+    const Geometry parts[] = {
+        {free.x, free.y, free.width, top - free.y},
+        {free.x, bottom, free.width, free.y + free.height - bottom},
+        {free.x, free.y, left - free.x, free.height},
+        {right, free.y, free.x + free.width - right, free.height},
+    };
+    const Geometry* largest = &parts[0];
+    for (const Geometry& part : parts)
+        if (part.width * part.height > largest->width * largest->height)
+            largest = &part;
+    return *largest;
+}
+
+void when_window_opens(std::function<void()> opened)
+{
+    pack().window_opens = std::move(opened);
+}
+
+void window_opened()
+{
+    if (pack().window_opens)
+        pack().window_opens();
+}
+
+bool when_process_ends(int pid, std::function<void()> ended)
+{
+    return current_backend().watch_process(pid, std::move(ended));
+}
+
 Geometry typing_field_geometry()
 {
     const auto& open = pack().open;

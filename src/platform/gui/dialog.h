@@ -134,6 +134,26 @@ TypingPlace typing_place();
 // Moves the open box asking for a text so its frame's corner stands at (x, y); nothing
 // when no such box is open.
 void move_open_box(int x, int y);
+// The place an on-screen keyboard this program started stands while it is shown (a size
+// of 0: none is). Windows and boxes that open while it is up are fitted into the part of
+// the free area it leaves (window_free_area).
+void set_keyboard_area(const Geometry& area);
+Geometry keyboard_area();
+// The free area of the desktop without the on-screen keyboard's place: the largest part
+// it leaves above, below or beside it; the whole free area while no keyboard is shown. A size of 0 where there is no screen.
+Geometry window_free_area();
+// The largest part of `free` that `keyboard` leaves (see window_free_area).
+Geometry area_beside(const Geometry& free, const Geometry& keyboard);
+// Runs `opened` each time a dialog window has been shown, fitted to its room (the
+// on-screen keyboard makes way for one it would cover); an empty one stops that.
+// `opened` must not throw.
+void when_window_opens(std::function<void()> opened);
+// Called by a backend once it has shown a dialog window (the innermost open dialog).
+void window_opened();
+// Calls `ended` from the event loop when process `pid`, a child of this program, ends.
+// Nothing waits meanwhile: the windows go on answering. false where the backend cannot
+// watch a process (scripted and headless runs), which leaves the waiting to the caller.
+bool when_process_ends(int pid, std::function<void()> ended);
 // Runs `closed` once, when the window typing_place names now (the open box asking for a
 // text, else the innermost open dialog) has closed, also when an error ends it; a later
 // call replaces it. `closed` must not throw. Nothing is watched while no window is open.

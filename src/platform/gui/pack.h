@@ -27,6 +27,8 @@ struct Pack {
         bool box = false;
         std::size_t depth = 0;
     } typing_watch;
+    Geometry keyboard{};                      // the on-screen keyboard's place while shown
+    std::function<void()> window_opens;       // when_window_opens
     int serial = 0;
     int icon = 0;
     int console_key = 0;

@@ -3,6 +3,11 @@
 #include "platform/gui_qt/qt_backend.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/qt_boxes.h"
@@ -37,6 +42,31 @@ protected:
         return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
                event->type() == QEvent::ShortcutOverride;
     }
+};
+
+// Watches a child process for its end through a descriptor of it (pidfd), which turns
+// readable when it ends: the event loop tells, nothing waits. Ends itself then.
+class ProcessWatch : public QObject {
+public:
+    ProcessWatch(int fd, std::function<void()> ended)
+        : QObject(qApp), fd_(fd), notifier_(fd, QSocketNotifier::Read, this), ended_(std::move(ended))
+    {
+        connect(&notifier_, &QSocketNotifier::activated, this, [this] {
+            // Told from the event loop once this watch is done with: what it does (a box)
+            // may run an event loop of its own.
+            if (ended_)
+                QTimer::singleShot(0, qApp, std::move(ended_));
+            ended_ = nullptr;
+            notifier_.setEnabled(false);
+            deleteLater();
+        });
+    }
+    ~ProcessWatch() override { ::close(fd_); }
+
+private:
+    int fd_;
+    QSocketNotifier notifier_;
+    std::function<void()> ended_;
 };
 
 class QtBackend : public gui::Backend {
@@ -119,6 +149,14 @@ public:
     bool open_box(gui::TypingPlace& place) override { return input_box_place(place); }
     void move_open_box(int x, int y) override { move_input_box(x, y); }
     bool focus_open_box() override { return focus_input_box(); }
+    bool watch_process(int pid, std::function<void()> ended) override
+    {
+        const long fd = ::syscall(SYS_pidfd_open, pid, 0);
+        if (fd < 0)
+            return false;
+        new ProcessWatch(static_cast<int>(fd), std::move(ended));
+        return true;
+    }
 
 private:
     Notices notices_;
@@ -129,6 +167,7 @@ private:
 void install_qt_backend()
 {
     use_touch_style();
+    keep_framed_windows_inside();
     gui::install_backend(std::make_unique<QtBackend>());
 }
 

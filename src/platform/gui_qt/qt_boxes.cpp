@@ -115,6 +115,27 @@ QVBoxLayout* box_frame(QDialog& dlg, const gui::Box& box)
     return layout;
 }
 
+void fit_box(QDialog& dlg);
+
+// Fits its box again once the box's frame changes (see fit_box).
+class BoxFrameWatch : public QObject {
+public:
+    explicit BoxFrameWatch(QDialog* box) : QObject(box), box_(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == box_ && box_->isVisible() &&
+            (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && frame_changed(*box_))
+            fit_box(*box_);
+        return false;
+    }
+
+private:
+    QDialog* box_;
+};
+
 // Sizes a box for its whole text, each line unbroken where the screen is wide enough,
 // and keeps it inside the screen's free area. Only a text taller than the room left
 // beside the title and the buttons scrolls, with its bar beside it; a text that fits has
@@ -148,6 +169,12 @@ void fit_box(QDialog& dlg)
     dlg.setMaximumSize(area.size());
     dlg.resize(dlg.sizeHint().boundedTo(area.size()));
     dlg.move(dlg.pos() + area.center() - dlg.geometry().center());
+    // A window manager frames the box once it is shown: it is fitted again to the room
+    // its frame leaves.
+    if (!dlg.property(kOwnFit).toBool()) {
+        dlg.setProperty(kOwnFit, true);
+        dlg.installEventFilter(new BoxFrameWatch(&dlg));
+    }
 }
 
 // A row of touch buttons under the box; each closes the box with its 1-based number.

@@ -890,6 +890,7 @@ void DialogWindow::apply_geometry(const gui::Geometry& g)
 
 void DialogWindow::fit_window()
 {
+    setProperty(kOwnFit, true);   // refitted by its own event filter once framed
     const gui::DialogOptions& o = dialog_.options;
     if (menubar_)
         menubar_->setGeometry(0, 0, 4000, top_);
@@ -910,15 +911,17 @@ void DialogWindow::fit_window()
     }
     if (o.geometry.x >= 0 && o.geometry.y >= 0)
         move(o.geometry.x, o.geometry.y);
-    keep_inside_screen(*this);
+    if (!o.grow_lists)   // a list window fits its list to the room first (grow_lists)
+        keep_inside_screen(*this);
     dialog_.geometry = {x(), y(), width(), height()};
 }
 
 namespace {
 
 // Opens room in `holder` along a line at `at` (its own coordinates): a widget wholly past
-// the line moves by (dx, dy), one across it grows by as much, and inside the widgets that
-// hold `view` the same is done again; the contents of other widgets keep their places.
+// the line moves by (dx, dy), one across it grows by as much (shrinks, for a dy below 0),
+// and inside the widgets that hold `view` the same is done again; the contents of other
+// widgets keep their places.
 void open_room(QWidget* holder, QPoint at, int dx, int dy, const QWidget* view)
 {
     for (QObject* o : holder->children()) {
@@ -935,7 +938,7 @@ void open_room(QWidget* holder, QPoint at, int dx, int dy, const QWidget* view)
             else if (g.right() + 1 >= at.x())
                 r.setRight(r.right() + dx);
         }
-        if (dy > 0) {
+        if (dy != 0) {
             if (g.top() >= at.y())
                 r.translate(0, dy);
             else if (g.bottom() + 1 >= at.y())
@@ -959,7 +962,12 @@ void DialogWindow::grow_lists()
         const int wanted = columns + kTouchTarget + frame;   // beside the vertical scroll bar
         const int dx = std::clamp(wanted - view->width(), 0, std::max(room.width() - width(), 0));
         const int row = std::max(view->verticalHeader()->defaultSectionSize(), 1);
-        const int dy = std::max(room.height() - height(), 0) / row * row;
+        // Taller than its room (the part of the screen an on-screen keyboard leaves, a
+        // window manager's frame taken off), the list gives up whole rows, down to two.
+        const int spare = room.height() - height();
+        const int fewest = 2 * row + view->horizontalHeader()->height() + 2 * view->frameWidth();
+        const int dy = spare >= 0 ? spare / row * row
+                                  : std::max(-((-spare + row - 1) / row * row), std::min(fewest - view->height(), 0));
         if (dx == 0 && dy == 0)
             continue;
         const QPoint corner = view->mapTo(this, QPoint(view->width(), view->height()));
@@ -1034,6 +1042,16 @@ int DialogWindow::index_of(QObject* object) const
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // A window manager frames the window once it is shown: the window is fitted to the
+    // room its frame leaves (its lists by whole rows).
+    if (watched == this && isVisible() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
+        frame_changed(*this)) {
+        if (dialog_.options.grow_lists)
+            grow_lists();
+        else
+            keep_inside_screen(*this);
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::KeyPress && widget && widget->window() == this) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -1114,6 +1132,7 @@ void DialogWindow::run()
 {
     qApp->installEventFilter(this);
     show();
+    run_action([] { gui::window_opened(); });
     if (!dialog_.options.focus.empty())
         focus_element(gui::find_element(dialog_, dialog_.options.focus));
     if (dialog_.options.on_created)

@@ -9,8 +9,10 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleOptionFocusRect>
+#include <QVariant>
 #include <QWidget>
 
+#include "platform/gui/dialog.h"
 #include "platform/gui_qt/qt_look.h"
 
 #include <algorithm>
@@ -93,17 +95,42 @@ QRect free_area(const QWidget* widget)
     return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
 }
 
-QRect room_for(QWidget& window)
+QRect window_area(const QWidget* widget)
+{
+    const QRect free = free_area(widget);
+    const gui::Geometry k = gui::keyboard_area();
+    const gui::Geometry left =
+        gui::area_beside(gui::Geometry{free.x(), free.y(), free.width(), free.height()}, k);
+    return QRect(left.x, left.y, left.width, left.height);
+}
+
+namespace {
+
+QRect inside_frame(QWidget& window, const QRect& area)
 {
     window.winId();   // the frame's size is known once the window exists
     const QRect frame = window.frameGeometry(), inner = window.geometry();
-    return free_area(&window).adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
-                                       inner.right() - frame.right(), inner.bottom() - frame.bottom());
+    return area.adjusted(inner.left() - frame.left(), inner.top() - frame.top(), inner.right() - frame.right(),
+                         inner.bottom() - frame.bottom());
+}
+
+} // namespace
+
+QRect room_for(QWidget& window)
+{
+    return inside_frame(window, window_area(&window));
+}
+
+QRect full_room_for(QWidget& window)
+{
+    return inside_frame(window, free_area(&window));
 }
 
 void keep_inside_screen(QWidget& window)
 {
-    const QRect room = room_for(window);
+    QRect room = room_for(window);
+    if (window.width() > room.width() || window.height() > room.height())
+        room = full_room_for(window);
     if (window.width() > room.width() || window.height() > room.height())
         window.resize(std::min(window.width(), room.width()), std::min(window.height(), room.height()));
     const QRect r = window.geometry();
@@ -111,6 +138,47 @@ void keep_inside_screen(QWidget& window)
     const int y = std::clamp(r.y(), room.top(), std::max(room.top(), room.bottom() + 1 - r.height()));
     if (x != r.x() || y != r.y())
         window.move(window.pos() + QPoint(x - r.x(), y - r.y()));
+}
+
+bool frame_changed(QWidget& window)
+{
+    const QRect frame = window.frameGeometry(), inner = window.geometry();
+    const QRect margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                        frame.bottom() - inner.bottom());
+    const QVariant seen = window.property("kupon-frame");
+    if (seen.isValid() && seen.toRect() == margins)
+        return false;
+    window.setProperty("kupon-frame", margins);
+    return seen.isValid() || !margins.isNull();
+}
+
+namespace {
+
+class FrameWatch : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->isWindow() && w->isVisible() && !w->property(kOwnFit).toBool() &&
+            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) && frame_changed(*w))
+            keep_inside_screen(*w);
+        return false;
+    }
+};
+
+} // namespace
+
+void keep_framed_windows_inside()
+{
+    if (!qApp || qApp->property("kupon-frame-watch").toBool())
+        return;
+    qApp->setProperty("kupon-frame-watch", true);
+    auto* watch = new FrameWatch;
+    watch->setParent(qApp);
+    qApp->installEventFilter(watch);
 }
 
 } // namespace gui_qt

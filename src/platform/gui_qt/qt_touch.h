@@ -26,12 +26,31 @@ void use_touch_style();
 // the primary screen.
 QRect free_area(const QWidget* widget);
 
-// The room the window's own area has in the free area: the free area without the
-// window's frame (known once the window exists; it is made to exist).
-QRect room_for(QWidget& window);
+// The free area without the on-screen keyboard while this program shows one
+// (gui::keyboard_area): the largest part of the free area it leaves.
+QRect window_area(const QWidget* widget);
 
-// Shrinks a top-level window that is larger than the free area to it and moves it
-// inside; a window that fits keeps its size and place.
+// The room the window's own area has in the free area the keyboard leaves (window_area):
+// that area without the window's frame (a window manager's title bar and borders, known
+// once the window exists; it is made to exist).
+QRect room_for(QWidget& window);
+// The same in the whole free area, the keyboard's place counted in.
+QRect full_room_for(QWidget& window);
+
+// Shrinks a top-level window that is larger than its room (room_for) to it and moves it
+// inside; a window that fits keeps its size and place. A window too large for the part
+// the keyboard leaves, but not for the whole free area, is kept inside the whole free
+// area rather than cut.
 void keep_inside_screen(QWidget& window);
+
+// Whether the window's frame changed since this was last asked for it (a window
+// manager frames a window only once it is shown, and its frame is known then).
+bool frame_changed(QWidget& window);
+
+// Keeps every top-level window of the program inside its room once its frame is known:
+// one whose frame changes is kept inside the screen again (installed once). A window
+// with the property kOwnFit set fits itself (its frame_changed asked by its own code).
+void keep_framed_windows_inside();
+inline constexpr const char* kOwnFit = "kupon-own-fit";
 
 } // namespace gui_qt

@@ -195,15 +195,17 @@ TEST_F(KeyboardLeaves, TheKeyboardLeavesWithTheCardItCameFor)
 TEST_F(KeyboardLeaves, AKeyboardStartedElsewhereIsLeftAlone)
 {
     const app_test::KeyboardStandIn keyboard(program_);
-    // Started again, the stand-in shows the running one and ends at once: the press
-    // returns once it has.
+    // Started again, the stand-in shows the running one and ends at once; the press
+    // returns before that, and its end is seen from the event loop.
     const app_test::BoxesStartTheKeyboard start(600000);
     ASSERT_TRUE(rt::RUN_PROGRAM(keyboard.program().string(), {}, false).started);
     const app_test::KeyboardStandIn::Report elsewhere = keyboard.report();
     ASSERT_GT(elsewhere.pid, 0);
     const app_test::KeyboardStandIn::Report none;
-    const auto in_box = [](QDialog* d) {
+    const auto in_box = [&keyboard](QDialog* d) {
         click(d, "TASTATURA");   // shows the running one
+        while (keyboard.shown_again().empty())   // the start that shows it tells so, then ends
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
         click(d, "Odustani");
     };
     run_window([] { osnovka::ask_input("Upišite šifru", "ŠIFRA", "", true, 0, true); }, none, {in_box}, 1,

@@ -1,0 +1,292 @@
+// The on-screen keyboard and the windows share the screen, in real Qt widgets: a list
+// opened while the keyboard started from the main window is up, and a picker opened from
+// the card the keyboard came for, fit into the part of the screen the keyboard leaves
+// (their lists give up rows, their buttons and hint line stay whole); TASTATURA returns
+// at once, and a keyboard that ends at once is told in a box when it does.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/keyboard.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui_qt/driver.h"
+#include "support/app_fixture.h"
+#include "support/dock_picture.h"
+#include "support/keyboard_stand_in.h"
+#include "support/qt_widgets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gui::Element;
+using gui::GetList;
+
+using KeyboardWindows = app_test::InQtWidgets<app_test::DataFolderTest>;
+
+void click(QDialog* d, const char* caption)
+{
+    QAbstractButton* b = button(d, caption);
+    ASSERT_TRUE(b) << caption;
+    b->click();
+}
+
+QRect on_screen(const QWidget* w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// A list window as the registers' lists and the pickers have it: its rows, a row of
+// buttons under them and a hint line at its bottom; `height` high from `top`.
+struct ListWindow {
+    long pos = 1;
+    GetList list;
+    gui::DialogOptions options;
+    ListWindow(int top, int width, int height)
+    {
+        list.push_back(Element{.kind = gui::DCBROWSE, .row = 10, .col = 10, .width = double(width - 40),
+                               .height = double(height - 170), .id = "oBrowse",
+                               .rows = {[] { return 40L; }, [this] { return pos; }, [this](long n) { pos = n; }, {}}});
+        list.back().pixels = true;
+        list.push_back(Element{.kind = gui::DCBROWSECOL, .caption = "NAZIV", .width = 30, .parent = "oBrowse",
+                               .link = {[] { return rt::Value{std::string("ŽICA ČELIČNA")}; }, {}}});
+        int col = 10;
+        for (const char* caption : {"DODAJ", "IZMENI", "EXIT"}) {
+            list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = caption, .row = double(height - 150),
+                                   .col = double(col), .width = 150, .height = 80, .pixels = true});
+            col += 170;
+        }
+        list.back().action = [this] { gui::DC_READGUIEVENT(6, list); };
+        list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "UPUTSTVO: dodir na red bira", .row = double(height - 60),
+                               .col = 10, .width = double(width - 40), .height = 45, .pixels = true});
+        options.title = "LISTA";
+        options.geometry = gui::Geometry{0, top, width, height};
+        options.grow_lists = true;
+    }
+    void run() { gui::DC_READGUI(list, options); }
+};
+
+// A card filling the screen: a field low on it and EXIT (its way out) at its bottom, as
+// the ticket card has them; `buttons` go between them.
+struct Card {
+    std::string text;
+    GetList list;
+    explicit Card(std::vector<Element> buttons = {})
+    {
+        list.push_back(Element{.kind = gui::DCGET, .row = 560, .col = 40, .width = 400, .height = 40,
+                               .link = gui::link(text), .id = "oField", .pixels = true});
+        for (Element& b : buttons)
+            list.push_back(std::move(b));
+        list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "EXIT", .row = 640, .col = 1120, .width = 200,
+                               .height = 60, .action = [this] { gui::DC_READGUIEVENT(6, list); }, .way_out = true,
+                               .pixels = true});
+    }
+    Card(const Card&) = delete;
+    Card& operator=(const Card&) = delete;
+    void run()
+    {
+        gui::DialogOptions full;
+        full.title = "KARTICA";
+        full.geometry = gui::Geometry{0, 0, 1366, 728};
+        gui::DC_READGUI(list, full);
+    }
+};
+
+// Runs `main` as the main window is: filling the screen.
+void run_main_window(GetList& main)
+{
+    gui::DialogOptions options;
+    options.title = "GLAVNI PROZOR";
+    options.geometry = gui::Geometry{0, 0, 1366, 728};
+    gui::DC_READGUI(main, options);
+}
+
+// What of the list window the keyboard at `dock` covers: its rows and buttons.
+std::string covered_of_list(QDialog* d, const QRect& dock)
+{
+    std::string covered;
+    for (const std::string& c : app_test::covered_by(dock, d))
+        covered += "\n  " + c;
+    auto* view = d->findChild<QTableView*>("oBrowse");
+    if (!view)
+        return covered + "\n  no list";
+    if (dock.intersects(on_screen(view)))
+        covered += "\n  the rows at " + describe(on_screen(view));
+    if (view->verticalHeader()->count() > 0 && on_screen(view).height() < 2 * view->rowHeight(0))
+        covered += "\n  fewer than two rows in view";
+    return covered;
+}
+
+// The keyboard started from the main window (FIRMA, "Aktiviraj virtuelnu tastaturu")
+// stands across the screen's bottom: a list opened then fits above it, its rows, its
+// buttons and its hint line clear of it; once the keyboard has ended (here on its own),
+// a list opened takes the whole screen again.
+TEST_F(KeyboardWindows, AListOpenedWhileTheKeyboardIsUpFitsAboveIt)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
+    const app_test::KeyboardStandIn keyboard(program_);
+    app_test::KeyboardStandIn::Report said;
+    QRect dock;
+    GetList main;
+    main.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 300, .col = 40, .width = 300,
+                           .height = 60, .action = [] { app::start_keyboard(0); }, .pixels = true});
+    main.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "LISTA", .row = 300, .col = 400, .width = 300,
+                           .height = 60, .action = [] { ListWindow(0, 1366, 728).run(); }, .pixels = true});
+    main.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "KRAJ", .row = 300, .col = 800, .width = 300,
+                           .height = 60, .action = [&main] { gui::DC_READGUIEVENT(6, main); }, .pixels = true});
+    std::vector<int> list_heights;
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        click(d, "TASTATURA");
+        said = keyboard.report();
+        dock = app_test::dock_of(said.args);
+        EXPECT_EQ(dock.bottom(), 767) << "across the bottom: " << describe(dock);
+        click(d, "LISTA");   // returns once the list has closed
+        keyboard.end(said.pid);   // the keyboard ends on its own (its own menu's Quit)
+        for (int n = 0; n < 100000 && gui::keyboard_area().width > 0; ++n)   // told from the event loop
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(gui::keyboard_area().width, 0) << "the ended keyboard still takes room";
+        click(d, "LISTA");
+        click(d, "KRAJ");
+    });
+    driver.then([&](QDialog* d) {
+        app_test::save_dock_picture(d, dock, "list-over-keyboard");
+        EXPECT_EQ(covered_of_list(d, dock), "") << "the keyboard at " << describe(dock) << " covers";
+        EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry())) << describe(d->frameGeometry());
+        list_heights.push_back(d->height());
+        click(d, "EXIT");
+    });
+    driver.then([&](QDialog* d) {
+        list_heights.push_back(d->height());
+        click(d, "EXIT");
+    });
+    run_main_window(main);
+    EXPECT_TRUE(driver.done());
+    ASSERT_EQ(list_heights.size(), 2U);
+    EXPECT_LT(list_heights[0], list_heights[1]) << "without the keyboard the list takes the whole screen";
+}
+
+// A card too high for the part of the screen the keyboard leaves takes the whole screen:
+// the keyboard started from the main window moves clear of the card's way out, and
+// leaves with the card.
+TEST_F(KeyboardWindows, ACardTooHighForThePartLeftMovesTheKeyboardClearOfIt)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    Card card;
+    GetList main;
+    main.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 300, .col = 40, .width = 300,
+                           .height = 60, .action = [] { app::start_keyboard(0); }, .pixels = true});
+    main.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "KARTICA", .row = 300, .col = 400, .width = 300,
+                           .height = 60, .action = [&card] { card.run(); }, .pixels = true});
+    main.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "KRAJ", .row = 300, .col = 800, .width = 300,
+                           .height = 60, .action = [&main] { gui::DC_READGUIEVENT(6, main); }, .pixels = true});
+    app_test::KeyboardStandIn::Report first, moved;
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        click(d, "TASTATURA");
+        first = keyboard.report();
+        EXPECT_EQ(app_test::dock_of(first.args).bottom(), 767) << first.args;
+        click(d, "KARTICA");   // returns once the card has closed
+        EXPECT_TRUE(app_test::KeyboardStandIn::ended(moved.pid)) << "the keyboard stays after the card";
+        click(d, "KRAJ");
+    });
+    driver.then([&](QDialog* d) {
+        ASSERT_TRUE(app_test::KeyboardStandIn::ended(first.pid)) << "the keyboard stays over the card";
+        moved = keyboard.report();
+        const QRect dock = app_test::dock_of(moved.args);
+        app_test::save_dock_picture(d, dock, "card-keyboard-moved");
+        std::string covered;
+        for (const std::string& c : app_test::covered_by(dock, d))
+            covered += "\n  " + c;
+        EXPECT_EQ(covered, "") << "the keyboard at " << describe(dock) << " covers";
+        click(d, "EXIT");
+    });
+    run_main_window(main);
+    EXPECT_TRUE(driver.done());
+    keyboard.end_if_running(first.pid);
+    if (moved.pid > 0)
+        keyboard.end_if_running(moved.pid);
+}
+
+// A card filling the screen has the keyboard across its top (its field and EXIT are low
+// on it); the picker the card opens then (a list 564 px high, as the chief and worker
+// pickers are) comes below the keyboard, its rows, scroll bar and buttons clear of it.
+TEST_F(KeyboardWindows, APickerOpenedFromTheCardComesClearOfItsKeyboard)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    Card card({Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 640, .col = 40, .width = 200,
+                       .height = 60, .action = [] { app::start_keyboard(0); }, .pixels = true},
+               Element{.kind = gui::DCPUSHBUTTON, .caption = "◀", .row = 560, .col = 460, .width = 60, .height = 40,
+                       .action = [] { ListWindow(100, 700, 564).run(); }, .pixels = true}});
+    app_test::KeyboardStandIn::Report said;
+    QRect dock;
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        auto* field = d->findChild<QLineEdit*>("oField");
+        ASSERT_TRUE(field);
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
+        QApplication::processEvents();
+        click(d, "TASTATURA");
+        said = keyboard.report();
+        dock = app_test::dock_of(said.args);
+        EXPECT_EQ(dock.y(), 0) << "docked across the top: " << describe(dock);
+        click(d, "◀");
+        click(d, "EXIT");
+    });
+    driver.then([&](QDialog* d) {
+        app_test::save_dock_picture(d, dock, "picker-below-keyboard");
+        EXPECT_EQ(covered_of_list(d, dock), "") << "the keyboard at " << describe(dock) << " covers";
+        click(d, "EXIT");
+    });
+    card.run();
+    EXPECT_TRUE(driver.done());
+    keyboard.end_if_running(said.pid);
+}
+
+// TASTATURA returns as soon as the keyboard is started, whatever moment is given to see
+// whether it stays: the window answers while the keyboard comes up. A keyboard that ends
+// at once is told in a box from the window's event loop when it does.
+TEST_F(KeyboardWindows, TastaturaReturnsAtOnceAndAKeyboardThatEndsIsToldLater)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    GetList window;
+    window.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 300, .col = 40, .width = 300,
+                             .height = 60, .action = [] { app::start_keyboard(600000); }, .pixels = true});
+    window.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "KRAJ", .row = 300, .col = 800, .width = 300,
+                             .height = 60, .action = [&window] { gui::DC_READGUIEVENT(6, window); }, .pixels = true});
+    std::string told;
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        click(d, "TASTATURA");   // the stand-in stays until it is ended below
+        const app_test::KeyboardStandIn::Report said = keyboard.report();
+        EXPECT_FALSE(app_test::KeyboardStandIn::ended(said.pid));
+        app::end_started_keyboards();
+        EXPECT_TRUE(app_test::KeyboardStandIn::ended(said.pid));
+        // One that cannot come up: it ends at once, and the box comes from the event loop.
+        fs::remove(keyboard.program());
+        fs::copy_file("/bin/false", keyboard.program());
+        click(d, "TASTATURA");
+    });
+    driver.then([&](QDialog* box) {
+        if (auto* text = box->findChild<QLabel*>("kupon-box-text"))
+            told = text->text().toStdString();
+        box->close();
+        QTimer::singleShot(0, [&window] { gui::DC_READGUIEVENT(6, window); });
+    });
+    gui::DialogOptions options;
+    options.title = "PROZOR";
+    gui::DC_READGUI(window, options);
+    EXPECT_TRUE(driver.done());
+    EXPECT_NE(told.find("Tastatura se nije pokrenula: onboard"), std::string::npos) << told;
+}
+
+} // namespace
