@@ -1,6 +1,7 @@
 #include "platform/osnovka/program.h"
 
 #include <sodium.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -48,20 +49,17 @@ std::vector<std::string> arguments_of(const fs::path& proc_dir)
     return args;
 }
 
-bool starts_with_shebang(const fs::path& file)
+// Whether a file named by a process's arguments is a plain file, told from its inode alone:
+// nothing another process names is ever opened (a pipe at the name would hold the look).
+bool names_plain_file(const fs::path& file)
 {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
-        return false;
-    std::ifstream in(file, std::ios::binary);
-    char head[2] = {0, 0};
-    in.read(head, 2);
-    return in.gcount() == 2 && head[0] == '#' && head[1] == '!';
+    return fs::is_regular_file(file, ec);
 }
 
-// The program files a live process runs: its executable and, for a script started
-// through its "#!" line, the script (the interpreter's first argument, or its second
-// after one option of that line), resolved from the process's own folder or descriptors.
+// The program files a live process runs: its executable and, for a script run by its
+// interpreter, the script (the interpreter's first argument, or its second after one option),
+// resolved from the process's own folder or descriptors.
 std::vector<fs::path> programs_of(const fs::path& proc_dir)
 {
     std::vector<fs::path> programs;
@@ -82,13 +80,14 @@ std::vector<fs::path> programs_of(const fs::path& proc_dir)
             script = fs::read_symlink(proc_dir / "fd" / script.filename(), ec);
         else if (script.is_relative())
             script = fs::read_symlink(proc_dir / "cwd", ec) / script;
-        if (!ec && starts_with_shebang(script))
+        if (!ec && names_plain_file(script))
             programs.push_back(script);
     }
     return programs;
 }
 
-// Whether a live process runs a program file that `matches`.
+// Whether a live process of this user runs a program file that `matches`. Another user's
+// processes are not looked at: what they name is theirs to choose.
 template <class Match>
 bool any_process_runs(Match&& matches)
 {
@@ -96,6 +95,9 @@ bool any_process_runs(Match&& matches)
     for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
         const std::string pid = it->path().filename().string();
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        struct stat st {};
+        if (::stat(it->path().c_str(), &st) != 0 || st.st_uid != ::geteuid())
             continue;
         for (const fs::path& program : programs_of(it->path()))
             if (matches(program))

@@ -24,9 +24,10 @@ private:
 // the password hashing. true when the library is ready.
 bool XRUN_STOP();
 
-// true while the program runs: a bare file name matches any running program of that
-// name (without regard to case); a path with its folder matches only that file. A
-// script started through its "#!" line runs as itself, not as its interpreter.
+// true while the program runs for this user: a bare file name matches any running program
+// of that name (without regard to case); a path with its folder matches only that file. A
+// script run by its interpreter runs as itself, not as the interpreter. Other users'
+// processes are not looked at, and no file a process names is opened.
 bool ISAPPRUNNING(const std::string& program);
 
 // Where a program would be started from: a path (mapped as any path) when that file

@@ -1,5 +1,9 @@
 // The library's settings dialogs, the text viewer, window position and program check.
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +19,7 @@
 #include "platform/osnovka/viewer.h"
 #include "platform/osnovka/window.h"
 #include "runtime/files.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -88,6 +93,66 @@ TEST(Program, RunningProgramFoundByItsPathOrItsFileName)
     std::filesystem::copy_file(rt::EXE_PATH(), folder / exe);
     EXPECT_FALSE(osnovka::ISAPPRUNNING((folder / exe).string()));
     EXPECT_FALSE(osnovka::ISAPPRUNNING("C:\\KUPON\\" + exe)) << "an unreachable path names no running program";
+    std::filesystem::remove_all(folder);
+}
+
+// Another user's shell whose first argument is `file`, waiting on its input; its pid.
+pid_t others_shell_on(const std::filesystem::path& file, int& input)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(ends[0], 0);
+        if (::setgroups(0, nullptr) == 0 && ::setgid(test_support::kOtherUserId) == 0
+            && ::setuid(test_support::kOtherUserId) == 0)
+            ::execl("/bin/sh", "sh", file.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ends[0]);
+    input = ends[1];
+    return child;
+}
+
+// Another user's script of the keyboard's name, and another user's process whose first
+// argument names a pipe: the look counts neither as this user's program and opens nothing
+// they name (opening a pipe nobody writes would wait for good).
+TEST(Program, AnotherUsersProcessesAreNotLookedInto)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    char folder_template[] = "/tmp/kupon-isapp-XXXXXX";
+    const std::filesystem::path folder = ::mkdtemp(folder_template);
+    ::chmod(folder.c_str(), 0755);
+    const std::filesystem::path script = folder / "KBD-SCRIPT";
+    std::ofstream(script) << "#!/bin/sh\nread line\n";
+    ::chmod(script.c_str(), 0755);
+    const std::filesystem::path pipe = folder / "KBD-PIPE";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    for (const std::filesystem::path& named : {script, pipe}) {
+        SCOPED_TRACE(named.string());
+        int input = -1;
+        const pid_t child = others_shell_on(named, input);
+        ASSERT_GT(child, 0);
+        // On once the child runs the shell as the other user with the file as its argument.
+        const std::string proc = "/proc/" + std::to_string(child);
+        const std::string wanted = "sh" + std::string(1, '\0') + named.string() + std::string(1, '\0');
+        for (;;) {
+            std::ifstream in(proc + "/cmdline", std::ios::binary);
+            const std::string args((std::istreambuf_iterator<char>(in)), {});
+            struct stat st {};
+            if (args == wanted && ::stat(proc.c_str(), &st) == 0 && st.st_uid == test_support::kOtherUserId)
+                break;
+            ASSERT_EQ(::waitpid(child, nullptr, WNOHANG), 0) << "the other user's shell ended";
+            ::sched_yield();
+        }
+        EXPECT_FALSE(osnovka::ISAPPRUNNING(named.filename().string()));
+        EXPECT_FALSE(osnovka::ISAPPRUNNING(named.string()));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(input);
+    }
     std::filesystem::remove_all(folder);
 }
 
