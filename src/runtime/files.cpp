@@ -313,10 +313,10 @@ int make_temporary_beside(const fs::path& target, fs::path& temp, mode_t mode)
 
 bool keep_rights_of(const fs::path& target, int fd)
 {
-    // The rights of the file that stands there, not of what a link there leads to: a link
-    // someone put at the name gives the new file nothing.
+    // The rights of the file that stands there, not of what a link there leads to: a link or
+    // a second name of another file someone put at the name gives the new file nothing.
     struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1)
         return false;
     // In an office folder it is the office group's, and the group may write it, whoever wrote
     // the old file: what one operator stores the next can change.

@@ -244,10 +244,13 @@ TEST_F(WriteThrough, APrintFileNameTakenIsRefused)
 }
 
 // A copy or a text file is written as a new file renamed over the name: a link or a second
-// name there is replaced, never written through; a folder there is refused.
+// name there is replaced, never written through, and the new file has a new file's rights
+// (the owner's write alone, whatever the umask allows); a folder there is refused.
 TEST_F(WriteThrough, ACopyOrTextTargetTakenIsReplacedNotWrittenThrough)
 {
     write_file(dir_ / "IZVOR.TXT", "nov sadrzaj");
+    ::chmod((dir_ / "IZVOR.TXT").c_str(), 0644);
+    const mode_t old_mask = ::umask(002);
     const struct {
         const char* what;
         std::function<bool()> run;
@@ -272,7 +275,9 @@ TEST_F(WriteThrough, ACopyOrTextTargetTakenIsReplacedNotWrittenThrough)
             ASSERT_EQ(::lstat((dir_ / "CILJ.TXT").c_str(), &st), 0);
             EXPECT_TRUE(S_ISREG(st.st_mode));
             EXPECT_EQ(st.st_nlink, 1u);
+            EXPECT_EQ(st.st_mode & 07777, 0644u) << std::oct << (st.st_mode & 07777);
             EXPECT_EQ(read_file(dir_ / "CILJ.TXT"), "nov sadrzaj");
         }
     }
+    ::umask(old_mask);
 }
