@@ -193,8 +193,8 @@ void give_table_rights(const DbfTable& t, int jfd)
     if (::fstat(jfd, &j) != 0 || ::fstat(t.fd, &table) != 0)
         return;
     mode_t mode = (table.st_mode & 0666 & ~current_umask()) | S_IRUSR | S_IWUSR;
-    const NewFileRights office = new_file_rights(journal_path(t).parent_path());
-    if (office.group && table.st_gid == *office.group && (table.st_mode & S_IWGRP))
+    const std::optional<gid_t> office = joined_office_group(journal_path(t).parent_path());
+    if (office && table.st_gid == *office && (table.st_mode & S_IWGRP))
         mode |= S_IRGRP | S_IWGRP;
     if ((mode & S_IWGRP) && j.st_gid != table.st_gid && ::fchown(jfd, static_cast<uid_t>(-1), table.st_gid) != 0)
         mode &= ~static_cast<mode_t>(S_IWGRP);

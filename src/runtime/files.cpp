@@ -321,9 +321,8 @@ bool keep_rights_of(const fs::path& target, int fd)
     // In an office folder it is the office group's, and the group may write it, whoever wrote
     // the old file: what one operator stores the next can change.
     mode_t mode = st.st_mode & 07777;
-    const NewFileRights office = new_file_rights(target.parent_path());
-    if (office.group) {
-        give_new_file_rights(fd, {mode | S_IRGRP | S_IWGRP, office.group});
+    if (const std::optional<gid_t> office = joined_office_group(target.parent_path())) {
+        give_new_file_rights(fd, {mode | S_IRGRP | S_IWGRP, office});
         return true;
     }
     // A file system without rights (a FAT stick) refuses the change: the file is written
