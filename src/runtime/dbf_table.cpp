@@ -336,7 +336,7 @@ int open_locked(const std::filesystem::path& p, bool exclusive, bool readonly, i
             if (errno == ENOENT)
                 return refuse("Nema tabele: " + file);
             if (errno == ELOOP)
-                return refuse(link_refusal() + ": " + file);
+                return refuse(link_refusal() + ": " + file, ErrorKind::Foreign);
             return refuse(std::string("Tabela se ne može otvoriti (") + std::strerror(errno) + "): " + file);
         }
         struct stat st {};
@@ -350,7 +350,7 @@ int open_locked(const std::filesystem::path& p, bool exclusive, bool readonly, i
         if (!readonly) {
             if (const std::string unfit = unfit_to_write(fd); !unfit.empty()) {
                 ::close(fd);
-                return refuse(unfit + ": " + file);
+                return refuse(unfit + ": " + file, ErrorKind::Foreign);
             }
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
