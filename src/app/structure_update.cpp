@@ -44,6 +44,16 @@ RebuildFiles rebuild_files(const std::string& file)
     return f;
 }
 
+// A rebuild stopped right before its swap's rename leaves the old table under its own name
+// and as its copy (see FILE_SWAP). Such a table is not written while it has two names, so the
+// copy's name is taken away first: the rebuild is then done anew from the table as it is.
+void drop_stopped_swap_name(const RebuildFiles& f)
+{
+    std::error_code ec;
+    if (fs::equivalent(f.source, f.copy, ec))
+        rt::FERASE(f.copy.string());
+}
+
 // Fills the new table from the old one and checks that every record (deleted ones
 // too) arrived. The new table is closed again on return.
 bool fill_new_table(const RebuildFiles& f, const rt::Structure& list, const std::string& engine,
@@ -124,6 +134,7 @@ bool STRUCTURE_UPDATE(const std::string& file, const rt::Structure& list, const 
 {
     rt::AreaKeeper keep;
     const RebuildFiles f = rebuild_files(file);
+    drop_stopped_swap_name(f);
     // Exclusive for a moment: nobody else may have the table open while it is rebuilt.
     rt::UseOptions opt;
     opt.alias = "AAA";
@@ -175,6 +186,7 @@ TableState create_or_update(const std::string& file, const rt::Structure& list, 
             osnovka::C__PORUKA("Create: " + file);
         return TableState::Ready;
     }
+    drop_stopped_swap_name(rebuild_files(file));
     rt::UseOptions opt;
     opt.alias = "";
     if (!rt::USE(file, opt)) {

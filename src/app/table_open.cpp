@@ -15,6 +15,12 @@ bool USE_OR_NOTICE(const std::string& file, const std::string& alias, bool share
     opt.shared = shared;
     if (rt::USE(file, opt))
         return true;
+    // Not another program's use: a link or another file put at the table's name, which is not
+    // written through. The box names the file and says what stands there.
+    if (rt::last_error_kind() == rt::ErrorKind::Foreign) {
+        osnovka::C__GRESKA((description.empty() ? "" : description + ";") + rt::last_error(), "STOP");
+        return false;
+    }
     osnovka::S_NET(description);
     return false;
 }

@@ -9,7 +9,7 @@ namespace app {
 
 // Opens `file` in a new work area under `alias`, shared or exclusive. A refused open
 // shows the table-not-available notice with `description` (none when empty) and
-// gives false.
+// gives false; a link or another file put at the table's name, an error box naming it.
 bool USE_OR_NOTICE(const std::string& file, const std::string& alias, bool shared,
                    const std::string& description = "");
 

@@ -13,6 +13,7 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "runtime/write_open.h"
 
 namespace app {
 
@@ -103,6 +104,13 @@ bool HeldSwapPlan::write(const std::vector<PlannedSwap>& swaps)
     if (fd_ < 0) {
         rt::set_last_error(busy ? "FORMIRANJE POSLOVNE GODINE JE U TOKU NA DRUGOM RAČUNARU (" + path.string() + ")"
                                 : "NE MOGU DA OTVORIM: " + path.string() + " (" + std::strerror(errno) + ")");
+        return false;
+    }
+    // The plan is written on (mark_ready) through the descriptor held: it must be the file
+    // just written, not a second name of another file put at the name meanwhile.
+    if (const std::string unfit = rt::unfit_to_write(fd_); !unfit.empty()) {
+        release();
+        rt::set_last_error(unfit + ": " + path.string());
         return false;
     }
     swaps_ = swaps;

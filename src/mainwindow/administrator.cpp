@@ -36,6 +36,8 @@ void ADMINISTRATOR()
                                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
                                              | std::filesystem::perms::group_read
                                              | std::filesystem::perms::others_read,
+                                         std::filesystem::perm_options::replace
+                                             | std::filesystem::perm_options::nofollow,   // never through a link
                                          ec);
         if (ec) {
             done = false;

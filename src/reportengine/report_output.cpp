@@ -1,15 +1,19 @@
 #include "reportengine/report_output.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -21,6 +25,7 @@
 #include "platform/gui_qt/plugin_folders.h"
 #include "reportengine/report_paint.h"
 #include "reportengine/report_preview.h"
+#include "runtime/file_rights.h"
 #include "runtime/files.h"
 
 namespace reportengine {
@@ -206,18 +211,42 @@ bool write_pdf(const PreparedReport& pr, const std::string& given_path, std::str
     error = pdf_folder_error(path);
     if (!error.empty())
         return false;
-    {
-        QPdfWriter writer(QString::fromStdString(path));
-        writer.setResolution(300);
-        writer.setCreator(QStringLiteral("KUPON"));
-        writer.setTitle(QString::fromStdString(pr.title));
-        apply_page_layout(pr, writer);
-        if (!print_on_device(pr, writer, error))
-            return false;
+    // Written under a new name of its own beside the target and renamed over it: nothing
+    // put at the PDF's name (a link to another file) is written through. A new PDF has a new
+    // file's rights of its folder; one written over keeps the old one's.
+    std::filesystem::path temp;
+    const int fd = rt::make_temporary_beside(path, temp, 0600);
+    if (fd < 0) {
+        error = "PDF: ne mogu da pišem u folder: " + std::filesystem::path(path).parent_path().string();
+        return false;
     }
-    const QFileInfo written(QString::fromStdString(path));
-    if (!written.isFile() || written.size() == 0) {
-        error = "PDF nije upisan: " + path;
+    if (!rt::keep_rights_of(path, fd))
+        rt::give_new_file_rights(fd, rt::new_file_rights(std::filesystem::path(path).parent_path()));
+    bool printed = false;
+    {
+        QFile file;
+        if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            QPdfWriter writer(&file);
+            writer.setResolution(300);
+            writer.setCreator(QStringLiteral("KUPON"));
+            writer.setTitle(QString::fromStdString(pr.title));
+            apply_page_layout(pr, writer);
+            printed = print_on_device(pr, writer, error);
+        } else {
+            ::close(fd);
+            error = "PDF nije upisan: " + path;
+        }
+    }
+    std::error_code ec;
+    if (!printed || std::filesystem::file_size(temp, ec) == 0 || ec) {
+        if (error.empty())
+            error = "PDF nije upisan: " + path;
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = "PDF nije upisan: " + path + " (" + std::strerror(errno) + ")";
+        std::filesystem::remove(temp, ec);
         return false;
     }
     return true;

@@ -13,6 +13,7 @@
 
 #include "runtime/error.h"
 #include "runtime/fdio.h"
+#include "runtime/file_rights.h"
 #include "runtime/filelock.h"
 
 namespace rt {
@@ -169,7 +170,7 @@ std::string journal_refused(const DbfTable& t, int jfd)
     if (::fstat(jfd, &j) != 0 || ::fstat(t.fd, &table) != 0)
         return std::strerror(errno);
     if (!S_ISREG(j.st_mode))
-        return "nije običan fajl";
+        return "nije običan fajl (folder, cev ili uređaj)";
     if (j.st_nlink != 1)
         return "ima i drugo ime (hard link)";
     if (j.st_uid != ::geteuid() && !may_write_table(j.st_uid, table))
@@ -181,15 +182,23 @@ std::string journal_refused(const DbfTable& t, int jfd)
     return "";
 }
 
-// A journal made here gets the table's group where it may write (so the table's group may
-// share it); otherwise its group may not write it.
-void share_as_the_table(const DbfTable& t, int jfd)
+// A journal made here gets the rights of its table (each who may write the journal may write
+// the table) less the umask; in an office folder the office group's write too where the table
+// is the group's and the group may write it, so that every operator who writes the table
+// journals its rewrites. Made 0600 first, so nobody else can open it before it has them; the
+// group's write only with the table's group.
+void give_table_rights(const DbfTable& t, int jfd)
 {
     struct stat j {}, table {};
-    if (::fstat(jfd, &j) != 0 || ::fstat(t.fd, &table) != 0 || !(j.st_mode & S_IWGRP) || j.st_gid == table.st_gid)
+    if (::fstat(jfd, &j) != 0 || ::fstat(t.fd, &table) != 0)
         return;
-    if (::fchown(jfd, static_cast<uid_t>(-1), table.st_gid) != 0)
-        ::fchmod(jfd, j.st_mode & 0777 & ~S_IWGRP);
+    mode_t mode = (table.st_mode & 0666 & ~current_umask()) | S_IRUSR | S_IWUSR;
+    const std::optional<gid_t> office = joined_office_group(journal_path(t).parent_path());
+    if (office && table.st_gid == *office && (table.st_mode & S_IWGRP))
+        mode |= S_IRGRP | S_IWGRP;
+    if ((mode & S_IWGRP) && j.st_gid != table.st_gid && ::fchown(jfd, static_cast<uid_t>(-1), table.st_gid) != 0)
+        mode &= ~static_cast<mode_t>(S_IWGRP);
+    ::fchmod(jfd, mode);
 }
 
 // The table's journal opened for reading and writing: never through a link (O_NOFOLLOW), and
@@ -198,24 +207,29 @@ void share_as_the_table(const DbfTable& t, int jfd)
 int open_journal(const DbfTable& t, bool create)
 {
     const std::filesystem::path p = journal_path(t);
-    struct stat st {};
-    const mode_t mode = ::fstat(t.fd, &st) == 0 ? (st.st_mode & 0666) : 0664;
     int jfd = -1;
     for (int tries = 0; jfd < 0 && tries < 8; ++tries) {
         jfd = ::open(p.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (jfd >= 0 || errno != ENOENT || !create)
             break;
-        jfd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        jfd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (jfd >= 0)
-            share_as_the_table(t, jfd);
+            give_table_rights(t, jfd);
         else if (errno != EEXIST)
             break;   // made by another program meanwhile: opened as it is
     }
     std::string refused;
     if (jfd < 0) {
-        if (errno != ELOOP)
+        // Anything but a regular file at the name (a link, a folder, a socket) is refused: the
+        // rewrite is not made without the journal as if there were none.
+        const int error = errno;
+        struct stat there {};
+        if (error == ENOENT || ::lstat(p.c_str(), &there) != 0 || S_ISREG(there.st_mode)) {
+            errno = error;
             return -1;
-        refused = "veza (link) ka drugom fajlu";
+        }
+        refused = S_ISLNK(there.st_mode) ? "veza (link) ka drugom fajlu"
+                                         : "nije običan fajl (folder, cev ili uređaj)";
     } else {
         refused = journal_refused(t, jfd);
     }

@@ -14,7 +14,9 @@
 #include "runtime/error.h"
 #include "runtime/fdio.h"
 #include "runtime/files.h"
+#include "runtime/file_rights.h"
 #include "runtime/filelock.h"
+#include "runtime/write_open.h"
 
 namespace rt {
 
@@ -278,12 +280,19 @@ bool fail(const std::string& text)
 int replace_file(const std::filesystem::path& p, DbfHeader& h,
                  const std::function<std::uint32_t(int fd, off_t at)>& write_records)
 {
-    // A new file of its own, never a name someone else put there (a link is not followed).
+    // A link, a second name or anything but a table at the name is refused, not replaced:
+    // it is not this program's table.
+    if (const std::string unfit = unfit_name(p); !unfit.empty())
+        throw Error(unfit, name_of(p), "DBF");
+    // A new file of its own, never a name someone else put there (a link is not followed),
+    // with the rights it keeps from its first byte: the old table's, or those of a new file
+    // of the folder.
     std::filesystem::path tmp;
-    const int fd = make_temporary_beside(p, tmp, 0664);
+    const int fd = make_temporary_beside(p, tmp, 0600);
     if (fd < 0)
         throw Error(std::string("Ne mogu da napravim tabelu (") + std::strerror(errno) + ")", name_of(p), "DBF");
-    keep_rights_of(p, fd);
+    if (!keep_rights_of(p, fd))
+        give_new_file_rights(fd, new_file_rights(p.parent_path()));
     try {
         if (!lock_share(fd, true))
             throw Error("Tabela je zauzeta", name_of(p), "DBF");
@@ -316,14 +325,18 @@ int open_locked(const std::filesystem::path& p, bool exclusive, bool readonly, i
         set_last_error(text, kind);
         return -1;
     };
+    // A link at the table's name is never followed, and nothing at the name stalls the open.
+    constexpr int OPEN_FLAGS = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     for (int attempt = 0;; ++attempt) {
         // An exclusive open needs a write lock, which needs a descriptor open for writing.
-        int fd = ::open(p.c_str(), (readonly && !exclusive ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+        int fd = ::open(p.c_str(), (readonly && !exclusive ? O_RDONLY : O_RDWR) | OPEN_FLAGS);
         if (fd < 0 && readonly && (errno == EACCES || errno == EROFS))
-            fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+            fd = ::open(p.c_str(), O_RDONLY | OPEN_FLAGS);
         if (fd < 0) {
             if (errno == ENOENT)
                 return refuse("Nema tabele: " + file);
+            if (errno == ELOOP)
+                return refuse(link_refusal() + ": " + file, ErrorKind::Foreign);
             return refuse(std::string("Tabela se ne može otvoriti (") + std::strerror(errno) + "): " + file);
         }
         struct stat st {};
@@ -331,6 +344,16 @@ int open_locked(const std::filesystem::path& p, bool exclusive, bool readonly, i
             ::close(fd);
             return refuse("Nije tabela: " + file);
         }
+        // A table that is written has one name: a second one could be another user's link to
+        // a file only its owner may write. A table only read may have more (an archive copy
+        // kept under two names, see FILE_LINK).
+        if (!readonly) {
+            if (const std::string unfit = unfit_to_write(fd); !unfit.empty()) {
+                ::close(fd);
+                return refuse(unfit + ": " + file, ErrorKind::Foreign);
+            }
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         mode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
         if (!lock_share(fd, exclusive && mode == O_RDWR)) {
             ::close(fd);
@@ -518,7 +541,7 @@ bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_r
     // A new table of the process's own temporary folder is nobody else's to see half made:
     // it is written where it stands.
     if (in_scratch_folder(p)) {
-        const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0664);
+        const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) {
             bool ok = true;
             try {
@@ -568,7 +591,7 @@ CreateOpen dbf_create_open(DbfTable& t, const std::filesystem::path& p, DbfHeade
     std::string bytes = dbf_header_bytes(h);   // header_len bytes
     bytes += records;
     bytes += DBF_END_MARK;
-    const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0664);
+    const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (errno == EEXIST)
             return CreateOpen::NotNew;

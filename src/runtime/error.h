@@ -22,8 +22,11 @@ private:
 // What kind of refusal or failure the last one was, for a caller whose advice to the user
 // differs: Busy when another program or work area holds the file (an open or a table
 // create refused for that; waiting and repeating the operation helps), Failed for anything
-// else (a damaged or missing file, a failed write...; the text says which).
-enum class ErrorKind { Failed, Busy };
+// else (a damaged or missing file, a failed write...; the text says which), Foreign when
+// something another user may have put there stands at the file's name (a symbolic link, a
+// second name of another file, a folder or pipe) and was not written through (the text names
+// the file; waiting does not help, removing it does).
+enum class ErrorKind { Failed, Busy, Foreign };
 
 // The text of the last refused or failed runtime operation that reported false
 // (an open refused because the table is in use, a corrupt file, a failed create...).

@@ -75,6 +75,15 @@ NewFileRights new_file_rights(const std::filesystem::path& folder, mode_t base)
     return rights;
 }
 
+std::optional<gid_t> joined_office_group(const std::filesystem::path& folder)
+{
+    struct stat st {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0)
+        return std::nullopt;
+    const std::optional<gid_t> office = office_group(st);
+    return office && member_of(*office) ? office : std::nullopt;
+}
+
 bool give_new_file_rights(int fd, const NewFileRights& rights)
 {
     bool ok = true;

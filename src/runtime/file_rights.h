@@ -19,6 +19,10 @@ std::optional<gid_t> office_group(const struct stat& folder);
 // Whether this process's user is a member of `group` (its own group or one of its others).
 bool member_of(gid_t group);
 
+// The office group of the folder at `folder` where this user is a member of it (a link to the
+// folder is followed; "" is the current folder); nullopt for any other folder or user.
+std::optional<gid_t> joined_office_group(const std::filesystem::path& folder);
+
 // The rights a new file gets in a folder.
 struct NewFileRights {
     mode_t mode = 0644;        // the whole mode, umask already taken off

@@ -35,7 +35,9 @@ bool set_lock(int fd, short type, off_t start)
 
 bool file_is_held(const std::filesystem::path& p)
 {
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a table or index file is held: a link at the name is not followed, and nothing
+    // there stalls the open.
+    int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct flock fl = one_byte(F_WRLCK, SHARE_BYTE);
@@ -47,9 +49,16 @@ bool file_is_held(const std::filesystem::path& p)
 int hold_file(const std::filesystem::path& p, bool& busy)
 {
     busy = false;
-    const int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+    // Opened for writing only to take the lock, nothing is written. A link or anything but a
+    // regular file at the name is not held (the caller renames or removes the name itself).
+    const int fd = ::open(p.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         busy = file_is_held(p);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         return -1;
     }
     if (!lock_share(fd, true)) {

@@ -243,10 +243,10 @@ bool write_file_atomic(const fs::path& target, Fill fill)
     if (fd < 0)
         return fail("NE MOGU DA PIŠEM U FOLDER: " + folder.string() + " (" + os_error() + ")");
     lock_share(fd, true);
-    // A file written over keeps its rights; a new one gets what the user's umask allows,
-    // as any file the user makes.
+    // A file written over keeps its rights; a new one gets a new file's of its folder (the
+    // office group's in an office folder, the owner's write alone elsewhere).
     if (!keep_rights_of(target, fd))
-        ::fchmod(fd, 0666 & ~current_umask());
+        give_new_file_rights(fd, new_file_rights(folder));
     bool ok = fill(fd);
     std::string reason = ok ? std::string() : os_error();
     if (ok && ::fsync(fd) != 0)
@@ -313,14 +313,21 @@ int make_temporary_beside(const fs::path& target, fs::path& temp, mode_t mode)
 
 bool keep_rights_of(const fs::path& target, int fd)
 {
-    // The rights of the file that stands there, not of what a link there leads to: a link
-    // someone put at the name gives the new file nothing.
+    // The rights of the file that stands there, not of what a link there leads to: a link or
+    // a second name of another file someone put at the name gives the new file nothing.
     struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1)
         return false;
+    // In an office folder it is the office group's, and the group may write it, whoever wrote
+    // the old file: what one operator stores the next can change.
+    mode_t mode = st.st_mode & 07777;
+    if (const std::optional<gid_t> office = joined_office_group(target.parent_path())) {
+        give_new_file_rights(fd, {mode | S_IRGRP | S_IWGRP, office});
+        return true;
+    }
     // A file system without rights (a FAT stick) refuses the change: the file is written
     // all the same, with the rights such a file system gives every file.
-    ::fchmod(fd, st.st_mode & 07777);
+    ::fchmod(fd, mode);
     return true;
 }
 
@@ -724,9 +731,16 @@ std::uintmax_t FILE_COPY(const std::string& source, const std::string& target)
         fail("NEMA DATOTEKE: " + src.string());
         return 0;
     }
-    const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    // Whatever stands at the name by the time it is opened, the open does not wait on it.
+    const int in = ::open(src.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0) {
         fail("NE MOGU DA OTVORIM: " + src.string() + " (" + os_error() + ")");
+        return 0;
+    }
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(in, F_SETFL, 0) != 0) {
+        ::close(in);
+        fail("NIJE OBIČNA DATOTEKA: " + src.string());
         return 0;
     }
     std::uintmax_t copied = 0;
@@ -762,10 +776,12 @@ std::uintmax_t FILE_COPY_PLAIN_AT(int folder, const std::string& name, const std
         fail("NIJE OBIČNA DATOTEKA: " + shown);
         return 0;
     }
-    const mode_t rights = st.st_mode & 0755;
+    // The source's read and run rights, the write of a new file of the target's folder (the
+    // office group's there, the owner's alone elsewhere).
+    const NewFileRights rights = new_file_rights(dst.parent_path(), st.st_mode & 0755);
     std::uintmax_t copied = 0;
     const bool ok = write_file_atomic(dst, [&](int out) {
-        ::fchmod(out, rights);   // a share without rights keeps its own
+        give_new_file_rights(out, rights);   // a share without rights keeps its own
         return copy_bytes(in, out, copied);
     });
     ::close(in);

@@ -87,18 +87,23 @@ int make_temporary_beside(const std::filesystem::path& target, std::filesystem::
 
 // Gives `fd`, a new file written under another name to be renamed over `target`, the rights
 // of the file that stands at `target` now, so a file written anew keeps what its old one
-// had (a group-shared data folder stays writable for the group). False, with nothing done,
-// when there is no such file (or a link stands there): the new one keeps what its open gave it.
+// had (a group-shared data folder stays writable for the group); in an office folder (see
+// file_rights.h) it is the office group's and the group may write it. False, with nothing done,
+// when there is no such file (or a link or a file of more names stands there): the new one
+// keeps what its open gave it.
 bool keep_rights_of(const std::filesystem::path& target, int fd);
 
 // Copies a file byte for byte, overwriting the target; the number of bytes copied, 0 on
 // failure. The copy is written to a temporary name in the target folder and renamed,
-// so a failed copy never leaves a truncated target.
+// so a failed copy never leaves a truncated target, and nothing that stood at the target (a
+// link, a second name of another file) is written through. The copy keeps the rights of the
+// file it replaces (keep_rights_of), or has a new file's (file_rights.h); so has MEMOWRIT's.
 std::uintmax_t FILE_COPY(const std::string& source, const std::string& target);
 // FILE_COPY for files taken from a folder that other users can write: only a regular file
 // is copied. A symbolic link (to a file or not), a folder, a pipe or a device is refused
 // without being followed or read. The copy gets the source's read and run rights and its
-// owner's write right: no set-id bit, no write right for the group or others.
+// owner's write right: no set-id bit, no write right for others, and for the group only in an
+// office folder (see file_rights.h).
 std::uintmax_t FILE_COPY_PLAIN(const std::string& source, const std::string& target);
 // The same for the file `name` of the folder opened as `folder` (a descriptor; the name is
 // taken in that folder, not looked up again by a path); `shown` names it in errors.

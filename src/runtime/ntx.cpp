@@ -16,6 +16,7 @@
 #include "runtime/filelock.h"
 #include "runtime/ntx_internal.h"
 #include "runtime/ntx_page.h"
+#include "runtime/write_open.h"
 
 namespace rt {
 
@@ -1027,12 +1028,23 @@ std::unique_ptr<NtxFile> NtxFile::open(const std::filesystem::path& p)
 {
     auto impl = std::make_unique<Impl>();
     impl->path = p;
-    impl->fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+    // A link at the index's name is never followed, and nothing at the name stalls the open.
+    constexpr int OPEN_FLAGS = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    impl->fd = ::open(p.c_str(), O_RDWR | OPEN_FLAGS);
     impl->writable = impl->fd >= 0;
     if (impl->fd < 0 && (errno == EACCES || errno == EROFS))
-        impl->fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        impl->fd = ::open(p.c_str(), O_RDONLY | OPEN_FLAGS);
+    if (impl->fd < 0 && errno == ELOOP)
+        throw Error(link_refusal(), p.string(), "NTX");
     if (impl->fd < 0)
         throw Error("Indeks se ne može otvoriti (" + os_error() + ")", p.string(), "NTX");
+    // An index that is written has one name: a second one could be another user's link to a
+    // file only its owner may write.
+    const std::string unfit = unfit_to_write(impl->fd);
+    struct stat st {};
+    if (!unfit.empty() && (impl->writable || ::fstat(impl->fd, &st) != 0 || !S_ISREG(st.st_mode)))
+        throw Error(unfit, p.string(), "NTX");
+    ::fcntl(impl->fd, F_SETFL, ::fcntl(impl->fd, F_GETFL) & ~O_NONBLOCK);
     // The first look at the file is made under the update byte: nothing read before it.
     take_read_lock(impl->fd, p);
     impl->read_locked = true;

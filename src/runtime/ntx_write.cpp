@@ -8,6 +8,7 @@
 #include "runtime/ntx.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,9 +20,11 @@
 #include "runtime/error.h"
 #include "runtime/fdio.h"
 #include "runtime/files.h"
+#include "runtime/file_rights.h"
 #include "runtime/filelock.h"
 #include "runtime/ntx_internal.h"
 #include "runtime/ntx_page.h"
+#include "runtime/write_open.h"
 
 namespace rt {
 
@@ -72,9 +75,17 @@ Header new_header(const std::filesystem::path& p, const std::string& key_expr_te
 // held by anybody; throws when a write fails after the header was cleared.
 bool write_over(const std::filesystem::path& p, Header& h, std::vector<unsigned char>& file)
 {
-    const int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+    // The name was found a plain file of one name (see write_index); the file opened is
+    // checked again, so that nothing put there meanwhile is written through.
+    const int fd = ::open(p.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP)
+        throw Error(link_refusal(), p.string(), "NTX");
     if (fd < 0)
         return false;
+    if (const std::string unfit = unfit_to_write(fd); !unfit.empty()) {
+        ::close(fd);
+        throw Error(unfit, p.string(), "NTX");
+    }
     struct stat st {};
     unsigned char old[4] = {};
     bool failed = false;
@@ -108,7 +119,7 @@ bool write_over(const std::filesystem::path& p, Header& h, std::vector<unsigned 
 // throws when a write fails.
 int write_new(const std::filesystem::path& p, const std::vector<unsigned char>& file)
 {
-    const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return -1;
     bool ok = true;
@@ -202,6 +213,10 @@ int write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt 
     if (named_in_scratch_folder(p) || (!in_place && in_scratch_folder(p)))
         if (const int fd = write_new(p, ws.file); fd >= 0)
             return fd;
+    // A link, a second name or anything but a file at the index's name is refused, neither
+    // written through nor replaced: it is not this program's index.
+    if (const std::string unfit = unfit_name(p); !unfit.empty())
+        throw Error(unfit, p.string(), "NTX");
     if (file_is_held(p))
         throw Error("Indeks je zauzet", p.string(), "NTX");
     if (in_place && write_over(p, h, ws.file))
@@ -209,12 +224,14 @@ int write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt 
 
     // A new file of its own, never a name someone else put there (a link is not followed).
     std::filesystem::path tmp;
-    const int fd = make_temporary_beside(p, tmp, 0666);
+    const int fd = make_temporary_beside(p, tmp, 0600);
     if (fd < 0)
         throw Error("Ne mogu da napravim indeks (" + os_error() + ")", p.string(), "NTX");
     // Held while it is written: it is told from what a killed build left (REMOVE_LEFT_TEMPORARIES).
     lock_share(fd, true);
-    keep_rights_of(p, fd);   // an index built anew keeps the old file's rights
+    // An index built anew keeps the old file's rights; a new one gets a new file's.
+    if (!keep_rights_of(p, fd))
+        give_new_file_rights(fd, new_file_rights(p.parent_path()));
     bool ok = true;
     for (std::size_t off = 0; ok && off < ws.file.size(); off += WRITE_BLOCK)
         ok = pwrite_all(fd, ws.file.data() + off, std::min(WRITE_BLOCK, ws.file.size() - off),

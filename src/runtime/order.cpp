@@ -1,6 +1,7 @@
 // Index orders of a work area: index on, set index, order focus, seek, and the upkeep of
 // the open indexes when records are appended, changed, packed or zapped.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include "runtime/files.h"
 #include "runtime/index_build.h"
 #include "runtime/workarea_state.h"
+#include "runtime/write_open.h"
 
 namespace rt {
 
@@ -63,9 +65,13 @@ Order* controlling(WorkArea& a)
 int lock_index_file(const WorkArea& a, const std::filesystem::path& p, int attempt = 0)
 {
     const bool exclusive = a.table.exclusive;
-    int fd = ::open(p.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0 && exclusive)
-        fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never through a link at the index's name, and never waiting on what stands there.
+    constexpr int OPEN_FLAGS = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(p.c_str(), (exclusive ? O_RDWR : O_RDONLY) | OPEN_FLAGS);
+    if (fd < 0 && exclusive && errno != ELOOP)
+        fd = ::open(p.c_str(), O_RDONLY | OPEN_FLAGS);
+    if (fd < 0 && errno == ELOOP)
+        throw Error(link_refusal(), p.string(), "SET INDEX");
     if (fd < 0)
         throw Error("Indeks se ne može otvoriti", p.string(), "SET INDEX");
     const bool writable = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR;

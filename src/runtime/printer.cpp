@@ -2,13 +2,16 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "runtime/codepage.h"
 #include "runtime/error.h"
+#include "runtime/file_rights.h"
 #include "runtime/filelock.h"
 #include "runtime/files.h"
 #include "runtime/process_state.h"
+#include "runtime/write_open.h"
 
 namespace rt {
 
@@ -37,6 +40,36 @@ bool write_pending(PrinterOutput& out)
     return !out.failed;
 }
 
+// Opens the existing file p to be written over: a regular file of one name, emptied first,
+// or a character device (a printer, /dev/null), which nobody but root makes; a link at the
+// name is not followed. -1 where refused (errno ELOOP or EINVAL, the reason in last_error())
+// or not opened.
+int open_existing_output(const std::filesystem::path& p)
+{
+    const int fd = ::open(p.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            set_last_error(link_refusal() + ": " + p.string());
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode)) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return fd;
+    }
+    const std::string unfit = unfit_to_write(fd);
+    if (!unfit.empty() || ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        if (!unfit.empty()) {
+            set_last_error(unfit + ": " + p.string());
+            errno = EINVAL;
+        }
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 } // namespace
 
 bool PRINTER_OPEN(const std::string& file, int margin)
@@ -47,18 +80,22 @@ bool PRINTER_OPEN(const std::string& file, int margin)
     const std::filesystem::path p = resolve_path(file);
     if (p.empty())
         return false;
-    // A new file is made at once; an existing one is written over unless it is a table or
-    // index someone has open.
-    out.fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A new file is made at once, with a new file's rights of its folder; an existing one is
+    // written over unless it is a table or index someone has open. Never through a link or
+    // into a file of more names (see open_to_write).
+    out.fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out.fd >= 0)
+        give_new_file_rights(out.fd, new_file_rights(p.parent_path()));
     if (out.fd < 0 && errno == EEXIST) {
         if (file_is_held(p)) {
             set_last_error("DATOTEKA JE OTVORENA: " + p.string());
             return false;
         }
-        out.fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        out.fd = open_existing_output(p);
     }
     if (out.fd < 0) {
-        set_last_error("NE MOGU DA OTVORIM DATOTEKU ZA ŠTAMPU: " + p.string());
+        if (errno != ELOOP && errno != EINVAL)
+            set_last_error("NE MOGU DA OTVORIM DATOTEKU ZA ŠTAMPU: " + p.string());
         return false;
     }
     out.path = p.string();

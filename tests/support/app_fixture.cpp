@@ -41,6 +41,7 @@ std::vector<std::vector<rt::Value>> read_rows(const std::string& file)
     std::vector<std::vector<rt::Value>> rows;
     rt::UseOptions opt;
     opt.alias = "READBACK";
+    opt.readonly = true;   // only read: also a table of two names (an archive copy, see FILE_LINK)
     if (!rt::USE(file, opt)) {
         ADD_FAILURE() << "cannot open " << file << ": " << rt::last_error();
         return rows;
@@ -56,6 +57,7 @@ rt::Structure structure_of(const std::string& file)
     rt::AreaKeeper keep;
     rt::UseOptions opt;
     opt.alias = "STRUCTOF";
+    opt.readonly = true;
     if (!rt::USE(file, opt)) {
         ADD_FAILURE() << "cannot open " << file << ": " << rt::last_error();
         return {};

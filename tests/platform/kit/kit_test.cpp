@@ -99,7 +99,8 @@ TEST(Kit, FoldersAndCopy)
 }
 
 // A new copy or text file gets the rights the user's umask allows, as any file the user
-// makes; a file written over keeps its own.
+// makes, but only its owner may write it, whatever the umask lets the group or others do
+// (outside a folder root gave to a group of operators); a file written over keeps its own.
 TEST(Kit, NewFilesFollowTheUmask)
 {
     const fs::path dir = fs::temp_directory_path() / ("kit_umask_" + std::to_string(::getpid()));
@@ -111,7 +112,7 @@ TEST(Kit, NewFilesFollowTheUmask)
         mode_t umask;
         mode_t expected;
     };
-    const Case cases[] = {{077, 0600}, {027, 0640}, {022, 0644}, {002, 0664}, {0, 0666}};
+    const Case cases[] = {{077, 0600}, {027, 0640}, {022, 0644}, {002, 0644}, {0, 0644}};
     const mode_t previous = ::umask(022);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.umask));

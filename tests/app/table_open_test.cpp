@@ -1,0 +1,89 @@
+// A register's table or index whose name another user took with a link (or a second name of
+// another file) in a shared data folder: the list does not open, the box names the file and
+// says what stands there, and the file the link leads to stays as it was.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "app/table_open.h"
+#include "support/app_fixture.h"
+#include "runtime/files.h"
+#include "runtime/workarea.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytes_of(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class TableOpen : public app_test::DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        ASSERT_EQ(::chmod(data_.c_str(), 0777), 0);
+        ASSERT_TRUE(rt::DBCREATE("RADNICI", {{"G0_", 'C', 1, 0}, {"RNAZIV_", 'C', 30, 0}}));
+        ASSERT_TRUE(rt::USE("RADNICI", {.alias = "", .shared = false}));
+        for (const char* name : {"Prvi", "Drugi"}) {
+            ASSERT_TRUE(rt::DBAPPEND());
+            rt::FIELDPUT("G0_", std::string("A"));
+            rt::FIELDPUT("RNAZIV_", std::string(name));
+        }
+        ASSERT_TRUE(rt::INDEX_ON("G0_+RNAZIV_", "RADNICI"));
+        rt::DBCLOSEAREA();
+        // A file only root may write, of the size of an index page and more.
+        victim_ = root_ / "ZRTVA.BIN";
+        std::ofstream(victim_, std::ios::binary) << std::string(12692, 'z');
+        ::chmod(victim_.c_str(), 0600);
+    }
+    std::string victim_bytes() const { return bytes_of(victim_); }
+    fs::path victim_;
+};
+
+TEST_F(TableOpen, ALinkAtARegistersIndexOrTableIsRefusedWithABoxNamingIt)
+{
+    const struct {
+        const char* what;
+        const char* name;
+        int (*plant)(const char*, const char*);
+        const char* says;
+        std::function<bool()> open;
+    } cases[] = {
+        {"a symbolic link at the index, the list opened", "RADNICI.NTX", ::symlink, "SIMBOLIČKA VEZA",
+         [] { return app::USE_WITH_FRESH_INDEX("RADNICI", "SIFARNIK1", "G0_+RNAZIV_", "RADNICI", "RADNICI"); }},
+        {"a second name at the index, the list opened", "RADNICI.NTX", ::link, "VIŠE IMENA",
+         [] { return app::USE_WITH_FRESH_INDEX("RADNICI", "SIFARNIK1", "G0_+RNAZIV_", "RADNICI", "RADNICI"); }},
+        {"a symbolic link at the table", "RADNICI.DBF", ::symlink, "SIMBOLIČKA VEZA",
+         [] { return app::USE_OR_NOTICE("RADNICI", "RADNICI", true, "LISTA PROIZVODNIH RADNIKA"); }},
+        {"a second name at the table", "RADNICI.DBF", ::link, "VIŠE IMENA",
+         [] { return app::USE_OR_NOTICE("RADNICI", "RADNICI", true, "LISTA PROIZVODNIH RADNIKA"); }},
+    };
+    const std::string before = victim_bytes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path name = data_ / c.name;
+        const fs::path kept = data_ / (std::string(c.name) + ".PRAVI");
+        fs::rename(name, kept);
+        ASSERT_EQ(c.plant(victim_.c_str(), name.c_str()), 0);
+        const std::size_t boxes = box_texts().size();
+        EXPECT_FALSE(c.open());
+        ASSERT_EQ(box_texts().size(), boxes + 1);
+        EXPECT_NE(box_texts().back().find(c.says), std::string::npos) << box_texts().back();
+        EXPECT_NE(box_texts().back().find(c.name), std::string::npos) << box_texts().back();
+        EXPECT_EQ(victim_bytes(), before) << "the file the name leads to is unchanged";
+        rt::DBCLOSEALL();
+        fs::remove(name);
+        fs::rename(kept, name);
+    }
+    // The files of their own open as before.
+    EXPECT_TRUE(app::USE_WITH_FRESH_INDEX("RADNICI", "SIFARNIK1", "G0_+RNAZIV_", "RADNICI", "RADNICI"));
+}
+
+} // namespace

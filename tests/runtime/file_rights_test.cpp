@@ -1,0 +1,223 @@
+// The rights of what the runtime makes. A folder that root gave to a group of operators is an
+// office folder: what a member makes or writes anew there is the group's and the group may
+// write it, so that what one operator stores the next can change. Anywhere else a new file
+// has its owner's write alone from its first byte, whatever the umask lets the group do.
+#include "test_dbf_support.h"
+
+#include <grp.h>
+#include <sys/stat.h>
+
+#include <optional>
+
+#include "runtime/error.h"
+#include "runtime/file_rights.h"
+#include "runtime/files.h"
+
+using namespace dbf_test;
+
+namespace {
+
+constexpr gid_t kOffice = 60000;
+constexpr uid_t kFirst = 60001;
+constexpr uid_t kSecond = 60002;
+
+// Runs `act` in a child as user `uid` of the groups given (its own group: the first), under
+// `mask`; the text it returns, "child failed" when it did not end normally.
+std::string as_user(uid_t uid, const std::vector<gid_t>& groups, mode_t mask, const std::function<std::string()>& act)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return "pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        std::string text = "child failed";
+        if (::setgroups(groups.size(), groups.data()) == 0 && ::setgid(groups.front()) == 0 && ::setuid(uid) == 0) {
+            ::umask(mask);
+            try {
+                text = act();
+            } catch (const std::exception& e) {
+                text = e.what();
+            }
+        }
+        const ssize_t written = ::write(out[1], text.data(), text.size());
+        ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "child failed";
+}
+
+std::string describe(const rt::NewFileRights& r)
+{
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(r.mode));
+    return std::string(mode) + (r.group ? " " + std::to_string(*r.group) : std::string(" -"));
+}
+
+struct Rights {
+    mode_t mode;
+    gid_t group;
+};
+
+Rights rights_of(const fs::path& p)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return {static_cast<mode_t>(st.st_mode & 07777), st.st_gid};
+}
+
+class FileRights : public TableTest {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "folders of root and children of other users need root";
+        TableTest::SetUp();
+        ::chmod(dir_.c_str(), 0755);
+    }
+    fs::path folder(const std::string& name, uid_t owner, gid_t group, mode_t mode)
+    {
+        const fs::path f = dir_ / name;
+        fs::create_directory(f);
+        EXPECT_EQ(::chown(f.c_str(), owner, group), 0);
+        EXPECT_EQ(::chmod(f.c_str(), mode), 0);
+        return f;
+    }
+};
+
+} // namespace
+
+TEST_F(FileRights, TheRightsOfANewFileByTheFolderItIsMadeIn)
+{
+    const struct {
+        const char* what;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        bool office;
+    } folders[] = {
+        {"root's, the group's write, setgid", 0, kOffice, 02775, true},
+        {"root's, the group's write, others nothing", 0, kOffice, 0770, true},
+        {"root's, everyone's write but sticky", 0, kOffice, 01777, true},
+        {"root's, everyone's write, not sticky", 0, kOffice, 0777, false},
+        {"root's, root's group", 0, 0, 02775, false},
+        {"a member's, the group's write", kFirst, kOffice, 02775, false},
+        {"root's, the group may not write", 0, kOffice, 02755, false},
+    };
+    for (const auto& f : folders) {
+        SCOPED_TRACE(f.what);
+        const fs::path p = folder("F" + std::to_string(&f - folders), f.owner, f.group, f.mode);
+        struct stat st {};
+        ASSERT_EQ(::stat(p.c_str(), &st), 0);
+        EXPECT_EQ(rt::office_group(st).has_value(), f.office);
+        const auto rights = [&] { return describe(rt::new_file_rights(p)); };
+        const std::string member_022 = as_user(kFirst, {kFirst, kOffice}, 022, rights);
+        const std::string member_002 = as_user(kFirst, {kFirst, kOffice}, 002, rights);
+        const std::string outsider = as_user(kSecond, {kSecond}, 002, rights);
+        EXPECT_EQ(member_022, f.office ? "0664 60000" : "0644 -");
+        EXPECT_EQ(member_002, f.office ? "0664 60000" : "0644 -");
+        EXPECT_EQ(outsider, "0644 -") << "nothing of the office for a user outside its group";
+        // Root is no member of the office: its new files are its own.
+        EXPECT_EQ(describe(rt::new_file_rights(p)).substr(5), "-");
+    }
+    // A program file's run rights are kept; the group's write only in an office folder.
+    const fs::path office = folder("PROGRAM", 0, kOffice, 02775);
+    EXPECT_EQ(as_user(kFirst, {kFirst, kOffice}, 022, [&] { return describe(rt::new_file_rights(office, 0777)); }),
+              "0775 60000");
+    EXPECT_EQ(as_user(kFirst, {kFirst}, 002, [&] { return describe(rt::new_file_rights(office, 0777)); }), "0755 -");
+}
+
+// Tables, indexes, journals, copies and text files an operator makes in the office folder are
+// the group's with the group's write, and a second operator writes them on; a file written anew
+// over one of root's gets them too.
+TEST_F(FileRights, WhatAMemberMakesInAnOfficeFolderTheNextMemberMayWrite)
+{
+    const fs::path office = folder("KANCELARIJA", 0, kOffice, 02775);
+    rt::Structure wide;
+    for (int f = 0; f < 12; ++f)
+        wide.push_back({"T" + std::to_string(f), 'C', 250, 0});
+    // Root's table, 0644 and root's group, that an operator makes anew.
+    ASSERT_TRUE(rt::DBCREATE((office / "STARA.DBF").string(), small_structure()));
+    ASSERT_EQ(::chown((office / "STARA.DBF").c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod((office / "STARA.DBF").c_str(), 0644), 0);
+
+    const auto rewrite = [&](const char* text) {
+        if (!rt::USE((office / "T").string(), {.alias = "", .shared = true}))
+            return rt::last_error();
+        rt::DBGOTO(2);
+        if (!rt::RLOCK())
+            return std::string("zaključavanje");
+        for (int f = 1; f <= 12; ++f)
+            rt::FIELDPUT(f, std::string(text));
+        rt::DBCOMMIT();
+        rt::DBCLOSEAREA();
+        return std::string();
+    };
+    const std::string first = as_user(kFirst, {kFirst, kOffice}, 022, [&] {
+        if (!rt::DBCREATE((office / "T").string(), wide) || !rt::USE((office / "T").string(), {.alias = "", .shared = false}))
+            return rt::last_error();
+        for (int r = 0; r < 3; ++r)
+            if (!rt::DBAPPEND())
+                return rt::last_error();
+        if (!rt::INDEX_ON("T0", (office / "TX").string()))
+            return rt::last_error();
+        rt::DBCLOSEAREA();
+        if (rt::FILE_COPY((office / "T.DBF").string(), (office / "KOPIJA.DBF").string()) == 0
+            || !rt::MEMOWRIT((office / "BELESKA.TXT").string(), "tekst")
+            || !rt::DBCREATE((office / "STARA.DBF").string(), small_structure()))
+            return rt::last_error();
+        return rewrite("prvi");
+    });
+    ASSERT_EQ(first, "");
+    for (const char* name : {"T.DBF", "TX.NTX", ".T.DBF.jnl", "KOPIJA.DBF", "BELESKA.TXT", "STARA.DBF"}) {
+        SCOPED_TRACE(name);
+        const Rights r = rights_of(office / name);
+        EXPECT_EQ(r.group, kOffice);
+        EXPECT_EQ(r.mode & 0060, 0060u) << std::oct << r.mode;
+        EXPECT_EQ(r.mode & 0002, 0u) << std::oct << r.mode;
+    }
+    // The second operator's rewrite goes through the first one's journal.
+    const std::string second = as_user(kSecond, {kSecond, kOffice}, 022, [&] {
+        const std::string error = rewrite("drugi");
+        return error.empty() && rt::MEMOWRIT((office / "BELESKA.TXT").string(), "drugi tekst") ? error
+                                                                                                : rt::last_error();
+    });
+    EXPECT_EQ(second, "");
+    const Rights note = rights_of(office / "BELESKA.TXT");
+    EXPECT_EQ(note.group, kOffice);
+    EXPECT_EQ(note.mode & 0060, 0060u);
+}
+
+// Outside an office folder a new file has its owner's write alone from its first byte, also
+// under a umask that would let the group write.
+TEST_F(FileRights, ANewFileOutsideAnOfficeFolderIsWrittenByItsOwnerAlone)
+{
+    const mode_t old_mask = ::umask(002);
+    rt::Structure wide;
+    for (int f = 0; f < 12; ++f)
+        wide.push_back({"T" + std::to_string(f), 'C', 250, 0});
+    ASSERT_TRUE(rt::DBCREATE("T", wide));
+    ASSERT_TRUE(rt::USE("T", {.alias = "", .shared = false}));
+    for (int r = 0; r < 3; ++r)
+        ASSERT_TRUE(rt::DBAPPEND());
+    ASSERT_TRUE(rt::INDEX_ON("T0", "TX"));
+    rt::DBGOTO(2);
+    for (int f = 1; f <= 12; ++f)
+        rt::FIELDPUT(f, std::string("novo"));
+    rt::DBCOMMIT();
+    rt::DBCLOSEAREA();
+    ASSERT_GT(rt::FILE_COPY("T.DBF", "KOPIJA.DBF"), 0u);
+    ASSERT_TRUE(rt::MEMOWRIT("BELESKA.TXT", "tekst"));
+    ::umask(old_mask);
+    for (const char* name : {"T.DBF", "TX.NTX", ".T.DBF.jnl", "KOPIJA.DBF", "BELESKA.TXT"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(rights_of(dir_ / name).mode, 0644u) << std::oct << rights_of(dir_ / name).mode;
+    }
+}
