@@ -48,18 +48,53 @@ mode_t current_umask()
     return mask;
 }
 
+std::optional<gid_t> office_group_at(int folder_fd)
+{
+    struct stat st {};
+    if (folder_fd < 0 || ::fstat(folder_fd, &st) != 0)
+        return std::nullopt;
+    if (const std::optional<gid_t> office = office_group(st))
+        return office;
+    // A folder an operator made below the office folder (a data folder of the first start)
+    // belongs to that operator but to the office group too: it is the office's when every
+    // folder up to a root-owned office folder of that group belongs to the group and the group
+    // may write it. Only a member (or root) can give a folder the group there.
+    const gid_t group = st.st_gid;
+    const auto office_like = [&](const struct stat& folder) {
+        return S_ISDIR(folder.st_mode) && folder.st_gid == group && group != 0 && (folder.st_mode & S_IWGRP)
+               && (!(folder.st_mode & S_IWOTH) || (folder.st_mode & S_ISVTX));
+    };
+    if (!office_like(st))
+        return std::nullopt;
+    int at = ::openat(folder_fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::optional<gid_t> found;
+    for (int depth = 0; at >= 0 && depth < 64; ++depth) {
+        struct stat up {};
+        if (::fstat(at, &up) != 0 || (up.st_dev == st.st_dev && up.st_ino == st.st_ino) || !office_like(up))
+            break;   // the root, or a folder that is not the group's
+        if (office_group(up) == group) {
+            found = group;
+            break;
+        }
+        st = up;
+        const int next = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(at);
+        at = next;
+    }
+    if (at >= 0)
+        ::close(at);
+    return found;
+}
+
 NewFileRights new_file_rights_at(int folder_fd, mode_t base)
 {
     NewFileRights rights;
     const mode_t mode = base & 0777 & ~current_umask();
-    struct stat st {};
-    if (folder_fd >= 0 && ::fstat(folder_fd, &st) == 0) {
-        const std::optional<gid_t> office = office_group(st);
-        if (office && member_of(*office)) {
-            rights.mode = (mode & ~static_cast<mode_t>(S_IWOTH)) | S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP;
-            rights.group = office;
-            return rights;
-        }
+    const std::optional<gid_t> office = office_group_at(folder_fd);
+    if (office && member_of(*office)) {
+        rights.mode = (mode & ~static_cast<mode_t>(S_IWOTH)) | S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP;
+        rights.group = office;
+        return rights;
     }
     rights.mode = mode & ~static_cast<mode_t>(S_IWGRP | S_IWOTH);
     return rights;
@@ -77,10 +112,10 @@ NewFileRights new_file_rights(const std::filesystem::path& folder, mode_t base)
 
 std::optional<gid_t> joined_office_group(const std::filesystem::path& folder)
 {
-    struct stat st {};
-    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0)
-        return std::nullopt;
-    const std::optional<gid_t> office = office_group(st);
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const std::optional<gid_t> office = office_group_at(fd);
+    if (fd >= 0)
+        ::close(fd);
     return office && member_of(*office) ? office : std::nullopt;
 }
 

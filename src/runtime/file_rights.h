@@ -16,6 +16,11 @@ namespace rt {
 // The office group of a folder as its inode says (see above); nullopt for any other folder.
 std::optional<gid_t> office_group(const struct stat& folder);
 
+// The office group of the folder opened as `folder_fd`: of the folder itself, or of a folder
+// below an office folder that members made for the office (each folder up to the office folder
+// belongs to its group, which may write it); nullopt for any other folder.
+std::optional<gid_t> office_group_at(int folder_fd);
+
 // Whether this process's user is a member of `group` (its own group or one of its others).
 bool member_of(gid_t group);
 

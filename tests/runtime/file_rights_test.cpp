@@ -134,6 +134,43 @@ TEST_F(FileRights, TheRightsOfANewFileByTheFolderItIsMadeIn)
     EXPECT_EQ(as_user(kFirst, {kFirst}, 002, [&] { return describe(rt::new_file_rights(office, 0777)); }), "0755 -");
 }
 
+// A folder a member made below the office folder (the data folders of a first start) is the
+// office's while every folder up to the office folder is the group's and the group may write it.
+TEST_F(FileRights, AFolderAMemberMadeBelowTheOfficeFolderIsTheOffices)
+{
+    const fs::path office = folder("KANC", 0, kOffice, 02775);
+    const auto below = [&](const fs::path& parent, const char* name, uid_t owner, gid_t group, mode_t mode) {
+        const fs::path f = parent / name;
+        fs::create_directory(f);
+        EXPECT_EQ(::chown(f.c_str(), owner, group), 0);
+        EXPECT_EQ(::chmod(f.c_str(), mode), 0);
+        return f;
+    };
+    const fs::path firms = below(office, "FIRME", kFirst, kOffice, 02775);
+    const fs::path year = below(below(firms, "FIRMA-01", kFirst, kOffice, 02770), "2001", kFirst, kOffice, 02775);
+    const fs::path closed = below(firms, "ZATVORENO", kFirst, kOffice, 02755);
+    const fs::path own = below(below(office, "MOJE", kFirst, kFirst, 0775), "PODACI", kFirst, kOffice, 02775);
+    const fs::path away = below(folder("DRUGO", 0, 0, 0755), "X", kFirst, kOffice, 02775);
+    const struct {
+        fs::path folder;
+        const char* rights;
+    } cases[] = {
+        {year, "0664 60000"},
+        {firms, "0664 60000"},
+        {closed, "0644 -"},   // the group may not write it
+        {own, "0644 -"},      // a folder on the way is the member's own
+        {away, "0644 -"},     // no office folder above it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        EXPECT_EQ(as_user(kSecond, {kSecond, kOffice}, 022, [&] { return describe(rt::new_file_rights(c.folder)); }),
+                  c.rights);
+        EXPECT_EQ(as_user(kSecond, {kSecond, kOffice}, 022,
+                          [&] { return std::to_string(rt::joined_office_group(c.folder).value_or(0)); }),
+                  std::string(c.rights).substr(5) == "60000" ? "60000" : "0");
+    }
+}
+
 // Tables, indexes, journals, copies and text files an operator makes in the office folder are
 // the group's with the group's write, and a second operator writes them on; a file written anew
 // over one of root's gets them too.
