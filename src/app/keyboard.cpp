@@ -318,9 +318,10 @@ void remember_started(pid_t pid, const gui::Geometry& place, bool watched)
 // screen it leaves; one too large for that part (a card filling the screen) takes the
 // whole screen, and the keyboard moves to where it covers neither the window's field
 // nor its way out, as TASTATURA there would put it; it then leaves with that window.
-// While none is up, a keyboard asked for over a window with nothing to type into comes
-// with the first window that opens with a field to type into, placed as TASTATURA there
-// places it, and leaves with it.
+// One with nothing to type into gets the keyboard only where it covers none of what is
+// tapped on it, else the keyboard ends. While none is up, a keyboard asked for over a
+// window with nothing to type into comes with the first window that opens with a field
+// to type into, placed as TASTATURA there places it, and leaves with it.
 void make_way_for_new_window()
 {
     forget_ended();
@@ -335,8 +336,14 @@ void make_way_for_new_window()
     const gui::Geometry keyboard = gui::keyboard_area();
     // The window's frame corner and inside's size: a window fitted beside the keyboard
     // ends right above it.
-    if (overlap(keyboard, typing.window))
+    if (!overlap(keyboard, typing.window))
+        return;
+    // One with nothing to type into and no band clear of what is tapped on it has no
+    // keyboard over it: the keyboard ends, as when the window it came for closes.
+    if (keyboard_dock())
         start_keyboard(kMoment);
+    else
+        end_started_keyboards();
 }
 
 // No keyboard of this program's stands on the screen any more: windows take the whole

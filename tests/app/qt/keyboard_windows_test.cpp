@@ -105,6 +105,27 @@ struct Card {
     }
 };
 
+// The buttons of a window with nothing to type into, one under another from its top to its
+// bottom as the main window has them: no band a third of the screen high is clear of them.
+GetList buttons_top_to_bottom(std::vector<std::pair<const char*, gui::Action>> buttons)
+{
+    GetList list;
+    int row = 20;
+    for (auto& [caption, action] : buttons) {
+        list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = caption, .row = double(row), .col = 40,
+                               .width = 400, .height = 60, .action = std::move(action), .pixels = true});
+        row += 220;
+    }
+    return list;
+}
+
+// Asserts that no keyboard stands over the window `where` names, nor runs.
+void none_up(const char* where)
+{
+    EXPECT_EQ(gui::keyboard_area().width, 0) << "a keyboard stands over the " << where;
+    EXPECT_TRUE(app::XRUN___STOP()) << "a keyboard runs over the " << where;
+}
+
 // Runs `main` as the main window is: filling the screen.
 void run_main_window(GetList& main)
 {
@@ -265,21 +286,10 @@ TEST_F(KeyboardWindows, AKeyboardAskedForOverTheMainWindowComesWithTheWindowsToT
 {
     const app_test::KeyboardStandIn keyboard(program_);
     Card card;
-    GetList main;
-    int row = 20;
-    const auto add = [&main, &row](const char* caption, gui::Action action) {
-        main.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = caption, .row = double(row), .col = 40,
-                               .width = 400, .height = 60, .action = std::move(action), .pixels = true});
-        row += 220;
-    };
-    add("TASTATURA", [] { app::start_keyboard(0); });
-    add("KARTICA", [&card] { card.run(); });
-    add("LISTA", [] { ListWindow(0, 1366, 728).run(); });
-    add("KRAJ", [&main] { gui::DC_READGUIEVENT(6, main); });
-    const auto none_up = [](const char* where) {
-        EXPECT_EQ(gui::keyboard_area().width, 0) << "a keyboard stands over the " << where;
-        EXPECT_TRUE(app::XRUN___STOP()) << "a keyboard runs over the " << where;
-    };
+    GetList main = buttons_top_to_bottom({{"TASTATURA", [] { app::start_keyboard(0); }},
+                                          {"KARTICA", [&card] { card.run(); }},
+                                          {"LISTA", [] { ListWindow(0, 1366, 728).run(); }},
+                                          {"KRAJ", [&main] { gui::DC_READGUIEVENT(6, main); }}});
     std::vector<app_test::KeyboardStandIn::Report> came;
     const auto card_has_it = [&](QDialog* d) {
         came.push_back(keyboard.report());
@@ -334,6 +344,42 @@ TEST_F(KeyboardWindows, AKeyboardAskedForOverTheMainWindowComesWithTheWindowsToT
     EXPECT_TRUE(driver.done());
     for (const app_test::KeyboardStandIn::Report& r : came)
         keyboard.end_if_running(r.pid);
+}
+
+// A window with nothing to type into opened from a card whose keyboard is up, filling the
+// screen with buttons from its top to its bottom, has no keyboard over it: the card's
+// keyboard ends, and the next card opens without one (it was asked for that card only).
+TEST_F(KeyboardWindows, TheCardsKeyboardEndsOverAWindowWithNothingToTypeInto)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    GetList panel = buttons_top_to_bottom({{"A", {}}, {"B", {}}, {"C", {}}, {"EXIT", [&panel] {
+                                               gui::DC_READGUIEVENT(6, panel);
+                                           }}});
+    Card card({Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 640, .col = 40, .width = 200,
+                       .height = 60, .action = [] { app::start_keyboard(0); }, .pixels = true},
+               Element{.kind = gui::DCPUSHBUTTON, .caption = "PANEL", .row = 560, .col = 460, .width = 200,
+                       .height = 40, .action = [&panel] { run_main_window(panel); }, .pixels = true}});
+    app_test::KeyboardStandIn::Report said;
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        click(d, "TASTATURA");
+        said = keyboard.report();
+        click(d, "PANEL");
+        click(d, "EXIT");
+    });
+    driver.then([&](QDialog* d) {
+        EXPECT_TRUE(app_test::KeyboardStandIn::ended(said.pid)) << "the card's keyboard stays over the panel";
+        none_up("panel");
+        click(d, "EXIT");
+    });
+    driver.then([&](QDialog* d) {
+        none_up("next card");
+        click(d, "EXIT");
+    });
+    card.run();
+    card.run();
+    EXPECT_TRUE(driver.done());
+    keyboard.end_if_running(said.pid);
 }
 
 // TASTATURA returns as soon as the keyboard is started, whatever moment is given to see
