@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+#include <string>
+
 #include "app/keyboard.h"
 #include "mainwindow/main_window.h"
 #include "platform/gui/dialog.h"
@@ -31,6 +34,34 @@ protected:
         configure(2, 3);
     }
 };
+
+// Runs the main window: `measure` once it is on top (then it closes); every other window
+// that opens goes to `other` when that takes it, else a box is answered (Odustani, OK,
+// DA) or the window closed.
+void run_main_window(const std::function<void(QDialog*)>& measure,
+                     const std::function<bool(QDialog*)>& other = [](QDialog*) { return false; })
+{
+    Driver driver;
+    for (int n = 0; n < 8; ++n)
+        driver.then([&](QDialog* d) {
+            if (d->windowTitle().startsWith("LOC | KUPON")) {
+                app_test::when_on_top(d, [&measure, d] {
+                    measure(d);
+                    d->close();
+                });
+                return;
+            }
+            if (other(d))
+                return;
+            for (const char* caption : {"Odustani", "OK", "DA"})
+                if (QAbstractButton* b = button(d, caption)) {
+                    b->click();
+                    return;
+                }
+            d->reject();
+        });
+    mainwindow::GLAVNI_MENI();
+}
 
 TEST_F(MainWindowKeyboard, TheKeyboardLeavesWithThePasswordBox)
 {
@@ -55,28 +86,12 @@ TEST_F(MainWindowKeyboard, TheKeyboardLeavesWithThePasswordBox)
         EXPECT_FALSE(dock.intersects(d->frameGeometry())) << describe(dock);
         button(d, "Odustani")->click();
     };
-    Driver driver;
-    for (int n = 0; n < 8; ++n)
-        driver.then([&](QDialog* d) {
-            if (d->windowTitle().startsWith("LOC | KUPON")) {
-                app_test::when_on_top(d, [&measure, d] {
-                    measure(d);
-                    d->close();
-                });
-                return;
-            }
-            if (button(d, "TASTATURA") && d->findChild<QLineEdit*>("kupon-box-entry")) {
-                password_box(d);
-                return;
-            }
-            for (const char* caption : {"Odustani", "OK", "DA"})
-                if (QAbstractButton* b = button(d, caption)) {
-                    b->click();
-                    return;
-                }
-            d->reject();
-        });
-    mainwindow::GLAVNI_MENI();
+    run_main_window(measure, [&](QDialog* d) {
+        if (!button(d, "TASTATURA") || !d->findChild<QLineEdit*>("kupon-box-entry"))
+            return false;
+        password_box(d);
+        return true;
+    });
     EXPECT_TRUE(measured);
     if (said.pid > 0)
         keyboard.end_if_running(said.pid);
@@ -123,24 +138,7 @@ TEST_F(MainWindowKeyboard, TheKeyboardFromTheMenuCoversNoneOfTheWindowsButtons)
         }
         measured = true;
     };
-    Driver driver;
-    for (int n = 0; n < 8; ++n)
-        driver.then([&](QDialog* d) {
-            if (d->windowTitle().startsWith("LOC | KUPON")) {
-                app_test::when_on_top(d, [&measure, d] {
-                    measure(d);
-                    d->close();
-                });
-                return;
-            }
-            for (const char* caption : {"Odustani", "OK", "DA"})
-                if (QAbstractButton* b = button(d, caption)) {
-                    b->click();
-                    return;
-                }
-            d->reject();
-        });
-    mainwindow::GLAVNI_MENI();
+    run_main_window(measure);
     EXPECT_TRUE(measured);
     EXPECT_EQ(covered, "") << "the keyboard from the menu covers";
     if (said.pid > 0)
