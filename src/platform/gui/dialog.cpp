@@ -518,7 +518,7 @@ TypingPlace typing_place()
     const std::size_t shown = d.list && d.state.size() == d.list->size() ? d.list->size() : 0;
     for (std::size_t i = 0; i < shown; ++i) {
         const int index = static_cast<int>(i);
-        place.typed = place.typed || accepts_input(d, index);
+        place.typed = place.typed || is_edit_field((*d.list)[i]);
         if (!is_tapped((*d.list)[i]) || is_hidden(d, index) || !is_enabled(d, index))
             continue;
         const Geometry at = current_backend().element_geometry(d, index);
