@@ -82,22 +82,26 @@ std::optional<gui::Geometry> beside(const gui::Geometry& screen, const gui::Geom
     return std::nullopt;
 }
 
-// The lowest band `height` high across `screen` that covers neither `a` nor `b`: one
-// that stands right above or right below one of them (a size of 0: nothing to keep).
-std::optional<gui::Geometry> band_between(const gui::Geometry& screen, int height, const gui::Geometry& a,
-                                          const gui::Geometry& b)
+// The lowest band `height` high across `screen` that covers none of `kept`: across the
+// screen's bottom or top, or right above or right below one of them (a size of 0:
+// nothing to keep).
+std::optional<gui::Geometry> band_clear_of(const gui::Geometry& screen, int height,
+                                           const std::vector<gui::Geometry>& kept)
 {
-    std::optional<gui::Geometry> lowest;
-    for (const gui::Geometry& kept : {a, b}) {
-        if (kept.width <= 0 || kept.height <= 0)
+    std::vector<int> tops{screen.y + screen.height - height, screen.y};
+    for (const gui::Geometry& k : kept) {
+        if (k.width <= 0 || k.height <= 0)
             continue;
-        for (const int y : {kept.y - height, kept.y + kept.height}) {
-            const gui::Geometry band{screen.x, y, screen.width, height};
-            if (y < screen.y || y + height > screen.y + screen.height || overlap(band, a) || overlap(band, b))
-                continue;
-            if (!lowest || y > lowest->y)
-                lowest = band;
-        }
+        tops.push_back(k.y - height);
+        tops.push_back(k.y + k.height);
+    }
+    std::optional<gui::Geometry> lowest;
+    for (const int y : tops) {
+        const gui::Geometry band{screen.x, y, screen.width, height};
+        if (y < screen.y || y + height > screen.y + screen.height || (lowest && y <= lowest->y) ||
+            std::any_of(kept.begin(), kept.end(), [&band](const gui::Geometry& k) { return overlap(band, k); }))
+            continue;
+        lowest = band;
     }
     return lowest;
 }
@@ -248,6 +252,9 @@ struct StartedKeyboards {
     std::vector<std::pair<pid_t, int>> reaped;
     pid_t owner = 0;        // the process that started them (a forked child starts anew)
     bool ended_at_exit = false;
+    // Asked for over a window with nothing to type into: it comes with the next window
+    // that has a field to type into (wait_for_a_window_to_type_into).
+    bool wanted = false;
 };
 
 StartedKeyboards& started()
@@ -256,6 +263,7 @@ StartedKeyboards& started()
     if (s.owner != ::getpid()) {
         s.keyboards.clear();
         s.reaped.clear();
+        s.wanted = false;
         s.owner = ::getpid();
     }
     return s;
@@ -310,19 +318,32 @@ void remember_started(pid_t pid, const gui::Geometry& place, bool watched)
 // screen it leaves; one too large for that part (a card filling the screen) takes the
 // whole screen, and the keyboard moves to where it covers neither the window's field
 // nor its way out, as TASTATURA there would put it; it then leaves with that window.
+// One with nothing to type into gets the keyboard only where it covers none of what is
+// tapped on it, else the keyboard ends. While none is up, a keyboard asked for over a
+// window with nothing to type into comes with the first window that opens with a field
+// to type into, placed as TASTATURA there places it, and leaves with it.
 void make_way_for_new_window()
 {
     forget_ended();
-    if (started().keyboards.empty())
-        return;
-    const gui::Geometry keyboard = gui::keyboard_area();
     const gui::TypingPlace typing = gui::typing_place();
     if (typing.box)
         return;
+    if (started().keyboards.empty()) {
+        if (started().wanted && typing.typed)
+            start_keyboard(kMoment);
+        return;
+    }
+    const gui::Geometry keyboard = gui::keyboard_area();
     // The window's frame corner and inside's size: a window fitted beside the keyboard
     // ends right above it.
-    if (overlap(keyboard, typing.window))
+    if (!overlap(keyboard, typing.window))
+        return;
+    // One with nothing to type into and no band clear of what is tapped on it has no
+    // keyboard over it: the keyboard ends, as when the window it came for closes.
+    if (keyboard_dock())
         start_keyboard(kMoment);
+    else
+        end_started_keyboards();
 }
 
 // No keyboard of this program's stands on the screen any more: windows take the whole
@@ -332,6 +353,18 @@ void forget_place_when_none_runs()
     forget_ended();
     if (started().keyboards.empty())
         gui::set_keyboard_area(gui::Geometry{});
+}
+
+// The window in front has nothing to type into and leaves the keyboard no band clear of
+// what is tapped on it (the main window, whose menu starts the keyboard, has buttons from
+// its top to its bottom): the keyboard does not stand over it. A keyboard this program
+// started ends (one started elsewhere is left as it is), and the keyboard comes with the
+// next window that opens with a field to type into.
+void wait_for_a_window_to_type_into()
+{
+    end_started_keyboards();
+    started().wanted = true;
+    gui::when_window_opens(make_way_for_new_window);
 }
 
 enum class Running {
@@ -400,7 +433,10 @@ void keyboard_ended(pid_t pid, bool again, const std::string& program, bool at_o
         }
     }
     forget_place_when_none_runs();
-    if (!reaped || !at_once || (again && WIFEXITED(status) && WEXITSTATUS(status) == 0))
+    const bool showed_running = again && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (reaped && !showed_running)
+        started().wanted = false;   // it ended on its own (its own Quit): no longer asked for
+    if (!reaped || !at_once || showed_running)
         return;
     keyboard_did_not_start(program, status);
 }
@@ -432,11 +468,21 @@ gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& d
     for (const gui::Geometry& place : {across_bottom, across_top})
         if (!overlap(place, field) && !overlap(place, way_out))
             return place;
-    if (const std::optional<gui::Geometry> place = band_between(screen, height, field, way_out))
+    if (const std::optional<gui::Geometry> place = band_clear_of(screen, height, {field, way_out}))
         return *place;
     if (overlap(across_bottom, field) && !overlap(across_top, field))
         return across_top;
     return across_bottom;
+}
+
+std::optional<gui::Geometry> keyboard_place_clear_of(const gui::Geometry& screen, const gui::Geometry& dialog,
+                                                     const std::vector<gui::Geometry>& taps)
+{
+    if (screen.width <= 0 || screen.height <= 0 || dialog.width <= 0 || dialog.height <= 0)
+        return keyboard_place(screen, dialog);
+    if (const std::optional<gui::Geometry> place = beside(screen, dialog))
+        return place;
+    return band_clear_of(screen, screen.height / 3, taps);
 }
 
 BoxAndKeyboard keyboard_place_for_box(const gui::Geometry& screen, const gui::Geometry& box)
@@ -453,10 +499,12 @@ BoxAndKeyboard keyboard_place_for_box(const gui::Geometry& screen, const gui::Ge
     return placed;
 }
 
-gui::Geometry keyboard_dock()
+std::optional<gui::Geometry> keyboard_dock()
 {
     const gui::Geometry screen = gui::desktop_free_area();
     const gui::TypingPlace typing = gui::typing_place();
+    if (!typing.box && !typing.typed)
+        return keyboard_place_clear_of(screen, typing.window, typing.taps);
     if (!typing.box)
         return keyboard_place(screen, typing.window, typing.field, typing.way_out);
     const BoxAndKeyboard placed = keyboard_place_for_box(screen, typing.window);
@@ -494,7 +542,12 @@ bool start_keyboard(int wait_ms)
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program), "STOP");
         return false;
     }
-    const gui::Geometry place = keyboard_dock();
+    const std::optional<gui::Geometry> dock = keyboard_dock();
+    if (!dock) {
+        wait_for_a_window_to_type_into();
+        return true;
+    }
+    const gui::Geometry place = *dock;
     const Running running = keyboard_running(program, found, place);
     if (running == Running::Leave) {
         serve_typing_window();

@@ -2,6 +2,7 @@
 // The on-screen keyboard for touch-screen work: the program the library's setting
 // [SISTEM] tastatura names (FreeVK.exe of the program folder on Windows, Debian's
 // "onboard" elsewhere).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ void TASTATURA();
 // (gui::when_process_ends); where nothing can watch it, the moment is waited.
 // While a keyboard this program started is up, its place is known to the windows
 // (gui::set_keyboard_area): those that open meanwhile fit into the part it leaves.
+// Asked for over a window with nothing to type into and no room beside what is tapped on
+// it (the main window, whose menu starts it), the keyboard does not come up over that
+// window: it comes with the next window that opens with a field to type into, and with
+// each such window after, until it ends on its own (its own Quit).
 // Not running: the keyboard is started, and Debian's onboard docked where it covers
 // nothing of the open box or dialog (keyboard_dock). Running: onboard is started again,
 // which shows the running one (hidden with its own close key, or started elsewhere) and
@@ -61,10 +66,20 @@ struct BoxAndKeyboard {
 };
 BoxAndKeyboard keyboard_place_for_box(const gui::Geometry& screen, const gui::Geometry& box);
 
+// Where the keyboard goes over the dialog `dialog` when it has nothing to type into (the
+// main window): beside it as keyboard_place puts it, else in the lowest band a third of
+// the screen high that covers none of `taps`, what the operator taps on it; none where
+// no such band is (its buttons run from its top to its bottom). A size of 0 where the
+// screen is not known.
+std::optional<gui::Geometry> keyboard_place_clear_of(const gui::Geometry& screen, const gui::Geometry& dialog,
+                                                     const std::vector<gui::Geometry>& taps);
+
 // The keyboard's place for the desktop's free area and what is typed into now, as the
 // GUI pack sees it (gui::typing_place): an open box asking for a text, moved where the
-// screen has no room beside it, else the innermost open dialog and its field.
-gui::Geometry keyboard_dock();
+// screen has no room beside it, else the innermost open dialog and its field, or, for a
+// dialog with nothing to type into, keyboard_place_clear_of its taps (none: the keyboard
+// has no place over it).
+std::optional<gui::Geometry> keyboard_dock();
 
 // The arguments the keyboard program is started with: onboard's position and size
 // ("-x", "-y", "-s WIDTHxHEIGHT") for a place with a size; none for another program,

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -93,6 +95,46 @@ TEST(KeyboardPlace, TheKeyboardStandsBesideTheOpenDialogInsideTheScreen)
     }
     // No screen (a run without windows): no place, the keyboard's own choice.
     EXPECT_EQ(app::keyboard_place({0, 0, 0, 0}, {}).width, 0);
+}
+
+// A window with nothing to type into (the main window) has the keyboard beside it, else
+// in the lowest band that covers none of what is tapped on it, else nowhere.
+TEST(KeyboardPlace, OverAWindowWithNothingToTypeIntoTheKeyboardCoversNoneOfItsTaps)
+{
+    const gui::Geometry full{0, 0, 1366, 700};
+    struct Case {
+        const char* what;
+        gui::Geometry dialog;
+        std::vector<gui::Geometry> taps;
+        std::optional<gui::Geometry> keyboard;
+    };
+    const Case cases[] = {
+        {"a small window: below it, whatever is on it", {483, 100, 400, 200}, {{500, 150, 300, 60}},
+         gui::Geometry{0, 494, 1366, 246}},
+        {"a full window, buttons high on it: at the bottom", full, {{40, 300, 300, 60}, {400, 300, 300, 60}},
+         gui::Geometry{0, 494, 1366, 246}},
+        {"a full window, buttons low on it: right above them", full, {{40, 600, 300, 60}},
+         gui::Geometry{0, 354, 1366, 246}},
+        {"a full window, buttons at its top and bottom: right above the low ones", full,
+         {{40, 50, 300, 60}, {40, 650, 300, 60}}, gui::Geometry{0, 404, 1366, 246}},
+        {"a full window, buttons from its top to its bottom: nowhere", full,
+         {{16, 180, 640, 60}, {16, 400, 640, 60}, {16, 672, 518, 66}, {670, 60, 648, 132}, {670, 470, 648, 132}},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<gui::Geometry> k = app::keyboard_place_clear_of(kScreen, c.dialog, c.taps);
+        ASSERT_EQ(k.has_value(), c.keyboard.has_value()) << (k ? text(*k) : "none");
+        if (!k)
+            continue;
+        EXPECT_EQ(text(*k), text(*c.keyboard));
+        for (const gui::Geometry& tap : c.taps)
+            EXPECT_FALSE(c.dialog.width >= kScreen.width && overlap(*k, tap)) << text(tap);
+    }
+    // No screen: no place, the keyboard's own choice.
+    const std::optional<gui::Geometry> unknown = app::keyboard_place_clear_of({0, 0, 0, 0}, full, {});
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->width, 0);
 }
 
 // A box with room beside it stays where it is; one without is moved up just enough for

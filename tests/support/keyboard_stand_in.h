@@ -75,6 +75,10 @@ public:
         EXPECT_EQ(::waitpid(pid, nullptr, 0), pid);
     }
 
+    // Has the keyboard end on its own, as its own Quit does; its reaping is left to the
+    // code under test, which started it.
+    void quit() const { std::ofstream(waits_) << "end\n"; }
+
     // Whether the keyboard `pid`, a child of this process, has ended: the code under test
     // ended and reaped it, or it ended and is reaped here. It does not wait.
     static bool ended(int pid)

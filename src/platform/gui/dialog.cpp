@@ -475,6 +475,27 @@ void focus_typing_field()
         current_backend().focus(*open.back(), open.back()->typing);
 }
 
+namespace {
+
+// An element the operator taps or types into.
+bool is_tapped(const Element& e)
+{
+    switch (e.kind) {
+    case DCPUSHBUTTON:
+    case DCPUSHBUTTONXP:
+    case DCADDBUTTON:
+    case DCADDBUTTONXP:
+    case DCCHECKBOX:
+    case DCRADIOBUTTON:
+    case DCBROWSE:
+        return true;
+    default:
+        return is_edit_field(e);
+    }
+}
+
+} // namespace
+
 TypingPlace typing_place()
 {
     TypingPlace place;
@@ -493,6 +514,16 @@ TypingPlace typing_place()
             place.way_out = current_backend().element_geometry(d, static_cast<int>(i));
             break;
         }
+    }
+    const std::size_t shown = d.list && d.state.size() == d.list->size() ? d.list->size() : 0;
+    for (std::size_t i = 0; i < shown; ++i) {
+        const int index = static_cast<int>(i);
+        place.typed = place.typed || is_edit_field((*d.list)[i]);
+        if (!is_tapped((*d.list)[i]) || is_hidden(d, index) || !is_enabled(d, index))
+            continue;
+        const Geometry at = current_backend().element_geometry(d, index);
+        if (at.width > 0 && at.height > 0)
+            place.taps.push_back(at);
     }
     return place;
 }

@@ -8,6 +8,7 @@
 //                                  values again (also one element, by its object variable)
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/gui/element.h"
 #include "runtime/date.h"
@@ -123,12 +124,16 @@ void focus_typing_field();
 // for a text that is open, else the innermost open dialog (window: its frame's corner
 // and its inside's size, as window_geometry gives them); the edit field being typed
 // into; the window's way out (its element marked way_out). A size of 0 for what there
-// is not, or where there is no screen.
+// is not, or where there is no screen. Of a dialog also whether it has an edit field (one
+// a button opens for typing counts), and where what the operator taps on it stands: its
+// shown, enabled buttons, check boxes, radio buttons, table views and edit fields.
 struct TypingPlace {
     Geometry window{};
     Geometry field{};
     Geometry way_out{};
     bool box = false;   // the window is a box: it may be moved out of the keyboard's way
+    bool typed = false;            // a dialog with an edit field
+    std::vector<Geometry> taps{};  // a dialog's shown, enabled elements the operator taps
 };
 TypingPlace typing_place();
 // Moves the open box asking for a text so its frame's corner stands at (x, y); nothing

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,7 +37,10 @@ using KeyboardWindows = app_test::InQtWidgets<app_test::DataFolderTest>;
 void click(QDialog* d, const char* caption)
 {
     QAbstractButton* b = button(d, caption);
-    ASSERT_TRUE(b) << caption;
+    if (!b)
+        if (auto* text = d->findChild<QLabel*>("kupon-box-text"))
+            ADD_FAILURE() << text->text().toStdString();
+    ASSERT_TRUE(b) << caption << " in " << d->windowTitle().toStdString();
     b->click();
 }
 
@@ -100,6 +104,27 @@ struct Card {
         gui::DC_READGUI(list, full);
     }
 };
+
+// The buttons of a window with nothing to type into, one under another from its top to its
+// bottom as the main window has them: no band a third of the screen high is clear of them.
+GetList buttons_top_to_bottom(std::vector<std::pair<const char*, gui::Action>> buttons)
+{
+    GetList list;
+    int row = 20;
+    for (auto& [caption, action] : buttons) {
+        list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = caption, .row = double(row), .col = 40,
+                               .width = 400, .height = 60, .action = std::move(action), .pixels = true});
+        row += 220;
+    }
+    return list;
+}
+
+// Asserts that no keyboard stands over the window `where` names, nor runs.
+void none_up(const char* where)
+{
+    EXPECT_EQ(gui::keyboard_area().width, 0) << "a keyboard stands over the " << where;
+    EXPECT_TRUE(app::XRUN___STOP()) << "a keyboard runs over the " << where;
+}
 
 // Runs `main` as the main window is: filling the screen.
 void run_main_window(GetList& main)
@@ -247,6 +272,111 @@ TEST_F(KeyboardWindows, APickerOpenedFromTheCardComesClearOfItsKeyboard)
         EXPECT_EQ(covered_of_list(d, dock), "") << "the keyboard at " << describe(dock) << " covers";
         click(d, "EXIT");
     });
+    card.run();
+    EXPECT_TRUE(driver.done());
+    keyboard.end_if_running(said.pid);
+}
+
+// A main window whose buttons run from its top to its bottom leaves the keyboard no band
+// clear of them: TASTATURA there (the menu's "Aktiviraj virtuelnu tastaturu") starts no
+// keyboard over it. The keyboard comes with the card opened next (it has a field to type
+// into) and leaves with it; a list (nothing to type into) gets none, nor does the main
+// window opened anew; the next card has it again, until it ends on its own.
+TEST_F(KeyboardWindows, AKeyboardAskedForOverTheMainWindowComesWithTheWindowsToTypeInto)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    Card card;
+    GetList main = buttons_top_to_bottom({{"TASTATURA", [] { app::start_keyboard(0); }},
+                                          {"KARTICA", [&card] { card.run(); }},
+                                          {"LISTA", [] { ListWindow(0, 1366, 728).run(); }},
+                                          {"KRAJ", [&main] { gui::DC_READGUIEVENT(6, main); }}});
+    std::vector<app_test::KeyboardStandIn::Report> came;
+    const auto card_has_it = [&](QDialog* d) {
+        came.push_back(keyboard.report());
+        const QRect dock = app_test::dock_of(came.back().args);
+        std::string covered;
+        for (const std::string& c : app_test::covered_by(dock, d))
+            covered += "\n  " + c;
+        EXPECT_EQ(covered, "") << "the keyboard at " << describe(dock) << " covers";
+        click(d, "EXIT");
+    };
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        click(d, "TASTATURA");
+        none_up("main window");
+        click(d, "LISTA");
+        click(d, "KARTICA");   // returns once the card has closed
+        ASSERT_EQ(came.size(), 1U) << "no keyboard came with the card";
+        EXPECT_TRUE(app_test::KeyboardStandIn::ended(came[0].pid)) << "the keyboard stays after the card";
+        none_up("main window after the card");
+        click(d, "KRAJ");
+    });
+    driver.then([&](QDialog* d) {
+        none_up("list");
+        click(d, "EXIT");
+    });
+    driver.then(card_has_it);
+    driver.then([&](QDialog* d) {   // the main window opened anew, as a change of shift does
+        none_up("main window opened anew");
+        click(d, "KARTICA");
+        ASSERT_EQ(came.size(), 2U) << "no keyboard came with the second card";
+        click(d, "KARTICA");
+        click(d, "KRAJ");
+    });
+    driver.then([&](QDialog* d) {
+        came.push_back(keyboard.report());
+        // The operator quits it (its own menu) once it has stood a while: a keyboard that
+        // ends within the moment of its start did not come up, which a box tells.
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1600))
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        keyboard.quit();
+        for (int n = 0; n < 100000 && gui::keyboard_area().width > 0; ++n)   // told from the event loop
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        click(d, "EXIT");
+    });
+    driver.then([&](QDialog* d) {   // the third card: the keyboard is no longer asked for
+        none_up("card after the keyboard was quit");
+        click(d, "EXIT");
+    });
+    run_main_window(main);
+    run_main_window(main);
+    EXPECT_TRUE(driver.done());
+    for (const app_test::KeyboardStandIn::Report& r : came)
+        keyboard.end_if_running(r.pid);
+}
+
+// A window with nothing to type into opened from a card whose keyboard is up, filling the
+// screen with buttons from its top to its bottom, has no keyboard over it: the card's
+// keyboard ends, and the next card opens without one (it was asked for that card only).
+TEST_F(KeyboardWindows, TheCardsKeyboardEndsOverAWindowWithNothingToTypeInto)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    GetList panel = buttons_top_to_bottom({{"A", {}}, {"B", {}}, {"C", {}}, {"EXIT", [&panel] {
+                                               gui::DC_READGUIEVENT(6, panel);
+                                           }}});
+    Card card({Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 640, .col = 40, .width = 200,
+                       .height = 60, .action = [] { app::start_keyboard(0); }, .pixels = true},
+               Element{.kind = gui::DCPUSHBUTTON, .caption = "PANEL", .row = 560, .col = 460, .width = 200,
+                       .height = 40, .action = [&panel] { run_main_window(panel); }, .pixels = true}});
+    app_test::KeyboardStandIn::Report said;
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        click(d, "TASTATURA");
+        said = keyboard.report();
+        click(d, "PANEL");
+        click(d, "EXIT");
+    });
+    driver.then([&](QDialog* d) {
+        EXPECT_TRUE(app_test::KeyboardStandIn::ended(said.pid)) << "the card's keyboard stays over the panel";
+        none_up("panel");
+        click(d, "EXIT");
+    });
+    driver.then([&](QDialog* d) {
+        none_up("next card");
+        click(d, "EXIT");
+    });
+    card.run();
     card.run();
     EXPECT_TRUE(driver.done());
     keyboard.end_if_running(said.pid);
