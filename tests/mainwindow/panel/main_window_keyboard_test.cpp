@@ -22,6 +22,7 @@
 #include "platform/gui_qt/driver.h"
 #include "support/dock_picture.h"
 #include "support/qt_widgets.h"
+#include "main_window_run.h"
 #include "window_fixture.h"
 
 namespace {
@@ -34,34 +35,6 @@ protected:
         configure(2, 3);
     }
 };
-
-// Runs the main window: `measure` once it is on top (then it closes); every other window
-// that opens goes to `other` when that takes it, else a box is answered (Odustani, OK,
-// DA) or the window closed.
-void run_main_window(const std::function<void(QDialog*)>& measure,
-                     const std::function<bool(QDialog*)>& other = [](QDialog*) { return false; })
-{
-    Driver driver;
-    for (int n = 0; n < 8; ++n)
-        driver.then([&](QDialog* d) {
-            if (d->windowTitle().startsWith("LOC | KUPON")) {
-                app_test::when_on_top(d, [&measure, d] {
-                    measure(d);
-                    d->close();
-                });
-                return;
-            }
-            if (other(d))
-                return;
-            for (const char* caption : {"Odustani", "OK", "DA"})
-                if (QAbstractButton* b = button(d, caption)) {
-                    b->click();
-                    return;
-                }
-            d->reject();
-        });
-    mainwindow::GLAVNI_MENI();
-}
 
 TEST_F(MainWindowKeyboard, TheKeyboardLeavesWithThePasswordBox)
 {
@@ -86,7 +59,7 @@ TEST_F(MainWindowKeyboard, TheKeyboardLeavesWithThePasswordBox)
         EXPECT_FALSE(dock.intersects(d->frameGeometry())) << describe(dock);
         button(d, "Odustani")->click();
     };
-    run_main_window(measure, [&](QDialog* d) {
+    mainwindow_test::run_main_window(measure, [&](QDialog* d) {
         if (!button(d, "TASTATURA") || !d->findChild<QLineEdit*>("kupon-box-entry"))
             return false;
         password_box(d);
@@ -138,7 +111,7 @@ TEST_F(MainWindowKeyboard, TheKeyboardFromTheMenuCoversNoneOfTheWindowsButtons)
         }
         measured = true;
     };
-    run_main_window(measure);
+    mainwindow_test::run_main_window(measure);
     EXPECT_TRUE(measured);
     EXPECT_EQ(covered, "") << "the keyboard from the menu covers";
     if (said.pid > 0)

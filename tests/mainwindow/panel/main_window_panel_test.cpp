@@ -18,6 +18,7 @@
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
 #include "support/qt_widgets.h"
+#include "main_window_run.h"
 #include "window_fixture.h"
 
 namespace {
@@ -139,25 +140,10 @@ TEST_F(MainWindowPanel, ThePanelsLinesKeepTheirLineAndPlaceAfterABox)
                         << x->first.toStdString() << " over " << y->first.toStdString();
             measured = true;
         };
-        Driver driver;
-        for (int n = 0; n < 8; ++n)
-            driver.then([&](QDialog* d) {
-                if (d->windowTitle().startsWith("LOC | KUPON")) {
-                    app_test::when_on_top(d, [&measure, d] {
-                        measure(d);
-                        d->close();
-                    });
-                    return;
-                }
-                opened += opening ? 1 : 0;
-                for (const char* caption : {"Odustani", "OK", "DA"})
-                    if (QAbstractButton* b = button(d, caption)) {
-                        b->click();
-                        return;
-                    }
-                d->reject();
-            });
-        mainwindow::GLAVNI_MENI();
+        mainwindow_test::run_main_window(measure, [&](QDialog*) {
+            opened += opening ? 1 : 0;
+            return false;
+        });
         EXPECT_TRUE(measured);
         EXPECT_GE(opened, 1) << "a box opened over the window";
     }
