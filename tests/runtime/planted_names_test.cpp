@@ -49,28 +49,6 @@ protected:
         }
         rt::DBCLOSEAREA();
     }
-    // Rewrites record 2 of TORN; the error's text, "" when written.
-    static std::string rewrite_crossing_a_page(bool shared)
-    {
-        if (!rt::USE("TORN", {.alias = "", .shared = shared}))
-            return rt::last_error();
-        std::string error;
-        try {
-            rt::DBGOTO(2);
-            if (shared && !rt::RLOCK())
-                return "zaključavanje";
-            for (int f = 1; f <= 12; ++f)
-                rt::FIELDPUT(f, std::string("novo"));
-            rt::DBCOMMIT();
-        } catch (const rt::Error& e) {
-            error = e.what();
-        }
-        try {
-            rt::DBCLOSEAREA();
-        } catch (const rt::Error&) {
-        }
-        return error;
-    }
     fs::path victim_;
 };
 

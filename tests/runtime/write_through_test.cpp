@@ -198,20 +198,7 @@ TEST_F(WriteThrough, AJournalNameTakenRefusesTheRewrite)
         }
         rt::DBCLOSEAREA();
         plant(p, journal);
-        ASSERT_TRUE(rt::USE("TORN", {.alias = "", .shared = false})) << rt::last_error();
-        std::string error;
-        try {
-            rt::DBGOTO(2);
-            for (int f = 1; f <= 12; ++f)
-                rt::FIELDPUT(f, std::string("novo"));
-            rt::DBCOMMIT();
-        } catch (const rt::Error& e) {
-            error = e.what();
-        }
-        try {
-            rt::DBCLOSEAREA();
-        } catch (const rt::Error&) {
-        }
+        const std::string error = rewrite_crossing_a_page(false);
         EXPECT_NE(error.find(journal.string()), std::string::npos) << "refused, the journal named: " << error;
         expect_untouched(p, journal);
         ASSERT_TRUE(rt::USE("TORN", {.alias = "", .shared = true}));
