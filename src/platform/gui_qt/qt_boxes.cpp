@@ -466,6 +466,11 @@ rt::Date pop_qt_calendar(const rt::Date& start, QWidget* parent)
         if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w)) &&
             w->objectName().startsWith("qt_calendar_"))
             w->setMinimumSize(std::max(w->minimumSizeHint().width(), kTouchTarget), kTouchTarget);
+    // The calendar's own size hint knows nothing of those minimums: the calendar takes at
+    // least what its parts need, or the lower weeks of the grid would slide under the
+    // buttons below it.
+    cal->layout()->activate();
+    cal->setMinimumSize(cal->minimumSizeHint().expandedTo(cal->layout()->minimumSize()));
     layout->addWidget(cal);
     std::vector<QPushButton*> buttons = box_buttons(dlg, layout, {"OK", "Odustani"});
     make_default(buttons[0]);

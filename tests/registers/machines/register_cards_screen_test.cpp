@@ -30,6 +30,7 @@
 #include "app/crew_slots.h"
 #include "app/process.h"
 #include "platform/gui/backend.h"
+#include "platform/gui_qt/calendar_days.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/qt_touch.h"
 #include "platform/osnovkax/style.h"
@@ -362,11 +363,71 @@ TEST_F(RegisterCards, ATextLongerThanItsFieldShowsItsStart)
 }
 
 // The work-order card's calendar buttons and its calendar are for a finger: targets of
-// 45 px at least, none over another element, and its words Serbian.
+// 45 px at least, none over another element, and its words Serbian. The calendar of each
+// of the five dates shows its six week rows whole, clear of every control; a tap on a day
+// of the sixth row picks that day.
 TEST_F(RegisterCards, TheWorkOrdersDatePickerIsForAFingerAndSpeaksSerbian)
 {
     const QLocale serbian(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia);
-    bool measured = false;
+    int measured = 0;
+    QDate tapped;
+    // Each calendar, measured, and left with Odustani, or (the last) with a tap on the
+    // sixth week's Thursday and OK.
+    const auto calendar = [&](bool tap_sixth_week) {
+        return [&, tap_sixth_week](QDialog* d) {
+            EXPECT_EQ(d->objectName(), "kupon-calendar");
+            auto* cal = d->findChild<QCalendarWidget*>();
+            ASSERT_TRUE(cal);
+            int buttons = 0;
+            for (QWidget* w : d->findChildren<QWidget*>()) {
+                if (!w->isVisible() || (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractSpinBox*>(w)))
+                    continue;
+                ++buttons;
+                const std::string what = text_of(w) + " " + w->objectName().toStdString();
+                std::cout << "CALENDAR " << what << " " << describe(w->geometry()) << std::endl;
+                EXPECT_GE(w->width(), gui_qt::kTouchTarget) << what << " " << describe(w->geometry());
+                EXPECT_GE(w->height(), gui_qt::kTouchTarget) << what << " " << describe(w->geometry());
+                if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                    EXPECT_FALSE(b->text().contains("Cancel") || b->text() == "&OK") << what;
+                }
+            }
+            EXPECT_GE(buttons, 4);
+            ASSERT_TRUE(button(d, "OK"));
+            ASSERT_TRUE(button(d, "Odustani"));
+            // The days: seven columns and a heading row with six weeks, each a finger's target.
+            auto* days = cal->findChild<QTableView*>("qt_calendar_calendarview");
+            ASSERT_TRUE(days);
+            for (int col = 0; col < days->model()->columnCount(); ++col)
+                EXPECT_GE(days->columnWidth(col), gui_qt::kTouchTarget) << col;
+            for (int row = 0; row < days->model()->rowCount(); ++row)
+                EXPECT_GE(days->rowHeight(row), gui_qt::kTouchTarget) << row;
+            EXPECT_EQ(calendar_test::day_grid_faults(d), "");
+            // Months and days by their Serbian names.
+            const int month = cal->monthShown();
+            auto* month_button = cal->findChild<QToolButton*>("qt_calendar_monthbutton");
+            ASSERT_TRUE(month_button);
+            EXPECT_EQ(month_button->text().remove('&'), serbian.standaloneMonthName(month)) << month;
+            EXPECT_EQ(days->model()->index(0, 0).data().toString(), serbian.dayName(1, QLocale::ShortFormat));
+            EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry())) << describe(d->frameGeometry());
+            ++measured;
+            if (!tap_sixth_week) {
+                button(d, "Odustani")->click();
+                return;
+            }
+            // The sixth week's Thursday: the first week starts on the Monday before the
+            // month's first day (a whole week before when that is a Monday).
+            const QDate first(cal->yearShown(), cal->monthShown(), 1);
+            const int before = first.dayOfWeek() == 1 ? 7 : first.dayOfWeek() - 1;
+            tapped = first.addDays(-before + 5 * 7 + 3);
+            for (const calendar_test::DayCell& c : calendar_test::day_cells(d))
+                if (c.row == 6 && c.col == 3) {
+                    EXPECT_EQ(c.day, QString::number(tapped.day()));
+                    calendar_test::tap(d, c);
+                }
+            EXPECT_EQ(cal->selectedDate(), tapped);
+            button(d, "OK")->click();
+        };
+    };
     Driver driver;
     driver.then([&](QDialog* d) {
         app_test::when_on_top(d, [&, d] {
@@ -400,53 +461,23 @@ TEST_F(RegisterCards, TheWorkOrdersDatePickerIsForAFingerAndSpeaksSerbian)
         }
         EXPECT_TRUE(card->screen()->availableGeometry().contains(card->frameGeometry()))
             << describe(card->frameGeometry());
-        auto* field = card->findChild<QLineEdit*>("GET_DATUM_");
-        ASSERT_TRUE(field);
-        const QString before = field->text();
-        ASSERT_FALSE(pops.empty());
-        pops.front()->click();   // returns when the calendar has closed
-        EXPECT_EQ(field->text(), before) << "left with Odustani";
+        for (std::size_t i = 0; i < pops.size(); ++i) {
+            const bool last = i + 1 == pops.size();
+            const QString field_name = pops[i]->objectName().chopped(QString("_popup").size());
+            auto* field = card->findChild<QLineEdit*>(field_name);
+            ASSERT_TRUE(field) << field_name.toStdString();
+            const QString before = field->text();
+            driver.then(calendar(last));
+            pops[i]->click();   // returns when the calendar has closed
+            if (last)
+                EXPECT_EQ(field->text(), tapped.toString("dd.MM.yyyy")) << "picked with a tap";
+            else
+                EXPECT_EQ(field->text(), before) << field_name.toStdString() << " left with Odustani";
+        }
         button(card, "OK")->click();
     });
-    driver.then([&](QDialog* d) {
-        EXPECT_EQ(d->objectName(), "kupon-calendar");
-        auto* cal = d->findChild<QCalendarWidget*>();
-        ASSERT_TRUE(cal);
-        int buttons = 0;
-        for (QWidget* w : d->findChildren<QWidget*>()) {
-            if (!w->isVisible() || (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractSpinBox*>(w)))
-                continue;
-            ++buttons;
-            const std::string what = text_of(w) + " " + w->objectName().toStdString();
-            std::cout << "CALENDAR " << what << " " << describe(w->geometry()) << std::endl;
-            EXPECT_GE(w->width(), gui_qt::kTouchTarget) << what << " " << describe(w->geometry());
-            EXPECT_GE(w->height(), gui_qt::kTouchTarget) << what << " " << describe(w->geometry());
-            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-                EXPECT_FALSE(b->text().contains("Cancel") || b->text() == "&OK") << what;
-            }
-        }
-        EXPECT_GE(buttons, 4);
-        ASSERT_TRUE(button(d, "OK"));
-        ASSERT_TRUE(button(d, "Odustani"));
-        // The days: seven columns and a heading row with six weeks, each a finger's target.
-        auto* days = cal->findChild<QTableView*>("qt_calendar_calendarview");
-        ASSERT_TRUE(days);
-        for (int col = 0; col < days->model()->columnCount(); ++col)
-            EXPECT_GE(days->columnWidth(col), gui_qt::kTouchTarget) << col;
-        for (int row = 0; row < days->model()->rowCount(); ++row)
-            EXPECT_GE(days->rowHeight(row), gui_qt::kTouchTarget) << row;
-        // Months and days by their Serbian names.
-        const int month = cal->monthShown();
-        auto* month_button = cal->findChild<QToolButton*>("qt_calendar_monthbutton");
-        ASSERT_TRUE(month_button);
-        EXPECT_EQ(month_button->text().remove('&'), serbian.standaloneMonthName(month)) << month;
-        EXPECT_EQ(days->model()->index(0, 0).data().toString(), serbian.dayName(1, QLocale::ShortFormat));
-        EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry())) << describe(d->frameGeometry());
-        measured = true;
-        button(d, "Odustani")->click();
-    });
     registers::orders::NALOZI_BROWSER(true);
-    EXPECT_TRUE(measured);
+    EXPECT_EQ(measured, 5);
     EXPECT_TRUE(driver.done());
 }
 
