@@ -123,15 +123,25 @@ bool find_containing(const std::string& field, const std::string& text)
     return false;
 }
 
+std::optional<std::string> search_text(const std::string& prompt, int width)
+{
+    // The answer is padded to the entry's width: only a cancelled box gives no letters.
+    const std::string typed = osnovkax::ENTER_KEY(prompt, "", rt::SPACE(width));
+    if (typed.empty())
+        return std::nullopt;
+    return rt::UPPER(rt::ALLTRIM(typed));
+}
+
 bool NADJI(const Search& search, const gui::ObjectRef& oBrowse)
 {
     const std::uint32_t recno = rt::RECNO();
-    const std::string text =
-        rt::UPPER(rt::ALLTRIM(osnovkax::ENTER_KEY(search.prompt, "", std::string(search.width, ' '))));
+    const std::optional<std::string> text = search_text(search.prompt, search.width);
+    if (!text)
+        return true;
     rt::ORDSETFOCUS(search.order);
     gui::BROWSE_REFRESHALL(oBrowse);
-    if (!find_containing(search.field, text)) {
-        osnovka::C__GRESKA(search.miss + ";" + text + ";", "STOP");
+    if (!find_containing(search.field, *text)) {
+        osnovka::C__GRESKA(search.miss + ";" + *text + ";", "STOP");
         rt::DBGOTO(recno);
     }
     gui::BROWSE_REFRESHALL(oBrowse);

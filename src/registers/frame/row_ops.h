@@ -60,10 +60,16 @@ std::optional<bool> DELETE_ALL(const std::string& question, const std::string& t
                                const std::function<bool()>& reopen, const gui::ObjectRef& oBrowse,
                                const std::string& refused = "");
 
-// Asks for a text (ENTER_KEY), makes the search's order controlling and goes to the
+// The text of a search box (ENTER_KEY with an entry of `width` letters, at least one),
+// trimmed and in upper case; nullopt when the box was left with Odustani (no search
+// asked for).
+std::optional<std::string> search_text(const std::string& prompt, int width);
+
+// Asks for a text (search_text), makes the search's order controlling and goes to the
 // first row in that order, among the rows the filter lets through, whose field contains
 // the text in upper case. No such row: the error box with the search's miss text and the
-// text (title "STOP"), and the pointer back on its record. true.
+// text (title "STOP"), and the pointer back on its record. The box left with Odustani:
+// nothing changes, no box. true.
 bool NADJI(const Search& search, const gui::ObjectRef& oBrowse);
 
 // The first row in the controlling order, from the top and through the filter, whose

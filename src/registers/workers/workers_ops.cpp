@@ -84,9 +84,11 @@ std::optional<bool> BRISI_SVE(const gui::ObjectRef& oBrowse)
 bool NADJI_NAZIV()
 {
     const std::uint32_t recno = rt::RECNO();
-    const std::string text = rt::UPPER(rt::ALLTRIM(osnovkax::ENTER_KEY("Traži po nazivu", "", rt::SPACE(20))));
-    if (!rt::LOCATE([&text] { return rt::CONTAINS(text, rt::UPPER(rt::as_text(rt::FIELDGET("RNAZIV_")))); })) {
-        osnovka::C_GRESKA("Nema naziva koji sadrži:;" + text + ";", "STOP");
+    const std::optional<std::string> text = frame::search_text("Traži po nazivu", 20);
+    if (!text)
+        return true;
+    if (!rt::LOCATE([&text] { return rt::CONTAINS(*text, rt::UPPER(rt::as_text(rt::FIELDGET("RNAZIV_")))); })) {
+        osnovka::C_GRESKA("Nema naziva koji sadrži:;" + *text + ";", "STOP");
         rt::DBGOTO(recno);
     }
     gui::CLEAR_TYPEAHEAD();
@@ -96,10 +98,12 @@ bool NADJI_NAZIV()
 bool NADJI_SIFRU()
 {
     const std::uint32_t recno = rt::RECNO();
-    const std::string text = rt::UPPER(rt::ALLTRIM(osnovkax::ENTER_KEY("Šifra", "", rt::SPACE(5))));
-    const double code = rt::VAL(text);
+    const std::optional<std::string> text = frame::search_text("Šifra", 5);
+    if (!text)
+        return true;
+    const double code = rt::VAL(*text);
     if (!rt::LOCATE([code] { return code_of_row() == code; })) {
-        osnovka::C_GRESKA("Nema šifre koja sadrži:;" + text + ";", "STOP");
+        osnovka::C_GRESKA("Nema šifre koja sadrži:;" + *text + ";", "STOP");
         rt::DBGOTO(recno);
     }
     gui::CLEAR_TYPEAHEAD();

@@ -33,7 +33,8 @@ std::optional<bool> BRISI_SVE(const gui::ObjectRef& oBrowse);
 
 // Asks for a part of a name (NADJI_NAZIV) or a code (NADJI_SIFRU) and makes the first
 // matching worker, from the first row in the area's order and through its filter, the
-// current row; no match: error box "STOP" and the row stays. Always true.
+// current row; no match: error box "STOP" and the row stays; the box left with
+// Odustani: nothing changes, no box. Always true.
 bool NADJI_NAZIV();
 bool NADJI_SIFRU();
 
