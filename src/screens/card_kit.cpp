@@ -60,11 +60,6 @@ namespace {
 // field of the pair before (which fills its own row and a little more).
 constexpr double kCaptionDrop = 0.25;
 
-// The fields' letters (card_field_font) are wider than the grid's cells, which are
-// measured in the card's face: a letter takes this many cells, and the field's frame and
-// margins two more.
-constexpr double kCellsPerLetter = 1.2;
-constexpr double kFieldFrameCells = 2;
 constexpr double kFieldCells = 50;
 
 // A field is 50 cells wide, wider where its value has more letters than that holds, so
@@ -73,8 +68,7 @@ double field_cells(const rt::Value& like, const std::string& picture)
 {
     if (!picture.empty() || !rt::is_text(like))
         return kFieldCells;
-    const double letters = static_cast<double>(rt::LEN(rt::as_text(like)));
-    return std::max(kFieldCells, letters * kCellsPerLetter + kFieldFrameCells);
+    return std::max(kFieldCells, card_text_cells(static_cast<int>(rt::LEN(rt::as_text(like)))));
 }
 
 // The caption at (c.row, col), at the foot of its row, and its edit field one row below.

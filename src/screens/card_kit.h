@@ -39,6 +39,11 @@ gui::Element& card_field_at(CardFrame& c, double row, const std::string& caption
 // The edit fields' font: Consolas 11 bold, code page 238.
 gui::Font card_field_font();
 
+// The cells of an edit field (card_field_font) that shows `letters` letters whole: the
+// fields' letters are wider than the grid's cells, which are measured in the card's
+// face, and the field's frame and margins take two cells more.
+constexpr double card_text_cells(int letters) { return letters * 1.2 + 2; }
+
 // A label at (c.row, col) in the caption font with the pointer oCUR and the tooltip.
 void card_label(CardFrame& c, const std::string& caption, double col, const std::string& tooltip);
 

@@ -5,6 +5,7 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/window.h"
 #include "registers/machines/machines_crew.h"
+#include "registers/machines/machines_table.h"
 #include "registers/workers/workers_picker.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -34,13 +35,13 @@ gui::Element& crew_field(screens::CardFrame& c, const std::string& field, double
 // The crew rows stand 2.25 rows apart, each with its replace button 2.125 rows high and
 // 7 cells wide at its end (at least 45 x 45 px, a finger's target), and its fields
 // centred on the button; the header stands one row above the first. A crew member's
-// name field holds 30 letters and more of the card's field letters; the current work
-// order and the closing row stand in a second column right of the crew.
+// name field shows all the letters its table field holds; the current work order and
+// the closing row stand in a second column right of the crew.
 constexpr double kCrewTop = 14;
 constexpr double kCrewPitch = 2.25;
 constexpr double kSlotButtonHeight = 2.125;
 constexpr double kSlotButtonWidth = 7;
-constexpr double kNameCells = 36;
+constexpr double kNameCells = screens::card_text_cells(kCrewNameLetters);
 constexpr double kBarcodeCol = 1 + kNameCells + 1;
 constexpr double kStatusCol = kBarcodeCol + 18;
 constexpr double kGroupCol = kStatusCol + 3;

@@ -15,7 +15,7 @@ rt::Structure MASHINE_STRUCTURE()
     };
     for (int n = 1; n <= 8; ++n) {
         const app::CrewSlotFields f = app::crew_slot_fields(n);
-        s.push_back({f.name, 'C', 50, 0});
+        s.push_back({f.name, 'C', kCrewNameLetters, 0});
         s.push_back({f.barcode, 'C', 13, 0});
         s.push_back({f.status, 'C', 1, 0});
         s.push_back({f.group, 'C', 1, 0});

@@ -10,6 +10,9 @@ namespace registers::machines {
 
 rt::Structure MASHINE_STRUCTURE();   // the 44 fields, in order
 
+// The letters of a crew member's name (the crew slots' name fields).
+constexpr int kCrewNameLetters = 50;
+
 // The register as the frame's row operations see it (MBRINV_ code, MNAZIV_ name).
 const frame::Register& MASHINE_REGISTER();
 

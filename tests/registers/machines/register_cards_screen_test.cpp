@@ -19,7 +19,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableView>
-#include <QTest>
 
 #include <cmath>
 #include <iostream>
@@ -39,6 +38,7 @@
 #include "registers/articles/articles_window.h"
 #include "registers/downtime/downtime_demo.h"
 #include "registers/downtime/downtime_table.h"
+#include "registers/demo_registers.h"
 #include "registers/downtime/downtime_window.h"
 #include "registers/machines/machines_demo.h"
 #include "registers/machines/machines_table.h"
@@ -60,18 +60,7 @@ protected:
     {
         osnovkax::I2018(app::proc().program.style.base);
         app::proc().program.admin = true;   // the articles' IZMENI is the administrator's
-        // The machines take their crews and current work orders from the workers and
-        // the work orders made before them.
-        ASSERT_TRUE(registers::workers::RADNICI_DBF());
-        ASSERT_TRUE(registers::workers::DEMO_LISTA_RADNIKA());
-        ASSERT_TRUE(registers::orders::NALOZI_DBF());
-        ASSERT_TRUE(registers::orders::DEMO_LISTA_NALOGA());
-        ASSERT_TRUE(registers::machines::MASHINE_DBF());
-        ASSERT_TRUE(registers::machines::DEMO_LISTA_MASINA());
-        ASSERT_TRUE(registers::downtime::ZASTOJI_DBF());
-        ASSERT_TRUE(registers::downtime::DEMO_LISTA_ZASTOJA());
-        ASSERT_TRUE(registers::articles::ARTIKLI_DBF());
-        ASSERT_TRUE(registers::articles::DEMO_LISTA_ARTIKALA());
+        registers_test::make_demo_registers();
     }
 };
 
@@ -317,46 +306,44 @@ TEST_F(RegisterCards, EveryFieldShowsItsWholeTextOnEveryRowOfTheDemo)
     }
 }
 
-// A text longer than its field can be (a crew member's name of 50 letters in the
-// machine card, beside the crew's barcodes) shows its start while it is not typed in,
-// and again once the field is left.
-TEST_F(RegisterCards, ATextLongerThanItsFieldShowsItsStart)
+// A crew member's name of the 50 letters its table field holds stands whole in every
+// crew slot of the machine card, as the other 50-letter fields of the cards do, and the
+// card, wider for them, still fits the screen.
+TEST_F(RegisterCards, TheCrewNamesOfFiftyLettersStandWhole)
 {
-    const std::string name = "Aleksandrović-Dimitrijević Milan Aleksandar Petar";
-    const std::string field_name = app::crew_slot_fields(2).name;
+    const std::string names[] = {
+        "Aleksandrović-Dimitrijević Milan Aleksandar Petarž",
+        std::string(50, 'W'),
+        "ŠĐŽĆČšđžćčMMMMMMMMMMWWWWWWWWWW@@@@@@@@@@##########",
+    };
     {
         rt::UseOptions opt;
         ASSERT_TRUE(rt::USE("MASHINE", opt));
         rt::DBGOTOP();
-        rt::FIELDPUT(field_name, name);
+        for (int n = 1; n <= 8; ++n) {
+            const std::string& name = names[static_cast<std::size_t>(n) % std::size(names)];
+            ASSERT_EQ(rt::LEN(name), 50U) << name;
+            rt::FIELDPUT(app::crew_slot_fields(n).name, name);
+        }
         rt::DBCLOSEAREA();
     }
-    // The field's start is in view: the cursor at its start, drawn at its left edge.
-    const auto cursor = [](QLineEdit* field) { return field->inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
-    const auto start_in_view = [&cursor](QLineEdit* field) {
-        field->grab();
-        return field->cursorPosition() == 0 && cursor(field).left() < 8;
-    };
     bool measured = false;
     on_every_row(kCards[4], [&](QDialog* card, int row) {
         if (row != 0)
             return;
-        auto* field = card->findChild<QLineEdit*>(QString::fromStdString(gui::DC_GETIDDEFAULT(field_name)));
-        ASSERT_TRUE(field);
-        ASSERT_EQ(field->text().toStdString(), name);
-        EXPECT_FALSE(app_test::shows_whole_text(field)) << "the name is longer than its field";
-        EXPECT_FALSE(field->hasFocus());
-        EXPECT_TRUE(start_in_view(field)) << field->cursorPosition() << " " << describe(cursor(field));
-        // Typed in (the cursor at its end), then left: its start again.
-        card->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(card));
-        field->setFocus();
-        field->end(false);
-        auto* next = card->findChild<QLineEdit*>(QString::fromStdString(gui::DC_GETIDDEFAULT(app::crew_slot_fields(3).name)));
-        ASSERT_TRUE(next);
-        next->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(start_in_view(field)) << field->cursorPosition() << " " << describe(cursor(field));
+        for (int n = 1; n <= 8; ++n) {
+            const std::string field_name = app::crew_slot_fields(n).name;
+            auto* field = card->findChild<QLineEdit*>(QString::fromStdString(gui::DC_GETIDDEFAULT(field_name)));
+            ASSERT_TRUE(field) << field_name;
+            EXPECT_EQ(field->text().size(), 50) << field_name;
+            EXPECT_TRUE(app_test::shows_whole_text(field))
+                << field_name << " " << describe(in_window(field, card)) << ": "
+                << field->fontMetrics().horizontalAdvance(field->text()) << " px of text in "
+                << app_test::text_room(field) << " px";
+        }
+        std::cout << "MACHINE CARD " << describe(card->frameGeometry()) << std::endl;
+        EXPECT_TRUE(card->screen()->availableGeometry().contains(card->frameGeometry()))
+            << describe(card->frameGeometry());
         measured = true;
     });
     EXPECT_TRUE(measured);
