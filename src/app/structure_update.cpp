@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 
+#include "app/table_open.h"
 #include "app/table_swap.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
@@ -135,11 +136,12 @@ bool STRUCTURE_UPDATE(const std::string& file, const rt::Structure& list, const 
     rt::AreaKeeper keep;
     const RebuildFiles f = rebuild_files(file);
     drop_stopped_swap_name(f);
-    // Exclusive for a moment: nobody else may have the table open while it is rebuilt.
+    // Exclusive for a moment: nobody else may have the table open while it is rebuilt. Another
+    // program starting now checks it for a moment and is waited for.
     rt::UseOptions opt;
     opt.alias = "AAA";
     opt.shared = false;
-    if (!rt::USE(f.source.string(), opt))
+    if (!USE_WAITING(f.source.string(), opt))
         return false;
     const std::uint32_t records = rt::RECCOUNT();
     rt::DBCLOSEAREA();
@@ -189,7 +191,9 @@ TableState create_or_update(const std::string& file, const rt::Structure& list, 
     drop_stopped_swap_name(rebuild_files(file));
     rt::UseOptions opt;
     opt.alias = "";
-    if (!rt::USE(file, opt)) {
+    // Another program starting at the same time may hold the table for a moment while it
+    // checks or opens it: that one is waited for.
+    if (!USE_WAITING(file, opt)) {
         const bool for_now = open_refused_for_now(rt::last_error());
         if (show_messages)
             osnovka::S_NET("Neuspela kontrola strukture za: " + file);
@@ -203,6 +207,13 @@ TableState create_or_update(const std::string& file, const rt::Structure& list, 
         if (show_messages)
             osnovka::C__PORUKA("Promenjena struktura za: " + file, "OK", "", "G1");
         return TableState::Ready;
+    }
+    // Another program kept the table open all the while: it is not damaged, only not
+    // rebuilt yet.
+    if (rt::last_error_kind() == rt::ErrorKind::Busy) {
+        if (show_messages)
+            osnovka::S_NET("Neuspela promena strukture za: " + file);
+        return TableState::Refused;
     }
     if (show_messages)
         osnovka::C__GRESKA("Neuspela promena strukture za: " + file, "STOP", "", "G1");

@@ -1,5 +1,8 @@
 #include "app/table_open.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/osnovka/messages.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
@@ -7,13 +10,34 @@
 
 namespace app {
 
+namespace {
+
+// Programs starting together check and open the same tables: each holds one for a moment,
+// mostly well under a second.
+constexpr std::chrono::seconds kBusyWait{5};
+constexpr std::chrono::milliseconds kBusyPause{20};
+
+} // namespace
+
+bool USE_WAITING(const std::string& file, const rt::UseOptions& opt)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kBusyWait;
+    for (;;) {
+        if (rt::USE(file, opt))
+            return true;
+        if (rt::last_error_kind() != rt::ErrorKind::Busy || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kBusyPause);
+    }
+}
+
 bool USE_OR_NOTICE(const std::string& file, const std::string& alias, bool shared,
                    const std::string& description)
 {
     rt::UseOptions opt;
     opt.alias = alias;
     opt.shared = shared;
-    if (rt::USE(file, opt))
+    if (USE_WAITING(file, opt))
         return true;
     // Not another program's use: a link or another file put at the table's name, which is not
     // written through. The box names the file and says what stands there.

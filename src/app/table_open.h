@@ -4,10 +4,16 @@
 #include <vector>
 
 #include "runtime/value.h"
+#include "runtime/workarea.h"
 
 namespace app {
 
-// Opens `file` in a new work area under `alias`, shared or exclusive. A refused open
+// An open refused because another program holds the table (it checks, opens exclusive or
+// rebuilds it for a moment) is tried again, with short pauses, for a few seconds before it
+// counts as refused. Any other refusal counts at once. Otherwise as rt::USE.
+bool USE_WAITING(const std::string& file, const rt::UseOptions& opt);
+
+// Opens `file` in a new work area under `alias`, shared or exclusive (USE_WAITING). A refused open
 // shows the table-not-available notice with `description` (none when empty) and
 // gives false; a link or another file put at the table's name, an error box naming it.
 bool USE_OR_NOTICE(const std::string& file, const std::string& alias, bool shared,

@@ -6,6 +6,7 @@
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/settings.h"
 #include "runtime/date.h"
+#include "runtime/files.h"
 #include "runtime/text.h"
 
 namespace exchange {
@@ -34,8 +35,11 @@ ArchiveFolders archive_folders()
 void make_archive_folders(const ArchiveFolders& folders)
 {
     kit::DIRMAKE(folders.HDDfolder);
-    if (folders.usb_letter_set && osnovka::MAP_PATH(folders.USBfolder))
+    rt::REMOVE_LEFT_TEMPORARIES_IN(folders.HDDfolder);
+    if (folders.usb_letter_set && osnovka::MAP_PATH(folders.USBfolder)) {
         kit::DIRMAKE(folders.USBfolder);
+        rt::REMOVE_LEFT_TEMPORARIES_IN(folders.USBfolder);
+    }
 }
 
 bool usb_present(const ArchiveFolders& folders)

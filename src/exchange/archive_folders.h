@@ -17,7 +17,10 @@ ArchiveFolders archive_folders();
 
 // Creates the local folder and, when a drive letter is set, the USB folder, each one
 // folder only (a drive that is not plugged in is not made up on the local disk); results
-// not examined: a missing drive shows in usb_present.
+// not examined: a missing drive shows in usb_present. What a backup or take-back stopped
+// while copying left in either folder (temporaries of ended processes, never one a copy
+// running now writes) is removed: a dated copy gets a new name each time, so no later copy
+// of that name would remove its temporary.
 void make_archive_folders(const ArchiveFolders& folders);
 
 // Whether the USB folder is there: a letter is set, the drive reachable through the

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/table_open.h"
 #include "app/ticket_tables.h"
 #include "exchange/archive_folders.h"
 #include "platform/kit/kit.h"
@@ -22,7 +23,8 @@ namespace exchange {
 
 namespace {
 
-// Whether nobody holds the data folder's table: it opens exclusive (and is closed again).
+// Whether nobody holds the data folder's table: it opens exclusive (and is closed again);
+// a program that holds it only for a moment is waited for.
 bool table_free(const std::string& sta)
 {
     rt::AreaKeeper keep;
@@ -30,7 +32,7 @@ bool table_free(const std::string& sta)
     opt.alias = "PREUZMI_";
     opt.shared = false;
     opt.readonly = true;
-    if (!rt::USE(sta, opt))
+    if (!app::USE_WAITING(sta, opt))
         return false;
     rt::DBCLOSEAREA();
     return true;
@@ -150,9 +152,6 @@ bool PREUZMI_SA_USB(const std::string& sta)
         osnovka::S_NET(sta);
         return false;
     }
-    // What a take-back or backup stopped while copying left in the local archive folder: a
-    // dated copy gets a new name each time, so no later copy of that name would remove it.
-    rt::REMOVE_LEFT_TEMPORARIES_IN(folders.HDDfolder);
     std::string failed;
     if (present && !kit::FILECOPY_CHECKED(sta, folders.HDDfolder + "\\" + safety_copy_name(sta, time_stamp()), reason))
         failed = sta;

@@ -2,6 +2,7 @@
 
 #include "app/structure_update.h"
 #include "support/app_fixture.h"
+#include "support/held_until_tried.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 
@@ -131,6 +132,45 @@ TEST_F(StructureUpdate, ATableHeldElsewhereIsNotRebuilt)
     EXPECT_EQ(structure_of("ROBA.DBF"), parse_structure(kOld));
     EXPECT_EQ(read_rows("ROBA.DBF").size(), 2u);
     EXPECT_FALSE(rt::FILE_EXISTS("ROBA.XXX"));
+}
+
+// Programs starting together check and open the same tables; each holds one for a moment.
+// A check or a rebuild that finds the table held waits until the other program lets go, and
+// says nothing.
+TEST_F(StructureUpdate, ATableAnotherProgramHoldsForAMomentIsWaitedFor)
+{
+    const struct {
+        const char* what;
+        const char* structure;
+        bool held_shared;
+        int tries;   // the refused opens the other program waits to see
+    } cases[] = {
+        {"the check waits while the other program holds the table exclusive", kOld, false, 1},
+        {"the rebuild waits while the other program has the table open", "NAZIV_ C 30 0; KOL_ N 8 2", true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        make_old();
+        gui::Script script;
+        {
+            test_support::HeldUntilTried other("ROBA", c.held_shared, c.tries);
+            ASSERT_TRUE(other.holding());
+            EXPECT_FALSE(app_test::quits([&] {
+                EXPECT_TRUE(app::TABLE_READY_OR_END("ROBA.DBF", parse_structure(c.structure), true, "OŠTEĆENA JE LISTA",
+                                                    "OŠTEĆENA LISTA"));
+            }));
+            EXPECT_TRUE(other.let_go_after_tries()) << "the table was tried while it was held";
+        }
+        EXPECT_EQ(structure_of("ROBA.DBF"), parse_structure(c.structure));
+        EXPECT_EQ(read_rows("ROBA.DBF").size(), 2u);
+        std::vector<std::string> shown;
+        for (const auto& b : script.boxes())
+            if (b.kind != gui::BoxKind::WaitOpen && b.kind != gui::BoxKind::WaitClose && b.kind != gui::BoxKind::Info)
+                shown.push_back(b.text());
+        EXPECT_TRUE(shown.empty()) << shown.front();
+        fs::remove("ROBA.DBF");
+        fs::remove("ROBA.XXX");
+    }
 }
 
 // A table that is busy or cannot be created is not damaged: one box says what happened

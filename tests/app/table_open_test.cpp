@@ -10,6 +10,7 @@
 
 #include "app/table_open.h"
 #include "support/app_fixture.h"
+#include "support/held_until_tried.h"
 #include "runtime/files.h"
 #include "runtime/workarea.h"
 
@@ -84,6 +85,32 @@ TEST_F(TableOpen, ALinkAtARegistersIndexOrTableIsRefusedWithABoxNamingIt)
     }
     // The files of their own open as before.
     EXPECT_TRUE(app::USE_WITH_FRESH_INDEX("RADNICI", "SIFARNIK1", "G0_+RNAZIV_", "RADNICI", "RADNICI"));
+}
+
+// A register opened while another program holds its table for a moment (it checks or
+// rebuilds it): the open waits until it lets go, and no notice says the table is in use.
+TEST_F(TableOpen, AnOpenWaitsForATableHeldForAMoment)
+{
+    const struct {
+        const char* what;
+        std::function<bool()> open;
+    } cases[] = {
+        {"shared", [] { return app::USE_OR_NOTICE("RADNICI", "RADNICI", true, "LISTA PROIZVODNIH RADNIKA"); }},
+        {"exclusive", [] { return app::USE_OR_NOTICE("RADNICI", "RADNICI", false, "LISTA PROIZVODNIH RADNIKA"); }},
+        {"with its index", [] {
+             return app::USE_WITH_FRESH_INDEX("RADNICI", "SIFARNIK1", "G0_+RNAZIV_", "RADNICI", "RADNICI");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::HeldUntilTried other("RADNICI", false);
+        ASSERT_TRUE(other.holding());
+        EXPECT_TRUE(c.open());
+        EXPECT_TRUE(other.let_go_after_tries());
+        EXPECT_EQ(rt::RECCOUNT(), 2u);
+        rt::DBCLOSEALL();
+        EXPECT_TRUE(box_texts().empty()) << box_texts().front();
+    }
 }
 
 } // namespace

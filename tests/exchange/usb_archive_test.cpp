@@ -2,8 +2,10 @@
 // beside the data folder standing in for "C:\KUPON1_ARHIVA" and the USB drive E:.
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -327,6 +329,90 @@ TEST_F(UsbArchiveTest, TemporariesOfAStoppedTakeBackAreRemovedByTheNext)
     for (const fs::path& p : left)
         EXPECT_FALSE(fs::exists(p)) << p;
     EXPECT_TRUE(fs::exists(written));
+}
+
+// The hidden names in a folder: what a copy writes before it takes the file's name.
+std::vector<std::string> hidden_in(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& f : fs::directory_iterator(folder))
+        if (f.path().filename().string().front() == '.')
+            names.push_back(f.path().filename().string());
+    return names;
+}
+
+// Runs `work` in a child whose files may not grow past `bytes`: the system ends it (as a
+// kill would) at its first write beyond, in the middle of a copy. The signal it ended by.
+int stopped_past(std::uintmax_t bytes, const std::function<void()>& work)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(3);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// A backup or take-back stopped while it copied a dated file into the local archive folder
+// leaves that copy's temporary, whose name no later copy uses again. The next backup (at
+// another time) removes it, and what stopped copies left on the drive's folder, but not a
+// temporary a copy running now writes (held open).
+TEST_F(UsbArchiveTest, WhatAStoppedCopyLeftInTheArchiveFoldersGoesAtTheirNextUse)
+{
+    POSALJI_NA_USB();
+    register_table((usb_ / "KUPON1_ARHIVA" / "MASHINE.DBF").string(), "MASHINE.DBF", {"SA USB"});
+    // Every file copied before the big one fits below the limit; the big one does not.
+    std::uintmax_t limit = 0;
+    for (const fs::path& f : {program_ / "KUPON.INI", data_ / logfile_, data_ / "SP_ROBE.DBF"})
+        limit = std::max(limit, fs::file_size(f));
+    limit += 1;
+    const struct {
+        const char* what;
+        const char* big;
+        std::function<void()> stop;
+        const char* left;
+    } cases[] = {
+        {"a backup stopped at the archive's dated copy", "KUPON2.DBF", [] { POSALJI_NA_USB(); },
+         ".KUPON2_20250311_090000.DBF."},
+        {"a take-back stopped at the dated copy of the table it replaces", "MASHINE.DBF",
+         [] { PREUZMI_SA_USB("MASHINE.DBF"); }, ".MASHINE_20250311_090000.DBF."},
+    };
+    int hour = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(rt::USE(c.big, {.alias = "BIG", .shared = false}));
+        while (fs::file_size(data_ / c.big) <= 2 * limit)
+            ASSERT_TRUE(rt::DBAPPEND());
+        rt::DBCLOSEAREA();
+        rt::SELECT(caller_);
+        set_now("20250311", "09:00:00");
+        EXPECT_EQ(stopped_past(limit, c.stop), SIGXFSZ);
+        const std::vector<std::string> left = hidden_in(hdd_);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left[0].rfind(c.left, 0), 0u) << left[0];
+
+        const long gone = ended_process();
+        const fs::path on_drive = copy_temporary(usb_ / "KUPON1_ARHIVA", "KUPON2_20250301_101010.DBF", gone);
+        const fs::path written = copy_temporary(hdd_, "KUPON2_20250301_101010.DBF", gone);
+        bool busy = false;
+        const int held = rt::hold_file(written, busy);
+        ASSERT_GE(held, 0);
+        set_now("20250311", std::to_string(hour++) + ":00:00");
+        POSALJI_NA_USB();
+        ::close(held);
+        EXPECT_EQ(hidden_in(hdd_), std::vector<std::string>{written.filename().string()});
+        EXPECT_TRUE(hidden_in(usb_ / "KUPON1_ARHIVA").empty()) << on_drive;
+        fs::remove(written);
+    }
 }
 
 // A file on the drive that is no readable table of the register's layout (a short text,
