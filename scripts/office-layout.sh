@@ -113,11 +113,11 @@ echo "Office laid out: $FOLDER for the group $GROUP."
 echo "Members: $(getent group "$GROUP" | cut -d: -f4) (a member added now logs in again)."
 echo
 echo "Only root may replace, rename or remove these (programs, libraries, engine, templates, root's files):"
-( cd "$FOLDER" && find . -maxdepth 1 -type f ! -iname '*.INI' -printf '  %M %u:%g %p\n' | sort )
-( cd "$FOLDER" && find . -mindepth 1 -maxdepth 1 -type d \( -name REPORT -o -name root \) -printf '  %M %u:%g %p/\n' | sort )
+( cd "$FOLDER" && find . -maxdepth 1 -type f ! -iname '*.INI' -printf '  %M %u:%g %p\n' | sort -k3 )
+( cd "$FOLDER" && find . -mindepth 1 -maxdepth 1 -type d \( -name REPORT -o -name root \) -printf '  %M %u:%g %p/\n' | sort -k3 )
 echo "The operators write these together:"
-( cd "$FOLDER" && find . -maxdepth 1 -type f -iname '*.INI' -printf '  %M %u:%g %p\n' | sort )
-( cd "$FOLDER" && find . -mindepth 1 -maxdepth 1 -type d ! -name REPORT ! -name root -printf '  %M %u:%g %p/\n' | sort )
+( cd "$FOLDER" && find . -maxdepth 1 -type f -iname '*.INI' -printf '  %M %u:%g %p\n' | sort -k3 )
+( cd "$FOLDER" && find . -mindepth 1 -maxdepth 1 -type d ! -name REPORT ! -name root -printf '  %M %u:%g %p/\n' | sort -k3 )
 for name in "${links[@]}"; do
   echo "  link left as it is: $name ($(stat -c %U "$FOLDER/$name"): counts only where its owner's files count)"
 done

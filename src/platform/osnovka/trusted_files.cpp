@@ -354,8 +354,9 @@ std::string once_key(const std::string& reason)
 
 std::string office_remedy(const fs::path& folder)
 {
-    return "Za rad više operatera neka root da folder njihovoj grupi (ovde kupon):;chown -R root:kupon "
-           + folder.string() + ";find " + folder.string() + " -type d -exec chmod g+ws,o-w,-t {} +";
+    return "Za rad više operatera neka root da folder njihovoj grupi (ovde kupon)"
+           " skriptom iz izvornog koda programa:;bash scripts/office-layout.sh kupon "
+           + folder.string();
 }
 
 CheckedFile::CheckedFile(CheckedFile&& other) noexcept

@@ -101,8 +101,8 @@ inline constexpr const char* kRestoredFolder = "Folder je prenet sa drugog raču
 inline constexpr const char* kOperatorsFolder = "folder je dat grupi operatera";
 
 // The remedy that leads to an office, as box lines: root gives the folder to the operators'
-// group (every folder of it group-writable, setgid so that new files get the group, not sticky
-// so that a member may replace what another stored).
+// group with the office layout script (the program folder sticky and the group's to write,
+// the programs, templates and root's own files root's alone, the data the group's).
 std::string office_remedy(const std::filesystem::path& folder);
 
 // What a box for the reason is told apart by: the whole reason, or its part for the whole

@@ -166,7 +166,7 @@ TEST_F(IniOffice, ASecondUserOfAStickyFolderIsToldOnceAndLedToTheOffice)
     EXPECT_EQ(told.rfind("NEUSPEO UPIS U INI FAJL:", 0), 0u) << told;
     EXPECT_NE(told.find("u zaštićenom folderu (chmod +t) fajl sme da zameni samo njegov vlasnik"), std::string::npos)
         << told;
-    EXPECT_NE(told.find("chown -R root:kupon " + office_.string()), std::string::npos) << told;
+    EXPECT_NE(told.find("scripts/office-layout.sh kupon " + office_.string()), std::string::npos) << told;
     EXPECT_EQ(bytes_of(ini), "[KUPON]\r\nsmena=1\r\n");
 }
 
