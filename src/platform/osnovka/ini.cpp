@@ -649,8 +649,12 @@ bool put_value(const std::filesystem::path& file, const std::string& section, co
             error = "fajl upravo upisuje drugi program";
             return false;
         }
-        if (held.fd < 0 || rt::names_file(file, held.fd) || tries == 20)
+        if (held.fd < 0 || rt::names_file(file, held.fd))
             break;
+        if (tries == 1000) {   // replaced again and again all the while: never written from an old one
+            error = "fajl upravo upisuje drugi program";
+            return false;
+        }
     }
     std::string bytes;
     if (old.fd() >= 0) {
