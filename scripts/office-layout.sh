@@ -103,7 +103,8 @@ for entry in "$FOLDER"/* "$FOLDER"/.[!.]* "$FOLDER"/..?*; do
     esac
   elif [ -f "$entry" ]; then
     case "$name" in
-      *.INI|*.ini) chmod u=rw,g=rw,o=r "$entry" ;;          # shared settings, written in place
+      *.INI|*.ini|.*.INI.kopija|.*.ini.kopija)            # shared settings, written in place
+        chmod u=rw,g=rw,o=r "$entry" ;;                    # (after a copy beside them)
       *) roots "$entry"; chmod u+rw,go-w,ug-s "$entry" ;;   # programs, libraries, engine, root's files
     esac
   fi
@@ -113,7 +114,7 @@ echo "Office laid out: $FOLDER for the group $GROUP."
 echo "Members: $(getent group "$GROUP" | cut -d: -f4) (a member added now logs in again)."
 echo
 echo "Only root may replace, rename or remove these (programs, libraries, engine, templates, root's files):"
-( cd "$FOLDER" && find . -maxdepth 1 -type f ! -iname '*.INI' -printf '  %M %u:%g %p\n' | sort -k3 )
+( cd "$FOLDER" && find . -maxdepth 1 -type f ! -iname '*.INI' ! -iname '.*.INI.kopija' -printf '  %M %u:%g %p\n' | sort -k3 )
 ( cd "$FOLDER" && find . -mindepth 1 -maxdepth 1 -type d \( -name REPORT -o -name root \) -printf '  %M %u:%g %p/\n' | sort -k3 )
 echo "The operators write these together:"
 ( cd "$FOLDER" && find . -maxdepth 1 -type f -iname '*.INI' -printf '  %M %u:%g %p\n' | sort -k3 )
