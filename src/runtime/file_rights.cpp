@@ -86,25 +86,35 @@ std::optional<gid_t> office_group_at(int folder_fd)
     return found;
 }
 
-NewFileRights new_file_rights_at(int folder_fd, mode_t base)
+bool works_in_office(gid_t group)
+{
+    return ::geteuid() == 0 || member_of(group);
+}
+
+NewFileRights new_file_rights_at(int folder_fd, mode_t base, std::optional<NewFileUse> use)
 {
     NewFileRights rights;
     const mode_t mode = base & 0777 & ~current_umask();
     const std::optional<gid_t> office = office_group_at(folder_fd);
-    if (office && member_of(*office)) {
-        rights.mode = (mode & ~static_cast<mode_t>(S_IWOTH)) | S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP;
+    if (office && works_in_office(*office)) {
+        const NewFileUse used = use.value_or((base & 0111) ? NewFileUse::RootsOwn : NewFileUse::Shared);
         rights.group = office;
+        if (::geteuid() == 0 && used == NewFileUse::RootsOwn) {
+            rights.mode = (mode & ~static_cast<mode_t>(S_IWGRP | S_IWOTH)) | S_IRUSR | S_IWUSR;
+            return rights;
+        }
+        rights.mode = (mode & ~static_cast<mode_t>(S_IWOTH)) | S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP;
         return rights;
     }
     rights.mode = mode & ~static_cast<mode_t>(S_IWGRP | S_IWOTH);
     return rights;
 }
 
-NewFileRights new_file_rights(const std::filesystem::path& folder, mode_t base)
+NewFileRights new_file_rights(const std::filesystem::path& folder, mode_t base, std::optional<NewFileUse> use)
 {
     const std::string name = folder.empty() ? std::string(".") : folder.string();
     const int fd = ::open(name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    NewFileRights rights = new_file_rights_at(fd, base);
+    NewFileRights rights = new_file_rights_at(fd, base, use);
     if (fd >= 0)
         ::close(fd);
     return rights;
@@ -116,7 +126,7 @@ std::optional<gid_t> joined_office_group(const std::filesystem::path& folder)
     const std::optional<gid_t> office = office_group_at(fd);
     if (fd >= 0)
         ::close(fd);
-    return office && member_of(*office) ? office : std::nullopt;
+    return office && works_in_office(*office) ? office : std::nullopt;
 }
 
 bool give_new_file_rights(int fd, const NewFileRights& rights)

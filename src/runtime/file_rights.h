@@ -4,7 +4,10 @@
 // sticky, so that only a file's owner may rename or remove the file). What the programs make or
 // write anew in an office folder belongs to that group and the group may write it, so that what
 // one operator stores the next can change. Anywhere else a new file is made with the rights it
-// keeps from its first byte: only its owner may write it.
+// keeps from its first byte: only its owner may write it. Root working in an office folder
+// makes what the operators work on as a member would (the group's, the group may write it), so
+// that root's start never locks the operators out; what root counts only when no operator may
+// change it (its user folder and SERVER.DBF, a program) keeps the group but not its write.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -24,8 +27,12 @@ std::optional<gid_t> office_group_at(int folder_fd);
 // Whether this process's user is a member of `group` (its own group or one of its others).
 bool member_of(gid_t group);
 
-// The office group of the folder at `folder` where this user is a member of it (a link to the
-// folder is followed; "" is the current folder); nullopt for any other folder or user.
+// Whether this process works in an office of `group`: as a member, or as root.
+bool works_in_office(gid_t group);
+
+// The office group of the folder at `folder` where this process works in it (a member, or
+// root; a link to the folder is followed; "" is the current folder); nullopt for any other
+// folder or user.
 std::optional<gid_t> joined_office_group(const std::filesystem::path& folder);
 
 // The rights a new file gets in a folder.
@@ -34,13 +41,24 @@ struct NewFileRights {
     std::optional<gid_t> group; // the office group the file is given; nullopt: as made
 };
 
+// What a new file or folder is for, where root makes it in an office folder (for a member it
+// changes nothing: the operators work together on all of it).
+enum class NewFileUse {
+    Shared,     // what the operators work on: tables, indexes, journals, settings, data folders
+    RootsOwn,   // what root counts only when no operator may change it: its user folder and
+                // SERVER.DBF, a program; the office group, but only root may write it
+};
+
 // The rights of a new file made in the folder opened as `folder_fd` (any descriptor of the
-// folder, O_PATH will do), from `base` (0666 for data, 0777 for a program): in an office folder
-// whose group this user is in, the group's read and write and the group itself; elsewhere the
-// base less the umask and less every write right but the owner's.
-NewFileRights new_file_rights_at(int folder_fd, mode_t base = 0666);
+// folder, O_PATH will do), from `base` (0666 for data, 0777 for a program or a folder): in an
+// office folder where this process works (works_in_office), the group's read and write and the
+// group itself (for root and RootsOwn, the group without its write); elsewhere the base less the
+// umask and less every write right but the owner's. Without `use`, a base with a run right (a
+// program) is RootsOwn, any other Shared.
+NewFileRights new_file_rights_at(int folder_fd, mode_t base = 0666, std::optional<NewFileUse> use = std::nullopt);
 // The same for the folder at `folder` (a link to it is followed; "" is the current folder).
-NewFileRights new_file_rights(const std::filesystem::path& folder, mode_t base = 0666);
+NewFileRights new_file_rights(const std::filesystem::path& folder, mode_t base = 0666,
+                              std::optional<NewFileUse> use = std::nullopt);
 
 // Gives a file this process has just made (O_CREAT|O_EXCL with mode 0600 or tighter, so
 // nobody else could open it meanwhile) its rights: the office group first, then the mode.

@@ -95,6 +95,12 @@ protected:
         const std::string command = "cd '" + root_.string() + "' && KUPON_PASSWORDS='" + (root_ / "pw").string()
                                     + "' KUPON_GUI_LOG='" + log.string() + "' ./program/" + name
                                     + " --gui-script run.script " + arguments + " 2>&1";
+        return run_command(command, log);
+    }
+
+    // Runs a shell command that starts a program writing its GUI log to `log`.
+    static RunOutput run_command(const std::string& command, const fs::path& log)
+    {
         RunOutput r;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe)

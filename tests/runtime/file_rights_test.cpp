@@ -73,13 +73,25 @@ Rights rights_of(const fs::path& p)
     return {static_cast<mode_t>(st.st_mode & 07777), st.st_gid};
 }
 
+// Each file is the office group's, the group may write it, others may not, and it has no set-id bit.
+void expect_the_offices(const fs::path& office, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const Rights r = rights_of(office / name);
+        EXPECT_EQ(r.group, kOffice);
+        EXPECT_EQ(r.mode & 0060, 0060u) << std::oct << r.mode;
+        EXPECT_EQ(r.mode & 07002, 0u) << std::oct << r.mode;
+    }
+}
+
 class FileRights : public TableTest {
 protected:
     void SetUp() override
     {
+        TableTest::SetUp();   // first: its tear-down runs also when the test is skipped
         if (::geteuid() != 0)
             GTEST_SKIP() << "folders of root and children of other users need root";
-        TableTest::SetUp();
         ::chmod(dir_.c_str(), 0755);
     }
     fs::path folder(const std::string& name, uid_t owner, gid_t group, mode_t mode)
@@ -124,14 +136,22 @@ TEST_F(FileRights, TheRightsOfANewFileByTheFolderItIsMadeIn)
         EXPECT_EQ(member_022, f.office ? "0664 60000" : "0644 -");
         EXPECT_EQ(member_002, f.office ? "0664 60000" : "0644 -");
         EXPECT_EQ(outsider, "0644 -") << "nothing of the office for a user outside its group";
-        // Root is no member of the office: its new files are its own.
-        EXPECT_EQ(describe(rt::new_file_rights(p)).substr(5), "-");
+        // Root works in the office as a member does: what it makes there the operators write on;
+        // what only root may change there keeps the group alone.
+        EXPECT_EQ(describe(rt::new_file_rights(p)), f.office ? "0664 60000" : "0644 -");
+        EXPECT_EQ(describe(rt::new_file_rights(p, 0666, rt::NewFileUse::RootsOwn)), f.office ? "0644 60000" : "0644 -");
+        EXPECT_EQ(as_user(kFirst, {kFirst, kOffice}, 022,
+                          [&] { return describe(rt::new_file_rights(p, 0666, rt::NewFileUse::RootsOwn)); }),
+                  member_022) << "for a member nothing is root's own";
     }
     // A program file's run rights are kept; the group's write only in an office folder.
     const fs::path office = folder("PROGRAM", 0, kOffice, 02775);
     EXPECT_EQ(as_user(kFirst, {kFirst, kOffice}, 022, [&] { return describe(rt::new_file_rights(office, 0777)); }),
               "0775 60000");
     EXPECT_EQ(as_user(kFirst, {kFirst}, 002, [&] { return describe(rt::new_file_rights(office, 0777)); }), "0755 -");
+    // Root's program there is root's alone, unless it is a folder for the operators' data.
+    EXPECT_EQ(describe(rt::new_file_rights(office, 0777)), "0755 60000");
+    EXPECT_EQ(describe(rt::new_file_rights(office, 0777, rt::NewFileUse::Shared)), "0775 60000");
 }
 
 // A folder a member made below the office folder (the data folders of a first start) is the
@@ -213,13 +233,7 @@ TEST_F(FileRights, WhatAMemberMakesInAnOfficeFolderTheNextMemberMayWrite)
         return rewrite("prvi");
     });
     ASSERT_EQ(first, "");
-    for (const char* name : {"T.DBF", "TX.NTX", ".T.DBF.jnl", "KOPIJA.DBF", "BELESKA.TXT", "STARA.DBF"}) {
-        SCOPED_TRACE(name);
-        const Rights r = rights_of(office / name);
-        EXPECT_EQ(r.group, kOffice);
-        EXPECT_EQ(r.mode & 0060, 0060u) << std::oct << r.mode;
-        EXPECT_EQ(r.mode & 0002, 0u) << std::oct << r.mode;
-    }
+    expect_the_offices(office, {"T.DBF", "TX.NTX", ".T.DBF.jnl", "KOPIJA.DBF", "BELESKA.TXT", "STARA.DBF"});
     // The second operator's rewrite goes through the first one's journal.
     const std::string second = as_user(kSecond, {kSecond, kOffice}, 022, [&] {
         const std::string error = rewrite("drugi");
@@ -257,4 +271,60 @@ TEST_F(FileRights, ANewFileOutsideAnOfficeFolderIsWrittenByItsOwnerAlone)
         SCOPED_TRACE(name);
         EXPECT_EQ(rights_of(dir_ / name).mode, 0644u) << std::oct << rights_of(dir_ / name).mode;
     }
+}
+
+// Root starting the programs in an office folder never locks the operators out: the tables,
+// indexes, journals, copies and text files it makes or writes anew there are the group's and
+// the group may write them, so an operator writes on after it; a program root copies there
+// stays root's to write.
+TEST_F(FileRights, WhatRootMakesInAnOfficeFolderTheOperatorsWriteOn)
+{
+    const fs::path office = folder("KANCELARIJA", 0, kOffice, 02775);
+    const mode_t old_mask = ::umask(022);
+    const fs::path table = office / "SMENA";
+    rt::Structure wide;   // a record that crosses a page: its rewrite goes through the journal
+    for (int f = 0; f < 12; ++f)
+        wide.push_back({"T" + std::to_string(f), 'C', 250, 0});
+    ASSERT_TRUE(rt::DBCREATE(table.string(), wide));
+    ASSERT_TRUE(rt::USE(table.string(), {.alias = "", .shared = true}));
+    for (int r = 0; r < 3; ++r)
+        ASSERT_TRUE(rt::DBAPPEND());
+    ASSERT_TRUE(rt::INDEX_ON("T0", (office / "SMENA0").string()));
+    rt::DBGOTO(2);
+    ASSERT_TRUE(rt::RLOCK());
+    for (int f = 1; f <= 12; ++f)
+        rt::FIELDPUT(f, std::string("root"));
+    rt::DBCOMMIT();
+    rt::DBCLOSEAREA();
+    ASSERT_GT(rt::FILE_COPY((office / "SMENA.DBF").string(), (office / "KOPIJA.DBF").string()), 0u);
+    ASSERT_TRUE(rt::MEMOWRIT((office / "BELESKA.TXT").string(), "tekst"));
+    // An operator's note root writes anew.
+    ASSERT_EQ(as_user(kFirst, {kFirst, kOffice}, 022,
+                      [&] { return rt::MEMOWRIT((office / "NOTA.TXT").string(), "prvi") ? "" : rt::last_error(); }),
+              "");
+    ASSERT_TRUE(rt::MEMOWRIT((office / "NOTA.TXT").string(), "root"));
+    const fs::path program = dir_ / "PROGRAM";
+    ASSERT_TRUE(rt::MEMOWRIT(program.string(), "#!/bin/sh\n"));
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    ASSERT_GT(rt::FILE_COPY_PLAIN(program.string(), (office / "PROGRAM").string()), 0u);
+    ::umask(old_mask);
+
+    expect_the_offices(office, {"SMENA.DBF", "SMENA0.NTX", ".SMENA.DBF.jnl", "KOPIJA.DBF", "BELESKA.TXT", "NOTA.TXT"});
+    const Rights copied = rights_of(office / "PROGRAM");
+    EXPECT_EQ(copied.mode, 0755u) << std::oct << copied.mode;
+    EXPECT_EQ(copied.group, kOffice);
+
+    const std::string operator_writes = as_user(kSecond, {kSecond, kOffice}, 022, [&] {
+        if (!rt::USE(table.string(), {.alias = "", .shared = true}))
+            return rt::last_error();
+        rt::DBGOTO(2);
+        if (!rt::RLOCK())
+            return std::string("zaključavanje");
+        for (int f = 1; f <= 12; ++f)
+            rt::FIELDPUT(f, std::string("operater"));
+        rt::DBCOMMIT();
+        rt::DBCLOSEAREA();
+        return rt::MEMOWRIT((office / "BELESKA.TXT").string(), "drugi") ? std::string() : rt::last_error();
+    });
+    EXPECT_EQ(operator_writes, "");
 }

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 
 #include "platform/osnovka/messages.h"
@@ -197,19 +200,117 @@ void remove_left_temporaries_once(const std::filesystem::path& file)
         rt::REMOVE_LEFT_TEMPORARIES(file.string());
 }
 
+// Writers of a settings file take this byte of it for writing, readers for reading (an
+// open-file-description lock, past the end of any settings file): a file written in place is
+// never read half-written by a program that is running, and two writers never cross.
+constexpr off_t kWritersByte = 0x7FFFFFF2;
+
+// Takes the writers' byte (F_WRLCK or F_RDLCK), waiting a few seconds at most for a writer that
+// holds it (a settings file is written in a moment); false when it stayed held.
+bool lock_writers(int fd, short type)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kWritersByte;
+    fl.l_len = 1;
+    for (int tries = 0; tries < 500; ++tries) {
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
+            return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
+            return false;
+        const struct timespec pause {0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+void lock_writers_off(int fd)
+{
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kWritersByte;
+    fl.l_len = 1;
+    ::fcntl(fd, F_OFD_SETLK, &fl);
+}
+
+// A settings file that cannot be renamed over (another user's, or root's, in a sticky folder:
+// only a file's owner renames it there) is written in place, on the judged file. So that a
+// kill in the middle loses nothing, the whole new text goes first to a copy beside it
+// (".KUPON1.INI.kopija"), closed by a line that names its length and sum; then the file is
+// written; then the copy is emptied. A complete copy therefore means the file may be half
+// written: it is read instead of the file, and the next write starts from it.
+std::filesystem::path copy_beside(const std::filesystem::path& file)
+{
+    return file.parent_path() / ("." + file.filename().string() + ".kopija");
+}
+
+constexpr std::string_view kCopyEnd = ";kopija-cela ";
+
+std::uint64_t text_sum(const std::string& bytes)
+{
+    std::uint64_t sum = 14695981039346656037ull;   // FNV-1a
+    for (const char c : bytes)
+        sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return sum;
+}
+
+std::string copy_text(const std::string& bytes)
+{
+    char end[64];
+    std::snprintf(end, sizeof end, "%zu %016llx\r\n", bytes.size(), static_cast<unsigned long long>(text_sum(bytes)));
+    return bytes + std::string(kCopyEnd) + end;
+}
+
+// The text a copy holds when it is complete; nullopt when it is empty or was cut short.
+std::optional<std::string> whole_copy(const std::string& copy)
+{
+    if (copy.size() < 2 || copy.compare(copy.size() - 2, 2, "\r\n") != 0)
+        return std::nullopt;
+    const std::size_t line = copy.rfind("\r\n", copy.size() - 3);
+    const std::size_t at = line == std::string::npos ? 0 : line + 2;
+    if (copy.compare(at, kCopyEnd.size(), kCopyEnd) != 0)
+        return std::nullopt;
+    std::size_t size = 0;
+    unsigned long long sum = 0;
+    const std::string end = copy.substr(at + kCopyEnd.size());
+    if (std::sscanf(end.c_str(), "%zu %llx", &size, &sum) != 2 || size != at)
+        return std::nullopt;
+    std::string bytes = copy.substr(0, at);
+    if (text_sum(bytes) != sum)
+        return std::nullopt;
+    return bytes;
+}
+
+// The complete copy beside the file, when one is there and counts as the file itself would
+// (trusted_files.h); nullopt otherwise.
+std::optional<std::string> pending_copy(const std::filesystem::path& file)
+{
+    const CheckedFile copy = check_file(copy_beside(file));
+    if (!copy.counts())
+        return std::nullopt;
+    const int fd = open_for_reading(copy);
+    if (fd < 0)
+        return std::nullopt;
+    std::string bytes;
+    std::string error;
+    const bool read = read_open_file(fd, bytes, error);
+    ::close(fd);
+    return read ? whole_copy(bytes) : std::nullopt;
+}
+
 // Reads the file through the one-descriptor check (trusted_files.h): a settings file chooses
 // places, programs and rights, so one that another user could have put or changed is not
 // read at all. false only when the file counts but cannot be read (it is no regular file, or
 // too large); a file that is not there or does not count gives no lines and true, with
 // `refused` saying why it does not count.
 bool read_checked_lines(const std::filesystem::path& file, std::vector<IniLine>& lines, std::string& error,
-                        std::string& refused, CheckedFile* judged = nullptr)
+                        std::string& refused)
 {
     lines.clear();
     remove_left_temporaries_once(file);
-    CheckedFile own_check;
-    CheckedFile& checked = judged ? *judged : own_check;
-    checked = check_file(file);
+    const CheckedFile checked = check_file(file);
     refused = checked.refused();
     if (!checked.counts())
         return true;
@@ -225,8 +326,16 @@ bool read_checked_lines(const std::filesystem::path& file, std::vector<IniLine>&
             error = std::strerror(failed);
         return false;
     }
+    // Not while a writer writes it in place; what a killed one left is read from its copy.
+    const bool locked = lock_writers(fd, F_RDLCK);
     std::string bytes;
-    const bool read = read_open_file(fd, bytes, error);
+    bool read = read_open_file(fd, bytes, error);
+    if (read) {
+        if (std::optional<std::string> copy = pending_copy(file))
+            bytes = std::move(*copy);
+    }
+    if (locked)
+        lock_writers_off(fd);
     ::close(fd);
     if (read)
         lines = lines_of(bytes);
@@ -334,23 +443,135 @@ std::string write_refused(const std::filesystem::path& file, const CheckedFile& 
     return std::strerror(error);
 }
 
+// The file opened for writing from its judged descriptor, closed with the object (which gives
+// up its locks).
+struct HeldFile {
+    int fd = -1;
+    HeldFile() = default;
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    ~HeldFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Opens the judged file again for writing (the same file, not its name); -1 when it may not be
+// written by this user.
+int open_for_writing(const CheckedFile& file)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(file.fd());
+    return ::open(self.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+bool write_all_at(int fd, const std::string& bytes, int& failed)
+{
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failed = n < 0 ? errno : EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Whether the file must be written in place: the folder is sticky and neither it nor the file
+// is this user's, so only a file's owner (or root) could rename over it.
+bool cannot_rename_over(const std::filesystem::path& file, int held)
+{
+    struct stat folder {}, st {};
+    const std::filesystem::path parent = file.parent_path().empty() ? "." : file.parent_path();
+    return ::geteuid() != 0 && ::stat(parent.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX)
+           && folder.st_uid != ::geteuid() && ::fstat(held, &st) == 0 && st.st_uid != ::geteuid();
+}
+
+// Empties the copy beside the file once what it holds is the file's (see copy_beside), and
+// removes it where this user may.
+void clear_copy(const std::filesystem::path& file)
+{
+    const std::filesystem::path copy = copy_beside(file);
+    const CheckedFile judged = check_file(copy);
+    if (!judged.counts())
+        return;
+    const int fd = open_for_writing(judged);
+    if (fd < 0)
+        return;
+    if (::ftruncate(fd, 0) == 0)
+        ::fsync(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && rt::names_file(copy, fd))
+        ::unlink(copy.c_str());
+    ::close(fd);
+}
+
+// Writes the file in place on `held` (the judged file, its writers' byte taken): the whole new
+// text first to the copy beside it, then into the file, then the copy emptied (copy_beside).
+bool write_in_place(const std::filesystem::path& file, const CheckedFile& old, int held, const std::string& bytes,
+                    std::string& error)
+{
+    const std::filesystem::path copy = copy_beside(file);
+    const CheckedFile judged = check_file(copy);
+    if (judged.present() && !judged.counts()) {
+        error = judged.refused();
+        return false;
+    }
+    int fd = -1;
+    if (judged.fd() >= 0) {
+        // Only a plain file of one name: a second name of another file would be written over.
+        struct stat st {};
+        if (::fstat(judged.fd(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+            fd = open_for_writing(judged);
+        else
+            errno = EINVAL;
+    } else {
+        fd = ::open(copy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            rt::give_new_file_rights(fd, rights_for(file, old));   // a FAT stick keeps its own
+    }
+    if (fd < 0) {
+        error = copy.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    int failed = 0;
+    bool ok = ::ftruncate(fd, 0) == 0 || ((failed = errno), false);
+    ok = ok && write_all_at(fd, copy_text(bytes), failed);
+    ok = ok && (::fsync(fd) == 0 || ((failed = errno), false));
+    if (ok) {
+        ok = write_all_at(held, bytes, failed);
+        ok = ok && (::ftruncate(held, static_cast<off_t>(bytes.size())) == 0 || ((failed = errno), false));
+        ok = ok && (::fsync(held) == 0 || ((failed = errno), false));
+    } else {
+        error = copy.string() + ": " + std::strerror(failed);
+        ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    if (!ok) {
+        // The complete copy stays: it is read in the file's place, the next write finishes it.
+        error = write_refused(file, old, failed);
+        return false;
+    }
+    clear_copy(file);
+    return true;
+}
+
 // Writes the file anew: a temporary beside it, made by this process with only the owner's
 // rights and given its rights (rights_for) before a byte is written, so that nobody else may
 // open it meanwhile, renamed over the name at the end (a link at the name is replaced, never
-// written through). `old` is the file as judged before; it is held while it is replaced, so
-// nobody opens it in the middle.
-bool write_anew(const std::filesystem::path& file, const CheckedFile& old, const std::string& bytes,
+// written through). `held` is the old file as judged before (-1 when there is none or this
+// user may not write it); it is held while it is replaced, so no table opener takes it in the
+// middle.
+bool write_anew(const std::filesystem::path& file, const CheckedFile& old, int held, const std::string& bytes,
                 std::string& error)
 {
-    int held = -1;
-    if (old.fd() >= 0) {
-        const std::string self = "/proc/self/fd/" + std::to_string(old.fd());
-        held = ::open(self.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (held >= 0 && !rt::lock_share(held, true)) {
-            ::close(held);
-            error = "fajl je otvoren u drugom programu";
-            return false;
-        }
+    if (held >= 0 && !rt::lock_share(held, true)) {
+        error = "fajl je otvoren u drugom programu";
+        return false;
     }
     std::filesystem::path temp;
     const int fd = rt::make_temporary_beside(file, temp, 0600);
@@ -359,14 +580,7 @@ bool write_anew(const std::filesystem::path& file, const CheckedFile& old, const
     if (ok) {
         rt::lock_share(fd, true);   // told from what a killed writer left (REMOVE_LEFT_TEMPORARIES)
         rt::give_new_file_rights(fd, rights_for(file, old));   // a FAT stick keeps its own
-        for (std::size_t done = 0; ok && done < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-            failed = n < 0 ? errno : EIO;
-            done += ok ? static_cast<std::size_t>(n) : 0;
-        }
+        ok = write_all_at(fd, bytes, failed);
         if (ok && ::fsync(fd) != 0) {
             ok = false;
             failed = errno;
@@ -383,7 +597,7 @@ bool write_anew(const std::filesystem::path& file, const CheckedFile& old, const
             ::unlink(temp.c_str());
     }
     if (held >= 0)
-        ::close(held);
+        rt::unlock_share(held);
     if (!ok)
         error = write_refused(file, old, failed);
     return ok;
@@ -391,6 +605,8 @@ bool write_anew(const std::filesystem::path& file, const CheckedFile& old, const
 
 // One key written, every other line kept. A file that does not count is not written into
 // nor replaced (its lines would become this user's own): false with `refused` saying why.
+// The file is read and written under its writers' lock, so two programs storing settings at
+// once both keep theirs.
 bool put_value(const std::filesystem::path& file, const std::string& section, const std::string& key,
                const std::string& value, std::string& error, std::string& refused)
 {
@@ -406,15 +622,57 @@ bool put_value(const std::filesystem::path& file, const std::string& section, co
         error = "tekst sadrži znak koji kodna strana 1250 ne može da zapiše";
         return false;
     }
-    std::vector<IniLine> lines;
+    remove_left_temporaries_once(file);
     CheckedFile old;
-    if (!read_checked_lines(file, lines, error, refused, &old))
-        return false;
-    if (!refused.empty()) {
-        error = refused;
-        return false;
+    HeldFile held;
+    // The file judged, then held under its writers' lock; where another writer replaced it
+    // meanwhile (renamed a new file over it), the new one is judged and held instead.
+    for (int tries = 0;; ++tries) {
+        old = check_file(file);
+        refused = old.refused();
+        if (!refused.empty()) {
+            error = refused;
+            return false;
+        }
+        if (old.fd() < 0)
+            break;
+        struct stat st {};
+        if (::fstat(old.fd(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            error = ::fstat(old.fd(), &st) == 0 ? not_regular(st.st_mode) : std::strerror(errno);
+            return false;
+        }
+        // A file this user may not write (root's, in this user's own folder) is still replaced.
+        if (held.fd >= 0)
+            ::close(held.fd);
+        held.fd = open_for_writing(old);
+        if (held.fd >= 0 && !lock_writers(held.fd, F_WRLCK)) {
+            error = "fajl upravo upisuje drugi program";
+            return false;
+        }
+        if (held.fd < 0 || rt::names_file(file, held.fd))
+            break;
+        if (tries == 1000) {   // replaced again and again all the while: never written from an old one
+            error = "fajl upravo upisuje drugi program";
+            return false;
+        }
     }
+    std::string bytes;
+    if (old.fd() >= 0) {
+        const int fd = held.fd >= 0 ? ::dup(held.fd) : open_for_reading(old);
+        const bool read = fd >= 0 && read_open_file(fd, bytes, error);
+        if (fd < 0)
+            error = std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        if (!read)
+            return false;
+    }
+    std::optional<std::string> pending = pending_copy(file);
+    if (pending)
+        bytes = std::move(*pending);
+    std::vector<IniLine> lines = lines_of(bytes);
 
+    bool unchanged = false;
     long s = find_section(lines, section);
     if (s < 0) {
         lines.push_back(new_line("[" + section + "]"));
@@ -426,9 +684,9 @@ bool put_value(const std::filesystem::path& file, const std::string& section, co
             if (lines[i].kind == LineKind::Section)
                 break;
             if (lines[i].kind == LineKind::Key && same_name(lines[i].name, key)) {
-                if (lines[i].value == trim_blanks(value))
-                    return true;   // reads back the same already: the file is left as it is
-                lines[i] = parse_line(lines[i].name_bytes + "=" + rt::to_cp1250(value));
+                unchanged = lines[i].value == trim_blanks(value);
+                if (!unchanged)
+                    lines[i] = parse_line(lines[i].name_bytes + "=" + rt::to_cp1250(value));
                 replaced = true;
                 break;
             }
@@ -438,11 +696,19 @@ bool put_value(const std::filesystem::path& file, const std::string& section, co
         if (!replaced)
             lines.insert(lines.begin() + static_cast<long>(insert_at), new_line(key + "=" + value));
     }
+    if (unchanged && !pending)
+        return true;   // reads back the same already: the file is left as it is
 
-    std::string bytes;
+    std::string fresh;
     for (const IniLine& line : lines)
-        bytes += line.bytes + "\r\n";
-    return write_anew(file, old, bytes, error);
+        fresh += line.bytes + "\r\n";
+    if (held.fd >= 0 && cannot_rename_over(file, held.fd))
+        return write_in_place(file, old, held.fd, fresh, error);
+    if (!write_anew(file, old, held.fd, fresh, error))
+        return false;
+    if (pending)
+        clear_copy(file);
+    return true;
 }
 
 // The box for a setting not stored because its file does not count, once per start and file.

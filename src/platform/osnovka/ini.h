@@ -3,7 +3,11 @@
 // matched without regard to case, the first of duplicates wins, an absent key
 // reads as the empty value of its type. A write changes one line and keeps every
 // other line, its order and comments; the file is code page 1250 with CRLF lines
-// and is replaced atomically (temporary file, then rename). Values are kept
+// and is replaced atomically (temporary file, then rename). Where it cannot be renamed over
+// (another user's or root's file in a sticky folder: an office's shared settings) it is written
+// in place on the judged file, after a complete copy beside it that a kill in the middle leaves
+// for the next reader and writer. Writers and readers take a lock of the file (fcntl), so a
+// reader never sees half a write and two writers never lose each other's. Values are kept
 // verbatim: "\\R1\KUPON\FIRME" stays as written.
 //
 // Settings files choose places to read and write, programs to start and rights, and the

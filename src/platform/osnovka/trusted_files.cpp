@@ -211,6 +211,13 @@ std::string folder_breaks_rule(const fs::path& folder, const struct stat& st, Of
     if (given && ::geteuid() == 0) {
         if (!office.roots)
             office = Office{std::nullopt, given, folder};
+        // Every member may rename files in a folder the group may write that is not sticky:
+        // one of root's own files of another folder of the office renamed to a marker's name
+        // here, or a whole folder put in the place of root's, says nothing about what root
+        // meant. Only a sticky folder keeps root's names root's.
+        if (!(st.st_mode & S_ISVTX))
+            return folder.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove"
+                   + owner_tail(folder, true, st, office);
         return "";
     }
     if (given && rt::member_of(*given)) {
@@ -347,8 +354,9 @@ std::string once_key(const std::string& reason)
 
 std::string office_remedy(const fs::path& folder)
 {
-    return "Za rad više operatera neka root da folder njihovoj grupi (ovde kupon):;chown -R root:kupon "
-           + folder.string() + ";find " + folder.string() + " -type d -exec chmod g+ws,o-w,-t {} +";
+    return "Za rad više operatera neka root da folder njihovoj grupi (ovde kupon)"
+           " skriptom iz izvornog koda programa:;bash scripts/office-layout.sh kupon "
+           + folder.string();
 }
 
 CheckedFile::CheckedFile(CheckedFile&& other) noexcept

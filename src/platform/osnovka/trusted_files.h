@@ -18,8 +18,11 @@
 // or folder in it (and below it) counts when it belongs to root, to this user or to another
 // member, and only its owner and that group may write it: the operators work together. A
 // user outside the group is refused the office folder itself (its group may put files
-// there). Root counts only what root owns and only root may write: no member chooses root's
-// code, places or rights; the box then tells to start the programs as an operator.
+// there). Root counts only what root owns and only root may write, and only in a folder of the
+// office that is sticky (or that the group may not write): in any other the members rename
+// files, so one of root's own files could have been moved there from elsewhere, under a
+// marker's name. No member chooses root's code, places or rights; the box then tells to start
+// the programs as an operator.
 // An owner the user database does not know (a folder copied with cp -a from another
 // computer) is named with the one remedy for the whole folder: root takes it over.
 // A group that is its owner's own counts as the owner: under umask 0002 every user's files
@@ -98,8 +101,8 @@ inline constexpr const char* kRestoredFolder = "Folder je prenet sa drugog raču
 inline constexpr const char* kOperatorsFolder = "folder je dat grupi operatera";
 
 // The remedy that leads to an office, as box lines: root gives the folder to the operators'
-// group (every folder of it group-writable, setgid so that new files get the group, not sticky
-// so that a member may replace what another stored).
+// group with the office layout script (the program folder sticky and the group's to write,
+// the programs, templates and root's own files root's alone, the data the group's).
 std::string office_remedy(const std::filesystem::path& folder);
 
 // What a box for the reason is told apart by: the whole reason, or its part for the whole

@@ -72,10 +72,10 @@ std::string read_only_reason(const std::filesystem::path& path)
 
 // The rights of a new folder made in `parent`: in an office folder the office group's, which
 // may write it, and setgid, so that what is made in it gets the group too; elsewhere only its
-// owner may write it.
-rt::NewFileRights new_folder_rights(const std::filesystem::path& parent)
+// owner may write it. Root's own user folder keeps the group but not its write (rt::NewFileUse).
+rt::NewFileRights new_folder_rights(const std::filesystem::path& parent, rt::NewFileUse use = rt::NewFileUse::Shared)
 {
-    rt::NewFileRights rights = rt::new_file_rights(parent, 0777);
+    rt::NewFileRights rights = rt::new_file_rights(parent, 0777, use);
     if (rights.group)
         rights.mode |= S_ISGID;
     return rights;
@@ -98,7 +98,7 @@ bool make_folder_with(const std::filesystem::path& folder, const rt::NewFileRigh
 
 bool make_user_folder(const std::filesystem::path& folder)
 {
-    return make_folder_with(folder, new_folder_rights(folder.parent_path()));
+    return make_folder_with(folder, new_folder_rights(folder.parent_path(), rt::NewFileUse::RootsOwn));
 }
 
 // Makes SERVER.DBF with the rights it keeps: an empty file of this process's (only the owner
@@ -114,7 +114,7 @@ bool make_server_table(const std::filesystem::path& table)
         rt::set_last_error("NE MOGU DA NAPRAVIM TABELU: " + table.string() + " (" + std::strerror(errno) + ")");
         return false;
     }
-    rt::give_new_file_rights(fd, rt::new_file_rights(table.parent_path().parent_path()));
+    rt::give_new_file_rights(fd, rt::new_file_rights(table.parent_path().parent_path(), 0666, rt::NewFileUse::RootsOwn));
     ::close(fd);
     return rt::DBCREATE(table.string(), kServerStructure);
 }

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -164,7 +166,7 @@ TEST_F(IniOffice, ASecondUserOfAStickyFolderIsToldOnceAndLedToTheOffice)
     EXPECT_EQ(told.rfind("NEUSPEO UPIS U INI FAJL:", 0), 0u) << told;
     EXPECT_NE(told.find("u zaštićenom folderu (chmod +t) fajl sme da zameni samo njegov vlasnik"), std::string::npos)
         << told;
-    EXPECT_NE(told.find("chown -R root:kupon " + office_.string()), std::string::npos) << told;
+    EXPECT_NE(told.find("scripts/office-layout.sh kupon " + office_.string()), std::string::npos) << told;
     EXPECT_EQ(bytes_of(ini), "[KUPON]\r\nsmena=1\r\n");
 }
 
@@ -200,6 +202,153 @@ TEST_F(IniFile, TemporariesOfAKilledWriteAreRemovedAtTheNextStart)
     EXPECT_FALSE(fs::exists(left[0]));
     EXPECT_FALSE(fs::exists(left[1]));
     EXPECT_TRUE(fs::exists(running));
+}
+
+// The office as its layout leaves it: the program folder is sticky (only a file's owner renames
+// or removes it), the shared settings files are root's and the group may write them. The
+// operators cannot rename over them, so each write goes into the file itself; the file stays
+// root's, keeps its rights and its place, and the next operator reads what the last stored.
+class StickyOffice : public OfficeFolder {
+protected:
+    void SetUp() override
+    {
+        OfficeFolder::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_EQ(::chown(office_.c_str(), 0, kOffice), 0);
+        ASSERT_EQ(::chmod(office_.c_str(), 03775), 0);
+        shared("KUPON1.INI", "[KUPON]\r\nsmena=1\r\n");
+    }
+    void shared(const char* name, const std::string& text, uid_t owner = 0)
+    {
+        std::ofstream(office_ / name, std::ios::binary) << text;
+        ASSERT_EQ(::chown((office_ / name).c_str(), owner, kOffice), 0);
+        ASSERT_EQ(::chmod((office_ / name).c_str(), 0664), 0);
+    }
+    // Stores a key of the file as the operator; "" or what went wrong.
+    std::string store(const Viewer& viewer, const std::string& file, const std::string& key, const std::string& value)
+    {
+        return as_viewer(viewer, [&]() -> std::string {
+            gui::Script script;
+            osnovka::proc().refused_shown.clear();
+            if (!osnovka::INI_WRITE("C", "KUPON", key, value, osnovka::GDE_EXE() + "\\" + file))
+                return script.boxes().empty() ? "not stored" : script.boxes()[0].text();
+            return script.boxes().empty() ? "" : script.boxes()[0].text();
+        });
+    }
+    std::string read(const Viewer& viewer, const std::string& file, const std::string& key)
+    {
+        return as_viewer(viewer, [&] {
+            return rt::as_text(osnovka::INI_READ("C", "KUPON", key, osnovka::GDE_EXE() + "\\" + file));
+        });
+    }
+    // What a writer leaves beside a file it writes in place while it is at it: the whole new
+    // text, closed by its length and sum.
+    static std::string whole_copy(const std::string& text)
+    {
+        std::uint64_t sum = 14695981039346656037ull;
+        for (const char c : text)
+            sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        char end[64];
+        std::snprintf(end, sizeof end, "%zu %016llx\r\n", text.size(), static_cast<unsigned long long>(sum));
+        return text + ";kopija-cela " + end;
+    }
+    fs::path copy_of(const char* name) const { return office_ / ("." + std::string(name) + ".kopija"); }
+};
+
+TEST_F(StickyOffice, OperatorsWriteRootsAndOneAnothersSettingsInPlace)
+{
+    const fs::path ini = office_ / "KUPON1.INI";
+    const ino_t inode = stat_of(ini).st_ino;
+    EXPECT_EQ(store(kAnaViews, "KUPON1.INI", "smena", "2"), "");
+    EXPECT_EQ(store(kBorisViews, "KUPON1.INI", "datum", "01.02.2026"), "");
+    EXPECT_EQ(read(kAnaViews, "KUPON1.INI", "datum"), "01.02.2026");
+    EXPECT_EQ(read(kBorisViews, "KUPON1.INI", "smena"), "2");
+    EXPECT_EQ(bytes_of(ini), "[KUPON]\r\nsmena=2\r\ndatum=01.02.2026\r\n");
+    const struct stat st = stat_of(ini);
+    EXPECT_EQ(st.st_ino, inode);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_gid, kOffice);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+
+    // A file one operator made first, the other changes.
+    EXPECT_EQ(store(kBorisViews, "KORENDIR.INI", "pdf", "B.PDF"), "");
+    EXPECT_EQ(stat_of(office_ / "KORENDIR.INI").st_uid, kBoris);
+    EXPECT_EQ(store(kAnaViews, "KORENDIR.INI", "pdf", "A.PDF"), "");
+    EXPECT_EQ(read(kBorisViews, "KORENDIR.INI", "pdf"), "A.PDF");
+    EXPECT_EQ(stat_of(office_ / "KORENDIR.INI").st_uid, kBoris);
+    // Nothing is left beside them.
+    for (const fs::directory_entry& entry : fs::directory_iterator(office_)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "KUPON1.INI" || name == "KORENDIR.INI") << name;
+    }
+}
+
+// A writer killed between the copy and the end of its write leaves a complete copy and a file
+// written in part: the copy is read in the file's place, and the next write finishes from it.
+// A copy cut short is no write at all: the file is read as it is.
+TEST_F(StickyOffice, AWriteKilledInTheMiddleIsFinishedFromItsCopy)
+{
+    const std::string whole = "[KUPON]\r\nsmena=2\r\n[SISTEM]\r\neditor=vi\r\n";
+    shared("KUPON1.INI", whole.substr(0, 14));
+    shared(".KUPON1.INI.kopija", whole_copy(whole), kBoris);
+    EXPECT_EQ(read(kAnaViews, "KUPON1.INI", "smena"), "2");
+    EXPECT_EQ(store(kAnaViews, "KUPON1.INI", "datum", "01.02.2026"), "");
+    EXPECT_EQ(bytes_of(office_ / "KUPON1.INI"), "[KUPON]\r\nsmena=2\r\ndatum=01.02.2026\r\n[SISTEM]\r\neditor=vi\r\n");
+    EXPECT_EQ(bytes_of(copy_of("KUPON1.INI")), "") << "boris's copy, emptied: the sticky folder keeps its name";
+    EXPECT_EQ(read(kBorisViews, "KUPON1.INI", "datum"), "01.02.2026");
+
+    for (const std::string& cut : {whole_copy(whole).substr(0, whole.size() + 5), whole,
+                                   whole_copy(whole).replace(10, 1, "X")}) {
+        SCOPED_TRACE(cut);
+        shared("KUPON1.INI", "[KUPON]\r\nsmena=1\r\n");
+        shared(".KUPON1.INI.kopija", cut, kBoris);
+        EXPECT_EQ(read(kAnaViews, "KUPON1.INI", "smena"), "1");
+    }
+}
+
+// Two operators storing settings at the same moment both keep theirs: each reads and writes the
+// file under its writers' lock, written in place (the sticky folder) or anew and renamed over
+// it (a folder where the members may rename files).
+TEST_F(StickyOffice, TwoOperatorsStoringAtOnceLoseNothing)
+{
+    for (const mode_t office : {03775, 02775}) {
+        SCOPED_TRACE(office);
+        ASSERT_EQ(::chmod(office_.c_str(), office), 0);
+        shared("KUPON1.INI", "[KUPON]\r\nsmena=1\r\n");
+        constexpr int kKeys = 25;
+        std::vector<pid_t> children;
+        for (const Viewer* viewer : {&kAnaViews, &kBorisViews}) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const std::string done = as_viewer(*viewer, [&]() -> std::string {
+                    gui::Script script;
+                    for (int k = 0; k < kKeys; ++k)
+                        if (!osnovka::INI_WRITE("C", std::string(viewer->name), "k" + std::to_string(k), std::to_string(k),
+                                                osnovka::GDE_EXE() + "\\KUPON1.INI"))
+                            return "failed";
+                    return "ok";
+                });
+                ::_exit(done == "ok" ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        for (const pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::string kept = as_viewer(kAnaViews, [&] {
+            std::string missing;
+            for (const char* name : {"ana", "boris"})
+                for (int k = 0; k < kKeys; ++k)
+                    if (rt::as_text(osnovka::INI_READ("C", name, "k" + std::to_string(k), osnovka::GDE_EXE() + "\\KUPON1.INI"))
+                        != std::to_string(k))
+                        missing += std::string(" ") + name + std::to_string(k);
+            return missing;
+        });
+        EXPECT_EQ(kept, "");
+    }
 }
 
 } // namespace

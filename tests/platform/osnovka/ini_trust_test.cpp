@@ -192,7 +192,7 @@ TEST(IniTrust, AFileThatDoesNotCountIsIgnoredWholeAndNeverWritten)
         }
         if (c.theirs && c.folder == 01777) {   // the remedy for a file: root takes it over, or the office
             EXPECT_NE(box_text(script.boxes()[0]).find("chmod 0644 " + files[0].string()), std::string::npos);
-            EXPECT_NE(box_text(script.boxes()[0]).find("chown -R root:kupon " + folder.program.string()),
+            EXPECT_NE(box_text(script.boxes()[0]).find("scripts/office-layout.sh kupon " + folder.program.string()),
                       std::string::npos);
         }
     }

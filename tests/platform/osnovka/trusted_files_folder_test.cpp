@@ -32,6 +32,15 @@ bool refused_for_folder(const std::string& reason, const fs::path& dir)
         && reason.find("chmod go-w " + dir.string()) != std::string::npos;
 }
 
+// Root's folder given to a group, that the group may write and is not sticky, is an office
+// whose members rename files: root's own files there do not count for root either, and root
+// is told to start the programs as an operator.
+bool refused_for_root_in_office(const std::string& reason, const fs::path& dir)
+{
+    return reason.rfind(dir.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove;", 0) == 0
+        && reason.find(": root u njemu koristi samo svoje fajlove;Startujte programe kao operater") != std::string::npos;
+}
+
 // A file of this user's, that only they may write, counts by the rights of its folder.
 TEST(TrustedFilesFolder, AFolderOthersCanRenameInMakesNoFileCount)
 {
@@ -53,10 +62,11 @@ TEST(TrustedFilesFolder, AFolderOthersCanRenameInMakesNoFileCount)
         SCOPED_TRACE(std::to_string(c.rights));
         ASSERT_EQ(::chmod(dir.c_str(), c.rights), 0);
         const std::string reason = osnovka::untrusted_file(dir / "adm");
-        // Root's folder given to a group is an office: root counts its own files there (see
-        // trusted_files_office_test.cpp).
-        if (c.counts || (c.rights == 0775 && shared_group))
+        // Root's folder given to a group is an office (see trusted_files_office_test.cpp).
+        if (c.counts)
             EXPECT_EQ(reason, "");
+        else if (c.rights == 0775 && shared_group)
+            EXPECT_TRUE(refused_for_root_in_office(reason, dir)) << reason;
         else
             EXPECT_TRUE(refused_for_folder(reason, dir)) << reason;
     }
@@ -157,8 +167,10 @@ TEST(TrustedFilesFolder, EveryFolderOfTheWayCounts)
         for (const fs::path& file : {program / "adm", other / "to-program" / "adm", other / "adm.link"}) {
             SCOPED_TRACE(file.string());
             const std::string reason = osnovka::untrusted_file(file);
-            if (c.counts || (others_group && root))   // root's office: its own files count
+            if (c.counts)
                 EXPECT_EQ(reason, "");
+            else if (others_group && root)   // root's office the members rename files in
+                EXPECT_TRUE(refused_for_root_in_office(reason, parent)) << reason;
             else if (c.parent_other_owner)
                 EXPECT_EQ(reason, parent.string() + other_owns);
             else
@@ -287,7 +299,7 @@ TEST(TrustedFilesFolder, GroupWritableCountsWithTheOwnersOwnGroupOnly)
         {"0775 folder, 0664 file, own group", 0775, 0664, false, true, false},
         {"0770 folder, 0660 file, own group", 0770, 0660, false, true, false},
         {"0755 folder, 0644 file", 0755, 0644, false, true, false},
-        {"0775 folder of root's, another group: an office, root's own file", 0775, 0644, true, true, false},
+        {"0775 folder of root's, another group: an office the members rename in", 0775, 0644, true, false, true},
         {"0664 file, the other user's group", 0755, 0664, true, false, false},
         {"01775 folder, the other user's group", 01775, 0644, true, true, false},
         {"0777 folder", 0777, 0644, false, false, true},
@@ -307,6 +319,8 @@ TEST(TrustedFilesFolder, GroupWritableCountsWithTheOwnersOwnGroupOnly)
         const std::string reason = osnovka::untrusted_file(file);
         if (c.counts)
             EXPECT_EQ(reason, "");
+        else if (c.folder_refused && c.other_users_group)
+            EXPECT_TRUE(refused_for_root_in_office(reason, sub)) << reason;
         else if (c.folder_refused)
             EXPECT_TRUE(refused_for_folder(reason, sub)) << reason;
         else

@@ -80,9 +80,9 @@ TEST_F(Office, WhatCountsForMembersOutsidersAndRoot)
          "fajl mogu da menjaju i drugi korisnici"},
         {"sticky office, another member's", 03775, kAnaViews, kBoris, kOffice, 0664, ""},
         {"sticky office open to all, another member's", 01777, kAnaViews, kBoris, kOffice, 0664, ""},
-        {"root's own, root", 02775, kRootViews, 0, kOffice, 0644, ""},
-        {"a member's, root", 02775, kRootViews, kAna, kOffice, 0644, "fajl pripada drugom korisniku"},
-        {"root's own that the group may write, root", 02775, kRootViews, 0, kOffice, 0664,
+        {"root's own in the sticky office, root", 03775, kRootViews, 0, kOffice, 0644, ""},
+        {"a member's, root", 03775, kRootViews, kAna, kOffice, 0644, "fajl pripada drugom korisniku"},
+        {"root's own that the group may write, root", 03775, kRootViews, 0, kOffice, 0664,
          "fajl mogu da menjaju i drugi korisnici"},
     };
     for (const auto& c : cases) {
@@ -101,6 +101,46 @@ TEST_F(Office, WhatCountsForMembersOutsidersAndRoot)
                       std::string::npos)
                 << reason;
         }
+    }
+}
+
+// Root counts its own files only where no member could have moved them there: in a folder of
+// the office that is sticky or that the group may not write. In one the members may rename
+// files in, a member renames root's log to a marker's name, or moves root's SERVER.DBF from
+// another folder into root's user folder.
+TEST_F(Office, RootCountsItsOwnOnlyWhereNoMemberRenamesFiles)
+{
+    const fs::path user = office_ / "root";
+    fs::create_directory(user);
+    const struct {
+        const char* name;
+        mode_t office;   // the program folder (root:kOffice)
+        mode_t user;     // root's user folder in it (root:kOffice)
+        const char* refused_folder;   // the folder named first; "" counts
+    } cases[] = {
+        {"sticky office, root's folder the group may not write", 03775, 02755, ""},
+        {"sticky office, root's folder sticky", 03775, 03775, ""},
+        {"office the members rename in", 02775, 02755, "kupon"},
+        {"sticky office, root's folder the members rename in", 03775, 02775, "kupon/root"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        give(office_, 0, kOffice, c.office);
+        give(user, 0, kOffice, c.user);
+        const fs::path marker = file("adm", 0, kOffice, 0644);
+        const fs::path table = file("SERVER.DBF", 0, kOffice, 0644, user);
+        const std::string reason = judged_by(kRootViews, table);
+        EXPECT_EQ(judged_by(kRootViews, marker) == "", (c.office & S_ISVTX) != 0);
+        if (*c.refused_folder == '\0') {
+            EXPECT_EQ(reason, "");
+            continue;
+        }
+        const fs::path folder = top_.dir() / c.refused_folder;
+        EXPECT_EQ(first_line(reason), folder.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove")
+            << reason;
+        EXPECT_NE(reason.find("Startujte programe kao operater, član grupe 60000."), std::string::npos) << reason;
+        // The members work on as before.
+        EXPECT_EQ(judged_by(kAnaViews, table), "");
     }
 }
 
@@ -143,6 +183,7 @@ TEST_F(Office, FoldersBelowTheOfficeCountForMembers)
 // meets, and the programs go on with root's own.
 TEST_F(Office, RootIsToldOncePerStartToStartAsAnOperator)
 {
+    give(office_, 0, kOffice, 03775);   // as the office layout leaves it
     gui::Script script;
     osnovka::proc().refused_shown.clear();
     for (const char* name : {"OSNOVKA.INI", "KUPON1.INI", "adm"})

@@ -1,6 +1,6 @@
 // The first start of each operator in an office folder (root's, given to their group) makes
 // the operator's folder and SERVER.DBF with the office group and its write, and they count at
-// once and at every start after, under either umask. Outside an office a user's first start
+// once and at every start after, under either umask; root's own are root's alone. Outside an office a user's first start
 // under umask 0002 with a shared primary group works too. A program folder the user may not
 // write is said to be read-only.
 #include <stdlib.h>
@@ -61,12 +61,12 @@ protected:
 
 TEST_F(OfficeStart, EachOperatorsFirstStartMakesWhatCountsForTheOffice)
 {
-    for (const mode_t mask : {022, 002}) {
-        SCOPED_TRACE("umask " + std::to_string(mask));
+    for (const auto& [mask, office] : {std::pair<mode_t, mode_t>{022, 02775}, {002, 02775}, {022, 03775}, {002, 03775}}) {
+        SCOPED_TRACE("umask " + std::to_string(mask) + " office " + std::to_string(office));
         fs::remove_all(program_);
         fs::create_directory(program_);
         ASSERT_EQ(::chown(program_.c_str(), 0, kOffice), 0);
-        ASSERT_EQ(::chmod(program_.c_str(), 02775), 0);
+        ASSERT_EQ(::chmod(program_.c_str(), office), 0);
         ::umask(mask);
         EXPECT_EQ(two_starts(kAnaViews, "ana"), "");
         EXPECT_EQ(two_starts(kBorisViews, "boris"), "");
@@ -88,11 +88,21 @@ TEST_F(OfficeStart, EachOperatorsFirstStartMakesWhatCountsForTheOffice)
             EXPECT_EQ(rights_of(made, owner, group), 02775u) << made;
             EXPECT_EQ(group, kOffice) << made;
         }
-        // Root's own start there makes root's own, which only root may write.
-        EXPECT_EQ(two_starts(kRootViews, "root"), "");
+        // Root's own start there makes root's own, which only root may write (its folder too),
+        // where no member renames files: in the sticky program folder. In one where the members
+        // may, root is told to start the programs as an operator.
+        const std::string root_starts = two_starts(kRootViews, "root");
+        if (!(office & S_ISVTX)) {
+            EXPECT_NE(root_starts.find("Startujte programe kao operater"), std::string::npos) << root_starts;
+            continue;
+        }
+        EXPECT_EQ(root_starts, "");
         uid_t owner = 1;
         gid_t group = 0;
-        EXPECT_EQ(rights_of(program_ / "root" / "SERVER.DBF", owner, group) & 022, 0u);
+        EXPECT_EQ(rights_of(program_ / "root", owner, group), 02755u);
+        EXPECT_EQ(owner, 0u);
+        EXPECT_EQ(group, kOffice);
+        EXPECT_EQ(rights_of(program_ / "root" / "SERVER.DBF", owner, group), 0644u);
         EXPECT_EQ(owner, 0u);
     }
 }

@@ -1,0 +1,147 @@
+// An office laid out by the project's script (scripts/office-layout.sh): root's start of KUPON1
+// there makes and rewrites the shift, the journals and the list indexes, yet every operator
+// starts after it, and three operators each save a ticket in turn with no refusal box. The
+// operators are users the system knows (daemon, bin, sys), members of a group made for the
+// test; it needs root.
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::RunOutput;
+
+class OfficeLayoutStart : public e2e::ProgramRun {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "laying out an office and acting as its operators needs root";
+        for (const char* name : {"daemon", "bin", "sys"}) {
+            const struct passwd* user = ::getpwnam(name);
+            if (!user)
+                GTEST_SKIP() << "no user " << name << " to act as an operator";
+            operators_.push_back({name, user->pw_uid});
+        }
+        if (std::system("command -v setpriv >/dev/null") != 0)
+            GTEST_SKIP() << "no setpriv";
+        group_ = "kuponoffice" + std::to_string(::getpid());
+        ProgramRun::SetUp();
+    }
+    void TearDown() override
+    {
+        if (!group_.empty()) {
+            ProgramRun::TearDown();
+            (void)std::system(("groupdel " + group_ + " 2>/dev/null").c_str());
+        }
+    }
+
+    // One run of KUPON1 with the script written by script(), as `user` ("root": as the test).
+    RunOutput run_as(const std::string& user)
+    {
+        const fs::path log = root_ / ("gui-" + user + ".log");
+        fs::remove(log);
+        std::string as = "";
+        if (user != "root") {
+            const fs::path home = root_ / ("home-" + user);
+            fs::create_directories(home);
+            const struct passwd* entry = ::getpwnam(user.c_str());
+            EXPECT_EQ(::chown(home.c_str(), entry->pw_uid, entry->pw_gid), 0);
+            // The user's groups as a login gives them, the office group among them.
+            as = "setpriv --reuid " + user + " --regid " + std::to_string(entry->pw_gid) + " --init-groups -- env HOME='"
+                 + home.string() + "' USER=" + user + " ";
+        }
+        const std::string command = "cd '" + program_.string() + "' && " + as + "env KUPON_PASSWORDS='"
+                                    + (root_ / ("pw-" + user)).string() + "' KUPON_GUI_LOG='" + log.string()
+                                    + "' ./KUPON1 --gui-script '" + (root_ / "run.script").string() + "' 2>&1";
+        return run_command(command, log);
+    }
+
+    struct Operator {
+        std::string name;
+        uid_t uid;
+    };
+    std::vector<Operator> operators_;
+    std::string group_;
+};
+
+// Every error box of a run's log, one a line.
+std::string error_boxes(const std::string& log)
+{
+    std::string boxes;
+    std::size_t at = 0;
+    while ((at = log.find("box error", at)) != std::string::npos) {
+        const std::size_t end = log.find('\n', at);
+        boxes += log.substr(at, end - at) + "\n";
+        at = end;
+    }
+    return boxes;
+}
+
+TEST_F(OfficeLayoutStart, RootsStartLeavesEveryOperatorAbleToWork)
+{
+    RunOutput r = make_demo_database();
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
+    std::string layout = "bash '" KUPON_SOURCE_DIR "/scripts/office-layout.sh' " + group_ + " '" + program_.string() + "'";
+    for (const Operator& op : operators_)
+        layout += " " + op.name;
+    ASSERT_EQ(std::system((layout + " >/dev/null").c_str()), 0);
+    // Each log is written by the one who runs.
+    ASSERT_EQ(::chmod(root_.c_str(), 01777), 0);
+
+    const std::string start = "dialog LOC | KUPON*\npress KRAJ\n";
+    const std::string ticket = "dialog LOC | KUPON*\n"
+                               "press KUPONI - UPIS U KUPONE\n"
+                               "press K U P O N I  Z A  R E P R O  M A T E R I J A L;"
+                               "ULAZ REPROMATERIJALA-SIROVINA NA RADNU MAŠINU (S)\n"
+                               "dialog RADNI KUPONI (*\n"
+                               "press DODAJ\n"
+                               "answer yes DODAJ KUPON\n"
+                               "press EXIT\n"
+                               "press PROMENI SMENU-MAŠINU-NALOG\n"
+                               "press KRAJ\n";
+    // Root's start: it is told to start as an operator, and goes on.
+    script(start);
+    r = run_as("root");
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_NE(r.log.find("Startujte programe kao operater"), std::string::npos) << r.log;
+    // Nothing of the data is root's alone.
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(program_ / "FIRME")) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+        EXPECT_TRUE(st.st_mode & S_IWGRP) << entry.path();
+        EXPECT_FALSE(st.st_mode & (S_IWOTH | S_ISUID)) << entry.path();
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const Operator& op : operators_) {
+            SCOPED_TRACE(op.name + " round " + std::to_string(round));
+            script(ticket);
+            r = run_as(op.name);
+            EXPECT_EQ(r.code, 0) << r.out << r.log;
+            EXPECT_EQ(error_boxes(r.log), "") << r.log;
+            EXPECT_NE(r.log.find("SNIMLJENO"), std::string::npos) << r.log;
+        }
+        script(start);
+        EXPECT_EQ(run_as("root").code, 0);
+    }
+    // The programs and root's files stay root's alone.
+    for (const char* name : {"KUPON1", "ADSNO", "root"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat((program_ / name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_uid, 0u) << name;
+        EXPECT_FALSE(st.st_mode & (S_IWGRP | S_IWOTH)) << name;
+    }
+}
+
+} // namespace
