@@ -4,6 +4,7 @@
 // on-screen keyboard leaves the field being typed into and EXIT in view and gets its keys.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
 #include "platform/gui_qt/qt_touch.h"
+#include "runtime/workarea.h"
 #include "support/dock_picture.h"
 #include "support/keyboard_stand_in.h"
 #include "support/qt_widgets.h"
@@ -138,9 +140,12 @@ TEST_F(CardTouch, WithNoFieldOpenedTheKeyboardLeavesTheFirstRowAndExitInView)
 {
     const app_test::KeyboardStandIn keyboard(program_);
     ticketcard::proc().entries.TASTATURA = [] { app::start_keyboard(0); };
+    open_scratch({ticket_test::ticket("S", "T1", 2), ticket_test::ticket("G", "T2", 2), ticket_test::ticket("Z", "T3", 2)});
+    std::uint32_t record = 0;
     for (const char* kind : {"S", "G", "Z"}) {
         SCOPED_TRACE(kind);
-        open_scratch({ticket_test::ticket(kind, "T1", 2)});
+        rt::SELECT("RAD1");
+        rt::DBGOTO(++record);
         Driver driver;
         driver.then([&](QDialog* d) {
             // The first row: the band of the card's first field, and what stands on it.
