@@ -45,9 +45,13 @@ std::string shown_name(const std::string& program)
 constexpr int kTitleBar = 40;
 // The moment within which a keyboard that ends did not come up, in milliseconds.
 constexpr int kMoment = 1500;
-// The least room the keyboard is put in: lower or narrower, its keys are too small.
+// The least room the keyboard is put in: lower or narrower, its keys are too small for a
+// finger. onboard's rows hold 18 key widths with their gaps and its frame: 720 px keep
+// each key 40 px wide.
 constexpr int kLeastHeight = 180;
-constexpr int kLeastWidth = 400;
+constexpr int kLeastKeyWidth = 40;
+constexpr int kKeyColumns = 18;
+constexpr int kLeastWidth = kLeastKeyWidth * kKeyColumns;
 
 bool overlap(const gui::Geometry& a, const gui::Geometry& b)
 {
@@ -303,10 +307,26 @@ void end_keyboard(pid_t pid)
 
 void make_way_for_new_window();
 
+// The focus moved to another field of the window typed into: a keyboard of this program
+// that covers it (or the way out) moves to where it leaves them in view.
+void follow_the_focus()
+{
+    forget_ended();
+    if (started().keyboards.empty())
+        return;
+    const gui::TypingPlace typing = gui::typing_place();
+    if (typing.box || !typing.typed)
+        return;
+    const gui::Geometry keyboard = gui::keyboard_area();
+    if (overlap(keyboard, typing.field) || overlap(keyboard, typing.way_out))
+        start_keyboard(kMoment);
+}
+
 void remember_started(pid_t pid, const gui::Geometry& place, bool watched)
 {
     StartedKeyboards& s = started();
     gui::when_window_opens(make_way_for_new_window);
+    gui::when_field_focused(follow_the_focus);
     s.keyboards.push_back(StartedKeyboard{pid, place, watched});
     if (!s.ended_at_exit)
         s.ended_at_exit = std::atexit(end_started_keyboards) == 0;
@@ -326,13 +346,13 @@ void make_way_for_new_window()
 {
     forget_ended();
     const gui::TypingPlace typing = gui::typing_place();
-    if (typing.box)
-        return;
     if (started().keyboards.empty()) {
-        if (started().wanted && typing.typed)
+        if (started().wanted && (typing.box || typing.typed))
             start_keyboard(kMoment);
         return;
     }
+    if (typing.box)
+        return;   // fitted into the part of the screen the keyboard leaves
     const gui::Geometry keyboard = gui::keyboard_area();
     // The window's frame corner and inside's size: a window fitted beside the keyboard
     // ends right above it.
@@ -365,6 +385,7 @@ void wait_for_a_window_to_type_into()
     end_started_keyboards();
     started().wanted = true;
     gui::when_window_opens(make_way_for_new_window);
+    gui::when_field_focused(follow_the_focus);
 }
 
 enum class Running {
@@ -453,7 +474,7 @@ void end_started_keyboards()
 }
 
 gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& dialog, const gui::Geometry& field,
-                             const gui::Geometry& way_out)
+                             const gui::Geometry& way_out, const gui::Geometry& next)
 {
     if (screen.width <= 0 || screen.height <= 0)
         return gui::Geometry{};
@@ -465,11 +486,16 @@ gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& d
     if (const std::optional<gui::Geometry> place = beside(screen, dialog))
         return *place;
     const gui::Geometry across_top{screen.x, screen.y, screen.width, height};
-    for (const gui::Geometry& place : {across_bottom, across_top})
-        if (!overlap(place, field) && !overlap(place, way_out))
-            return place;
-    if (const std::optional<gui::Geometry> place = band_clear_of(screen, height, {field, way_out}))
-        return *place;
+    // Clear of the field, the way out and the field typed into next; failing that, of the
+    // first two.
+    const std::vector<gui::Geometry> with_next{field, way_out, next}, without{field, way_out};
+    for (const std::vector<gui::Geometry>* kept : {&with_next, &without}) {
+        for (const gui::Geometry& place : {across_bottom, across_top})
+            if (std::none_of(kept->begin(), kept->end(), [&place](const gui::Geometry& k) { return overlap(place, k); }))
+                return place;
+        if (const std::optional<gui::Geometry> place = band_clear_of(screen, height, *kept))
+            return *place;
+    }
     if (overlap(across_bottom, field) && !overlap(across_top, field))
         return across_top;
     return across_bottom;
@@ -487,15 +513,31 @@ std::optional<gui::Geometry> keyboard_place_clear_of(const gui::Geometry& screen
 
 BoxAndKeyboard keyboard_place_for_box(const gui::Geometry& screen, const gui::Geometry& box)
 {
-    BoxAndKeyboard placed{box, keyboard_place(screen, box)};
-    if (screen.width <= 0 || screen.height <= 0 || box.width <= 0 || box.height <= 0 || beside(screen, box))
+    return keyboard_place_for_window(screen, box);
+}
+
+BoxAndKeyboard keyboard_place_for_window(const gui::Geometry& screen, const gui::Geometry& window,
+                                         const gui::Geometry& field, const gui::Geometry& way_out,
+                                         const gui::Geometry& next)
+{
+    BoxAndKeyboard placed{window, keyboard_place(screen, window, field, way_out, next)};
+    if (screen.width <= 0 || screen.height <= 0 || window.width <= 0 || window.height <= 0 || beside(screen, window))
         return placed;
-    const int framed = box.height + kTitleBar;
+    const int framed = window.height + kTitleBar;
     const int h = std::min(screen.height / 3, screen.height - framed);
     if (h < kLeastHeight)
-        return placed;   // a box this high leaves no room even at the screen's top
+        return placed;   // a window this high leaves no room even at the screen's top
     placed.keyboard = gui::Geometry{screen.x, screen.y + screen.height - h, screen.width, h};
-    placed.box.y = std::min(box.y, placed.keyboard.y - framed);
+    placed.box.y = std::max(screen.y, std::min(window.y, placed.keyboard.y - framed));
+    const int shift = placed.box.y - window.y;
+    const auto moved = [shift](gui::Geometry g) {
+        g.y += shift;
+        return g;
+    };
+    // Moved, the window's field and way out stand clear of the keyboard (a window whose
+    // frame is thicker than counted is left where it is, the keyboard placed over it).
+    if (overlap(placed.keyboard, moved(field)) || overlap(placed.keyboard, moved(way_out)))
+        return BoxAndKeyboard{window, keyboard_place(screen, window, field, way_out, next)};
     return placed;
 }
 
@@ -503,14 +545,18 @@ std::optional<gui::Geometry> keyboard_dock()
 {
     const gui::Geometry screen = gui::desktop_free_area();
     const gui::TypingPlace typing = gui::typing_place();
+    if (typing.read_only)
+        return std::nullopt;   // a window to view, nothing typed into it
     if (!typing.box && !typing.typed)
         return keyboard_place_clear_of(screen, typing.window, typing.taps);
-    if (!typing.box)
-        return keyboard_place(screen, typing.window, typing.field, typing.way_out);
-    const BoxAndKeyboard placed = keyboard_place_for_box(screen, typing.window);
+    const BoxAndKeyboard placed =
+        keyboard_place_for_window(screen, typing.window, typing.field, typing.way_out, typing.next);
     if (!same_place(placed.box, typing.window)) {
-        gui::set_keyboard_area(placed.keyboard);   // the box is kept clear of it where it goes
-        gui::move_open_box(placed.box.x, placed.box.y);
+        gui::set_keyboard_area(placed.keyboard);   // the window is kept clear of it where it goes
+        if (typing.box)
+            gui::move_open_box(placed.box.x, placed.box.y);
+        else
+            gui::move_current_window(placed.box.x, placed.box.y);
     }
     return placed.keyboard;
 }
@@ -544,7 +590,10 @@ bool start_keyboard(int wait_ms)
     }
     const std::optional<gui::Geometry> dock = keyboard_dock();
     if (!dock) {
+        // Asked for over a window with no place for it (the main window from its menu, a
+        // card to view), a note says it comes with the next window to type into.
         wait_for_a_window_to_type_into();
+        osnovka::C__PORUKA("Tastatura će se pojaviti sa sledećim prozorom za upis", "TASTATURA");
         return true;
     }
     const gui::Geometry place = *dock;

@@ -25,9 +25,11 @@ void TASTATURA();
 // While a keyboard this program started is up, its place is known to the windows
 // (gui::set_keyboard_area): those that open meanwhile fit into the part it leaves.
 // Asked for over a window with nothing to type into and no room beside what is tapped on
-// it (the main window, whose menu starts it), the keyboard does not come up over that
-// window: it comes with the next window that opens with a field to type into, and with
-// each such window after, until it ends on its own (its own Quit).
+// it (the main window, whose menu starts it), or over a card to view, the keyboard does
+// not come up over that window, and a note says so: it comes with the next window or
+// box that opens with a field to type into, and with each such window after, until it
+// ends on its own (its own Quit). While it is up, it follows the focus: a field that
+// takes the focus under it, moves it to where that field and the way out are in view.
 // Not running: the keyboard is started, and Debian's onboard docked where it covers
 // nothing of the open box or dialog (keyboard_dock). Running: onboard is started again,
 // which shows the running one (hidden with its own close key, or started elsewhere) and
@@ -47,23 +49,30 @@ void end_started_keyboards();
 // Where the keyboard goes on the free area `screen` beside the open dialog `dialog`
 // (no dialog: a size of 0), a third of the screen high: across the bottom of the screen
 // when there is room below the dialog, else across its top when there is room above it,
-// else in the wider free side beside it, at the bottom. A dialog that leaves no room
-// anywhere (a card filling the screen) gets the keyboard across the bottom, or across
-// the top, whichever covers neither `field`, the edit field being typed into, nor
-// `way_out`, the dialog's button that closes it (each: a size of 0 when none); failing
-// both, in the lowest band between them that covers neither; failing that, across the
-// bottom, or the top where the bottom would cover the field. A size of 0 where the
-// screen is not known.
+// else in the wider free side beside it, at the bottom, where that side is wide enough
+// for keys a finger hits (40 px each). A dialog that leaves no such room (a card filling
+// the screen) gets the keyboard across the bottom, or across the top, whichever covers
+// none of `field`, the edit field being typed into, `way_out`, the dialog's button that
+// closes it, and `next`, the field typed into after it (each: a size of 0 when none);
+// failing both, in the lowest band between them that covers none; failing that, the
+// same clear of the field and the way out only; failing that, across the bottom, or the
+// top where the bottom would cover the field. A size of 0 where the screen is not known.
 gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& dialog,
-                             const gui::Geometry& field = {}, const gui::Geometry& way_out = {});
+                             const gui::Geometry& field = {}, const gui::Geometry& way_out = {},
+                             const gui::Geometry& next = {});
 
-// Where the keyboard and an open box go: the keyboard beside the box as keyboard_place
-// puts it; where the screen has no room beside it, the box moves up (no further than the
-// screen's top) and the keyboard goes across the bottom under it.
+// Where the keyboard and an open window go: the keyboard beside the window as
+// keyboard_place puts it; where the screen has no room beside it, the window moves up
+// (no further than the screen's top) and the keyboard goes across the bottom under it;
+// a window too high for that stays, the keyboard placed over it by keyboard_place.
 struct BoxAndKeyboard {
-    gui::Geometry box;        // the box's new place (unchanged where it stays)
+    gui::Geometry box;        // the window's new place (unchanged where it stays)
     gui::Geometry keyboard;
 };
+BoxAndKeyboard keyboard_place_for_window(const gui::Geometry& screen, const gui::Geometry& window,
+                                         const gui::Geometry& field = {}, const gui::Geometry& way_out = {},
+                                         const gui::Geometry& next = {});
+// The same for an open box.
 BoxAndKeyboard keyboard_place_for_box(const gui::Geometry& screen, const gui::Geometry& box);
 
 // Where the keyboard goes over the dialog `dialog` when it has nothing to type into (the
@@ -75,10 +84,11 @@ std::optional<gui::Geometry> keyboard_place_clear_of(const gui::Geometry& screen
                                                      const std::vector<gui::Geometry>& taps);
 
 // The keyboard's place for the desktop's free area and what is typed into now, as the
-// GUI pack sees it (gui::typing_place): an open box asking for a text, moved where the
-// screen has no room beside it, else the innermost open dialog and its field, or, for a
-// dialog with nothing to type into, keyboard_place_clear_of its taps (none: the keyboard
-// has no place over it).
+// GUI pack sees it (gui::typing_place): an open box asking for a text or the innermost
+// open dialog with a field to type into, either moved where the screen has no room beside
+// it (keyboard_place_for_window); for a dialog with nothing to type into,
+// keyboard_place_clear_of its taps; none for a dialog whose fields are all protected (a
+// card to view) or where no band is clear of the taps: the keyboard has no place over it.
 std::optional<gui::Geometry> keyboard_dock();
 
 // The arguments the keyboard program is started with: onboard's position and size

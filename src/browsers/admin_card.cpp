@@ -92,7 +92,9 @@ bool KUPON_CARD_EDIT(bool lEdit)
     screens::button(s.w, "UPUTSTVO", "Uputstvo za rad", [] { VIDI_HELP(); }).id = "UPUTSTVO";
     // The toolbar's font leaves the longest caption no room in its button.
     gui::DC_GETLISTSET(s.w.GetList).font.size -= 3;
-    screens::button(s.w, "EXIT", "Izlaz ", [&s] { screens::close_window(s.w); }).id = "EXIT";
+    gui::Element& exit = screens::button(s.w, "EXIT", "Izlaz ", [&s] { screens::close_window(s.w); });
+    exit.id = "EXIT";
+    exit.way_out = true;   // the on-screen keyboard leaves it in view
     s.xx += 3.2;
     screens::status_line(s.w, s.xx);
     gui::DC_GETLISTSET(s.w.GetList).col = 0;

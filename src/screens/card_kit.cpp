@@ -124,6 +124,7 @@ void card_exit(CardFrame& c, const std::string& text, const std::function<void()
         beside();
     gui::Element& e = card_button(c, text, place.exit_col, 8);
     e.key = gui::K_ESC;
+    e.way_out = true;   // the on-screen keyboard leaves it in view
     e.action = [&c] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, c.GetList); };
 }
 

@@ -102,6 +102,7 @@ bool KUPON___CARD_EDIT(bool lEdit)
     };
     button("TASTATURA", [] { app::TASTATURA(); });
     button("EXIT", [&c] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, c.GetList); });
+    gui::DC_GETLISTSET(c.GetList).way_out = true;   // the on-screen keyboard leaves it in view
 
     gui::Window oDlg;
     gui::DialogOptions options;

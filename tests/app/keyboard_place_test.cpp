@@ -64,8 +64,8 @@ TEST(KeyboardPlace, TheKeyboardStandsBesideTheOpenDialogInsideTheScreen)
         {"a box low on the screen: above it", {483, 420, 400, 240}, {}, {0, 0, 1366, 246}},
         {"a box just high enough above the keyboard: the room below, lower", {483, 200, 400, 300}, {},
          {0, 540, 1366, 200}},
-        {"the machine card at the left, full high: right of it", {0, 0, 780, 740}, {}, {780, 494, 586, 246}},
-        {"a card at the right, full high: left of it", {700, 0, 666, 740}, {}, {0, 494, 700, 246}},
+        {"a card at the left, full high: right of it", {0, 0, 600, 740}, {}, {600, 494, 766, 246}},
+        {"a card at the right, full high: left of it", {720, 0, 646, 740}, {}, {0, 494, 720, 246}},
         {"a full card, no field typed into yet: at the bottom", card, {}, {0, 494, 1366, 246}},
         {"a full card, a field high on it: at the bottom", card, {300, 120, 400, 30}, {0, 494, 1366, 246}},
         {"a full card, a field low on it: at the top", card, {300, 600, 400, 30}, {0, 0, 1366, 246}},
@@ -83,6 +83,28 @@ TEST(KeyboardPlace, TheKeyboardStandsBesideTheOpenDialogInsideTheScreen)
         {"a full card and its EXIT, no room between them: at the bottom, the field in view", card,
          {300, 200, 400, 150}, {0, 494, 1366, 246}, exit},
     };
+    // Beside a card that leaves less than 720 px (the keys 40 px wide), the keyboard is not
+    // squeezed in: it goes across the screen, clear of the field, the way out and the
+    // field typed into next where a band is, else of the first two.
+    const gui::Geometry machines{0, 0, 860, 700}, card_exit{700, 640, 120, 50};
+    const struct {
+        const char* what;
+        gui::Geometry field, next, keyboard;
+    } narrow[] = {
+        {"a field high, the next below it: right under the next", {20, 60, 400, 24}, {20, 110, 400, 24},
+         {0, 394, 1366, 246}},
+        {"a field high, the next low: between them", {20, 60, 400, 24}, {20, 600, 400, 24}, {0, 354, 1366, 246}},
+        {"a field low: at the top", {20, 560, 400, 24}, {20, 600, 400, 24}, {0, 0, 1366, 246}},
+        {"no room clear of a tall next: clear of the field and the way out", {20, 60, 400, 24}, {20, 300, 400, 100},
+         {0, 394, 1366, 246}},
+    };
+    for (const auto& c : narrow) {
+        SCOPED_TRACE(c.what);
+        const gui::Geometry k = app::keyboard_place(kScreen, machines, c.field, card_exit, c.next);
+        EXPECT_EQ(text(k), text(c.keyboard));
+        EXPECT_GE(k.width, 720) << "keys narrower than 40 px";
+        EXPECT_FALSE(overlap(k, c.field) || overlap(k, card_exit)) << text(k);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const gui::Geometry k = app::keyboard_place(kScreen, c.dialog, c.field, c.way_out);

@@ -20,7 +20,9 @@
 #include "app/uuid.h"
 #include "support/app_fixture.h"
 #include "support/other_user.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/keys.h"
+#include "platform/gui/script.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/settings.h"
 #include "runtime/process.h"
@@ -457,6 +459,38 @@ TEST_F(Keyboard, QuickBrowseShowsTheCurrentTableAndGivesTheRecordItStoodOn)
     EXPECT_EQ(app::APPBROWSER_(), 2u);
     EXPECT_EQ(rt::SELECT(), table);
     script().verify();
+}
+
+// A card whose fields are all protected (one to view) brings no keyboard: TASTATURA on
+// it starts none, and a note says it comes with the next window to type into.
+TEST_F(Keyboard, ACardToViewBringsNoKeyboardAndItsTastaturaSaysWhenItComes)
+{
+    const fs::path marker = program_ / "started";
+    const fs::path program = program_ / "onboard";
+    std::ofstream(program) << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
+    fs::permissions(program, fs::perms::owner_all);
+    use_keyboard(program.string());
+    std::string text = "KOTUR";
+    gui::GetList card;
+    card.push_back(gui::Element{.kind = gui::DCGET, .row = 1, .col = 1, .width = 20, .link = gui::link(text),
+                                .id = "oField"});
+    card.push_back(gui::Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 3, .col = 1, .width = 12,
+                                .action = [] { app::start_keyboard(0); }});
+    gui::Script script;
+    script.on_dialog("VIDI", [](gui::Dialog& d) {
+        d.press("TASTATURA");
+        d.close();
+    });
+    gui::DialogOptions options;
+    options.title = "VIDI";
+    options.protect = [] { return true; };
+    gui::DC_READGUI(card, options);
+    ASSERT_EQ(script.boxes().size(), 1U);
+    EXPECT_EQ(script.boxes()[0].title, "TASTATURA");
+    EXPECT_EQ(script.boxes()[0].text(), "Tastatura će se pojaviti sa sledećim prozorom za upis");
+    app::end_started_keyboards();
+    EXPECT_FALSE(fs::exists(marker)) << "a keyboard was started for a card to view";
+    script.verify();
 }
 
 } // namespace

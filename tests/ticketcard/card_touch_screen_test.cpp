@@ -4,6 +4,7 @@
 // on-screen keyboard leaves the field being typed into and EXIT in view and gets its keys.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
 #include "platform/gui_qt/qt_touch.h"
+#include "runtime/workarea.h"
 #include "support/dock_picture.h"
 #include "support/keyboard_stand_in.h"
 #include "support/qt_widgets.h"
@@ -126,6 +128,60 @@ TEST_F(CardTouch, TheKeyboardLeavesTheFieldBeingTypedIntoAndExitInViewAndTypesIn
             exit->click();
         });
         EXPECT_TRUE(ticketcard::KUPON1_("S"));
+        EXPECT_TRUE(driver.done());
+    }
+}
+
+// With no field opened for typing yet, TASTATURA on the S, G and Z cards docks the
+// keyboard clear of the card's first row (the code field or the downtime picker, the date
+// and time with their pickers and keypads: what the operator taps first) and of EXIT,
+// with keys a finger's 40 px wide (onboard's rows hold 18 key widths).
+TEST_F(CardTouch, WithNoFieldOpenedTheKeyboardLeavesTheFirstRowAndExitInView)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    ticketcard::proc().entries.TASTATURA = [] { app::start_keyboard(0); };
+    open_scratch({ticket_test::ticket("S", "T1", 2), ticket_test::ticket("G", "T2", 2), ticket_test::ticket("Z", "T3", 2)});
+    std::uint32_t record = 0;
+    for (const char* kind : {"S", "G", "Z"}) {
+        SCOPED_TRACE(kind);
+        rt::SELECT("RAD1");
+        rt::DBGOTO(++record);
+        Driver driver;
+        driver.then([&](QDialog* d) {
+            // The first row: the band of the card's first field, and what stands on it.
+            QLineEdit* first = nullptr;
+            for (QLineEdit* f : d->findChildren<QLineEdit*>())
+                if (f->isVisible() && f->window() == d && (!first || f->mapToGlobal(QPoint()).y() < first->mapToGlobal(QPoint()).y()))
+                    first = f;
+            ASSERT_TRUE(first);
+            const QRect field(first->mapToGlobal(QPoint()), first->size());
+            QAbstractButton* start = button(d, "TASTATURA");
+            ASSERT_TRUE(start);
+            QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(start->width() / 2, start->height() / 2));
+            QApplication::processEvents();
+            const app_test::KeyboardStandIn::Report said = keyboard.report();
+            const QRect dock = app_test::dock_of(said.args);
+            app_test::save_dock_picture(d, dock, std::string("card-first-row-") + kind);
+            keyboard.end(said.pid);
+            ASSERT_FALSE(dock.isEmpty()) << said.args;
+            EXPECT_GE(dock.width() / 18, 40) << describe(dock);
+            std::string covered;
+            for (QWidget* w : d->findChildren<QWidget*>()) {
+                if (!w->isVisible() || w->window() != d || !(qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w)))
+                    continue;
+                const QRect r(w->mapToGlobal(QPoint()), w->size());
+                if (r.top() <= field.bottom() && r.bottom() >= field.top() && dock.intersects(r))
+                    covered += "\n  " + w->objectName().toStdString() + " " + describe(r);
+            }
+            QAbstractButton* exit = button(d, "EXIT");
+            ASSERT_TRUE(exit);
+            if (dock.intersects(QRect(exit->mapToGlobal(QPoint()), exit->size())))
+                covered += "\n  EXIT";
+            EXPECT_EQ(covered, "") << "the keyboard at " << describe(dock) << " covers of the first row at "
+                                   << describe(field);
+            exit->click();
+        });
+        EXPECT_TRUE(ticketcard::KUPON1_(kind));
         EXPECT_TRUE(driver.done());
     }
 }

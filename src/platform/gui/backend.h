@@ -65,6 +65,10 @@ public:
     // Where element `index` of the dialog stands on the screen; a size of 0 where the
     // backend has no screen.
     virtual Geometry element_geometry(OpenDialog&, int) { return Geometry{0, 0, 0, 0}; }
+    // Where the dialog stands on the screen now: its frame's corner and its inside's size
+    // (a window manager or the platform may have placed it elsewhere than asked); the
+    // dialog's own geometry where the backend has no screen.
+    virtual Geometry window_place(OpenDialog& dialog) { return dialog.geometry; }
     // The box asking for a text that is open now: its window and its entry field on the
     // screen (see typing_place); false when none is or the backend has no screen.
     virtual bool open_box(TypingPlace&) { return false; }

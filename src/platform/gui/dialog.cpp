@@ -453,6 +453,29 @@ void window_opened()
         pack().window_opens();
 }
 
+void when_field_focused(std::function<void()> focused)
+{
+    pack().field_focused = std::move(focused);
+}
+
+void field_focused()
+{
+    if (pack().field_focused)
+        pack().field_focused();
+}
+
+void move_current_window(int x, int y)
+{
+    const auto& open = pack().open;
+    if (open.empty())
+        return;
+    OpenDialog& d = *open.back();
+    const Geometry now = current_backend().window_place(d);
+    const Geometry moved{x, y, now.width, now.height};
+    d.geometry = moved;
+    current_backend().set_geometry(d, moved);
+}
+
 bool when_process_ends(int pid, std::function<void()> ended)
 {
     return current_backend().watch_process(pid, std::move(ended));
@@ -507,7 +530,7 @@ TypingPlace typing_place()
     if (open.empty())
         return place;
     OpenDialog& d = *open.back();
-    place.window = d.geometry;
+    place.window = current_backend().window_place(d);
     place.field = typing_field_geometry();
     for (std::size_t i = 0; d.list && i < d.list->size(); ++i) {
         if ((*d.list)[i].way_out) {
@@ -516,15 +539,34 @@ TypingPlace typing_place()
         }
     }
     const std::size_t shown = d.list && d.state.size() == d.list->size() ? d.list->size() : 0;
+    bool edit_fields = false;
+    // The field typed into (or, none yet, the first shown one) and the shown one after it.
+    int typed_at = d.typing;
+    bool next_found = false;
     for (std::size_t i = 0; i < shown; ++i) {
         const int index = static_cast<int>(i);
-        place.typed = place.typed || is_edit_field((*d.list)[i]);
+        const bool edit = is_edit_field((*d.list)[i]);
+        edit_fields = edit_fields || edit;
+        if (edit && !is_hidden(d, index)) {
+            const Geometry at = current_backend().element_geometry(d, index);
+            if (at.width > 0 && at.height > 0) {
+                if (typed_at < 0) {
+                    typed_at = index;
+                    place.field = at;
+                } else if (index > typed_at && !next_found) {
+                    place.next = at;
+                    next_found = true;
+                }
+            }
+        }
         if (!is_tapped((*d.list)[i]) || is_hidden(d, index) || !is_enabled(d, index))
             continue;
         const Geometry at = current_backend().element_geometry(d, index);
         if (at.width > 0 && at.height > 0)
             place.taps.push_back(at);
     }
+    place.typed = edit_fields && !d.protect;
+    place.read_only = edit_fields && d.protect;
     return place;
 }
 

@@ -127,12 +127,17 @@ void focus_typing_field();
 // is not, or where there is no screen. Of a dialog also whether it has an edit field (one
 // a button opens for typing counts), and where what the operator taps on it stands: its
 // shown, enabled buttons, check boxes, radio buttons, table views and edit fields.
+// Of a dialog none of whose fields has taken the focus yet, the field is its first shown
+// edit field (the one typed into first); `next` is the shown edit field after the field,
+// the one the focus moves to next.
 struct TypingPlace {
     Geometry window{};
     Geometry field{};
     Geometry way_out{};
+    Geometry next{};
     bool box = false;   // the window is a box: it may be moved out of the keyboard's way
-    bool typed = false;            // a dialog with an edit field
+    bool typed = false;            // a dialog with an edit field that takes typing
+    bool read_only = false;        // a dialog with edit fields, all protected (a card to view)
     std::vector<Geometry> taps{};  // a dialog's shown, enabled elements the operator taps
 };
 TypingPlace typing_place();
@@ -159,6 +164,14 @@ void window_opened();
 // Nothing waits meanwhile: the windows go on answering. false where the backend cannot
 // watch a process (scripted and headless runs), which leaves the waiting to the caller.
 bool when_process_ends(int pid, std::function<void()> ended);
+// Runs `focused` each time an edit field of a dialog has taken the focus (after its
+// handling, from the event loop); an empty one stops that. `focused` must not throw.
+void when_field_focused(std::function<void()> focused);
+// Called by a backend once an edit field of the innermost open dialog took the focus.
+void field_focused();
+// Moves the innermost open dialog so its frame's corner stands at (x, y); nothing
+// when none is open.
+void move_current_window(int x, int y);
 // Runs `closed` once, when the window typing_place names now (the open box asking for a
 // text, else the innermost open dialog) has closed, also when an error ends it; a later
 // call replaces it. `closed` must not throw. Nothing is watched while no window is open.

@@ -140,6 +140,14 @@ public:
         const QRect area = gui_qt::free_area(owner());
         return gui::Geometry{area.x(), area.y(), area.width(), area.height()};
     }
+    gui::Geometry window_place(gui::OpenDialog& dialog) override
+    {
+        const DialogWindow* w = window_of(dialog);
+        if (!w || !w->isVisible())
+            return dialog.geometry;
+        const QRect frame = w->frameGeometry(), inside = w->geometry();
+        return gui::Geometry{frame.x(), frame.y(), inside.width(), inside.height()};
+    }
     gui::Geometry element_geometry(gui::OpenDialog& dialog, int index) override
     {
         const DialogWindow* w = window_of(dialog);

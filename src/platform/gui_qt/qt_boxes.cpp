@@ -17,10 +17,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "platform/gui/dialog.h"
 #include "platform/gui_qt/qt_look.h"
 #include "platform/gui_qt/qt_touch.h"
 
@@ -311,6 +313,9 @@ gui::BoxAnswer input(const gui::Box& box, QWidget* parent)
     edit->setFocus();
     fit_box(dlg);
     const OpenInputBox open(dlg, *edit);
+    // Once shown, the box is told as a window to type into (an on-screen keyboard asked
+    // for comes with it).
+    QTimer::singleShot(0, &dlg, [] { gui::window_opened(); });
     gui::BoxAnswer answer;
     if (dlg.exec() == 1) {
         answer.text = edit->text().toStdString();

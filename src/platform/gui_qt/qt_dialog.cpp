@@ -1080,7 +1080,11 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
     // all). A tap is let place the cursor first: a press inside a selection would start
     // a drag whose release drops the selection again.
     if (event->type() == QEvent::FocusIn && gui::is_edit_field(e)) {
+        const bool moved = dialog_.typing != i;
         dialog_.typing = i;
+        // Told once the focus has settled (an on-screen keyboard follows it).
+        if (moved)
+            QTimer::singleShot(0, this, [this] { run_action([] { gui::field_focused(); }); });
         if (auto* edit = qobject_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(i)])) {
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
                 edit->selectAll();

@@ -42,12 +42,12 @@ std::string EUPIS0(const std::string& initial, const std::string& title, const s
 }
 
 std::array<std::string, 2> EUPIS2(const std::string& text1, const std::string& text2, int,
-                                  const std::string& title, const std::string& prompt)
+                                  const std::string& title, const std::string& prompt, bool keyboard)
 {
-    std::optional<std::string> first = ask(prompt + "|Prvo polje:", title, text1);
+    std::optional<std::string> first = ask(prompt + "|Prvo polje:", title, text1, keyboard);
     if (!first)
         return {"", ""};
-    std::optional<std::string> second = ask(prompt + "|Drugo polje:", title, text2);
+    std::optional<std::string> second = ask(prompt + "|Drugo polje:", title, text2, keyboard);
     if (!second)
         return {"", ""};
     return {*first, *second};

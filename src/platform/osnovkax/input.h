@@ -14,9 +14,11 @@ namespace osnovkax {
 std::string EUPIS0(const std::string& initial, const std::string& title = "", const std::string& prompt = "");
 
 // Two entries, asked one after the other: {text 1, text 2}; two empty texts when
-// either is cancelled. The third argument of the callers (1) is not used.
+// either is cancelled. The third argument of the callers (1) is not used. keyboard: the
+// boxes offer the on-screen keyboard.
 std::array<std::string, 2> EUPIS2(const std::string& text1, const std::string& text2, int unused = 1,
-                                  const std::string& title = "", const std::string& prompt = "");
+                                  const std::string& title = "", const std::string& prompt = "",
+                                  bool keyboard = false);
 
 // Input with an exit flag: the flag is true when the box was cancelled.
 struct EntryResult {

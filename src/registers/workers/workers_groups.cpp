@@ -21,7 +21,7 @@ bool PROMENA_GRUPE_RADNIKA()
 {
     rt::AreaKeeper keep;
     const auto entries = osnovkax::EUPIS2(" ", " ", 1, "ZAMENA GRUPA",
-                                          "U prvo polje grupa A u drugo grupa B čime se A zamenjuje sa B");
+                                          "U prvo polje grupa A u drugo grupa B čime se A zamenjuje sa B", true);
     const std::string g1 = rt::UPPER(rt::ALLTRIM(entries[0]));
     const std::string g2 = rt::UPPER(rt::ALLTRIM(entries[1]));
     if (g1.empty() || g2.empty())

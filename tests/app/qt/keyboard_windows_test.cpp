@@ -20,6 +20,8 @@
 
 #include "app/keyboard.h"
 #include "platform/gui/dialog.h"
+#include "platform/osnovka/input.h"
+#include "platform/osnovkax/input.h"
 #include "platform/gui_qt/driver.h"
 #include "support/app_fixture.h"
 #include "support/dock_picture.h"
@@ -300,16 +302,23 @@ TEST_F(KeyboardWindows, AKeyboardAskedForOverTheMainWindowComesWithTheWindowsToT
         EXPECT_EQ(covered, "") << "the keyboard at " << describe(dock) << " covers";
         click(d, "EXIT");
     };
+    std::string noted;
     Driver driver;
     driver.then([&](QDialog* d) {
-        click(d, "TASTATURA");
+        click(d, "TASTATURA");   // returns once its note has closed
         none_up("main window");
+        EXPECT_NE(noted.find("sledećim prozorom"), std::string::npos) << "the tap is not answered: " << noted;
         click(d, "LISTA");
         click(d, "KARTICA");   // returns once the card has closed
         ASSERT_EQ(came.size(), 1U) << "no keyboard came with the card";
         EXPECT_TRUE(app_test::KeyboardStandIn::ended(came[0].pid)) << "the keyboard stays after the card";
         none_up("main window after the card");
         click(d, "KRAJ");
+    });
+    driver.then([&](QDialog* box) {   // the note: the keyboard comes with the next window to type into
+        if (auto* text = box->findChild<QLabel*>("kupon-box-text"))
+            noted = text->text().toStdString();
+        click(box, "OK");
     });
     driver.then([&](QDialog* d) {
         none_up("list");
@@ -417,6 +426,89 @@ TEST_F(KeyboardWindows, TastaturaReturnsAtOnceAndAKeyboardThatEndsIsToldLater)
     gui::DC_READGUI(window, options);
     EXPECT_TRUE(driver.done());
     EXPECT_NE(told.find("Tastatura se nije pokrenula: onboard"), std::string::npos) << told;
+}
+
+// The keyboard asked for over the main window comes with the boxes that have a field too
+// (the administrator's password, a picker's search, the two fields of a group swap), also
+// one without its own TASTATURA, where it covers neither the entry nor OK and Odustani,
+// and leaves with each; a card whose fields are all protected (one to view) gets none,
+// and TASTATURA there brings none either, but says where it comes.
+TEST_F(KeyboardWindows, TheKeyboardAskedForComesWithEveryBoxToTypeIntoAndNotWithACardToView)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    const app_test::BoxesStartTheKeyboard start;
+    std::string viewed = "JOŠ NIŠTA";
+    GetList view;
+    view.push_back(Element{.kind = gui::DCGET, .row = 100, .col = 40, .width = 400, .height = 40,
+                           .link = gui::link(viewed), .id = "oField", .pixels = true});
+    view.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 200, .col = 40, .width = 200,
+                           .height = 60, .action = [] { app::start_keyboard(0); }, .pixels = true});
+    view.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "EXIT", .row = 200, .col = 300, .width = 200,
+                           .height = 60, .action = [&view] { gui::DC_READGUIEVENT(6, view); }, .way_out = true,
+                           .pixels = true});
+    const auto run_view = [&view] {
+        gui::DialogOptions options;
+        options.title = "VIDI";
+        options.protect = [] { return true; };
+        gui::DC_READGUI(view, options);
+    };
+    GetList main = buttons_top_to_bottom(
+        {{"TASTATURA", [] { app::start_keyboard(0); }},
+         {"BOKSOVI",
+          [] {
+              osnovka::ask_input("Šifra", "ADMINISTRATOR", "", true);
+              osnovkax::ENTER_KEY("Traži po nazivu", "", std::string(20, ' '));
+              osnovkax::EUPIS2(" ", " ", 1, "ZAMENA GRUPA", "A sa B", true);
+          }},
+         {"VIDI", run_view},
+         {"KRAJ", [&main] { gui::DC_READGUIEVENT(6, main); }}});
+    std::vector<app_test::KeyboardStandIn::Report> came;
+    std::vector<std::string> boxes;
+    const auto box_has_it = [&](QDialog* box) {
+        boxes.push_back(box->windowTitle().toStdString());
+        QApplication::processEvents();
+        came.push_back(keyboard.report());
+        const QRect dock = app_test::dock_of(came.back().args);
+        std::string covered;
+        for (const std::string& c : app_test::covered_by(dock, box))
+            covered += "\n  " + c;
+        EXPECT_EQ(covered, "") << box->windowTitle().toStdString() << ": the keyboard at " << describe(dock)
+                               << " covers";
+        EXPECT_GE(dock.width() / 18, 40) << describe(dock);
+        auto* entry = box->findChild<QLineEdit*>("kupon-box-entry");
+        ASSERT_TRUE(entry);
+        entry->setText("A");
+        click(box, "OK");
+    };
+    const auto note = [&](QDialog* box) { click(box, "OK"); };
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        click(d, "TASTATURA");
+        click(d, "BOKSOVI");   // returns once the boxes have closed
+        for (const app_test::KeyboardStandIn::Report& r : came)
+            EXPECT_TRUE(app_test::KeyboardStandIn::ended(r.pid)) << "the keyboard stays after its box";
+        click(d, "VIDI");
+        click(d, "KRAJ");
+    });
+    driver.then(note);
+    driver.then(box_has_it);   // the password box (no TASTATURA of its own)
+    driver.then(box_has_it);   // the search
+    driver.then(box_has_it);   // the group swap's two fields
+    driver.then(box_has_it);
+    driver.then([&](QDialog* d) {
+        QApplication::processEvents();
+        none_up("card to view");
+        click(d, "TASTATURA");   // answered by a note, no keyboard
+        none_up("card to view after its TASTATURA");
+        click(d, "EXIT");
+    });
+    driver.then(note);
+    run_main_window(main);
+    EXPECT_TRUE(driver.done());
+    EXPECT_EQ(boxes.size(), 4U);
+    EXPECT_EQ(came.size(), 4U);
+    for (const app_test::KeyboardStandIn::Report& r : came)
+        keyboard.end_if_running(r.pid);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -86,8 +87,8 @@ QAction* menu_item(QDialog* d, const QString& menu, const QString& caption)
 
 // The main window's buttons run from its top to its bottom, so the keyboard has no band
 // across the screen that leaves them all free: started from the menu, it does not come
-// up over the window (it comes with the windows that have a field to type into), and
-// nothing of the window lies under a keyboard.
+// up over the window (it comes with the windows that have a field to type into, which a
+// note says), and nothing of the window lies under a keyboard.
 TEST_F(MainWindowKeyboard, TheKeyboardFromTheMenuCoversNoneOfTheWindowsButtons)
 {
     const app_test::KeyboardStandIn keyboard(program_);
@@ -111,9 +112,19 @@ TEST_F(MainWindowKeyboard, TheKeyboardFromTheMenuCoversNoneOfTheWindowsButtons)
         }
         measured = true;
     };
-    mainwindow_test::run_main_window(measure);
+    std::string noted;
+    mainwindow_test::run_main_window(measure, [&noted](QDialog* d) {
+        auto* text = d->findChild<QLabel*>("kupon-box-text");
+        if (d->windowTitle() != "TASTATURA" || !text || !button(d, "OK"))
+            return false;
+        noted = text->text().toStdString();
+        button(d, "OK")->click();
+        return true;
+    });
     EXPECT_TRUE(measured);
     EXPECT_EQ(covered, "") << "the keyboard from the menu covers";
+    // The tap is answered on the screen: the keyboard came, or a note says when it comes.
+    EXPECT_TRUE(said.pid > 0 || noted.find("sledećim prozorom") != std::string::npos) << noted;
     if (said.pid > 0)
         keyboard.end_if_running(said.pid);
 }
