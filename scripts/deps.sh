@@ -10,11 +10,12 @@ PACKAGES=(
   libsodium-dev libshp-dev
   python3-dbf python3-dbfread
   poppler-utils xvfb xauth fonts-dejavu-core fonts-dejavu-extra
-  onboard
+  onboard libglib2.0-bin
   xdg-utils mupdf
 )
 
-# onboard is the on-screen keyboard the programs start for touch-screen work.
+# onboard is the on-screen keyboard the programs start for touch-screen work; gdbus
+# (libglib2.0-bin) asks it whether its own × has hidden it.
 # xdg-open (xdg-utils) hands a file to the system's viewer; mupdf is the small PDF viewer
 # it picks for the help document KUPON1.PDF ("Knjiga programa").
 # The screenshot scripts also need ImageMagick (import, convert) and libXtst (clicks).

@@ -1,6 +1,7 @@
 #include "app/keyboard.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -247,6 +248,7 @@ struct StartedKeyboard {
     pid_t pid = 0;
     gui::Geometry place{};
     bool watched = false;   // its end is told from the event loop (keyboard_ended)
+    bool onboard = false;   // onboard, which its own × hides while it goes on running
 };
 
 struct StartedKeyboards {
@@ -306,6 +308,7 @@ void end_keyboard(pid_t pid)
 }
 
 void make_way_for_new_window();
+void forget_place_when_none_runs();
 
 // The focus moved to another field of the window typed into: a keyboard of this program
 // that covers it (or the way out) moves to where it leaves them in view.
@@ -322,12 +325,72 @@ void follow_the_focus()
         start_keyboard(kMoment);
 }
 
-void remember_started(pid_t pid, const gui::Geometry& place, bool watched)
+// What onboard's session bus service says of its window, as "(<true>,)" or "(<false>,)":
+// whether it stands on the screen. Asked through gdbus (found on PATH), which gives up
+// after a second; nothing where there is no bus or no answer.
+std::optional<bool> onboard_shown()
+{
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        const char* args[] = {"gdbus", "call", "--session", "--timeout", "1", "--dest", "org.onboard.Onboard",
+                              "--object-path", "/org/onboard/Onboard/Keyboard", "--method",
+                              "org.freedesktop.DBus.Properties.Get", "org.onboard.Onboard.Keyboard", "Visible",
+                              nullptr};
+        ::execvp(args[0], const_cast<char* const*>(args));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string said;
+    char buf[256];
+    for (ssize_t n; pid > 0 && (n = ::read(out[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || said.size() > 4096)
+            break;
+        said.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    if (said.find("<true>") != std::string::npos)
+        return true;
+    if (said.find("<false>") != std::string::npos)
+        return false;
+    return std::nullopt;
+}
+
+// Before a window or box takes its room: a keyboard of this program's that is no longer on
+// the screen leaves the window the whole screen. onboard hidden with its own × goes on
+// running unseen; it is ended, as when it is quit, and no longer comes with the next
+// window (TASTATURA brings it back).
+void forget_keyboard_gone_from_screen()
+{
+    forget_ended();
+    StartedKeyboards& s = started();
+    const bool onboard = std::any_of(s.keyboards.begin(), s.keyboards.end(),
+                                     [](const StartedKeyboard& k) { return k.onboard; });
+    if (onboard && onboard_shown() == false) {
+        end_started_keyboards();
+        s.wanted = false;
+    }
+    forget_place_when_none_runs();
+}
+
+void remember_started(pid_t pid, const gui::Geometry& place, bool watched, bool onboard)
 {
     StartedKeyboards& s = started();
     gui::when_window_opens(make_way_for_new_window);
+    gui::when_window_lays_out(forget_keyboard_gone_from_screen);
     gui::when_field_focused(follow_the_focus);
-    s.keyboards.push_back(StartedKeyboard{pid, place, watched});
+    s.keyboards.push_back(StartedKeyboard{pid, place, watched, onboard});
     if (!s.ended_at_exit)
         s.ended_at_exit = std::atexit(end_started_keyboards) == 0;
     // Windows that open while it is up fit into the part of the screen it leaves.
@@ -628,7 +691,7 @@ bool start_keyboard(int wait_ms)
         keyboard_ended(pid, again, program, at_once);
     };
     if (gui::when_process_ends(pid, ended)) {
-        remember_started(pid, place, true);
+        remember_started(pid, place, true, is_onboard(found));
         serve_typing_window();
         return true;
     }
@@ -638,7 +701,7 @@ bool start_keyboard(int wait_ms)
         if (ended == pid)
             break;
         if (ended < 0 || waited >= wait_ms) {
-            remember_started(pid, place, false);
+            remember_started(pid, place, false, is_onboard(found));
             serve_typing_window();
             return true;
         }

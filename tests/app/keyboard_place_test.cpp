@@ -362,3 +362,68 @@ TEST_F(KeyboardStart, TheKeyboardStartedEndsWithTheProgram)
 }
 
 } // namespace
+
+namespace {
+
+// A stand-in for gdbus first on PATH while it lives: it answers onboard's question of its
+// window with `answer` (nothing at all where `answer` is empty: no session bus).
+class BusStandIn {
+public:
+    BusStandIn(const fs::path& folder, const std::string& answer) : old_path_(std::getenv("PATH"))
+    {
+        fs::create_directories(folder);
+        std::ofstream(folder / "gdbus") << "#!/bin/sh\n"
+                                        << (answer.empty() ? "exit 1\n" : "echo '" + answer + "'\n");
+        fs::permissions(folder / "gdbus", fs::perms::owner_all);
+        ::setenv("PATH", (folder.string() + ":" + old_path_).c_str(), 1);
+    }
+    ~BusStandIn() { ::setenv("PATH", old_path_.c_str(), 1); }
+    BusStandIn(const BusStandIn&) = delete;
+    BusStandIn& operator=(const BusStandIn&) = delete;
+
+private:
+    std::string old_path_;
+};
+
+} // namespace
+
+// onboard hidden with its own × goes on running unseen: the next window or box takes the
+// whole screen, and the keyboard is ended. One still shown, or a bus that does not answer,
+// keeps its place.
+TEST_F(KeyboardStart, AWindowAfterOnboardWasHiddenWithItsOwnKeyTakesTheWholeScreen)
+{
+    struct Case {
+        const char* name;
+        const char* answer;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"shown", "(<true>,)", true},
+        {"no session bus", "", true},
+        {"hidden with its ×", "(<false>,)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = program_ / c.name;
+        fs::create_directories(folder);
+        const app_test::KeyboardStandIn keyboard(folder);
+        const BusStandIn bus(folder / "bin", c.answer);
+        script_.reset();
+        auto screen = std::make_unique<ScreenBackend>(kScreen);
+        ScreenBackend* shown = screen.get();
+        gui::install_backend(std::move(screen));
+        ASSERT_TRUE(app::start_keyboard(0));
+        const app_test::KeyboardStandIn::Report said = keyboard.report();
+        ASSERT_GT(said.pid, 0);
+        ASSERT_GT(gui::keyboard_area().height, 0);
+
+        gui::show_box(gui::Box{.lines = {"Poruka"}, .title = "PORUKA"});
+        ASSERT_EQ(shown->boxes.size(), 1U);
+        EXPECT_EQ(gui::keyboard_area().height > 0, c.stays);
+        EXPECT_EQ(gone(said.pid), !c.stays);
+        app::end_started_keyboards();
+        if (!gone(said.pid))
+            keyboard.end(said.pid);
+        gui::install_backend(nullptr);
+    }
+}

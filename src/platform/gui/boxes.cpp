@@ -26,6 +26,7 @@ struct OpenBox {
 
 BoxAnswer show_box(const Box& box)
 {
+    window_lays_out();
     const OpenBox open;
     return current_backend().show_box(box);
 }

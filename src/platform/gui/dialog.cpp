@@ -90,6 +90,7 @@ bool DC_READGUI(GetList& list, const DialogOptions& options)
     OpenGuard guard(dialog);
     if (options.window)
         *options.window = Window{dialog.serial};
+    window_lays_out();
     current_backend().run_dialog(dialog);
     return dialog.close_requested;
 }
@@ -451,6 +452,17 @@ void window_opened()
 {
     if (pack().window_opens)
         pack().window_opens();
+}
+
+void when_window_lays_out(std::function<void()> lays_out)
+{
+    pack().window_lays_out = std::move(lays_out);
+}
+
+void window_lays_out()
+{
+    if (pack().window_lays_out)
+        pack().window_lays_out();
 }
 
 void when_field_focused(std::function<void()> focused)

@@ -160,6 +160,11 @@ Geometry area_beside(const Geometry& free, const Geometry& keyboard);
 void when_window_opens(std::function<void()> opened);
 // Called by a backend once it has shown a dialog window (the innermost open dialog).
 void window_opened();
+// Runs `lays_out` each time a dialog window or a box is about to be laid out, before it
+// takes its room (the on-screen keyboard's place may have changed meanwhile); an empty one
+// stops that. `lays_out` must not throw.
+void when_window_lays_out(std::function<void()> lays_out);
+void window_lays_out();
 // Calls `ended` from the event loop when process `pid`, a child of this program, ends.
 // Nothing waits meanwhile: the windows go on answering. false where the backend cannot
 // watch a process (scripted and headless runs), which leaves the waiting to the caller.

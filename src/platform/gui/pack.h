@@ -29,6 +29,7 @@ struct Pack {
     } typing_watch;
     Geometry keyboard{};                      // the on-screen keyboard's place while shown
     std::function<void()> window_opens;       // when_window_opens
+    std::function<void()> window_lays_out;    // when_window_lays_out
     std::function<void()> field_focused;      // when_field_focused
     int serial = 0;
     int icon = 0;
