@@ -222,7 +222,9 @@ CopyResult write_target(int in, const struct stat& st, const fs::path& dst, Sour
     }
     std::uintmax_t copied = 0;
     std::error_code ec;
-    const bool written = copy_bytes(in, out.fd, copied) && copied == expected && ::fsync(out.fd) == 0;
+    struct stat made {};
+    const bool written = copy_bytes(in, out.fd, copied) && copied == expected && ::fsync(out.fd) == 0
+                         && ::fstat(out.fd, &made) == 0;
     const bool closed = ::close(out.fd) == 0;
     out.fd = -1;
     if (!written || !closed) {
@@ -243,6 +245,16 @@ CopyResult write_target(int in, const struct stat& st, const fs::path& dst, Sour
     if (ec) {
         rt::set_last_error("GREŠKA PRI UPISU: " + dst.string() + " (" + ec.message() + ")");
         fs::remove(temp, ec);
+        return result;
+    }
+    // Where others may rename files of the folder, another file may have been put at the
+    // temporary name after this copy wrote it: that file is not left at the target's name.
+    struct stat renamed {};
+    const bool there = ::lstat(dst.c_str(), &renamed) == 0;
+    if (!there || renamed.st_dev != made.st_dev || renamed.st_ino != made.st_ino) {
+        rt::set_last_error("GREŠKA PRI UPISU: " + dst.string() + " (fajl je zamenjen tokom prenosa)");
+        if (there)
+            fs::remove(dst, ec);
         return result;
     }
     result.outcome = CopyOutcome::Copied;
