@@ -87,11 +87,11 @@ frReportManager& frReportManager::Init(const std::optional<std::string>& cOption
     const std::filesystem::path local = path.empty() ? std::filesystem::path() : rt::resolve_path(path);
     const osnovka::CheckedFile engine = local.empty() ? osnovka::CheckedFile() : osnovka::check_file(local);
     if (engine.present() && !engine.counts()) {
-        // Every report of this start is refused the same way; the box names the file once
-        // per start, the log every refusal.
+        // Every report of this start is refused the same way, and each says so: a report
+        // that is not made is never left without its box.
         std::cerr << ENGINE_FILE << ": " << engine.refused() << std::endl;
-        osnovka::untrusted_file_box_once(
-            "Izveštaj nije napravljen: program za izveštaje nije učitan;" + local.string(), engine.refused());
+        osnovka::untrusted_file_box("Izveštaj nije napravljen: program za izveštaje nije učitan;" + local.string(),
+                                    engine.refused());
         return *this;   // nothing loaded, nothing bound: the caller makes no report
     }
     errno = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +84,38 @@ std::vector<std::string> names_folding_to(int folder, const std::string& name)
     return found;
 }
 
+// The name of a user, its number where the user database does not know it.
+std::string user_name(uid_t uid)
+{
+    std::vector<char> buf(16384);
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) == 0 && found)
+        return found->pw_name;
+    return std::to_string(uid);
+}
+
+// Rights as "ls -l" shows them in numbers ("0775").
+std::string mode_text(mode_t mode)
+{
+    static const char* const digits = "01234567";
+    std::string text;
+    for (int shift = 9; shift >= 0; shift -= 3)
+        text += digits[(mode >> shift) & 07];
+    return text;
+}
+
+// Why the file `st` (at `path`) is not root's alone: "" when it belongs to root and neither its
+// group nor others may write it.
+std::string not_roots_alone(const fs::path& path, const struct stat& st)
+{
+    if (st.st_uid != 0)
+        return path.string() + ": fajl pripada korisniku " + user_name(st.st_uid) + ", a ne root-u";
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return path.string() + ": fajl mogu da menjaju i drugi korisnici (prava " + mode_text(st.st_mode & 07777) + ")";
+    return "";
+}
+
 // Copies every byte of `in` to `out`, counting them into `copied`; false on a read or write
 // error.
 bool copy_bytes(int in, int out, std::uintmax_t& copied)
@@ -112,11 +146,11 @@ int open_source(int folder, const fs::path& folder_path, const std::string& name
         return -1;
     }
     int in = -1;
-    if (rule == SourceRule::Counted) {
+    if (rule != SourceRule::Data) {
         const osnovka::CheckedFile checked = osnovka::check_file(folder_path / name);
         if (!checked.counts()) {
             if (!checked.refused().empty()) {
-                result.outcome = CopyOutcome::Untrusted;
+                result.outcome = rule == SourceRule::Program ? CopyOutcome::NotRootsProgram : CopyOutcome::Untrusted;
                 result.reason = checked.refused();
             }
             return -1;
@@ -135,13 +169,23 @@ int open_source(int folder, const fs::path& folder_path, const std::string& name
         ::close(in);
         return -1;
     }
+    if (rule == SourceRule::Program) {
+        result.reason = not_roots_alone(folder_path / name, st);
+        if (!result.reason.empty()) {
+            result.outcome = CopyOutcome::NotRootsProgram;
+            ::close(in);
+            return -1;
+        }
+    }
     return in;
 }
 
 // Writes the bytes of `in` (`st` its stat) to the new file `target` through a new temporary
 // file beside it, given its rights before its first byte; renamed over the target only when
-// every byte is there, while the old target is held.
-CopyResult write_target(int in, const struct stat& st, const fs::path& dst)
+// every byte is there, while the old target is held. A program file is given root's rights
+// and is renamed over the target only when the file system kept them (a share that maps every
+// file to one owner, or a stick without rights, does not).
+CopyResult write_target(int in, const struct stat& st, const fs::path& dst, SourceRule rule)
 {
     CopyResult result;
     const std::uintmax_t expected = static_cast<std::uintmax_t>(st.st_size);
@@ -160,11 +204,27 @@ CopyResult write_target(int in, const struct stat& st, const fs::path& dst)
     }
     // Held while it is written: a copy still being written is not taken for a killed one's.
     rt::lock_share(out.fd, true);
-    // A file system without rights (a FAT stick) keeps its own: the copy goes on.
-    rt::give_new_file_rights(out.fd, rt::new_file_rights_at(folder.fd, st.st_mode & 0755));
+    if (rule == SourceRule::Program) {
+        rt::give_new_file_rights(out.fd, rt::NewFileRights{(st.st_mode & 0111) ? mode_t{0755} : mode_t{0644}, {}});
+        struct stat made {};
+        result.reason
+            = ::fstat(out.fd, &made) == 0 ? not_roots_alone(dst, made) : dst.string() + ": " + std::strerror(errno);
+        if (!result.reason.empty()) {
+            result.reason += ";Ovaj računar ne čuva fajl kao root-ov koji samo root može da menja";
+            result.outcome = CopyOutcome::NotRootsProgram;
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return result;
+        }
+    } else {
+        // A file system without rights (a FAT stick) keeps its own: the copy goes on.
+        rt::give_new_file_rights(out.fd, rt::new_file_rights_at(folder.fd, st.st_mode & 0755));
+    }
     std::uintmax_t copied = 0;
     std::error_code ec;
-    const bool written = copy_bytes(in, out.fd, copied) && copied == expected && ::fsync(out.fd) == 0;
+    struct stat made {};
+    const bool written = copy_bytes(in, out.fd, copied) && copied == expected && ::fsync(out.fd) == 0
+                         && ::fstat(out.fd, &made) == 0;
     const bool closed = ::close(out.fd) == 0;
     out.fd = -1;
     if (!written || !closed) {
@@ -187,12 +247,30 @@ CopyResult write_target(int in, const struct stat& st, const fs::path& dst)
         fs::remove(temp, ec);
         return result;
     }
+    // Where others may rename files of the folder, another file may have been put at the
+    // temporary name after this copy wrote it: that file is not left at the target's name.
+    struct stat renamed {};
+    const bool there = ::lstat(dst.c_str(), &renamed) == 0;
+    if (!there || renamed.st_dev != made.st_dev || renamed.st_ino != made.st_ino) {
+        rt::set_last_error("GREŠKA PRI UPISU: " + dst.string() + " (fajl je zamenjen tokom prenosa)");
+        if (there)
+            fs::remove(dst, ec);
+        return result;
+    }
     result.outcome = CopyOutcome::Copied;
     result.bytes = copied;
     return result;
 }
 
 } // namespace
+
+std::string program_sender_refused()
+{
+    const uid_t me = ::geteuid();
+    if (me == 0)
+        return "";
+    return "Prenos je pokrenuo korisnik " + user_name(me) + ";programe, biblioteke i izveštaje šalje samo root";
+}
 
 bool folder_is_link(const std::string& folder)
 {
@@ -203,6 +281,13 @@ bool folder_is_link(const std::string& folder)
 CopyResult copy_file(const std::string& source, const std::string& target, SourceRule rule)
 {
     CopyResult result;
+    if (rule == SourceRule::Program) {
+        result.reason = program_sender_refused();
+        if (!result.reason.empty()) {
+            result.outcome = CopyOutcome::NotRootsProgram;
+            return result;
+        }
+    }
     std::string source_folder, wanted, target_folder, target_name;
     split_path(source, source_folder, wanted);
     split_path(target, target_folder, target_name);
@@ -247,7 +332,7 @@ CopyResult copy_file(const std::string& source, const std::string& target, Sourc
         result.reason = rt::last_error();
         return result;
     }
-    return write_target(in.fd, st, dst);
+    return write_target(in.fd, st, dst, rule);
 }
 
 } // namespace transfer

@@ -8,14 +8,25 @@
 
 namespace transfer {
 
-enum class CopyOutcome { Copied, Failed, TargetInUse, NotPlainFile, LinkedFolder, CutTable, Untrusted, FoldedNames };
+enum class CopyOutcome {
+    Copied,
+    Failed,
+    TargetInUse,
+    NotPlainFile,
+    LinkedFolder,
+    CutTable,
+    Untrusted,
+    FoldedNames,
+    NotRootsProgram
+};
 
 struct CopyResult {
     CopyOutcome outcome = CopyOutcome::Failed;
     std::uintmax_t bytes = 0;   // bytes copied; 0 unless Copied
     // CutTable: the records announced and whole, and the file; Untrusted: why the file does
     // not count, with the remedy (box lines joined by ";"); FoldedNames: the names of the
-    // source folder that differ only in the case of their letters, sorted, joined by ";".
+    // source folder that differ only in the case of their letters, sorted, joined by ";";
+    // NotRootsProgram: why the program file is not root's own, here or on the other computer.
     std::string reason;
 };
 
@@ -23,8 +34,17 @@ struct CopyResult {
 // the programs of every operator: it is sent whoever wrote it last. A file of the program
 // folder (a program, its settings, a library, a report template) is run or read as code on
 // the other computer: it is sent only when it counts for this user (osnovka::check_file),
-// and it is read through the descriptor that was judged.
-enum class SourceRule { Data, Counted };
+// and it is read through the descriptor that was judged. A program file proper (the
+// program, a library, the report engine, a report template) is moreover root's alone on both
+// computers: it is sent only by root, only when it belongs to root and only root may write it,
+// and it arrives as root's file that only root may write (0755, or 0644 for a file nobody
+// runs), whatever the rights of the folder it arrives in; anything else is NotRootsProgram.
+// A program an operator could replace would run as root or as another operator.
+enum class SourceRule { Data, Counted, Program };
+
+// Why this process may not send program files ("" when it runs as root): new versions are
+// installed by the administrator.
+std::string program_sender_refused();
 
 // Copies the file `source` onto `target` (path texts, mapped as every path). The folders of
 // both are found as every path is (without regard to case); the target is written under the
@@ -38,11 +58,12 @@ enum class SourceRule { Data, Counted };
 // link (never followed), a pipe or a device gives NotPlainFile, and a source whose folder is
 // a symbolic link (leading anywhere) gives LinkedFolder. A table (".DBF") that holds fewer
 // records than its header announces (a copy stopped half-way) gives CutTable. Under
-// SourceRule::Counted a file that does not count gives Untrusted.
+// SourceRule::Counted a file that does not count gives Untrusted; under SourceRule::Program
+// too, and a file (or sender, or copy) that is not root's alone gives NotRootsProgram.
 // The target gets the rights a new file gets in its folder (rt::new_file_rights_at) from the
 // source's read and run rights (a program file stays executable): no set-id bit ever; in an
 // office folder the office group and its write right, elsewhere no write right for the group
-// or others.
+// or others. Under SourceRule::Program: the rights above, and no group's write anywhere.
 CopyResult copy_file(const std::string& source, const std::string& target, SourceRule rule = SourceRule::Data);
 
 // True when the folder (a path text, mapped as every path) is a symbolic link: its files

@@ -40,15 +40,20 @@ bool plain_name(const std::string& name)
     return name.find('\\') == std::string::npos;
 }
 
-// Copies every file of the masks between two folders and shows the summary; a name that
-// is not plain is listed as not copied. A source folder that is a link is refused whole:
-// its files are not listed. A file that does not count gets its box, and names that differ
-// only in case get one box naming them all; they are listed as not copied.
+// Copies every file of the masks between two folders (program files: only root sends them)
+// and shows the summary; a name that is not plain is listed as not copied. A source folder
+// that is a link is refused whole: its files are not listed; so is a send by another user than
+// root, with one box. A file that does not count or is not root's alone gets its box, and
+// names that differ only in case get one box naming them all; they are listed as not copied.
 void send_all(const std::string& from, const std::string& to, const std::vector<std::string>& masks,
               const std::string& title, const std::string& fajl)
 {
     if (folder_is_link(from)) {
         linked_folder_box(fajl, from);
+        return;
+    }
+    if (const std::string sender = program_sender_refused(); !sender.empty()) {
+        refusal_box(fajl, {CopyOutcome::NotRootsProgram, 0, sender});
         return;
     }
     std::vector<rt::DirEntry> aDbfFiles;
@@ -67,12 +72,14 @@ void send_all(const std::string& from, const std::string& to, const std::vector<
         const std::string name = rt::ALLTRIM(e.name);
         CopyResult r;
         if (plain_name(name))
-            r = copy_file(from + "\\" + name, to + "\\" + name, SourceRule::Counted);
+            r = copy_file(from + "\\" + name, to + "\\" + name, SourceRule::Program);
         aGreska.push_back({name, r.outcome == CopyOutcome::Copied});
         const bool named_before = std::any_of(refused.begin(), refused.end(), [&](const auto& seen) {
             return r.outcome == CopyOutcome::FoldedNames && seen.second.reason == r.reason;
         });
-        if ((r.outcome == CopyOutcome::Untrusted || r.outcome == CopyOutcome::FoldedNames) && !named_before)
+        const bool refusal = r.outcome == CopyOutcome::Untrusted || r.outcome == CopyOutcome::FoldedNames
+                             || r.outcome == CopyOutcome::NotRootsProgram;
+        if (refusal && !named_before)
             refused.emplace_back(name, r);
         osnovka::PROGRES2(std::to_string(nCount) + " | " + std::to_string(i));
     }
@@ -150,8 +157,11 @@ void salji_EXE(const std::string& source, const std::string& target, bool, bool,
     const std::string to = program_folder_of(target);
     if (!folders_present(from, to, "\\FIRME", fajl))
         return;
+    // The INI file is settings, not a program: an office member's counts as for reading.
+    const bool settings = rt::UPPER(rt::RIGHT(fajl, 4)) == ".INI";
     osnovka::EC_P();
-    const CopyResult r = copy_file(from + "\\" + fajl, to + "\\" + fajl, SourceRule::Counted);
+    const CopyResult r
+        = copy_file(from + "\\" + fajl, to + "\\" + fajl, settings ? SourceRule::Counted : SourceRule::Program);
     osnovka::EC_K();
     copy_outcome_box(fajl, r);
 }

@@ -1,7 +1,11 @@
 #pragma once
 // The program-file transfer of a send: the main program and its INI file, every library
 // of the program folder and every report template, from the office computer's program
-// folder into a production computer's.
+// folder into a production computer's. Program files (the program, the libraries, the report
+// engine and the templates) go only from root's own files of the office and by root, and
+// arrive as root's that only root may write (see SourceRule::Program): no send leaves a
+// production computer's program an operator's or writable by a group. The INI file is
+// settings and goes as the office's settings are read.
 #include <string>
 #include <vector>
 

@@ -31,6 +31,7 @@ void copy_outcome_box(const std::string& fajl, const CopyResult& result)
         break;
     case CopyOutcome::Untrusted:
     case CopyOutcome::FoldedNames:
+    case CopyOutcome::NotRootsProgram:
         refusal_box(fajl, result);
         break;
     case CopyOutcome::Failed:
@@ -43,6 +44,12 @@ bool refusal_box(const std::string& fajl, const CopyResult& result)
 {
     if (result.outcome == CopyOutcome::Untrusted) {
         osnovka::untrusted_file_box(fajl + ";Fajl nije prenet:", result.reason);
+        return true;
+    }
+    if (result.outcome == CopyOutcome::NotRootsProgram) {
+        osnovka::C__GRESKA(fajl + ";Nova verzija nije preneta:;" + result.reason
+                               + ";Nove verzije programa instalira samo administrator (root).",
+                           "STOP");
         return true;
     }
     if (result.outcome == CopyOutcome::FoldedNames) {

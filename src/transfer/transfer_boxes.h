@@ -14,11 +14,14 @@ void folder_missing_box(const std::string& fajl, const std::string& folder);
 // use: the table-not-available notice naming the file; a source folder that is a link:
 // "<fajl>;Izvorni folder je simbolička veza;Prenos podataka nije moguć" under "STOP"; a
 // table cut short: "<fajl>;Tabela nije cela:;<the reason>;Prenos podataka nije moguć"
-// under "STOP"; a file that does not count or names that fold to one: refusal_box.
+// under "STOP"; a file that does not count, a program file that is not root's alone or names
+// that fold to one: refusal_box.
 void copy_outcome_box(const std::string& fajl, const CopyResult& result);
 // The box of a file not sent for who may have put it there, true; false (no box) for any
 // other outcome. A file that does not count: "<fajl>;Fajl nije prenet:;<the reason and its
-// remedy>" (osnovka::untrusted_file_box); names that differ only in case: "<each name>;Imena
+// remedy>" (osnovka::untrusted_file_box); a program file that is not root's alone (or a sender
+// that is not root): "<fajl>;Nova verzija nije preneta:;<the reason>;Nove verzije programa
+// instalira samo administrator (root)." under "STOP"; names that differ only in case: "<each name>;Imena
 // se razlikuju samo po velikim i malim slovima;Nijedan od ovih fajlova nije prenet" under
 // "STOP".
 bool refusal_box(const std::string& fajl, const CopyResult& result);

@@ -106,7 +106,7 @@ TEST_F(EngineTrust, AnotherUsersLibraryIsNotLoaded)
         refused_box();
         if (c.shift_report) {
             EXPECT_FALSE(reports::ETXTFILE_TO_FASTREPORT(report_text(), {}, 1.0));
-            EXPECT_EQ(script->boxes().size(), shown) << "the file was named once in this start";
+            refused_box();   // this report too says it is not made
             EXPECT_FALSE(rt::USED("DBFFILE")) << "the line table is closed";
         }
         EXPECT_FALSE(fs::exists(mark)) << "their library ran";
@@ -126,30 +126,32 @@ TEST_F(EngineTrust, AnotherUsersLibraryIsNotLoaded)
 }
 
 // An engine that does not count refuses every report of a start alike (nothing loaded, no
-// entry run, no file made), while the box names it once; the next start names it again.
+// entry run, no file made), and every report refused says so in a box naming the engine.
 // Here the engine is a file every user may write.
-TEST_F(EngineTrust, ARefusedEngineIsNamedOncePerStart)
+TEST_F(EngineTrust, EveryReportARefusedEngineStopsHasItsBox)
 {
     const fs::path engine = prog / "KORENDIR9.DLL";
     fs::remove(engine);
     std::ofstream(engine, std::ios::binary) << library;
     ASSERT_EQ(::chmod(engine.c_str(), 0666), 0);
-    for (int start = 0; start < 2; ++start) {
-        SCOPED_TRACE(start);
-        osnovka::proc().refused_shown.clear();
-        const std::size_t before = script->boxes().size();
-        EXPECT_FALSE(reports::new_report_manager().loaded());
-        for (int report = 0; report < 3; ++report) {
-            EXPECT_FALSE(reports::ETXTFILE_TO_FASTREPORT(report_text(), {}, 1.0));
-            EXPECT_FALSE(rt::USED("DBFFILE")) << "the line table is closed";
-        }
-        ASSERT_EQ(script->boxes().size(), before + 1) << "one box for four refused reports";
+    const auto refused_box = [&](std::size_t shown) {
+        ASSERT_EQ(script->boxes().size(), shown + 1) << "each refused report has one box";
         const gui::BoxRecord& box = script->boxes().back();
         EXPECT_EQ(box.kind, gui::BoxKind::Error);
         ASSERT_GE(box.lines.size(), 3u) << box.text();
         EXPECT_EQ(box.lines[0], "Izveštaj nije napravljen: program za izveštaje nije učitan");
         EXPECT_EQ(box.lines[1], engine.string());
         EXPECT_EQ(box.lines[2].rfind(engine.string() + ": ", 0), 0u) << box.lines[2];
+    };
+    osnovka::proc().refused_shown.clear();
+    std::size_t shown = script->boxes().size();
+    EXPECT_FALSE(reports::new_report_manager().loaded());
+    refused_box(shown++);
+    for (int report = 0; report < 3; ++report) {
+        SCOPED_TRACE(report);
+        EXPECT_FALSE(reports::ETXTFILE_TO_FASTREPORT(report_text(), {}, 1.0));
+        EXPECT_FALSE(rt::USED("DBFFILE")) << "the line table is closed";
+        refused_box(shown++);
     }
     EXPECT_FALSE(fs::exists(mark)) << "the library ran";
     EXPECT_TRUE(log_lines().empty()) << "no engine entry ran";

@@ -33,11 +33,14 @@ protected:
         old_cwd_ = fs::current_path();
         fs::current_path(dir_);
     }
+    // A test that skipped before this SetUp ran has no folder to leave or remove.
     void TearDown() override
     {
         rt::DBCLOSEALL();
-        fs::current_path(old_cwd_);
-        fs::remove_all(dir_);
+        if (!old_cwd_.empty())
+            fs::current_path(old_cwd_);
+        if (!dir_.empty())
+            fs::remove_all(dir_);
     }
     fs::path dir_;
     fs::path old_cwd_;

@@ -3,8 +3,9 @@
 # libraries only in folders no other terminal user may write. The run path (RUNPATH or RPATH)
 # each built file holds, and the one an installed copy gets (the target's install run path,
 # listed beside its file), names no "$ORIGIN" (the program folder, where every terminal user
-# may put files), no relative folder, and no folder that a group or others may write, or
-# make when it is not there yet. The judge is tried first on planted folders, so a judge that
+# may put files), no relative folder, no empty element (the current folder, wherever the
+# program is started: a trailing or doubled separator leaves one), and no folder that a group
+# or others may write, or make when it is not there yet. The judge is tried first on planted folders, so a judge that
 # passes everything fails here.
 set -uo pipefail
 LIST="${1:?usage: run_path_test.sh BUILD/run_paths.txt}"
@@ -21,6 +22,7 @@ me="$(id -u)"
 why_unsafe() {
   local folder="$1" path info mode owner below_there=0
   case "$folder" in
+    '') echo "is empty (the current folder of whoever starts the program)"; return ;;
     *'$'*) echo "is named from the file's own place (\$ORIGIN, \$LIB ...)"; return ;;
     /*) ;;
     *) echo "is not an absolute folder"; return ;;
@@ -49,34 +51,45 @@ why_unsafe() {
 }
 
 # why_unsafe_or_real FOLDER: why_unsafe of the folder, then of the folder its links lead to;
-# remembered per folder (the build's files share a few).
+# remembered per folder (the build's files share a few; the key has a mark before the folder,
+# so the empty one has a key too).
 declare -A judged
 why_unsafe_or_real() {
   local folder="$1" why real
-  if [[ -z "${judged[$folder]+set}" ]]; then
+  if [[ -z "${judged[@$folder]+set}" ]]; then
     why="$(why_unsafe "$folder")"
     if [[ -z "$why" && "$folder" == /* ]]; then
       real="$(realpath -m -- "$folder")"
       [[ "$real" != "$folder" ]] && why="$(why_unsafe "$real")"
     fi
-    judged[$folder]="$why"
+    judged[@$folder]="$why"
   fi
-  printf '%s' "${judged[$folder]}"
+  printf '%s' "${judged[@$folder]}"
+}
+
+# elements ENTRIES SEPARATORS: each element of a run path text on a line of its own, the
+# empty ones too (a leading, doubled or trailing separator): "read -a" would drop a trailing one.
+elements() {
+  local rest="$1" separators="$2" folder
+  while :; do
+    folder="${rest%%["$separators"]*}"
+    printf '%s\n' "$folder"
+    [[ "$rest" == "$folder" ]] && break
+    rest="${rest:${#folder}+1}"
+  done
 }
 
 # judge WHAT ENTRIES SEPARATORS: each folder of a run path text.
 judge() {
-  local what="$1" entries="$2" separators="$3" folder why real
-  local -a folders
-  IFS="$separators" read -ra folders <<<"$entries"
-  for folder in "${folders[@]}"; do
+  local what="$1" entries="$2" separators="$3" folder why
+  while IFS= read -r folder; do
     why_unsafe_or_real "$folder" >"$TMP/why"
     why="$(<"$TMP/why")"
     if [[ -n "$why" ]]; then
       echo "FAIL: $what: run path folder '$folder' $why"
       fails=1
     fi
-  done
+  done < <(elements "$entries" "$separators")
 }
 
 # The judge on planted folders.
@@ -107,6 +120,30 @@ for c in    '$ORIGIN                 unsafe' \
   [[ -n "$why" ]] && got=unsafe
   if [[ "$got" != "$want" ]]; then
     echo "FAIL: the judge finds '$folder' $got, want $want ${why:+($why)}"
+    fails=1
+  fi
+done
+
+# The judge on whole run paths: every element is judged, an empty one wherever it stands. A
+# built file's run path is split at ":", an install run path (a CMake list) at ";" and ":".
+for c in    "$TMP/safe/lib                        :   safe" \
+            "$TMP/safe/lib:$TMP/sticky/lib        :   safe" \
+            "$TMP/safe/lib:                       :   unsafe" \
+            ":$TMP/safe/lib                       :   unsafe" \
+            "$TMP/safe/lib::$TMP/sticky/lib       :   unsafe" \
+            "$TMP/safe/lib:lib                    :   unsafe" \
+            ":                                    :   unsafe" \
+            "$TMP/safe/lib;$TMP/sticky/lib        ;:  safe" \
+            "$TMP/safe/lib;                       ;:  unsafe"; do
+  read -r runpath separators want <<<"$c"
+  before="$fails"
+  judge "planted run path '$runpath'" "$runpath" "$separators" >"$TMP/verdict"
+  got=safe
+  [[ -s "$TMP/verdict" ]] && got=unsafe
+  fails="$before"
+  if [[ "$got" != "$want" ]]; then
+    echo "FAIL: the judge finds the run path '$runpath' $got, want $want"
+    cat "$TMP/verdict"
     fails=1
   fi
 done

@@ -2,6 +2,7 @@
 // and the report templates between the program folders, with their summaries.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,7 +41,18 @@ protected:
     }
 };
 
-TEST_F(ProgramFiles, ProgramAndItsIniReplaceTheProductionOnesAndStayExecutable)
+// Only root sends program files: the tests of what a send copies run as root.
+class RootsProgramFiles : public ProgramFiles {
+protected:
+    void SetUp() override
+    {
+        ProgramFiles::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root sends program files";
+    }
+};
+
+TEST_F(RootsProgramFiles, ProgramAndItsIniReplaceTheProductionOnesAndStayExecutable)
 {
     write(office() / transfer::main_program_file(), "#!/bin/sh\necho new\n");
     // Set-id bits of the office's file are not carried to the production computer.
@@ -78,7 +90,7 @@ TEST_F(ProgramFiles, UnconfiguredOfficeRootIsRefusedNotTakenFromTheDriveRoot)
                                         "|*.DLL\nNe postoji folder:\n\\FIRME\nPrenos podataka nije moguć"}));
 }
 
-TEST_F(ProgramFiles, LibrariesAndTemplatesCopiedWithOneSummaryEach)
+TEST_F(RootsProgramFiles, LibrariesAndTemplatesCopiedWithOneSummaryEach)
 {
     osnovka::INI_WRITE("L", "R7", "EXE", false, transfer::proc().ini);
     osnovka::INI_WRITE("L", "R7", "DLL", true, transfer::proc().ini);
@@ -111,7 +123,7 @@ TEST_F(ProgramFiles, LibrariesAndTemplatesCopiedWithOneSummaryEach)
 // A name on the office disk that holds the path separator of the path texts would be read
 // as a path leading out of the program folders: it is listed as not copied, and nothing
 // outside the production computer's program folder is written.
-TEST_F(ProgramFiles, NameHoldingASeparatorIsNotCopiedOutsideTheProgramFolder)
+TEST_F(RootsProgramFiles, NameHoldingASeparatorIsNotCopiedOutsideTheProgramFolder)
 {
     osnovka::INI_WRITE("L", "R7", "EXE", false, transfer::proc().ini);
     osnovka::INI_WRITE("L", "R7", "DLL", true, transfer::proc().ini);
@@ -142,7 +154,7 @@ TEST_F(ProgramFiles, NameHoldingASeparatorIsNotCopiedOutsideTheProgramFolder)
 // Links planted in the office's program and report folders are not followed: a private
 // file they lead to never reaches the production computer, and the link is reported as not
 // sent. The copies sent keep their read and run rights but get no set-id bit.
-TEST_F(ProgramFiles, PlantedLinksAreNotFollowedAndCopiesGetNoSetIdBits)
+TEST_F(RootsProgramFiles, PlantedLinksAreNotFollowedAndCopiesGetNoSetIdBits)
 {
     osnovka::INI_WRITE("L", "R7", "DLL", true, transfer::proc().ini);
     osnovka::INI_WRITE("L", "R7", "REPORT", true, transfer::proc().ini);
@@ -193,9 +205,115 @@ TEST_F(ProgramFiles, PlantedLinksAreNotFollowedAndCopiesGetNoSetIdBits)
     }
 }
 
+// The production computer laid out as an office root shares with its own group (g+ws), where
+// a new file would get the group's write: what root sends arrives as root's alone, over an
+// operator's program too. A program file of the office that is not root's alone is refused
+// with a box that says who installs new versions, and production's file stays as it was.
+TEST_F(RootsProgramFiles, ProgramFilesArriveAsRootsAloneAndOthersAreRefused)
+{
+    osnovka::INI_WRITE("L", "R7", "DLL", true, transfer::proc().ini);
+    osnovka::INI_WRITE("L", "R7", "REPORT", true, transfer::proc().ini);
+    const fs::path production = production_root(7);
+    fs::create_directories(production / "REPORT");
+    for (const fs::path& folder : {production, production / "REPORT"})
+        ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
+    const std::string program = transfer::main_program_file();
+    const auto file = [&](const fs::path& path, const std::string& bytes, uid_t owner, mode_t rights) {
+        write(path, bytes);
+        ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+        ASSERT_EQ(::chmod(path.c_str(), rights), 0);
+    };
+    const uid_t other = test_support::kOtherUserId;
+    file(production / program, "an operator's program", other, 0775);
+    file(production / "KORENDIR9.DLL", "production's engine", 0, 0755);
+    file(office() / program, "root's program", 0, 0755);
+    file(office() / "KUPON1.INI", "[KUPON]\r\n", 0, 0644);
+    file(office() / "KORENDIR9.DLL", "an operator's engine", other, 0755);
+    file(office() / "libkupon_runtime.so", "a library a group may change", 0, 0775);
+    file(office() / "libkupon.so", "root's library", 0, 0755);
+    file(office() / "REPORT" / "TXT-P.FR3", "<report/>", 0, 0644);
+    file(office() / "REPORT" / "OPER.FR3", "<operator's/>", other, 0644);
+
+    transfer::slanje("R7", Direction::Send);
+
+    const std::string installs = "\nNove verzije programa instalira samo administrator (root).";
+    std::vector<std::string> refused;
+    for (const std::string& text : box_texts())
+        if (text.find("Nova verzija nije preneta") != std::string::npos)
+            refused.push_back(text);
+    ASSERT_EQ(refused.size(), 3u) << testing::PrintToString(box_texts());
+    const struct {
+        const char* name;
+        fs::path path;
+        const char* why;
+    } refusals[] = {{"KORENDIR9.DLL", office() / "KORENDIR9.DLL", ": fajl pripada drugom korisniku"},
+                    {"libkupon_runtime.so", office() / "libkupon_runtime.so", ": fajl mogu da menjaju i drugi korisnici"},
+                    {"OPER.FR3", office() / "REPORT" / "OPER.FR3", ": fajl pripada drugom korisniku"}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(refusals[i].name);
+        EXPECT_EQ(refused[i].rfind(std::string("STOP|") + refusals[i].name + "\nNova verzija nije preneta:\n"
+                                       + refusals[i].path.string() + refusals[i].why,
+                                   0),
+                  0u)
+            << refused[i];
+        EXPECT_EQ(refused[i].substr(refused[i].size() - installs.size()), installs);
+    }
+    const struct {
+        fs::path path;
+        const char* bytes;
+        mode_t rights;
+    } arrived[] = {{production / program, "root's program", 0755},
+                   {production / "libkupon.so", "root's library", 0755},
+                   {production / "REPORT" / "TXT-P.FR3", "<report/>", 0644}};
+    for (const auto& a : arrived) {
+        SCOPED_TRACE(a.path);
+        struct stat st {};
+        ASSERT_EQ(::lstat(a.path.c_str(), &st), 0);
+        EXPECT_EQ(read(a.path), a.bytes);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_mode & 07777, a.rights);
+    }
+    EXPECT_EQ(read(production / "KORENDIR9.DLL"), "production's engine");
+    EXPECT_FALSE(fs::exists(production / "libkupon_runtime.so"));
+    EXPECT_FALSE(fs::exists(production / "REPORT" / "OPER.FR3"));
+}
+
+// Another user than root sends no program file: each kind of program file gets one box that
+// says who installs new versions, nothing reaches the production computer and no summary is
+// shown. The settings file still goes.
+TEST_F(ProgramFiles, OnlyRootSendsProgramFiles)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "seen as an ordinary user: root sends program files";
+    osnovka::INI_WRITE("L", "R7", "DLL", true, transfer::proc().ini);
+    osnovka::INI_WRITE("L", "R7", "REPORT", true, transfer::proc().ini);
+    const std::string program = transfer::main_program_file();
+    write(office() / program, "my program");
+    fs::permissions(office() / program, static_cast<fs::perms>(0755));
+    write(office() / "KUPON1.INI", "[KUPON]\r\n");
+    write(office() / "KORENDIR9.DLL", "my engine");
+    write(office() / "REPORT" / "TXT-P.FR3", "<report/>");
+    fs::create_directories(production_root(7) / "REPORT");
+    write(production_root(7) / program, "production's program");
+
+    transfer::slanje("R7", Direction::Send);
+
+    const struct passwd* me = ::getpwuid(::geteuid());
+    const std::string why = "\nNova verzija nije preneta:\nPrenos je pokrenuo korisnik "
+                            + (me ? std::string(me->pw_name) : std::to_string(::geteuid()))
+                            + "\nprograme, biblioteke i izveštaje šalje samo root"
+                              "\nNove verzije programa instalira samo administrator (root).";
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{"STOP|" + program + why, "OK|KUPON1.INI\nPodaci su preneti",
+                                                     "STOP|*.DLL" + why, "STOP|*.FR3" + why}));
+    EXPECT_TRUE(windows().empty());
+    EXPECT_EQ(read(production_root(7) / program), "production's program");
+    EXPECT_FALSE(fs::exists(production_root(7) / "KORENDIR9.DLL"));
+    EXPECT_TRUE(fs::is_empty(production_root(7) / "REPORT"));
+}
+
 // The summary goes through a file of the temporary folder; when it cannot be written
 // (here the folder's place is taken by a file) the box says why, under the summary's title.
-TEST_F(ProgramFiles, SummaryThatCannotBeWrittenIsReportedWithItsReason)
+TEST_F(RootsProgramFiles, SummaryThatCannotBeWrittenIsReportedWithItsReason)
 {
     osnovka::INI_WRITE("L", "R7", "EXE", false, transfer::proc().ini);
     osnovka::INI_WRITE("L", "R7", "DLL", true, transfer::proc().ini);
@@ -302,7 +420,7 @@ TEST_F(ProgramFiles, ASourceFolderSwappedForALinkNeverLeadsTheCopyElsewhere)
 
 // A name holding a line break (or any other control character) cannot start a line of its
 // own in the summary: it is shown escaped, on its row.
-TEST_F(ProgramFiles, ControlCharactersOfANameAreShownEscaped)
+TEST_F(RootsProgramFiles, ControlCharactersOfANameAreShownEscaped)
 {
     osnovka::INI_WRITE("L", "R7", "EXE", false, transfer::proc().ini);
     osnovka::INI_WRITE("L", "R7", "REPORT", true, transfer::proc().ini);

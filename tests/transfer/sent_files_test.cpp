@@ -56,8 +56,15 @@ protected:
                 out.push_back(text);
         return out;
     }
-    // The box of a library refused for the reason given.
+    // The box of a library refused for the reason given: new versions are root's to install.
     std::string refused_box(const std::string& name, const std::string& why) const
+    {
+        return "STOP|" + name + "\nNova verzija nije preneta:\n" + (office() / name).string() + ": " + why
+               + "\nOvaj fajl sme da menja samo korisnik ovog računara ili root."
+                 "\nNove verzije programa instalira samo administrator (root).";
+    }
+    // The box of a settings file refused for the reason given.
+    std::string refused_settings_box(const std::string& name, const std::string& why) const
     {
         return "STOP|" + name + "\nFajl nije prenet:\n" + (office() / name).string() + ": " + why
                + "\nOvaj fajl sme da menja samo korisnik ovog računara ili root.";
@@ -135,10 +142,12 @@ TEST_F(SentFiles, AnotherUsersLibraryNeverReplacesOneOfAnotherCase)
     EXPECT_FALSE(fs::exists(production_root(7) / "korendir9.dll"));
 }
 
-// The user's own korendir9.dll is written under its own name beside production's
+// Root's own korendir9.dll is written under its own name beside production's
 // KORENDIR9.DLL, which stays as it was.
 TEST_F(SentFiles, ATargetIsWrittenUnderItsExactName)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root sends program files";
     write(production_root(7) / "KORENDIR9.DLL", "production's engine");
     write(office() / "korendir9.dll", "the user's lower-case engine");
 
@@ -171,7 +180,7 @@ TEST_F(SentFiles, TheProgramAndItsSettingsAreSentOnlyWhenTheyCount)
     ASSERT_EQ(test_support::own_file_of_other_user(office() / "kupon1", "planted", 0755), 0);
     transfer::slanje("R7", Direction::Send);
 
-    EXPECT_EQ(box_texts(), (std::vector<std::string>{folded, refused_box("KUPON1.INI", "fajl pripada drugom korisniku")}));
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{folded, refused_settings_box("KUPON1.INI", "fajl pripada drugom korisniku")}));
     EXPECT_EQ(read(production_root(7) / program), "production's program");
     EXPECT_EQ(read(production_root(7) / "KUPON1.INI"), "production's settings");
 }

@@ -168,13 +168,14 @@ bool sticky_folder(const std::filesystem::path& file)
 
 // Why the file does not count, naming it, with the remedy: for a file that does not count by
 // its owner or rights, root takes it over; a folder's reason carries its own remedy (and so
-// does a folder whose whole remedy the reason names already, see once_key). In a sticky folder
-// several users' settings files cannot replace one another: the office is the way there.
+// does a folder whose whole remedy the reason names already, see whole_folder_reason). In a
+// sticky folder several users' settings files cannot replace one another: the office is the
+// way there.
 std::string reason_with_remedy(const std::filesystem::path& file, const std::string& refused)
 {
     if (refused.rfind(file.string() + ": ", 0) != 0)
         return file.string() + ";" + refused;
-    if (refused.rfind(file.string() + ": fajl ", 0) != 0 || once_key(refused) != refused)
+    if (refused.rfind(file.string() + ": fajl ", 0) != 0 || whole_folder_reason(refused))
         return refused;
     std::string remedy = refused + ";Ako su podešavanja u njemu ispravna, neka ga preuzme root:;chown root:root "
                          + file.string() + ";chmod 0644 " + file.string();
@@ -183,12 +184,12 @@ std::string reason_with_remedy(const std::filesystem::path& file, const std::str
     return remedy;
 }
 
-// A box at most once per start for one file (read or written: the first says it all), or for
-// a whole folder where the reason is the folder's (once_key: any file's box of that folder).
+// A box at most once per start for one file (read or written: the first says that the file is
+// neither used nor written), never for another file of its folder.
 void box_once(const std::string& what, const std::filesystem::path& file, const std::string& refused)
 {
     const std::string reason = reason_with_remedy(file, refused);
-    if (proc().refused_shown.insert(once_key(reason)).second)
+    if (proc().refused_shown.insert(once_key(file.string(), reason)).second)
         untrusted_file_box(what, reason);
 }
 

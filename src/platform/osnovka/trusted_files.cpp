@@ -341,15 +341,19 @@ bool owner_in_group(uid_t owner, gid_t group)
     return std::find(members.begin(), members.end(), user->name) != members.end();
 }
 
-std::string once_key(const std::string& reason)
+bool whole_folder_reason(const std::string& reason)
 {
     for (const char* tail : {kRestoredFolder, kOperatorsFolder}) {
         const std::size_t at = reason.find(tail);
-        const std::size_t start = at == std::string::npos ? at : reason.rfind(';', at);
-        if (start != std::string::npos)
-            return reason.substr(start + 1);
+        if (at != std::string::npos && reason.rfind(';', at) != std::string::npos)
+            return true;
     }
-    return reason;
+    return false;
+}
+
+std::string once_key(const std::string& what, const std::string& reason)
+{
+    return what + '\n' + reason;
 }
 
 std::string office_remedy(const fs::path& folder)
@@ -503,7 +507,7 @@ void untrusted_file_box(const std::string& what, const std::string& reason)
 
 void untrusted_file_box_once(const std::string& what, const std::string& reason)
 {
-    if (proc().refused_shown.insert(once_key(reason)).second)
+    if (proc().refused_shown.insert(once_key(what, reason)).second)
         untrusted_file_box(what, reason);
 }
 

@@ -105,9 +105,14 @@ inline constexpr const char* kOperatorsFolder = "folder je dat grupi operatera";
 // the programs, templates and root's own files root's alone, the data the group's).
 std::string office_remedy(const std::filesystem::path& folder);
 
-// What a box for the reason is told apart by: the whole reason, or its part for the whole
-// folder (above), so that such a folder gives one box per start, not one per file.
-std::string once_key(const std::string& reason);
+// Whether the reason holds the part for its whole folder (above): its remedy is then the
+// folder's, not the file's.
+bool whole_folder_reason(const std::string& reason);
+
+// What a box shown at most once per start is told apart by: what it says and the whole
+// reason (which names the file). A box about one file never stands for another file's, nor
+// for a box that says something else, even where the reason is the same for their folder.
+std::string once_key(const std::string& what, const std::string& reason);
 
 // Opens the file once and judges it by the rule above. The reasons:
 // "<path>: fajl pripada drugom korisniku", "<path>: fajl mogu da menjaju i drugi korisnici",
@@ -128,9 +133,11 @@ int open_for_reading(const CheckedFile& file);
 // The error box for a refused file: `what` (what was refused), then the reason and its
 // remedy as untrusted_file gives them.
 void untrusted_file_box(const std::string& what, const std::string& reason);
-// The same box at most once per start for one reason (the reason names the file; see
-// once_key): a file that does not count and is met at every look-up (a settings file, say)
-// is named once.
+// The same box at most once per start for one file and what the box says (see once_key): a
+// file that does not count and is met at every look-up (a settings file, say) is named once.
+// Only for a box after which the program goes on as without the file; a box that says the
+// program closes, a report is not made or a file is not written is shown every time
+// (untrusted_file_box).
 void untrusted_file_box_once(const std::string& what, const std::string& reason);
 
 // A whole file read through the check: the bytes when the file counts, nullopt when it is not

@@ -125,7 +125,8 @@ bool make_server_table(const std::filesystem::path& table)
 // the user folder first, or swapped it, would choose the address in it: such a table is not
 // read, and nothing is put into such a folder. On the first start the user folder is made
 // and the table in it only once the folder is found to count; both have their rights from
-// the start, so what this start made counts for it. Refused: after the box, once per start;
+// the start, so what this start made counts for it. Refused: after its box (the program
+// closes: the box is shown every time);
 // Failed: the folder or table could not be made (rt::last_error()).
 TableState server_table_state()
 {
@@ -143,7 +144,7 @@ TableState server_table_state()
         }
         const std::string refused = user_folder_refused(osnovka::check_file(folder));
         if (!refused.empty()) {
-            osnovka::untrusted_file_box_once(kRefusedAddress, refused);
+            osnovka::untrusted_file_box(kRefusedAddress, refused);
             return TableState::Refused;
         }
         if (!make_server_table(table))
@@ -152,9 +153,9 @@ TableState server_table_state()
     }
     if (checked.counts())
         return TableState::Ready;
-    osnovka::untrusted_file_box_once(kRefusedAddress,
-                                     checked.refused().empty() ? table.string() + ": " + std::strerror(ENOENT)
-                                                               : checked.refused());
+    osnovka::untrusted_file_box(kRefusedAddress,
+                                checked.refused().empty() ? table.string() + ": " + std::strerror(ENOENT)
+                                                          : checked.refused());
     return TableState::Refused;
 }
 
@@ -327,7 +328,7 @@ bool server_table_counts()
     const osnovka::CheckedFile checked = osnovka::check_file(table);
     if (!checked.present() || checked.counts())
         return true;
-    osnovka::untrusted_file_box_once(kRefusedAddress, checked.refused());
+    osnovka::untrusted_file_box(kRefusedAddress, checked.refused());
     return false;
 }
 

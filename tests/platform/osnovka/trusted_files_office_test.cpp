@@ -1,11 +1,12 @@
 // An office: root gives the program folder to a group of operators. For a member, what root,
 // the member or another member owns there counts, and the group may write it; a user outside
-// the group gets nothing the members chose; root counts only its own files, with one box per
-// start that tells to start the programs as an operator. The operators here are made-up users
+// the group gets nothing the members chose; root counts only its own files, with a box per
+// file and start that tells to start the programs as an operator. The operators here are made-up users
 // of a user database of the test's own (the children drop to their numbers).
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -179,31 +180,46 @@ TEST_F(Office, FoldersBelowTheOfficeCountForMembers)
               boris.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove");
 }
 
-// Root starting in an office is told once per start, whatever number of the members' files it
-// meets, and the programs go on with root's own.
-TEST_F(Office, RootIsToldOncePerStartToStartAsAnOperator)
+// Root starting in an office is told about each of the members' files it meets, once per
+// file and what the box says, however often it meets them; a box about one file never stands
+// for another's, though the reason is the same for the whole folder. The programs go on with
+// root's own.
+TEST_F(Office, RootIsToldOfEachMembersFileOncePerStartToStartAsAnOperator)
 {
     give(office_, 0, kOffice, 03775);   // as the office layout leaves it
     gui::Script script;
     osnovka::proc().refused_shown.clear();
     for (const char* name : {"OSNOVKA.INI", "KUPON1.INI", "adm"})
         file(name, kAna, kOffice, 0664);
-    // The settings files read and written, the marker looked at: none is used.
     const std::string kupon1 = osnovka::GDE_EXE() + "\\KUPON1.INI";
-    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "SISTEM", "editor")), "");
-    EXPECT_FALSE(osnovka::INI_WRITE("C", "KUPON", "smena", std::string("2"), kupon1));
-    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "KUPON", "smena", kupon1)), "");
     const std::string marker = osnovka::untrusted_file(office_ / "adm");
     ASSERT_NE(marker, "");
-    osnovka::untrusted_file_box_once("Administratorska ovlašćenja nisu uključena:", marker);
+    std::size_t after_first = 0;
+    for (int look = 0; look < 2; ++look) {
+        // The settings files read and written, the marker looked at: none is used.
+        EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "SISTEM", "editor")), "");
+        EXPECT_FALSE(osnovka::INI_WRITE("C", "KUPON", "smena", std::string("2"), kupon1));
+        EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "KUPON", "smena", kupon1)), "");
+        osnovka::untrusted_file_box_once("Administratorska ovlašćenja nisu uključena:", marker);
+        if (look == 0)
+            after_first = script.boxes().size();
+    }
     // Root's own program counts.
     EXPECT_EQ(osnovka::untrusted_file(file("xfont.exe", 0, kOffice, 0755)), "");
-    ASSERT_EQ(script.boxes().size(), 1u);
-    EXPECT_NE(script.boxes()[0].text().find("Startujte programe kao operater, član grupe 60000."), std::string::npos);
+    EXPECT_EQ(script.boxes().size(), after_first) << "the second look showed no box";
+    for (const char* name : {"OSNOVKA.INI", "KUPON1.INI", "adm"}) {
+        SCOPED_TRACE(name);
+        const auto named = std::find_if(script.boxes().begin(), script.boxes().end(), [&](const gui::BoxRecord& b) {
+            return b.text().find((office_ / name).string() + ": ") != std::string::npos;
+        });
+        ASSERT_NE(named, script.boxes().end());
+        EXPECT_NE(named->text().find("Startujte programe kao operater, član grupe 60000."), std::string::npos);
+    }
 }
 
 // A program folder copied with cp -a from another computer: its files belong to a user unknown
-// here. One box names the one remedy for the whole folder, whichever file is met first.
+// here. Each file's box names the one remedy for the whole folder, and no file's box is left
+// out for another's.
 TEST_F(Office, AFolderOfAnUnknownUserNamesOneRemedy)
 {
     give(office_, 0, 0, 0755);
@@ -216,8 +232,9 @@ TEST_F(Office, AFolderOfAnUnknownUserNamesOneRemedy)
                                 "ovde ne postoji;Neka root odjednom preuzme ceo folder:;chown -R root:root "
                               + office_.string());
         osnovka::untrusted_file_box_once("Nije uzeto u obzir:", reason);
+        osnovka::untrusted_file_box_once("Nije uzeto u obzir:", reason);
     }
-    EXPECT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(script.boxes().size(), 4u);
 
     // The program folder itself copied so: the same remedy, for the folder.
     give(office_, kUnknown, kUnknown, 0755);

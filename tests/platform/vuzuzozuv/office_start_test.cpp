@@ -7,12 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "platform/gui/script.h"
 #include "platform/osnovka/folders.h"
+#include "platform/osnovka/ini.h"
 #include "platform/osnovka/office_users.h"
 #include "platform/osnovka/process.h"
 #include "platform/osnovka/program_folder.h"
@@ -119,6 +122,45 @@ TEST_F(OfficeStart, AFirstStartUnderUmask0002WithASharedGroupCounts)
     EXPECT_EQ(rights_of(program_ / "cica", owner, group), 0755u);
     EXPECT_EQ(rights_of(program_ / "cica" / "SERVER.DBF", owner, group), 0644u);
     EXPECT_EQ(owner, kCica);
+}
+
+// Root's start in the office over a user folder "root" an operator made: the start closes
+// with the box that names that folder, though a box about a settings file of the same office
+// (for the same reason of the whole folder) was shown before it.
+TEST_F(OfficeStart, RootsStartClosesWithItsOwnBoxAfterAnotherFilesBox)
+{
+    ASSERT_EQ(::chown(program_.c_str(), 0, kOffice), 0);
+    ASSERT_EQ(::chmod(program_.c_str(), 02775), 0);
+    ASSERT_EQ(as_viewer(kAnaViews,
+                        [&]() -> std::string {
+                            const fs::path own = program_ / "root";
+                            return ::mkdir(own.c_str(), 02775) == 0 ? "" : std::strerror(errno);
+                        }),
+              "");
+    const fs::path settings = program_ / "KUPON1.INI";
+    std::ofstream(settings) << "[KUPON]\r\nsmena=2\r\n";
+    ASSERT_EQ(::chown(settings.c_str(), kAna, kOffice), 0);
+    ASSERT_EQ(::chmod(settings.c_str(), 0664), 0);
+    const char* const user = ::getenv("USER");
+    const std::string was = user ? user : "";
+    ::setenv("USER", "root", 1);
+    gui::Script script;
+    vuzuzozuv::proc() = {};
+    vuzuzozuv::proc().mode = "LOC";
+    osnovka::proc().refused_shown.clear();
+    EXPECT_EQ(rt::as_text(osnovka::INI_READ("C", "KUPON", "smena", osnovka::GDE_EXE() + "\\KUPON1.INI")), "");
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_FALSE(vuzuzozuv::__DB_PUT());
+    rt::DBCLOSEALL();
+    if (user)
+        ::setenv("USER", was.c_str(), 1);
+    else
+        ::unsetenv("USER");
+    ASSERT_EQ(script.boxes().size(), 2u);
+    const std::string told = script.boxes()[1].text();
+    EXPECT_NE(told.find("ADRESA BAZE PODATAKA NIJE UZETA U OBZIR"), std::string::npos) << told;
+    EXPECT_NE(told.find((program_ / "root").string() + ": "), std::string::npos) << told;
+    EXPECT_FALSE(fs::exists(program_ / "root" / "SERVER.DBF"));
 }
 
 // A program folder this user may not write: the box says it is read-only for them, not that

@@ -214,7 +214,8 @@ TEST_F(SharedProgramFolder, AUserFolderOfAnotherUsersIsRefusedAndNothingIsWritte
                   std::string::npos)
             << script.boxes()[0].text();
         EXPECT_FALSE(vuzuzozuv::__DB_PUT());
-        EXPECT_EQ(script.boxes().size(), 1u) << "the box once per start";
+        ASSERT_EQ(script.boxes().size(), 2u) << "a refusal that closes the program is told every time";
+        EXPECT_EQ(script.boxes()[1].text(), script.boxes()[0].text());
     }
 }
 
