@@ -3,6 +3,7 @@
 #include "platform/osnovka/messages.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
+#include "runtime/write_open.h"
 #include "runtime/workarea.h"
 
 namespace app {
@@ -18,7 +19,7 @@ bool USE_OR_NOTICE(const std::string& file, const std::string& alias, bool share
     // Not another program's use: a link or another file put at the table's name, which is not
     // written through. The box names the file and says what stands there.
     if (rt::last_error_kind() == rt::ErrorKind::Foreign) {
-        osnovka::C__GRESKA((description.empty() ? "" : description + ";") + rt::last_error(), "STOP");
+        FOREIGN_FILE_BOX(file, description);
         return false;
     }
     osnovka::S_NET(description);
@@ -53,6 +54,21 @@ bool USE_WITH_FRESH_INDEX(const std::string& file, const std::string& alias, con
         return false;
     }
     return true;
+}
+
+void FOREIGN_FILE_BOX(const std::string& file, const std::string& lines)
+{
+    const std::string reason = rt::last_error();
+    const std::string path = rt::table_path(file).string();
+    std::string remedy;
+    if (reason.starts_with(rt::link_refusal()))
+        remedy = "Obrišite vezu (rm '" + path + "') i na njeno mesto vratite tabelu.";
+    else if (reason.find("HARD LINK") != std::string::npos)
+        remedy = "Drugo ime datoteke nađite sa: find / -xdev -samefile '" + path + "';i obrišite ga.";
+    else
+        remedy = "Uklonite to sa mesta tabele: " + path;
+    osnovka::C__GRESKA((lines.empty() ? "" : lines + ";") + reason + ";" + remedy + ";Zatim ponovo startujte program.",
+                       "STOP");
 }
 
 void APPEND_BLANK()
