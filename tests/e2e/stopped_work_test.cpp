@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
 #include <fstream>
 #include <set>
 #include <string>
@@ -26,6 +29,7 @@ namespace fs = std::filesystem;
 using e2e::RunOutput;
 
 const char* const kMainWindow = "dialog LOC | KUPON*\npress KRAJ\n";
+const std::string kNewDatabase = "answer yes STOP | CRATE NEW DATABASE\n";
 constexpr std::uint32_t kDemoYear[] = {365u * 108, 366u * 108};
 
 // The record count a table's header gives; 0 when it cannot be read.
@@ -72,7 +76,8 @@ std::string untrue_box(const std::string& log)
 }
 
 class StoppedWork : public e2e::ProgramRun {
-protected:
+public:
+    RunOutput demo_database() { return make_demo_database(); }
     // A run killed right before `point` ("rename KUPON2.GEN KUPON2.DBF"); true when it was.
     ::testing::AssertionResult killed_before(const std::string& point, const std::string& steps)
     {
@@ -126,6 +131,25 @@ protected:
         EXPECT_EQ(left_behind(data()), std::vector<std::string>{});
         return r.log;
     }
+    // The archive without its last field (UUIDSMENE_, 36 bytes), every ticket kept.
+    void narrow_archive()
+    {
+        const fs::path archive = data() / "KUPON2.DBF";
+        rt::UseOptions opt;
+        opt.alias = "OLD";
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE(archive.string(), opt)) << rt::last_error();
+        rt::Structure fewer = rt::DBSTRUCT();
+        rt::DBCLOSEAREA();
+        fewer.pop_back();
+        const fs::path narrow = data() / "NARROW.DBF";
+        ASSERT_TRUE(rt::DBCREATE(narrow.string(), fewer)) << rt::last_error();
+        opt.alias = "NARROW";
+        ASSERT_TRUE(rt::USE(narrow.string(), opt)) << rt::last_error();
+        ASSERT_TRUE(rt::APPEND_FROM(archive.string())) << rt::last_error();
+        rt::DBCLOSEAREA();
+        fs::rename(narrow, archive);
+    }
     void set_passwords()
     {
         for (const char* level : {"5", "3"}) {
@@ -143,7 +167,6 @@ protected:
     }
 };
 
-const char* const kNewDatabase = "answer yes STOP | CRATE NEW DATABASE\n";
 
 // The year generation of a first start killed right before the year takes the archive's place:
 // the empty archive the start made stands under two names. The next start puts the year and the
@@ -212,24 +235,8 @@ TEST_F(StoppedWork, AStructureUpdateKilledBeforeItsRenameIsDoneAnew)
     ASSERT_EQ(make_demo_database().code, 0);
     const fs::path archive = data() / "KUPON2.DBF";
     const std::uint32_t tickets = records(archive);
-    {
-        // The archive without its last field (UUIDSMENE_, 36 bytes), every ticket kept.
-        rt::UseOptions opt;
-        opt.alias = "OLD";
-        opt.shared = false;
-        ASSERT_TRUE(rt::USE(archive.string(), opt)) << rt::last_error();
-        rt::Structure fewer = rt::DBSTRUCT();
-        rt::DBCLOSEAREA();
-        fewer.pop_back();
-        const fs::path narrow = data() / "NARROW.DBF";
-        ASSERT_TRUE(rt::DBCREATE(narrow.string(), fewer)) << rt::last_error();
-        opt.alias = "NARROW";
-        ASSERT_TRUE(rt::USE(narrow.string(), opt)) << rt::last_error();
-        ASSERT_TRUE(rt::APPEND_FROM(archive.string())) << rt::last_error();
-        rt::DBCLOSEAREA();
-        fs::rename(narrow, archive);
-        ASSERT_EQ(records(archive), tickets);
-    }
+    narrow_archive();
+    ASSERT_EQ(records(archive), tickets);
     ASSERT_TRUE(killed_before("rename KUPON2.NEW KUPON2.DBF", kMainWindow));
     EXPECT_TRUE(fs::exists(data() / "KUPON2.XXX"));
     const std::string log = start_reaches_main_window();
@@ -266,3 +273,128 @@ TEST_F(StoppedWork, AFirstStartKilledWhileMakingTheUsersTableStartsAgain)
 }
 
 } // namespace
+
+namespace {
+
+// One operation of the sweep: how its folder is made, the steps that run it, and the tables that
+// must be all old or all new after it (a table is old while it is the file it was).
+struct SweptOperation {
+    const char* name;
+    std::function<void(StoppedWork&)> make;
+    std::string steps;
+    std::vector<std::string> tables;
+};
+
+// The figures of a sweep over one operation.
+struct SweepFigures {
+    int points = 0, swept = 0, lockouts = 0, losses = 0, untrue_boxes = 0;
+};
+
+} // namespace
+
+// Every change of a name the operations make (rename, link, removal, truncation) is a kill point.
+// The operation is killed at each one (every fifth by default; every one with
+// KUPON_KILL_SWEEP=all), then started again: at most a question that a first start asks (a new
+// database) stands before the main window; every table of the operation is all old or all new;
+// no box says another program uses a table or that it is damaged.
+TEST_F(StoppedWork, AKillAtAnyPointOfAnOperationNeverLocksTheTerminalOut)
+{
+    const char* sweep = std::getenv("KUPON_KILL_SWEEP");
+    const long stride = sweep && std::string(sweep) == "all" ? 1 : 5;
+    const auto demo = [](StoppedWork& t) {
+        t.set_passwords();
+        ASSERT_EQ(t.demo_database().code, 0);
+        t.start_reaches_main_window();
+    };
+    const std::string admin = "dialog LOC | KUPON*\nkey 327803\npassword \"administrator ---*\" tajna-5\n";
+    const std::vector<std::string> generated = {"KUPON2.DBF", "SP_ROBE.DBF", "ZASTOJI.DBF", "RADNICI.DBF",
+                                                "NALOZI.DBF", "MASHINE.DBF"};
+    const SweptOperation operations[] = {
+        {"first start", [](StoppedWork&) {}, kNewDatabase, {}},
+        {"demo generation", demo,
+         admin + "press * Napravi Demo-Test arhivu kupona\nanswer yes DEMO ARHIVA KUPONA\npassword ŠIFRA tajna-3\n",
+         generated},
+        {"working generation", demo,
+         admin + "press * Napravi Radnu arhivu kupona\nanswer yes RADNA ARHIVA KUPONA\npassword ŠIFRA tajna-3\n",
+         {"KUPON2.DBF"}},
+        {"shift change", demo, "dialog LOC | KUPON*\npress SMENA 1\n", {"SMENA.DBF"}},
+        {"structure update",
+         [&](StoppedWork& t) {
+             demo(t);
+             t.narrow_archive();
+         },
+         "", {}},
+    };
+    std::ofstream(program_ / "ADSNO");
+    const fs::path base = root_ / "base";
+    std::string figures;
+    for (const SweptOperation& op : operations) {
+        SCOPED_TRACE(op.name);
+        fs::remove_all(base);
+        for (const fs::directory_entry& e : fs::directory_iterator(program_))
+            if (e.path().filename() != "KUPON1" && e.path().filename() != "ADSNO")
+                fs::remove_all(e.path());
+        op.make(*this);
+        if (HasFatalFailure())
+            return;
+        fs::copy(program_, base, fs::copy_options::recursive);
+        // An operation of the main window restarts it at its end: the window is closed then.
+        const std::string steps = op.steps + (op.tables.empty() && op.steps == kNewDatabase ? "" : kMainWindow);
+        const std::vector<std::string> points = points_of(steps);
+        SweepFigures f;
+        f.points = static_cast<int>(points.size());
+        for (long n = 1; n <= f.points; n += stride) {
+            SCOPED_TRACE(points[static_cast<std::size_t>(n - 1)]);
+            fs::remove_all(program_);
+            fs::copy(base, program_, fs::copy_options::recursive);
+            std::vector<ino_t> old;
+            for (const std::string& t : op.tables) {
+                struct stat st {};
+                old.push_back(::stat((data() / t).c_str(), &st) == 0 ? st.st_ino : 0);
+            }
+            ++f.swept;
+            const RunOutput killed = killed_at(n, steps);
+            EXPECT_EQ(killed.code, 128 + 9) << killed.log;
+            // The start after the kill, and a second one when the first asked for a new database.
+            script(kMainWindow);
+            RunOutput r = run();
+            std::string said = r.log;
+            if (r.log.find("box question [STOP | CRATE NEW DATABASE]") != std::string::npos
+                && r.log.find("dialog [LOC | KUPON SISTEM") == std::string::npos) {
+                script(kNewDatabase);
+                said += run().log;
+                script(kMainWindow);
+                r = run();
+                said += r.log;
+            }
+            const bool lockout = r.code != 0 || r.log.find("dialog [LOC | KUPON SISTEM") == std::string::npos;
+            f.lockouts += lockout;
+            EXPECT_FALSE(lockout) << r.out << r.log;
+            const std::string untrue = untrue_box(said);
+            f.untrue_boxes += !untrue.empty();
+            EXPECT_EQ(untrue, "") << said;
+            int renewed = 0;
+            for (std::size_t i = 0; i < op.tables.size(); ++i) {
+                struct stat st {};
+                renewed += ::stat((data() / op.tables[i]).c_str(), &st) == 0 && st.st_ino != old[i];
+            }
+            const bool mixed = renewed != 0 && renewed != static_cast<int>(op.tables.size());
+            const std::vector<std::string> left = left_behind(data());
+            const bool lost = mixed || !left.empty()
+                              || (op.tables.size() > 1 && renewed
+                                  && records(data() / "KUPON2COPY.DBF") != records(base / "FIRME/FIRMA-01/2001/KUPON2.DBF"))
+                              || (!op.tables.empty() && op.tables[0] == "KUPON2.DBF"
+                                  && !demo_year(records(data() / "KUPON2.DBF")));
+            const bool structure_lost = std::string(op.name) == "structure update"
+                                        && records(data() / "KUPON2.DBF") != records(base / "FIRME/FIRMA-01/2001/KUPON2.DBF");
+            f.losses += lost || structure_lost;
+            EXPECT_FALSE(structure_lost) << records(data() / "KUPON2.DBF");
+            EXPECT_FALSE(lost) << renewed << " of " << op.tables.size() << " tables new; left: " << left.size();
+        }
+        figures += std::string(op.name) + ": " + std::to_string(f.points) + " kill points, " + std::to_string(f.swept)
+                   + " swept, " + std::to_string(f.lockouts) + " lockouts, " + std::to_string(f.losses) + " losses, "
+                   + std::to_string(f.untrue_boxes) + " untrue boxes\n";
+    }
+    std::cout << figures;
+    RecordProperty("figures", figures);
+}
