@@ -1,5 +1,7 @@
 #include "app/table_open.h"
 
+#include <filesystem>
+
 #include "platform/osnovka/messages.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
@@ -59,7 +61,8 @@ bool USE_WITH_FRESH_INDEX(const std::string& file, const std::string& alias, con
 void FOREIGN_FILE_BOX(const std::string& file, const std::string& lines)
 {
     const std::string reason = rt::last_error();
-    const std::string path = rt::table_path(file).string();
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(rt::table_path(file), ec).string();
     std::string remedy;
     if (reason.starts_with(rt::link_refusal()))
         remedy = "Obrišite vezu (rm '" + path + "') i na njeno mesto vratite tabelu.";
