@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "app/table_swap.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/error.h"
+#include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/write_open.h"
 #include "runtime/workarea.h"
@@ -64,7 +66,11 @@ void FOREIGN_FILE_BOX(const std::string& file, const std::string& lines)
     std::error_code ec;
     const std::string path = std::filesystem::absolute(rt::table_path(file), ec).string();
     std::string remedy;
-    if (reason.starts_with(rt::link_refusal()))
+    if (reason.find("HARD LINK") != std::string::npos && rt::FILE_EXISTS(kSwapPlan))
+        remedy = "Tabelu zamenjuje formiranje poslovne godine koje nije završeno (" + std::string(kSwapPlan)
+                 + "):;zamena se završava pri startu programa kada nijedan drugi program;ne koristi njene tabele."
+                   ";Zatvorite druge KUPON programe na ovim podacima.";
+    else if (reason.starts_with(rt::link_refusal()))
         remedy = "Obrišite vezu (rm '" + path + "') i na njeno mesto vratite tabelu.";
     else if (reason.find("HARD LINK") != std::string::npos)
         remedy = "Drugo ime datoteke nađite sa: find / -xdev -samefile '" + path + "';i obrišite ga.";

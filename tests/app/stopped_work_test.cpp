@@ -134,4 +134,21 @@ TEST_F(StoppedWork, ATableWithAnUnexplainedSecondNameIsRefusedWithItsRemedy)
     EXPECT_EQ(said[0].find("DRUGI PROGRAM"), std::string::npos) << said[0];
 }
 
+// While a generation's swap is not finished (here: one running elsewhere holds its plan), the
+// archive's second name is its own: the box says so, and what lets the swap finish.
+TEST_F(StoppedWork, ASecondNameOfAGenerationNotFinishedNamesTheGeneration)
+{
+    make_table("KUPON2.DBF", app::KUPON_STRUCTURE());
+    ASSERT_TRUE(rt::FILE_LINK("KUPON2.DBF", "KUPON2COPY.DBF"));
+    app::HeldSwapPlan plan;
+    ASSERT_TRUE(plan.write({{"KUPON2.GEN", "KUPON2.DBF", "KUPON2COPY.DBF", false, {}}})) << rt::last_error();
+    app::FINISH_STOPPED_WORK();
+    EXPECT_TRUE(app_test::quits([] { app::KUPON_DBF("KUPON2.DBF", true); }));
+    const std::vector<std::string> said = box_texts();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("formiranje poslovne godine koje nije završeno"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("Zatvorite druge KUPON programe"), std::string::npos) << said[0];
+    EXPECT_EQ(said[0].find("samefile"), std::string::npos) << said[0];
+}
+
 } // namespace
