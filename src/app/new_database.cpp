@@ -179,6 +179,11 @@ void finish_stopped_generation()
 
 } // namespace
 
+void FINISH_STOPPED_GENERATION()
+{
+    finish_stopped_generation();
+}
+
 void NEDOVRSENA_GODINA()
 {
     finish_stopped_generation();

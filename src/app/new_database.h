@@ -26,6 +26,11 @@ enum class UnfinishedYear {
 };
 UnfinishedYear unfinished_year();
 
+// A generation stopped on its way (its plan left unheld, see app/table_swap.h) is finished or
+// undone, so that its tables are all new or all as they were, and said with each table and where
+// its copy is. A start does it before it opens any table; nothing when there is no such plan.
+void FINISH_STOPPED_GENERATION();
+
 // At a start with the registers in place: a generation stopped on its way (its plan left
 // unheld, see app/table_swap.h) is finished or undone, so that its tables are all new or
 // all as they were, and said with each table and where its copy is; then an unfinished new

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/table_open.h"
+#include "app/stopped_work.h"
 #include "app/table_swap.h"
 #include "app/uuid.h"
 #include "platform/osnovka/messages.h"
@@ -101,15 +102,15 @@ bool SMENA_DBF(std::optional<int> SBR, std::optional<std::string> G0, std::optio
     std::vector<CrewMember> crew;
     if (!collect_crew(group, crew))
         return false;
-    const std::string fresh = "SMENA.NEW";
+    const std::string fresh = kShiftFresh;
     if (!write_shift(fresh, shift, shift_window(shift, day), UUID(), crew)
-        || !SWAP_IN_TABLE(fresh, "SMENA.DBF", "SMENA.OLD")) {
+        || !SWAP_IN_TABLE(fresh, "SMENA.DBF", kShiftKept)) {
         const std::string reason = rt::last_error();
         rt::FERASE(fresh);
         osnovka::C__GRESKA("SMENA.DBF NIJE ZAMENJENA;" + reason, "STOP", "", "G3");
         return false;
     }
-    rt::FERASE("SMENA.OLD");
+    rt::FERASE(kShiftKept);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/hooks.h"
 #include "app/keyboard.h"
+#include "app/stopped_work.h"
 #include "platform/kit/kit.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/ini.h"
@@ -66,8 +67,8 @@ void enter_data_folder()
             osnovka::QUIT_QUIT();
         vuzuzozuv::__BAZA();
     }
-    // Temporaries of tables copied or rewritten by a program that was killed meanwhile.
-    rt::REMOVE_LEFT_TEMPORARIES_IN(".");
+    // What a program stopped on its way left is finished or undone before any table is checked.
+    FINISH_STOPPED_WORK();
 }
 
 // The data folder's address is kept in SERVER.DBF in code page 1250 and made from the

@@ -162,7 +162,7 @@ namespace {
 
 // How far DBF_CREATE_UPDATE got: a table that is busy or cannot be read now has been
 // said to be unavailable (when notices are on) and is not damaged.
-enum class TableState { Ready, Refused, NotCreated, Failed };
+enum class TableState { Ready, Refused, Foreign, NotCreated, Failed };
 
 // Whether the runtime refused an open because another program holds the table or the
 // file cannot be opened at all (rights, a broken share), rather than because what it
@@ -194,6 +194,12 @@ TableState create_or_update(const std::string& file, const rt::Structure& list, 
     // Another program starting at the same time may hold the table for a moment while it
     // checks or opens it: that one is waited for.
     if (!USE_WAITING(file, opt)) {
+        // What stands at the table's name is not the system's: neither busy nor damaged.
+        if (rt::last_error_kind() == rt::ErrorKind::Foreign) {
+            if (show_messages)
+                FOREIGN_FILE_BOX(file, "Neuspela kontrola strukture za: " + file);
+            return TableState::Foreign;
+        }
         const bool for_now = open_refused_for_now(rt::last_error());
         if (show_messages)
             osnovka::S_NET("Neuspela kontrola strukture za: " + file);
@@ -240,6 +246,10 @@ bool TABLE_READY_OR_END(const std::string& file, const rt::Structure& list, bool
         // Busy or not readable: one notice says so; the table is not damaged.
         if (!lPoruke)
             osnovka::S_NET("Neuspela kontrola strukture za: " + file);
+        break;
+    case TableState::Foreign:
+        if (!lPoruke)
+            FOREIGN_FILE_BOX(file, "Neuspela kontrola strukture za: " + file);
         break;
     case TableState::NotCreated:
         // A read-only folder or a full disk, not a damaged table.

@@ -1,11 +1,15 @@
 #include "app/table_open.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
+#include "app/table_swap.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/error.h"
+#include "runtime/files.h"
 #include "runtime/text.h"
+#include "runtime/write_open.h"
 #include "runtime/workarea.h"
 
 namespace app {
@@ -42,7 +46,7 @@ bool USE_OR_NOTICE(const std::string& file, const std::string& alias, bool share
     // Not another program's use: a link or another file put at the table's name, which is not
     // written through. The box names the file and says what stands there.
     if (rt::last_error_kind() == rt::ErrorKind::Foreign) {
-        osnovka::C__GRESKA((description.empty() ? "" : description + ";") + rt::last_error(), "STOP");
+        FOREIGN_FILE_BOX(file, description);
         return false;
     }
     osnovka::S_NET(description);
@@ -77,6 +81,26 @@ bool USE_WITH_FRESH_INDEX(const std::string& file, const std::string& alias, con
         return false;
     }
     return true;
+}
+
+void FOREIGN_FILE_BOX(const std::string& file, const std::string& lines)
+{
+    const std::string reason = rt::last_error();
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(rt::table_path(file), ec).string();
+    std::string remedy;
+    if (reason.find("HARD LINK") != std::string::npos && rt::FILE_EXISTS(kSwapPlan))
+        remedy = "Tabelu zamenjuje formiranje poslovne godine koje nije završeno (" + std::string(kSwapPlan)
+                 + "):;zamena se završava pri startu programa kada nijedan drugi program;ne koristi njene tabele."
+                   ";Zatvorite druge KUPON programe na ovim podacima.";
+    else if (reason.starts_with(rt::link_refusal()))
+        remedy = "Obrišite vezu (rm '" + path + "') i na njeno mesto vratite tabelu.";
+    else if (reason.find("HARD LINK") != std::string::npos)
+        remedy = "Drugo ime datoteke nađite sa: find / -xdev -samefile '" + path + "';i obrišite ga.";
+    else
+        remedy = "Uklonite to sa mesta tabele: " + path;
+    osnovka::C__GRESKA((lines.empty() ? "" : lines + ";") + reason + ";" + remedy + ";Zatim ponovo startujte program.",
+                       "STOP");
 }
 
 void APPEND_BLANK()

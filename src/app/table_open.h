@@ -19,6 +19,11 @@ bool USE_WAITING(const std::string& file, const rt::UseOptions& opt);
 bool USE_OR_NOTICE(const std::string& file, const std::string& alias, bool shared,
                    const std::string& description = "");
 
+// The error box for an open refused for what stands at the table's name (a link, a second name
+// no program of the system gave it, a folder, pipe or device: rt::ErrorKind::Foreign), with
+// the one thing that mends it. `lines`: what comes first (the table's description).
+void FOREIGN_FILE_BOX(const std::string& file, const std::string& lines);
+
 // The register opens: the index `ntx` on `key` is rebuilt when the table can be had
 // exclusive (silently skipped while another user holds it), then the table is opened
 // shared in a new work area under `alias` with that index as its only order. false

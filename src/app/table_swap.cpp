@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/osnovka/progress.h"
@@ -194,6 +195,52 @@ bool fresh_table_lost(const PlannedSwap& s)
         return false;
     std::error_code ec;
     return std::filesystem::equivalent(rt::resolve_path(s.target), rt::resolve_path(s.keep_as), ec);
+}
+
+bool same_file(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return rt::FILE_EXISTS(a) && rt::FILE_EXISTS(b)
+           && std::filesystem::equivalent(rt::resolve_path(a), rt::resolve_path(b), ec);
+}
+
+bool finish_stopped_swap(const std::string& fresh, const std::string& target, const std::string& keep_as,
+                         bool fresh_whole, StoppedSwap& done)
+{
+    done = StoppedSwap::None;
+    const bool linked = same_file(target, keep_as);
+    // Without second names the old table leaves the target's name for a moment: a fresh table
+    // beside its kept old one with no target between them is that moment.
+    const bool moved = !linked && !rt::FILE_EXISTS(target) && rt::FILE_EXISTS(keep_as) && rt::FILE_EXISTS(fresh);
+    if (!linked && !moved)
+        return true;
+    // A swap going on now holds its files.
+    for (const std::string& name : {fresh, target, keep_as})
+        if (rt::FILE_EXISTS(name) && rt::file_is_held(rt::resolve_path(name)))
+            return true;
+    if (fresh_whole && rt::FILE_EXISTS(fresh)) {
+        if (moved ? !rt::FRENAME(fresh, target) : !SWAP_IN_TABLE(fresh, target, keep_as))
+            return false;
+        done = StoppedSwap::Finished;
+        return true;
+    }
+    if (moved ? !rt::FRENAME(keep_as, target) : !rt::FERASE(keep_as))
+        return false;
+    if (rt::FILE_EXISTS(fresh) && !rt::FERASE(fresh))
+        return false;
+    done = StoppedSwap::Undone;
+    return true;
+}
+
+bool give_own_file(const std::string& copy)
+{
+    struct stat st {};
+    const std::filesystem::path p = rt::resolve_path(copy);
+    if (p.empty() || ::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2)
+        return true;
+    // Written anew under a name of its own and renamed over the copy's name: the other name
+    // keeps the file it had.
+    return rt::FILE_COPY(copy, copy) != 0;
 }
 
 std::vector<std::string> remove_fresh_tables(const std::vector<PlannedSwap>& swaps)

@@ -74,6 +74,31 @@ std::string put_planned_tables_in_place(const std::vector<PlannedSwap>& swaps);
 // stopped right before its rename, whose fresh file was removed since).
 bool fresh_table_lost(const PlannedSwap& s);
 
+// What a start did with one table's swap that a stopped program left (see finish_stopped_swap).
+enum class StoppedSwap {
+    None,       // nothing was left, or another program is at it now (a file of it held open)
+    Finished,   // the fresh table took the target's place; the old one is kept as keep_as
+    Undone,     // the old table is the target alone again, the fresh one removed
+};
+
+// Finishes or undoes a swap (SWAP_IN_TABLE) stopped before its rename: the old `target` stands
+// also as `keep_as` (or, where the file system has no second names, only as `keep_as`) beside
+// `fresh`. The old table gets its second name only once `fresh` is written and closed; with
+// `fresh_whole` (nothing could be written into the old table after `fresh` was made) the swap is
+// finished, else undone: the old table is the target alone again and `fresh` is removed. Nothing
+// is done while a file of the swap is held open (a swap going on now). false with the reason in
+// rt::last_error() when it could not be done now.
+bool finish_stopped_swap(const std::string& fresh, const std::string& target, const std::string& keep_as,
+                         bool fresh_whole, StoppedSwap& done);
+
+// Whether two names show one and the same file.
+bool same_file(const std::string& a, const std::string& b);
+
+// Gives a copy that a stopped program left as a second name of another file (an archive copy
+// made once and kept under two names) a file of its own, so that the names never share what
+// is written into one of them. true when it has one name (or is not there).
+bool give_own_file(const std::string& copy);
+
 // Removes what a generation leaves beside its tables: each fresh table not held open and the
 // journal of its record rewrites (".SP_ROBE.GEN.jnl"). The names removed.
 std::vector<std::string> remove_fresh_tables(const std::vector<PlannedSwap>& swaps);

@@ -92,7 +92,7 @@ protected:
     {
         const fs::path log = root_ / "gui.log";
         fs::remove(log);
-        const std::string command = "cd '" + root_.string() + "' && KUPON_PASSWORDS='" + (root_ / "pw").string()
+        const std::string command = "cd '" + root_.string() + "' && " + environment_ + " KUPON_PASSWORDS='" + (root_ / "pw").string()
                                     + "' KUPON_GUI_LOG='" + log.string() + "' ./program/" + name
                                     + " --gui-script run.script " + arguments + " 2>&1";
         return run_command(command, log);
@@ -115,6 +115,8 @@ protected:
     }
 
     fs::path root_, program_;
+    // Put before the program in the command line of each run: "NAME='value' ..." (none when empty).
+    std::string environment_;
 };
 
 } // namespace e2e

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/vuzuzozuv/server.h"
 #include "runtime/error.h"
 #include "runtime/file_rights.h"
+#include "runtime/filelock.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -101,22 +103,57 @@ bool make_user_folder(const std::filesystem::path& folder)
     return make_folder_with(folder, new_folder_rights(folder.parent_path(), rt::NewFileUse::RootsOwn));
 }
 
-// Makes SERVER.DBF with the rights it keeps: an empty file of this process's (only the owner
-// may open it) given the rights of a new file of the program folder (the user folder is part
-// of the office there) before the table is written over it, which keeps them. false
-// (rt::last_error()) when it cannot be made.
+// Makes SERVER.DBF whole under a name of its own, with the rights it keeps (a new file of the
+// program folder's: the user folder is part of the office there), and only then gives it its
+// name, never replacing a table another start of this user's put there meanwhile (that one is
+// judged as it is). A start stopped on the way leaves a temporary that the next one removes
+// (REMOVE_LEFT_TEMPORARIES), never a table that is not whole. false (rt::last_error()) when it
+// cannot be made.
 bool make_server_table(const std::filesystem::path& table)
 {
-    const int fd = ::open(table.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    std::filesystem::path temp;
+    const int fd = rt::make_temporary_beside(table, temp, 0600);
     if (fd < 0) {
-        if (errno == EEXIST)
-            return true;   // another start of this user's made it: judged as it is
         rt::set_last_error("NE MOGU DA NAPRAVIM TABELU: " + table.string() + " (" + std::strerror(errno) + ")");
         return false;
     }
     rt::give_new_file_rights(fd, rt::new_file_rights(table.parent_path().parent_path(), 0666, rt::NewFileUse::RootsOwn));
     ::close(fd);
-    return rt::DBCREATE(table.string(), kServerStructure);
+    if (!rt::DBCREATE(temp.string(), kServerStructure)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    int rc = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, table.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && errno != EEXIST) {
+        // A file system without that rename: a second name, then the temporary's goes.
+        rc = ::link(temp.c_str(), table.c_str());
+        const int error = errno;
+        ::unlink(temp.c_str());
+        errno = error;
+    }
+    if (rc != 0 && errno != EEXIST) {
+        rt::set_last_error("NE MOGU DA NAPRAVIM TABELU: " + table.string() + " (" + std::strerror(errno) + ")");
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (rc != 0)
+        ::unlink(temp.c_str());
+    return true;
+}
+
+// What a start stopped while it made SERVER.DBF left in this user's folder: its temporaries go,
+// and an empty file at the table's name (an earlier way of making it began so) is no table and
+// is made anew. Only in a user folder that counts, where only this user and root put files.
+void clear_stopped_first_start(const std::filesystem::path& table, osnovka::CheckedFile& checked)
+{
+    rt::REMOVE_LEFT_TEMPORARIES(table.string());
+    if (!checked.present() || !checked.counts())
+        return;
+    struct stat st {};
+    if (::lstat(table.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0
+        || rt::file_is_held(table) || ::unlink(table.c_str()) != 0)
+        return;
+    checked = osnovka::check_file(table);
 }
 
 // Whether SERVER.DBF counts: the table and every folder on its way (the user folder, the
@@ -134,6 +171,8 @@ TableState server_table_state()
     const std::filesystem::path table = rt::resolve_path(server_table());
     const std::filesystem::path folder = rt::resolve_path(user_folder());
     osnovka::CheckedFile checked = osnovka::check_file(table);
+    if (user_folder_refused(osnovka::check_file(folder)).empty())
+        clear_stopped_first_start(table, checked);
     if (!checked.present()) {
         if (!make_user_folder(folder) && errno != EEXIST) {
             const int error = errno;
