@@ -385,7 +385,7 @@ bool write_anew(const std::filesystem::path& file, const CheckedFile& old, const
     if (held >= 0)
         ::close(held);
     if (!ok)
-        error = write_refused(file, old, failed);
+        error = fd < 0 ? rt::last_error() : write_refused(file, old, failed);   // naming the file not made
     return ok;
 }
 
