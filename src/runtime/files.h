@@ -39,7 +39,10 @@ bool FERASE(const std::string& name);
 bool FRENAME(const std::string& from, const std::string& to);
 
 bool FOLDER_EXISTS(const std::string& path);
-bool FOLDER_CREATE(const std::string& path);   // with missing parents; true when it exists afterwards
+// With missing parents; true when it exists afterwards. Each folder is made in the one above it
+// as that was reached (write_open.h): a link on the way or at the name that does not count for
+// this user is refused, the error naming it.
+bool FOLDER_CREATE(const std::string& path);
 
 // Ordinary files matching a mask such as "*.DBF" or "/data/KUPON?.NTX" ('*' and '?',
 // without regard to case), sorted by name.

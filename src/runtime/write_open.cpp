@@ -263,4 +263,30 @@ std::string foreign_name(const std::filesystem::path& p)
     return theirs;
 }
 
+int create_new_file(const std::filesystem::path& file, mode_t mode)
+{
+    const int folder_fd = open_folder_to_write(file.parent_path());
+    if (folder_fd < 0)
+        return -1;
+    const int fd = ::openat(folder_fd, file.filename().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int error = errno;
+    ::close(folder_fd);
+    if (fd < 0)
+        return refuse("NE MOGU DA NAPRAVIM DATOTEKU: " + file.string() + " (" + std::strerror(error) + ")", error);
+    return fd;
+}
+
+bool create_new_folder(const std::filesystem::path& folder, mode_t mode)
+{
+    const int folder_fd = open_folder_to_write(folder.parent_path());
+    if (folder_fd < 0)
+        return false;
+    const bool made = ::mkdirat(folder_fd, folder.filename().c_str(), mode) == 0;
+    const int error = errno;
+    ::close(folder_fd);
+    if (!made)
+        refuse("NE MOGU DA NAPRAVIM FOLDER: " + folder.string() + " (" + std::strerror(error) + ")", error);
+    return made;
+}
+
 } // namespace rt

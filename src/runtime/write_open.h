@@ -60,6 +60,16 @@ int open_folder_to_write(const std::filesystem::path& folder);
 // with the reason in rt::last_error() naming the folder.
 int make_folder_to_write(const std::filesystem::path& folder);
 
+// A new file at `file`, made by this process (O_CREAT|O_EXCL|O_NOFOLLOW, open for writing, with
+// `mode`) in its folder as open_folder_to_write reaches it: never a file or link someone else
+// put at the name, never through another user's link on the way. -1 with errno (EEXIST: a file
+// is there) and rt::last_error() naming the file or the link refused.
+int create_new_file(const std::filesystem::path& file, mode_t mode);
+
+// A new folder at `folder` (its parent must be there), made as create_new_file makes a file:
+// true when made, false with errno (EEXIST: something is there) and rt::last_error().
+bool create_new_folder(const std::filesystem::path& folder, mode_t mode);
+
 // Why the regular file open on `fd`, standing in the folder opened as `folder_fd`, is not
 // written in place: "" when its owner counts (owner_counts_in); otherwise a text for the user
 // naming `shown` (the file's name as the user knows it), with the remedy.

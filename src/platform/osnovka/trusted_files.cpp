@@ -18,6 +18,7 @@
 #include "platform/osnovka/process.h"
 #include "runtime/file_rights.h"
 #include "runtime/owners.h"
+#include "runtime/write_open.h"
 
 namespace osnovka {
 
@@ -149,20 +150,9 @@ std::string entry_refused(const fs::path& shown, const struct stat& st, const Of
     return "";
 }
 
-// The parts of a path text, without empty ones and ".".
-void push_parts(const std::string& path, std::deque<std::string>& todo)
-{
-    std::deque<std::string> parts;
-    std::size_t at = 0;
-    while (at <= path.size()) {
-        const std::size_t slash = std::min(path.find('/', at), path.size());
-        const std::string part = path.substr(at, slash - at);
-        if (!part.empty() && part != ".")
-            parts.push_back(part);
-        at = slash + 1;
-    }
-    todo.insert(todo.begin(), parts.begin(), parts.end());
-}
+// The parts of a path text, without empty ones and "." (the runtime's walk of a way to write
+// takes a path apart the same way).
+void push_parts(const std::string& path, std::deque<std::string>& todo) { rt::push_path_parts(path, todo); }
 
 // An opened folder of the way down and its path for the box.
 struct Folder {
@@ -188,17 +178,7 @@ struct Way {
     }
 };
 
-std::string link_text(int fd, std::string& text)
-{
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlinkat(fd, "", buf, sizeof buf);
-    if (n < 0)
-        return std::strerror(errno);
-    if (static_cast<std::size_t>(n) >= sizeof buf)
-        return std::strerror(ENAMETOOLONG);
-    text.assign(buf, static_cast<std::size_t>(n));
-    return "";
-}
+std::string link_text(int fd, std::string& text) { return rt::read_link_at(fd, text); }
 
 } // namespace
 

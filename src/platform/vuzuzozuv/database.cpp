@@ -21,6 +21,7 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "runtime/write_open.h"
 
 namespace vuzuzozuv {
 
@@ -86,7 +87,7 @@ rt::NewFileRights new_folder_rights(const std::filesystem::path& parent)
 // it is (EEXIST).
 bool make_folder_with(const std::filesystem::path& folder, const rt::NewFileRights& rights)
 {
-    if (::mkdir(folder.c_str(), 0700) != 0)
+    if (!rt::create_new_folder(folder, 0700))
         return false;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
@@ -107,13 +108,9 @@ bool make_user_folder(const std::filesystem::path& folder)
 // (rt::last_error()) when it cannot be made.
 bool make_server_table(const std::filesystem::path& table)
 {
-    const int fd = ::open(table.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            return true;   // another start of this user's made it: judged as it is
-        rt::set_last_error("NE MOGU DA NAPRAVIM TABELU: " + table.string() + " (" + std::strerror(errno) + ")");
-        return false;
-    }
+    const int fd = rt::create_new_file(table, 0600);
+    if (fd < 0)
+        return errno == EEXIST;   // another start of this user's made it: judged as it is
     rt::give_new_file_rights(fd, rt::new_file_rights(table.parent_path().parent_path()));
     ::close(fd);
     return rt::DBCREATE(table.string(), kServerStructure);
