@@ -217,7 +217,7 @@ bool write_pdf(const PreparedReport& pr, const std::string& given_path, std::str
     std::filesystem::path temp;
     const int fd = rt::make_temporary_beside(path, temp, 0600);
     if (fd < 0) {
-        error = "PDF: ne mogu da pišem u folder: " + std::filesystem::path(path).parent_path().string();
+        error = "PDF nije upisan: " + rt::last_error();   // names the file not made, or the link refused
         return false;
     }
     if (!rt::keep_rights_of(path, fd))

@@ -15,6 +15,8 @@
 #include "runtime/fdio.h"
 #include "runtime/file_rights.h"
 #include "runtime/filelock.h"
+#include "runtime/owners.h"
+#include "runtime/write_open.h"
 
 namespace rt {
 
@@ -175,6 +177,17 @@ std::string journal_refused(const DbfTable& t, int jfd)
         return "ima i drugo ime (hard link)";
     if (j.st_uid != ::geteuid() && !may_write_table(j.st_uid, table))
         return "pripada korisniku koji ne sme da menja tabelu";
+    // Another user's journal stays theirs to rewrite after this program wrote it: only one of
+    // this user's, root's or (in an office folder) an office member's is used.
+    const std::filesystem::path folder = journal_path(t).parent_path();
+    const int folder_fd = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const bool counts = folder_fd >= 0 && owner_counts_in(j.st_uid, folder_fd);
+    if (folder_fd >= 0)
+        ::close(folder_fd);
+    if (!counts) {
+        const std::optional<UserEntry> owner = user_entry(j.st_uid);
+        return "pripada drugom korisniku (" + (owner ? owner->name : std::to_string(j.st_uid)) + ")";
+    }
     if ((j.st_mode & S_IWGRP) && !(table.st_mode & S_IWOTH) && !((table.st_mode & S_IWGRP) && table.st_gid == j.st_gid))
         return "mogu da ga menjaju i korisnici koji ne smeju da menjaju tabelu (grupa)";
     if ((j.st_mode & S_IWOTH) && !(table.st_mode & S_IWOTH))
@@ -207,24 +220,37 @@ void give_table_rights(const DbfTable& t, int jfd)
 int open_journal(const DbfTable& t, bool create)
 {
     const std::filesystem::path p = journal_path(t);
+    // The folder as it is walked to, never through another user's link: a refused link on the
+    // way refuses the journal as one at its name does.
+    const int folder_fd = open_folder_to_write(p.parent_path());
+    if (folder_fd < 0 && errno != ELOOP)
+        return -1;
+    const std::string name = p.filename().string();
     int jfd = -1;
-    for (int tries = 0; jfd < 0 && tries < 8; ++tries) {
-        jfd = ::open(p.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    for (int tries = 0; folder_fd >= 0 && jfd < 0 && tries < 8; ++tries) {
+        jfd = ::openat(folder_fd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (jfd >= 0 || errno != ENOENT || !create)
             break;
-        jfd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        jfd = ::openat(folder_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (jfd >= 0)
             give_table_rights(t, jfd);
         else if (errno != EEXIST)
             break;   // made by another program meanwhile: opened as it is
     }
+    const int error = errno;
+    if (folder_fd >= 0 && jfd >= 0)
+        ::close(folder_fd);
     std::string refused;
-    if (jfd < 0) {
+    if (folder_fd < 0) {
+        refused = last_error();
+    } else if (jfd < 0) {
         // Anything but a regular file at the name (a link, a folder, a socket) is refused: the
         // rewrite is not made without the journal as if there were none.
-        const int error = errno;
         struct stat there {};
-        if (error == ENOENT || ::lstat(p.c_str(), &there) != 0 || S_ISREG(there.st_mode)) {
+        const bool plain = error == ENOENT || ::fstatat(folder_fd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0
+                           || S_ISREG(there.st_mode);
+        ::close(folder_fd);
+        if (plain) {
             errno = error;
             return -1;
         }

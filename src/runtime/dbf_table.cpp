@@ -290,7 +290,7 @@ int replace_file(const std::filesystem::path& p, DbfHeader& h,
     std::filesystem::path tmp;
     const int fd = make_temporary_beside(p, tmp, 0600);
     if (fd < 0)
-        throw Error(std::string("Ne mogu da napravim tabelu (") + std::strerror(errno) + ")", name_of(p), "DBF");
+        throw Error("Ne mogu da napravim tabelu (" + last_error() + ")", "", "DBF");   // names the file not made
     if (!keep_rights_of(p, fd))
         give_new_file_rights(fd, new_file_rights(p.parent_path()));
     try {
@@ -327,11 +327,30 @@ int open_locked(const std::filesystem::path& p, bool exclusive, bool readonly, i
     };
     // A link at the table's name is never followed, and nothing at the name stalls the open.
     constexpr int OPEN_FLAGS = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    // A table that is written is reached without another user's link on the way (write_open.h).
+    struct Folder {
+        int fd = AT_FDCWD;
+        ~Folder()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } folder;
+    std::string at_name = p.string();
+    if (!readonly) {
+        folder.fd = open_folder_to_write(p.parent_path());
+        if (folder.fd < 0) {
+            if (errno == ENOENT)
+                return refuse("Nema tabele: " + file);
+            return refuse(last_error(), last_error_kind());
+        }
+        at_name = p.filename().string();
+    }
     for (int attempt = 0;; ++attempt) {
         // An exclusive open needs a write lock, which needs a descriptor open for writing.
-        int fd = ::open(p.c_str(), (readonly && !exclusive ? O_RDONLY : O_RDWR) | OPEN_FLAGS);
+        int fd = ::openat(folder.fd, at_name.c_str(), (readonly && !exclusive ? O_RDONLY : O_RDWR) | OPEN_FLAGS);
         if (fd < 0 && readonly && (errno == EACCES || errno == EROFS))
-            fd = ::open(p.c_str(), O_RDONLY | OPEN_FLAGS);
+            fd = ::openat(folder.fd, at_name.c_str(), O_RDONLY | OPEN_FLAGS);
         if (fd < 0) {
             if (errno == ENOENT)
                 return refuse("Nema tabele: " + file);
@@ -351,6 +370,11 @@ int open_locked(const std::filesystem::path& p, bool exclusive, bool readonly, i
             if (const std::string unfit = unfit_to_write(fd); !unfit.empty()) {
                 ::close(fd);
                 return refuse(unfit + ": " + file, ErrorKind::Foreign);
+            }
+            // Nor is another user's table written: it would stay theirs to change.
+            if (const std::string theirs = foreign_file(fd, folder.fd, p); !theirs.empty()) {
+                ::close(fd);
+                return refuse(theirs + ": " + file, ErrorKind::Foreign);
             }
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "runtime/filelock.h"
 #include "runtime/text.h"
 #include "runtime/utf8.h"
+#include "runtime/write_open.h"
 
 namespace fs = std::filesystem;
 
@@ -231,34 +233,46 @@ bool write_file_atomic(const fs::path& target, Fill fill)
         return false;
     if (is_folder(target))
         return fail("ODREDIŠTE JE FOLDER: " + target.string());
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    // The folder as it is walked to, never through another user's link; the new file is made
+    // and renamed in that very folder.
+    const int folder_fd = open_folder_to_write(folder);
+    if (folder_fd < 0)
+        return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{folder_fd};
     // The old file stays held until the new one has its name (see FRENAME).
     const Holder old(target);
     if (old.busy)
         return fail("DATOTEKA JE OTVORENA: " + target.string());
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     // The temporary is held while it is written: what a killed writer leaves is told from a
     // copy still being written (REMOVE_LEFT_TEMPORARIES).
     fs::path temp;
-    int fd = make_temporary_beside(target, temp, 0600);
+    int fd = make_temporary_in(folder_fd, target, temp, 0600);
     if (fd < 0)
-        return fail("NE MOGU DA PIŠEM U FOLDER: " + folder.string() + " (" + os_error() + ")");
+        return false;
     lock_share(fd, true);
-    // A file written over keeps its rights; a new one gets a new file's of its folder (the
-    // office group's in an office folder, the owner's write alone elsewhere).
+    // A file written over keeps its rights where it counts for this user; a new one gets a new
+    // file's of its folder (the office group's in an office folder, the owner's write alone
+    // elsewhere).
     if (!keep_rights_of(target, fd))
-        give_new_file_rights(fd, new_file_rights(folder));
+        give_new_file_rights(fd, new_file_rights_at(folder_fd));
     bool ok = fill(fd);
     std::string reason = ok ? std::string() : os_error();
     if (ok && ::fsync(fd) != 0)
         ok = false;
     if (::close(fd) != 0)
         ok = false;
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0)
+    const std::string temp_name = temp.filename().string();
+    const std::string name = target.filename().string();
+    if (ok && ::renameat(folder_fd, temp_name.c_str(), folder_fd, name.c_str()) != 0)
         ok = false;
     if (!ok) {
         if (reason.empty())
             reason = os_error();
-        ::unlink(temp.c_str());
+        ::unlinkat(folder_fd, temp_name.c_str(), 0);
         return fail("GREŠKA PRI UPISU: " + target.string() + " (" + reason + ")");
     }
     return true;
@@ -295,19 +309,55 @@ bool read_file_bytes(const fs::path& p, std::string& bytes)
     return true;
 }
 
+// Nine digits nobody can foresee, for the name of a temporary: the form of a number that
+// REMOVE_LEFT_TEMPORARIES reads.
+std::string unforeseeable_number()
+{
+    std::uint64_t random = 0;
+    if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+        random = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())
+                 * 0x9E3779B97F4A7C15ull;
+    std::string number = std::to_string(random % 1000000000u);
+    number.insert(0, 9 - number.size(), '0');
+    return number;
+}
+
 } // namespace
 
-int make_temporary_beside(const fs::path& target, fs::path& temp, mode_t mode)
+int make_temporary_in(int folder_fd, const fs::path& target, fs::path& temp, mode_t mode)
 {
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = "." + target.filename().string() + "." + std::to_string(::getpid()) + ".";
     int fd = -1;
-    for (int n = 0; fd < 0 && n < 100; ++n) {
-        temp = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(n)
-                         + ".tmp");
-        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    // A number nobody can foresee: another user cannot take the names in advance.
+    for (int tries = 0; fd < 0 && tries < 16; ++tries) {
+        const std::string name = prefix + unforeseeable_number() + ".tmp";
+        temp = folder / name;
+        fd = ::openat(folder_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
             break;
     }
+    if (fd < 0) {
+        const int error = errno;
+        std::error_code ec;
+        const fs::path whole = fs::absolute(temp, ec);
+        set_last_error("NE MOGU DA NAPRAVIM DATOTEKU: " + (ec ? temp : whole).lexically_normal().string() + " ("
+                       + std::strerror(error) + ")");
+        errno = error;
+    }
+    return fd;
+}
+
+int make_temporary_beside(const fs::path& target, fs::path& temp, mode_t mode)
+{
+    temp.clear();
+    const int folder_fd = open_folder_to_write(target.parent_path());
+    if (folder_fd < 0)
+        return -1;
+    const int fd = make_temporary_in(folder_fd, target, temp, mode);
+    const int error = errno;
+    ::close(folder_fd);
+    errno = error;
     return fd;
 }
 
@@ -318,9 +368,19 @@ bool keep_rights_of(const fs::path& target, int fd)
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1)
         return false;
+    // Only a file of this user's, of root's or (in an office folder) of an office member's
+    // gives its rights: a file another user put at the name gives nothing, and none gives a
+    // set-id or sticky bit or others' write.
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const int folder_fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const bool counts = folder_fd >= 0 && owner_counts_in(st.st_uid, folder_fd);
+    if (folder_fd >= 0)
+        ::close(folder_fd);
+    if (!counts)
+        return false;
+    const mode_t mode = st.st_mode & 0777 & ~static_cast<mode_t>(S_IWOTH);
     // In an office folder it is the office group's, and the group may write it, whoever wrote
     // the old file: what one operator stores the next can change.
-    mode_t mode = st.st_mode & 07777;
     if (const std::optional<gid_t> office = joined_office_group(target.parent_path())) {
         give_new_file_rights(fd, {mode | S_IRGRP | S_IWGRP, office});
         return true;
@@ -453,12 +513,25 @@ bool FRENAME(const std::string& from, const std::string& to)
         return fail("NEMA DATOTEKE: " + src.string());
     if (exists_no_throw(dst))
         return fail("DATOTEKA VEĆ POSTOJI: " + dst.string());
+    // Both folders as they are walked to: never through another user's link (write_open.h).
+    const int from_fd = open_folder_to_write(src.parent_path());
+    if (from_fd < 0)
+        return false;
+    const int to_fd = open_folder_to_write(dst.parent_path());
+    if (to_fd < 0) {
+        ::close(from_fd);
+        return false;
+    }
     // Held until renamed: an open that reached it meanwhile finds its name taken away.
     const Holder held(src);
+    const bool renamed = !held.busy
+                         && ::renameat(from_fd, src.filename().c_str(), to_fd, dst.filename().c_str()) == 0;
+    const std::string reason = os_error();
+    ::close(from_fd);
+    ::close(to_fd);
     if (held.busy)
         return fail("DATOTEKA JE OTVORENA: " + src.string());
-    return ::rename(src.c_str(), dst.c_str()) == 0 ||
-           fail("NE MOGU DA PREIMENUJEM: " + src.string() + " (" + os_error() + ")");
+    return renamed || fail("NE MOGU DA PREIMENUJEM: " + src.string() + " (" + reason + ")");
 }
 
 bool FOLDER_EXISTS(const std::string& path)
@@ -472,10 +545,12 @@ bool FOLDER_CREATE(const std::string& path)
     const fs::path p = resolve_path(path);
     if (p.empty())
         return false;
-    std::error_code ec;
-    fs::create_directories(p, ec);
-    if (!is_folder(p))
-        return fail("NE MOGU DA NAPRAVIM FOLDER: " + p.string() + (ec ? " (" + ec.message() + ")" : ""));
+    // Each missing folder is made in the one above it as it was walked: never through, nor at
+    // the name of, a link another user could have put there.
+    const int fd = make_folder_to_write(p);
+    if (fd < 0)
+        return false;
+    ::close(fd);
     return true;
 }
 
@@ -795,23 +870,31 @@ namespace {
 // The caller holds `name`'s old file.
 bool link_over(const fs::path& existing, const fs::path& name)
 {
-    const fs::path folder = name.parent_path().empty() ? fs::path(".") : name.parent_path();
+    const int folder_fd = open_folder_to_write(name.parent_path());
+    if (folder_fd < 0)
+        return false;
+    const std::string prefix = "." + name.filename().string() + "." + std::to_string(::getpid()) + ".";
     std::string temp;
     int rc = -1;
-    for (int n = 0; rc != 0 && n < 100; ++n) {
-        temp = (folder / ("." + name.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(n)))
-                   .string();
-        rc = ::link(existing.c_str(), temp.c_str());
+    for (int tries = 0; rc != 0 && tries < 16; ++tries) {
+        temp = prefix + unforeseeable_number();
+        rc = ::linkat(AT_FDCWD, existing.c_str(), folder_fd, temp.c_str(), 0);
         if (rc != 0 && errno != EEXIST)
             break;
     }
-    if (rc != 0)
-        return fail("NE MOGU DA POVEŽEM: " + existing.string() + " (" + os_error() + ")");
-    if (::rename(temp.c_str(), name.c_str()) != 0) {
-        fail("NE MOGU DA PREIMENUJEM: " + temp + " (" + os_error() + ")");
-        ::unlink(temp.c_str());
+    const fs::path shown = name.parent_path() / temp;
+    if (rc != 0) {
+        ::close(folder_fd);
+        return fail("NE MOGU DA POVEŽEM: " + existing.string() + " -> " + shown.string() + " (" + os_error() + ")");
+    }
+    const std::string target = name.filename().string();
+    if (::renameat(folder_fd, temp.c_str(), folder_fd, target.c_str()) != 0) {
+        fail("NE MOGU DA PREIMENUJEM: " + shown.string() + " (" + os_error() + ")");
+        ::unlinkat(folder_fd, temp.c_str(), 0);
+        ::close(folder_fd);
         return false;
     }
+    ::close(folder_fd);
     return true;
 }
 
@@ -843,6 +926,13 @@ bool FILE_SWAP(const std::string& fresh, const std::string& target, const std::s
         return false;
     if (!is_regular(src))
         return fail("NEMA DATOTEKE: " + src.string());
+    // The folders of the three names are reached without another user's link (write_open.h).
+    for (const fs::path* p : {&src, &dst, &kept}) {
+        const int fd = open_folder_to_write(p->parent_path());
+        if (fd < 0)
+            return false;
+        ::close(fd);
+    }
     const Holder incoming(src);
     if (incoming.busy)
         return fail("DATOTEKA JE OTVORENA: " + src.string());

@@ -39,7 +39,10 @@ bool FERASE(const std::string& name);
 bool FRENAME(const std::string& from, const std::string& to);
 
 bool FOLDER_EXISTS(const std::string& path);
-bool FOLDER_CREATE(const std::string& path);   // with missing parents; true when it exists afterwards
+// With missing parents; true when it exists afterwards. Each folder is made in the one above it
+// as that was reached (write_open.h): a link on the way or at the name that does not count for
+// this user is refused, the error naming it.
+bool FOLDER_CREATE(const std::string& path);
 
 // Ordinary files matching a mask such as "*.DBF" or "/data/KUPON?.NTX" ('*' and '?',
 // without regard to case), sorted by name.
@@ -80,17 +83,24 @@ bool named_in_scratch_folder(const std::filesystem::path& file);
 void note_unused_scratch_stem(const std::string& stem);
 
 // A new file beside `target`, to be written and renamed over it: ".<name>.<pid>.<n>.tmp" in the
-// target's folder (the form REMOVE_LEFT_TEMPORARIES knows), made with O_CREAT|O_EXCL|O_NOFOLLOW
-// so it is never a file or link someone else put at that name; the next n where one is there.
-// The descriptor (read and write) and its name in `temp`; -1 with errno when it cannot be made.
+// target's folder (the form REMOVE_LEFT_TEMPORARIES knows), n nine digits nobody can foresee,
+// so that no other user takes the names in advance. The folder is walked to as
+// open_folder_to_write does (write_open.h): never through another user's link. Made with
+// O_CREAT|O_EXCL|O_NOFOLLOW, so it is never a file or link someone else put at that name.
+// The descriptor (read and write) and its name in `temp`; -1 with errno when it cannot be
+// made, and rt::last_error() naming the file that could not be made (or the link refused).
 int make_temporary_beside(const std::filesystem::path& target, std::filesystem::path& temp, mode_t mode);
+// The same in the folder of `target` opened as `folder_fd` (open_folder_to_write).
+int make_temporary_in(int folder_fd, const std::filesystem::path& target, std::filesystem::path& temp, mode_t mode);
 
 // Gives `fd`, a new file written under another name to be renamed over `target`, the rights
-// of the file that stands at `target` now, so a file written anew keeps what its old one
-// had (a group-shared data folder stays writable for the group); in an office folder (see
-// file_rights.h) it is the office group's and the group may write it. False, with nothing done,
-// when there is no such file (or a link or a file of more names stands there): the new one
-// keeps what its open gave it.
+// of the file that stands at `target` now, so a file written anew keeps what its old one had
+// (a group-shared data folder stays writable for the group) — only where that file counts for
+// this user: its own, root's, or in an office folder an office member's (write_open.h). It
+// never keeps a set-id or sticky bit or others' write. In an office folder (see file_rights.h)
+// it is the office group's and the group may write it. False, with nothing done, when there is
+// no such file, it does not count, or a link or a file of more names stands there: the caller
+// gives the new file its folder's new-file rights.
 bool keep_rights_of(const std::filesystem::path& target, int fd);
 
 // Copies a file byte for byte, overwriting the target; the number of bytes copied, 0 on

@@ -1030,7 +1030,21 @@ std::unique_ptr<NtxFile> NtxFile::open(const std::filesystem::path& p)
     impl->path = p;
     // A link at the index's name is never followed, and nothing at the name stalls the open.
     constexpr int OPEN_FLAGS = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    impl->fd = ::open(p.c_str(), O_RDWR | OPEN_FLAGS);
+    // Written only where reached without another user's link on the way, and only when it is
+    // not another user's file (write_open.h): such an index is read, and built anew to be
+    // written (see open_order).
+    const int folder_fd = open_folder_to_write(p.parent_path());
+    if (folder_fd >= 0) {
+        impl->fd = ::openat(folder_fd, p.filename().c_str(), O_RDWR | OPEN_FLAGS);
+        if (impl->fd >= 0 && !foreign_file(impl->fd, folder_fd, p).empty()) {
+            ::close(impl->fd);
+            impl->fd = -1;
+            errno = EACCES;
+        }
+        ::close(folder_fd);
+    } else {
+        errno = EACCES;
+    }
     impl->writable = impl->fd >= 0;
     if (impl->fd < 0 && (errno == EACCES || errno == EROFS))
         impl->fd = ::open(p.c_str(), O_RDONLY | OPEN_FLAGS);

@@ -77,7 +77,16 @@ bool write_over(const std::filesystem::path& p, Header& h, std::vector<unsigned 
 {
     // The name was found a plain file of one name (see write_index); the file opened is
     // checked again, so that nothing put there meanwhile is written through.
-    const int fd = ::open(p.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Reached without another user's link on the way; another user's index is not written in
+    // place but made anew (false: the caller writes a new file).
+    const int folder_fd = open_folder_to_write(p.parent_path());
+    if (folder_fd < 0)
+        return false;
+    const int fd = ::openat(folder_fd, p.filename().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const bool theirs = fd >= 0 && !foreign_file(fd, folder_fd, p).empty();
+    const int error = errno;
+    ::close(folder_fd);
+    errno = error;
     if (fd < 0 && errno == ELOOP)
         throw Error(link_refusal(), p.string(), "NTX");
     if (fd < 0)
@@ -85,6 +94,10 @@ bool write_over(const std::filesystem::path& p, Header& h, std::vector<unsigned 
     if (const std::string unfit = unfit_to_write(fd); !unfit.empty()) {
         ::close(fd);
         throw Error(unfit, p.string(), "NTX");
+    }
+    if (theirs) {
+        ::close(fd);
+        return false;
     }
     struct stat st {};
     unsigned char old[4] = {};
@@ -226,7 +239,7 @@ int write_index(const std::filesystem::path& p, Header& h, std::size_t n, KeyAt 
     std::filesystem::path tmp;
     const int fd = make_temporary_beside(p, tmp, 0600);
     if (fd < 0)
-        throw Error("Ne mogu da napravim indeks (" + os_error() + ")", p.string(), "NTX");
+        throw Error("Ne mogu da napravim indeks (" + last_error() + ")", p.string(), "NTX");
     // Held while it is written: it is told from what a killed build left (REMOVE_LEFT_TEMPORARIES).
     lock_share(fd, true);
     // An index built anew keeps the old file's rights; a new one gets a new file's.

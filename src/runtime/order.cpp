@@ -169,6 +169,8 @@ std::string unfit_index(WorkArea& a, Order& o)
            " slogova)";
 }
 
+void build_anew(WorkArea& a, Order& o);
+
 // An index unfit for its table is built again when the table is in exclusive use; in shared
 // use it is refused rather than used to seek a wrong record.
 void check_against_table(WorkArea& a, Order& o)
@@ -178,6 +180,12 @@ void check_against_table(WorkArea& a, Order& o)
         return;
     if (!a.table.exclusive)
         throw Error(why + "; treba ga napraviti ponovo", o.path.string(), "SET INDEX");
+    build_anew(a, o);
+}
+
+// The index built again from the table, as a new file renamed over the old one.
+void build_anew(WorkArea& a, Order& o)
+{
     o.ntx.reset();
     release_index_file(o);
     if (o.expr.fixed_length() && o.key_len != o.expr_len)
@@ -197,7 +205,10 @@ Order open_order(WorkArea& a, const std::filesystem::path& p)
         describe_key(a, o);
         o.key_len = o.ntx->key_length();
         o.key_dec = o.ntx->key_decimals();
-        check_against_table(a, o);
+        if (!foreign_name(p).empty())
+            build_anew(a, o);   // another user's index is never written in place
+        else
+            check_against_table(a, o);
     } catch (const Error& e) {
         release_index_file(o);
         if (!e.file().empty())

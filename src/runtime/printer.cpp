@@ -1,6 +1,7 @@
 #include "runtime/printer.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,9 +45,9 @@ bool write_pending(PrinterOutput& out)
 // or a character device (a printer, /dev/null), which nobody but root makes; a link at the
 // name is not followed. -1 where refused (errno ELOOP or EINVAL, the reason in last_error())
 // or not opened.
-int open_existing_output(const std::filesystem::path& p)
+int open_existing_output(int folder_fd, const std::filesystem::path& p)
 {
-    const int fd = ::open(p.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(folder_fd, p.filename().c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ELOOP)
             set_last_error(link_refusal() + ": " + p.string());
@@ -57,7 +58,9 @@ int open_existing_output(const std::filesystem::path& p)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         return fd;
     }
-    const std::string unfit = unfit_to_write(fd);
+    std::string unfit = unfit_to_write(fd);
+    if (unfit.empty())
+        unfit = foreign_file(fd, folder_fd, p);   // another user's file stays theirs: not written
     if (!unfit.empty() || ::ftruncate(fd, 0) != 0) {
         ::close(fd);
         if (!unfit.empty()) {
@@ -83,19 +86,27 @@ bool PRINTER_OPEN(const std::string& file, int margin)
     // A new file is made at once, with a new file's rights of its folder; an existing one is
     // written over unless it is a table or index someone has open. Never through a link or
     // into a file of more names (see open_to_write).
-    out.fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // The folder is reached without another user's link on the way (write_open.h).
+    const int folder_fd = open_folder_to_write(p.parent_path());
+    if (folder_fd < 0)
+        return false;
+    const std::string name = p.filename().string();
+    out.fd = ::openat(folder_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out.fd >= 0)
-        give_new_file_rights(out.fd, new_file_rights(p.parent_path()));
+        give_new_file_rights(out.fd, new_file_rights_at(folder_fd));
     if (out.fd < 0 && errno == EEXIST) {
         if (file_is_held(p)) {
+            ::close(folder_fd);
             set_last_error("DATOTEKA JE OTVORENA: " + p.string());
             return false;
         }
-        out.fd = open_existing_output(p);
+        out.fd = open_existing_output(folder_fd, p);
     }
+    const int error = errno;
+    ::close(folder_fd);
     if (out.fd < 0) {
-        if (errno != ELOOP && errno != EINVAL)
-            set_last_error("NE MOGU DA OTVORIM DATOTEKU ZA ŠTAMPU: " + p.string());
+        if (error != ELOOP && error != EINVAL)
+            set_last_error("NE MOGU DA OTVORIM DATOTEKU ZA ŠTAMPU: " + p.string() + " (" + std::strerror(error) + ")");
         return false;
     }
     out.path = p.string();

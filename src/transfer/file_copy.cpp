@@ -198,10 +198,8 @@ CopyResult write_target(int in, const struct stat& st, const fs::path& dst, Sour
     fs::path temp;
     Held out;
     out.fd = rt::make_temporary_beside(dst, temp, 0600);
-    if (out.fd < 0) {
-        rt::set_last_error("NE MOGU DA PIŠEM U FOLDER: " + folder_path.string());
-        return result;
-    }
+    if (out.fd < 0)
+        return result;   // the reason, naming the file not made, in rt::last_error()
     // Held while it is written: a copy still being written is not taken for a killed one's.
     rt::lock_share(out.fd, true);
     if (rule == SourceRule::Program) {

@@ -44,7 +44,36 @@ int forward_open(const char* symbol, const char* name, int flags, va_list ap)
     return open_then_rewrite(name, real(name, flags, mode));
 }
 
+// The same for an open in a folder opened before (openat, openat64).
+int forward_openat(const char* symbol, int folder, const char* name, int flags, va_list ap)
+{
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE))
+        mode = static_cast<mode_t>(va_arg(ap, int));
+    using OpenAt = int (*)(int, const char*, int, ...);
+    const OpenAt real = reinterpret_cast<OpenAt>(::dlsym(RTLD_NEXT, symbol));
+    return open_then_rewrite(name, real(folder, name, flags, mode));
+}
+
 } // namespace
+
+extern "C" int openat(int folder, const char* name, int flags, ...)
+{
+    va_list ap;
+    va_start(ap, flags);
+    const int fd = forward_openat("openat", folder, name, flags, ap);
+    va_end(ap);
+    return fd;
+}
+
+extern "C" int openat64(int folder, const char* name, int flags, ...)
+{
+    va_list ap;
+    va_start(ap, flags);
+    const int fd = forward_openat("openat64", folder, name, flags, ap);
+    va_end(ap);
+    return fd;
+}
 
 extern "C" int open(const char* name, int flags, ...)
 {

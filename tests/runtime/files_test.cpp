@@ -532,6 +532,45 @@ TEST_F(FilesTest, TemporariesOfWritersThatAreGoneAreRemoved)
     EXPECT_FALSE(fs::exists(dir_ / held_name));
 }
 
+// The temporaries a file is written through have names nobody can foresee: all the names of
+// the numbered form taken in advance stop no write, and what took them stays as it was. A
+// temporary that cannot be made is named in the error, not the file it stands for.
+TEST_F(FilesTest, TemporaryNamesCannotBeTakenInAdvance)
+{
+    const std::string pid = std::to_string(::getpid());
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+    } writes[] = {
+        {"SMENA.NEW", [] { return rt::DBCREATE("SMENA.NEW", dbf_test::small_structure()); }},
+        {"KUPON.INI", [] { return rt::MEMOWRIT("KUPON.INI", "[A]"); }},
+        {"KOPIJA.DBF", [] { return rt::FILE_COPY("SMENA.NEW", "KOPIJA.DBF") > 0; }},
+        {"KUPON0.NTX", [] {
+             const bool ok = rt::USE("SMENA.NEW", {.alias = "", .shared = false}) && rt::INDEX_ON("NAZIV_", "KUPON0");
+             rt::DBCLOSEAREA();
+             return ok;
+         }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        std::vector<fs::path> taken = {dir_ / ("." + std::string(w.name) + "." + pid + ".tmp")};
+        for (int n = 0; n < 100; ++n)
+            taken.push_back(dir_ / ("." + std::string(w.name) + "." + pid + "." + std::to_string(n) + ".tmp"));
+        for (const fs::path& t : taken)
+            write_file(t, "taken");
+        EXPECT_TRUE(w.write()) << rt::last_error();
+        for (const fs::path& t : taken)
+            EXPECT_EQ(read_file(t), "taken") << t;
+    }
+
+    const std::string longest(246, 'A');   // a name the system takes, its temporary's name not
+    const std::string temporary = (dir_ / ("." + longest + ".DBF." + pid + ".")).string();
+    EXPECT_FALSE(rt::DBCREATE(longest, dbf_test::small_structure()));
+    EXPECT_NE(rt::last_error().find(temporary), std::string::npos) << rt::last_error();
+    EXPECT_FALSE(rt::MEMOWRIT(longest + ".DBF", "x"));
+    EXPECT_NE(rt::last_error().find(temporary), std::string::npos) << rt::last_error();
+}
+
 // A copy killed in the middle leaves its partial temporary; the next copy to that file
 // removes it. The same for a table rewrite (pack) killed in the middle.
 TEST_F(FilesTest, ACopyOrRewriteRemovesWhatAKilledOneLeft)

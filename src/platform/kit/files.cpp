@@ -1,9 +1,11 @@
 #include "platform/kit/kit.h"
 
+#include <cerrno>
 #include <system_error>
 
 #include "runtime/error.h"
 #include "runtime/files.h"
+#include "runtime/write_open.h"
 
 namespace kit {
 
@@ -51,7 +53,9 @@ bool DIRMAKE(const std::string& folder)
         return true;
     // One folder only: a drive or share that is not there must not be made up on the
     // local disk with its missing parents.
-    std::filesystem::create_directory(p, ec);
+    // Made in its parent as that is reached for writing: never through another user's link.
+    if (!rt::create_new_folder(p, 0777) && errno != EEXIST)
+        return false;
     if (!std::filesystem::is_directory(p, ec)) {
         rt::set_last_error("NE MOGU DA NAPRAVIM FOLDER: " + p.string());
         return false;

@@ -600,7 +600,7 @@ bool write_anew(const std::filesystem::path& file, const CheckedFile& old, int h
     if (held >= 0)
         rt::unlock_share(held);
     if (!ok)
-        error = write_refused(file, old, failed);
+        error = fd < 0 ? rt::last_error() : write_refused(file, old, failed);   // naming the file not made
     return ok;
 }
 

@@ -17,6 +17,9 @@
 #include "platform/osnovka/input.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/terminal.h"
+#include "runtime/error.h"
+#include "runtime/files.h"
+#include "runtime/write_open.h"
 
 namespace osnovka {
 
@@ -133,16 +136,22 @@ bool write_hashes(const std::map<int, std::string>& hashes, std::string& error)
     // folder the group may write would be refused by read_hashes afterwards.
     const std::filesystem::path folder = file.parent_path();
     std::error_code ec;
+    // Made as the programs make every folder (runtime/write_open.h): never through a link another
+    // user put on the way.
     if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
-        if (folder.has_parent_path())
-            std::filesystem::create_directories(folder.parent_path(), ec);
-        if (!ec) {
-            if (::mkdir(folder.c_str(), 0700) == 0) {
-                if (::chmod(folder.c_str(), 0700) != 0)   // the mask may have taken owner rights
-                    ec = std::error_code(errno, std::generic_category());
-            } else if (errno != EEXIST) {
+        const int parent = folder.has_parent_path() ? rt::make_folder_to_write(folder.parent_path()) : -1;
+        if (folder.has_parent_path() && parent < 0) {
+            error = rt::last_error();
+            return false;
+        }
+        if (parent >= 0)
+            ::close(parent);
+        if (rt::create_new_folder(folder, 0700)) {
+            if (::chmod(folder.c_str(), 0700) != 0)   // the mask may have taken owner rights
                 ec = std::error_code(errno, std::generic_category());
-            }
+        } else if (errno != EEXIST) {
+            error = rt::last_error();
+            return false;
         }
     }
     if (ec) {
@@ -152,13 +161,13 @@ bool write_hashes(const std::map<int, std::string>& hashes, std::string& error)
     std::string text;
     for (const auto& [level, hash] : hashes)
         text += std::to_string(level) + "=" + hash + "\n";
-    std::string tmpl = file.string() + ".XXXXXX";
-    std::string name(tmpl);
-    int fd = ::mkstemp(name.data());   // mkstemp makes the file with mode 0600
+    std::filesystem::path temp;
+    int fd = rt::make_temporary_beside(file, temp, 0600);
     if (fd < 0) {
-        error = file.string() + ": " + std::strerror(errno);
+        error = rt::last_error();   // names the file that could not be made, or the link refused
         return false;
     }
+    const std::string name = temp.string();
     bool ok = ::fchmod(fd, 0600) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
     int err = errno;
     ok = ::close(fd) == 0 && ok;

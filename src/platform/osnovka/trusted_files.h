@@ -41,6 +41,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/owners.h"
+
 namespace osnovka {
 
 // A file opened for judging: the descriptor (O_PATH, closed with the object) and the verdict.
@@ -67,33 +69,12 @@ private:
     std::string refused_;
 };
 
-// One user of the user database, as the group rule reads it.
-struct UserEntry {
-    std::string name;
-    uid_t uid = 0;
-    gid_t primary_group = 0;
-};
-
-// Whether `group` is the private group of `owner`: it is the owner's primary group, no other
-// user of `users` (the whole user database) has it as primary group, and its list of members
-// (`members`) names nobody but the owner. Such a group may write the owner's files and
-// folders without making them another user's.
-bool owners_private_group(uid_t owner, gid_t group, const std::vector<std::string>& members,
-                          const std::vector<UserEntry>& users);
-
-// The user database the office rule reads: a user by number (nullopt: unknown here) and the
-// names a group's entry lists as members. Empty functions read the system's (files, LDAP ...).
-struct UserDatabase {
-    std::function<std::optional<UserEntry>(uid_t)> user;
-    std::function<std::vector<std::string>(gid_t)> members;
-};
-// Puts another user database in place (a test's own; an empty one is the system's again) and
-// gives the one that was.
-UserDatabase set_user_database(UserDatabase database);
-
-// Whether `owner` is a member of `group`: it is the user's primary group, or the group's
-// entry names the user.
-bool owner_in_group(uid_t owner, gid_t group);
+// The user database the office rule reads, and its rules of groups (see runtime/owners.h).
+using rt::owner_in_group;
+using rt::owners_private_group;
+using rt::set_user_database;
+using rt::UserDatabase;
+using rt::UserEntry;
 
 // The parts of a reason that are the same for every file of a folder start with these: a
 // folder copied from another computer, and an office folder root starts the programs in.

@@ -10,7 +10,9 @@
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/trusted_files.h"
+#include "runtime/error.h"
 #include "runtime/files.h"
+#include "runtime/write_open.h"
 
 namespace osnovkax {
 
@@ -32,13 +34,13 @@ bool ADS_SERVER()
     std::filesystem::path file = marker();
     // Made new, never through a name someone else put there first (a link is not followed):
     // a marker that is there already is kept only when it counts.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = rt::create_new_file(file, 0644);
     std::string failed;
     if (fd >= 0) {
         if (::close(fd) != 0)
             failed = std::strerror(errno);
     } else if (errno != EEXIST) {
-        failed = std::strerror(errno);
+        failed = rt::last_error();
     } else {
         failed = osnovka::check_file(file).refused();
     }

@@ -23,6 +23,7 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "runtime/write_open.h"
 
 namespace vuzuzozuv {
 
@@ -88,7 +89,7 @@ rt::NewFileRights new_folder_rights(const std::filesystem::path& parent, rt::New
 // it is (EEXIST).
 bool make_folder_with(const std::filesystem::path& folder, const rt::NewFileRights& rights)
 {
-    if (::mkdir(folder.c_str(), 0700) != 0)
+    if (!rt::create_new_folder(folder, 0700))
         return false;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
