@@ -1,5 +1,7 @@
 #include "app/shift_table.h"
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "app/table_open.h"
@@ -7,6 +9,7 @@
 #include "app/table_swap.h"
 #include "app/uuid.h"
 #include "platform/osnovka/messages.h"
+#include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -103,10 +106,22 @@ bool SMENA_DBF(std::optional<int> SBR, std::optional<std::string> G0, std::optio
     if (!collect_crew(group, crew))
         return false;
     const std::string fresh = kShiftFresh;
-    if (!write_shift(fresh, shift, shift_window(shift, day), UUID(), crew)
-        || !SWAP_IN_TABLE(fresh, "SMENA.DBF", kShiftKept)) {
+    // Programs started together form their shift at the same moment under the one name a
+    // start knows to finish: one forms it while the others wait (the folder's work lock), and
+    // one that finds SMENA.DBF held for a moment tries again.
+    const FolderWorkLock lock;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        if (write_shift(fresh, shift, shift_window(shift, day), UUID(), crew)
+            && SWAP_IN_TABLE(fresh, "SMENA.DBF", kShiftKept))
+            break;
         const std::string reason = rt::last_error();
+        const bool busy = rt::last_error_kind() == rt::ErrorKind::Busy;
         rt::FERASE(fresh);
+        if (busy && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
         osnovka::C__GRESKA("SMENA.DBF NIJE ZAMENJENA;" + reason, "STOP", "", "G3");
         return false;
     }

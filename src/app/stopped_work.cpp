@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/new_database.h"
 #include "app/table_swap.h"
@@ -113,6 +119,35 @@ void give_copies_own_files(std::string& failed)
 
 } // namespace
 
+FolderWorkLock::FolderWorkLock()
+{
+    fd_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            held_ = true;
+            return;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return;   // no such locks here
+        if (std::chrono::steady_clock::now() >= deadline) {
+            busy_ = true;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+FolderWorkLock::~FolderWorkLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);   // lets the lock go
+}
+
 void FINISH_STOPPED_WORK()
 {
     rt::REMOVE_LEFT_TEMPORARIES_IN(".");
@@ -120,6 +155,10 @@ void FINISH_STOPPED_WORK()
     // A generation running elsewhere, or one whose swaps wait for the next start: its tables
     // and copies are its own until it is done.
     if (rt::FILE_EXISTS(kSwapPlan))
+        return;
+    // A swap another program makes now is its own, not a stopped one.
+    const FolderWorkLock lock;
+    if (lock.busy())
         return;
     std::string failed;
     finish_shift_change(failed);

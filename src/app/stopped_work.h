@@ -18,4 +18,27 @@ void FINISH_STOPPED_WORK();
 inline constexpr const char* kShiftFresh = "SMENA.NEW";
 inline constexpr const char* kShiftKept = "SMENA.OLD";
 
+// Held on the current folder (the data folder) while a program swaps tables in it under their
+// fixed names (a shift change, a structure update) or finishes what a stopped one left there:
+// programs started together never take one another's swap for a stopped one, nor form their
+// shifts through SMENA.NEW at once. An advisory lock on the folder itself (flock), which the
+// system lets go when its holder ends, killed or not. It waits a few seconds for another
+// holder; held() false after that, or where the file system has no such locks (the swap then
+// goes on unguarded, as it would without the lock).
+class FolderWorkLock {
+public:
+    FolderWorkLock();
+    ~FolderWorkLock();
+    FolderWorkLock(const FolderWorkLock&) = delete;
+    FolderWorkLock& operator=(const FolderWorkLock&) = delete;
+    bool held() const { return held_; }
+    // Another program held it all the time waited.
+    bool busy() const { return busy_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+    bool busy_ = false;
+};
+
 } // namespace app

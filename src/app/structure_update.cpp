@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 
+#include "app/stopped_work.h"
 #include "app/table_open.h"
 #include "app/table_swap.h"
 #include "platform/osnovka/messages.h"
@@ -134,6 +135,9 @@ StruCompare DC_ISSTRU(const rt::Structure& list, bool exact)
 bool STRUCTURE_UPDATE(const std::string& file, const rt::Structure& list, const std::string& engine)
 {
     rt::AreaKeeper keep;
+    // Its swap goes through fixed names (".NEW", ".XXX"): a program starting now leaves them
+    // to it rather than undo them as a stopped one's.
+    const FolderWorkLock lock;
     const RebuildFiles f = rebuild_files(file);
     drop_stopped_swap_name(f);
     // Exclusive for a moment: nobody else may have the table open while it is rebuilt. Another

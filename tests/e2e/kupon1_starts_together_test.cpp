@@ -100,4 +100,25 @@ TEST_F(Kupon1StartsTogether, ThreeProgramsStartedTogetherAllStart)
     }
 }
 
+// Every start forms its shift through SMENA.NEW, also right after a new database: one forms it
+// while the others wait, and none takes another's swap for a stopped one.
+TEST_F(Kupon1StartsTogether, FiveProgramsStartedTogetherOnANewDatabaseAllStart)
+{
+    const RunOutput made = make_demo_database();
+    ASSERT_EQ(made.code, 0) << made.out << made.log;
+    script("dialog LOC | KUPON*\npress KRAJ\n");
+    for (int round = 1; round <= 10; ++round) {
+        std::vector<Running> running;
+        for (const char* name : {"first", "second", "third", "fourth", "fifth"})
+            running.push_back(start(name));
+        for (std::size_t i = 0; i < running.size(); ++i) {
+            const RunOutput r = finish(running[i]);
+            EXPECT_TRUE(reached_main_window(r)) << "round " << round << ", program " << i + 1 << "\n"
+                                                << r.out << r.log;
+            EXPECT_EQ(r.log.find("[STOP]"), std::string::npos) << "round " << round << ", program " << i + 1
+                                                                << "\n" << r.log;
+        }
+    }
+}
+
 } // namespace
