@@ -22,6 +22,8 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/osnovkax/style.h"
+#include "registers/demo_registers.h"
+#include "registers/register_cards.h"
 #include "registers/articles/articles_demo.h"
 #include "registers/articles/articles_table.h"
 #include "registers/articles/articles_window.h"
@@ -54,16 +56,7 @@ protected:
     {
         osnovkax::I2018(app::proc().program.style.base);
         app::proc().program.admin = true;   // the articles' IZMENI is the administrator's
-        ASSERT_TRUE(registers::workers::RADNICI_DBF());
-        ASSERT_TRUE(registers::workers::DEMO_LISTA_RADNIKA());
-        ASSERT_TRUE(registers::orders::NALOZI_DBF());
-        ASSERT_TRUE(registers::orders::DEMO_LISTA_NALOGA());
-        ASSERT_TRUE(registers::machines::MASHINE_DBF());
-        ASSERT_TRUE(registers::machines::DEMO_LISTA_MASINA());
-        ASSERT_TRUE(registers::downtime::ZASTOJI_DBF());
-        ASSERT_TRUE(registers::downtime::DEMO_LISTA_ZASTOJA());
-        ASSERT_TRUE(registers::articles::ARTIKLI_DBF());
-        ASSERT_TRUE(registers::articles::DEMO_LISTA_ARTIKALA());
+        registers_test::make_demo_registers();
     }
 };
 
@@ -120,19 +113,8 @@ std::string covered(QDialog* card, const QRect& dock, QLineEdit* field, const ch
     return out;
 }
 
-struct CardToOpen {
-    const char* name;
-    const char* way_out;
-    std::function<void()> open;
-};
-
-const CardToOpen kCards[] = {
-    {"articles-card", "Exit", [] { registers::articles::ARTIKLI___BROWSER(true); }},
-    {"workers-card", "Exit", [] { registers::workers::RADNICI_BROWSER(true); }},
-    {"orders-card", "OK", [] { registers::orders::NALOZI_BROWSER(true); }},
-    {"downtime-card", "Exit", [] { registers::downtime::ZASTOJ___BROWSER(true); }},
-    {"machines-card", "Exit", [] { registers::machines::MASHINE_BROWSER(false); }},
-};
+using registers_test::CardToOpen;
+using registers_test::kCards;
 
 // Each card: the keyboard asked for with the card's first field in focus, then with the
 // focus on each of its fields in turn; every place it took leaves the field and the way

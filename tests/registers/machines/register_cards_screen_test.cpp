@@ -39,6 +39,7 @@
 #include "registers/downtime/downtime_demo.h"
 #include "registers/downtime/downtime_table.h"
 #include "registers/demo_registers.h"
+#include "registers/register_cards.h"
 #include "registers/downtime/downtime_window.h"
 #include "registers/machines/machines_demo.h"
 #include "registers/machines/machines_table.h"
@@ -234,20 +235,8 @@ TEST_F(RegisterCards, EveryCardIsInViewWithItsFieldsWholeAndByTheirCaptions)
     }
 }
 
-// The five registers' cards as an operator opens them.
-struct CardToOpen {
-    const char* name;
-    const char* close;
-    std::function<void()> open;
-};
-
-const CardToOpen kCards[] = {
-    {"articles-card", "Exit", [] { registers::articles::ARTIKLI___BROWSER(true); }},
-    {"workers-card", "Exit", [] { registers::workers::RADNICI_BROWSER(true); }},
-    {"orders-card", "OK", [] { registers::orders::NALOZI_BROWSER(true); }},
-    {"downtime-card", "Exit", [] { registers::downtime::ZASTOJ___BROWSER(true); }},
-    {"machines-card", "Exit", [] { registers::machines::MASHINE_BROWSER(false); }},
-};
+using registers_test::CardToOpen;
+using registers_test::kCards;
 
 // Opens the register window and the card of each of its rows in turn (IZMENI), with
 // `measure` run on every card while it is open.
@@ -265,8 +254,8 @@ void on_every_row(const CardToOpen& c, const std::function<void(QDialog*, int)>&
                 driver.then([&, r](QDialog* card) {
                     measure(card, r);
                     ++measured;
-                    ASSERT_TRUE(button(card, c.close)) << c.name;
-                    button(card, c.close)->click();
+                    ASSERT_TRUE(button(card, c.way_out)) << c.name;
+                    button(card, c.way_out)->click();
                 });
                 view->setCurrentIndex(view->model()->index(r, 0));
                 button(d, "IZMENI")->click();
