@@ -45,11 +45,11 @@ static int names(const char* path, const char* want, size_t len)
 
 static int matches_before(const char* call, const char* a, const char* b)
 {
-    const char* spec = getenv("KUPON_KILL_BEFORE");
-    if (!spec || !*spec)
+    const char* wanted = getenv("KUPON_KILL_BEFORE");
+    if (!wanted || !*wanted)
         return 0;
-    const char* sp = strchr(spec, ' ');
-    if (!sp || (size_t)(sp - spec) != strlen(call) || strncmp(spec, call, strlen(call)) != 0)
+    const char* sp = strchr(wanted, ' ');
+    if (!sp || (size_t)(sp - wanted) != strlen(call) || strncmp(wanted, call, strlen(call)) != 0)
         return 0;
     const char* first = sp + 1;
     const char* sp2 = strchr(first, ' ');
