@@ -99,11 +99,12 @@ NewFileRights new_file_rights_at(int folder_fd, mode_t base, std::optional<NewFi
     if (office && works_in_office(*office)) {
         const NewFileUse used = use.value_or((base & 0111) ? NewFileUse::RootsOwn : NewFileUse::Shared);
         rights.group = office;
+        // Users outside the group get nothing of the office's: not even to read it.
         if (::geteuid() == 0 && used == NewFileUse::RootsOwn) {
-            rights.mode = (mode & ~static_cast<mode_t>(S_IWGRP | S_IWOTH)) | S_IRUSR | S_IWUSR;
+            rights.mode = (mode & ~static_cast<mode_t>(S_IWGRP | S_IRWXO)) | S_IRUSR | S_IWUSR;
             return rights;
         }
-        rights.mode = (mode & ~static_cast<mode_t>(S_IWOTH)) | S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP;
+        rights.mode = (mode & ~static_cast<mode_t>(S_IRWXO)) | S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP;
         return rights;
     }
     rights.mode = mode & ~static_cast<mode_t>(S_IWGRP | S_IWOTH);

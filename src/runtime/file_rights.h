@@ -4,7 +4,8 @@
 // sticky, so that only a file's owner may rename or remove the file). What the programs make or
 // write anew in an office folder belongs to that group and the group may write it, so that what
 // one operator stores the next can change. Anywhere else a new file is made with the rights it
-// keeps from its first byte: only its owner may write it. Root working in an office folder
+// keeps from its first byte: only its owner may write it. Users outside the office group get
+// nothing of what is made there, not even to read it. Root working in an office folder
 // makes what the operators work on as a member would (the group's, the group may write it), so
 // that root's start never locks the operators out; what root counts only when no operator may
 // change it (its user folder and SERVER.DBF, a program) keeps the group but not its write.
@@ -52,8 +53,9 @@ enum class NewFileUse {
 // The rights of a new file made in the folder opened as `folder_fd` (any descriptor of the
 // folder, O_PATH will do), from `base` (0666 for data, 0777 for a program or a folder): in an
 // office folder where this process works (works_in_office), the group's read and write and the
-// group itself (for root and RootsOwn, the group without its write); elsewhere the base less the
-// umask and less every write right but the owner's. Without `use`, a base with a run right (a
+// group itself (for root and RootsOwn, the group without its write), and nothing for users
+// outside the group; elsewhere the base less the umask and less every write right but the
+// owner's. Without `use`, a base with a run right (a
 // program) is RootsOwn, any other Shared.
 NewFileRights new_file_rights_at(int folder_fd, mode_t base = 0666, std::optional<NewFileUse> use = std::nullopt);
 // The same for the folder at `folder` (a link to it is followed; "" is the current folder).

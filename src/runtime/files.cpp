@@ -379,10 +379,17 @@ bool keep_rights_of(const fs::path& target, int fd)
     if (!counts)
         return false;
     const mode_t mode = st.st_mode & 0777 & ~static_cast<mode_t>(S_IWOTH);
+    // Root never widens a file of its own that only root may write: written anew, it keeps its
+    // group and its rights.
+    if (::geteuid() == 0 && st.st_uid == 0 && !(st.st_mode & (S_IWGRP | S_IWOTH))) {
+        give_new_file_rights(fd, {mode, st.st_gid});
+        return true;
+    }
     // In an office folder it is the office group's, and the group may write it, whoever wrote
-    // the old file: what one operator stores the next can change.
+    // the old file: what one operator stores the next can change. Users outside the group get
+    // nothing of it.
     if (const std::optional<gid_t> office = joined_office_group(target.parent_path())) {
-        give_new_file_rights(fd, {mode | S_IRGRP | S_IWGRP, office});
+        give_new_file_rights(fd, {(mode & ~static_cast<mode_t>(S_IRWXO)) | S_IRGRP | S_IWGRP, office});
         return true;
     }
     // A file system without rights (a FAT stick) refuses the change: the file is written

@@ -98,7 +98,8 @@ int make_temporary_in(int folder_fd, const std::filesystem::path& target, std::f
 // (a group-shared data folder stays writable for the group) — only where that file counts for
 // this user: its own, root's, or in an office folder an office member's (write_open.h). It
 // never keeps a set-id or sticky bit or others' write. In an office folder (see file_rights.h)
-// it is the office group's and the group may write it. False, with nothing done, when there is
+// it is the office group's and the group may write it, and others get nothing; but a file of
+// root's that only root may write, written anew by root, keeps its group and rights. False, with nothing done, when there is
 // no such file, it does not count, or a link or a file of more names stands there: the caller
 // gives the new file its folder's new-file rights.
 bool keep_rights_of(const std::filesystem::path& target, int fd);

@@ -145,4 +145,11 @@ bool group_is_owners(const struct stat& st)
     return read_group_facts(st.st_gid, members, users) && owners_private_group(st.st_uid, st.st_gid, members, users);
 }
 
+bool only_owner_names_in(const struct stat& folder)
+{
+    if (folder.st_mode & S_IWOTH)
+        return false;
+    return !(folder.st_mode & S_IWGRP) || group_is_owners(folder);
+}
+
 } // namespace rt

@@ -50,4 +50,10 @@ bool owner_in_group(uid_t owner, gid_t group);
 // user's: only its owner's own private group may (the system's user database is read).
 bool group_is_owners(const struct stat& st);
 
+// Whether nobody but the folder's owner can make, rename or remove names in the folder: neither
+// others nor its group may write it, unless the group is the owner's own (group_is_owners). A
+// sticky folder others may write is not one: there they add names of their own, or move in
+// under a new name a file of the owner's from a folder they may write.
+bool only_owner_names_in(const struct stat& folder);
+
 } // namespace rt

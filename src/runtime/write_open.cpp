@@ -80,6 +80,13 @@ std::optional<gid_t> office_of(int folder_fd)
     return std::nullopt;
 }
 
+// Who owns a link refused on the way, for the box.
+std::string link_owner(const struct stat& link)
+{
+    const std::optional<UserEntry> owner = user_entry(link.st_uid);
+    return "vezu je postavio korisnik " + (owner ? owner->name : std::to_string(link.st_uid));
+}
+
 // The walk of open_folder_to_write; with `make`, a missing folder is made where it is missing.
 int walk_to_folder(const std::filesystem::path& folder, bool make)
 {
@@ -121,7 +128,8 @@ int walk_to_folder(const std::filesystem::path& folder, bool make)
             const std::string failed = counts ? read_link_at(fd, target) : std::string();
             ::close(fd);
             if (!counts)
-                return refuse(std::string(kLinkOnWay) + ": " + path.string(), ELOOP, ErrorKind::Foreign);
+                return refuse(std::string(kLinkOnWay) + ": " + path.string() + " (" + link_owner(st) + ")", ELOOP,
+                              ErrorKind::Foreign);
             if (!failed.empty() || ++links > kMostLinks)
                 return refuse("NE MOGU DA PIŠEM U FOLDER: " + path.string() + " ("
                                   + (failed.empty() ? std::string(std::strerror(ELOOP)) : failed) + ")",
@@ -216,6 +224,11 @@ bool owner_counts_in(uid_t owner, int folder_fd)
 bool link_counts(const struct stat& link, int folder_fd)
 {
     struct stat folder {};
+    // Root goes only through its own links, and only in a folder nobody else may change: a link
+    // of an office member's (or one of root's moved in among the names others may add) would
+    // lead root's writes into a folder of root's alone.
+    if (::geteuid() == 0)
+        return link.st_uid == 0 && ::fstat(folder_fd, &folder) == 0 && folder.st_uid == 0 && only_owner_names_in(folder);
     if (!owner_counts_in(link.st_uid, folder_fd) || ::fstat(folder_fd, &folder) != 0)
         return false;
     if ((folder.st_mode & S_ISVTX) || !(folder.st_mode & (S_IWGRP | S_IWOTH)))

@@ -44,14 +44,17 @@ bool owner_counts_in(uid_t owner, int folder_fd);
 // Whether a symbolic link on the way to a file the programs write counts: its owner counts
 // (owner_counts_in), and the folder holding it is one no other user can change: neither its
 // group nor others may write it, or it is sticky, or the group is the office's (for a member)
-// or its owner's own private group.
+// or its owner's own private group. For root a link counts only when root owns it and the
+// folder holding it is root's and nobody else may make names in it (only_owner_names_in): an
+// office member's link never counts for root, nor does a link in a sticky folder others write.
 bool link_counts(const struct stat& link, int folder_fd);
 
 // The folder `folder` ("" is the current folder) opened (O_PATH|O_DIRECTORY) to make or write
 // files in it: walked from the root folder by folder, never through a link that does not count
 // (link_counts). -1 where it cannot be: errno ELOOP with the reason naming the link in
 // rt::last_error() for a link that does not count, else the system's errno (ENOENT: a folder
-// of the way is missing). The caller closes it.
+// of the way is missing). The refusal of a link names the link and who put it there. The
+// caller closes it.
 int open_folder_to_write(const std::filesystem::path& folder);
 
 // The folders of `folder` that are missing are made (as mkdir -p does), each in the folder

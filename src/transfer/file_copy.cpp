@@ -95,6 +95,12 @@ std::string user_name(uid_t uid)
     return std::to_string(uid);
 }
 
+// A path and the system's reason, for the box.
+std::string system_reason(const fs::path& path, int error)
+{
+    return path.string() + ": " + std::strerror(error);
+}
+
 // Rights as "ls -l" shows them in numbers ("0775").
 std::string mode_text(mode_t mode)
 {
@@ -139,8 +145,10 @@ int open_source(int folder, const fs::path& folder_path, const std::string& name
 {
     // The name itself is never followed: a link is not sent, whoever made it.
     struct stat named {};
-    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        result.reason = system_reason(folder_path / name, errno);
         return -1;
+    }
     if (!S_ISREG(named.st_mode)) {
         result.outcome = CopyOutcome::NotPlainFile;
         return -1;
@@ -160,12 +168,15 @@ int open_source(int folder, const fs::path& folder_path, const std::string& name
         // A pipe or device put at the name after the look above cannot stall the open.
         in = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     }
-    if (in < 0)
+    if (in < 0) {
+        result.reason = system_reason(folder_path / name, errno);
         return -1;
+    }
     // The file read is the one looked at, a regular file: a name replaced between the looks
     // sends nothing.
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != named.st_dev || st.st_ino != named.st_ino
         || ::fcntl(in, F_SETFL, 0) != 0) {
+        result.reason = (folder_path / name).string() + ": fajl je zamenjen dok je otvaran";
         ::close(in);
         return -1;
     }
@@ -192,14 +203,18 @@ CopyResult write_target(int in, const struct stat& st, const fs::path& dst, Sour
     Held folder;
     const fs::path folder_path = dst.has_parent_path() ? dst.parent_path() : fs::path(".");
     folder.fd = ::open(folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder.fd < 0)
+    if (folder.fd < 0) {
+        result.reason = system_reason(folder_path, errno);
         return result;
+    }
     rt::REMOVE_LEFT_TEMPORARIES(dst.string());   // what a killed copy left on the share
     fs::path temp;
     Held out;
     out.fd = rt::make_temporary_beside(dst, temp, 0600);
-    if (out.fd < 0)
-        return result;   // the reason, naming the file not made, in rt::last_error()
+    if (out.fd < 0) {
+        result.reason = rt::last_error();   // naming the file not made, or the link refused
+        return result;
+    }
     // Held while it is written: a copy still being written is not taken for a killed one's.
     rt::lock_share(out.fd, true);
     if (rule == SourceRule::Program) {
@@ -221,11 +236,17 @@ CopyResult write_target(int in, const struct stat& st, const fs::path& dst, Sour
     std::uintmax_t copied = 0;
     std::error_code ec;
     struct stat made {};
-    const bool written = copy_bytes(in, out.fd, copied) && copied == expected && ::fsync(out.fd) == 0
+    const bool bytes_copied = copy_bytes(in, out.fd, copied);
+    int failed = bytes_copied ? 0 : errno;
+    const bool written = bytes_copied && copied == expected && (::fsync(out.fd) == 0 || ((failed = errno), false))
                          && ::fstat(out.fd, &made) == 0;
-    const bool closed = ::close(out.fd) == 0;
+    const bool closed = ::close(out.fd) == 0 || ((failed = errno), false);
     out.fd = -1;
     if (!written || !closed) {
+        result.reason = dst.string() + ": "
+                        + (failed != 0 ? std::string(std::strerror(failed))
+                                       : "preneto " + std::to_string(copied) + " od " + std::to_string(expected)
+                                             + " bajtova (izvor se menjao tokom prenosa)");
         fs::remove(temp, ec);
         return result;
     }
@@ -242,6 +263,7 @@ CopyResult write_target(int in, const struct stat& st, const fs::path& dst, Sour
     fs::rename(temp, dst, ec);
     if (ec) {
         rt::set_last_error("GREŠKA PRI UPISU: " + dst.string() + " (" + ec.message() + ")");
+        result.reason = rt::last_error();
         fs::remove(temp, ec);
         return result;
     }
@@ -251,6 +273,7 @@ CopyResult write_target(int in, const struct stat& st, const fs::path& dst, Sour
     const bool there = ::lstat(dst.c_str(), &renamed) == 0;
     if (!there || renamed.st_dev != made.st_dev || renamed.st_ino != made.st_ino) {
         rt::set_last_error("GREŠKA PRI UPISU: " + dst.string() + " (fajl je zamenjen tokom prenosa)");
+        result.reason = rt::last_error();
         if (there)
             fs::remove(dst, ec);
         return result;
@@ -291,8 +314,10 @@ CopyResult copy_file(const std::string& source, const std::string& target, Sourc
     split_path(target, target_folder, target_name);
     const fs::path from = rt::resolve_path(source_folder);
     const fs::path to = rt::resolve_path(target_folder);
-    if (from.empty() || to.empty() || wanted.empty() || target_name.empty())
+    if (from.empty() || to.empty() || wanted.empty() || target_name.empty()) {
+        result.reason = from.empty() || to.empty() ? rt::last_error() : source + ": prazno ime fajla";
         return result;
+    }
     // The target's own name, never one of another case found there.
     const fs::path dst = to / target_name;
     // The folder is opened once without following a link, and the file is taken in that
@@ -300,7 +325,9 @@ CopyResult copy_file(const std::string& source, const std::string& target, Sourc
     Held folder;
     folder.fd = ::open(from.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder.fd < 0) {
-        if ((errno == ENOTDIR || errno == ELOOP) && is_link(from))
+        const int error = errno;
+        result.reason = system_reason(from, error);
+        if ((error == ENOTDIR || error == ELOOP) && is_link(from))
             result.outcome = CopyOutcome::LinkedFolder;
         return result;
     }
@@ -311,8 +338,10 @@ CopyResult copy_file(const std::string& source, const std::string& target, Sourc
             result.reason += (result.reason.empty() ? "" : ";") + name;
         return result;
     }
-    if (names.empty())
+    if (names.empty()) {
+        result.reason = system_reason(from / wanted, ENOENT);
         return result;
+    }
     const std::string& name = names.front();
     struct stat st {};
     Held in;
@@ -323,8 +352,10 @@ CopyResult copy_file(const std::string& source, const std::string& target, Sourc
         result.outcome = CopyOutcome::TargetInUse;
         return result;
     }
-    if (st.st_size == 0)
+    if (st.st_size == 0) {
+        result.reason = (from / name).string() + ": fajl je prazan";
         return result;
+    }
     if (rt::UPPER(fs::path(name).extension().string()) == ".DBF" && rt::TABLE_CUT_SHORT((from / name).string())) {
         result.outcome = CopyOutcome::CutTable;
         result.reason = rt::last_error();

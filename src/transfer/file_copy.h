@@ -26,7 +26,8 @@ struct CopyResult {
     // CutTable: the records announced and whole, and the file; Untrusted: why the file does
     // not count, with the remedy (box lines joined by ";"); FoldedNames: the names of the
     // source folder that differ only in the case of their letters, sorted, joined by ";";
-    // NotRootsProgram: why the program file is not root's own, here or on the other computer.
+    // NotRootsProgram: why the program file is not root's own, here or on the other computer;
+    // Failed: the file and why (the system's reason, an empty source, a short copy).
     std::string reason;
 };
 

@@ -73,7 +73,7 @@ void send_all(const std::string& from, const std::string& to, const std::vector<
         CopyResult r;
         if (plain_name(name))
             r = copy_file(from + "\\" + name, to + "\\" + name, SourceRule::Program);
-        aGreska.push_back({name, r.outcome == CopyOutcome::Copied});
+        aGreska.push_back({name, r.outcome == CopyOutcome::Copied, r.outcome == CopyOutcome::Failed ? r.reason : ""});
         const bool named_before = std::any_of(refused.begin(), refused.end(), [&](const auto& seen) {
             return r.outcome == CopyOutcome::FoldedNames && seen.second.reason == r.reason;
         });
@@ -147,6 +147,8 @@ std::string summary_text(const std::vector<FileOutcome>& rows)
         text += manual::kCrLf;
         text += "  " + rt::PADR(rt::LEFT(std::to_string(i), 3), 3) + "  " + rt::PADR(shown_name(row.name), 30, U'-')
                 + (row.copied ? "--- Fajl je prenet" : "------------------- Prenos nije uspeo");
+        if (!row.copied && !row.reason.empty())
+            text += std::string(manual::kCrLf) + "       " + shown_name(row.reason);
     }
     return text;
 }

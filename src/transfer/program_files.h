@@ -36,9 +36,11 @@ void salji_REPORT(const std::string& source, const std::string& target, bool lso
 
 // One row of a summary: "  nnn  name-----...--- status" (see the summary layout); a
 // control character of a name is shown as "\x" and two hex digits ("\x0A" for a line feed).
+// A failed copy's reason follows its row, indented, on a line of its own.
 struct FileOutcome {
     std::string name;
     bool copied = false;
+    std::string reason;   // why a copy failed, shown on a line of its own under its row
 };
 std::string summary_text(const std::vector<FileOutcome>& rows);
 

@@ -35,7 +35,8 @@ void copy_outcome_box(const std::string& fajl, const CopyResult& result)
         refusal_box(fajl, result);
         break;
     case CopyOutcome::Failed:
-        osnovka::C__GRESKA(fajl + ";Prenos podataka nije uspeo", "STOP");
+        osnovka::C__GRESKA(fajl + ";Prenos podataka nije uspeo" + (result.reason.empty() ? "" : ":;" + result.reason),
+                           "STOP");
         break;
     }
 }

@@ -1,13 +1,20 @@
 // Settings files another user put into a program folder every terminal user may write: the
-// real KUPON1 ignores them whole, names them once, and sends nothing where they point.
+// real KUPON1 ignores them whole, names them once, and sends nothing where they point. In an
+// office laid out by the project's script, what an operator plants for root (a link at the data
+// folder, a file of root's moved in as a marker) gives root's programs nothing to act on. The
+// operators are users the system knows (daemon, bin, sys); the office tests need root.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "program_run.h"
 #include "support/other_user.h"
@@ -77,6 +84,130 @@ TEST_F(PlantedSettings, SendingToTheUsbDriveCopiesNothingIntoAnotherUsersFolders
     struct stat st {};
     ASSERT_EQ(::stat(ini.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, test_support::kOtherUserId);
+}
+
+// An office laid out by the script, its operators the system's users daemon, bin and sys.
+class PlantedInOffice : public e2e::ProgramRun {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "laying out an office and acting as its operators needs root";
+        for (const char* name : {"daemon", "bin", "sys"})
+            if (!::getpwnam(name))
+                GTEST_SKIP() << "no user " << name << " to act as an operator";
+        if (std::system("command -v setpriv >/dev/null") != 0)
+            GTEST_SKIP() << "no setpriv";
+        group_ = "kuponplant" + std::to_string(::getpid());
+        ProgramRun::SetUp();
+        install("KUPON1_prenos");
+        const RunOutput r = make_demo_database();
+        ASSERT_EQ(r.code, 0) << r.out << r.log;
+        ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
+        const std::string layout = "bash '" KUPON_SOURCE_DIR "/scripts/office-layout.sh' " + group_ + " '"
+                                   + program_.string() + "' daemon bin sys >/dev/null";
+        ASSERT_EQ(std::system(layout.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        if (!group_.empty()) {
+            ProgramRun::TearDown();
+            (void)std::system(("groupdel " + group_ + " 2>/dev/null").c_str());
+        }
+    }
+
+    // A shell command run as the operator daemon, with the groups a login gives; its exit code.
+    int as_operator(const std::string& command)
+    {
+        const struct passwd* user = ::getpwnam("daemon");
+        const std::string line = "setpriv --reuid daemon --regid " + std::to_string(user->pw_gid)
+                                 + " --init-groups -- sh -c '" + command + "'";
+        return std::system(line.c_str());
+    }
+
+    // A folder only root may enter, with files of root's in it: every name and its bytes.
+    std::map<std::string, std::string> contents(const fs::path& folder)
+    {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            found[entry.path().lexically_relative(folder).string()] = entry.is_regular_file() ? e2e::read_text(entry.path()) : "/";
+        return found;
+    }
+
+    std::string group_;
+};
+
+// An operator replaces the office's data folder with a link to a folder only root may write,
+// holding what a data folder holds in the middle of a shift change and a generation. Root's
+// KUPON1, and root's KUPON1_prenos only opened and closed, refuse that data folder with a box
+// naming the link and its owner, and leave the folder of root's as it was: nothing made,
+// removed or rewritten, no new database offered.
+TEST_F(PlantedInOffice, RootRefusesADataFolderAnOperatorReplacedWithALink)
+{
+    const fs::path closed = root_ / "samo-root";
+    fs::create_directories(closed / "2001");
+    for (const char* name : {"SMENA.NEW", "SMENA.OLD", "KUPON2.GEN"})
+        std::ofstream(closed / "2001" / name) << "root's " << name;
+    fs::copy_file(data() / "RADNICI.DBF", closed / "2001" / "RADNICI.DBF");
+    ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
+    const auto before = contents(closed);
+    const fs::path firm = program_ / "FIRME" / "FIRMA-01";
+    ASSERT_EQ(as_operator("mv \"" + firm.string() + "\" \"" + firm.string() + ".staro\" && ln -s \"" + closed.string()
+                          + "\" \"" + firm.string() + "\""),
+              0);
+    ASSERT_TRUE(fs::is_symlink(firm));
+
+    for (const char* program : {"KUPON1", "KUPON1_prenos"}) {
+        SCOPED_TRACE(program);
+        script("answer yes STOP | CRATE NEW DATABASE\n"
+               "dialog LOC | KUPON*\n"
+               "press KRAJ\n");
+        const RunOutput r = run_program(program);
+        EXPECT_EQ(r.code, 1) << r.out << r.log;
+        EXPECT_NE(r.log.find("BAZA PODATAKA NIJE DOSTUPNA"), std::string::npos) << r.log;
+        EXPECT_NE(r.log.find(firm.string() + " (vezu je postavio korisnik daemon)"), std::string::npos) << r.log;
+        EXPECT_EQ(r.log.find("CRATE NEW DATABASE"), std::string::npos) << r.log;
+        EXPECT_EQ(contents(closed), before);
+    }
+}
+
+// An operator moves a file of root's (0644, from a folder the operator may write) into the
+// office's sticky program folder as "adm" and as "dbfcontrol": the sticky bit stops renaming
+// root's names, not adding new ones. Root's next start turns on no administrator mode and
+// makes no new database: each marker is named in a box that tells root to start as an
+// operator, and the year archive stays as it was.
+TEST_F(PlantedInOffice, RootCountsNoMarkerAnOperatorMovedIntoTheOffice)
+{
+    const fs::path drop = root_ / "kod-operatera";
+    fs::create_directories(drop);
+    for (const char* name : {"izvestaj.log", "beleska.txt"}) {
+        std::ofstream(drop / name) << "root's " << name;
+        ASSERT_EQ(::chmod((drop / name).c_str(), 0644), 0);
+    }
+    const struct passwd* daemon = ::getpwnam("daemon");
+    ASSERT_EQ(::chown(drop.c_str(), daemon->pw_uid, daemon->pw_gid), 0);
+    const std::string archive = e2e::read_text(data() / "KUPON2.DBF").substr(4, 4);   // its record count
+    ASSERT_EQ(as_operator("mv \"" + (drop / "izvestaj.log").string() + "\" \"" + (program_ / "adm").string()
+                          + "\" && mv \"" + (drop / "beleska.txt").string() + "\" \"" + (program_ / "dbfcontrol").string()
+                          + "\""),
+              0);
+    struct stat st {};
+    ASSERT_EQ(::stat((program_ / "adm").c_str(), &st), 0);
+    ASSERT_EQ(st.st_uid, 0u) << "root's own file, moved in";
+
+    script("answer yes STOP | CRATE NEW DATABASE\n"
+           "dialog LOC | KUPON*\n"
+           "press KRAJ\n");
+    const RunOutput r = run();
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_NE(r.log.find("Administratorska ovlašćenja nisu uključena:"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("Nova baza podataka nije formirana (zahtev dbfcontrol nije prihvaćen),"), std::string::npos)
+        << r.log;
+    EXPECT_NE(r.log.find(program_.string() + ": u folder i drugi korisnici mogu da dodaju fajlove"), std::string::npos)
+        << r.log;
+    EXPECT_NE(r.log.find("Startujte programe kao operater"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("SLEDI GENERISANJE NOVE BAZE PODATAKA"), std::string::npos) << r.log;
+    EXPECT_EQ(e2e::read_text(data() / "KUPON2.DBF").substr(4, 4), archive);
 }
 
 } // namespace

@@ -84,10 +84,11 @@ TEST_F(TransferPrograms, RegisterSentToAProductionComputerAndTheArchiveReceivedB
     EXPECT_NE(ini.find("[R3]"), std::string::npos) << ini;
 }
 
-// Another user puts "korendir9.dll" and "libevil.so" in root's program folder that every user
-// may write (1777); root sends the new libraries to a production computer. Neither planted
-// library is sent, a box names each, and production's KORENDIR9.DLL stays as it was; root's
-// own library goes.
+// Another user put "korendir9.dll" and "libevil.so" in root's program folder while every user
+// could write it (1777); root closes the folder to others (a folder others may add names to
+// holds no settings or program of root's at all) and sends the new libraries to a production
+// computer. Neither planted library is sent, a box names each, and production's KORENDIR9.DLL
+// stays as it was; root's own library goes.
 TEST_F(TransferPrograms, LibrariesAnotherUserPlantedAreNotSent)
 {
     if (::geteuid() != 0)
@@ -100,6 +101,7 @@ TEST_F(TransferPrograms, LibrariesAnotherUserPlantedAreNotSent)
     ASSERT_EQ(::chmod(program_.c_str(), 01777), 0);
     ASSERT_EQ(test_support::own_file_of_other_user(program_ / "korendir9.dll", "planted engine", 0755), 0);
     ASSERT_EQ(test_support::own_file_of_other_user(program_ / "libevil.so", "planted library", 0755), 0);
+    ASSERT_EQ(::chmod(program_.c_str(), 0755), 0);
 
     script("dialog LOC | KUPON1 prenos podataka\n"
            "press oSlanje\n"

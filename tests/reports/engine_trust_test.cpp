@@ -9,6 +9,7 @@
 
 #include "report_fixture.h"
 #include "reports/etxtfile_to_fastreport.h"
+#include "platform/osnovka/trusted_files.h"
 #include "reports/frreportmanager.h"
 #include "runtime/files.h"
 #include "support/other_user.h"
@@ -47,7 +48,9 @@ protected:
 
 // Another user's library as the engine, as it would meet the program folder: the name taken
 // over in a folder everyone may change (renamed away, theirs put in its place), or put where
-// the engine was missing in a sticky folder. Neither is loaded; the report is not made.
+// the engine was missing in a sticky folder (closed to others afterwards: root counts nothing
+// in a folder others may add names to, not even its own engine). Neither is loaded; the report
+// is not made.
 TEST_F(EngineTrust, AnotherUsersLibraryIsNotLoaded)
 {
     if (::geteuid() != 0)
@@ -76,6 +79,7 @@ TEST_F(EngineTrust, AnotherUsersLibraryIsNotLoaded)
          [&] {
              fs::rename(engine, away);
              ASSERT_EQ(test_support::own_file_of_other_user(engine, library, 0755), 0);
+             ASSERT_EQ(::chmod(prog.c_str(), 0755), 0);
          },
          [&] {
              fs::remove(engine);
@@ -115,8 +119,16 @@ TEST_F(EngineTrust, AnotherUsersLibraryIsNotLoaded)
         c.give_back();
     }
 
-    // Root's own engine in the sticky folder counts: the report is made and printed.
+    // Root's own engine in the sticky folder others may write does not count: they add names
+    // there (a library of root's moved in where the engine was missing).
     ASSERT_EQ(::chmod(prog.c_str(), 01777), 0);
+    osnovka::proc().refused_shown.clear();
+    EXPECT_FALSE(reports::new_report_manager().loaded());
+    ASSERT_FALSE(script->boxes().empty());
+    EXPECT_NE(script->boxes().back().text().find(prog.string() + ": " + osnovka::kNamesAdded), std::string::npos)
+        << script->boxes().back().text();
+    // In a folder only root may write it counts: the report is made and printed.
+    ASSERT_EQ(::chmod(prog.c_str(), 0755), 0);
     const std::size_t boxes = script->boxes().size();
     EXPECT_TRUE(reports::ETXTFILE_TO_FASTREPORT(report_text(), {}, 1.0));
     EXPECT_EQ(script->boxes().size(), boxes);

@@ -1,7 +1,8 @@
 // The rights of what the runtime makes. A folder that root gave to a group of operators is an
 // office folder: what a member makes or writes anew there is the group's and the group may
-// write it, so that what one operator stores the next can change. Anywhere else a new file
-// has its owner's write alone from its first byte, whatever the umask lets the group do.
+// write it, so that what one operator stores the next can change, and users outside the group
+// get nothing of it, not even to read. Anywhere else a new file has its owner's write alone
+// from its first byte, whatever the umask lets the group do.
 #include "test_dbf_support.h"
 
 #include <grp.h>
@@ -73,7 +74,8 @@ Rights rights_of(const fs::path& p)
     return {static_cast<mode_t>(st.st_mode & 07777), st.st_gid};
 }
 
-// Each file is the office group's, the group may write it, others may not, and it has no set-id bit.
+// Each file is the office group's, the group may write it, others get nothing, and it has no
+// set-id bit.
 void expect_the_offices(const fs::path& office, std::initializer_list<const char*> names)
 {
     for (const char* name : names) {
@@ -81,7 +83,7 @@ void expect_the_offices(const fs::path& office, std::initializer_list<const char
         const Rights r = rights_of(office / name);
         EXPECT_EQ(r.group, kOffice);
         EXPECT_EQ(r.mode & 0060, 0060u) << std::oct << r.mode;
-        EXPECT_EQ(r.mode & 07002, 0u) << std::oct << r.mode;
+        EXPECT_EQ(r.mode & 07007, 0u) << std::oct << r.mode;
     }
 }
 
@@ -133,13 +135,13 @@ TEST_F(FileRights, TheRightsOfANewFileByTheFolderItIsMadeIn)
         const std::string member_022 = as_user(kFirst, {kFirst, kOffice}, 022, rights);
         const std::string member_002 = as_user(kFirst, {kFirst, kOffice}, 002, rights);
         const std::string outsider = as_user(kSecond, {kSecond}, 002, rights);
-        EXPECT_EQ(member_022, f.office ? "0664 60000" : "0644 -");
-        EXPECT_EQ(member_002, f.office ? "0664 60000" : "0644 -");
+        EXPECT_EQ(member_022, f.office ? "0660 60000" : "0644 -");
+        EXPECT_EQ(member_002, f.office ? "0660 60000" : "0644 -");
         EXPECT_EQ(outsider, "0644 -") << "nothing of the office for a user outside its group";
         // Root works in the office as a member does: what it makes there the operators write on;
         // what only root may change there keeps the group alone.
-        EXPECT_EQ(describe(rt::new_file_rights(p)), f.office ? "0664 60000" : "0644 -");
-        EXPECT_EQ(describe(rt::new_file_rights(p, 0666, rt::NewFileUse::RootsOwn)), f.office ? "0644 60000" : "0644 -");
+        EXPECT_EQ(describe(rt::new_file_rights(p)), f.office ? "0660 60000" : "0644 -");
+        EXPECT_EQ(describe(rt::new_file_rights(p, 0666, rt::NewFileUse::RootsOwn)), f.office ? "0640 60000" : "0644 -");
         EXPECT_EQ(as_user(kFirst, {kFirst, kOffice}, 022,
                           [&] { return describe(rt::new_file_rights(p, 0666, rt::NewFileUse::RootsOwn)); }),
                   member_022) << "for a member nothing is root's own";
@@ -147,11 +149,11 @@ TEST_F(FileRights, TheRightsOfANewFileByTheFolderItIsMadeIn)
     // A program file's run rights are kept; the group's write only in an office folder.
     const fs::path office = folder("PROGRAM", 0, kOffice, 02775);
     EXPECT_EQ(as_user(kFirst, {kFirst, kOffice}, 022, [&] { return describe(rt::new_file_rights(office, 0777)); }),
-              "0775 60000");
+              "0770 60000");
     EXPECT_EQ(as_user(kFirst, {kFirst}, 002, [&] { return describe(rt::new_file_rights(office, 0777)); }), "0755 -");
     // Root's program there is root's alone, unless it is a folder for the operators' data.
-    EXPECT_EQ(describe(rt::new_file_rights(office, 0777)), "0755 60000");
-    EXPECT_EQ(describe(rt::new_file_rights(office, 0777, rt::NewFileUse::Shared)), "0775 60000");
+    EXPECT_EQ(describe(rt::new_file_rights(office, 0777)), "0750 60000");
+    EXPECT_EQ(describe(rt::new_file_rights(office, 0777, rt::NewFileUse::Shared)), "0770 60000");
 }
 
 // A folder a member made below the office folder (the data folders of a first start) is the
@@ -175,8 +177,8 @@ TEST_F(FileRights, AFolderAMemberMadeBelowTheOfficeFolderIsTheOffices)
         fs::path folder;
         const char* rights;
     } cases[] = {
-        {year, "0664 60000"},
-        {firms, "0664 60000"},
+        {year, "0660 60000"},
+        {firms, "0660 60000"},
         {closed, "0644 -"},   // the group may not write it
         {own, "0644 -"},      // a folder on the way is the member's own
         {away, "0644 -"},     // no office folder above it
@@ -311,8 +313,19 @@ TEST_F(FileRights, WhatRootMakesInAnOfficeFolderTheOperatorsWriteOn)
 
     expect_the_offices(office, {"SMENA.DBF", "SMENA0.NTX", ".SMENA.DBF.jnl", "KOPIJA.DBF", "BELESKA.TXT", "NOTA.TXT"});
     const Rights copied = rights_of(office / "PROGRAM");
-    EXPECT_EQ(copied.mode, 0755u) << std::oct << copied.mode;
+    EXPECT_EQ(copied.mode, 0750u) << std::oct << copied.mode;
     EXPECT_EQ(copied.group, kOffice);
+    // Root's own file there that only root may write, written anew by root, is not widened.
+    for (const char* name : {"ROOTOVO.TXT", "ROOTOVO.DBF"}) {
+        SCOPED_TRACE(name);
+        const fs::path own = office / name;
+        ASSERT_TRUE(rt::MEMOWRIT(own.string(), "staro"));
+        ASSERT_EQ(::chown(own.c_str(), 0, 0), 0);
+        ASSERT_EQ(::chmod(own.c_str(), 0600), 0);
+        ASSERT_GT(rt::FILE_COPY((office / "BELESKA.TXT").string(), own.string()), 0u);
+        EXPECT_EQ(rights_of(own).mode, 0600u) << std::oct << rights_of(own).mode;
+        EXPECT_EQ(rights_of(own).group, 0u);
+    }
 
     const std::string operator_writes = as_user(kSecond, {kSecond, kOffice}, 022, [&] {
         if (!rt::USE(table.string(), {.alias = "", .shared = true}))

@@ -5,6 +5,9 @@
 
 #include <set>
 
+#include <grp.h>
+#include <sys/wait.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +16,7 @@
 #include "runtime/files.h"
 #include "runtime/printer.h"
 #include "runtime/text.h"
+#include "runtime/write_open.h"
 #include "support/other_user.h"
 
 using namespace dbf_test;
@@ -266,6 +270,63 @@ TEST_F(PlantedNames, NoFileIsWrittenThroughALinkOnTheWay)
     ASSERT_EQ(::symlink(closed.c_str(), (own / "KUPONI").c_str()), 0);
     EXPECT_TRUE(rt::DBCREATE((own / "KUPONI" / "KUPON_001").string(), small_structure())) << rt::last_error();
     EXPECT_TRUE(fs::exists(closed / "KUPON_001.DBF"));
+}
+
+// Root goes only through its own links, in folders nobody else may change: an operator's link
+// at the office's data folder, leading to a folder of root's alone, never counts for root, nor
+// does root's own link in the office's group-writable folder or in a sticky folder others may
+// write (they add names there). The refusal names the link and who put it there.
+TEST_F(PlantedNames, RootGoesOnlyThroughItsOwnLinksInFoldersOfItsAlone)
+{
+    constexpr gid_t kOffice = 60000;
+    constexpr uid_t kMember = 60001;
+    const auto folder = [&](const char* name, gid_t group, mode_t mode) {
+        const fs::path f = dir_ / name;
+        fs::create_directories(f);
+        EXPECT_EQ(::chown(f.c_str(), 0, group), 0);
+        EXPECT_EQ(::chmod(f.c_str(), mode), 0);
+        return f;
+    };
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    const fs::path closed = folder("SAMO_ROOT", 0, 0700);
+    folder("KANC", kOffice, 02775);   // the office folder: root's, the group's to write
+    const fs::path firms = folder("KANC/FIRME", kOffice, 02775);
+    const fs::path sticky = folder("ZAJEDNICKI", 0, 01777);
+    const auto as_member = [&](const fs::path& link) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const gid_t groups[] = {kOffice};
+            if (::setgroups(1, groups) != 0 || ::setgid(kOffice) != 0 || ::setuid(kMember) != 0)
+                ::_exit(1);
+            ::_exit(::symlink(closed.c_str(), link.c_str()) == 0 ? 0 : 2);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const auto as_root = [&](const fs::path& link) { return ::symlink(closed.c_str(), link.c_str()) == 0 ? 0 : errno; };
+    const struct {
+        const char* what;
+        fs::path link;
+        std::function<int(const fs::path&)> plant;
+        const char* owner;
+    } cases[] = {
+        {"an operator's link at the data folder", firms / "FIRMA-01", as_member, "vezu je postavio korisnik 60001"},
+        {"root's own link in the office's folder", firms / "FIRMA-02", as_root, "vezu je postavio korisnik root"},
+        {"root's own link in a sticky folder", sticky / "FIRMA-01", as_root, "vezu je postavio korisnik root"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.plant(c.link), 0);
+        EXPECT_FALSE(rt::DBCREATE((c.link / "KUPON0").string(), small_structure()));
+        EXPECT_NE(rt::last_error().find(c.link.string() + " (" + c.owner + ")"), std::string::npos) << rt::last_error();
+        EXPECT_FALSE(rt::FOLDER_CREATE((c.link / "2001").string()));
+        const int fd = rt::open_folder_to_write(c.link / "2001");
+        const int error = errno;
+        EXPECT_EQ(fd, -1);
+        EXPECT_EQ(error, ELOOP);
+        EXPECT_TRUE(fs::is_empty(closed));
+    }
 }
 
 // Another user's file at a data name: an index is built anew as a file of this user's (theirs

@@ -123,8 +123,8 @@ std::string name_writer(const fs::path& out, const std::string& name)
 }
 
 // The program folder is writable by every terminal user: a companion program another user put
-// there (sticky folder: where it was missing) is not started and the box names it; root's own
-// is started from the file as judged.
+// there (sticky folder: where it was missing) is not started and the box names it; root's own,
+// in the folder closed to others, is started from the file as judged.
 TEST_F(MenuBar, CompanionProgramsOfAnotherUserAreNotStarted)
 {
     if (::geteuid() != 0)
@@ -154,7 +154,10 @@ TEST_F(MenuBar, CompanionProgramsOfAnotherUserAreNotStarted)
         EXPECT_EQ(boxes[i].lines[2], (program_ / programs[i]).string() + ": fajl pripada drugom korisniku");
     }
 
-    // Root's own programs start: the company list is waited for, the others are not.
+    // Root's own programs start, once the folder is closed to others (in a folder others add
+    // names to, root counts none: a file of root's could be moved in under a program's name):
+    // the company list is waited for, the others are not.
+    ASSERT_EQ(::chmod(program_.c_str(), 0755), 0);
     for (const std::string& name : programs) {
         fs::remove(program_ / name);
         std::ofstream(program_ / name) << name_writer(ran, name);

@@ -112,6 +112,7 @@ TEST_F(RootsProgramFiles, LibrariesAndTemplatesCopiedWithOneSummaryEach)
                                   "DLL prenos", "",
                                   "  1    KORENDIR9.DLL" + std::string(17, '-') + "--- Fajl je prenet",
                                   "  2    PRAZNA.DLL" + std::string(20, '-') + "------------------- Prenos nije uspeo",
+                                  "       " + (office() / "PRAZNA.DLL").string() + ": fajl je prazan",
                                   "  3    libkupon.so" + std::string(19, '-') + "--- Fajl je prenet"}));
     EXPECT_EQ(shown[1].title, "REPORT prenos");
     EXPECT_EQ(shown[1].lines.size(), 4u);
@@ -469,16 +470,27 @@ TEST(Summary, ControlCharactersEscapedOtherNamesAsTheyAre)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
-        const std::vector<std::string> lines = rt::SPLIT_LINES(transfer::summary_text({{c.name, true}}));
+        const std::vector<std::string> lines = rt::SPLIT_LINES(transfer::summary_text({{c.name, true, ""}}));
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[1], "  1    " + rt::PADR(c.shown, 30, U'-') + "--- Fajl je prenet");
     }
 }
 
+// A failed copy says why on a line of its own under its row, a line break in it shown escaped.
+TEST(Summary, AFailedRowIsFollowedByItsReason)
+{
+    const std::vector<std::string> lines = rt::SPLIT_LINES(
+        transfer::summary_text({{"A.DLL", false, "/p/A.DLL: No space left\non device"}, {"B.DLL", true, "unused"}}));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "  1    " + rt::PADR("A.DLL", 30, U'-') + "------------------- Prenos nije uspeo");
+    EXPECT_EQ(lines[2], "       /p/A.DLL: No space left\\x0Aon device");
+    EXPECT_EQ(lines[3], "  2    " + rt::PADR("B.DLL", 30, U'-') + "--- Fajl je prenet");
+}
+
 TEST(Summary, NumberAndNameColumnsAreCut)
 {
-    std::vector<transfer::FileOutcome> rows(1000, {"A.DLL", true});
-    rows[0] = {std::string(35, 'N') + ".DLL", false};
+    std::vector<transfer::FileOutcome> rows(1000, {"A.DLL", true, ""});
+    rows[0] = {std::string(35, 'N') + ".DLL", false, ""};
     const std::string text = transfer::summary_text(rows);
     const std::vector<std::string> lines = rt::SPLIT_LINES(text);
     ASSERT_EQ(lines.size(), 1001u);

@@ -71,8 +71,9 @@ protected:
     }
 };
 
-// The office's program folder open to every user (chmod 1777, as a shared folder is kept):
-// another user's library, a library others or a group may change and a link are not sent;
+// The office's program folder was open to every user (chmod 1777, as a shared folder is kept)
+// while they put files there: another user's library, a library others or a group may change
+// and a link are not sent;
 // two libraries whose names differ only in case are both refused with one box; root's own
 // library is sent. What stood on the production computer stays as it was.
 TEST_F(SentFiles, OnlyLibrariesThatCountReachTheProductionComputer)
@@ -91,6 +92,9 @@ TEST_F(SentFiles, OnlyLibrariesThatCountReachTheProductionComputer)
     ASSERT_EQ(test_support::own_file_of_other_user(office() / "kupon.dll", "planted beside", 0644), 0);
     write(root_ / "private.DLL", "root's private library");
     fs::create_symlink(root_ / "private.DLL", office() / "LINK.DLL");
+    // Root sends only from a folder others no longer add names to: in one they may, not even
+    // root's own library would count.
+    ASSERT_EQ(::chmod(office().c_str(), 0755), 0);
     const struct {
         const char* name;
         const char* before;   // on the production computer; nullptr: not there
@@ -273,7 +277,7 @@ TEST_F(SentFiles, AReceivedRegisterKeepsTheOfficeGroupAndItsWrite)
         ASSERT_EQ(::stat((office_data(7) / table).c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, 60001u);
         EXPECT_EQ(st.st_gid, office_group);
-        EXPECT_EQ(st.st_mode & 07777, 0664u);
+        EXPECT_EQ(st.st_mode & 07777, 0660u) << "nothing for users outside the group";
     }
     EXPECT_EQ(read(office_data(7) / "MASHINE.DBF"), "machines of R7");
 }

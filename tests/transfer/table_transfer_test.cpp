@@ -3,6 +3,8 @@
 // and the refusals (missing folder, empty source, table held open on the target).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/osnovka/ini.h"
 #include "runtime/workarea.h"
 #include "transfer/table_transfer.h"
@@ -134,8 +136,11 @@ TEST_F(TableTransfer, MissingFolderEmptySourceAndAbsentFileAreReportedAndTheRunG
                                "Prenos podataka nije moguć",
                                "|MASHINE.DBF\nNe postoji folder:\n\\\\R3\\KUPON\\FIRME\\FIRMA-01\\2001\n"
                                "Prenos podataka nije moguć",
-                               "STOP|SP_ROBE.DBF\nPrenos podataka nije uspeo",
-                               "STOP|MASHINE.DBF\nPrenos podataka nije uspeo",
+                               // a failed send says which file and why
+                               "STOP|SP_ROBE.DBF\nPrenos podataka nije uspeo:\n" + (office_data(5) / "SP_ROBE.DBF").string()
+                                   + ": fajl je prazan",
+                               "STOP|MASHINE.DBF\nPrenos podataka nije uspeo:\n" + (office_data(5) / "MASHINE.DBF").string()
+                                   + ": " + std::strerror(ENOENT),
                                "OK|RADNICI.DBF\nPodaci su preneti"}));
     EXPECT_EQ(read(production_data(5) / "SP_ROBE.DBF"), "kept");
     EXPECT_TRUE(leftovers(production_data(5)).empty());

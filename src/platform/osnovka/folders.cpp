@@ -3,13 +3,16 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/process.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
+#include "runtime/write_open.h"
 
 namespace osnovka {
 
@@ -53,10 +56,21 @@ bool ENTER_DATA_FOLDER(const std::string& address, std::string& error)
     // written for Windows ("\\R7\KUPON\FIRME\Firma-01" reaches ".../FIRME/FIRMA-01").
     if (std::filesystem::path found = rt::resolve_path(folder.string()); !found.empty())
         folder = found;
-    std::error_code ec;
-    std::filesystem::current_path(folder, ec);
-    if (ec) {
-        error = address + ": " + ec.message();
+    // Walked to folder by folder and entered by the descriptor that walk opened: a link on the
+    // way that does not count for this user (another user's, or for root any link but root's own
+    // in a folder of root's alone) is refused, never followed, and a folder swapped for a link
+    // after the walk cannot lead the program elsewhere. Every table of the data folder is then
+    // found from the folder entered, not by its path again.
+    const int fd = rt::open_folder_to_write(folder);
+    if (fd < 0) {
+        error = rt::last_error();
+        return false;
+    }
+    const bool entered = ::fchdir(fd) == 0;
+    const int failed = errno;
+    ::close(fd);
+    if (!entered) {
+        error = address + ": " + std::strerror(failed);
         return false;
     }
     std::string text = address;

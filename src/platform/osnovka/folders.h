@@ -14,8 +14,11 @@ std::string GDE_EXE();
 // data folder is entered, the current folder.
 std::string GDE_SAM();
 // Makes the folder of an address text the process's current folder and GDE_SAM's
-// text (a relative address lies under the program folder). false (nothing changed) with the reason in `error` when the address is
-// unreachable or the folder cannot be entered.
+// text (a relative address lies under the program folder). The folder is walked to as a
+// folder to write in is (rt::open_folder_to_write): a link on the way that does not count for
+// this user is refused, its box line naming the link and its owner. false (nothing changed)
+// with the reason in `error` when the address is unreachable, a link is refused or the folder
+// cannot be entered.
 bool ENTER_DATA_FOLDER(const std::string& address, std::string& error);
 
 // The signed-in user's name. It names the user folder, so a name that is empty,

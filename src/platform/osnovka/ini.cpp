@@ -193,14 +193,6 @@ void box_once(const std::string& what, const std::filesystem::path& file, const 
         untrusted_file_box(what, reason);
 }
 
-// What killed writers of the file left beside it (".KUPON1.INI.1234.0.tmp"), removed the first
-// time this program looks at the file.
-void remove_left_temporaries_once(const std::filesystem::path& file)
-{
-    if (proc().ini_cleaned.insert(file.string()).second)
-        rt::REMOVE_LEFT_TEMPORARIES(file.string());
-}
-
 // Writers of a settings file take this byte of it for writing, readers for reading (an
 // open-file-description lock, past the end of any settings file): a file written in place is
 // never read half-written by a program that is running, and two writers never cross.
@@ -301,6 +293,47 @@ std::optional<std::string> pending_copy(const std::filesystem::path& file)
     return read ? whole_copy(bytes) : std::nullopt;
 }
 
+// A copy beside the file that is not whole (a writer killed while it wrote or emptied it) says
+// nothing: the first look of this program at the file removes it where it is this user's,
+// under the file's readers' lock, so no writer is in the middle of it meanwhile. Another
+// user's copy in a sticky folder only its owner may remove: that user's next start does.
+void remove_broken_copy(const std::filesystem::path& file)
+{
+    const std::filesystem::path copy = copy_beside(file);
+    struct stat named {};
+    if (::lstat(copy.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+        return;
+    const CheckedFile settings = check_file(file);
+    const int held = settings.counts() ? open_for_reading(settings) : -1;
+    if (held < 0 || !lock_writers(held, F_RDLCK)) {
+        if (held >= 0)
+            ::close(held);
+        return;
+    }
+    const CheckedFile judged = check_file(copy);
+    const int fd = judged.counts() ? open_for_reading(judged) : -1;
+    struct stat st {};
+    std::string bytes, error;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && st.st_nlink == 1
+        && read_open_file(fd, bytes, error) && !whole_copy(bytes) && rt::names_file(copy, fd))
+        ::unlink(copy.c_str());
+    if (fd >= 0)
+        ::close(fd);
+    lock_writers_off(held);
+    ::close(held);
+}
+
+// What killed writers left beside the file, tidied the first time this program looks at it:
+// their temporaries (of the file and of its copy) and a copy that is not whole.
+void tidy_once(const std::filesystem::path& file)
+{
+    if (!proc().ini_cleaned.insert(file.string()).second)
+        return;
+    rt::REMOVE_LEFT_TEMPORARIES(file.string());
+    rt::REMOVE_LEFT_TEMPORARIES(copy_beside(file).string());
+    remove_broken_copy(file);
+}
+
 // Reads the file through the one-descriptor check (trusted_files.h): a settings file chooses
 // places, programs and rights, so one that another user could have put or changed is not
 // read at all. false only when the file counts but cannot be read (it is no regular file, or
@@ -310,7 +343,7 @@ bool read_checked_lines(const std::filesystem::path& file, std::vector<IniLine>&
                         std::string& refused)
 {
     lines.clear();
-    remove_left_temporaries_once(file);
+    tidy_once(file);
     const CheckedFile checked = check_file(file);
     refused = checked.refused();
     if (!checked.counts())
@@ -413,7 +446,8 @@ std::optional<std::filesystem::path> ini_file(const std::string& file)
 }
 
 // The rights the file written anew gets. In an office folder of this user's group: the group's
-// read and write and the group itself, so the next operator can change what this one stored.
+// read and write and the group itself, so the next operator can change what this one stored
+// (but root's own file that only root may write stays so).
 // Elsewhere only its owner may write it (a settings file counts only then, trusted_files.h):
 // the old file's read rights are kept, a new one has what the umask allows.
 rt::NewFileRights rights_for(const std::filesystem::path& file, const CheckedFile& old)
@@ -424,7 +458,14 @@ rt::NewFileRights rights_for(const std::filesystem::path& file, const CheckedFil
     if (folder_fd >= 0)
         ::close(folder_fd);
     struct stat st {};
-    if (!rights.group && old.fd() >= 0 && ::fstat(old.fd(), &st) == 0 && S_ISREG(st.st_mode))
+    if (old.fd() < 0 || ::fstat(old.fd(), &st) != 0 || !S_ISREG(st.st_mode))
+        return rights;
+    // Root never widens a settings file of its own that only root may write: it keeps its group
+    // and its read rights, also in an office folder.
+    const bool roots_alone = ::geteuid() == 0 && st.st_uid == 0 && !(st.st_mode & (S_IWGRP | S_IWOTH));
+    if (roots_alone)
+        return rt::NewFileRights{(st.st_mode & 0644) | S_IRUSR | S_IWUSR, st.st_gid};
+    if (!rights.group)
         rights.mode = (st.st_mode & 0666 & ~static_cast<mode_t>(S_IWGRP | S_IWOTH)) | S_IRUSR | S_IWUSR;
     return rights;
 }
@@ -502,11 +543,15 @@ void clear_copy(const std::filesystem::path& file)
     const int fd = open_for_writing(judged);
     if (fd < 0)
         return;
+    // This user's own copy goes in one step, so a kill never leaves it empty; another user's
+    // (in a sticky folder only its owner removes it) is emptied, so it no longer counts.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && rt::names_file(copy, fd) && ::unlink(copy.c_str()) == 0) {
+        ::close(fd);
+        return;
+    }
     if (::ftruncate(fd, 0) == 0)
         ::fsync(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && rt::names_file(copy, fd))
-        ::unlink(copy.c_str());
     ::close(fd);
 }
 
@@ -522,6 +567,7 @@ bool write_in_place(const std::filesystem::path& file, const CheckedFile& old, i
         return false;
     }
     int fd = -1;
+    std::filesystem::path temp;
     if (judged.fd() >= 0) {
         // Only a plain file of one name: a second name of another file would be written over.
         struct stat st {};
@@ -530,7 +576,9 @@ bool write_in_place(const std::filesystem::path& file, const CheckedFile& old, i
         else
             errno = EINVAL;
     } else {
-        fd = ::open(copy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // A new copy is written whole under a temporary name and only then named: a kill never
+        // leaves an empty or half copy at its name (what it leaves the next look removes).
+        fd = rt::make_temporary_beside(copy, temp, 0600);
         if (fd >= 0)
             rt::give_new_file_rights(fd, rights_for(file, old));   // a FAT stick keeps its own
     }
@@ -542,12 +590,22 @@ bool write_in_place(const std::filesystem::path& file, const CheckedFile& old, i
     bool ok = ::ftruncate(fd, 0) == 0 || ((failed = errno), false);
     ok = ok && write_all_at(fd, copy_text(bytes), failed);
     ok = ok && (::fsync(fd) == 0 || ((failed = errno), false));
+    if (ok && !temp.empty()) {
+        const bool renamed = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, copy.c_str(), RENAME_NOREPLACE) == 0;
+        // A file system without that rename: a second name, then the temporary's goes.
+        const bool linked = !renamed && errno == EINVAL && ::link(temp.c_str(), copy.c_str()) == 0;
+        ok = renamed || linked || ((failed = errno), false);
+        if (!renamed)
+            ::unlink(temp.c_str());
+    }
     if (ok) {
         ok = write_all_at(held, bytes, failed);
         ok = ok && (::ftruncate(held, static_cast<off_t>(bytes.size())) == 0 || ((failed = errno), false));
         ok = ok && (::fsync(held) == 0 || ((failed = errno), false));
     } else {
         error = copy.string() + ": " + std::strerror(failed);
+        if (!temp.empty())
+            ::unlink(temp.c_str());
         ::close(fd);
         return false;
     }
@@ -623,7 +681,7 @@ bool put_value(const std::filesystem::path& file, const std::string& section, co
         error = "tekst sadrži znak koji kodna strana 1250 ne može da zapiše";
         return false;
     }
-    remove_left_temporaries_once(file);
+    tidy_once(file);
     CheckedFile old;
     HeldFile held;
     // The file judged, then held under its writers' lock; where another writer replaced it

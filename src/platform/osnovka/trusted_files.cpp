@@ -105,6 +105,15 @@ bool others_may_write(const struct stat& st, const Office& office)
     return !group_is_owners(st);
 }
 
+// Why a user outside the office group may not work in the office folder, with the remedy.
+std::string outsider_reason(const fs::path& folder, gid_t group)
+{
+    const std::optional<rt::UserEntry> me = user_entry(::geteuid());
+    return folder.string() + ": " + kOperatorsFolder + " " + group_name(group)
+           + ", a ovaj korisnik nije njen član;Programe u ovom folderu pokreću članovi grupe:;usermod -aG "
+           + group_name(group) + " " + (me ? me->name : std::string("<korisnik>")) + " (pa se korisnik ponovo prijavi).";
+}
+
 // Why files of the folder cannot be trusted whoever owns them; "" when they can. `office` is
 // where the walk is above the folder, and becomes where it is in it.
 std::string folder_breaks_rule(const fs::path& folder, const struct stat& st, Office& office)
@@ -128,9 +137,7 @@ std::string folder_breaks_rule(const fs::path& folder, const struct stat& st, Of
         return "";
     }
     if (given)
-        return folder.string() + ": " + kOperatorsFolder + " " + group_name(*given)
-               + ", a ovaj korisnik nije njen član;Programe u ovom folderu pokreću članovi grupe:;usermod -aG "
-               + group_name(*given) + " <korisnik> (pa se korisnik ponovo prijavi).";
+        return outsider_reason(folder, *given);
     if (!owner_counts(st, office)) {
         const std::string tail = owner_tail(folder, true, st, office);
         return folder.string() + ": folder pripada drugom korisniku"
@@ -187,7 +194,38 @@ struct Way {
 
 std::string link_text(int fd, std::string& text) { return rt::read_link_at(fd, text); }
 
+// For root, why a file named in `folder` (or the link at its name) does not count where others
+// may add names to that folder: sticky or not, they make names of their own there, or move in
+// under a new name a file of root's from a folder they may write (a marker root never put
+// there). "" for any other user, and where only root makes names in the folder.
+std::string roots_names_refused(const Folder& folder)
+{
+    if (::geteuid() != 0)
+        return "";
+    struct stat st {};
+    if (::fstat(folder.fd, &st) != 0)
+        return system_reason(folder.path, errno);
+    if (st.st_uid == 0 && rt::only_owner_names_in(st))
+        return "";
+    const std::string why = folder.path.string() + ": " + kNamesAdded;
+    if (folder.office.roots)
+        return why + owner_tail(folder.path, true, st, folder.office);
+    return why + ";Root koristi samo fajlove iz foldera u koji niko drugi ne može da doda fajl"
+                 " (chmod +t to ne sprečava):;chmod go-w " + folder.path.string() + ".;" + office_remedy(folder.path);
+}
+
 } // namespace
+
+std::string office_outsider(const fs::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const std::optional<gid_t> office = rt::office_group_at(fd);
+    if (fd >= 0)
+        ::close(fd);
+    if (!office || ::geteuid() == 0 || rt::member_of(*office))
+        return "";
+    return outsider_reason(folder, *office);
+}
 
 bool whole_folder_reason(const std::string& reason)
 {
@@ -297,6 +335,8 @@ CheckedFile check_file(const fs::path& file)
             ::close(fd);
             if (!theirs.empty())
                 return CheckedFile(-1, refused.empty() ? theirs : refused);
+            if (todo.empty())
+                refuse(roots_names_refused(folder));
             if (failed.empty() && ++links > kMostLinks)
                 failed = std::strerror(ELOOP);
             if (!failed.empty())
@@ -318,6 +358,8 @@ CheckedFile check_file(const fs::path& file)
         }
         // The file is named as the caller knows it, also when a link led to it.
         refuse(entry_refused(file, st, folder.office, false));
+        if (!S_ISDIR(st.st_mode))
+            refuse(roots_names_refused(folder));
         return CheckedFile(fd, refused);
     }
     // The path ended in ".." or a link to "/": a folder, not a file.

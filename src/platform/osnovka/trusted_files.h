@@ -18,11 +18,17 @@
 // or folder in it (and below it) counts when it belongs to root, to this user or to another
 // member, and only its owner and that group may write it: the operators work together. A
 // user outside the group is refused the office folder itself (its group may put files
-// there). Root counts only what root owns and only root may write, and only in a folder of the
-// office that is sticky (or that the group may not write): in any other the members rename
-// files, so one of root's own files could have been moved there from elsewhere, under a
-// marker's name. No member chooses root's code, places or rights; the box then tells to start
-// the programs as an operator.
+// there). Root counts only what root owns and only root may write, and only on a way through
+// folders of the office that are sticky (or that the group may not write): in any other the
+// members rename files, so one of root's own files could have been moved there from elsewhere,
+// under a marker's name. No member chooses root's code, places or rights; the box then tells to
+// start the programs as an operator.
+// Root, in or out of an office, counts a file (a marker, a settings file, a program, SERVER.DBF)
+// only in a folder where nobody else may make names: one of root's that neither its group (but
+// root's own) nor others may write. A sticky folder keeps root's names root's, but others add
+// names to it: a file of root's moved in from a folder they may write under the name of a
+// marker that was not there. A folder of root's alone that stands in a sticky folder (root's
+// user folder in the office's program folder) still counts: its name cannot be taken from root.
 // An owner the user database does not know (a folder copied with cp -a from another
 // computer) is named with the one remedy for the whole folder: root takes it over.
 // A group that is its owner's own counts as the owner: under umask 0002 every user's files
@@ -80,11 +86,18 @@ using rt::UserEntry;
 // folder copied from another computer, and an office folder root starts the programs in.
 inline constexpr const char* kRestoredFolder = "Folder je prenet sa drugog računara";
 inline constexpr const char* kOperatorsFolder = "folder je dat grupi operatera";
+// The reason of a folder where root counts no file: other users may add names to it.
+inline constexpr const char* kNamesAdded = "u folder i drugi korisnici mogu da dodaju fajlove";
 
 // The remedy that leads to an office, as box lines: root gives the folder to the operators'
 // group with the office layout script (the program folder sticky and the group's to write,
 // the programs, templates and root's own files root's alone, the data the group's).
 std::string office_remedy(const std::filesystem::path& folder);
+
+// Why this user may not work in `folder`, an office folder (or a folder below one) of a group
+// this user is not a member of: the group and the remedy (usermod -aG); "" for any other folder,
+// for a member and for root.
+std::string office_outsider(const std::filesystem::path& folder);
 
 // Whether the reason holds the part for its whole folder (above): its remedy is then the
 // folder's, not the file's.
@@ -99,6 +112,7 @@ std::string once_key(const std::string& what, const std::string& reason);
 // "<path>: fajl pripada drugom korisniku", "<path>: fajl mogu da menjaju i drugi korisnici",
 // "<folder>: folder pripada drugom korisniku", "<folder>: u folderu i drugi korisnici mogu
 // da podmeću i preimenuju fajlove" (the first folder on the way that breaks the rule),
+// for root "<folder>: u folder i drugi korisnici mogu da dodaju fajlove" (the file's own folder),
 // "<folder>: folder je dat grupi operatera (grupa <g>), a ovaj korisnik nije njen član", or the
 // system's reason when it cannot be examined. An owner unknown here, and root in an office,
 // add the part for the whole folder (see kRestoredFolder).

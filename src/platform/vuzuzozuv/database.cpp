@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/osnovka/folders.h"
@@ -20,6 +21,7 @@
 #include "runtime/error.h"
 #include "runtime/file_rights.h"
 #include "runtime/filelock.h"
+#include "runtime/owners.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -34,6 +36,36 @@ const rt::Structure kServerStructure{{"DB_ADRESA_", 'C', 254, 0}};
 const char* const kRefusedAddress = "ADRESA BAZE PODATAKA NIJE UZETA U OBZIR:;"
                                    "podaci koje ona imenuje se ne otvaraju i program se zatvara.";
 
+std::string owner_name(uid_t uid)
+{
+    const std::optional<rt::UserEntry> owner = rt::user_entry(uid);
+    return owner ? owner->name : std::to_string(uid);
+}
+
+// A path in single quotes for a shell command line.
+std::string shell_quoted(const std::string& path)
+{
+    std::string quoted = "'";
+    for (const char c : path)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// How another user's folder at `folder` goes away: this user removes or renames it where the
+// folder holding it lets this user; in a sticky folder that is not this user's only its owner
+// or root may, so root is asked to, with the command.
+std::string removal_remedy(const std::string& folder)
+{
+    struct stat parent {};
+    const std::filesystem::path above = std::filesystem::path(folder).parent_path();
+    if (::stat(above.empty() ? "." : above.c_str(), &parent) == 0 && (parent.st_mode & S_ISVTX)
+        && parent.st_uid != ::geteuid())
+        return "u zaštićenom folderu (chmod +t) može da ga ukloni samo njegov vlasnik ili root;"
+               "neka ga root ukloni, pa ponovo startujte program:;sudo rm -r -- "
+               + shell_quoted(folder);
+    return "obrišite ga ili ga preimenujte, pa ponovo startujte program.";
+}
+
 // Why a user folder that is there fails: "" when it is this user's or root's. Its own rights
 // and every folder above it are judged with the table in it.
 std::string user_folder_refused(const osnovka::CheckedFile& folder)
@@ -46,9 +78,8 @@ std::string user_folder_refused(const osnovka::CheckedFile& folder)
     if (!S_ISDIR(st.st_mode))
         return user_folder() + ": " + std::strerror(ENOTDIR);
     if (st.st_uid != ::geteuid() && st.st_uid != 0)
-        return user_folder() + ": folder pripada drugom korisniku;"
-                               "Folder korisnika sme da pripada samo tom korisniku ili root-u:;"
-                               "obrišite ga ili ga preimenujte, pa ponovo startujte program.";
+        return user_folder() + ": folder pripada drugom korisniku (" + owner_name(st.st_uid)
+               + ");Folder korisnika sme da pripada samo tom korisniku ili root-u:;" + removal_remedy(user_folder());
     return "";
 }
 
@@ -175,6 +206,12 @@ TableState server_table_state()
     if (user_folder_refused(osnovka::check_file(folder)).empty())
         clear_stopped_first_start(table, checked);
     if (!checked.present()) {
+        // A user outside the office group is told the group and how to join it, at the first
+        // start too (there is no user folder of this user's yet to tell it by).
+        if (const std::string outsider = osnovka::office_outsider(folder.parent_path()); !outsider.empty()) {
+            osnovka::untrusted_file_box(kRefusedAddress, outsider);
+            return TableState::Refused;
+        }
         if (!make_user_folder(folder) && errno != EEXIST) {
             const int error = errno;
             const std::string read_only = read_only_reason(folder.parent_path());

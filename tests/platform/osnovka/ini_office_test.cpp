@@ -67,7 +67,8 @@ protected:
 };
 
 // Three operators take turns storing settings in the office folder, under either umask: each
-// reads what the others stored, and the file keeps the office group and its write.
+// reads what the others stored, and the file keeps the office group and its write (and gives
+// users outside the group nothing).
 TEST_F(IniOffice, WhatOneOperatorStoresTheNextCanChange)
 {
     for (const mode_t folder : {02775, 0775}) {
@@ -83,7 +84,7 @@ TEST_F(IniOffice, WhatOneOperatorStoresTheNextCanChange)
             const struct stat st = stat_of(office_ / "OSNOVKA.INI");
             EXPECT_EQ(st.st_uid, kAna);
             EXPECT_EQ(st.st_gid, kOffice);
-            EXPECT_EQ(st.st_mode & 07777, 0664u);
+            EXPECT_EQ(st.st_mode & 07777, 0660u) << "nothing for users outside the group";
             EXPECT_EQ(as_viewer(kBorisViews, [] { return rt::as_text(osnovka::INI_READ("C", "SISTEM", "smena")); }),
                       "3");
             // Root counts only what root owns: the members' file is not used by root.
@@ -305,6 +306,29 @@ TEST_F(StickyOffice, AWriteKilledInTheMiddleIsFinishedFromItsCopy)
         shared(".KUPON1.INI.kopija", cut, kBoris);
         EXPECT_EQ(read(kAnaViews, "KUPON1.INI", "smena"), "1");
     }
+}
+
+// A copy a kill left empty or cut short says nothing: the next start of its writer removes it
+// at its first look at the file (another operator's it cannot remove in the sticky folder: it
+// reads past it). A whole copy stays until a write finishes from it.
+TEST_F(StickyOffice, ACopyThatIsNotWholeGoesAtItsWritersNextStart)
+{
+    const std::string whole = "[KUPON]\r\nsmena=2\r\n";
+    for (const std::string& left : {std::string(), whole_copy(whole).substr(0, 12)}) {
+        SCOPED_TRACE(left.size());
+        shared(".KUPON1.INI.kopija", left, kAna);
+        EXPECT_EQ(read(kBorisViews, "KUPON1.INI", "smena"), "1");
+        EXPECT_TRUE(fs::exists(copy_of("KUPON1.INI"))) << "not boris's to remove";
+        EXPECT_EQ(read(kAnaViews, "KUPON1.INI", "smena"), "1");
+        EXPECT_FALSE(fs::exists(copy_of("KUPON1.INI")));
+    }
+    shared(".KUPON1.INI.kopija", whole_copy(whole), kAna);
+    EXPECT_EQ(read(kAnaViews, "KUPON1.INI", "smena"), "2");
+    EXPECT_TRUE(fs::exists(copy_of("KUPON1.INI")));
+    // Her next write finishes from it and takes her copy away in one step: nothing is left.
+    EXPECT_EQ(store(kAnaViews, "KUPON1.INI", "datum", "01.02.2026"), "");
+    EXPECT_EQ(bytes_of(office_ / "KUPON1.INI"), "[KUPON]\r\nsmena=2\r\ndatum=01.02.2026\r\n");
+    EXPECT_FALSE(fs::exists(copy_of("KUPON1.INI")));
 }
 
 // Two operators storing settings at the same moment both keep theirs: each reads and writes the

@@ -199,8 +199,8 @@ TEST(IniTrust, AFileThatDoesNotCountIsIgnoredWholeAndNeverWritten)
 }
 
 // Where the file counts, every setting is obeyed and a write keeps it counting: root's file
-// in a private folder of /tmp, in an /opt-like tree, behind a root symlink, in a sticky
-// folder; a new file made under umask 0002; and the other user's own file in their 0700 home,
+// in a private folder of /tmp, in an /opt-like tree, behind a root symlink, and this user's in
+// a sticky folder (not root's: others add names there); a new file made under umask 0002; and the other user's own file in their 0700 home,
 // read by that user.
 TEST(IniTrust, AFileThatCountsIsObeyedWhole)
 {
@@ -223,6 +223,9 @@ TEST(IniTrust, AFileThatCountsIsObeyedWhole)
         SCOPED_TRACE(c.name);
         fs::create_directories(c.real);
         ASSERT_EQ(::chmod(c.real.c_str(), c.rights), 0);
+        // Root counts nothing in a folder others add names to (trusted_files_folder_test.cpp).
+        if (root && (c.rights & S_ISVTX))
+            continue;
         if (c.program != c.real)
             fs::create_directory_symlink(c.real, c.program);
         osnovka::set_program_folder(c.program);

@@ -1,6 +1,8 @@
 // A file of the program folder counts only when others cannot put it there by a rename: the
 // folder belongs to this user or root and others cannot rename in it (not writable by
-// them, or sticky).
+// them, or sticky). For root a sticky folder others may write is not enough: they add names
+// to it, and one of root's own files moved in from a folder they may write would be taken
+// for a marker root put there.
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -41,6 +43,12 @@ bool refused_for_root_in_office(const std::string& reason, const fs::path& dir)
         && reason.find(": root u njemu koristi samo svoje fajlove;Startujte programe kao operater") != std::string::npos;
 }
 
+// Root's own file in a folder others may add names to, sticky or not (the folder named first).
+bool refused_for_root_names_added(const std::string& reason, const fs::path& dir)
+{
+    return reason.rfind(dir.string() + ": " + osnovka::kNamesAdded + ";", 0) == 0;
+}
+
 // A file of this user's, that only they may write, counts by the rights of its folder.
 TEST(TrustedFilesFolder, AFolderOthersCanRenameInMakesNoFileCount)
 {
@@ -63,7 +71,9 @@ TEST(TrustedFilesFolder, AFolderOthersCanRenameInMakesNoFileCount)
         ASSERT_EQ(::chmod(dir.c_str(), c.rights), 0);
         const std::string reason = osnovka::untrusted_file(dir / "adm");
         // Root's folder given to a group is an office (see trusted_files_office_test.cpp).
-        if (c.counts)
+        if (c.counts && (c.rights & S_ISVTX) && ::geteuid() == 0)
+            EXPECT_TRUE(refused_for_root_names_added(reason, dir)) << reason;
+        else if (c.counts)
             EXPECT_EQ(reason, "");
         else if (c.rights == 0775 && shared_group)
             EXPECT_TRUE(refused_for_root_in_office(reason, dir)) << reason;
@@ -80,6 +90,11 @@ TEST(TrustedFilesFolder, AFolderOthersCanRenameInMakesNoFileCount)
     fs::create_symlink(open.dir() / "adm", dir / "adm.link");
     EXPECT_TRUE(refused_for_folder(osnovka::untrusted_file(dir / "adm.link"), open.dir()));
     ASSERT_EQ(::chmod(open.dir().c_str(), 01777), 0);
+    if (::geteuid() == 0)
+        EXPECT_TRUE(refused_for_root_names_added(osnovka::untrusted_file(dir / "adm.link"), open.dir()));
+    else
+        EXPECT_EQ(osnovka::untrusted_file(dir / "adm.link"), "");
+    ASSERT_EQ(::chmod(open.dir().c_str(), 0755), 0);
     EXPECT_EQ(osnovka::untrusted_file(dir / "adm.link"), "");
 
     if (::geteuid() != 0)
@@ -121,9 +136,23 @@ TEST(TrustedFilesFolder, AnotherUsersRenameCountsOnlyWhereTheFolderAllowsIt)
     EXPECT_EQ(osnovka::untrusted_file(dir / "xfont.exe"),
               (dir / "xfont.exe").string()
                   + ": fajl pripada drugom korisniku;Ovaj fajl sme da menja samo korisnik ovog računara ili root.");
-    // This user's own marker in the sticky folder counts.
+    // Root's own marker in the sticky folder does not count either: the other user adds names
+    // there, and moves in a file of root's from a folder they may write. It counts once only
+    // root makes names in the folder.
     folder.write("adm", "x");
     ASSERT_EQ(::chmod((dir / "adm").c_str(), 0644), 0);
+    const std::string reason = osnovka::untrusted_file(dir / "adm");
+    EXPECT_TRUE(refused_for_root_names_added(reason, dir)) << reason;
+    EXPECT_NE(reason.find("chmod go-w " + dir.string()), std::string::npos) << reason;
+    // What the sticky bit does not stop: root's own file, from a folder the other user may
+    // write, moved in under a marker's name that was not there.
+    ProgramFolder theirs;
+    ASSERT_EQ(::chmod(theirs.dir().c_str(), 0777), 0);
+    theirs.write("izvestaj.log", "log");
+    ASSERT_EQ(::chmod((theirs.dir() / "izvestaj.log").c_str(), 0644), 0);
+    ASSERT_EQ(test_support::rename_as_other_user(theirs.dir() / "izvestaj.log", dir / "dbfcontrol"), 0);
+    EXPECT_TRUE(refused_for_root_names_added(osnovka::untrusted_file(dir / "dbfcontrol"), dir));
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
     EXPECT_EQ(osnovka::untrusted_file(dir / "adm"), "");
 }
 
@@ -275,7 +304,8 @@ bool own_group_is_private()
 }
 
 // The folders and files a clone makes under umask 0002 (0775, 0664) count with the owner's
-// own group, not with the other user's group; world-writable ones do not (sticky folders do).
+// own group, not with the other user's group; world-writable ones do not (sticky folders do,
+// but not for root).
 TEST(TrustedFilesFolder, GroupWritableCountsWithTheOwnersOwnGroupOnly)
 {
     if (!own_group_is_private())
@@ -317,7 +347,10 @@ TEST(TrustedFilesFolder, GroupWritableCountsWithTheOwnersOwnGroupOnly)
         ASSERT_EQ(::chmod(sub.c_str(), c.folder_rights), 0);
         ASSERT_EQ(::chmod(file.c_str(), c.file_rights), 0);
         const std::string reason = osnovka::untrusted_file(file);
-        if (c.counts)
+        // Root counts nothing in a sticky folder others may add names to.
+        if (c.counts && root && (c.folder_rights & S_ISVTX))
+            EXPECT_TRUE(refused_for_root_names_added(reason, sub)) << reason;
+        else if (c.counts)
             EXPECT_EQ(reason, "");
         else if (c.folder_refused && c.other_users_group)
             EXPECT_TRUE(refused_for_root_in_office(reason, sub)) << reason;

@@ -1,7 +1,8 @@
 // An office: root gives the program folder to a group of operators. For a member, what root,
 // the member or another member owns there counts, and the group may write it; a user outside
-// the group gets nothing the members chose; root counts only its own files, with a box per
-// file and start that tells to start the programs as an operator. The operators here are made-up users
+// the group gets nothing the members chose; root counts only its own files, and only in a
+// folder where nobody else makes names (not the office's sticky program folder), with a box
+// per file and start that tells to start the programs as an operator. The operators here are made-up users
 // of a user database of the test's own (the children drop to their numbers).
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,7 +82,7 @@ TEST_F(Office, WhatCountsForMembersOutsidersAndRoot)
          "fajl mogu da menjaju i drugi korisnici"},
         {"sticky office, another member's", 03775, kAnaViews, kBoris, kOffice, 0664, ""},
         {"sticky office open to all, another member's", 01777, kAnaViews, kBoris, kOffice, 0664, ""},
-        {"root's own in the sticky office, root", 03775, kRootViews, 0, kOffice, 0644, ""},
+        {"root's own where the group may not write, root", 02755, kRootViews, 0, kOffice, 0644, ""},
         {"a member's, root", 03775, kRootViews, kAna, kOffice, 0644, "fajl pripada drugom korisniku"},
         {"root's own that the group may write, root", 03775, kRootViews, 0, kOffice, 0664,
          "fajl mogu da menjaju i drugi korisnici"},
@@ -105,24 +106,29 @@ TEST_F(Office, WhatCountsForMembersOutsidersAndRoot)
     }
 }
 
-// Root counts its own files only where no member could have moved them there: in a folder of
-// the office that is sticky or that the group may not write. In one the members may rename
-// files in, a member renames root's log to a marker's name, or moves root's SERVER.DBF from
-// another folder into root's user folder.
+// Root counts its own files only where no member could have moved them there: in a folder
+// where nobody else makes names. In one the members may rename files in, a member renames root's
+// log to a marker's name, or moves root's SERVER.DBF from another folder into root's user
+// folder; into a sticky one the group may write a member moves a file of root's from a folder
+// the member may write, under a name that was not there (a marker). Root's user folder, root's
+// alone, counts in the sticky office: nobody but root can take its name.
 TEST_F(Office, RootCountsItsOwnOnlyWhereNoMemberRenamesFiles)
 {
     const fs::path user = office_ / "root";
     fs::create_directory(user);
+    const std::string renamed = ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove";
+    const std::string added = std::string(": ") + osnovka::kNamesAdded;
     const struct {
         const char* name;
         mode_t office;   // the program folder (root:kOffice)
         mode_t user;     // root's user folder in it (root:kOffice)
         const char* refused_folder;   // the folder named first; "" counts
+        const std::string& why;
     } cases[] = {
-        {"sticky office, root's folder the group may not write", 03775, 02755, ""},
-        {"sticky office, root's folder sticky", 03775, 03775, ""},
-        {"office the members rename in", 02775, 02755, "kupon"},
-        {"sticky office, root's folder the members rename in", 03775, 02775, "kupon/root"},
+        {"sticky office, root's folder the group may not write", 03775, 02755, "", renamed},
+        {"sticky office, root's folder sticky", 03775, 03775, "kupon/root", added},
+        {"office the members rename in", 02775, 02755, "kupon", renamed},
+        {"sticky office, root's folder the members rename in", 03775, 02775, "kupon/root", renamed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,14 +137,15 @@ TEST_F(Office, RootCountsItsOwnOnlyWhereNoMemberRenamesFiles)
         const fs::path marker = file("adm", 0, kOffice, 0644);
         const fs::path table = file("SERVER.DBF", 0, kOffice, 0644, user);
         const std::string reason = judged_by(kRootViews, table);
-        EXPECT_EQ(judged_by(kRootViews, marker) == "", (c.office & S_ISVTX) != 0);
+        const std::string refused_marker = judged_by(kRootViews, marker);
+        EXPECT_NE(refused_marker.find("Startujte programe kao operater, član grupe 60000."), std::string::npos)
+            << refused_marker;
         if (*c.refused_folder == '\0') {
             EXPECT_EQ(reason, "");
             continue;
         }
         const fs::path folder = top_.dir() / c.refused_folder;
-        EXPECT_EQ(first_line(reason), folder.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove")
-            << reason;
+        EXPECT_EQ(first_line(reason), folder.string() + c.why) << reason;
         EXPECT_NE(reason.find("Startujte programe kao operater, član grupe 60000."), std::string::npos) << reason;
         // The members work on as before.
         EXPECT_EQ(judged_by(kAnaViews, table), "");
@@ -154,7 +161,7 @@ TEST_F(Office, OutsidersGetNothingAndAnOpenFolderIsNoOffice)
         SCOPED_TRACE(path.string());
         EXPECT_EQ(judged_by(kCicaViews, path),
                   office_.string() + ": folder je dat grupi operatera 60000, a ovaj korisnik nije njen član;"
-                                     "Programe u ovom folderu pokreću članovi grupe:;usermod -aG 60000 <korisnik> "
+                                     "Programe u ovom folderu pokreću članovi grupe:;usermod -aG 60000 cica "
                                      "(pa se korisnik ponovo prijavi).");
     }
     give(office_, 0, kOffice, 0777);
@@ -204,8 +211,9 @@ TEST_F(Office, RootIsToldOfEachMembersFileOncePerStartToStartAsAnOperator)
         if (look == 0)
             after_first = script.boxes().size();
     }
-    // Root's own program counts.
-    EXPECT_EQ(osnovka::untrusted_file(file("xfont.exe", 0, kOffice, 0755)), "");
+    // Nor does root's own program there: the members may add names to the folder.
+    EXPECT_EQ(first_line(osnovka::untrusted_file(file("xfont.exe", 0, kOffice, 0755))),
+              office_.string() + ": " + osnovka::kNamesAdded);
     EXPECT_EQ(script.boxes().size(), after_first) << "the second look showed no box";
     for (const char* name : {"OSNOVKA.INI", "KUPON1.INI", "adm"}) {
         SCOPED_TRACE(name);

@@ -57,10 +57,12 @@ TEST(DataModeMarker, ALinkAtTheMarkersNameIsNotFollowed)
     }
 }
 
+// In a sticky folder every user may write; for root in one only root may write (root counts
+// nothing where others add names).
 TEST(DataModeMarker, TheMarkerIsMadeAsThisUsersOwnFileThatCounts)
 {
     ProgramFolder folder;
-    ASSERT_EQ(::chmod(folder.dir().c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(folder.dir().c_str(), ::geteuid() == 0 ? 0755 : 01777), 0);
     gui::Script script;
     script.answer_yes("NAČIN RADA SA BAZOM PODATAKA").answer_yes("NAČIN RADA SA BAZOM PODATAKA");
     EXPECT_TRUE(osnovkax::ADS_SERVER());

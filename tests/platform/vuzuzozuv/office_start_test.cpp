@@ -77,10 +77,10 @@ TEST_F(OfficeStart, EachOperatorsFirstStartMakesWhatCountsForTheOffice)
             SCOPED_TRACE(user);
             uid_t owner = 0;
             gid_t group = 0;
-            EXPECT_EQ(rights_of(program_ / user, owner, group), 02775u);
+            EXPECT_EQ(rights_of(program_ / user, owner, group), 02770u);
             EXPECT_EQ(owner, uid);
             EXPECT_EQ(group, kOffice);
-            EXPECT_EQ(rights_of(program_ / user / "SERVER.DBF", owner, group), 0664u);
+            EXPECT_EQ(rights_of(program_ / user / "SERVER.DBF", owner, group), 0660u);
             EXPECT_EQ(owner, uid);
             EXPECT_EQ(group, kOffice);
         }
@@ -88,7 +88,7 @@ TEST_F(OfficeStart, EachOperatorsFirstStartMakesWhatCountsForTheOffice)
         for (const fs::path& made : {program_ / "FIRME", program_ / "FIRME" / "FIRMA-01", program_ / "FIRME" / "FIRMA-01" / "2001"}) {
             uid_t owner = 0;
             gid_t group = 0;
-            EXPECT_EQ(rights_of(made, owner, group), 02775u) << made;
+            EXPECT_EQ(rights_of(made, owner, group), 02770u) << made;
             EXPECT_EQ(group, kOffice) << made;
         }
         // Root's own start there makes root's own, which only root may write (its folder too),
@@ -102,10 +102,10 @@ TEST_F(OfficeStart, EachOperatorsFirstStartMakesWhatCountsForTheOffice)
         EXPECT_EQ(root_starts, "");
         uid_t owner = 1;
         gid_t group = 0;
-        EXPECT_EQ(rights_of(program_ / "root", owner, group), 02755u);
+        EXPECT_EQ(rights_of(program_ / "root", owner, group), 02750u);
         EXPECT_EQ(owner, 0u);
         EXPECT_EQ(group, kOffice);
-        EXPECT_EQ(rights_of(program_ / "root" / "SERVER.DBF", owner, group), 0644u);
+        EXPECT_EQ(rights_of(program_ / "root" / "SERVER.DBF", owner, group), 0640u);
         EXPECT_EQ(owner, 0u);
     }
 }
@@ -161,6 +161,45 @@ TEST_F(OfficeStart, RootsStartClosesWithItsOwnBoxAfterAnotherFilesBox)
     EXPECT_NE(told.find("ADRESA BAZE PODATAKA NIJE UZETA U OBZIR"), std::string::npos) << told;
     EXPECT_NE(told.find((program_ / "root").string() + ": "), std::string::npos) << told;
     EXPECT_FALSE(fs::exists(program_ / "root" / "SERVER.DBF"));
+}
+
+// A user outside the office group is told the group and how to join it at the first start too,
+// and nothing is made for them.
+TEST_F(OfficeStart, AnOutsidersFirstStartNamesTheGroupAndHowToJoinIt)
+{
+    ASSERT_EQ(::chown(program_.c_str(), 0, kOffice), 0);
+    ASSERT_EQ(::chmod(program_.c_str(), 03775), 0);
+    const std::string told = two_starts(kCicaViews, "cica");
+    EXPECT_NE(told.find(program_.string() + ": folder je dat grupi operatera 60000, a ovaj korisnik nije njen član"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("usermod -aG 60000 cica"), std::string::npos) << told;
+    EXPECT_EQ(told.find("zatražite pravo upisa"), std::string::npos) << told;
+    EXPECT_FALSE(fs::exists(program_ / "cica"));
+}
+
+// Several users in a sticky folder, no office: another user made this user's folder before
+// the first start. Only its owner or root may remove it there, so the box asks root to, with
+// the command; in a folder the user may change, the user is told to remove it.
+TEST_F(OfficeStart, AUserFolderAnotherUserMadeIsLeftToRootWithTheCommand)
+{
+    for (const mode_t rights : {01777, 0777}) {
+        SCOPED_TRACE(rights);
+        fs::remove_all(program_ / "cica");
+        ASSERT_EQ(::chmod(program_.c_str(), rights), 0);
+        ASSERT_EQ(as_viewer(kAnaViews,
+                            [&]() -> std::string {
+                                const fs::path theirs = program_ / "cica";
+                                return ::mkdir(theirs.c_str(), 0755) == 0 ? "" : std::strerror(errno);
+                            }),
+                  "");
+        const std::string told = two_starts(kCicaViews, "cica");
+        EXPECT_NE(told.find((program_ / "cica").string() + ": folder pripada drugom korisniku (ana)"), std::string::npos)
+            << told;
+        const std::string command = "sudo rm -r -- '" + (program_ / "cica").string() + "'";
+        EXPECT_EQ(told.find(command) != std::string::npos, (rights & S_ISVTX) != 0) << told;
+        EXPECT_EQ(told.find("obrišite ga ili ga preimenujte") != std::string::npos, !(rights & S_ISVTX)) << told;
+    }
 }
 
 // A program folder this user may not write: the box says it is read-only for them, not that

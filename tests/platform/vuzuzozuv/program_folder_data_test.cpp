@@ -16,6 +16,7 @@
 #include "platform/osnovka/process.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/program_folder.h"
+#include "platform/osnovka/trusted_files.h"
 #include "platform/vuzuzozuv/database.h"
 #include "platform/vuzuzozuv/server.h"
 #include "runtime/files.h"
@@ -143,7 +144,8 @@ TEST_F(SharedProgramFolder, PlantedServerNetAndAdsDoNotMoveTheStoredAddress)
     }
 }
 
-// The sound layout of the same folder: this user's own server.net and marker still count.
+// The sound layout of the same folder: this user's own server.net and marker still count; for
+// root they do not, as others add names to the folder (a file of root's moved in as "ADS").
 TEST_F(SharedProgramFolder, OwnServerNetAndAdsInAStickyFolderStillMoveTheAddress)
 {
     ProgramFolder folder;
@@ -154,6 +156,15 @@ TEST_F(SharedProgramFolder, OwnServerNetAndAdsInAStickyFolderStillMoveTheAddress
     folder.write("server.net", "SRV\r\n");
     ASSERT_EQ(::chmod(folder.dir().c_str(), 01777), 0);
     gui::Script script;
+    if (::geteuid() == 0) {
+        EXPECT_EQ(vuzuzozuv::mode(), "LOC");
+        EXPECT_FALSE(vuzuzozuv::NAPRAVI_PRELAZ_SA_LOC_NA_ADS());
+        EXPECT_EQ(stored_address(table), osnovka::GDE_EXE() + "\\FIRME\\FIRMA-03\\2001");
+        ASSERT_FALSE(script.boxes().empty());
+        EXPECT_NE(script.boxes()[0].text().find(folder.dir().string() + ": " + osnovka::kNamesAdded), std::string::npos)
+            << script.boxes()[0].text();
+        return;
+    }
     EXPECT_EQ(vuzuzozuv::mode(), "ADS");
     EXPECT_TRUE(vuzuzozuv::NAPRAVI_PRELAZ_SA_LOC_NA_ADS());
     EXPECT_EQ(stored_address(table), "\\\\SRV\\KORENDIR\\FIRME\\FIRMA-03\\2001");
