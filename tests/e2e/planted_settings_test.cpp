@@ -73,12 +73,13 @@ TEST_F(PlantedSettings, SendingToTheUsbDriveCopiesNothingIntoAnotherUsersFolders
     EXPECT_EQ(r.log.find("K O P I R A N O"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("KOPIRANO SAMO U ARHIVSKI HDD FOLDER"), std::string::npos) << r.log;
     EXPECT_TRUE(fs::exists(home / "KUPON1_ARHIVA" / "RADNICI.DBF")) << r.log;
-    // Named once, with why.
-    const std::string named = "Podešavanja iz ovog fajla se ne koriste,";
+    // Named once, with why (root's own settings beside it do not count either in a folder
+    // others add names to: they have a box of their own).
+    const std::string named = "Podešavanja iz ovog fajla se ne koriste, | program radi sa podrazumevanim i ne upisuje ih "
+                              "u taj fajl: | " + ini.string() + ": fajl pripada drugom korisniku";
     const std::size_t at = r.log.find(named);
     EXPECT_NE(at, std::string::npos) << r.log;
     EXPECT_EQ(r.log.find(named, at + 1), std::string::npos) << r.log;
-    EXPECT_NE(r.log.find(ini.string() + ": fajl pripada drugom korisniku"), std::string::npos) << r.log;
     // Their file as they made it.
     EXPECT_EQ(e2e::read_text(ini), planted);
     struct stat st {};
@@ -195,8 +196,8 @@ TEST_F(PlantedInOffice, RootCountsNoMarkerAnOperatorMovedIntoTheOffice)
     ASSERT_EQ(::stat((program_ / "adm").c_str(), &st), 0);
     ASSERT_EQ(st.st_uid, 0u) << "root's own file, moved in";
 
-    script("answer yes STOP | CRATE NEW DATABASE\n"
-           "dialog LOC | KUPON*\n"
+    // No answer to a new database: were one offered, the script would stop there.
+    script("dialog LOC | KUPON*\n"
            "press KRAJ\n");
     const RunOutput r = run();
     EXPECT_EQ(r.code, 0) << r.out << r.log;

@@ -14,6 +14,7 @@
 #include "mainwindow/administrator.h"
 #include "mainwindow/main_window.h"
 #include "platform/gui/dialog.h"
+#include "platform/osnovka/trusted_files.h"
 #include "runtime/files.h"
 #include "support/other_user.h"
 #include "window_fixture.h"
@@ -75,7 +76,9 @@ protected:
 
 // Planted by another user, or made by renaming this user's own log in a folder where anyone
 // may rename: the request is refused with a box and the start goes on with the database as
-// it is. This user's own request in a sticky folder still builds the new database.
+// it is. Root's own request counts only in a folder nobody else may add names to (in a sticky
+// one others may write, a file of root's could have been moved in as the request): there it
+// builds the new database.
 TEST_F(ProgramFolderFiles, ANewDatabaseRequestOnlyCountsWhenNoOtherUserCanHavePutIt)
 {
     if (::geteuid() != 0)
@@ -110,16 +113,25 @@ TEST_F(ProgramFolderFiles, ANewDatabaseRequestOnlyCountsWhenNoOtherUserCanHavePu
         << refused_box(at).text();
     ASSERT_TRUE(fs::remove(program_ / "dbfcontrol"));
 
-    // This user's own request in the sticky folder: the new database is built.
+    // Root's own request in the sticky folder others may write: refused.
     own_file("dbfcontrol");
+    const std::size_t own_at = script().boxes().size();
+    EXPECT_TRUE(window_opens());
+    EXPECT_EQ(builds_, 0);
+    EXPECT_NE(refused_box(own_at).text().find(program_.string() + ": " + osnovka::kNamesAdded), std::string::npos)
+        << refused_box(own_at).text();
+
+    // In the folder closed to others: the new database is built.
+    ASSERT_EQ(::chmod(program_.c_str(), 0755), 0);
     EXPECT_FALSE(window_opens());
     EXPECT_EQ(builds_, 1);
     EXPECT_FALSE(fs::exists(program_ / "dbfcontrol"));
 }
 
 // Another user renames this user's log to "adm" in a folder where anyone may rename: the
-// mode stays off, and the box names the folder and what to do. Once the folder is sticky,
-// the marker the password writes counts.
+// mode stays off, and the box names the folder and what to do. Once the folder is closed to
+// others, the marker the password writes counts (a sticky folder others may write is not
+// enough for root: they add names there).
 TEST_F(ProgramFolderFiles, AnAdministratorMarkerRenamedByAnotherUserDoesNotCount)
 {
     if (::geteuid() != 0)
@@ -142,7 +154,7 @@ TEST_F(ProgramFolderFiles, AnAdministratorMarkerRenamedByAnotherUserDoesNotCount
     }
     EXPECT_EQ(markers, 1);
 
-    ASSERT_EQ(::chmod(program_.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(program_.c_str(), 0755), 0);
     ASSERT_TRUE(fs::remove(program_ / "adm"));
     script().answer_password("administrator --- OFF", mainwindow_test::kPassword);
     mainwindow::ADMINISTRATOR();
