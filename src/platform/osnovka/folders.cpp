@@ -63,7 +63,9 @@ bool ENTER_DATA_FOLDER(const std::string& address, std::string& error)
     // found from the folder entered, not by its path again.
     const int fd = rt::open_folder_to_write(folder);
     if (fd < 0) {
-        error = rt::last_error();
+        const int failed = errno;
+        // A link refused names itself and its owner; anything else is the system's reason.
+        error = rt::last_error_kind() == rt::ErrorKind::Foreign ? rt::last_error() : address + ": " + std::strerror(failed);
         return false;
     }
     const bool entered = ::fchdir(fd) == 0;

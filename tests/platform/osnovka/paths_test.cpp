@@ -6,6 +6,7 @@
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/program_folder.h"
+#include "support/other_user.h"
 #include "runtime/files.h"
 
 namespace {
@@ -97,6 +98,37 @@ TEST(DataFolder, RelativeAddressLiesUnderTheProgramFolderEveryTime)
     ASSERT_TRUE(osnovka::ENTER_DATA_FOLDER("FIRME\\FIRMA-01\\2001", error)) << error;
     ASSERT_TRUE(osnovka::ENTER_DATA_FOLDER("FIRME\\FIRMA-01\\2001", error)) << "a restart enters it again";
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(folder.dir() / "FIRME/FIRMA-01/2001"));
+}
+
+// Another user replaces the data folder's firm with a link to a folder they may not write: the
+// data folder is not entered, the reason names the link and who made it, and nothing changes.
+// Root's own link in a folder of root's is followed.
+TEST(DataFolder, ALinkOnTheWayThatDoesNotCountIsNotEntered)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    ProgramFolder folder;
+    ASSERT_EQ(::chmod(folder.dir().c_str(), 0755), 0);
+    const std::filesystem::path closed = folder.dir() / "zatvoreno";
+    std::filesystem::create_directories(closed / "2001");
+    ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
+    const std::filesystem::path firms = folder.dir() / "FIRME";
+    std::filesystem::create_directories(firms);
+    ASSERT_EQ(::chmod(firms.c_str(), 0777), 0);
+    const std::filesystem::path link = firms / "FIRMA-01";
+    ASSERT_EQ(test_support::as_other_user([&] { return ::symlink(closed.c_str(), link.c_str()) == 0 ? 0 : errno; }), 0);
+
+    std::string error;
+    const std::filesystem::path before = std::filesystem::current_path();
+    EXPECT_FALSE(osnovka::ENTER_DATA_FOLDER("FIRME\\FIRMA-01\\2001", error));
+    EXPECT_NE(error.find(link.string() + " (vezu je postavio korisnik "), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::current_path(), before);
+
+    std::filesystem::remove(link);
+    ASSERT_EQ(::chmod(firms.c_str(), 0755), 0);
+    std::filesystem::create_directory_symlink(closed, link);
+    ASSERT_TRUE(osnovka::ENTER_DATA_FOLDER("FIRME\\FIRMA-01\\2001", error)) << error;
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(closed / "2001"));
 }
 
 TEST(Folders, ProgramFolderHasNoTrailingSeparator)
