@@ -211,4 +211,38 @@ TEST_F(PlantedInOffice, RootCountsNoMarkerAnOperatorMovedIntoTheOffice)
     EXPECT_EQ(e2e::read_text(data() / "KUPON2.DBF").substr(4, 4), archive);
 }
 
+// Root's transfer program in the office: root's own settings file there (root's alone, as root
+// left it) does not count, since the operators add names to the folder: no computer is there to
+// send program files to, the file stays root's alone as it was (never rewritten as the
+// group's), and the box says to start the programs as an operator.
+TEST_F(PlantedInOffice, RootsTransferProgramLeavesItsSettingsFileAsItWas)
+{
+    const fs::path ini = program_ / "KUPON1_prenos.INI";
+    const std::string settings = "[FOLDER]\r\noffice_folder=" + program_.string() + "\r\nR3_folder=" + (root_ / "r3").string()
+                                 + "\r\n";
+    std::ofstream(ini, std::ios::binary) << settings;
+    ASSERT_EQ(::chmod(ini.c_str(), 0644), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(ini.c_str(), &before), 0);
+
+    // No computer to send to: the send's window has no computer's button.
+    script("dialog LOC | KUPON1 prenos podataka\n"
+           "press oSlanje\n"
+           "dialog Slanje podataka u KUPON računare\n"
+           "press KRAJ\n"
+           "dialog LOC | KUPON1 prenos podataka\n"
+           "press KRAJ\n");
+    const RunOutput r = run_program("KUPON1_prenos");
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_NE(r.log.find(program_.string() + ": u folder i drugi korisnici mogu da dodaju fajlove"), std::string::npos)
+        << r.log;
+    EXPECT_NE(r.log.find("Startujte programe kao operater"), std::string::npos) << r.log;
+    EXPECT_EQ(e2e::read_text(ini), settings);
+    struct stat after {};
+    ASSERT_EQ(::stat(ini.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0644u);
+    EXPECT_EQ(after.st_uid, 0u);
+}
+
 } // namespace
