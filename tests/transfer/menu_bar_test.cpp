@@ -116,10 +116,14 @@ TEST_F(MenuBar, MissingCompanionProgramsAreReportedAndNothingStarts)
                                "Nema programa|Spisak firmi i poslovnih godina"}));
 }
 
-// A program that writes `name` into `out` when it runs.
-std::string name_writer(const fs::path& out, const std::string& name)
+// A program that writes `name` into `out` when it runs; with `gate`, it then runs on until that
+// file is there, so the test counts it while it surely runs.
+std::string name_writer(const fs::path& out, const std::string& name, const fs::path& gate = {})
 {
-    return "#!/bin/sh\necho " + name + " >> '" + out.string() + "'\n";
+    std::string text = "#!/bin/sh\necho " + name + " >> '" + out.string() + "'\n";
+    if (!gate.empty())
+        text += "while [ ! -e '" + gate.string() + "' ]; do sleep 0.01; done\n";
+    return text;
 }
 
 // The program folder is writable by every terminal user: a companion program another user put
@@ -158,9 +162,10 @@ TEST_F(MenuBar, CompanionProgramsOfAnotherUserAreNotStarted)
     // names to, root counts none: a file of root's could be moved in under a program's name):
     // the company list is waited for, the others are not.
     ASSERT_EQ(::chmod(program_.c_str(), 0755), 0);
+    const fs::path gate = root_ / "gate";
     for (const std::string& name : programs) {
         fs::remove(program_ / name);
-        std::ofstream(program_ / name) << name_writer(ran, name);
+        std::ofstream(program_ / name) << name_writer(ran, name, name == transfer::company_list_file() ? fs::path() : gate);
         fs::permissions(program_ / name, fs::perms::owner_all);
     }
     const std::vector<int> before = rt::proc().started_children;
@@ -170,9 +175,10 @@ TEST_F(MenuBar, CompanionProgramsOfAnotherUserAreNotStarted)
     for (const int pid : rt::proc().started_children)
         if (std::find(before.begin(), before.end(), pid) == before.end())
             started.push_back(pid);
+    EXPECT_EQ(started.size(), 2u);
+    std::ofstream(gate) << "";
     for (const int pid : started)
         ::waitpid(pid, nullptr, 0);
-    EXPECT_EQ(started.size(), 2u);
     EXPECT_TRUE(transfer::POZOVI_SPISAKFIRMI());
     std::ifstream in(ran);
     std::vector<std::string> lines;
