@@ -34,7 +34,10 @@ PROGRAMS = ("KUPON1", "KUPON1_prenos", "database_change")
 ENGINE = "KORENDIR9.DLL"
 HELP = "KUPON1.PDF"
 TEMPLATES = "REPORT"
+NO_ADS_CLIENT = "ADSNO"
 DATA = ("FIRME", "FIRMA-01", "2001")   # the demo's data folder, below the program folder
+
+MOST_LEVELS = 32   # folders below the program folder the layout goes into
 
 O_DIR = os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC
 
@@ -396,14 +399,18 @@ def open_templates_folder(folder, me):
 
 
 def install_into(folder, files, templates, me):
-    """Writes the build's files into the opened program folder (every check already done)."""
+    """Writes the build's files into the opened program folder (every check already done), and
+    the empty marker ADSNO: there is no Advantage client on this platform, so the programs skip
+    the check of its files."""
     report_fd = open_templates_folder(folder, me) if templates else None
+    marker = tempfile.TemporaryFile()
     try:
-        for source in files:
+        for source in files + [Source(NO_ADS_CLIENT, marker.fileno(), 0o644)]:
             write_new(folder.fd, source)
         for source in templates:
             write_new(report_fd, source)
     finally:
+        marker.close()
         close(report_fd)
 
 
@@ -427,8 +434,8 @@ def install(build, path):
             raise Refused(refusal)
         check_targets(folder.fd, folder.path, files)
         install_into(folder, files, templates, me)
-        print("Installed into %s: %s; %d templates into %s/." % (
-            shown(folder.path), ", ".join(s.name for s in files), len(templates), TEMPLATES))
+        print("Installed into %s: %s, %s; %d templates into %s/." % (
+            shown(folder.path), ", ".join(s.name for s in files), NO_ADS_CLIENT, len(templates), TEMPLATES))
         if office_folder(st):
             print("An office: run scripts/office-layout.sh %s %s again." % (group_name(st.st_gid), shown(folder.path)))
     finally:
@@ -486,6 +493,14 @@ class Layout:
         self.left.append("  root's, but others may have written it, left as it is: %s (%s; install it "
                          "anew, or remove it)" % (self.path(relative), stat.filemode(st.st_mode)))
 
+    def too_deep(self, relative):
+        """Folders nested deeper than the programs' data ever are: left as they are (each level
+        holds a descriptor open)."""
+        if relative.count("/") < MOST_LEVELS:
+            return False
+        self.left.append("  nested too deep, left as it is: %s" % self.path(relative))
+        return True
+
     # Changes, each on a descriptor whose inode was judged.
     def set_group(self, fd, st):
         if st.st_gid != self.gid:
@@ -510,6 +525,8 @@ class Layout:
         `others`), files root's alone; what is not root's is named."""
         if st.st_uid != 0:
             self.not_roots(relative, st)
+            return
+        if self.too_deep(relative):
             return
         self.set_group(fd, st)
         self.set_mode(fd, 0o2755 if others else 0o2750)
@@ -537,6 +554,8 @@ class Layout:
         A member's files are left as the programs made them (the folders above keep others out)."""
         if st.st_uid != 0 and not self.member(st.st_uid):
             self.not_offices(relative, st)
+            return
+        if self.too_deep(relative):
             return
         self.set_group(fd, st)
         self.set_mode(fd, 0o2770)
@@ -870,8 +889,6 @@ def demo(build, path):
                     close(user_fd)
         if place != here:
             replace_file(top, ".demo-folder", here)
-        # No Advantage client on this platform: skip the client-file check.
-        new_file(top, "ADSNO")
 
         # The demo database is generated when its data folder holds no table yet, or when a
         # generation was begun and did not end (failed, or stopped): what such a try made is

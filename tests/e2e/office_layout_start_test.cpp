@@ -122,7 +122,6 @@ std::string error_boxes(const std::string& log)
 TEST_F(OfficeLayoutStart, RootsStartLeavesEveryOperatorAbleToWork)
 {
     // The demo database, made by root's first start before the office is laid out.
-    std::ofstream(program_ / "ADSNO");
     script("answer yes STOP | CRATE NEW DATABASE\n");
     RunOutput r = run_as("root");
     ASSERT_EQ(r.code, 0) << r.out << r.log;

@@ -44,6 +44,9 @@ installed() {
       || fail "$1/$f is not installed: $(stat -c '%F %u %h %a' "$1/$f" 2>&1)"
     cmp -s "$B/bin/$f" "$1/$f" || fail "$1/$f is not the build's"
   done
+  # There is no Advantage client here: the marker that says so, so that the programs start.
+  [ "$(stat -c '%F %u %h %a %s' "$1/ADSNO" 2>/dev/null)" = "regular empty file 0 1 644 0" ] \
+    || fail "$1/ADSNO is not installed: $(stat -c '%F %u %h %a %s' "$1/ADSNO" 2>&1)"
   for f in $templates; do
     [ "$(stat -c '%F %u %a' "$1/REPORT/$f")" = "regular file 0 644" ] || fail "template $f is not installed"
     cmp -s "$ROOT/resources/REPORT/$f" "$1/REPORT/$f" || fail "template $f is not the checkout's"
