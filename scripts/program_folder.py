@@ -458,6 +458,7 @@ class Layout:
         self.roots = []       # (name, stat): only root may replace
         self.shared = []      # (name, stat): the operators write together
         self.left = []        # lines: what was left as it is, and why
+        self.failures = 0     # what the system refused to change
 
     def member(self, uid):
         try:
@@ -511,14 +512,25 @@ class Layout:
 
     def each(self, dir_fd, relative, handle):
         for name in names_in(dir_fd):
-            opened = open_entry(dir_fd, name)
+            entry_relative = os.path.join(relative, name) if relative else name
+            try:
+                opened = open_entry(dir_fd, name)
+            except OSError as error:
+                self.failed(entry_relative, error)
+                continue
             if opened is None:
                 continue   # gone meanwhile
             fd, st = opened
             try:
-                handle(fd, st, os.path.join(relative, name) if relative else name, name)
+                handle(fd, st, entry_relative, name)
+            except OSError as error:
+                self.failed(entry_relative, error)
             finally:
                 close(fd)
+
+    def failed(self, relative, error):
+        self.failures += 1
+        self.left.append("  NOT laid out: %s (%s)" % (self.path(relative), error.strerror or error))
 
     def roots_tree(self, fd, st, relative, others):
         """A folder of root's alone (REPORT/, root's user folder): folders 2755 (2750 without
@@ -687,7 +699,7 @@ def report(lay, folder):
     print("  %s %s %s" % (modes_line(st), shown(folder.path),
                           "(sticky: each makes files there, renames only their own)" if sticky
                           else "(NOT sticky: an operator may rename root's files; run the layout again)"))
-    if not sticky:
+    if not sticky or lay.failures:
         raise SystemExit(1)
 
 
