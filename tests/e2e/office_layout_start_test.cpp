@@ -1,7 +1,7 @@
 // An office as the README makes it: the program folder filled by the install command
 // (scripts/install.sh) and laid out by scripts/office-layout.sh. Every start runs with the build
-// tree out of reach (an empty folder mounted over it in a mount namespace of its own, as on a
-// computer that never had the checkout). Root's start of KUPON1 there makes and rewrites the
+// tree and the checkout out of reach (empty folders mounted over them in a mount namespace of
+// its own, as on a computer that never had the checkout). Root's start of KUPON1 there makes and rewrites the
 // shift, the journals and the list indexes, yet every operator starts after it, and three
 // operators each save a ticket in turn with no refusal box. The operators are users the system
 // knows (daemon, bin, sys), members of a group made for the test; it needs root.
@@ -32,12 +32,14 @@ std::string quoted(const std::string& text)
     return out + "'";
 }
 
-// A shell command run in a mount namespace of its own, where the build tree is an empty folder.
+// A shell command run in a mount namespace of its own, where the build tree and the checkout
+// are empty folders (the build tree may lie in the checkout: hidden with it).
 std::string without_build_tree(const std::string& command)
 {
     return "unshare --mount --propagation private sh -c "
-           + quoted("mount -t tmpfs none \"$1\" && [ ! -e \"$1/bin\" ] && exec sh -c \"$2\"") + " hide "
-           + quoted(KUPON_BINARY_DIR) + " " + quoted(command);
+           + quoted("for f in \"$1\" \"$2\"; do if [ -d \"$f\" ]; then mount -t tmpfs none \"$f\" || exit 125; fi; done; "
+                    "[ -z \"$(ls -A \"$1\" 2>/dev/null)\" ] && [ -z \"$(ls -A \"$2\")\" ] && exec sh -c \"$3\"")
+           + " hide " + quoted(KUPON_BINARY_DIR) + " " + quoted(KUPON_SOURCE_DIR) + " " + quoted(command);
 }
 
 class OfficeLayoutStart : public e2e::ProgramRun {
