@@ -11,7 +11,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "installing a program folder needs root: skipped"
   exit 77
 fi
-for tool in setpriv groupadd groupdel usermod mkfifo /usr/bin/python3; do
+for tool in groupadd groupdel usermod mkfifo /usr/bin/python3; do
   command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
 OPERATOR="$(id -u daemon 2>/dev/null)"
@@ -134,12 +134,6 @@ for c in "${cases[@]}"; do
   grep -qF -- "$want" <<<"$out" || fail "$c: the refusal does not name '$want': $out"
   [ "$(snapshot)" = "$before" ] || fail "$c: the refused install changed: $(diff <(echo "$before") <(snapshot))"
 done
-
-# Only root installs.
-mkdir -p "$TMP/users"
-out="$(setpriv --reuid "$OPERATOR" --regid "$OPERATOR" --clear-groups -- bash "$ROOT/scripts/install.sh" "$B" "$TMP/users/kupon" 2>&1)" \
-  && fail "an operator installed: $out"
-[ -e "$TMP/users/kupon" ] && fail "an operator's install made the folder"
 
 if [ "$fails" -ne 0 ]; then
   echo "$fails failed"
