@@ -208,25 +208,35 @@ def above_refusal(path, me):
 
 
 def open_folder(path, me, create=False, made_mode=None):
-    """The folder at `path`, and its parent, opened from / without following a link below the
-    last link of the path as given (links above the folder are taken as they are now, as
-    `cd FOLDER && pwd -P`). Each folder above must pass above_ok. With `create`, the folders
-    that are not there yet are made (after every folder that is there has been judged), with
-    `made_mode` when given, else as the umask leaves them."""
+    """The folder at `path`, and its parent, opened from / one folder at a time, each from the
+    one above it. Each folder above must pass above_ok. A link on the way is followed only when
+    it is root's (or this user's) and lies in a folder that passed (a link another user made
+    could lead anywhere); the folder itself must not be a link. With `create`, the folders that
+    are not there yet are made (each folder that is there judged first), with `made_mode` when
+    given, else as the umask leaves them."""
     path = os.path.abspath(path)
     if path == "/":
         raise Refused("Not a program folder: /")
-    head, name = os.path.split(path)
-    real = os.path.realpath(head)
-    parts = [p for p in real.split("/") if p] + [name]
-    fd = os.open("/", O_DIR)
-    parent = None
-    walked = "/"
+    todo = [p for p in path.split("/") if p]
+    fd = parent = None
+    walked = None
+    links = 0
     try:
-        if not above_ok(os.fstat(fd), me):
-            raise Refused(above_refusal("/", me))
-        for i, part in enumerate(parts):
-            last = i == len(parts) - 1
+        while todo:
+            if walked is None:   # (again) from /
+                close(parent)
+                close(fd)
+                parent, fd, walked = None, os.open("/", O_DIR), "/"
+                if not above_ok(os.fstat(fd), me):
+                    raise Refused(above_refusal("/", me))
+            part = todo.pop(0)
+            last = not todo
+            if part == ".":
+                continue
+            if part == "..":
+                todo = [p for p in os.path.dirname(walked).split("/") if p] + todo
+                walked = None
+                continue
             st = lstat_at(fd, part)
             where = os.path.join(walked, part)
             made = st is None
@@ -234,9 +244,21 @@ def open_folder(path, me, create=False, made_mode=None):
                 if not create:
                     raise Refused("Not a program folder (no such folder): %s" % shown(path))
                 os.mkdir(part, 0o700 if made_mode else 0o777, dir_fd=fd)
-            elif stat.S_ISLNK(st.st_mode) and last:
-                raise Refused("Not a program folder (a folder, not a link): %s" % shown(path))
-            elif not stat.S_ISDIR(st.st_mode) and not stat.S_ISLNK(st.st_mode):
+            elif stat.S_ISLNK(st.st_mode):
+                if last:
+                    raise Refused("Not a program folder (a folder, not a link): %s" % shown(path))
+                if st.st_uid not in (0, me):
+                    raise Refused("%s: a link of %s; name the folder it leads to" % (
+                        shown(where), owner_text(st.st_uid)))
+                links += 1
+                if links > 40:
+                    raise Refused("%s: too many links on the way" % shown(path))
+                target = os.readlink(part, dir_fd=fd)
+                todo = [p for p in target.split("/") if p] + todo
+                if target.startswith("/"):
+                    walked = None
+                continue
+            elif not stat.S_ISDIR(st.st_mode):
                 raise Refused("Not a folder: %s" % shown(where))
             try:
                 below = os.open(part, O_DIR, dir_fd=fd)
@@ -249,7 +271,7 @@ def open_folder(path, me, create=False, made_mode=None):
                 raise Refused(above_refusal(where, me))
             close(parent)
             parent, fd, walked = fd, below, where
-        folder = Folder(fd, walked, parent, parts[-1])
+        folder = Folder(fd, walked, parent, os.path.basename(walked))
         fd = parent = None
         return folder
     finally:

@@ -104,6 +104,7 @@ cases=(
   folder-at     # a folder stands at a program's name
   not-built     # the build lacks a program
   folder-link   # the program folder is a link
+  their-link    # the way to it goes through another user's link
 )
 for c in "${cases[@]}"; do
   base="$TMP/case-$c"
@@ -125,6 +126,8 @@ for c in "${cases[@]}"; do
     folder-at)     rm "$F/KUPON1_prenos"; mkdir "$F/KUPON1_prenos"; want="$F/KUPON1_prenos" ;;
     not-built)     build="$base/build"; cp -r "$B" "$build"; rm "$build/bin/database_change"; want="database_change" ;;
     folder-link)   ln -s "$F" "$base/link"; target="$base/link"; want="a link" ;;
+    their-link)    mkdir -m 1777 "$base/shared"; ln -s "$base/parent" "$base/shared/ana"
+                   chown -h "$OPERATOR" "$base/shared/ana"; target="$base/shared/ana/kupon"; want="a link of" ;;
   esac
   # Each file of the folder made older than the build, so a write would show.
   find "$base" -exec touch -h -d @1000000000 {} +
