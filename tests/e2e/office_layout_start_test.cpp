@@ -1,8 +1,10 @@
-// An office laid out by the project's script (scripts/office-layout.sh): root's start of KUPON1
-// there makes and rewrites the shift, the journals and the list indexes, yet every operator
-// starts after it, and three operators each save a ticket in turn with no refusal box. The
-// operators are users the system knows (daemon, bin, sys), members of a group made for the
-// test; it needs root.
+// An office as the README makes it: the program folder filled by the install command
+// (scripts/install.sh) and laid out by scripts/office-layout.sh. Every start runs with the build
+// tree and the checkout out of reach (empty folders mounted over them in a mount namespace of
+// its own, as on a computer that never had the checkout). Root's start of KUPON1 there makes and rewrites the
+// shift, the journals and the list indexes, yet every operator starts after it, and three
+// operators each save a ticket in turn with no refusal box. The operators are users the system
+// knows (daemon, bin, sys), members of a group made for the test; it needs root.
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -21,6 +23,25 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::RunOutput;
 
+// A text as one shell word.
+std::string quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// A shell command run in a mount namespace of its own, where the build tree and the checkout
+// are empty folders (the build tree may lie in the checkout: hidden with it).
+std::string without_build_tree(const std::string& command)
+{
+    return "unshare --mount --propagation private sh -c "
+           + quoted("for f in \"$1\" \"$2\"; do if [ -d \"$f\" ]; then mount -t tmpfs none \"$f\" || exit 125; fi; done; "
+                    "[ -z \"$(ls -A \"$1\" 2>/dev/null)\" ] && [ -z \"$(ls -A \"$2\")\" ] && exec sh -c \"$3\"")
+           + " hide " + quoted(KUPON_BINARY_DIR) + " " + quoted(KUPON_SOURCE_DIR) + " " + quoted(command);
+}
+
 class OfficeLayoutStart : public e2e::ProgramRun {
 protected:
     void SetUp() override
@@ -35,8 +56,19 @@ protected:
         }
         if (std::system("command -v setpriv >/dev/null") != 0)
             GTEST_SKIP() << "no setpriv";
+        if (std::system((without_build_tree("true") + " 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "the build tree cannot be hidden here (unshare, mount)";
         group_ = "kuponoffice" + std::to_string(::getpid());
-        ProgramRun::SetUp();
+        // The program folder is made by the install command alone (no copy of the fixture's).
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::temp_directory_path() / ("kupon_e2e_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
+        program_ = root_ / "program";
+        const std::string install = "bash " + quoted(KUPON_SOURCE_DIR "/scripts/install.sh") + " " + quoted(KUPON_BINARY_DIR)
+                                    + " " + quoted(program_.string()) + " >/dev/null";
+        ASSERT_EQ(std::system(install.c_str()), 0) << install;
     }
     void TearDown() override
     {
@@ -46,7 +78,8 @@ protected:
         }
     }
 
-    // One run of KUPON1 with the script written by script(), as `user` ("root": as the test).
+    // One run of KUPON1 with the script written by script(), as `user` ("root": as the test),
+    // without the build tree.
     RunOutput run_as(const std::string& user)
     {
         const fs::path log = root_ / ("gui-" + user + ".log");
@@ -64,7 +97,7 @@ protected:
         const std::string command = "cd '" + program_.string() + "' && " + as + "env KUPON_PASSWORDS='"
                                     + (root_ / ("pw-" + user)).string() + "' KUPON_GUI_LOG='" + log.string()
                                     + "' ./KUPON1 --gui-script '" + (root_ / "run.script").string() + "' 2>&1";
-        return run_command(command, log);
+        return run_command(without_build_tree(command), log);
     }
 
     struct Operator {
@@ -90,9 +123,10 @@ std::string error_boxes(const std::string& log)
 
 TEST_F(OfficeLayoutStart, RootsStartLeavesEveryOperatorAbleToWork)
 {
-    RunOutput r = make_demo_database();
+    // The demo database, made by root's first start before the office is laid out.
+    script("answer yes STOP | CRATE NEW DATABASE\n");
+    RunOutput r = run_as("root");
     ASSERT_EQ(r.code, 0) << r.out << r.log;
-    ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
     std::string layout = "bash '" KUPON_SOURCE_DIR "/scripts/office-layout.sh' " + group_ + " '" + program_.string() + "'";
     for (const Operator& op : operators_)
         layout += " " + op.name;
@@ -116,7 +150,7 @@ TEST_F(OfficeLayoutStart, RootsStartLeavesEveryOperatorAbleToWork)
     r = run_as("root");
     ASSERT_EQ(r.code, 0) << r.out << r.log;
     EXPECT_NE(r.log.find("Startujte programe kao operater"), std::string::npos) << r.log;
-    // Nothing of the data is root's alone.
+    // Nothing of the data is root's alone, and nothing of it is others' to write.
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(program_ / "FIRME")) {
         struct stat st {};
         ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
@@ -136,11 +170,19 @@ TEST_F(OfficeLayoutStart, RootsStartLeavesEveryOperatorAbleToWork)
         EXPECT_EQ(run_as("root").code, 0);
     }
     // The programs and root's files stay root's alone.
-    for (const char* name : {"KUPON1", "ADSNO", "root"}) {
+    for (const char* name : {"KUPON1", "KORENDIR9.DLL", "ADSNO", "root"}) {
         struct stat st {};
         ASSERT_EQ(::lstat((program_ / name).c_str(), &st), 0) << name;
         EXPECT_EQ(st.st_uid, 0u) << name;
         EXPECT_FALSE(st.st_mode & (S_IWGRP | S_IWOTH)) << name;
+    }
+    // Laid out again (as when an operator joins), the data and the user folders give users
+    // outside the group nothing.
+    ASSERT_EQ(std::system((layout + " >/dev/null").c_str()), 0);
+    for (const fs::path& folder : {program_ / "FIRME", program_ / "root", program_ / operators_[0].name}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
+        EXPECT_EQ(st.st_mode & S_IRWXO, 0u) << folder;
     }
 }
 

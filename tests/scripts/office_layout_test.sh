@@ -3,25 +3,36 @@
 # programs, a library, the report engine, templates, root's own files, shared settings, an
 # operator's user folder and data is laid out for a group made for the test; then operators
 # (system users given that group for the run) try to rename or replace each of root's files, and do
-# their day's work: store settings, change one another's user folders and tables. A file
-# another user put at a program's name is named and left theirs. Needs root (exit 77: skipped).
+# their day's work: store settings, change one another's user folders and tables. What the layout
+# must not take over (another user's file at a program's name, a departed user's files, a second
+# name of a file the group may write, a settings file named in another case) is named and left
+# as it is, and a user outside the group reads nothing of the office's data. Last, an operator
+# renames links to root's files outside the office back and forth while root lays the office out
+# again and again: nothing outside changes, and the program folder stays sticky. Needs root
+# (exit 77: skipped).
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 if [ "$(id -u)" -ne 0 ]; then
   echo "laying out an office needs root: skipped"
   exit 77
 fi
-for tool in setpriv groupadd groupdel; do
+for tool in setpriv groupadd groupdel usermod /usr/bin/python3; do
   command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
 GROUP="kuponlt$$"
 TMP="$(mktemp -d)"
 chmod 0755 "$TMP"
-trap 'rm -rf "$TMP"; groupdel "$GROUP" 2>/dev/null' EXIT
+racer=""
+cleanup() {
+  [ -n "$racer" ] && { touch "$TMP/stop"; wait "$racer" 2>/dev/null; }
+  rm -rf "$TMP"
+  groupdel "$GROUP" 2>/dev/null
+}
+trap cleanup EXIT
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 
-# Users the system knows (a file of a user unknown here is taken over as a copied folder's).
+# Users the system knows, as the office's operators and one outside it.
 ANA="$(id -u daemon 2>/dev/null)"
 BORIS="$(id -u bin 2>/dev/null)"
 STRANGER="$(id -u sys 2>/dev/null)"
@@ -30,8 +41,13 @@ if [ -z "$ANA" ] || [ -z "$BORIS" ] || [ -z "$STRANGER" ]; then
   exit 77
 fi
 STRANGER_NAME="$(id -un "$STRANGER")"
+# A user that left (userdel): a number no user of this system has.
+DEPARTED=4242
+while getent passwd "$DEPARTED" >/dev/null; do DEPARTED=$((DEPARTED + 1)); done
+
 P="$TMP/kupon"
-mkdir -p "$P/REPORT" "$P/FIRME/FIRMA-01/2001" "$P/root" "$P/ana"
+D="$P/FIRME/FIRMA-01/2001"
+mkdir -p "$P/REPORT" "$D" "$P/root" "$P/ana"
 for f in KUPON1 KUPON1_prenos database_change libkupon_runtime.so KORENDIR9.DLL; do
   printf '#!/bin/sh\necho root\n' > "$P/$f"
   chmod 0755 "$P/$f"
@@ -40,14 +56,26 @@ echo demo > "$P/.demo-folder"
 echo log > "$P/demo-generation.log"
 printf '[KUPON]\r\nsmena=1\r\n' > "$P/KUPON1.INI"
 echo template > "$P/REPORT/oRADNICI.FR3"
-echo table > "$P/FIRME/FIRMA-01/2001/SMENA.DBF"
+echo table > "$D/SMENA.DBF"
 echo server > "$P/root/SERVER.DBF"
 echo server > "$P/ana/SERVER.DBF"
 chown -R "$ANA" "$P/ana"
 # A file another user put at a program's name before the layout.
 chown "$STRANGER" "$P/KUPON1_prenos"
+# What a departed operator left: files at a marker's and a program's name, a table, a folder.
+echo departed > "$P/dbfcontrol"
+printf '#!/bin/sh\necho departed\n' > "$P/alat"
+echo table > "$D/STARI.DBF"
+mkdir "$P/stari"
+chmod 0775 "$P/alat"
+chmod 0664 "$D/STARI.DBF"
+chown "$DEPARTED" "$P/dbfcontrol" "$P/alat" "$D/STARI.DBF" "$P/stari"
+# Settings named in another case than the usual.
+printf '[SISTEM]\r\n' > "$P/Osnovka.Ini"
+chmod 0644 "$P/Osnovka.Ini"
 
-out="$(bash "$ROOT/scripts/office-layout.sh" "$GROUP" "$P" 2>&1)"
+modes() { stat -c '%a %u:%g' -- "$@"; }
+out="$(bash "$ROOT/scripts/office-layout.sh" "$GROUP" "$P" daemon bin 2>&1)"
 rc=$?
 [ "$rc" -eq 0 ] || fail "the layout ended $rc: $out"
 GID="$(getent group "$GROUP" | cut -d: -f3)"
@@ -55,6 +83,19 @@ GID="$(getent group "$GROUP" | cut -d: -f3)"
 grep -qF "NOT root's, left to $STRANGER_NAME: $P/KUPON1_prenos" <<<"$out" \
   || fail "the stranger's file at a program's name is not named: $out"
 [ "$(stat -c %u "$P/KUPON1_prenos")" = "$STRANGER" ] || fail "the stranger's file was made root's"
+# The departed user's files stay theirs, as they were, each named.
+for f in dbfcontrol alat stari FIRME/FIRMA-01/2001/STARI.DBF; do
+  [ "$(stat -c %u "$P/$f")" = "$DEPARTED" ] || fail "the departed user's $f was taken over: $(modes "$P/$f")"
+  grep -qF "left to uid $DEPARTED (unknown here" <<<"$(grep -F "$P/$f " <<<"$out")" \
+    || fail "the departed user's $f is not named: $out"
+done
+[ "$(stat -c %a "$P/alat")" = 775 ] || fail "the departed user's program was changed: $(modes "$P/alat")"
+sed -n '/^Only root/,/^The operators/p' <<<"$out" | grep -qF "./alat" && fail "the departed user's program is listed as root's"
+# A settings file in another case is shared settings.
+[ "$(stat -c '%a %G' "$P/Osnovka.Ini")" = "664 $GROUP" ] || fail "Osnovka.Ini is not shared settings: $(modes "$P/Osnovka.Ini")"
+# The last line says what the program folder is now.
+last="$(tail -n 1 <<<"$out")"
+[[ "$last" == "  $(stat -c %A "$P") root:$GROUP $P (sticky: "* ]] || fail "the last line does not show the folder as it is: $last"
 chown root "$P/KUPON1_prenos"; chmod 0755 "$P/KUPON1_prenos"
 
 # as USER CMD...: runs CMD as an operator of the office (or, with STRANGER, outside it).
@@ -72,11 +113,11 @@ for who in "$ANA" "$BORIS"; do
     as "$who" sh -c "echo theirs > '$P/$name'" && fail "$who wrote over $name"
   done
   # root's log under a marker's name; a folder in the place of root's user folder or REPORT.
-  as "$who" mv "$P/demo-generation.log" "$P/dbfcontrol" && fail "$who renamed root's log to a marker"
-  as "$who" mv "$P/root" "$P/stari" && fail "$who moved root's user folder away"
-  as "$who" mv "$P/REPORT" "$P/stari" && fail "$who moved REPORT away"
+  as "$who" mv "$P/demo-generation.log" "$P/adm" && fail "$who renamed root's log to a marker"
+  as "$who" mv "$P/root" "$P/stari2" && fail "$who moved root's user folder away"
+  as "$who" mv "$P/REPORT" "$P/stari2" && fail "$who moved REPORT away"
   as "$who" sh -c "echo x > '$P/REPORT/novi.FR3'" && fail "$who put a template into REPORT"
-  as "$who" mv "$P/FIRME/FIRMA-01/2001/SMENA.DBF" "$P/root/SERVER2.DBF" && fail "$who moved a table into root's folder"
+  as "$who" mv "$D/SMENA.DBF" "$P/root/SERVER2.DBF" && fail "$who moved a table into root's folder"
 done
 # A user known here keeps what they made; none of it became root's.
 [ "$(stat -c %u "$P/ana/SERVER.DBF")" = "$ANA" ] || fail "the operator's file was taken over"
@@ -84,32 +125,114 @@ done
 as "$ANA" sh -c "printf 'smena=2\r\n' >> '$P/KUPON1.INI'" || fail "ana cannot write the shared settings"
 as "$BORIS" sh -c "printf 'smena=3\r\n' >> '$P/KUPON1.INI'" || fail "boris cannot write the shared settings"
 as "$BORIS" sh -c "echo x > '$P/ana/T.TXT' && mv '$P/ana/T.TXT' '$P/ana/U.TXT'" || fail "boris cannot work in ana's folder"
-as "$BORIS" sh -c "echo x > '$P/FIRME/FIRMA-01/2001/SMENA.NEW' && mv '$P/FIRME/FIRMA-01/2001/SMENA.NEW' '$P/FIRME/FIRMA-01/2001/SMENA.DBF'" \
-  || fail "boris cannot write a table anew"
-as "$ANA" sh -c "echo x >> '$P/FIRME/FIRMA-01/2001/SMENA.DBF'" || fail "ana cannot write boris's table"
+as "$BORIS" sh -c "echo x > '$D/SMENA.NEW' && mv '$D/SMENA.NEW' '$D/SMENA.DBF'" || fail "boris cannot write a table anew"
+as "$ANA" sh -c "echo x >> '$D/SMENA.DBF'" || fail "ana cannot write boris's table"
 as "$ANA" mkdir "$P/FIRME/FIRMA-02" || fail "ana cannot make a data folder"
 as "$BORIS" mkdir "$P/boris" || fail "boris cannot make his user folder"
 [ "$(stat -c %G "$P/boris")" = "$GROUP" ] || fail "boris's folder is not the group's"
-# Outside the group: nothing.
+# Outside the group: nothing to write, and nothing of the data or the user folders to read; the
+# program folder itself is open to them (they start a program and are refused by it).
 as "$STRANGER" sh -c "echo x > '$P/novo'" && fail "a user outside the group wrote the folder"
 as "$STRANGER" sh -c "echo x >> '$P/KUPON1.INI'" && fail "a user outside the group wrote the settings"
+for f in "$D/SMENA.DBF" "$P/ana/SERVER.DBF" "$P/root/SERVER.DBF"; do
+  as "$STRANGER" cat "$f" >/dev/null && fail "a user outside the group read $f"
+done
+as "$STRANGER" ls "$P/FIRME" >/dev/null && fail "a user outside the group lists the data"
+as "$STRANGER" test -x "$P/KUPON1" || fail "a user outside the group cannot reach the programs"
 
 # What the layout says it did.
 for line in "Only root may replace, rename or remove" "./KUPON1" "./REPORT/" "./root/" "./KUPON1.INI" "./FIRME/"; do
   grep -qF -- "$line" <<<"$out" || fail "the layout does not show '$line'"
 done
+
+# Second names, and names with control characters, an operator made; a marker of root's the
+# group may write (as root's start makes what the operators share), in another case, written by
+# an operator: made root's alone it would count as root's own.
+echo adm > "$P/ADM"
+chgrp "$GROUP" "$P/ADM"
+chmod 0664 "$P/ADM"
+as "$ANA" sh -c "echo theirs > '$P/ADM'" || fail "ana could not write the group's ADM"
+as "$ANA" ln "$P/KUPON1.INI" "$P/dbfcontrol2" || fail "ana could not make a second name of the shared settings"
+as "$ANA" ln "$P/KUPON1.INI" "$P/ana/adm" || fail "ana could not make a second name in her folder"
+planted=$'x\nNOT root\'s, left to nobody: passwd'
+as "$ANA" sh -c "echo x > \"\$1\"" sh "$P/$planted" || fail "ana could not make a file with a line end in its name"
 # Run again (a new version, a new operator): what the operators made stays theirs and the
 # group's to write.
 before="$(find "$P" -printf '%p %u\n' | sort)"
-bash "$ROOT/scripts/office-layout.sh" "$GROUP" "$P" >/dev/null 2>&1 || fail "the second layout failed"
+out="$(bash "$ROOT/scripts/office-layout.sh" "$GROUP" "$P" 2>&1)" || fail "the second layout failed: $out"
 after="$(find "$P" -printf '%p %u\n' | sort)"
 [ "$before" = "$after" ] || fail "a second layout changed owners: $(diff <(echo "$before") <(echo "$after"))"
-[ "$(stat -c %a "$P/boris")" = 2775 ] || fail "boris's folder is not the group's to write: $(stat -c %a "$P/boris")"
+[ "$(stat -c %a "$P/boris")" = 2770 ] || fail "boris's folder is not the group's alone: $(stat -c %a "$P/boris")"
+[ "$(stat -c %a "$P/KUPON1.INI")" = 664 ] || fail "the settings with a second name were made root's alone: $(modes "$P/KUPON1.INI")"
+grep -qF "3 names, left as it is: $P/dbfcontrol2" <<<"$out" || fail "the second name is not named: $out"
+[ "$(stat -c %a "$P/ADM")" = 664 ] || fail "ADM, written by the group, was made root's alone: $(modes "$P/ADM")"
+grep -qF 'x\x0ANOT root' <<<"$out" || fail "a line end in a name is not shown escaped: $out"
+grep -q "^NOT root's, left to nobody" <<<"$out" && fail "a name's line end starts a line of its own: $out"
+rm -f "$P/dbfcontrol2" "$P/ana/adm" "$P/$planted"
+
 # Not a folder, a link, or a folder under one others may change: refused.
 ln -s "$P" "$TMP/link"
 bash "$ROOT/scripts/office-layout.sh" "$GROUP" "$TMP/link" >/dev/null 2>&1 && fail "a link was laid out"
 mkdir -p "$TMP/open/kupon"; chmod 0777 "$TMP/open"
 bash "$ROOT/scripts/office-layout.sh" "$GROUP" "$TMP/open/kupon" >/dev/null 2>&1 && fail "a folder under an open folder was laid out"
+[ "$(stat -c %a "$TMP/open/kupon")" = 755 ] || fail "the refused folder was changed"
+
+# A racing operator: in each folder ana may write, she renames a name of her own and a link
+# to a file or folder of root's outside the office (or to the program folder itself) back and
+# forth, while root lays the office out again and again.
+OUT="$TMP/outside"
+mkdir -p "$OUT/dir"
+echo secret > "$OUT/secret"
+echo secret > "$OUT/dir/secret"
+printf '#!/bin/sh\n' > "$OUT/suid"
+chmod 0600 "$OUT/secret" "$OUT/dir/secret"
+chmod 0700 "$OUT/dir"
+chmod 4755 "$OUT/suid"
+outside() { stat -c '%n %a %u:%g %s' "$OUT/secret" "$OUT/dir" "$OUT/dir/secret" "$OUT/suid"; }
+outside_before="$(outside)"
+cat > "$TMP/racer.py" <<'PY'
+import os, sys
+stop, ready, targets, folders = sys.argv[1], sys.argv[2], sys.argv[3:7], sys.argv[7:]
+pairs = []
+for folder in folders:
+    for i, target in enumerate(targets):
+        name = os.path.join(folder, "r%d" % i)
+        if os.path.isdir(target):
+            os.mkdir(name)
+        else:
+            open(name, "w").close()
+        os.symlink(target, name + ".l")
+        pairs.append((name, name + ".l", name + ".t"))
+rounds = 0
+while not os.path.exists(stop):
+    for a, b, t in pairs:
+        os.rename(a, t)
+        os.rename(b, a)
+        os.rename(t, b)
+    rounds += 1
+    if rounds == 1:
+        with open(ready, "w") as fifo:
+            fifo.write("racing\n")
+PY
+chmod 0644 "$TMP/racer.py"
+mkfifo "$TMP/ready"
+chmod 0666 "$TMP/ready"
+setpriv --reuid "$ANA" --regid "$ANA" --groups "$GID" -- /usr/bin/python3 "$TMP/racer.py" "$TMP/stop" "$TMP/ready" \
+  "$OUT/secret" "$OUT/dir" "$OUT/suid" "$P" "$P" "$P/FIRME" "$D" "$P/ana" &
+racer=$!
+read -r line < "$TMP/ready"
+[ "$line" = racing ] || fail "the racer did not start"
+for round in $(seq 10); do
+  bash "$ROOT/scripts/office-layout.sh" "$GROUP" "$P" >"$TMP/race.out" 2>&1 || fail "layout $round under the race failed: $(cat "$TMP/race.out")"
+  [ "$(outside)" = "$outside_before" ] || { fail "layout $round changed root's files outside: $(outside)"; break; }
+  [ "$(stat -c %a "$P")" = 3775 ] || { fail "layout $round left the folder $(stat -c %a "$P")"; break; }
+done
+kill -0 "$racer" 2>/dev/null || fail "the racer ended before the layouts did"
+touch "$TMP/stop"
+wait "$racer" || fail "the racer failed"
+racer=""
+[ "$(tail -n 1 "$TMP/race.out")" = "  drwxrwsr-t root:$GROUP $P (sticky: each makes files there, renames only their own)" ] \
+  || fail "the last layout under the race ended: $(tail -n 1 "$TMP/race.out")"
 
 if [ "$fails" -ne 0 ]; then
   echo "$fails failed"
