@@ -1,6 +1,8 @@
 // The real programs and files of the program folder that every terminal user may write: a
 // new-database request another user planted does not replace the plant's data, and a named
-// pipe in place of an INI file ends each program with a box instead of holding its start.
+// pipe in place of an INI file ends each program with a box instead of holding its start. A
+// program folder laid out from the build is whole by itself: it starts, and prints through
+// its report engine, with the build tree out of reach.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,10 +10,12 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "program_run.h"
 #include "support/other_user.h"
+#include "support/program_folder.h"
 
 namespace {
 
@@ -92,6 +96,41 @@ TEST_F(ProgramFolderFiles, APipeInPlaceOfAnIniFileEndsTheProgramAfterABox)
         EXPECT_TRUE(fs::is_fifo(ini));
         fs::remove(ini);
     }
+}
+
+// The programs, the engine, the help document and the templates copied from the build, as on a
+// computer that never had the checkout: the build tree and the checkout hidden, each program
+// starts, and KUPON1 makes its database and prints a shift report through the engine, which
+// takes the runtime's functions from the program.
+TEST_F(ProgramFolderFiles, ALaidOutProgramFolderStartsAndPrintsWithTheBuildTreeHidden)
+{
+    if (const std::string why = test_support::build_tree_hiding_refused(); !why.empty())
+        GTEST_SKIP() << why;
+    test_support::lay_out_program_folder(program_);
+    const fs::path pdf = root_ / "pdf";
+    fs::create_directories(pdf);
+    environment_ = test_support::hidden_build_tree_prefix() + " KUPON_REPORT_HEADLESS='" + pdf.string() + "'";
+
+    RunOutput r = make_demo_database();
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_NE(r.log.find("BAZA PODATAKA JE OBNOVLJENA - RESTARTUJTE PROGRAM"), std::string::npos) << r.log;
+    script("dialog LOC | KUPON*\n"
+           "press  Lista Kupona za smenu i sve mašine\n"
+           "answer yes SMENSKI KUPONI ZA SMENU I SVE MAŠINE\n"
+           "dialog LOC | KUPON*\n"
+           "press KRAJ\n");
+    r = run();
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_EQ(std::distance(fs::directory_iterator(pdf), fs::directory_iterator()), 1) << r.out << r.log;
+
+    script("dialog LOC | KUPON1 prenos podataka\n"
+           "press KRAJ\n");
+    r = run_program("KUPON1_prenos");
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
+    script("dialog DATABASE NA SERVERU\n"
+           "close\n");
+    r = run_program("database_change");
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
 }
 
 } // namespace
