@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -131,6 +132,56 @@ TEST_F(ProgramFolderFiles, ALaidOutProgramFolderStartsAndPrintsWithTheBuildTreeH
            "close\n");
     r = run_program("database_change");
     EXPECT_EQ(r.code, 0) << r.out << r.log;
+}
+
+// Root lays the programs out from the build in a folder every user reaches, sticky (each user
+// makes files of their own there); another user starts each of them with the build tree and the
+// checkout hidden, as where root built in a home folder no one else may enter: each program runs
+// as that user, and KUPON1 makes that user's tables.
+TEST_F(ProgramFolderFiles, AnotherUserStartsAFolderLaidOutWhereTheyReachIt)
+{
+    if (const std::string why = test_support::build_tree_hiding_refused(); !why.empty())
+        GTEST_SKIP() << why;
+    if (std::system("command -v setpriv >/dev/null") != 0)
+        GTEST_SKIP() << "no setpriv";
+    const test_support::ReachableFolder place("kupon_reachable");
+    ASSERT_FALSE(place.path().empty());
+    const fs::path folder = place.path() / "program";
+    test_support::lay_out_program_folder(folder);
+    std::ofstream(folder / "ADSNO");
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    // The other user's own folder: the script, the log and the passwords.
+    const fs::path own = place.path() / "other";
+    fs::create_directory(own);
+    ASSERT_EQ(::chown(own.c_str(), test_support::kOtherUserId, test_support::kOtherUserId), 0);
+    const std::string user = std::to_string(test_support::kOtherUserId);
+
+    const struct {
+        const char* program;
+        const char* steps;
+    } cases[] = {
+        {"KUPON1", "answer no STOP | CRATE NEW DATABASE\n"},
+        {"KUPON1_prenos", "dialog LOC | KUPON1 prenos podataka\npress KRAJ\n"},
+        {"database_change", "dialog DATABASE NA SERVERU\npress Baza podataka KORENDIR3\npress OK\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        std::ofstream(own / "run.script") << c.steps;
+        const fs::path log = own / "gui.log";
+        fs::remove(log);
+        const RunOutput r = run_command("cd '" + folder.string() + "' && " + test_support::hidden_build_tree_prefix()
+                                            + " setpriv --reuid " + user + " --regid " + user
+                                            + " --clear-groups env HOME='" + own.string() + "' KUPON_PASSWORDS='"
+                                            + (own / "pw").string() + "' KUPON_GUI_LOG='" + log.string() + "' ./"
+                                            + c.program + " --gui-script '" + (own / "run.script").string() + "' 2>&1",
+                                        log);
+        EXPECT_EQ(r.code, 0) << r.out << r.log;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "FIRME" / "FIRMA-01" / "2001" / "KUPON2.DBF").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, test_support::kOtherUserId);
+    ASSERT_EQ(::stat((folder / "OSNOVKA.INI").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, test_support::kOtherUserId);
 }
 
 } // namespace
