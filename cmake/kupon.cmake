@@ -45,11 +45,63 @@ function(kupon_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# kupon_programs_carry_the_runtime(): after every target is made, each executable of the
+# build (the programs, the test programs, the benchmarks) that links the runtime links it
+# whole, every object of it, and exports its functions to what it loads. The report engine
+# calls runtime functions the program itself may never call, and they are bound to the
+# program's own at load time: one copy of the runtime, and of its process state, in the
+# process, and no runtime library to find anywhere. The whole archive is named once, ahead of
+# the program's objects; where the runtime stands again among the libraries the linker finds
+# every symbol of it already there and takes nothing more from it.
+function(kupon_programs_carry_the_runtime)
+  kupon_targets_below(${CMAKE_SOURCE_DIR} _targets)
+  foreach(t ${_targets})
+    get_target_property(_type ${t} TYPE)
+    if(_type STREQUAL "EXECUTABLE")
+      kupon_links_target(${t} kupon_runtime _links)
+      if(_links)
+        set_target_properties(${t} PROPERTIES ENABLE_EXPORTS ON)
+        target_link_options(${t} PRIVATE
+          "SHELL:LINKER:--whole-archive $<TARGET_FILE:kupon_runtime> LINKER:--no-whole-archive")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# kupon_links_target(<target> <wanted> <var>): whether <target> links <wanted>, itself or through
+# the libraries it links.
+function(kupon_links_target target wanted var)
+  set(_seen "")
+  set(_queue ${target})
+  set(_found OFF)
+  while(_queue)
+    list(POP_FRONT _queue _t)
+    if(_t IN_LIST _seen OR NOT TARGET ${_t})
+      continue()
+    endif()
+    list(APPEND _seen ${_t})
+    if(_t STREQUAL wanted)
+      set(_found ON)
+      break()
+    endif()
+    get_target_property(_libs ${_t} LINK_LIBRARIES)
+    get_target_property(_interface ${_t} INTERFACE_LINK_LIBRARIES)
+    foreach(l ${_libs} ${_interface})
+      if(TARGET ${l})
+        list(APPEND _queue ${l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${var} ${_found} PARENT_SCOPE)
+endfunction()
+
 # kupon_run_path_test(): after every target is made, the test that reads the run path of each
-# program and library of the build (readelf) and the one an installed copy gets (the targets'
-# INSTALL_RPATH, as a build with CMAKE_BUILD_WITH_INSTALL_RPATH or an install writes it), and
-# fails on a folder a terminal user may write. build/run_paths.txt lists, one target a line,
-# its file and its install run path.
+# program and library of the build (readelf) and the one an installed copy would get (the
+# targets' INSTALL_RPATH), and fails on an element that names the build tree or the checkout,
+# a folder a terminal user may write, or the current or a relative folder. It also reads the
+# program folder's files: the programs and the engine need no library of ours, and every
+# function the engine calls that the system's libraries do not give is one each program
+# exports. build/run_paths.txt lists, one target a line, its file and its install run path.
 function(kupon_run_path_test)
   kupon_targets_below(${CMAKE_SOURCE_DIR} _targets)
   set(_lines "")
@@ -60,8 +112,11 @@ function(kupon_run_path_test)
     endif()
   endforeach()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/run_paths.txt CONTENT "${_lines}")
-  add_test(NAME RunPath.NoFolderATerminalUserMayWrite
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/run_path_test.sh ${CMAKE_BINARY_DIR}/run_paths.txt)
+  add_test(NAME RunPath.NoBuildTreeNoFolderOthersMayWrite
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/run_path_test.sh ${CMAKE_BINARY_DIR}/run_paths.txt
+                   ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
+                   $<TARGET_FILE:reportengine> $<TARGET_FILE:KUPON1> $<TARGET_FILE:KUPON1_prenos>
+                   $<TARGET_FILE:database_change>)
 endfunction()
 
 # kupon_targets_below(<folder> <var>): the targets made in a source folder and below it.

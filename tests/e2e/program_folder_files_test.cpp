@@ -1,17 +1,22 @@
 // The real programs and files of the program folder that every terminal user may write: a
 // new-database request another user planted does not replace the plant's data, and a named
-// pipe in place of an INI file ends each program with a box instead of holding its start.
+// pipe in place of an INI file ends each program with a box instead of holding its start. A
+// program folder laid out from the build is whole by itself: it starts, and prints through
+// its report engine, with the build tree out of reach.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "program_run.h"
 #include "support/other_user.h"
+#include "support/program_folder.h"
 
 namespace {
 
@@ -92,6 +97,91 @@ TEST_F(ProgramFolderFiles, APipeInPlaceOfAnIniFileEndsTheProgramAfterABox)
         EXPECT_TRUE(fs::is_fifo(ini));
         fs::remove(ini);
     }
+}
+
+// The programs, the engine, the help document and the templates copied from the build, as on a
+// computer that never had the checkout: the build tree and the checkout hidden, each program
+// starts, and KUPON1 makes its database and prints a shift report through the engine, which
+// takes the runtime's functions from the program.
+TEST_F(ProgramFolderFiles, ALaidOutProgramFolderStartsAndPrintsWithTheBuildTreeHidden)
+{
+    if (const std::string why = test_support::build_tree_hiding_refused(); !why.empty())
+        GTEST_SKIP() << why;
+    test_support::lay_out_program_folder(program_);
+    const fs::path pdf = root_ / "pdf";
+    fs::create_directories(pdf);
+    environment_ = test_support::hidden_build_tree_prefix() + " KUPON_REPORT_HEADLESS='" + pdf.string() + "'";
+
+    RunOutput r = make_demo_database();
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_NE(r.log.find("BAZA PODATAKA JE OBNOVLJENA - RESTARTUJTE PROGRAM"), std::string::npos) << r.log;
+    script("dialog LOC | KUPON*\n"
+           "press  Lista Kupona za smenu i sve mašine\n"
+           "answer yes SMENSKI KUPONI ZA SMENU I SVE MAŠINE\n"
+           "dialog LOC | KUPON*\n"
+           "press KRAJ\n");
+    r = run();
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_EQ(std::distance(fs::directory_iterator(pdf), fs::directory_iterator()), 1) << r.out << r.log;
+
+    script("dialog LOC | KUPON1 prenos podataka\n"
+           "press KRAJ\n");
+    r = run_program("KUPON1_prenos");
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
+    script("dialog DATABASE NA SERVERU\n"
+           "close\n");
+    r = run_program("database_change");
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
+}
+
+// Root lays the programs out from the build in a folder every user reaches, sticky (each user
+// makes files of their own there); another user starts each of them with the build tree and the
+// checkout hidden, as where root built in a home folder no one else may enter: each program runs
+// as that user, and KUPON1 makes that user's tables.
+TEST_F(ProgramFolderFiles, AnotherUserStartsAFolderLaidOutWhereTheyReachIt)
+{
+    if (const std::string why = test_support::build_tree_hiding_refused(); !why.empty())
+        GTEST_SKIP() << why;
+    if (std::system("command -v setpriv >/dev/null") != 0)
+        GTEST_SKIP() << "no setpriv";
+    const test_support::ReachableFolder place("kupon_reachable");
+    ASSERT_FALSE(place.path().empty());
+    const fs::path folder = place.path() / "program";
+    test_support::lay_out_program_folder(folder);
+    std::ofstream(folder / "ADSNO");
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    // The other user's own folder: the script, the log and the passwords.
+    const fs::path own = place.path() / "other";
+    fs::create_directory(own);
+    ASSERT_EQ(::chown(own.c_str(), test_support::kOtherUserId, test_support::kOtherUserId), 0);
+    const std::string user = std::to_string(test_support::kOtherUserId);
+
+    const struct {
+        const char* program;
+        const char* steps;
+    } cases[] = {
+        {"KUPON1", "answer no STOP | CRATE NEW DATABASE\n"},
+        {"KUPON1_prenos", "dialog LOC | KUPON1 prenos podataka\npress KRAJ\n"},
+        {"database_change", "dialog DATABASE NA SERVERU\npress Baza podataka KORENDIR3\npress OK\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        std::ofstream(own / "run.script") << c.steps;
+        const fs::path log = own / "gui.log";
+        fs::remove(log);
+        const RunOutput r = run_command("cd '" + folder.string() + "' && " + test_support::hidden_build_tree_prefix()
+                                            + " setpriv --reuid " + user + " --regid " + user
+                                            + " --clear-groups env HOME='" + own.string() + "' KUPON_PASSWORDS='"
+                                            + (own / "pw").string() + "' KUPON_GUI_LOG='" + log.string() + "' ./"
+                                            + c.program + " --gui-script '" + (own / "run.script").string() + "' 2>&1",
+                                        log);
+        EXPECT_EQ(r.code, 0) << r.out << r.log;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "FIRME" / "FIRMA-01" / "2001" / "KUPON2.DBF").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, test_support::kOtherUserId);
+    ASSERT_EQ(::stat((folder / "OSNOVKA.INI").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, test_support::kOtherUserId);
 }
 
 } // namespace

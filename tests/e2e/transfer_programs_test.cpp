@@ -1,10 +1,12 @@
 // Runs of the transfer program KUPON1_prenos and the database chooser database_change,
 // headless, from a scratch program folder: a send and a receive between the office tree
-// (the program folder) and a production computer's share mapped to a local folder, and a
-// database root chosen and stored.
+// (the program folder) and a production computer's share mapped to a local folder, a new
+// program version sent that starts there with the build tree out of reach, and a database
+// root chosen and stored.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <sys/stat.h>
@@ -12,10 +14,12 @@
 
 #include "program_run.h"
 #include "support/other_user.h"
+#include "support/program_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::RunOutput;
 
 class TransferPrograms : public e2e::ProgramRun {
 protected:
@@ -125,6 +129,62 @@ TEST_F(TransferPrograms, LibrariesAnotherUserPlantedAreNotSent)
         EXPECT_NE(r.log.find((program_ / planted).string() + ": fajl pripada drugom korisniku"), std::string::npos)
             << planted << "\n"
             << r.log;
+}
+
+// Root sends a new version from an office program folder laid out from the build (the main
+// program, the engine and the templates) to a production computer whose folder holds an old
+// program and template; there KUPON1 starts, makes its database and prints through the sent engine with the
+// build tree and the checkout hidden, as on a computer that never had them.
+TEST_F(TransferPrograms, ANewVersionSentStartsThereWithTheBuildTreeHidden)
+{
+    if (const std::string why = test_support::build_tree_hiding_refused(); !why.empty())
+        GTEST_SKIP() << why;
+    test_support::lay_out_program_folder(program_);
+    configure_r3();
+    fs::create_directories(program_ / "FIRME" / "FIRMA-03" / "2001");
+    fs::create_directories(production() / "FIRME" / "FIRMA-01" / "2001");
+    write(production() / "ADSNO", "");
+    write(production() / "KUPON1", "#!/bin/sh\necho 'the old version'\nexit 3\n");
+    write(production() / "REPORT" / "TXT-P.FR3", "the old template");
+    fs::permissions(production() / "KUPON1", fs::perms::owner_all, fs::perm_options::add);
+
+    script("dialog LOC | KUPON1 prenos podataka\n"
+           "press oSlanje\n"
+           "dialog Slanje podataka u KUPON računare\n"
+           "press R3\n"
+           "dialog Šta se šalje\n"
+           "press EXE/INI Programi nova verzija\n"
+           "press DLL Programi nova verzija\n"
+           "press REPORT Programi nova verzija\n"
+           "close\n"
+           "dialog Slanje podataka u KUPON računare\n"
+           "press Slanje u Kupon računar  R3\n"
+           "press KRAJ\n"
+           "dialog LOC | KUPON1 prenos podataka\n"
+           "press KRAJ\n");
+    RunOutput r = run_program("KUPON1_prenos");
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    for (const char* sent : {"KUPON1", "KORENDIR9.DLL", "REPORT/TXT-P.FR3"})
+        EXPECT_EQ(e2e::read_text(production() / sent), e2e::read_text(program_ / sent)) << sent;
+
+    // KUPON1 of the production folder, started there (the run starts programs of program_).
+    const fs::path pdf = root_ / "pdf";
+    fs::create_directories(pdf);
+    environment_ = test_support::hidden_build_tree_prefix() + " KUPON_REPORT_HEADLESS='" + pdf.string() + "'";
+    const std::string there = "../" + production().filename().string() + "/KUPON1";
+    script("answer yes STOP | CRATE NEW DATABASE\n");
+    r = run_program(there);
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_NE(r.log.find("BAZA PODATAKA JE OBNOVLJENA - RESTARTUJTE PROGRAM"), std::string::npos) << r.log;
+    EXPECT_TRUE(fs::exists(production() / "FIRME" / "FIRMA-01" / "2001" / "MASHINE.DBF"));
+    script("dialog LOC | KUPON*\n"
+           "press  Lista Kupona za smenu i sve mašine\n"
+           "answer yes SMENSKI KUPONI ZA SMENU I SVE MAŠINE\n"
+           "dialog LOC | KUPON*\n"
+           "press KRAJ\n");
+    r = run_program(there);
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_EQ(std::distance(fs::directory_iterator(pdf), fs::directory_iterator()), 1) << r.out << r.log;
 }
 
 TEST_F(TransferPrograms, ChooserStoresTheChosenRootAndEnds)

@@ -12,6 +12,7 @@
 #include "platform/osnovka/trusted_files.h"
 #include "reports/frreportmanager.h"
 #include "runtime/files.h"
+#include "support/marker_library.h"
 #include "support/other_user.h"
 
 namespace {
@@ -27,6 +28,8 @@ protected:
         ::setenv("KUPON_TEST_MARK", mark.c_str(), 1);
         std::ifstream in(KUPON_MARKER_LIBRARY, std::ios::binary);
         library = std::string(std::istreambuf_iterator<char>(in), {});
+        // A planted library that is not loaded is refused, not one that could not load.
+        ASSERT_TRUE(test_support::marker_needed_loaded()) << ::dlerror();
     }
     void TearDown() override
     {

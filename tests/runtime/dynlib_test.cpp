@@ -10,6 +10,7 @@
 
 #include "runtime/dynlib.h"
 #include "runtime/process_state.h"
+#include "support/marker_library.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +52,7 @@ TEST(Dynlib, FailedLoadLeavesTheSystemText)
 }
 
 // A library loaded from a descriptor is the file opened, whatever its name holds by the time
-// of loading; the library it needs is still found; and a second library loaded from a
+// of loading; the library it needs is still found among those loaded; and a second library loaded from a
 // descriptor of the same number once the first is closed is that second library, not the first
 // one again (the loader knows the first one by its "/proc/self/fd" name).
 TEST(Dynlib, LoadsTheOpenedFileAndEachOpenedFileAsItself)
@@ -63,6 +64,7 @@ TEST(Dynlib, LoadsTheOpenedFileAndEachOpenedFileAsItself)
     const fs::path second = dir / "SECOND.DLL";
     fs::copy_file(KUPON_MARKER_LIBRARY, first);
     fs::copy_file(KUPON_MARKER_LIBRARY, second);
+    ASSERT_TRUE(test_support::marker_needed_loaded()) << ::dlerror();
     const auto mark_of = [&](const char* name) {
         std::ifstream in(dir / name);
         return std::string(std::istreambuf_iterator<char>(in), {});

@@ -3,6 +3,7 @@
 // beside it, the scripted GUI backend recording every box, and small table helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,8 +29,11 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() / ("kupon_app_" + std::to_string(::getpid()) + "_"
-                                             + info->test_suite_name() + "_" + info->name());
+        // One folder of its own, removed whole at the end: the "/" of a parameterized test's
+        // names would leave their first part behind, for a later run with the same number.
+        std::string name = "kupon_app_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        root_ = fs::temp_directory_path() / name;
         fs::remove_all(root_);
         data_ = root_ / "data";
         program_ = root_ / "program";
