@@ -17,30 +17,14 @@
 #include <vector>
 
 #include "program_run.h"
+#include "support/program_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using e2e::RunOutput;
 
-// A text as one shell word.
-std::string quoted(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// A shell command run in a mount namespace of its own, where the build tree and the checkout
-// are empty folders (the build tree may lie in the checkout: hidden with it).
-std::string without_build_tree(const std::string& command)
-{
-    return "unshare --mount --propagation private sh -c "
-           + quoted("for f in \"$1\" \"$2\"; do if [ -d \"$f\" ]; then mount -t tmpfs none \"$f\" || exit 125; fi; done; "
-                    "[ -z \"$(ls -A \"$1\" 2>/dev/null)\" ] && [ -z \"$(ls -A \"$2\")\" ] && exec sh -c \"$3\"")
-           + " hide " + quoted(KUPON_BINARY_DIR) + " " + quoted(KUPON_SOURCE_DIR) + " " + quoted(command);
-}
+using test_support::hidden_build_tree_command;
 
 class OfficeLayoutStart : public e2e::ProgramRun {
 protected:
@@ -56,8 +40,8 @@ protected:
         }
         if (std::system("command -v setpriv >/dev/null") != 0)
             GTEST_SKIP() << "no setpriv";
-        if (std::system((without_build_tree("true") + " 2>/dev/null").c_str()) != 0)
-            GTEST_SKIP() << "the build tree cannot be hidden here (unshare, mount)";
+        if (const std::string why = test_support::build_tree_hiding_refused(); !why.empty())
+            GTEST_SKIP() << why;
         group_ = "kuponoffice" + std::to_string(::getpid());
         // The program folder is made by the install command alone (no copy of the fixture's).
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -66,9 +50,7 @@ protected:
         fs::create_directories(root_);
         ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
         program_ = root_ / "program";
-        const std::string install = "bash " + quoted(KUPON_SOURCE_DIR "/scripts/install.sh") + " " + quoted(KUPON_BINARY_DIR)
-                                    + " " + quoted(program_.string()) + " >/dev/null";
-        ASSERT_EQ(std::system(install.c_str()), 0) << install;
+        ASSERT_TRUE(test_support::lay_out_program_folder(program_));
     }
     void TearDown() override
     {
@@ -97,7 +79,7 @@ protected:
         const std::string command = "cd '" + program_.string() + "' && " + as + "env KUPON_PASSWORDS='"
                                     + (root_ / ("pw-" + user)).string() + "' KUPON_GUI_LOG='" + log.string()
                                     + "' ./KUPON1 --gui-script '" + (root_ / "run.script").string() + "' 2>&1";
-        return run_command(without_build_tree(command), log);
+        return run_command(hidden_build_tree_command(command), log);
     }
 
     struct Operator {

@@ -107,7 +107,7 @@ TEST_F(ProgramFolderFiles, ALaidOutProgramFolderStartsAndPrintsWithTheBuildTreeH
 {
     if (const std::string why = test_support::build_tree_hiding_refused(); !why.empty())
         GTEST_SKIP() << why;
-    test_support::lay_out_program_folder(program_);
+    ASSERT_TRUE(test_support::lay_out_program_folder(program_));
     const fs::path pdf = root_ / "pdf";
     fs::create_directories(pdf);
     environment_ = test_support::hidden_build_tree_prefix() + " KUPON_REPORT_HEADLESS='" + pdf.string() + "'";
@@ -147,7 +147,7 @@ TEST_F(ProgramFolderFiles, AnotherUserStartsAFolderLaidOutWhereTheyReachIt)
     const test_support::ReachableFolder place("kupon_reachable");
     ASSERT_FALSE(place.path().empty());
     const fs::path folder = place.path() / "program";
-    test_support::lay_out_program_folder(folder);
+    ASSERT_TRUE(test_support::lay_out_program_folder(folder));
     std::ofstream(folder / "ADSNO");
     ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
     // The other user's own folder: the script, the log and the passwords.

@@ -139,7 +139,7 @@ TEST_F(TransferPrograms, ANewVersionSentStartsThereWithTheBuildTreeHidden)
 {
     if (const std::string why = test_support::build_tree_hiding_refused(); !why.empty())
         GTEST_SKIP() << why;
-    test_support::lay_out_program_folder(program_);
+    ASSERT_TRUE(test_support::lay_out_program_folder(program_));
     configure_r3();
     fs::create_directories(program_ / "FIRME" / "FIRMA-03" / "2001");
     fs::create_directories(production() / "FIRME" / "FIRMA-01" / "2001");

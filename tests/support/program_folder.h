@@ -25,19 +25,16 @@ inline std::string quoted(const std::string& text)
 }
 } // namespace program_folder_detail
 
-// The files of a program folder the build makes: the three programs, the report engine and
-// the help document in the folder, the report templates in REPORT/. Copied from the build's bin
-// folder into `folder` (made when missing), each file the test's own, with the modes it was
-// built with; what stands at a name is replaced.
-inline void lay_out_program_folder(const std::filesystem::path& folder)
+// A program folder as root installs it: the project's install command writes the three
+// programs, the report engine, the help document and the report templates of the build into
+// `folder` (made when missing), each root's own. False, with the command's words on the test's
+// output, when it refused. Needs root.
+inline bool lay_out_program_folder(const std::filesystem::path& folder)
 {
-    namespace fs = std::filesystem;
-    const fs::path bin = fs::path(KUPON_BINARY_DIR) / "bin";
-    fs::create_directories(folder / "REPORT");
-    for (const char* name : {"KUPON1", "KUPON1_prenos", "database_change", "KORENDIR9.DLL", "KUPON1.PDF"})
-        fs::copy_file(bin / name, folder / name, fs::copy_options::overwrite_existing);
-    for (const fs::directory_entry& t : fs::directory_iterator(bin / "REPORT"))
-        fs::copy_file(t.path(), folder / "REPORT" / t.path().filename(), fs::copy_options::overwrite_existing);
+    using program_folder_detail::quoted;
+    const std::string install = "bash " + quoted(KUPON_SOURCE_DIR "/scripts/install.sh") + " " + quoted(KUPON_BINARY_DIR)
+                                + " " + quoted(folder.string()) + " >/dev/null";
+    return std::system(install.c_str()) == 0;
 }
 
 // A scratch folder that every user of the computer reaches and reads (0755), below the
