@@ -18,60 +18,13 @@
 #include "app/folder_work_lock.h"
 #include "app/structure_update.h"
 #include "support/app_fixture.h"
+#include "support/folder_holder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using app_test::make_table;
 using app_test::parse_structure;
-
-// Another program holding the folder's lock: a child takes it, says so, and lets go when told.
-class OtherHolder {
-public:
-    explicit OtherHolder(const std::string& folder)
-    {
-        int up[2], down[2];
-        if (::pipe(up) != 0 || ::pipe(down) != 0)
-            return;
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(up[0]);
-            ::close(down[1]);
-            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-            const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
-            (void)!::write(up[1], &held, 1);
-            char go = 0;
-            (void)!::read(down[0], &go, 1);
-            ::_exit(0);
-        }
-        ::close(up[1]);
-        ::close(down[0]);
-        tell_ = down[1];
-        char held = '0';
-        (void)!::read(up[0], &held, 1);
-        ::close(up[0]);
-        holding_ = held == '1';
-    }
-    ~OtherHolder()
-    {
-        let_go();
-        if (child_ > 0)
-            ::waitpid(child_, nullptr, 0);
-    }
-    bool holding() const { return holding_; }
-    void let_go()
-    {
-        if (tell_ >= 0) {
-            ::close(tell_);   // the child's read ends: it lets go
-            tell_ = -1;
-        }
-    }
-
-private:
-    pid_t child_ = -1;
-    int tell_ = -1;
-    bool holding_ = false;
-};
 
 // The GUI log of the scripted backend, watched line by line: the first line with `text` runs
 // `seen` (here: the other program lets go once the wait box is shown).
@@ -97,19 +50,6 @@ private:
     std::string text_;
     std::function<void()> seen_;
 };
-
-// Whether another process finds the folder's lock held now.
-bool held_for_others(const fs::path& folder)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-        ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? 1 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
-}
 
 std::string file_text(const char* name)
 {
@@ -143,7 +83,7 @@ TEST_F(FolderWorkLock, AHoldOfAnotherProgramIsWaitedForWithABoxThatSaysWhatFor)
             std::ofstream(f) << "x";
         script_.reset();
         script_ = std::make_unique<gui::Script>();
-        OtherHolder other(data_.string());
+        app_test::OtherHolder other(data_.string());
         ASSERT_TRUE(other.holding());
         LogWatch watch("wait-open", [&] { other.let_go(); });
         std::ostream log(&watch);
@@ -151,9 +91,9 @@ TEST_F(FolderWorkLock, AHoldOfAnotherProgramIsWaitedForWithABoxThatSaysWhatFor)
         {
             const app::FolderWorkLock lock;
             EXPECT_TRUE(lock.held());
-            EXPECT_TRUE(held_for_others(data_));
+            EXPECT_TRUE(app_test::held_for_others(data_));
         }
-        EXPECT_FALSE(held_for_others(data_));
+        EXPECT_FALSE(app_test::held_for_others(data_));
         script().set_log(nullptr);
         ASSERT_EQ(script().boxes().size(), 2u) << watch.all;
         const gui::BoxRecord& box = script().boxes()[0];
@@ -179,9 +119,9 @@ TEST_F(FolderWorkLock, NestedWorkTakesItAgainAndItStaysUntilTheOuterEnds)
             EXPECT_TRUE(inner.held());
             EXPECT_FALSE(app::folder_work_going_on()) << "its own hold is no other program's work";
         }
-        EXPECT_TRUE(held_for_others(data_));
+        EXPECT_TRUE(app_test::held_for_others(data_));
     }
-    EXPECT_FALSE(held_for_others(data_));
+    EXPECT_FALSE(app_test::held_for_others(data_));
     EXPECT_TRUE(script().boxes().empty());
 }
 
