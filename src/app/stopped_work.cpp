@@ -83,7 +83,7 @@ void finish_swap(const std::string& fresh, const std::string& target, const std:
 // what it is and left alone, and so is the shift change it stands in.
 void finish_shift_change(std::string& failed)
 {
-    std::string planted_fresh = planted_at(kShiftFresh);
+    const std::string planted_fresh = planted_at(kShiftFresh);
     if (!planted_fresh.empty()) {
         PLANTED_NAME_BOX(kShiftFresh, planted_fresh, "nova smena se formira pod tim imenom");
         return;
