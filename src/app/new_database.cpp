@@ -1,5 +1,6 @@
 #include "app/new_database.h"
 
+#include "app/folder_work_lock.h"
 #include "app/hooks.h"
 #include "app/table_swap.h"
 #include "platform/osnovka/folders.h"
@@ -66,7 +67,10 @@ UnfinishedYear unfinished_year()
     bool ready = false;
     if (read_swap_plan(plan, ready) && ready)
         return UnfinishedYear::None;
-    const bool left_over = rt::FILE_EXISTS(kYearBeingGenerated) && !rt::file_is_held(kYearBeingGenerated);
+    // Only a generation's own file counts: a link, FIFO or second name put at its name is not
+    // one (see NEDOVRSENA_GODINA).
+    const bool left_over = rt::FILE_EXISTS(kYearBeingGenerated) && planted_at(kYearBeingGenerated).empty()
+                           && !rt::file_is_held(kYearBeingGenerated);
     if (!left_over && rt::FILE_EXISTS("SMENA.DBF"))
         return UnfinishedYear::None;
     if (archive_count() == 0)
@@ -186,8 +190,24 @@ void FINISH_STOPPED_GENERATION()
 
 void NEDOVRSENA_GODINA()
 {
-    finish_stopped_generation();
-    switch (unfinished_year()) {
+    // Decided under the folder's work lock: a generation going on in another program holds it,
+    // and its files are then its own, not an unfinished generation's.
+    UnfinishedYear found = UnfinishedYear::None;
+    std::string planted;
+    bool removed = false;
+    {
+        const FolderWorkLock lock;
+        finish_stopped_generation();
+        planted = planted_at(kYearBeingGenerated);
+        found = unfinished_year();
+        // Held by nobody (checked in unfinished_year): a generation that was stopped. The
+        // archive was not replaced; the next generation would remove the file all the same.
+        if (found == UnfinishedYear::LeftOver)
+            removed = rt::FERASE(kYearBeingGenerated);
+    }
+    if (!planted.empty())
+        PLANTED_NAME_BOX(kYearBeingGenerated, planted, "fajl u koji se formira poslovna godina");
+    switch (found) {
     case UnfinishedYear::None:
         return;
     case UnfinishedYear::NoTickets:
@@ -202,13 +222,12 @@ void NEDOVRSENA_GODINA()
             GENERISANJE_NOVE_BAZE();
         return;
     case UnfinishedYear::LeftOver:
-        // Held by nobody (checked above): a generation that was stopped. The archive was
-        // not replaced; the next generation would remove the file all the same.
-        rt::FERASE(kYearBeingGenerated);
         osnovka::C__PORUKA(std::string("FORMIRANJE ARHIVE KUPONA JE BILO PREKINUTO;"
                                        "Arhiva kupona je ostala kakva je bila pre njega.;"
-                                       "Formiranje se može ponoviti iz menija administratora.;"
-                                       "Obrisan je nedovršeni fajl: ") + kYearBeingGenerated + ";",
+                                       "Formiranje se može ponoviti iz menija administratora.;")
+                               + (removed ? std::string("Obrisan je nedovršeni fajl: ") + kYearBeingGenerated + ";"
+                                          : std::string("Nedovršeni fajl nije obrisan: ") + kYearBeingGenerated + ";"
+                                                + rt::last_error() + ";"),
                            "NEDOVRŠENO FORMIRANJE ARHIVE", "", "G3");
         return;
     }

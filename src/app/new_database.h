@@ -36,7 +36,9 @@ void FINISH_STOPPED_GENERATION();
 // all as they were, and said with each table and where its copy is; then an unfinished new
 // database is said, and its generation offered again (yes: GENERISANJE_NOVE_BAZE, which
 // ends the program; no: the start goes on); the file of another interrupted generation is
-// said and removed.
+// said and removed. Decided under the data folder's work lock (a generation going on elsewhere
+// is waited for). A link, FIFO or second name at the generation's file is said for what it is
+// and left where it stands.
 void NEDOVRSENA_GODINA();
 
 } // namespace app

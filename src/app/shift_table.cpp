@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/table_open.h"
+#include "app/folder_work_lock.h"
 #include "app/stopped_work.h"
 #include "app/table_swap.h"
 #include "app/uuid.h"
@@ -106,6 +107,18 @@ bool SMENA_DBF(std::optional<int> SBR, std::optional<std::string> G0, std::optio
     if (!collect_crew(group, crew))
         return false;
     const std::string fresh = kShiftFresh;
+    // The shift is formed through names of its own: what no shift change puts there is said
+    // for what it is, and nothing is done through it.
+    for (const char* name : {kShiftFresh, kShiftKept}) {
+        // (The old shift under both names is a shift change stopped before its rename: the swap
+        // finishes it.)
+        const std::string what = planted_at(name);
+        if (!what.empty() && !same_file(name, "SMENA.DBF")) {
+            PLANTED_NAME_BOX(name, what, name == fresh ? "nova smena se formira pod tim imenom"
+                                                        : "prethodna smena se čuva pod tim imenom");
+            return false;
+        }
+    }
     // Programs started together form their shift at the same moment under the one name a
     // start knows to finish: one forms it while the others wait (the folder's work lock), and
     // one that finds SMENA.DBF held for a moment tries again.

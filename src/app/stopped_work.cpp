@@ -3,20 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "app/folder_work_lock.h"
 #include "app/new_database.h"
 #include "app/table_swap.h"
 #include "platform/osnovka/messages.h"
+#include "runtime/dbf_journal.h"
 #include "runtime/error.h"
 #include "runtime/filelock.h"
 #include "runtime/files.h"
@@ -81,12 +78,25 @@ void finish_swap(const std::string& fresh, const std::string& target, const std:
 }
 
 // A shift change writes the new shift whole and closes it before the old table gets its second
-// name: the new shift then takes its place. The old one, kept only until then, goes.
+// name: the new shift then takes its place. The old one, kept only until then, goes. What no
+// shift change puts at those names (a link, a FIFO, a new shift with a second name) is said for
+// what it is and left alone, and so is the shift change it stands in.
 void finish_shift_change(std::string& failed)
 {
+    const std::string planted_fresh = planted_at(kShiftFresh);
+    if (!planted_fresh.empty()) {
+        PLANTED_NAME_BOX(kShiftFresh, planted_fresh, "nova smena se formira pod tim imenom");
+        return;
+    }
     finish_swap(kShiftFresh, "SMENA.DBF", kShiftKept, true, failed);
     for (const char* left : {kShiftKept, kShiftFresh}) {
-        if (!rt::FILE_EXISTS(left) || same_file(left, "SMENA.DBF") || rt::file_is_held(rt::resolve_path(left)))
+        if (!rt::FILE_EXISTS(left) || same_file(left, "SMENA.DBF"))
+            continue;
+        if (const std::string what = planted_at(left); !what.empty()) {
+            PLANTED_NAME_BOX(left, what, "prethodna smena se čuva pod tim imenom");
+            continue;
+        }
+        if (rt::file_is_held(rt::resolve_path(left)))
             continue;
         if (!rt::FERASE(left))
             failed += std::string(left) + ": " + rt::last_error() + ";";
@@ -96,9 +106,9 @@ void finish_shift_change(std::string& failed)
 // A structure update checks that nobody wrote the old table meanwhile only after the old table
 // has its second name: a rebuild stopped there may lack such a write, so it is undone; the
 // table is rebuilt anew when it is next checked.
-void undo_structure_updates(std::string& failed)
+void undo_structure_updates(const std::vector<std::string>& names, std::string& failed)
 {
-    for (const std::string& name : folder_names()) {
+    for (const std::string& name : names) {
         if (!ends_with_upper(name, ".XXX"))
             continue;
         const std::string stem = name.substr(0, name.size() - 4);
@@ -107,9 +117,9 @@ void undo_structure_updates(std::string& failed)
 }
 
 // The copies a generation makes are kept under one name each.
-void give_copies_own_files(std::string& failed)
+void give_copies_own_files(const std::vector<std::string>& names, std::string& failed)
 {
-    for (const std::string& name : folder_names()) {
+    for (const std::string& name : names) {
         if (!kept_copy_name(name) || name_count(name) < 2 || rt::file_is_held(rt::resolve_path(name)))
             continue;
         if (!give_own_file(name))
@@ -117,53 +127,38 @@ void give_copies_own_files(std::string& failed)
     }
 }
 
-} // namespace
-
-FolderWorkLock::FolderWorkLock()
+// The journal of a table's record rewrites (".SP_ROBE.DBF.jnl") stays with the table: one whose
+// table is gone (a rebuilt table's fresh name, a removed table) is removed.
+void remove_orphan_journals(const std::vector<std::string>& names)
 {
-    fd_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0)
-        return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (;;) {
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            held_ = true;
-            return;
-        }
-        if (errno == EINTR)
+    for (const std::string& name : names) {
+        if (name.size() < 6 || name.front() != '.' || !name.ends_with(".jnl"))
             continue;
-        if (errno != EWOULDBLOCK)
-            return;   // no such locks here
-        if (std::chrono::steady_clock::now() >= deadline) {
-            busy_ = true;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        struct stat st {};
+        const std::string table = name.substr(1, name.size() - 5);
+        if (::lstat(table.c_str(), &st) != 0 && errno == ENOENT)
+            rt::remove_orphan_journal(name);
     }
 }
 
-FolderWorkLock::~FolderWorkLock()
-{
-    if (fd_ >= 0)
-        ::close(fd_);   // lets the lock go
-}
+} // namespace
 
 void FINISH_STOPPED_WORK()
 {
+    // A swap another program makes now is its own, not a stopped one: it is waited for.
+    const FolderWorkLock lock;
     rt::REMOVE_LEFT_TEMPORARIES_IN(".");
     FINISH_STOPPED_GENERATION();
-    // A generation running elsewhere, or one whose swaps wait for the next start: its tables
-    // and copies are its own until it is done.
+    // A generation running where the lock does not reach, or one whose swaps wait for the next
+    // start: its tables and copies are its own until it is done.
     if (rt::FILE_EXISTS(kSwapPlan))
-        return;
-    // A swap another program makes now is its own, not a stopped one.
-    const FolderWorkLock lock;
-    if (lock.busy())
         return;
     std::string failed;
     finish_shift_change(failed);
-    undo_structure_updates(failed);
-    give_copies_own_files(failed);
+    const std::vector<std::string> names = folder_names();
+    undo_structure_updates(names, failed);
+    give_copies_own_files(names, failed);
+    remove_orphan_journals(names);
     if (failed.empty())
         return;
     osnovka::C__GRESKA("PREKINUTA ZAMENA TABELA NIJE ZAVRŠENA;" + failed

@@ -5,7 +5,7 @@
 #include <functional>
 #include <iterator>
 
-#include "app/stopped_work.h"
+#include "app/folder_work_lock.h"
 #include "app/table_open.h"
 #include "app/table_swap.h"
 #include "platform/osnovka/messages.h"
@@ -46,15 +46,29 @@ RebuildFiles rebuild_files(const std::string& file)
     return f;
 }
 
-// A rebuild stopped right before its swap's rename leaves the old table under its own name
-// and as its copy (see FILE_SWAP). Such a table is not written while it has two names, so the
-// copy's name is taken away first: the rebuild is then done anew from the table as it is.
-void drop_stopped_swap_name(const RebuildFiles& f)
+std::string folder_of(const RebuildFiles& f)
+{
+    const fs::path folder = f.source.parent_path();
+    return folder.empty() ? "." : folder.string();
+}
+
+bool copy_is_second_name(const RebuildFiles& f)
 {
     std::error_code ec;
-    if (fs::equivalent(f.source, f.copy, ec))
+    return fs::equivalent(f.source, f.copy, ec);
+}
+
+// A rebuild stopped right before its swap's rename leaves the old table under its own name
+// and as its copy (see FILE_SWAP). Such a table is not written while it has two names, so the
+// copy's name is taken away first: the rebuild is then done anew from the table as it is. Only
+// under the folder's work lock: a rebuild going on now holds it and leaves the same two names.
+void drop_stopped_swap_name(const RebuildFiles& f)
+{
+    if (copy_is_second_name(f))
         rt::FERASE(f.copy.string());
 }
+
+enum class Rebuild { Done, Equal, Failed };
 
 // Fills the new table from the old one and checks that every record (deleted ones
 // too) arrived. The new table is closed again on return.
@@ -132,13 +146,17 @@ StruCompare DC_ISSTRU(const rt::Structure& list, bool exact)
     return r;
 }
 
-bool STRUCTURE_UPDATE(const std::string& file, const rt::Structure& list, const std::string& engine)
+namespace {
+
+// The rebuild under the folder's work lock. Its swap goes through fixed names (".NEW", ".XXX"):
+// programs started together rebuild one at a time, and each compares the table again once it
+// holds the lock, so a table another one rebuilt meanwhile is left as it is and its ".XXX" copy
+// keeps the old layout's records.
+Rebuild rebuild(const std::string& file, const rt::Structure& list, const std::string& engine)
 {
     rt::AreaKeeper keep;
-    // Its swap goes through fixed names (".NEW", ".XXX"): a program starting now leaves them
-    // to it rather than undo them as a stopped one's.
-    const FolderWorkLock lock;
     const RebuildFiles f = rebuild_files(file);
+    const FolderWorkLock lock(folder_of(f));
     drop_stopped_swap_name(f);
     // Exclusive for a moment: nobody else may have the table open while it is rebuilt. Another
     // program starting now checks it for a moment and is waited for.
@@ -146,7 +164,11 @@ bool STRUCTURE_UPDATE(const std::string& file, const rt::Structure& list, const 
     opt.alias = "AAA";
     opt.shared = false;
     if (!USE_WAITING(f.source.string(), opt))
-        return false;
+        return Rebuild::Failed;
+    if (DC_ISSTRU(list).equal) {
+        rt::DBCLOSEAREA();
+        return Rebuild::Equal;
+    }
     const std::uint32_t records = rt::RECCOUNT();
     rt::DBCLOSEAREA();
     // Another program may write the table between here and the swap; the swap then refuses
@@ -159,7 +181,14 @@ bool STRUCTURE_UPDATE(const std::string& file, const rt::Structure& list, const 
     if (!ok)
         rt::FERASE(f.fresh.string());
     osnovka::EC_K();
-    return ok;
+    return ok ? Rebuild::Done : Rebuild::Failed;
+}
+
+} // namespace
+
+bool STRUCTURE_UPDATE(const std::string& file, const rt::Structure& list, const std::string& engine)
+{
+    return rebuild(file, list, engine) != Rebuild::Failed;
 }
 
 namespace {
@@ -192,7 +221,10 @@ TableState create_or_update(const std::string& file, const rt::Structure& list, 
             osnovka::C__PORUKA("Create: " + file);
         return TableState::Ready;
     }
-    drop_stopped_swap_name(rebuild_files(file));
+    if (const RebuildFiles f = rebuild_files(file); copy_is_second_name(f)) {
+        const FolderWorkLock lock(folder_of(f));
+        drop_stopped_swap_name(f);
+    }
     rt::UseOptions opt;
     opt.alias = "";
     // Another program starting at the same time may hold the table for a moment while it
@@ -213,10 +245,15 @@ TableState create_or_update(const std::string& file, const rt::Structure& list, 
     rt::DBCLOSEAREA();
     if (equal)
         return TableState::Ready;
-    if (STRUCTURE_UPDATE(file, list, engine)) {
+    switch (rebuild(file, list, engine)) {
+    case Rebuild::Equal:   // another program rebuilt it meanwhile
+        return TableState::Ready;
+    case Rebuild::Done:
         if (show_messages)
             osnovka::C__PORUKA("Promenjena struktura za: " + file, "OK", "", "G1");
         return TableState::Ready;
+    case Rebuild::Failed:
+        break;
     }
     // Another program kept the table open all the while: it is not damaged, only not
     // rebuilt yet.

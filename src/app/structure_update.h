@@ -36,7 +36,9 @@ struct StruCompare {
 // not compared), then lengths and decimals. With exact false, extra fields are allowed.
 StruCompare DC_ISSTRU(const rt::Structure& list, bool exact = true);
 
-// Rebuilds `file` with the list's structure (see DBF_CREATE_UPDATE); true on success.
+// Rebuilds `file` with the list's structure (see DBF_CREATE_UPDATE); true on success. The
+// table is compared again under the data folder's work lock (FolderWorkLock) first: one that
+// has the structure by then (another program rebuilt it) is left as it is, with its copy.
 bool STRUCTURE_UPDATE(const std::string& file, const rt::Structure& list, const std::string& engine);
 
 // The frame of every table-definition function: DBF_CREATE_UPDATE on `file` with the

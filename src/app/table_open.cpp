@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/folder_work_lock.h"
 #include "app/table_swap.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/error.h"
@@ -23,12 +24,34 @@ constexpr std::chrono::milliseconds kBusyPause{20};
 
 } // namespace
 
+namespace {
+
+// A table another program is putting in place of an earlier one has, for that moment, a second
+// name (the old table's kept one): that program holds the folder's work lock meanwhile.
+bool swap_going_on(const std::string& file)
+{
+    if (rt::last_error_kind() != rt::ErrorKind::Foreign || rt::last_error().find("HARD LINK") == std::string::npos)
+        return false;
+    const std::filesystem::path folder = rt::table_path(file).parent_path();
+    return folder_work_going_on(folder.empty() ? "." : folder.string());
+}
+
+} // namespace
+
 bool USE_WAITING(const std::string& file, const rt::UseOptions& opt)
 {
     const auto deadline = std::chrono::steady_clock::now() + kBusyWait;
+    bool waited_for_swap = false;
     for (;;) {
         if (rt::USE(file, opt))
             return true;
+        if (!waited_for_swap && swap_going_on(file)) {
+            // Waited for as long as the swap takes (with its box); then the table is opened again.
+            const std::filesystem::path folder = rt::table_path(file).parent_path();
+            { const FolderWorkLock wait(folder.empty() ? "." : folder.string()); }
+            waited_for_swap = true;
+            continue;
+        }
         if (rt::last_error_kind() != rt::ErrorKind::Busy || std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(kBusyPause);

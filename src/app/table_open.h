@@ -10,7 +10,9 @@ namespace app {
 
 // An open refused because another program holds the table (it checks, opens exclusive or
 // rebuilds it for a moment) is tried again, with short pauses, for a few seconds before it
-// counts as refused. Any other refusal counts at once. Otherwise as rt::USE.
+// counts as refused. A table with a second name while another program holds the folder's work
+// lock is one that program is putting in place: it is waited for as long as that takes (see
+// FolderWorkLock) and opened again. Any other refusal counts at once. Otherwise as rt::USE.
 bool USE_WAITING(const std::string& file, const rt::UseOptions& opt);
 
 // Opens `file` in a new work area under `alias`, shared or exclusive (USE_WAITING). A refused open

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
 #include "runtime/error.h"
 #include "runtime/filelock.h"
@@ -195,6 +196,47 @@ bool fresh_table_lost(const PlannedSwap& s)
         return false;
     std::error_code ec;
     return std::filesystem::equivalent(rt::resolve_path(s.target), rt::resolve_path(s.keep_as), ec);
+}
+
+std::string planted_at(const std::string& name)
+{
+    const std::filesystem::path p = rt::resolve_path(name);
+    struct stat st {};
+    if (p.empty() || ::lstat(p.c_str(), &st) != 0)
+        return "";
+    if (S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        const std::filesystem::path to = std::filesystem::read_symlink(p, ec);
+        return "veza (link) ka " + (ec ? std::string("?") : to.string());
+    }
+    if (S_ISFIFO(st.st_mode))
+        return "FIFO (imenovana cev)";
+    if (S_ISDIR(st.st_mode))
+        return "folder";
+    if (!S_ISREG(st.st_mode))
+        return "uređaj ili soket";
+    if (st.st_nlink > 1)
+        return "datoteka sa " + std::to_string(st.st_nlink) + " imena (hard link)";
+    return "";
+}
+
+void PLANTED_NAME_BOX(const std::string& name, const std::string& what, const std::string& purpose)
+{
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(rt::resolve_path(name), ec);
+    const std::string path = (ec ? rt::resolve_path(name) : p).string();
+    std::string remedy;
+    if (what.starts_with("folder"))
+        remedy = "Premestite ili uklonite taj folder:;" + path;
+    else if (what.starts_with("datoteka sa"))
+        remedy = "Obrišite ovo ime (rm '" + path + "'); drugo ime i njegov sadržaj ostaju.";
+    else
+        remedy = "Obrišite ga (rm '" + path + "').";
+    osnovka::C__GRESKA("Na mestu " + rt::UPPER(std::filesystem::path(name).filename().string()) + " (" + purpose
+                           + ") stoji " + what + ":;" + path
+                           + ";Program ga ne koristi i ništa ne radi kroz njega.;" + remedy
+                           + ";Zatim ponovo startujte program.",
+                       "NEPOZNAT FAJL U FOLDERU PODATAKA", "", "G3");
 }
 
 bool same_file(const std::string& a, const std::string& b)

@@ -91,6 +91,17 @@ enum class StoppedSwap {
 bool finish_stopped_swap(const std::string& fresh, const std::string& target, const std::string& keep_as,
                          bool fresh_whole, StoppedSwap& done);
 
+// What stands at `name` that no protocol of the system puts at one of its own names: a link, a
+// FIFO, a folder, a device or socket, a file with more than one name; "" when nothing or a
+// plain file of one name does. Said as a box says it: "veza (link) ka /etc/passwd", "FIFO
+// (imenovana cev)", "datoteka sa 2 imena (hard link)". Nothing is opened or followed.
+std::string planted_at(const std::string& name);
+
+// The error box for `what` (planted_at) standing at `name`, a name the protocol `purpose`
+// works through: it names what stands there, the full path and how to remove it; nothing is
+// done through it.
+void PLANTED_NAME_BOX(const std::string& name, const std::string& what, const std::string& purpose);
+
 // Whether two names show one and the same file.
 bool same_file(const std::string& a, const std::string& b);
 

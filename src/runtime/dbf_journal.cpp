@@ -217,7 +217,7 @@ void give_table_rights(const DbfTable& t, int jfd)
 // The table's journal opened for reading and writing: never through a link (O_NOFOLLOW), and
 // when `create`, made new (O_EXCL) where there is none. -1 when there is none or it cannot be
 // opened (errno); throws rt::Error naming the journal when one is there that may not be used.
-int open_journal(const DbfTable& t, bool create)
+int open_journal(const DbfTable& t, bool create, int again = 0)
 {
     const std::filesystem::path p = journal_path(t);
     // The folder as it is walked to, never through another user's link: a refused link on the
@@ -229,6 +229,15 @@ int open_journal(const DbfTable& t, bool create)
     int jfd = -1;
     for (int tries = 0; folder_fd >= 0 && jfd < 0 && tries < 8; ++tries) {
         jfd = ::openat(folder_fd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        struct stat opened {};
+        if (jfd >= 0 && ::fstat(jfd, &opened) == 0 && opened.st_nlink == 0) {
+            // Removed by its last user right after the open (remove_unused): opened again.
+            ::close(jfd);
+            jfd = -1;
+            errno = ENOENT;
+            if (create)
+                continue;
+        }
         if (jfd >= 0 || errno != ENOENT || !create)
             break;
         jfd = ::openat(folder_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -258,6 +267,15 @@ int open_journal(const DbfTable& t, bool create)
                                          : "nije običan fajl (folder, cev ili uređaj)";
     } else {
         refused = journal_refused(t, jfd);
+        struct stat opened {};
+        if (!refused.empty() && ::fstat(jfd, &opened) == 0 && opened.st_nlink == 0) {
+            // Removed by its last user meanwhile (remove_unused): the name is looked up again.
+            ::close(jfd);
+            if (again < 8)
+                return open_journal(t, create, again + 1);
+            errno = ENOENT;
+            return -1;
+        }
     }
     if (refused.empty())
         return jfd;
@@ -272,29 +290,67 @@ int open_journal(const DbfTable& t, bool create)
 
 // The handle's own slot, taken on its first journaled write; false when the journal cannot be
 // opened (a folder we may not write in): the rewrite then goes straight to the table. A journal
-// that is there but may not be used is refused (rt::Error): nothing is written through it.
+// that is there but may not be used is refused (rt::Error): nothing is written through it. A
+// journal removed by its last user meanwhile (remove_unused) is made again.
 bool own_slot(DbfTable& t)
 {
     if (t.journal_fd >= 0)
         return true;
-    const int jfd = open_journal(t, true);
-    if (jfd < 0)
-        return false;
-    for (std::uint32_t slot = 0; slot < MAX_SLOTS; ++slot) {
-        if (!lock_record(jfd, slot, true))
-            continue;
-        try {
-            settle_slot(t, jfd, slot);
-        } catch (...) {
-            ::close(jfd);
-            throw;
+    for (int tries = 0; tries < 8; ++tries) {
+        const int jfd = open_journal(t, true);
+        if (jfd < 0)
+            return false;
+        for (std::uint32_t slot = 0; slot < MAX_SLOTS; ++slot) {
+            if (!lock_record(jfd, slot, true))
+                continue;
+            if (!names_file(journal_path(t), jfd))
+                break;   // removed while it was opened: opened anew
+            try {
+                settle_slot(t, jfd, slot);
+            } catch (...) {
+                ::close(jfd);
+                throw;
+            }
+            t.journal_fd = jfd;
+            t.journal_slot = slot;
+            return true;
         }
-        t.journal_fd = jfd;
-        t.journal_slot = slot;
-        return true;
+        ::close(jfd);
     }
-    ::close(jfd);
     return false;
+}
+
+// Removes the journal open on jfd at path when nobody holds a slot in it (its slots all locked
+// here at once) and, unless `entries_too`, no entry waits in it. The name is removed only while
+// it still names that file; an open that reached the file before finds its name gone once it
+// holds its slot (own_slot) and makes the journal again.
+bool remove_unused(const std::filesystem::path& path, int jfd, bool entries_too)
+{
+    if (!lock_records(jfd, 0, MAX_SLOTS))
+        return false;
+    struct stat st {};
+    if (::fstat(jfd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+        return false;
+    if (!entries_too) {
+        const off_t slots = (st.st_size + SLOT_BYTES - 1) / SLOT_BYTES;
+        for (off_t slot = 0; slot < slots; ++slot) {
+            unsigned char magic[4] = {};
+            if (!read_exactly(jfd, magic, sizeof magic, slot * SLOT_BYTES))
+                continue;   // a slot cut short holds no entry
+            if ((magic[0] | magic[1] << 8 | magic[2] << 16 | static_cast<std::uint32_t>(magic[3]) << 24) == MAGIC)
+                return false;
+        }
+    }
+    const int folder_fd = open_folder_to_write(path.parent_path());
+    if (folder_fd < 0)
+        return false;
+    const std::string name = path.filename().string();
+    struct stat there {};
+    const bool same = ::fstatat(folder_fd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0
+                      && there.st_dev == st.st_dev && there.st_ino == st.st_ino;
+    const bool removed = same && ::unlinkat(folder_fd, name.c_str(), 0) == 0;
+    ::close(folder_fd);
+    return removed;
 }
 
 } // namespace
@@ -355,15 +411,28 @@ void journal_recover(DbfTable& t)
         ::close(jfd);
         throw;
     }
+    remove_unused(journal_path(t), jfd, false);
     ::close(jfd);
 }
 
 void journal_close(DbfTable& t)
 {
-    if (t.journal_fd >= 0)
+    if (t.journal_fd >= 0) {
+        remove_unused(journal_path(t), t.journal_fd, false);
         ::close(t.journal_fd);
+    }
     t.journal_fd = -1;
     t.journal_slot = -1;
+}
+
+bool remove_orphan_journal(const std::filesystem::path& journal)
+{
+    const int jfd = ::open(journal.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (jfd < 0)
+        return false;
+    const bool removed = remove_unused(journal, jfd, true);
+    ::close(jfd);
+    return removed;
 }
 
 } // namespace rt

@@ -9,6 +9,7 @@
 // checksum}. An open that finds a slot whose holder is gone, with the record torn exactly
 // at a page boundary between those old and new bytes, completes the write; an entry whose
 // record has since been written whole is dropped.
+#include <filesystem>
 #include <string>
 #include <sys/types.h>
 
@@ -24,7 +25,12 @@ void journal_write(DbfTable& t, off_t at, const std::string& rec);
 // Throws rt::Error naming the table when a write fails.
 void journal_recover(DbfTable& t);
 
-// Gives up the handle's slot (on close).
+// Gives up the handle's slot (on close). A journal the handle wrote through is removed when no
+// other handle holds a slot in it and no entry waits in it: a finished write leaves no journal.
 void journal_close(DbfTable& t);
+
+// Removes a journal (".NAME.jnl") whose table is no longer there, unless a handle still holds a
+// slot in it. Only a plain file of one name is removed; nothing is followed. true when removed.
+bool remove_orphan_journal(const std::filesystem::path& journal);
 
 } // namespace rt

@@ -89,6 +89,13 @@ bool lock_record(int fd, std::uint32_t recno, bool write_lock)
 
 void unlock_record(int fd, std::uint32_t recno) { set_lock(fd, F_UNLCK, RECORD_BASE + static_cast<off_t>(recno)); }
 
+bool lock_records(int fd, std::uint32_t first, std::uint32_t count)
+{
+    struct flock fl = one_byte(F_WRLCK, RECORD_BASE + static_cast<off_t>(first));
+    fl.l_len = static_cast<off_t>(count);
+    return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
 void unlock_all(int fd)
 {
     struct flock fl = one_byte(F_UNLCK, 0);

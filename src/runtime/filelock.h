@@ -36,6 +36,8 @@ bool lock_append_shared(int fd);                  // the append byte, read lock 
 void unlock_append(int fd);
 bool lock_record(int fd, std::uint32_t recno, bool write_lock = true);
 void unlock_record(int fd, std::uint32_t recno);
+// The write locks of `count` records from `first` at once (all of them or none).
+bool lock_records(int fd, std::uint32_t first, std::uint32_t count);
 // Gives up every lock of the descriptor's open file. Closing the descriptor does that too,
 // unless a memory map of the file still refers to it: the locks then stay until the map goes.
 void unlock_all(int fd);

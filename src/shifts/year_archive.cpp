@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/crew_slots.h"
+#include "app/folder_work_lock.h"
 #include "app/new_database.h"
 #include "app/process.h"
 #include "app/table_open.h"
@@ -440,6 +441,9 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
         return false;
     if (poruka && !osnovka::C__SIFRA(3))
         return false;
+    // One program at a time puts tables in place in the data folder: a start meanwhile waits
+    // for the whole generation rather than take its swaps for stopped ones.
+    const app::FolderWorkLock lock;
 
     std::string archive_copy;
     if (!merge_left_over_tickets(TITLE1) || !save_archive_copy(TITLE1, archive_copy))

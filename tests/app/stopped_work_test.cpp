@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/new_database.h"
 #include "app/stopped_work.h"
 #include "app/table_swap.h"
 #include "app/ticket_tables.h"
@@ -149,6 +150,56 @@ TEST_F(StoppedWork, ASecondNameOfAGenerationNotFinishedNamesTheGeneration)
     EXPECT_NE(said[0].find("formiranje poslovne godine koje nije završeno"), std::string::npos) << said[0];
     EXPECT_NE(said[0].find("Zatvorite druge KUPON programe"), std::string::npos) << said[0];
     EXPECT_EQ(said[0].find("samefile"), std::string::npos) << said[0];
+}
+
+// A link, a FIFO or a second name of another file put at a name the protocols work through is
+// said for what it is, with the way to remove it, and left standing; nothing is done through it,
+// and it is neither an interrupted generation nor a missing file.
+TEST_F(StoppedWork, APlantedNameIsSaidForWhatItIsAndLeftStanding)
+{
+    enum class Plant { Link, Fifo, SecondName };
+    const struct {
+        const char* name;
+        const char* at;
+        Plant plant;
+        const char* said;
+    } cases[] = {
+        {"link at the year's file", "KUPON2.GEN", Plant::Link, "stoji veza (link) ka "},
+        {"FIFO at the year's file", "KUPON2.GEN", Plant::Fifo, "stoji FIFO (imenovana cev)"},
+        {"second name at the year's file", "KUPON2.GEN", Plant::SecondName, "stoji datoteka sa 2 imena (hard link)"},
+        {"FIFO at the new shift", "SMENA.NEW", Plant::Fifo, "stoji FIFO (imenovana cev)"},
+        {"link at the new shift", "SMENA.NEW", Plant::Link, "stoji veza (link) ka "},
+    };
+    const fs::path victim = root_ / "VICTIM.DBF";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::directory_entry& e : fs::directory_iterator("."))
+            fs::remove(e.path());
+        script_.reset();
+        script_ = std::make_unique<gui::Script>();
+        make_table("SMENA.DBF", parse_structure(kShape), {{std::string("STARA")}});
+        make_table(victim.string(), parse_structure(kShape), {{std::string("ZRTVA")}});
+        switch (c.plant) {
+        case Plant::Link: ASSERT_EQ(::symlink(victim.c_str(), c.at), 0); break;
+        case Plant::Fifo: ASSERT_EQ(::mkfifo(c.at, 0600), 0); break;
+        case Plant::SecondName: ASSERT_EQ(::link(victim.c_str(), c.at), 0); break;
+        }
+        app::FINISH_STOPPED_WORK();
+        app::NEDOVRSENA_GODINA();
+        const std::vector<std::string> said = box_texts();
+        ASSERT_EQ(said.size(), 1u) << (said.empty() ? "" : said[0]);
+        EXPECT_TRUE(said[0].starts_with("NEPOZNAT FAJL U FOLDERU PODATAKA|Na mestu " + std::string(c.at))) << said[0];
+        EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+        EXPECT_NE(said[0].find("rm '" + (data_ / c.at).string() + "'"), std::string::npos) << said[0];
+        for (const char* untrue : {"PREKINUTO", "NEMA DATOTEKE", "Obrisan"})
+            EXPECT_EQ(said[0].find(untrue), std::string::npos) << said[0];
+        struct stat st {};
+        ASSERT_EQ(::lstat(c.at, &st), 0) << "left standing";
+        EXPECT_EQ(c.plant == Plant::Link, S_ISLNK(st.st_mode));
+        EXPECT_EQ(c.plant == Plant::Fifo, S_ISFIFO(st.st_mode));
+        EXPECT_EQ(first_name(victim.c_str()), "ZRTVA");
+        EXPECT_EQ(first_name("SMENA.DBF"), "STARA");
+    }
 }
 
 } // namespace

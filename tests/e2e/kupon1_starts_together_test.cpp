@@ -3,9 +3,16 @@
 // reaches the main window.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "narrow_archive.h"
 #include "program_run.h"
 #include "support/held_until_tried.h"
 
@@ -22,14 +29,14 @@ protected:
         fs::path log;
     };
 
-    Running start(const std::string& name)
+    Running start(const std::string& name, const std::string& environment = "", const std::string& script = "run.script")
     {
         Running r;
         r.log = root_ / (name + ".log");
         fs::remove(r.log);
-        const std::string command = "cd '" + root_.string() + "' && KUPON_PASSWORDS='" + (root_ / "pw").string()
+        const std::string command = "cd '" + root_.string() + "' && " + environment + " KUPON_PASSWORDS='" + (root_ / "pw").string()
                                     + "' KUPON_GUI_LOG='" + r.log.string()
-                                    + "' ./program/KUPON1 --gui-script run.script 2>&1";
+                                    + "' ./program/KUPON1 --gui-script " + script + " 2>&1";
         r.pipe = ::popen(command.c_str(), "r");
         return r;
     }
@@ -53,6 +60,22 @@ protected:
     {
         return r.code == 0 && r.log.find("closed [LOC | KUPON") != std::string::npos
                && r.log.find("PODACI NISU DOSTUPNI") == std::string::npos;
+    }
+
+    // The archive without its last field, every ticket kept: the next start rebuilds it.
+    void narrow_archive() { e2e::narrow_archive(data()); }
+
+    // Waits until `file` holds `text` (a child's report of its progress); false when the child
+    // never said it (a minute and a half at most, so that a fault fails rather than hangs).
+    static bool said(const fs::path& file, const std::string& text)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (e2e::read_text(file).find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
     }
 
     // The demo database, started once, so that each start after it only checks and opens.
@@ -117,6 +140,98 @@ TEST_F(Kupon1StartsTogether, FiveProgramsStartedTogetherOnANewDatabaseAllStart)
                                                 << r.out << r.log;
             EXPECT_EQ(r.log.find("[STOP]"), std::string::npos) << "round " << round << ", program " << i + 1
                                                                 << "\n" << r.log;
+        }
+    }
+}
+
+// Four programs started together over an archive whose structure lacks a field, round after
+// round: one rebuilds it, the others find it rebuilt once they may look; its ".XXX" copy is the
+// old archive byte for byte, and every start reaches the main window.
+TEST_F(Kupon1StartsTogether, FourProgramsOverATableToUpdateRebuildItOnce)
+{
+    working_database();
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        narrow_archive();
+        if (HasFatalFailure())
+            return;
+        const std::string old_archive = e2e::read_text(data() / "KUPON2.DBF");
+        std::vector<Running> running;
+        for (const char* name : {"first", "second", "third", "fourth"})
+            running.push_back(start(name));
+        int rebuilt = 0;
+        for (std::size_t i = 0; i < running.size(); ++i) {
+            const RunOutput r = finish(running[i]);
+            EXPECT_TRUE(reached_main_window(r)) << "program " << i + 1 << "\n" << r.out << r.log;
+            EXPECT_EQ(r.log.find("[STOP]"), std::string::npos) << "program " << i + 1 << "\n" << r.log;
+            EXPECT_EQ(r.log.find("HARD LINK"), std::string::npos) << "program " << i + 1 << "\n" << r.log;
+            rebuilt += r.log.find("Promenjena struktura za: KUPON2.DBF") != std::string::npos;
+        }
+        EXPECT_EQ(rebuilt, 1);
+        EXPECT_TRUE(e2e::read_text(data() / "KUPON2.XXX") == old_archive) << "KUPON2.XXX is not the old archive";
+        EXPECT_FALSE(fs::exists(data() / "KUPON2.NEW"));
+        EXPECT_FALSE(fs::exists(data() / ".KUPON2.NEW.jnl"));
+    }
+}
+
+// A program stopped inside a swap it makes under the folder's lock (a shift change, a structure
+// update), right before the fresh table takes its name: a program starting meanwhile waits, and
+// its box says what it waits for and that it may be closed. Continued, the first finishes; the
+// second then goes on to the main window. Nothing is called a hard link, nothing is undone.
+TEST_F(Kupon1StartsTogether, AStartBesideAProgramStoppedInASwapWaitsAndSaysSo)
+{
+    struct Case {
+        const char* name;
+        const char* stop_before;
+        const char* steps;
+        bool narrow;
+        const char* awaited;
+    };
+    const Case cases[] = {
+        {"shift change", "rename SMENA.NEW SMENA.DBF", "dialog LOC | KUPON*\npress SMENA 1\ndialog LOC | KUPON*\npress KRAJ\n",
+         false, "Drugi program menja smenu"},
+        {"structure update", "rename KUPON2.NEW KUPON2.DBF", "dialog LOC | KUPON*\npress KRAJ\n", true,
+         "Drugi program menja strukturu tabele KUPON2.DBF"},
+    };
+    working_database();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.narrow)
+            narrow_archive();
+        if (HasFatalFailure())
+            return;
+        const std::string old_archive = e2e::read_text(data() / "KUPON2.DBF");
+        std::ofstream(root_ / "first.script") << c.steps;
+        const fs::path report = root_ / "stopped.txt";
+        fs::remove(report);
+        Running first = start("first",
+                              "LD_PRELOAD='" KUPON_KILL_SHIM "' ASAN_OPTIONS=verify_asan_link_order=0 KUPON_KILL_ROOT='"
+                                  + root_.string() + "' KUPON_STOP_BEFORE='" + c.stop_before + "' KUPON_STOP_REPORT='"
+                                  + report.string() + "'",
+                              "first.script");
+        ASSERT_TRUE(said(report, "stopped ")) << e2e::read_text(first.log);
+        const pid_t stopped = static_cast<pid_t>(std::stol(e2e::read_text(report).substr(8)));
+        Running second = start("second");
+        const bool waits = said(second.log, c.awaited);
+        ::kill(stopped, SIGCONT);
+        const RunOutput one = finish(first);
+        const RunOutput two = finish(second);
+        EXPECT_TRUE(waits) << two.log;
+        EXPECT_NE(two.log.find("box wait-open [ČEKANJE NA DRUGI PROGRAM]"), std::string::npos) << two.log;
+        EXPECT_NE(two.log.find("program se tada završava"), std::string::npos) << two.log;
+        EXPECT_TRUE(reached_main_window(one)) << one.out << one.log;
+        EXPECT_TRUE(reached_main_window(two)) << two.out << two.log;
+        for (const RunOutput* r : {&one, &two}) {
+            EXPECT_EQ(r->log.find("HARD LINK"), std::string::npos) << r->log;
+            EXPECT_EQ(r->log.find("[STOP]"), std::string::npos) << r->log;
+            EXPECT_EQ(r->log.find("PREKINUTA ZAMENA"), std::string::npos) << r->log;
+        }
+        EXPECT_FALSE(fs::exists(data() / "SMENA.OLD"));
+        EXPECT_FALSE(fs::exists(data() / "SMENA.NEW"));
+        if (c.narrow) {
+            EXPECT_NE(one.log.find("Promenjena struktura za: KUPON2.DBF"), std::string::npos) << one.log;
+            EXPECT_EQ(two.log.find("Promenjena struktura za: KUPON2.DBF"), std::string::npos) << two.log;
+            EXPECT_TRUE(e2e::read_text(data() / "KUPON2.XXX") == old_archive) << "KUPON2.XXX is not the old archive";
         }
     }
 }

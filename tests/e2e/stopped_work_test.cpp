@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "narrow_archive.h"
 #include "program_run.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
@@ -45,8 +46,8 @@ std::uint32_t records(const fs::path& table)
 bool demo_year(std::uint32_t n) { return n == kDemoYear[0] || n == kDemoYear[1]; }
 
 // The files of a folder that have more than one name, or are left by a protocol that did not
-// finish (fresh tables, its plan, kept old ones, temporaries). A structure update keeps the old
-// table as its ".XXX" copy.
+// finish (fresh tables, its plan, kept old ones, temporaries, journals of tables that are gone).
+// A structure update keeps the old table as its ".XXX" copy.
 std::vector<std::string> left_behind(const fs::path& folder)
 {
     std::vector<std::string> left;
@@ -60,6 +61,10 @@ std::vector<std::string> left_behind(const fs::path& folder)
             if (up.size() > 4 && up.compare(up.size() - 4, 4, end) == 0 && up != "KUPON2.OLD")
                 left.push_back(name);
         if (up == "GENERISANJE.TXT" || up == "KUPON2.OLD")
+            left.push_back(name);
+        // A journal stays only with its table.
+        if (name.size() > 5 && name.front() == '.' && name.ends_with(".jnl")
+            && !fs::exists(folder / name.substr(1, name.size() - 5)))
             left.push_back(name);
     }
     return left;
@@ -131,25 +136,8 @@ public:
         EXPECT_EQ(left_behind(data()), std::vector<std::string>{});
         return r.log;
     }
-    // The archive without its last field (UUIDSMENE_, 36 bytes), every ticket kept.
-    void narrow_archive()
-    {
-        const fs::path archive = data() / "KUPON2.DBF";
-        rt::UseOptions opt;
-        opt.alias = "OLD";
-        opt.shared = false;
-        ASSERT_TRUE(rt::USE(archive.string(), opt)) << rt::last_error();
-        rt::Structure fewer = rt::DBSTRUCT();
-        rt::DBCLOSEAREA();
-        fewer.pop_back();
-        const fs::path narrow = data() / "NARROW.DBF";
-        ASSERT_TRUE(rt::DBCREATE(narrow.string(), fewer)) << rt::last_error();
-        opt.alias = "NARROW";
-        ASSERT_TRUE(rt::USE(narrow.string(), opt)) << rt::last_error();
-        ASSERT_TRUE(rt::APPEND_FROM(archive.string())) << rt::last_error();
-        rt::DBCLOSEAREA();
-        fs::rename(narrow, archive);
-    }
+    // The archive without its last field, every ticket kept: the next start rebuilds it.
+    void narrow_archive() { e2e::narrow_archive(data()); }
     void set_passwords()
     {
         for (const char* level : {"5", "3"}) {

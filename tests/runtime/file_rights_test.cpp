@@ -87,6 +87,19 @@ void expect_the_offices(const fs::path& office, std::initializer_list<const char
     }
 }
 
+// A journal is there only while a handle that wrote through it is open: its rights are read
+// then. "" when it is the office group's, the group may write it and others may not.
+std::string journal_not_the_offices(const fs::path& journal)
+{
+    struct stat st {};
+    if (::lstat(journal.c_str(), &st) != 0)
+        return "no journal: " + journal.string();
+    if (st.st_gid != kOffice || (st.st_mode & 0060) != 0060 || (st.st_mode & 07002) != 0)
+        return "journal " + journal.string() + ": " + std::to_string(st.st_mode & 07777) + " group "
+               + std::to_string(st.st_gid);
+    return "";
+}
+
 class FileRights : public TableTest {
 protected:
     void SetUp() override
@@ -216,8 +229,9 @@ TEST_F(FileRights, WhatAMemberMakesInAnOfficeFolderTheNextMemberMayWrite)
         for (int f = 1; f <= 12; ++f)
             rt::FIELDPUT(f, std::string(text));
         rt::DBCOMMIT();
+        const std::string journal = journal_not_the_offices(office / ".T.DBF.jnl");
         rt::DBCLOSEAREA();
-        return std::string();
+        return journal;
     };
     const std::string first = as_user(kFirst, {kFirst, kOffice}, 022, [&] {
         if (!rt::DBCREATE((office / "T").string(), wide) || !rt::USE((office / "T").string(), {.alias = "", .shared = false}))
@@ -235,8 +249,9 @@ TEST_F(FileRights, WhatAMemberMakesInAnOfficeFolderTheNextMemberMayWrite)
         return rewrite("prvi");
     });
     ASSERT_EQ(first, "");
-    expect_the_offices(office, {"T.DBF", "TX.NTX", ".T.DBF.jnl", "KOPIJA.DBF", "BELESKA.TXT", "STARA.DBF"});
-    // The second operator's rewrite goes through the first one's journal.
+    expect_the_offices(office, {"T.DBF", "TX.NTX", "KOPIJA.DBF", "BELESKA.TXT", "STARA.DBF"});
+    EXPECT_FALSE(fs::exists(office / ".T.DBF.jnl")) << "the finished rewrite's journal is gone";
+    // The second operator's rewrite goes through a journal of the same rights.
     const std::string second = as_user(kSecond, {kSecond, kOffice}, 022, [&] {
         const std::string error = rewrite("drugi");
         return error.empty() && rt::MEMOWRIT((office / "BELESKA.TXT").string(), "drugi tekst") ? error
@@ -265,11 +280,13 @@ TEST_F(FileRights, ANewFileOutsideAnOfficeFolderIsWrittenByItsOwnerAlone)
     for (int f = 1; f <= 12; ++f)
         rt::FIELDPUT(f, std::string("novo"));
     rt::DBCOMMIT();
+    const mode_t journal = rights_of(dir_ / ".T.DBF.jnl").mode;   // there while the table is open
     rt::DBCLOSEAREA();
+    EXPECT_EQ(journal, 0644u) << std::oct << journal;
     ASSERT_GT(rt::FILE_COPY("T.DBF", "KOPIJA.DBF"), 0u);
     ASSERT_TRUE(rt::MEMOWRIT("BELESKA.TXT", "tekst"));
     ::umask(old_mask);
-    for (const char* name : {"T.DBF", "TX.NTX", ".T.DBF.jnl", "KOPIJA.DBF", "BELESKA.TXT"}) {
+    for (const char* name : {"T.DBF", "TX.NTX", "KOPIJA.DBF", "BELESKA.TXT"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(rights_of(dir_ / name).mode, 0644u) << std::oct << rights_of(dir_ / name).mode;
     }
@@ -297,6 +314,7 @@ TEST_F(FileRights, WhatRootMakesInAnOfficeFolderTheOperatorsWriteOn)
     for (int f = 1; f <= 12; ++f)
         rt::FIELDPUT(f, std::string("root"));
     rt::DBCOMMIT();
+    EXPECT_EQ(journal_not_the_offices(office / ".SMENA.DBF.jnl"), "");   // there while the table is open
     rt::DBCLOSEAREA();
     ASSERT_GT(rt::FILE_COPY((office / "SMENA.DBF").string(), (office / "KOPIJA.DBF").string()), 0u);
     ASSERT_TRUE(rt::MEMOWRIT((office / "BELESKA.TXT").string(), "tekst"));
@@ -311,7 +329,7 @@ TEST_F(FileRights, WhatRootMakesInAnOfficeFolderTheOperatorsWriteOn)
     ASSERT_GT(rt::FILE_COPY_PLAIN(program.string(), (office / "PROGRAM").string()), 0u);
     ::umask(old_mask);
 
-    expect_the_offices(office, {"SMENA.DBF", "SMENA0.NTX", ".SMENA.DBF.jnl", "KOPIJA.DBF", "BELESKA.TXT", "NOTA.TXT"});
+    expect_the_offices(office, {"SMENA.DBF", "SMENA0.NTX", "KOPIJA.DBF", "BELESKA.TXT", "NOTA.TXT"});
     const Rights copied = rights_of(office / "PROGRAM");
     EXPECT_EQ(copied.mode, 0750u) << std::oct << copied.mode;
     EXPECT_EQ(copied.group, kOffice);

@@ -155,6 +155,22 @@ inline int in_child(const std::function<int()>& fn)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// TORN.DBF of three records of twelve fields of 250 bytes, the first field "0": its second
+// record crosses a page of the file, so a rewrite of it goes through the journal.
+inline void make_torn_table()
+{
+    rt::Structure wide;
+    for (int f = 0; f < 12; ++f)
+        wide.push_back({"T" + std::to_string(f), 'C', 250, 0});
+    ASSERT_TRUE(rt::DBCREATE("TORN", wide));
+    ASSERT_TRUE(rt::USE("TORN", {.alias = "", .shared = false}));
+    for (int r = 0; r < 3; ++r) {
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::FIELDPUT(1, std::string("0"));
+    }
+    rt::DBCLOSEAREA();
+}
+
 // Rewrites record 2 of TORN (twelve fields, a page of the file crossed); the error's text, "" when written.
 inline std::string rewrite_crossing_a_page(bool shared)
 {

@@ -184,19 +184,10 @@ TEST_F(WriteThrough, AFileOfTwoNamesMadeByFileLinkIsReadCopiedAndSwappedButNotWr
 // A journal: a rewrite of a record crossing a page of the file goes through it.
 TEST_F(WriteThrough, AJournalNameTakenRefusesTheRewrite)
 {
-    rt::Structure wide;
-    for (int f = 0; f < 12; ++f)
-        wide.push_back({"T" + std::to_string(f), 'C', 250, 0});
     const fs::path journal = dir_ / ".TORN.DBF.jnl";
     for (const Planted p : kAll) {
         SCOPED_TRACE(name_of(p));
-        ASSERT_TRUE(rt::DBCREATE("TORN", wide));
-        ASSERT_TRUE(rt::USE("TORN", {.alias = "", .shared = false}));
-        for (int r = 0; r < 3; ++r) {
-            ASSERT_TRUE(rt::DBAPPEND());
-            rt::FIELDPUT(1, std::string("0"));
-        }
-        rt::DBCLOSEAREA();
+        make_torn_table();
         plant(p, journal);
         const std::string error = rewrite_crossing_a_page(false);
         EXPECT_NE(error.find(journal.string()), std::string::npos) << "refused, the journal named: " << error;

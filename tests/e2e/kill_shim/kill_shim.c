@@ -3,8 +3,10 @@
  * KUPON_KILL_LOG: each point is appended to that file as "<n> <call> <path> [<path>]".
  * KUPON_KILL_AT=<n>: the program kills itself with SIGKILL right before point n.
  * KUPON_KILL_BEFORE="<call> <name> [<name>]": right before the first point of that call whose
- * paths end in those names (compared without regard to case; "*" is any name). Nothing else
- * changes. */
+ * paths end in those names (compared without regard to case; "*" is any name).
+ * KUPON_STOP_BEFORE="<call> <name> [<name>]": at such a point the program stops itself (SIGSTOP)
+ * instead, once, after writing "stopped <pid>" to the file KUPON_STOP_REPORT; continued
+ * (SIGCONT), it makes the call and goes on. Nothing else changes. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -43,9 +45,9 @@ static int names(const char* path, const char* want, size_t len)
     return strlen(last) == len && strncasecmp(last, want, len) == 0;
 }
 
-static int matches_before(const char* call, const char* a, const char* b)
+static int matches(const char* variable, const char* call, const char* a, const char* b)
 {
-    const char* wanted = getenv("KUPON_KILL_BEFORE");
+    const char* wanted = getenv(variable);
     if (!wanted || !*wanted)
         return 0;
     const char* sp = strchr(wanted, ' ');
@@ -73,8 +75,19 @@ static void point(const char* call, const char* a, const char* b)
         }
     }
     const char* at = getenv("KUPON_KILL_AT");
-    if ((at && atol(at) == points) || matches_before(call, a, b))
+    if ((at && atol(at) == points) || matches("KUPON_KILL_BEFORE", call, a, b))
         kill(getpid(), SIGKILL);
+    static int stopped;
+    if (!stopped && matches("KUPON_STOP_BEFORE", call, a, b)) {
+        stopped = 1;
+        const char* report = getenv("KUPON_STOP_REPORT");
+        FILE* f = report && *report ? fopen(report, "a") : NULL;
+        if (f) {
+            fprintf(f, "stopped %ld\n", (long)getpid());
+            fclose(f);
+        }
+        kill(getpid(), SIGSTOP);
+    }
 }
 
 #define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))

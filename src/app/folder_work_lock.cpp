@@ -1,0 +1,281 @@
+#include "app/folder_work_lock.h"
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/gui/boxes.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/element.h"
+#include "platform/gui/keys.h"
+#include "platform/osnovka/program.h"
+#include "runtime/text.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folders this program holds the lock on, by their file; work nested in work takes it again.
+struct HeldFolder {
+    dev_t dev;
+    ino_t ino;
+    int depth;
+};
+
+std::vector<HeldFolder>& held_folders()
+{
+    static std::vector<HeldFolder> held;
+    return held;
+}
+
+HeldFolder* held_here(const struct stat& st)
+{
+    for (HeldFolder& h : held_folders())
+        if (h.dev == st.st_dev && h.ino == st.st_ino)
+            return &h;
+    return nullptr;
+}
+
+enum class Try { Taken, Busy, NoLocks };
+
+Try try_lock(int fd)
+{
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return Try::Taken;
+        if (errno != EINTR)
+            return errno == EWOULDBLOCK ? Try::Busy : Try::NoLocks;
+    }
+}
+
+// Most work holds the lock well under a second (a start finishing nothing, a shift formed):
+// the box is shown only to a wait that lasts longer.
+constexpr std::chrono::milliseconds kQuietWait{500};
+constexpr std::chrono::milliseconds kPause{20};
+
+std::string shown_folder(const std::string& folder)
+{
+    std::error_code ec;
+    const fs::path p = fs::absolute(folder, ec);
+    return (ec ? fs::path(folder) : p.lexically_normal()).string();
+}
+
+std::string wait_text(const std::string& folder)
+{
+    return "Drugi program " + awaited_work(folder) + " u folderu podataka:;" + shown_folder(folder)
+           + ";Ovaj program čeka da on završi, pa nastavlja sam.; ;"
+             "Ovaj prozor možete zatvoriti: program se tada završava,;"
+             "a podaci ostaju kakvi jesu.";
+}
+
+constexpr const char* kWaitTitle = "ČEKANJE NA DRUGI PROGRAM";
+
+// A child that waits for the lock on its own open of the folder and ends once it has it: its
+// end tells the windows' event loop that the lock came free.
+pid_t start_lock_waiter(const std::string& folder)
+{
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    ::_exit(0);
+}
+
+void end_waiter(pid_t pid)
+{
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Where windows can watch a process: the box is a window the operator may close while the lock
+// is waited for. False when the backend cannot watch one (scripted and headless runs).
+// Throws QuitProgram when the box was closed.
+bool waited_in_window(int fd, const std::string& folder)
+{
+    for (;;) {
+        if (try_lock(fd) != Try::Busy)
+            return true;
+        const pid_t waiter = start_lock_waiter(folder);
+        if (waiter < 0)
+            return false;
+        gui::GetList list;
+        auto watching = std::make_shared<bool>(true);
+        bool lock_free = false;
+        if (!gui::when_process_ends(waiter, [watching, &list, &lock_free] {
+                if (!*watching)
+                    return;
+                lock_free = true;
+                gui::DC_READGUIEVENT(gui::DCGUI_EXIT, list);
+            })) {
+            end_waiter(waiter);
+            return false;
+        }
+        gui::Element& text = gui::DC_GETTEMPLATE(list, gui::DCSTATIC);
+        text.caption = wait_text(folder);
+        text.row = 1;
+        text.col = 2;
+        text.width = 58;
+        text.height = 7;
+        text.id = "wait_text";
+        gui::Element& close = gui::DC_GETTEMPLATE(list, gui::DCPUSHBUTTON);
+        close.caption = "ZATVORI PROGRAM";
+        close.row = 9;
+        close.col = 20;
+        close.width = 20;
+        close.height = 1.5;
+        close.id = "wait_close";
+        close.way_out = true;
+        close.action = [&list] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, list); };
+        gui::Element& esc = gui::DC_GETTEMPLATE(list, gui::DCHOTKEY);
+        esc.key = gui::K_ESC;
+        esc.action = close.action;
+        gui::DialogOptions options;
+        options.title = kWaitTitle;
+        options.rows = 11.5;
+        options.cols = 62;
+        gui::DC_READGUI(list, options);
+        *watching = false;
+        if (!lock_free) {
+            end_waiter(waiter);
+            osnovka::QUIT_QUIT();
+        }
+        while (::waitpid(waiter, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+// Without windows to close: the box is shown as a notice while the lock is waited for.
+void waited_with_notice(int fd, const std::string& folder)
+{
+    gui::Box box;
+    box.kind = gui::BoxKind::WaitOpen;
+    box.title = kWaitTitle;
+    box.lines = gui::split_message(wait_text(folder));
+    gui::show_box(box);
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    gui::Box done;
+    done.kind = gui::BoxKind::WaitClose;
+    gui::show_box(done);
+}
+
+} // namespace
+
+FolderWorkLock::FolderWorkLock(const std::string& folder)
+{
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return;
+    if (HeldFolder* h = held_here(st)) {
+        ++h->depth;
+        ::close(fd_);
+        fd_ = -1;
+        held_ = true;
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+        return;
+    }
+    Try got = try_lock(fd_);
+    const auto quiet_until = std::chrono::steady_clock::now() + kQuietWait;
+    while (got == Try::Busy && std::chrono::steady_clock::now() < quiet_until) {
+        std::this_thread::sleep_for(kPause);
+        got = try_lock(fd_);
+    }
+    if (got == Try::Busy) {
+        // Closing the box unwinds from here: the descriptor goes with it.
+        struct CloseOnThrow {
+            int& fd;
+            bool armed = true;
+            ~CloseOnThrow()
+            {
+                if (armed && fd >= 0) {
+                    ::close(fd);
+                    fd = -1;
+                }
+            }
+        } guard{fd_};
+        if (!waited_in_window(fd_, folder))
+            waited_with_notice(fd_, folder);
+        guard.armed = false;
+        got = try_lock(fd_);   // held already after the wait: taken again at once
+    }
+    if (got != Try::Taken)
+        return;   // no such locks here
+    held_ = true;
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+    held_folders().push_back({st.st_dev, st.st_ino, 1});
+}
+
+FolderWorkLock::~FolderWorkLock()
+{
+    if (held_) {
+        std::vector<HeldFolder>& held = held_folders();
+        for (auto it = held.begin(); it != held.end(); ++it) {
+            if (it->dev == dev_ && it->ino == ino_) {
+                if (--it->depth == 0)
+                    held.erase(it);
+                break;
+            }
+        }
+    }
+    if (fd_ >= 0)
+        ::close(fd_);   // lets the lock go (a nested hold has no descriptor of its own)
+}
+
+bool folder_work_going_on(const std::string& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool going_on = false;
+    if (::fstat(fd, &st) == 0 && !held_here(st)) {
+        const Try t = try_lock(fd);
+        going_on = t == Try::Busy;
+    }
+    ::close(fd);   // a lock just taken goes with it
+    return going_on;
+}
+
+std::string awaited_work(const std::string& folder)
+{
+    std::string table;
+    bool shift = false, year = false;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string up = rt::UPPER(it->path().filename().string());
+        if (up == "GENERISANJE.TXT" || (up.size() > 4 && up.ends_with(".GEN")))
+            year = true;
+        else if (up == "SMENA.NEW" || up == "SMENA.OLD")
+            shift = true;
+        else if (up.size() > 4 && up.ends_with(".NEW"))
+            table = up.substr(0, up.size() - 4) + ".DBF";
+    }
+    if (year)
+        return "formira poslovnu godinu";
+    if (shift)
+        return "menja smenu";
+    if (!table.empty())
+        return "menja strukturu tabele " + table;
+    return "menja tabele";
+}
+
+} // namespace app

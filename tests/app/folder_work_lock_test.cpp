@@ -1,0 +1,150 @@
+// The data folder's work lock: another program's hold is waited for as long as it lasts, with a
+// box that says what is waited for; work nested in work takes it again; a table that has its
+// structure by the time the lock is held is not rebuilt.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/folder_work_lock.h"
+#include "app/structure_update.h"
+#include "support/app_fixture.h"
+#include "support/folder_holder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app_test::make_table;
+using app_test::parse_structure;
+
+// The GUI log of the scripted backend, watched line by line: the first line with `text` runs
+// `seen` (here: the other program lets go once the wait box is shown).
+class LogWatch : public std::streambuf {
+public:
+    LogWatch(std::string text, std::function<void()> seen) : text_(std::move(text)), seen_(std::move(seen)) {}
+    std::string all;
+
+protected:
+    int overflow(int c) override
+    {
+        if (c == EOF)
+            return 0;
+        all += static_cast<char>(c);
+        if (c == '\n' && seen_ && all.find(text_) != std::string::npos) {
+            seen_();
+            seen_ = nullptr;
+        }
+        return c;
+    }
+
+private:
+    std::string text_;
+    std::function<void()> seen_;
+};
+
+std::string file_text(const char* name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class FolderWorkLock : public app_test::DataFolderTest {};
+
+// What the other program does is read from the names it works through; the box names it and the
+// folder, says it may be closed, and the lock is taken once the other lets go (never before).
+TEST_F(FolderWorkLock, AHoldOfAnotherProgramIsWaitedForWithABoxThatSaysWhatFor)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> files;
+        const char* said;
+    } cases[] = {
+        {"shift change", {"SMENA.NEW"}, "Drugi program menja smenu u folderu podataka:"},
+        {"year generation", {"GENERISANJE.TXT", "KUPON2.GEN", "SMENA.OLD"}, "Drugi program formira poslovnu godinu"},
+        {"structure update", {"RADNICI.NEW", "RADNICI.XXX"}, "Drugi program menja strukturu tabele RADNICI.DBF"},
+        {"nothing of it yet", {}, "Drugi program menja tabele"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::directory_entry& e : fs::directory_iterator("."))
+            fs::remove(e.path());
+        for (const char* f : c.files)
+            std::ofstream(f) << "x";
+        script_.reset();
+        script_ = std::make_unique<gui::Script>();
+        app_test::OtherHolder other(data_.string());
+        ASSERT_TRUE(other.holding());
+        LogWatch watch("wait-open", [&] { other.let_go(); });
+        std::ostream log(&watch);
+        script().set_log(&log);
+        {
+            const app::FolderWorkLock lock;
+            EXPECT_TRUE(lock.held());
+            EXPECT_TRUE(app_test::held_for_others(data_));
+        }
+        EXPECT_FALSE(app_test::held_for_others(data_));
+        script().set_log(nullptr);
+        ASSERT_EQ(script().boxes().size(), 2u) << watch.all;
+        const gui::BoxRecord& box = script().boxes()[0];
+        EXPECT_EQ(box.kind, gui::BoxKind::WaitOpen);
+        EXPECT_EQ(box.title, "ČEKANJE NA DRUGI PROGRAM");
+        EXPECT_NE(box.text().find(c.said), std::string::npos) << box.text();
+        EXPECT_NE(box.text().find(data_.string()), std::string::npos) << box.text();
+        EXPECT_NE(box.text().find("Ovaj prozor možete zatvoriti: program se tada završava"), std::string::npos)
+            << box.text();
+        EXPECT_EQ(script().boxes()[1].kind, gui::BoxKind::WaitClose);
+    }
+}
+
+// Work inside work (a structure update within a generation) takes the lock again at once, and
+// the lock stays until the outer work ends; a lock nobody else holds shows no box.
+TEST_F(FolderWorkLock, NestedWorkTakesItAgainAndItStaysUntilTheOuterEnds)
+{
+    {
+        const app::FolderWorkLock outer;
+        ASSERT_TRUE(outer.held());
+        {
+            const app::FolderWorkLock inner;
+            EXPECT_TRUE(inner.held());
+            EXPECT_FALSE(app::folder_work_going_on()) << "its own hold is no other program's work";
+        }
+        EXPECT_TRUE(app_test::held_for_others(data_));
+    }
+    EXPECT_FALSE(app_test::held_for_others(data_));
+    EXPECT_TRUE(script().boxes().empty());
+}
+
+// Programs started together each found the table in need of a rebuild before any held the
+// lock: the one that gets the lock after another rebuilt it finds the structure in place and
+// leaves the table and its copy of the old layout as they are.
+TEST_F(FolderWorkLock, ATableRebuiltMeanwhileIsNotRebuiltAgain)
+{
+    const rt::Structure old_list = parse_structure("NAZIV_ C 20 0");
+    const rt::Structure new_list = parse_structure("NAZIV_ C 20 0; KOL_ N 8 2");
+    make_table("ROBA.DBF", old_list, {{std::string("STARA")}});
+    ASSERT_TRUE(app::STRUCTURE_UPDATE("ROBA.DBF", new_list, "DBFNTX"));
+    struct stat rebuilt {}, copy {};
+    ASSERT_EQ(::stat("ROBA.DBF", &rebuilt), 0);
+    ASSERT_EQ(::stat("ROBA.XXX", &copy), 0);
+    const std::string old_bytes = file_text("ROBA.XXX");
+
+    ASSERT_TRUE(app::STRUCTURE_UPDATE("ROBA.DBF", new_list, "DBFNTX"));
+    struct stat after {};
+    ASSERT_EQ(::stat("ROBA.DBF", &after), 0);
+    EXPECT_EQ(after.st_ino, rebuilt.st_ino) << "rebuilt a second time";
+    EXPECT_EQ(file_text("ROBA.XXX"), old_bytes) << "the copy of the old layout was replaced";
+    EXPECT_FALSE(fs::exists("ROBA.NEW"));
+}
+
+} // namespace

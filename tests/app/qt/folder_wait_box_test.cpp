@@ -1,0 +1,70 @@
+// The box of a start that waits for another program's work in its data folder, in real Qt
+// widgets: it says what is waited for, closes by itself once the other program is done, and
+// closing it ends the program without taking the lock.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <fstream>
+#include <string>
+
+#include "app/folder_work_lock.h"
+#include "platform/gui_qt/driver.h"
+#include "support/app_fixture.h"
+#include "support/folder_holder.h"
+#include "support/qt_widgets.h"
+
+namespace {
+
+using FolderWaitBox = app_test::InQtWidgets<app_test::DataFolderTest>;
+
+std::string texts_of(QDialog* d)
+{
+    std::string all;
+    for (const QLabel* l : d->findChildren<QLabel*>())
+        all += l->text().toStdString() + "\n";
+    return all;
+}
+
+TEST_F(FolderWaitBox, ItClosesByItselfOnceTheOtherProgramIsDone)
+{
+    std::ofstream("SMENA.NEW") << "x";
+    app_test::OtherHolder other(data_.string());
+    ASSERT_TRUE(other.holding());
+    std::string shown;
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        shown = d->windowTitle().toStdString() + "\n" + texts_of(d);
+        EXPECT_TRUE(app_test::held_for_others(data_)) << "not taken while the other holds it";
+        other.let_go();
+    });
+    {
+        const app::FolderWorkLock lock;
+        EXPECT_TRUE(lock.held());
+        EXPECT_TRUE(app_test::held_for_others(data_));
+    }
+    EXPECT_TRUE(driver.done());
+    EXPECT_NE(shown.find("ČEKANJE NA DRUGI PROGRAM"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Drugi program menja smenu"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(data_.string()), std::string::npos) << shown;
+}
+
+TEST_F(FolderWaitBox, ClosingItEndsTheProgramWithoutTheLock)
+{
+    {
+        app_test::OtherHolder other(data_.string());
+        ASSERT_TRUE(other.holding());
+        Driver driver;
+        driver.then([&](QDialog* d) {
+            QAbstractButton* close = button(d, "ZATVORI PROGRAM");
+            ASSERT_TRUE(close) << texts_of(d);
+            close->click();
+        });
+        EXPECT_TRUE(app_test::quits([] { const app::FolderWorkLock lock; }));
+        EXPECT_TRUE(driver.done());
+    }   // the other program lets go and ends
+    // Nothing of this program waits on for the lock.
+    EXPECT_FALSE(app_test::held_for_others(data_));
+}
+
+} // namespace
