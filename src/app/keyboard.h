@@ -59,7 +59,8 @@ void end_started_keyboards();
 // top where the bottom would cover the field. A size of 0 where the screen is not known.
 gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& dialog,
                              const gui::Geometry& field = {}, const gui::Geometry& way_out = {},
-                             const gui::Geometry& next = {});
+                             const gui::Geometry& next = {}, const gui::Geometry& field_own = {},
+                             const gui::Geometry& next_own = {});
 
 // Where the keyboard and an open window go: the keyboard beside the window as
 // keyboard_place puts it; where the screen has no room beside it, the window moves up
@@ -71,7 +72,8 @@ struct BoxAndKeyboard {
 };
 BoxAndKeyboard keyboard_place_for_window(const gui::Geometry& screen, const gui::Geometry& window,
                                          const gui::Geometry& field = {}, const gui::Geometry& way_out = {},
-                                         const gui::Geometry& next = {});
+                                         const gui::Geometry& next = {}, const gui::Geometry& field_own = {},
+                                         const gui::Geometry& next_own = {});
 // The same for an open box.
 BoxAndKeyboard keyboard_place_for_box(const gui::Geometry& screen, const gui::Geometry& box);
 
@@ -90,6 +92,12 @@ std::optional<gui::Geometry> keyboard_place_clear_of(const gui::Geometry& screen
 // keyboard_place_clear_of its taps; none for a dialog whose fields are all protected (a
 // card to view) or where no band is clear of the taps: the keyboard has no place over it.
 std::optional<gui::Geometry> keyboard_dock();
+
+// How high onboard's keys stand in a band `band` px high (its layout's five rows of keys
+// and its frame), and the least band that keeps them a finger's 40 px: no band the
+// keyboard is put in is lower.
+int keyboard_key_height(int band);
+int keyboard_least_height();
 
 // The arguments the keyboard program is started with: onboard's position and size
 // ("-x", "-y", "-s WIDTHxHEIGHT") for a place with a size; none for another program,

@@ -62,8 +62,8 @@ TEST(KeyboardPlace, TheKeyboardStandsBesideTheOpenDialogInsideTheScreen)
         {"a box in the middle, its field typed into: below it", {483, 250, 400, 180}, {500, 400, 300, 30},
          {0, 494, 1366, 246}},
         {"a box low on the screen: above it", {483, 420, 400, 240}, {}, {0, 0, 1366, 246}},
-        {"a box just high enough above the keyboard: the room below, lower", {483, 200, 400, 300}, {},
-         {0, 540, 1366, 200}},
+        {"a box with just room below it for 40 px keys: the room below, lower", {483, 200, 400, 257}, {},
+         {0, 497, 1366, 243}},
         {"a card at the left, full high: right of it", {0, 0, 600, 740}, {}, {600, 494, 766, 246}},
         {"a card at the right, full high: left of it", {720, 0, 646, 740}, {}, {0, 494, 720, 246}},
         {"a full card, no field typed into yet: at the bottom", card, {}, {0, 494, 1366, 246}},
@@ -176,10 +176,13 @@ TEST(KeyboardPlace, ABoxWithoutRoomBesideItMovesUpOverTheKeyboard)
          {0, 0, 1366, 246}},
         {"a wide box in the middle: moved up, the keyboard under it", {183, 150, 1000, 400}, {183, 54, 1000, 400},
          {0, 494, 1366, 246}},
-        {"a wide box at the top: moved up as far as the screen's top, the keyboard lower", {183, 140, 1000, 500},
-         {183, 0, 1000, 500}, {0, 540, 1366, 200}},
-        {"a box too high for any keyboard under it: stays", {183, 20, 1000, 600}, {183, 20, 1000, 600},
-         {0, 494, 1366, 246}},
+        {"a box with 200 px below and above it, too low for 40 px keys: moved up, the keyboard under it",
+         {483, 200, 400, 300}, {483, 154, 400, 300}, {0, 494, 1366, 246}},
+        {"a wide box at the top: moved up as far as the screen's top, the keyboard lower", {183, 140, 1000, 455},
+         {183, 0, 1000, 455}, {0, 495, 1366, 245}},
+        {"a box too high to move over 40 px keys: at the top, lower, the keyboard under it", {183, 140, 1000, 500},
+         {183, 0, 1000, 457}, {0, 497, 1366, 243}},
+        {"a box as high as the screen: the same", {183, 20, 1000, 700}, {183, 0, 1000, 457}, {0, 497, 1366, 243}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,8 +190,38 @@ TEST(KeyboardPlace, ABoxWithoutRoomBesideItMovesUpOverTheKeyboard)
         EXPECT_EQ(text(placed.box), text(c.moved));
         EXPECT_EQ(text(placed.keyboard), text(c.keyboard));
         const gui::Geometry framed{placed.box.x, placed.box.y, placed.box.width, placed.box.height + 40};
-        EXPECT_TRUE(c.box.height + 40 + 180 > kScreen.height || !overlap(placed.keyboard, framed))
-            << text(placed.keyboard);
+        EXPECT_FALSE(overlap(placed.keyboard, framed)) << text(placed.keyboard);
+        EXPECT_GE(placed.keyboard.height, 243) << "keys lower than 40 px";
+    }
+}
+
+// onboard's keys measured on the panel in bands of 189, 215 and 256 px stood 30-31, 34-36
+// and 42-43 px high: the keys the model gives for those bands are within a pixel, and
+// no place the keyboard is given, beside a window of any size and place on the screen,
+// a moved box's included, makes them lower than 40 px.
+TEST(KeyboardPlace, NoBandGivesKeysLowerThanAFinger)
+{
+    const struct {
+        int band, lowest, highest;
+    } measured[] = {{189, 30, 31}, {215, 34, 36}, {256, 42, 43}};
+    for (const auto& m : measured) {
+        EXPECT_GE(app::keyboard_key_height(m.band), m.lowest - 1) << m.band;
+        EXPECT_LE(app::keyboard_key_height(m.band), m.highest + 1) << m.band;
+    }
+    EXPECT_GE(app::keyboard_key_height(app::keyboard_least_height()), 40);
+    EXPECT_LT(app::keyboard_key_height(app::keyboard_least_height() - 2), 40);
+    for (const gui::Geometry screen : {kScreen, gui::Geometry{0, 0, 1366, 768}, gui::Geometry{0, 0, 1024, 600}}) {
+        for (int y = 0; y < screen.height; y += 20) {
+            for (int height = 60; y + height <= screen.height; height += 40) {
+                const gui::Geometry window{183, y, 1000, height};
+                const std::string at = text(screen) + " window " + text(window);
+                EXPECT_GE(app::keyboard_key_height(app::keyboard_place(screen, window).height), 40) << at;
+                EXPECT_GE(app::keyboard_key_height(app::keyboard_place_for_box(screen, window).keyboard.height), 40)
+                    << at;
+                const gui::Geometry narrow{600, y, 300, height};
+                EXPECT_GE(app::keyboard_key_height(app::keyboard_place(screen, narrow).height), 40) << at;
+            }
+        }
     }
 }
 
