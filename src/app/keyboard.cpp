@@ -285,6 +285,9 @@ struct StartedKeyboards {
     // For each window that asked for room (gui::room_wanted), innermost last: the place
     // the keyboard stood before it moved to make that room (a size of 0: it did not move).
     std::vector<gui::Geometry> rooms;
+    // Ended while a window with no room for it is open over the window it serves: it comes
+    // back once that window has closed.
+    bool hidden = false;
 };
 
 StartedKeyboards& started()
@@ -296,6 +299,7 @@ StartedKeyboards& started()
         s.wanted = false;
         s.served.clear();
         s.rooms.clear();
+        s.hidden = false;
         s.owner = ::getpid();
     }
     return s;
@@ -338,6 +342,8 @@ void forget_place_when_none_runs();
 void make_room(const gui::Geometry& size);
 void give_room_back();
 bool start_keyboard_at(const gui::Geometry& place, bool serve, int wait_ms);
+void typing_window_closed();
+void move_keyboard(const gui::Geometry& place);
 
 // The focus moved to another field (or control) of the window typed into: a keyboard of
 // this program that covers it, its caption or keypad (or the way out) moves to where it
@@ -531,11 +537,21 @@ void make_way_for_new_window()
     if (!overlap(keyboard, typing.window))
         return;
     // One with nothing to type into and no band clear of what is tapped on it has no
-    // keyboard over it: the keyboard ends, as when the window it came for closes.
-    if (keyboard_dock())
+    // keyboard over it: the keyboard ends while it is open, and comes back to the window
+    // it served once it has closed.
+    if (keyboard_dock()) {
         start_keyboard(kMoment);
-    else
-        end_started_keyboards();
+        return;
+    }
+    end_started_keyboards();
+    StartedKeyboards& s = started();
+    if (s.served.empty())
+        return;
+    s.served.resize(gui::when_typing_window_closes([] { typing_window_closed(); }));
+    if (s.served.size() < 2)
+        return;   // nothing beneath it is served
+    s.served.back() = gui::Geometry{};
+    s.hidden = true;
 }
 
 // No keyboard of this program's stands on the screen any more: windows take the whole
@@ -596,11 +612,15 @@ void typing_window_closed()
     if (!s.served.empty())
         s.served.pop_back();
     forget_ended();
-    if (s.served.empty() || s.keyboards.empty()) {
+    const bool hidden = std::exchange(s.hidden, false);
+    if (s.served.empty() || s.served.back().width <= 0 || (s.keyboards.empty() && !hidden)) {
         end_started_keyboards();
         return;
     }
-    move_back_to(s.served.back());
+    if (s.keyboards.empty())
+        move_keyboard(s.served.back());
+    else
+        move_back_to(s.served.back());
 }
 
 // The keyboard is up for the window typed into now (at `place`): the keys go into its
