@@ -51,14 +51,15 @@ constexpr int kMoment = 1500;
 // finger (40 px each way). onboard's rows hold 18 key widths with their gaps and its
 // frame: 720 px keep each key 40 px wide. Its layout (Compact) stacks five rows of keys
 // 18 units high, 19 apart, in 100 units with its borders, and its docked window keeps
-// about 20 px for its own frame: a key is 18/100 of the band less that frame, so 40 px
-// keys take a band of 40 * 100 / 18 + 20 = 243 px (a 189 px band gives 30 px keys).
+// some 20 px for its own frame and the keys' outlines: a key is 18/100 of the band less
+// those, so 40 px keys take a band of 40 * 100 / 18 + 24 = 247 px (measured: 189 px give
+// keys 30-31 px high, 256 px 42-43 px).
 constexpr int kLeastKey = 40;
 constexpr int kKeyColumns = 18;
 constexpr int kLeastWidth = kLeastKey * kKeyColumns;
-constexpr int kLayoutUnits = 100, kKeyUnits = 18, kKeyboardFrame = 20;
+constexpr int kLayoutUnits = 100, kKeyUnits = 18, kKeyboardFrame = 24;
 constexpr int kLeastHeight = (kLeastKey * kLayoutUnits + kKeyUnits - 1) / kKeyUnits + kKeyboardFrame;
-static_assert(kLeastHeight == 243);
+static_assert(kLeastHeight == 247);
 
 // The room a window gains that is worth moving the keyboard for: two rows of a list, a
 // finger's 45 px each.
