@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 
 #include "app/keyboard.h"
@@ -26,6 +28,7 @@
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
 #include "platform/gui_qt/qt_touch.h"
+#include "registers/workers/workers_picker.h"
 #include "runtime/workarea.h"
 #include "support/dock_picture.h"
 #include "support/keyboard_stand_in.h"
@@ -240,9 +243,11 @@ struct Docked {
     const app_test::KeyboardStandIn& keyboard;
     app_test::KeyboardStandIn::Report said{};
     QRect dock{};
-    void follow()
+    // `settle`: the events waiting are handled first (the focus's moves told); a step over
+    // a window opened from the card leaves them to that window's own loop.
+    void follow(bool settle = true)
     {
-        for (int n = 0; n < 20; ++n)
+        for (int n = 0; settle && n < 20; ++n)
             QApplication::processEvents();
         const gui::Geometry k = gui::keyboard_area();
         const QRect now(k.x, k.y, k.width, k.height);
@@ -361,6 +366,79 @@ TEST_F(CardTouch, TheKeyboardMovesOffAControlTheFocusMovesTo)
         keyboard.end(docked.said.pid);
         button(d, "EXIT")->click();
     });
+    EXPECT_TRUE(ticketcard::KUPON1_("G"));
+    EXPECT_TRUE(driver.done());
+}
+
+// The G card with its code field typed into has the keyboard across its middle, clear of
+// the code's row and of EXIT: the workers' picker the shift chief's ◀ opens shows five
+// rows at least, none of them nor the picker's buttons under the keyboard, and once it has
+// closed the keyboard stands on the card where it stood.
+TEST_F(CardTouch, APickerFromTheCardShowsFiveRowsClearOfTheKeyboardWhichComesBack)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    ticketcard::Entries& e = ticketcard::proc().entries;
+    e.TASTATURA = [] { app::start_keyboard(0); };
+    e.RADNICI_SIFARNIK = registers::workers::RADNICI_SIFARNIK;
+    open_scratch({ticket_test::ticket("G", "T1", 2)});
+    Docked docked{keyboard};
+    QRect for_card;
+    int pickers = 0;
+    const auto picker_step = [&](QDialog* d) {
+        ++pickers;
+        docked.follow(false);
+        app_test::save_dock_picture(d, docked.dock, "card-G-picker-" + std::to_string(pickers));
+        auto* view = d->findChild<QTableView*>();
+        ASSERT_TRUE(view);
+        EXPECT_GE(view->viewport()->height() / std::max(view->verticalHeader()->defaultSectionSize(), 1), 5)
+            << "rows in view in " << describe(on_screen(view->viewport()));
+        EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry())) << describe(d->frameGeometry());
+        std::string covered;
+        if (docked.dock.intersects(on_screen(view)))
+            covered += "\n  the rows at " + describe(on_screen(view));
+        for (const std::string& c : app_test::covered_by(docked.dock, d))
+            covered += "\n  " + c;
+        EXPECT_EQ(covered, "") << "the keyboard at " << describe(docked.dock) << " covers";
+        QAbstractButton* exit = button(d, "EXIT");
+        ASSERT_TRUE(exit);
+        exit->click();
+    };
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        auto* code = d->findChild<QLineEdit*>("GET_MAT_BAR_");
+        ASSERT_TRUE(code);
+        QPushButton* opens = nullptr;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->isVisible() && b->x() + b->width() <= code->x() &&
+                b->geometry().contains(b->x() + 1, code->y() + code->height() / 2))
+                opens = b;
+        ASSERT_TRUE(opens);
+        QTest::mouseClick(opens, Qt::LeftButton, {}, QPoint(opens->width() / 2, opens->height() / 2));
+        QApplication::processEvents();
+        QAbstractButton* start = button(d, "TASTATURA");
+        ASSERT_TRUE(start);
+        QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(start->width() / 2, start->height() / 2));
+        docked.follow();
+        for_card = docked.dock;
+        ASSERT_FALSE(for_card.isEmpty());
+        // The shift chief's ◀: the workers' picker.
+        auto* chief = d->findChild<QLineEdit*>("GET_SEF_SME_");
+        ASSERT_TRUE(chief);
+        QPushButton* workers = nullptr;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->isVisible() && b->x() >= chief->x() + chief->width() - 1 &&
+                b->geometry().contains(b->x() + 1, chief->y() + chief->height() / 2))
+                workers = b;
+        ASSERT_TRUE(workers);
+        // Tapped: returns once the picker has closed.
+        QTest::mouseClick(workers, Qt::LeftButton, {}, QPoint(workers->width() / 2, workers->height() / 2));
+        docked.follow();
+        EXPECT_EQ(docked.dock, for_card) << "the keyboard is not back on the card";
+        EXPECT_EQ(pickers, 1);
+        keyboard.end(docked.said.pid);
+        button(d, "EXIT")->click();
+    });
+    driver.then(picker_step);
     EXPECT_TRUE(ticketcard::KUPON1_("G"));
     EXPECT_TRUE(driver.done());
 }
