@@ -315,6 +315,27 @@ TEST_F(CardTouch, TheKeyboardLeavesEachFieldWithItsCaptionAndKeypadInView)
     }
 }
 
+// Opens the code field of the card (a tap on its caption) and taps TASTATURA; the code
+// field, or none where the card has no such field or TASTATURA.
+QLineEdit* open_code_and_keyboard(QDialog* d)
+{
+    auto* code = d->findChild<QLineEdit*>("GET_MAT_BAR_");
+    QAbstractButton* start = button(d, "TASTATURA");
+    if (!code || !start)
+        return nullptr;
+    QPushButton* opens = nullptr;
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->isVisible() && b->x() + b->width() <= code->x() &&
+            b->geometry().contains(b->x() + 1, code->y() + code->height() / 2))
+            opens = b;
+    if (!opens)
+        return nullptr;
+    QTest::mouseClick(opens, Qt::LeftButton, {}, QPoint(opens->width() / 2, opens->height() / 2));
+    QApplication::processEvents();
+    QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(start->width() / 2, start->height() / 2));
+    return code;
+}
+
 // On the G card, the code typed into its field and the keyboard docked for it (across the
 // middle, clear of the code's row and EXIT), the focus moves on by the keys: Enter takes it
 // to the picker's ◀ beside the field, and on (as Tab does) to a quantity's caption under
@@ -327,19 +348,8 @@ TEST_F(CardTouch, TheKeyboardMovesOffAControlTheFocusMovesTo)
     open_scratch({ticket_test::ticket("G", "T1", 2)});
     Driver driver;
     driver.then([&](QDialog* d) {
-        auto* code = d->findChild<QLineEdit*>("GET_MAT_BAR_");
+        QLineEdit* code = open_code_and_keyboard(d);
         ASSERT_TRUE(code);
-        QPushButton* opens = nullptr;
-        for (QPushButton* b : d->findChildren<QPushButton*>())
-            if (b->isVisible() && b->x() + b->width() <= code->x() &&
-                b->geometry().contains(b->x() + 1, code->y() + code->height() / 2))
-                opens = b;
-        ASSERT_TRUE(opens);
-        QTest::mouseClick(opens, Qt::LeftButton, {}, QPoint(opens->width() / 2, opens->height() / 2));
-        QApplication::processEvents();
-        QAbstractButton* start = button(d, "TASTATURA");
-        ASSERT_TRUE(start);
-        QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(start->width() / 2, start->height() / 2));
         Docked docked{keyboard};
         docked.follow();
         ASSERT_TRUE(code->hasFocus());
@@ -405,19 +415,8 @@ TEST_F(CardTouch, APickerFromTheCardShowsFiveRowsClearOfTheKeyboardWhichComesBac
     };
     Driver driver;
     driver.then([&](QDialog* d) {
-        auto* code = d->findChild<QLineEdit*>("GET_MAT_BAR_");
+        QLineEdit* code = open_code_and_keyboard(d);
         ASSERT_TRUE(code);
-        QPushButton* opens = nullptr;
-        for (QPushButton* b : d->findChildren<QPushButton*>())
-            if (b->isVisible() && b->x() + b->width() <= code->x() &&
-                b->geometry().contains(b->x() + 1, code->y() + code->height() / 2))
-                opens = b;
-        ASSERT_TRUE(opens);
-        QTest::mouseClick(opens, Qt::LeftButton, {}, QPoint(opens->width() / 2, opens->height() / 2));
-        QApplication::processEvents();
-        QAbstractButton* start = button(d, "TASTATURA");
-        ASSERT_TRUE(start);
-        QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(start->width() / 2, start->height() / 2));
         docked.follow();
         for_card = docked.dock;
         ASSERT_FALSE(for_card.isEmpty());
