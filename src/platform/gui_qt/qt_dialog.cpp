@@ -1085,10 +1085,6 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
     const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(i)];
     if ((event->type() == QEvent::Enter || event->type() == QEvent::FocusIn) && status_ && !e.message.empty())
         status_->setText(QString::fromStdString(e.message));
-    // A field that takes the focus has its text selected, so what is typed replaces
-    // the value shown instead of being added to it (a full field would take no key at
-    // all). A tap is let place the cursor first: a press inside a selection would start
-    // a drag whose release drops the selection again.
     if (event->type() == QEvent::FocusIn && !gui::is_edit_field(e)) {
         // A control the focus moves to from the keys (Enter on a field moves it on), not
         // by a tap: an on-screen keyboard follows it as it follows a field.
@@ -1099,6 +1095,10 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, this, [this] { run_action([] { gui::field_focused(); }); });
         }
     }
+    // A field that takes the focus has its text selected, so what is typed replaces
+    // the value shown instead of being added to it (a full field would take no key at
+    // all). A tap is let place the cursor first: a press inside a selection would start
+    // a drag whose release drops the selection again.
     if (event->type() == QEvent::FocusIn && gui::is_edit_field(e)) {
         const bool moved = dialog_.focused != i;
         dialog_.typing = i;
