@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,12 +48,29 @@ constexpr int kTitleBar = 40;
 // The moment within which a keyboard that ends did not come up, in milliseconds.
 constexpr int kMoment = 1500;
 // The least room the keyboard is put in: lower or narrower, its keys are too small for a
-// finger. onboard's rows hold 18 key widths with their gaps and its frame: 720 px keep
-// each key 40 px wide.
-constexpr int kLeastHeight = 180;
-constexpr int kLeastKeyWidth = 40;
+// finger (40 px each way). onboard's rows hold 18 key widths with their gaps and its
+// frame: 720 px keep each key 40 px wide. Its layout (Compact) stacks five rows of keys
+// 18 units high, 19 apart, in 100 units with its borders, and its docked window keeps
+// some 20 px for its own frame and the keys' outlines: a key is 18/100 of the band less
+// those, so 40 px keys take a band of 40 * 100 / 18 + 24 = 247 px (measured: 189 px give
+// keys 30-31 px high, 256 px 42-43 px).
+constexpr int kLeastKey = 40;
 constexpr int kKeyColumns = 18;
-constexpr int kLeastWidth = kLeastKeyWidth * kKeyColumns;
+constexpr int kLeastWidth = kLeastKey * kKeyColumns;
+constexpr int kLayoutUnits = 100, kKeyUnits = 18, kKeyboardFrame = 24;
+constexpr int kLeastHeight = (kLeastKey * kLayoutUnits + kKeyUnits - 1) / kKeyUnits + kKeyboardFrame;
+static_assert(kLeastHeight == 247);
+
+// The room a window gains that is worth moving the keyboard for: two rows of a list, a
+// finger's 45 px each.
+constexpr int kWorthAMove = 2 * 45;
+
+// The height of a band across the screen: a third of it, and never lower than the least
+// that keeps the keys a finger's size (nor higher than the screen).
+int band_height(const gui::Geometry& screen)
+{
+    return std::min(std::max(screen.height / 3, kLeastHeight), screen.height);
+}
 
 bool overlap(const gui::Geometry& a, const gui::Geometry& b)
 {
@@ -69,7 +87,7 @@ bool same_place(const gui::Geometry& a, const gui::Geometry& b)
 std::optional<gui::Geometry> beside(const gui::Geometry& screen, const gui::Geometry& dialog)
 {
     const int bottom = screen.y + screen.height;
-    const int height = screen.height / 3;
+    const int height = band_height(screen);
     const int below = bottom - (dialog.y + dialog.height + kTitleBar);
     if (below >= kLeastHeight) {
         const int h = std::min(height, below);
@@ -261,6 +279,16 @@ struct StartedKeyboards {
     // Asked for over a window with nothing to type into: it comes with the next window
     // that has a field to type into (wait_for_a_window_to_type_into).
     bool wanted = false;
+    // The places the keyboard had for the windows it serves, outermost first, one for
+    // each window gui::when_typing_window_closes watches: once a window opened over
+    // another closes, the keyboard goes back to the place it had for that other.
+    std::vector<gui::Geometry> served;
+    // For each window that asked for room (gui::room_wanted), innermost last: the place
+    // the keyboard stood before it moved to make that room (a size of 0: it did not move).
+    std::vector<gui::Geometry> rooms;
+    // Ended while a window with no room for it is open over the window it serves: it comes
+    // back once that window has closed.
+    bool hidden = false;
 };
 
 StartedKeyboards& started()
@@ -270,6 +298,9 @@ StartedKeyboards& started()
         s.keyboards.clear();
         s.reaped.clear();
         s.wanted = false;
+        s.served.clear();
+        s.rooms.clear();
+        s.hidden = false;
         s.owner = ::getpid();
     }
     return s;
@@ -309,9 +340,15 @@ void end_keyboard(pid_t pid)
 
 void make_way_for_new_window();
 void forget_place_when_none_runs();
+void make_room(const gui::Geometry& size);
+void give_room_back();
+bool start_keyboard_at(const gui::Geometry& place, bool serve, int wait_ms);
+void typing_window_closed();
+void move_keyboard(const gui::Geometry& place);
 
-// The focus moved to another field of the window typed into: a keyboard of this program
-// that covers it (or the way out) moves to where it leaves them in view.
+// The focus moved to another field (or control) of the window typed into: a keyboard of
+// this program that covers it, its caption or keypad (or the way out) moves to where it
+// leaves them in view.
 void follow_the_focus()
 {
     forget_ended();
@@ -321,7 +358,7 @@ void follow_the_focus()
     if (typing.box || !typing.typed)
         return;
     const gui::Geometry keyboard = gui::keyboard_area();
-    if (overlap(keyboard, typing.field) || overlap(keyboard, typing.way_out))
+    if (overlap(keyboard, typing.field_own) || overlap(keyboard, typing.way_out))
         start_keyboard(kMoment);
 }
 
@@ -384,12 +421,91 @@ void forget_keyboard_gone_from_screen()
     forget_place_when_none_runs();
 }
 
+// Moves the keyboard of this program's (onboard) to `place`, serving the windows it
+// served: back to where it stood for a window, or out of the way of one that opens. Run
+// while a window closes, too: nothing is thrown, and while an error is on its way out
+// the keyboard only ends (its window is going too).
+void move_keyboard(const gui::Geometry& place)
+{
+    if (std::uncaught_exceptions() > 0) {
+        end_started_keyboards();
+        return;
+    }
+    try {
+        start_keyboard_at(place, false, 0);
+    } catch (...) {
+        end_started_keyboards();
+    }
+}
+
+void move_back_to(const gui::Geometry& place)
+{
+    if (!same_place(gui::keyboard_area(), place))
+        move_keyboard(place);
+}
+
+// Whether the part of the free area the keyboard at `keyboard` leaves holds a window of
+// `size`.
+bool holds(const gui::Geometry& free, const gui::Geometry& keyboard, const gui::Geometry& size)
+{
+    const gui::Geometry room = gui::area_beside(free, keyboard);
+    return room.width >= size.width && room.height >= size.height;
+}
+
+// A window of `size` (its frame's) is about to take its room: where the part of the screen
+// the keyboard leaves is too small for it, the keyboard moves to a band across the
+// bottom of the screen, or else its top, as low as keys a finger hits allow, where that
+// leaves the window room whole; where neither does, to the one that leaves the most room
+// (the window's lists give up rows for the rest), where that gives it two rows of a list
+// more than now. It goes back once the window has closed (give_room_back).
+void make_room(const gui::Geometry& size)
+{
+    forget_ended();
+    StartedKeyboards& s = started();
+    gui::Geometry before{};
+    const gui::Geometry keyboard = gui::keyboard_area();
+    const gui::Geometry free = gui::desktop_free_area();
+    const bool movable = std::any_of(s.keyboards.begin(), s.keyboards.end(),
+                                     [](const StartedKeyboard& k) { return k.onboard; });
+    if (movable && keyboard.width > 0 && keyboard.height > 0 && free.width > 0 && free.height > 0 &&
+        !holds(free, keyboard, size)) {
+        const int h = std::min(kLeastHeight, free.height);
+        const gui::Geometry bands[] = {{free.x, free.y + free.height - h, free.width, h},
+                                       {free.x, free.y, free.width, h}};
+        std::optional<gui::Geometry> to;
+        for (const gui::Geometry& band : bands)
+            if (!to && holds(free, band, size))
+                to = band;
+        if (!to && gui::area_beside(free, bands[0]).height - gui::area_beside(free, keyboard).height >= kWorthAMove)
+            to = bands[0];
+        if (to && !same_place(*to, keyboard)) {
+            before = keyboard;
+            move_keyboard(*to);
+        }
+    }
+    s.rooms.push_back(before);
+}
+
+// The window that asked for room last has closed: a keyboard that moved for it goes back.
+void give_room_back()
+{
+    StartedKeyboards& s = started();
+    if (s.rooms.empty())
+        return;
+    const gui::Geometry before = s.rooms.back();
+    s.rooms.pop_back();
+    forget_ended();
+    if (before.width > 0 && !s.keyboards.empty())
+        move_back_to(before);
+}
+
 void remember_started(pid_t pid, const gui::Geometry& place, bool watched, bool onboard)
 {
     StartedKeyboards& s = started();
     gui::when_window_opens(make_way_for_new_window);
     gui::when_window_lays_out(forget_keyboard_gone_from_screen);
     gui::when_field_focused(follow_the_focus);
+    gui::when_room_wanted(make_room, give_room_back);
     s.keyboards.push_back(StartedKeyboard{pid, place, watched, onboard});
     if (!s.ended_at_exit)
         s.ended_at_exit = std::atexit(end_started_keyboards) == 0;
@@ -422,11 +538,21 @@ void make_way_for_new_window()
     if (!overlap(keyboard, typing.window))
         return;
     // One with nothing to type into and no band clear of what is tapped on it has no
-    // keyboard over it: the keyboard ends, as when the window it came for closes.
-    if (keyboard_dock())
+    // keyboard over it: the keyboard ends while it is open, and comes back to the window
+    // it served once it has closed.
+    if (keyboard_dock()) {
         start_keyboard(kMoment);
-    else
-        end_started_keyboards();
+        return;
+    }
+    end_started_keyboards();
+    StartedKeyboards& s = started();
+    if (s.served.empty())
+        return;
+    s.served.resize(gui::when_typing_window_closes([] { typing_window_closed(); }));
+    if (s.served.size() < 2)
+        return;   // nothing beneath it is served
+    s.served.back() = gui::Geometry{};
+    s.hidden = true;
 }
 
 // No keyboard of this program's stands on the screen any more: windows take the whole
@@ -477,13 +603,37 @@ Running keyboard_running(const std::string& program, const std::string& found, c
     return keyboard_runs(program) ? Running::ShowAgain : Running::No;
 }
 
-// The keyboard is up for the window typed into now: the keys go into its field, and
-// once it closes the keyboards this program started end with it, so none stays over the
-// window then on top. A keyboard started elsewhere is left as it is.
-void serve_typing_window()
+// The window the keyboard served (the innermost watched) has closed: where it was opened
+// over another window the keyboard serves (a picker over its card), the keyboard goes back
+// to the place it had there; else the keyboards this program started end, so none stays
+// over the window then on top. A keyboard started elsewhere is left as it is.
+void typing_window_closed()
+{
+    StartedKeyboards& s = started();
+    if (!s.served.empty())
+        s.served.pop_back();
+    forget_ended();
+    const bool hidden = std::exchange(s.hidden, false);
+    if (s.served.empty() || s.served.back().width <= 0 || (s.keyboards.empty() && !hidden)) {
+        end_started_keyboards();
+        return;
+    }
+    if (s.keyboards.empty())
+        move_keyboard(s.served.back());
+    else
+        move_back_to(s.served.back());
+}
+
+// The keyboard is up for the window typed into now (at `place`): the keys go into its
+// field, and once it closes the keyboard goes back to the window it was opened over, or
+// ends with it (typing_window_closed).
+void serve_typing_window(const gui::Geometry& place)
 {
     gui::focus_typing_field();
-    gui::when_typing_window_closes([] { end_started_keyboards(); });
+    std::vector<gui::Geometry>& served = started().served;
+    served.resize(gui::when_typing_window_closes([] { typing_window_closed(); }));
+    if (!served.empty())
+        served.back() = place;
 }
 
 // The box for a keyboard that ended as soon as it was started (`status` as waitpid
@@ -537,26 +687,31 @@ void end_started_keyboards()
 }
 
 gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& dialog, const gui::Geometry& field,
-                             const gui::Geometry& way_out, const gui::Geometry& next)
+                             const gui::Geometry& way_out, const gui::Geometry& next, const gui::Geometry& field_own,
+                             const gui::Geometry& next_own)
 {
     if (screen.width <= 0 || screen.height <= 0)
         return gui::Geometry{};
     const int bottom = screen.y + screen.height;
-    const int height = screen.height / 3;
+    const int height = band_height(screen);
     const gui::Geometry across_bottom{screen.x, bottom - height, screen.width, height};
     if (dialog.width <= 0 || dialog.height <= 0)
         return across_bottom;
     if (const std::optional<gui::Geometry> place = beside(screen, dialog))
         return *place;
     const gui::Geometry across_top{screen.x, screen.y, screen.width, height};
-    // Clear of the field, the way out and the field typed into next; failing that, of the
-    // first two.
-    const std::vector<gui::Geometry> with_next{field, way_out, next}, without{field, way_out};
-    for (const std::vector<gui::Geometry>* kept : {&with_next, &without}) {
+    // Clear of the field with its own (caption, keypad), the way out and the field typed
+    // into next with its own; failing that, of the first two; failing that, the same
+    // without what belongs to the fields.
+    const gui::Geometry& own = field_own.width > 0 ? field_own : field;
+    const gui::Geometry& next_with = next_own.width > 0 ? next_own : next;
+    const std::vector<gui::Geometry> choices[] = {
+        {own, way_out, next_with}, {own, way_out}, {field, way_out, next}, {field, way_out}};
+    for (const std::vector<gui::Geometry>& kept : choices) {
         for (const gui::Geometry& place : {across_bottom, across_top})
-            if (std::none_of(kept->begin(), kept->end(), [&place](const gui::Geometry& k) { return overlap(place, k); }))
+            if (std::none_of(kept.begin(), kept.end(), [&place](const gui::Geometry& k) { return overlap(place, k); }))
                 return place;
-        if (const std::optional<gui::Geometry> place = band_clear_of(screen, height, *kept))
+        if (const std::optional<gui::Geometry> place = band_clear_of(screen, height, kept))
             return *place;
     }
     if (overlap(across_bottom, field) && !overlap(across_top, field))
@@ -571,23 +726,34 @@ std::optional<gui::Geometry> keyboard_place_clear_of(const gui::Geometry& screen
         return keyboard_place(screen, dialog);
     if (const std::optional<gui::Geometry> place = beside(screen, dialog))
         return place;
-    return band_clear_of(screen, screen.height / 3, taps);
+    return band_clear_of(screen, band_height(screen), taps);
 }
 
 BoxAndKeyboard keyboard_place_for_box(const gui::Geometry& screen, const gui::Geometry& box)
 {
-    return keyboard_place_for_window(screen, box);
+    BoxAndKeyboard placed = keyboard_place_for_window(screen, box);
+    if (screen.width <= 0 || screen.height <= 0 || box.width <= 0 || box.height <= 0 || beside(screen, box) ||
+        !same_place(placed.box, box) || screen.height - (box.height + kTitleBar) >= kLeastHeight)
+        return placed;
+    // Too high to move up over a keyboard with keys a finger hits: it goes to the screen's
+    // top and gives up height (its text scrolls) for the keyboard across the bottom.
+    const int h = std::min(kLeastHeight, screen.height);
+    placed.keyboard = gui::Geometry{screen.x, screen.y + screen.height - h, screen.width, h};
+    placed.box.y = screen.y;
+    placed.box.height = std::max(placed.keyboard.y - screen.y - kTitleBar, 0);
+    return placed;
 }
 
 BoxAndKeyboard keyboard_place_for_window(const gui::Geometry& screen, const gui::Geometry& window,
                                          const gui::Geometry& field, const gui::Geometry& way_out,
-                                         const gui::Geometry& next)
+                                         const gui::Geometry& next, const gui::Geometry& field_own,
+                                         const gui::Geometry& next_own)
 {
-    BoxAndKeyboard placed{window, keyboard_place(screen, window, field, way_out, next)};
+    BoxAndKeyboard placed{window, keyboard_place(screen, window, field, way_out, next, field_own, next_own)};
     if (screen.width <= 0 || screen.height <= 0 || window.width <= 0 || window.height <= 0 || beside(screen, window))
         return placed;
     const int framed = window.height + kTitleBar;
-    const int h = std::min(screen.height / 3, screen.height - framed);
+    const int h = std::min(band_height(screen), screen.height - framed);
     if (h < kLeastHeight)
         return placed;   // a window this high leaves no room even at the screen's top
     placed.keyboard = gui::Geometry{screen.x, screen.y + screen.height - h, screen.width, h};
@@ -599,8 +765,9 @@ BoxAndKeyboard keyboard_place_for_window(const gui::Geometry& screen, const gui:
     };
     // Moved, the window's field and way out stand clear of the keyboard (a window whose
     // frame is thicker than counted is left where it is, the keyboard placed over it).
-    if (overlap(placed.keyboard, moved(field)) || overlap(placed.keyboard, moved(way_out)))
-        return BoxAndKeyboard{window, keyboard_place(screen, window, field, way_out, next)};
+    const gui::Geometry& own = field_own.width > 0 ? field_own : field;
+    if (overlap(placed.keyboard, moved(own)) || overlap(placed.keyboard, moved(way_out)))
+        return BoxAndKeyboard{window, keyboard_place(screen, window, field, way_out, next, field_own, next_own)};
     return placed;
 }
 
@@ -613,7 +780,9 @@ std::optional<gui::Geometry> keyboard_dock()
     if (!typing.box && !typing.typed)
         return keyboard_place_clear_of(screen, typing.window, typing.taps);
     const BoxAndKeyboard placed =
-        keyboard_place_for_window(screen, typing.window, typing.field, typing.way_out, typing.next);
+        typing.box ? keyboard_place_for_box(screen, typing.window)
+                   : keyboard_place_for_window(screen, typing.window, typing.field, typing.way_out, typing.next,
+                                               typing.field_own, typing.next_own);
     if (!same_place(placed.box, typing.window)) {
         gui::set_keyboard_area(placed.keyboard);   // the window is kept clear of it where it goes
         if (typing.box)
@@ -622,6 +791,16 @@ std::optional<gui::Geometry> keyboard_dock()
             gui::move_current_window(placed.box.x, placed.box.y);
     }
     return placed.keyboard;
+}
+
+int keyboard_key_height(int band)
+{
+    return std::max(band - kKeyboardFrame, 0) * kKeyUnits / kLayoutUnits;
+}
+
+int keyboard_least_height()
+{
+    return kLeastHeight;
 }
 
 std::vector<std::string> keyboard_arguments(const std::string& program, const gui::Geometry& place)
@@ -659,10 +838,30 @@ bool start_keyboard(int wait_ms)
         osnovka::C__PORUKA("Tastatura će se pojaviti sa sledećim prozorom za upis", "TASTATURA");
         return true;
     }
-    const gui::Geometry place = *dock;
+    return start_keyboard_at(*dock, true, wait_ms);
+}
+
+namespace {
+
+// Starts the keyboard at `place` (onboard docked there; one of this program's elsewhere
+// ends), and where `serve`, for the window typed into now (serve_typing_window); moved
+// for another reason (to make room for a window, or back), it keeps serving the windows
+// it served.
+bool start_keyboard_at(const gui::Geometry& place, bool serve, int wait_ms)
+{
+    const std::string program = osnovka::read_settings().keyboard;
+    const std::string found = osnovka::FIND_PROGRAM(program);
+    if (found.empty()) {
+        osnovka::C__GRESKA("Nema Tastature: " + shown_name(program), "STOP");
+        return false;
+    }
+    const auto served = [serve, &place] {
+        if (serve)
+            serve_typing_window(place);
+    };
     const Running running = keyboard_running(program, found, place);
     if (running == Running::Leave) {
-        serve_typing_window();
+        served();
         return true;
     }
     // Started from the file as judged: one other users could have put or changed is refused.
@@ -692,7 +891,7 @@ bool start_keyboard(int wait_ms)
     };
     if (gui::when_process_ends(pid, ended)) {
         remember_started(pid, place, true, is_onboard(found));
-        serve_typing_window();
+        served();
         return true;
     }
     int status = 0;
@@ -702,17 +901,19 @@ bool start_keyboard(int wait_ms)
             break;
         if (ended < 0 || waited >= wait_ms) {
             remember_started(pid, place, false, is_onboard(found));
-            serve_typing_window();
+            served();
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (again && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        serve_typing_window();
+        served();
         return true;
     }
     keyboard_did_not_start(program, status);
     return false;
 }
+
+} // namespace
 
 } // namespace app

@@ -23,13 +23,17 @@ void TASTATURA();
 // started, and a keyboard that ends within the moment is told in a box when it does
 // (gui::when_process_ends); where nothing can watch it, the moment is waited.
 // While a keyboard this program started is up, its place is known to the windows
-// (gui::set_keyboard_area): those that open meanwhile fit into the part it leaves.
+// (gui::set_keyboard_area): those that open meanwhile fit into the part it leaves; where
+// that part is too small for one (a picker, the calendar over a card whose keyboard
+// stands across its middle), the keyboard first moves across the screen's bottom or top
+// to leave it room (gui::room_wanted), and goes back once it has closed.
 // Asked for over a window with nothing to type into and no room beside what is tapped on
 // it (the main window, whose menu starts it), or over a card to view, the keyboard does
 // not come up over that window, and a note says so: it comes with the next window or
 // box that opens with a field to type into, and with each such window after, until it
-// ends on its own (its own Quit). While it is up, it follows the focus: a field that
-// takes the focus under it, moves it to where that field and the way out are in view.
+// ends on its own (its own Quit). While it is up, it follows the focus: a field, or any
+// control the keys move the focus to, that takes the focus under it (or whose caption or
+// keypad is under it), moves it to where they and the way out are in view.
 // Not running: the keyboard is started, and Debian's onboard docked where it covers
 // nothing of the open box or dialog (keyboard_dock). Running: onboard is started again,
 // which shows the running one (hidden with its own close key, or started elsewhere) and
@@ -39,7 +43,9 @@ void TASTATURA();
 // the button that asked for the keyboard. The keyboard leaves with the box or dialog it
 // came for: once that closes, the keyboards this program started end (onboard has no
 // option to hide from the command line; a keyboard started elsewhere is left as it is),
-// so none covers the window then on top. TASTATURA there starts it anew at its place.
+// so none covers the window then on top, unless that window is one the keyboard served
+// before (a card whose picker it moved for, or left): it goes back to its place there.
+// TASTATURA there starts it anew at its place.
 bool start_keyboard(int wait_ms);
 
 // Ends the keyboards this program started (not one found running elsewhere), waiting
@@ -47,32 +53,40 @@ bool start_keyboard(int wait_ms);
 void end_started_keyboards();
 
 // Where the keyboard goes on the free area `screen` beside the open dialog `dialog`
-// (no dialog: a size of 0), a third of the screen high: across the bottom of the screen
+// (no dialog: a size of 0), a third of the screen high but never lower than keys 40 px
+// high take (keyboard_least_height): across the bottom of the screen
 // when there is room below the dialog, else across its top when there is room above it,
 // else in the wider free side beside it, at the bottom, where that side is wide enough
 // for keys a finger hits (40 px each). A dialog that leaves no such room (a card filling
 // the screen) gets the keyboard across the bottom, or across the top, whichever covers
 // none of `field`, the edit field being typed into, `way_out`, the dialog's button that
-// closes it, and `next`, the field typed into after it (each: a size of 0 when none);
-// failing both, in the lowest band between them that covers none; failing that, the
-// same clear of the field and the way out only; failing that, across the bottom, or the
-// top where the bottom would cover the field. A size of 0 where the screen is not known.
+// closes it, and `next`, the field typed into after it (each: a size of 0 when none),
+// each of the fields with what belongs to it (`field_own`, `next_own`: its caption and
+// keypad; a size of 0: the field alone); failing both, in the lowest band between them
+// that covers none; failing that, the same clear of the field with its own and the way
+// out only; failing that, the same of the bare fields; failing that, across the bottom,
+// or the top where the bottom would cover the field. A size of 0 where the screen is not
+// known.
 gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& dialog,
                              const gui::Geometry& field = {}, const gui::Geometry& way_out = {},
-                             const gui::Geometry& next = {});
+                             const gui::Geometry& next = {}, const gui::Geometry& field_own = {},
+                             const gui::Geometry& next_own = {});
 
 // Where the keyboard and an open window go: the keyboard beside the window as
 // keyboard_place puts it; where the screen has no room beside it, the window moves up
 // (no further than the screen's top) and the keyboard goes across the bottom under it;
-// a window too high for that stays, the keyboard placed over it by keyboard_place.
+// a window too high for that (the keyboard's keys would be lower than 40 px) stays, the
+// keyboard placed over it by keyboard_place.
 struct BoxAndKeyboard {
     gui::Geometry box;        // the window's new place (unchanged where it stays)
     gui::Geometry keyboard;
 };
 BoxAndKeyboard keyboard_place_for_window(const gui::Geometry& screen, const gui::Geometry& window,
                                          const gui::Geometry& field = {}, const gui::Geometry& way_out = {},
-                                         const gui::Geometry& next = {});
-// The same for an open box.
+                                         const gui::Geometry& next = {}, const gui::Geometry& field_own = {},
+                                         const gui::Geometry& next_own = {});
+// The same for an open box; one too high to move up over the keyboard goes to the screen's
+// top and gives up height (its text scrolls) for the keyboard across the bottom under it.
 BoxAndKeyboard keyboard_place_for_box(const gui::Geometry& screen, const gui::Geometry& box);
 
 // Where the keyboard goes over the dialog `dialog` when it has nothing to type into (the
@@ -90,6 +104,12 @@ std::optional<gui::Geometry> keyboard_place_clear_of(const gui::Geometry& screen
 // keyboard_place_clear_of its taps; none for a dialog whose fields are all protected (a
 // card to view) or where no band is clear of the taps: the keyboard has no place over it.
 std::optional<gui::Geometry> keyboard_dock();
+
+// How high onboard's keys stand in a band `band` px high (its layout's five rows of keys
+// and its frame), and the least band that keeps them a finger's 40 px: no band the
+// keyboard is put in is lower.
+int keyboard_key_height(int band);
+int keyboard_least_height();
 
 // The arguments the keyboard program is started with: onboard's position and size
 // ("-x", "-y", "-s WIDTHxHEIGHT") for a place with a size; none for another program,

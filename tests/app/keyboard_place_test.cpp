@@ -57,31 +57,31 @@ TEST(KeyboardPlace, TheKeyboardStandsBesideTheOpenDialogInsideTheScreen)
     // The card's EXIT at the right of its bottom row.
     const gui::Geometry exit{1200, 580, 166, 120};
     const Case cases[] = {
-        {"no dialog: across the bottom", {}, {}, {0, 494, 1366, 246}},
-        {"a box in the middle: below it", {483, 250, 400, 180}, {}, {0, 494, 1366, 246}},
+        {"no dialog: across the bottom", {}, {}, {0, 493, 1366, 247}},
+        {"a box in the middle: below it", {483, 250, 400, 180}, {}, {0, 493, 1366, 247}},
         {"a box in the middle, its field typed into: below it", {483, 250, 400, 180}, {500, 400, 300, 30},
-         {0, 494, 1366, 246}},
-        {"a box low on the screen: above it", {483, 420, 400, 240}, {}, {0, 0, 1366, 246}},
-        {"a box just high enough above the keyboard: the room below, lower", {483, 200, 400, 300}, {},
-         {0, 540, 1366, 200}},
-        {"a card at the left, full high: right of it", {0, 0, 600, 740}, {}, {600, 494, 766, 246}},
-        {"a card at the right, full high: left of it", {720, 0, 646, 740}, {}, {0, 494, 720, 246}},
-        {"a full card, no field typed into yet: at the bottom", card, {}, {0, 494, 1366, 246}},
-        {"a full card, a field high on it: at the bottom", card, {300, 120, 400, 30}, {0, 494, 1366, 246}},
-        {"a full card, a field low on it: at the top", card, {300, 600, 400, 30}, {0, 0, 1366, 246}},
+         {0, 493, 1366, 247}},
+        {"a box low on the screen: above it", {483, 420, 400, 240}, {}, {0, 0, 1366, 247}},
+        {"a box with just room below it for 40 px keys: the room below, lower", {483, 200, 400, 253}, {},
+         {0, 493, 1366, 247}},
+        {"a card at the left, full high: right of it", {0, 0, 600, 740}, {}, {600, 493, 766, 247}},
+        {"a card at the right, full high: left of it", {720, 0, 646, 740}, {}, {0, 493, 720, 247}},
+        {"a full card, no field typed into yet: at the bottom", card, {}, {0, 493, 1366, 247}},
+        {"a full card, a field high on it: at the bottom", card, {300, 120, 400, 30}, {0, 493, 1366, 247}},
+        {"a full card, a field low on it: at the top", card, {300, 600, 400, 30}, {0, 0, 1366, 247}},
         {"a full card, a field just reaching into the bottom band: at the top", card, {300, 470, 400, 30},
-         {0, 0, 1366, 246}},
+         {0, 0, 1366, 247}},
         {"a full card, a field as high as the screen: at the bottom", card, {300, 10, 400, 720},
-         {0, 494, 1366, 246}},
-        {"a full card and its EXIT, no field typed into yet: at the top", card, {}, {0, 0, 1366, 246}, exit},
-        {"a full card and its EXIT, a field low on it: at the top", card, {300, 470, 400, 30}, {0, 0, 1366, 246},
+         {0, 493, 1366, 247}},
+        {"a full card and its EXIT, no field typed into yet: at the top", card, {}, {0, 0, 1366, 247}, exit},
+        {"a full card and its EXIT, a field low on it: at the top", card, {300, 470, 400, 30}, {0, 0, 1366, 247},
          exit},
         {"a full card and its EXIT, a field high on it: right above EXIT", card, {300, 120, 400, 30},
-         {0, 334, 1366, 246}, exit},
+         {0, 333, 1366, 247}, exit},
         {"a full card and its EXIT, a tall field high on it: right above EXIT", card, {300, 40, 400, 200},
-         {0, 334, 1366, 246}, exit},
+         {0, 333, 1366, 247}, exit},
         {"a full card and its EXIT, no room between them: at the bottom, the field in view", card,
-         {300, 200, 400, 150}, {0, 494, 1366, 246}, exit},
+         {300, 200, 400, 150}, {0, 493, 1366, 247}, exit},
     };
     // Beside a card that leaves less than 720 px (the keys 40 px wide), the keyboard is not
     // squeezed in: it goes across the screen, clear of the field, the way out and the
@@ -92,11 +92,11 @@ TEST(KeyboardPlace, TheKeyboardStandsBesideTheOpenDialogInsideTheScreen)
         gui::Geometry field, next, keyboard;
     } narrow[] = {
         {"a field high, the next below it: right under the next", {20, 60, 400, 24}, {20, 110, 400, 24},
-         {0, 394, 1366, 246}},
-        {"a field high, the next low: between them", {20, 60, 400, 24}, {20, 600, 400, 24}, {0, 354, 1366, 246}},
-        {"a field low: at the top", {20, 560, 400, 24}, {20, 600, 400, 24}, {0, 0, 1366, 246}},
+         {0, 393, 1366, 247}},
+        {"a field high, the next low: between them", {20, 60, 400, 24}, {20, 600, 400, 24}, {0, 353, 1366, 247}},
+        {"a field low: at the top", {20, 560, 400, 24}, {20, 600, 400, 24}, {0, 0, 1366, 247}},
         {"no room clear of a tall next: clear of the field and the way out", {20, 60, 400, 24}, {20, 300, 400, 100},
-         {0, 394, 1366, 246}},
+         {0, 393, 1366, 247}},
     };
     for (const auto& c : narrow) {
         SCOPED_TRACE(c.what);
@@ -132,13 +132,13 @@ TEST(KeyboardPlace, OverAWindowWithNothingToTypeIntoTheKeyboardCoversNoneOfItsTa
     };
     const Case cases[] = {
         {"a small window: below it, whatever is on it", {483, 100, 400, 200}, {{500, 150, 300, 60}},
-         gui::Geometry{0, 494, 1366, 246}},
+         gui::Geometry{0, 493, 1366, 247}},
         {"a full window, buttons high on it: at the bottom", full, {{40, 300, 300, 60}, {400, 300, 300, 60}},
-         gui::Geometry{0, 494, 1366, 246}},
+         gui::Geometry{0, 493, 1366, 247}},
         {"a full window, buttons low on it: right above them", full, {{40, 600, 300, 60}},
-         gui::Geometry{0, 354, 1366, 246}},
+         gui::Geometry{0, 353, 1366, 247}},
         {"a full window, buttons at its top and bottom: right above the low ones", full,
-         {{40, 50, 300, 60}, {40, 650, 300, 60}}, gui::Geometry{0, 404, 1366, 246}},
+         {{40, 50, 300, 60}, {40, 650, 300, 60}}, gui::Geometry{0, 403, 1366, 247}},
         {"a full window, buttons from its top to its bottom: nowhere", full,
          {{16, 180, 640, 60}, {16, 400, 640, 60}, {16, 672, 518, 66}, {670, 60, 648, 132}, {670, 470, 648, 132}},
          std::nullopt},
@@ -171,15 +171,16 @@ TEST(KeyboardPlace, ABoxWithoutRoomBesideItMovesUpOverTheKeyboard)
     };
     const Case cases[] = {
         {"a small box in the middle: stays, the keyboard below it", {483, 250, 400, 180}, {483, 250, 400, 180},
-         {0, 494, 1366, 246}},
+         {0, 493, 1366, 247}},
         {"a box low on the screen: stays, the keyboard above it", {483, 420, 400, 240}, {483, 420, 400, 240},
-         {0, 0, 1366, 246}},
-        {"a wide box in the middle: moved up, the keyboard under it", {183, 150, 1000, 400}, {183, 54, 1000, 400},
-         {0, 494, 1366, 246}},
-        {"a wide box at the top: moved up as far as the screen's top, the keyboard lower", {183, 140, 1000, 500},
-         {183, 0, 1000, 500}, {0, 540, 1366, 200}},
-        {"a box too high for any keyboard under it: stays", {183, 20, 1000, 600}, {183, 20, 1000, 600},
-         {0, 494, 1366, 246}},
+         {0, 0, 1366, 247}},
+        {"a wide box in the middle: moved up, the keyboard under it", {183, 150, 1000, 400}, {183, 53, 1000, 400},
+         {0, 493, 1366, 247}},
+        {"a box with 200 px below and above it, too low for 40 px keys: moved up, the keyboard under it",
+         {483, 200, 400, 300}, {483, 153, 400, 300}, {0, 493, 1366, 247}},
+        {"a box too high to move over 40 px keys: at the top, lower, the keyboard under it", {183, 140, 1000, 500},
+         {183, 0, 1000, 453}, {0, 493, 1366, 247}},
+        {"a box as high as the screen: the same", {183, 20, 1000, 700}, {183, 0, 1000, 453}, {0, 493, 1366, 247}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,15 +188,45 @@ TEST(KeyboardPlace, ABoxWithoutRoomBesideItMovesUpOverTheKeyboard)
         EXPECT_EQ(text(placed.box), text(c.moved));
         EXPECT_EQ(text(placed.keyboard), text(c.keyboard));
         const gui::Geometry framed{placed.box.x, placed.box.y, placed.box.width, placed.box.height + 40};
-        EXPECT_TRUE(c.box.height + 40 + 180 > kScreen.height || !overlap(placed.keyboard, framed))
-            << text(placed.keyboard);
+        EXPECT_FALSE(overlap(placed.keyboard, framed)) << text(placed.keyboard);
+        EXPECT_GE(placed.keyboard.height, 247) << "keys lower than 40 px";
+    }
+}
+
+// onboard's keys measured on the panel in bands of 189, 215 and 256 px stood 30-31, 34-36
+// and 42-43 px high: the keys the model gives for those bands are within a pixel, and
+// no place the keyboard is given, beside a window of any size and place on the screen,
+// a moved box's included, makes them lower than 40 px.
+TEST(KeyboardPlace, NoBandGivesKeysLowerThanAFinger)
+{
+    const struct {
+        int band, lowest, highest;
+    } measured[] = {{189, 30, 31}, {215, 34, 36}, {256, 42, 43}};
+    for (const auto& m : measured) {
+        EXPECT_GE(app::keyboard_key_height(m.band), m.lowest - 1) << m.band;
+        EXPECT_LE(app::keyboard_key_height(m.band), m.highest + 1) << m.band;
+    }
+    EXPECT_GE(app::keyboard_key_height(app::keyboard_least_height()), 40);
+    EXPECT_LT(app::keyboard_key_height(app::keyboard_least_height() - 2), 40);
+    for (const gui::Geometry screen : {kScreen, gui::Geometry{0, 0, 1366, 768}, gui::Geometry{0, 0, 1024, 600}}) {
+        for (int y = 0; y < screen.height; y += 20) {
+            for (int height = 60; y + height <= screen.height; height += 40) {
+                const gui::Geometry window{183, y, 1000, height};
+                const std::string at = text(screen) + " window " + text(window);
+                EXPECT_GE(app::keyboard_key_height(app::keyboard_place(screen, window).height), 40) << at;
+                EXPECT_GE(app::keyboard_key_height(app::keyboard_place_for_box(screen, window).keyboard.height), 40)
+                    << at;
+                const gui::Geometry narrow{600, y, 300, height};
+                EXPECT_GE(app::keyboard_key_height(app::keyboard_place(screen, narrow).height), 40) << at;
+            }
+        }
     }
 }
 
 TEST(KeyboardPlace, OnboardIsToldItsPlaceAndOtherKeyboardsNothing)
 {
-    const gui::Geometry place{0, 494, 1366, 246};
-    const std::vector<std::string> docked = {"-x", "0", "-y", "494", "-s", "1366x246"};
+    const gui::Geometry place{0, 493, 1366, 247};
+    const std::vector<std::string> docked = {"-x", "0", "-y", "493", "-s", "1366x247"};
     EXPECT_EQ(app::keyboard_arguments("/usr/bin/onboard", place), docked);
     EXPECT_EQ(app::keyboard_arguments("onboard", place), docked);
     EXPECT_TRUE(app::keyboard_arguments("/opt/kbd/FreeVK.exe", place).empty());
@@ -222,7 +253,7 @@ TEST_F(KeyboardStart, OnboardStartsDockedAtTheScreensBottom)
     gui::install_backend(std::move(screen));
     EXPECT_TRUE(app::start_keyboard(0));
     const app_test::KeyboardStandIn::Report said = keyboard.report();
-    EXPECT_EQ(said.args, "-x 0 -y 494 -s 1366x246");
+    EXPECT_EQ(said.args, "-x 0 -y 493 -s 1366x247");
     EXPECT_TRUE(shown->boxes.empty());
     ASSERT_GT(said.pid, 0);
     keyboard.end(said.pid);
@@ -285,7 +316,7 @@ TEST_F(KeyboardStart, ARunningOnboardIsShownAgainAndOnlyTheOneStartedHereEndsWit
         const std::vector<std::string> again = keyboard.shown_again();
         ASSERT_EQ(again.size(), 2u) << "each press shows the keyboard";
         for (const std::string& line : again)
-            EXPECT_EQ(line.substr(line.rfind(" -x")), " -x 0 -y 494 -s 1366x246") << line;
+            EXPECT_EQ(line.substr(line.rfind(" -x")), " -x 0 -y 493 -s 1366x247") << line;
         EXPECT_FALSE(gone(first.pid)) << "the running keyboard goes on";
         EXPECT_TRUE(shown->boxes.empty());
 
@@ -307,13 +338,13 @@ TEST_F(KeyboardStart, OnboardStartedHereMovesWithTheBoxItServes)
     gui::install_backend(std::move(screen));
     EXPECT_TRUE(app::start_keyboard(0));
     const app_test::KeyboardStandIn::Report first = keyboard.report();
-    EXPECT_EQ(first.args, "-x 0 -y 494 -s 1366x246");
+    EXPECT_EQ(first.args, "-x 0 -y 493 -s 1366x247");
 
     shown->box = gui::Geometry{483, 420, 400, 240};   // low on the screen: the keyboard goes above it
     EXPECT_TRUE(app::start_keyboard(0));
     ASSERT_TRUE(gone(first.pid)) << "the keyboard at the old place was ended";
     const app_test::KeyboardStandIn::Report second = keyboard.report();
-    EXPECT_EQ(second.args, "-x 0 -y 0 -s 1366x246");
+    EXPECT_EQ(second.args, "-x 0 -y 0 -s 1366x247");
     EXPECT_EQ(shown->moves, 0);
 
     // A box too high for the keyboard above or below it, too wide beside it: moved up.
@@ -321,9 +352,9 @@ TEST_F(KeyboardStart, OnboardStartedHereMovesWithTheBoxItServes)
     EXPECT_TRUE(app::start_keyboard(0));
     ASSERT_TRUE(gone(second.pid));
     const app_test::KeyboardStandIn::Report third = keyboard.report();
-    EXPECT_EQ(third.args, "-x 0 -y 494 -s 1366x246");
+    EXPECT_EQ(third.args, "-x 0 -y 493 -s 1366x247");
     EXPECT_EQ(shown->moves, 1);
-    EXPECT_EQ(text(shown->box), "183,54 1000x400");
+    EXPECT_EQ(text(shown->box), "183,53 1000x400");
     EXPECT_TRUE(keyboard.shown_again().empty());
     keyboard.end(third.pid);
 }

@@ -1,18 +1,25 @@
 // The ticket card in real Qt widgets on the production computers' 1366 x 768 screen: the
 // shift button and the article picker's button are a finger's 45 x 45 px at least, and
 // neither covers a caption or another button of the header and the article's row; the
-// on-screen keyboard leaves the field being typed into and EXIT in view and gets its keys.
+// on-screen keyboard leaves the field being typed into and EXIT in view and gets its keys,
+// with each field's caption and keypad, on every kind of card, and follows the focus to a
+// control under it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 
 #include "app/keyboard.h"
@@ -21,6 +28,7 @@
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
 #include "platform/gui_qt/qt_touch.h"
+#include "registers/workers/workers_picker.h"
 #include "runtime/workarea.h"
 #include "support/dock_picture.h"
 #include "support/keyboard_stand_in.h"
@@ -184,6 +192,254 @@ TEST_F(CardTouch, WithNoFieldOpenedTheKeyboardLeavesTheFirstRowAndExitInView)
         EXPECT_TRUE(ticketcard::KUPON1_(kind));
         EXPECT_TRUE(driver.done());
     }
+}
+
+// The card's fields that have a keypad (the "+" and "-" buttons under them), each with its
+// caption (the green button on its left that opens it) and its keypad, on the screen.
+struct FieldWithKeypad {
+    QLineEdit* field = nullptr;
+    QPushButton* caption = nullptr;
+    std::vector<QPushButton*> keypad;
+};
+
+QRect on_screen(const QWidget* w)
+{
+    return QRect(w->mapToGlobal(QPoint()), w->size());
+}
+
+std::vector<FieldWithKeypad> fields_with_keypads(QDialog* d)
+{
+    std::vector<FieldWithKeypad> found;
+    for (QLineEdit* f : d->findChildren<QLineEdit*>()) {
+        if (!f->isVisible() || f->window() != d || f->isReadOnly())
+            continue;
+        FieldWithKeypad one{f, nullptr, {}};
+        const QRect at = on_screen(f);
+        for (QPushButton* b : d->findChildren<QPushButton*>()) {
+            if (!b->isVisible() || b->window() != d)
+                continue;
+            const QRect r = on_screen(b);
+            const QString text = b->text().simplified();
+            if ((text == "+" || text == "-") && r.top() >= at.bottom() - 1 && r.top() <= at.bottom() + at.height() &&
+                r.left() < at.right() && r.right() > at.left())
+                one.keypad.push_back(b);
+            else if (r.right() < at.left() && r.top() <= at.center().y() && r.bottom() >= at.center().y() &&
+                     (!one.caption || r.left() > on_screen(one.caption).left()))
+                one.caption = b;
+        }
+        if (!one.keypad.empty() && one.caption)
+            found.push_back(one);
+    }
+    std::sort(found.begin(), found.end(), [](const FieldWithKeypad& a, const FieldWithKeypad& b) {
+        return on_screen(a.field).x() != on_screen(b.field).x() ? on_screen(a.field).x() < on_screen(b.field).x()
+                                                                : on_screen(a.field).y() < on_screen(b.field).y();
+    });
+    return found;
+}
+
+// Where the keyboard stands now: the stand-in told of its first place; a keyboard moved
+// since ended and told its new place, read here.
+struct Docked {
+    const app_test::KeyboardStandIn& keyboard;
+    app_test::KeyboardStandIn::Report said{};
+    QRect dock{};
+    // `settle`: the events waiting are handled first (the focus's moves told); a step over
+    // a window opened from the card leaves them to that window's own loop.
+    void follow(bool settle = true)
+    {
+        for (int n = 0; settle && n < 20; ++n)
+            QApplication::processEvents();
+        const gui::Geometry k = gui::keyboard_area();
+        const QRect now(k.x, k.y, k.width, k.height);
+        if (said.pid > 0 && now == dock)
+            return;
+        said = keyboard.report();
+        dock = app_test::dock_of(said.args);
+        EXPECT_EQ(dock, now) << said.args;
+    }
+};
+
+// On each kind of card, with the keyboard up, each field with a keypad opened in turn (a
+// tap on its caption): the keyboard covers neither that field, nor its caption, nor its
+// keypad, nor EXIT, with keys a finger's 40 px high.
+TEST_F(CardTouch, TheKeyboardLeavesEachFieldWithItsCaptionAndKeypadInView)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    ticketcard::proc().entries.TASTATURA = [] { app::start_keyboard(0); };
+    open_scratch({ticket_test::ticket("S", "T1", 2), ticket_test::ticket("M", "T2", 2), ticket_test::ticket("Z", "T3", 2),
+                  ticket_test::ticket("P", "T4", 2), ticket_test::ticket("G", "T5", 2)});
+    std::uint32_t record = 0;
+    for (const char* kind : {"S", "M", "Z", "P", "G"}) {
+        SCOPED_TRACE(kind);
+        rt::SELECT("RAD1");
+        rt::DBGOTO(++record);
+        Driver driver;
+        driver.then([&](QDialog* d) {
+            const std::vector<FieldWithKeypad> fields = fields_with_keypads(d);
+            EXPECT_GE(fields.size(), 2U) << "fields with keypads on the card";
+            QAbstractButton* start = button(d, "TASTATURA");
+            QAbstractButton* exit = button(d, "EXIT");
+            ASSERT_TRUE(start && exit);
+            Docked docked{keyboard};
+            for (const FieldWithKeypad& f : fields) {
+                const std::string name = f.field->objectName().toStdString();
+                SCOPED_TRACE(name);
+                QTest::mouseClick(f.caption, Qt::LeftButton, {}, QPoint(f.caption->width() / 2, f.caption->height() / 2));
+                QApplication::processEvents();
+                ASSERT_TRUE(f.field->isEnabled());
+                if (docked.said.pid == 0)
+                    QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(start->width() / 2, start->height() / 2));
+                docked.follow();
+                app_test::save_dock_picture(d, docked.dock, std::string("card-") + kind + "-" + name);
+                ASSERT_FALSE(docked.dock.isEmpty()) << docked.said.args;
+                EXPECT_GE(app::keyboard_key_height(docked.dock.height()), 40) << describe(docked.dock);
+                std::string covered;
+                const auto check = [&](const QWidget* w, const std::string& what) {
+                    if (docked.dock.intersects(on_screen(w)))
+                        covered += "\n  " + what + " " + describe(on_screen(w));
+                };
+                check(f.field, "the field");
+                check(f.caption, "its caption");
+                for (QPushButton* key : f.keypad)
+                    check(key, "its keypad");
+                check(exit, "EXIT");
+                EXPECT_EQ(covered, "") << "the keyboard at " << describe(docked.dock) << " covers";
+                EXPECT_TRUE(f.field->hasFocus()) << "the keys go into the field";
+            }
+            if (docked.said.pid > 0)
+                keyboard.end(docked.said.pid);
+            exit->click();
+        });
+        EXPECT_TRUE(ticketcard::KUPON1_(kind));
+        EXPECT_TRUE(driver.done());
+    }
+}
+
+// Opens the code field of the card (a tap on its caption) and taps TASTATURA; the code
+// field, or none where the card has no such field or TASTATURA.
+QLineEdit* open_code_and_keyboard(QDialog* d)
+{
+    auto* code = d->findChild<QLineEdit*>("GET_MAT_BAR_");
+    QAbstractButton* start = button(d, "TASTATURA");
+    if (!code || !start)
+        return nullptr;
+    QPushButton* opens = nullptr;
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->isVisible() && b->x() + b->width() <= code->x() &&
+            b->geometry().contains(b->x() + 1, code->y() + code->height() / 2))
+            opens = b;
+    if (!opens)
+        return nullptr;
+    QTest::mouseClick(opens, Qt::LeftButton, {}, QPoint(opens->width() / 2, opens->height() / 2));
+    QApplication::processEvents();
+    QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(start->width() / 2, start->height() / 2));
+    return code;
+}
+
+// On the G card, the code typed into its field and the keyboard docked for it (across the
+// middle, clear of the code's row and EXIT), the focus moves on by the keys: Enter takes it
+// to the picker's ◀ beside the field, and on (as Tab does) to a quantity's caption under
+// the keyboard: the keyboard moves off that control as it does for a field, and the focus
+// stays there.
+TEST_F(CardTouch, TheKeyboardMovesOffAControlTheFocusMovesTo)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    ticketcard::proc().entries.TASTATURA = [] { app::start_keyboard(0); };
+    open_scratch({ticket_test::ticket("G", "T1", 2)});
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        QLineEdit* code = open_code_and_keyboard(d);
+        ASSERT_TRUE(code);
+        Docked docked{keyboard};
+        docked.follow();
+        ASSERT_TRUE(code->hasFocus());
+        QTest::keyClicks(code, "0000000531054");
+        QTest::keyClick(code, Qt::Key_Return);
+        docked.follow();
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_TRUE(now && now != code && now->window() == d);
+        EXPECT_FALSE(docked.dock.intersects(on_screen(now))) << describe(on_screen(now));
+        // A caption under the keyboard takes the focus from the keys.
+        QPushButton* low = nullptr;
+        for (const FieldWithKeypad& f : fields_with_keypads(d))
+            if (docked.dock.intersects(on_screen(f.caption)))
+                low = f.caption;
+        ASSERT_TRUE(low) << "no caption under the keyboard at " << describe(docked.dock);
+        const QRect before = docked.dock;
+        low->setFocus(Qt::TabFocusReason);
+        docked.follow();
+        app_test::save_dock_picture(d, docked.dock, "card-G-focus-on-caption");
+        EXPECT_NE(docked.dock, before) << "the keyboard stayed";
+        EXPECT_FALSE(docked.dock.intersects(on_screen(low)))
+            << "the keyboard at " << describe(docked.dock) << " covers the caption " << describe(on_screen(low));
+        EXPECT_TRUE(low->hasFocus());
+        keyboard.end(docked.said.pid);
+        button(d, "EXIT")->click();
+    });
+    EXPECT_TRUE(ticketcard::KUPON1_("G"));
+    EXPECT_TRUE(driver.done());
+}
+
+// The G card with its code field typed into has the keyboard across its middle, clear of
+// the code's row and of EXIT: the workers' picker the shift chief's ◀ opens shows five
+// rows at least, none of them nor the picker's buttons under the keyboard, and once it has
+// closed the keyboard stands on the card where it stood.
+TEST_F(CardTouch, APickerFromTheCardShowsFiveRowsClearOfTheKeyboardWhichComesBack)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    ticketcard::Entries& e = ticketcard::proc().entries;
+    e.TASTATURA = [] { app::start_keyboard(0); };
+    e.RADNICI_SIFARNIK = registers::workers::RADNICI_SIFARNIK;
+    open_scratch({ticket_test::ticket("G", "T1", 2)});
+    Docked docked{keyboard};
+    QRect for_card;
+    int pickers = 0;
+    const auto picker_step = [&](QDialog* d) {
+        ++pickers;
+        docked.follow(false);
+        app_test::save_dock_picture(d, docked.dock, "card-G-picker-" + std::to_string(pickers));
+        auto* view = d->findChild<QTableView*>();
+        ASSERT_TRUE(view);
+        EXPECT_GE(view->viewport()->height() / std::max(view->verticalHeader()->defaultSectionSize(), 1), 5)
+            << "rows in view in " << describe(on_screen(view->viewport()));
+        EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry())) << describe(d->frameGeometry());
+        std::string covered;
+        if (docked.dock.intersects(on_screen(view)))
+            covered += "\n  the rows at " + describe(on_screen(view));
+        for (const std::string& c : app_test::covered_by(docked.dock, d))
+            covered += "\n  " + c;
+        EXPECT_EQ(covered, "") << "the keyboard at " << describe(docked.dock) << " covers";
+        QAbstractButton* exit = button(d, "EXIT");
+        ASSERT_TRUE(exit);
+        exit->click();
+    };
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        QLineEdit* code = open_code_and_keyboard(d);
+        ASSERT_TRUE(code);
+        docked.follow();
+        for_card = docked.dock;
+        ASSERT_FALSE(for_card.isEmpty());
+        // The shift chief's ◀: the workers' picker.
+        auto* chief = d->findChild<QLineEdit*>("GET_SEF_SME_");
+        ASSERT_TRUE(chief);
+        QPushButton* workers = nullptr;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->isVisible() && b->x() >= chief->x() + chief->width() - 1 &&
+                b->geometry().contains(b->x() + 1, chief->y() + chief->height() / 2))
+                workers = b;
+        ASSERT_TRUE(workers);
+        // Tapped: returns once the picker has closed.
+        QTest::mouseClick(workers, Qt::LeftButton, {}, QPoint(workers->width() / 2, workers->height() / 2));
+        docked.follow();
+        EXPECT_EQ(docked.dock, for_card) << "the keyboard is not back on the card";
+        EXPECT_EQ(pickers, 1);
+        keyboard.end(docked.said.pid);
+        button(d, "EXIT")->click();
+    });
+    driver.then(picker_step);
+    EXPECT_TRUE(ticketcard::KUPON1_("G"));
+    EXPECT_TRUE(driver.done());
 }
 
 } // namespace

@@ -37,6 +37,7 @@ struct OpenDialog {
     bool closed = false;
     Geometry geometry{};
     int typing = -1;               // the edit field that last took the focus (-1: none yet)
+    int focused = -1;              // that field, or a control the focus moved to after it (not by a tap)
     void* native = nullptr;        // the backend's own window object
 };
 

@@ -506,8 +506,12 @@ void focus_typing_field()
     if (current_backend().focus_open_box())
         return;
     const auto& open = pack().open;
-    if (!open.empty() && open.back()->typing >= 0)
-        current_backend().focus(*open.back(), open.back()->typing);
+    if (open.empty())
+        return;
+    OpenDialog& d = *open.back();
+    const int at = d.focused >= 0 ? d.focused : d.typing;
+    if (at >= 0)
+        current_backend().focus(d, at);
 }
 
 namespace {
@@ -529,6 +533,53 @@ bool is_tapped(const Element& e)
     }
 }
 
+// A control or label that can belong to another control on the screen: its caption, its
+// keypad, the name it shows (not a table view, a frame or a toolbar, which stand for
+// themselves).
+bool may_belong(const Element& e)
+{
+    switch (e.kind) {
+    case DCSAYGET:
+    case DCGET:
+    case DCPUSHBUTTON:
+    case DCPUSHBUTTONXP:
+    case DCCHECKBOX:
+    case DCRADIOBUTTON:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Geometry united(const Geometry& a, const Geometry& b)
+{
+    if (a.width <= 0 || a.height <= 0)
+        return b;
+    if (b.width <= 0 || b.height <= 0)
+        return a;
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
+    return Geometry{left, top, right - left, bottom - top};
+}
+
+// `at` with what belongs to it among `shown`: what stands on its row (reaches into it
+// from top to bottom: its caption beside it) and what stands right under it, within its
+// width and no further down than its own height (its keypad, the name it shows).
+Geometry with_its_own(const Geometry& at, const std::vector<Geometry>& shown)
+{
+    if (at.width <= 0 || at.height <= 0)
+        return at;
+    Geometry own = at;
+    const int bottom = at.y + at.height;
+    for (const Geometry& g : shown) {
+        const bool on_row = g.y < bottom && at.y < g.y + g.height;
+        const bool under = g.y >= bottom && g.y <= bottom + at.height && g.x < at.x + at.width && at.x < g.x + g.width;
+        if (on_row || under)
+            own = united(own, g);
+    }
+    return own;
+}
+
 } // namespace
 
 TypingPlace typing_place()
@@ -543,7 +594,10 @@ TypingPlace typing_place()
         return place;
     OpenDialog& d = *open.back();
     place.window = current_backend().window_place(d);
-    place.field = typing_field_geometry();
+    // The field typed into, or the control the focus moved to after it.
+    int typed_at = d.focused >= 0 ? d.focused : d.typing;
+    if (typed_at >= 0)
+        place.field = current_backend().element_geometry(d, typed_at);
     for (std::size_t i = 0; d.list && i < d.list->size(); ++i) {
         if ((*d.list)[i].way_out) {
             place.way_out = current_backend().element_geometry(d, static_cast<int>(i));
@@ -552,13 +606,19 @@ TypingPlace typing_place()
     }
     const std::size_t shown = d.list && d.state.size() == d.list->size() ? d.list->size() : 0;
     bool edit_fields = false;
-    // The field typed into (or, none yet, the first shown one) and the shown one after it.
-    int typed_at = d.typing;
+    // The field typed into (or, none yet, the first shown one) and the shown one after it;
+    // what may belong to them.
     bool next_found = false;
+    std::vector<Geometry> belonging;
     for (std::size_t i = 0; i < shown; ++i) {
         const int index = static_cast<int>(i);
         const bool edit = is_edit_field((*d.list)[i]);
         edit_fields = edit_fields || edit;
+        if (may_belong((*d.list)[i]) && !is_hidden(d, index)) {
+            const Geometry at = current_backend().element_geometry(d, index);
+            if (at.width > 0 && at.height > 0)
+                belonging.push_back(at);
+        }
         if (edit && !is_hidden(d, index)) {
             const Geometry at = current_backend().element_geometry(d, index);
             if (at.width > 0 && at.height > 0) {
@@ -577,6 +637,8 @@ TypingPlace typing_place()
         if (at.width > 0 && at.height > 0)
             place.taps.push_back(at);
     }
+    place.field_own = with_its_own(place.field, belonging);
+    place.next_own = with_its_own(place.next, belonging);
     place.typed = edit_fields && !d.protect;
     place.read_only = edit_fields && d.protect;
     return place;
@@ -587,29 +649,60 @@ void move_open_box(int x, int y)
     current_backend().move_open_box(x, y);
 }
 
-void when_typing_window_closes(std::function<void()> closed)
+std::size_t when_typing_window_closes(std::function<void()> closed)
 {
     Pack& p = pack();
     TypingPlace place;
+    Pack::TypingWatch watch;
     if (current_backend().open_box(place))
-        p.typing_watch = Pack::TypingWatch{std::move(closed), true, static_cast<std::size_t>(p.open_boxes)};
+        watch = Pack::TypingWatch{std::move(closed), true, static_cast<std::size_t>(p.open_boxes)};
     else if (!p.open.empty())
-        p.typing_watch = Pack::TypingWatch{std::move(closed), false, p.open.size()};
+        watch = Pack::TypingWatch{std::move(closed), false, p.open.size()};
     else
-        p.typing_watch = Pack::TypingWatch{};
+        return p.typing_watch.size();
+    std::vector<Pack::TypingWatch>& watches = p.typing_watch;
+    const auto same = std::find_if(watches.begin(), watches.end(), [&watch](const Pack::TypingWatch& w) {
+        return w.box == watch.box && w.depth == watch.depth;
+    });
+    watches.erase(same, watches.end());
+    watches.push_back(std::move(watch));
+    return watches.size();
 }
 
 void typing_window_may_have_closed()
 {
-    Pack::TypingWatch& watch = pack().typing_watch;
-    if (!watch.closed)
-        return;
-    const std::size_t now = watch.box ? static_cast<std::size_t>(pack().open_boxes) : pack().open.size();
-    if (now >= watch.depth)
-        return;
-    const std::function<void()> closed = std::move(watch.closed);
-    watch = Pack::TypingWatch{};
-    closed();
+    // Innermost first; a watch run may watch the window beneath anew.
+    for (;;) {
+        std::vector<Pack::TypingWatch>& watches = pack().typing_watch;
+        const auto closed = std::find_if(watches.rbegin(), watches.rend(), [](const Pack::TypingWatch& w) {
+            const std::size_t now = w.box ? static_cast<std::size_t>(pack().open_boxes) : pack().open.size();
+            return now < w.depth;
+        });
+        if (closed == watches.rend())
+            return;
+        const std::function<void()> run = std::move(closed->closed);
+        watches.erase(std::next(closed).base());
+        if (run)
+            run();
+    }
+}
+
+void room_wanted(const Geometry& size)
+{
+    if (pack().room_wanted)
+        pack().room_wanted(size);
+}
+
+void room_given_back()
+{
+    if (pack().room_given_back)
+        pack().room_given_back();
+}
+
+void when_room_wanted(std::function<void(const Geometry&)> wanted, std::function<void()> given_back)
+{
+    pack().room_wanted = std::move(wanted);
+    pack().room_given_back = std::move(given_back);
 }
 
 } // namespace gui

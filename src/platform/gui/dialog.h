@@ -116,8 +116,9 @@ Geometry desktop_free_area();
 // screen.
 Geometry typing_field_geometry();
 // Gives that field (or the entry of an open box asking for a text) the focus again
-// (after a tap on a button took it), so what an on-screen keyboard types goes into it;
-// nothing when there is none.
+// (after a tap on a button took it), so what an on-screen keyboard types goes into it; a
+// control the focus moved to after the field (Enter on a field moves it on) gets it
+// back instead. Nothing when there is none.
 void focus_typing_field();
 
 // The window an on-screen keyboard serves and what of it stays in view: the box asking
@@ -128,13 +129,18 @@ void focus_typing_field();
 // a button opens for typing counts), and where what the operator taps on it stands: its
 // shown, enabled buttons, check boxes, radio buttons, table views and edit fields.
 // Of a dialog none of whose fields has taken the focus yet, the field is its first shown
-// edit field (the one typed into first); `next` is the shown edit field after the field,
-// the one the focus moves to next.
+// edit field (the one typed into first); a control the focus moved to after the field
+// (a caption button, a picker's ◀) stands in for it. `next` is the shown edit field after
+// it, the one the focus moves to next. `field_own` and `next_own` hold each with what
+// belongs to it: the shown controls and labels on its row (its caption beside it) and
+// those right under it within its width (its keypad, the name it shows).
 struct TypingPlace {
     Geometry window{};
     Geometry field{};
     Geometry way_out{};
     Geometry next{};
+    Geometry field_own{};
+    Geometry next_own{};
     bool box = false;   // the window is a box: it may be moved out of the keyboard's way
     bool typed = false;            // a dialog with an edit field that takes typing
     bool read_only = false;        // a dialog with edit fields, all protected (a card to view)
@@ -178,8 +184,19 @@ void field_focused();
 // when none is open.
 void move_current_window(int x, int y);
 // Runs `closed` once, when the window typing_place names now (the open box asking for a
-// text, else the innermost open dialog) has closed, also when an error ends it; a later
-// call replaces it. `closed` must not throw. Nothing is watched while no window is open.
-void when_typing_window_closes(std::function<void()> closed);
+// text, else the innermost open dialog) has closed, also when an error ends it. A later
+// call for the same window replaces it; one for a window opened over it is watched as
+// well, the outer window's staying watched beneath it. Returns how many windows are
+// watched now, this one the last (0: none, no window is open). `closed` must not throw.
+std::size_t when_typing_window_closes(std::function<void()> closed);
+// A window about to take its room while an on-screen keyboard stands asks for room the
+// size of its frame (`size`: its width and height) before it is fitted into the part the
+// keyboard leaves; the keyboard may move to leave it more (see when_room_wanted). Each
+// ask is followed by room_given_back once the window has closed.
+void room_wanted(const Geometry& size);
+void room_given_back();
+// Runs `wanted` at each room_wanted and `given_back` at each room_given_back; empty ones
+// stop that. Neither must throw.
+void when_room_wanted(std::function<void(const Geometry&)> wanted, std::function<void()> given_back);
 
 } // namespace gui

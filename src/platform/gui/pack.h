@@ -20,13 +20,16 @@ struct Pack {
     std::unique_ptr<Backend> unscripted;   // made on first use
     std::vector<OpenDialog*> open;
     int open_boxes = 0;                       // boxes shown now, nested
-    // The window an on-screen keyboard serves (when_typing_window_closes): a box at this
-    // depth of open boxes, or the dialog at this depth of open dialogs.
+    // The windows an on-screen keyboard serves (when_typing_window_closes), outermost
+    // first: a box at this depth of open boxes, or the dialog at this depth of open dialogs.
     struct TypingWatch {
         std::function<void()> closed;
         bool box = false;
         std::size_t depth = 0;
-    } typing_watch;
+    };
+    std::vector<TypingWatch> typing_watch;
+    std::function<void(const Geometry&)> room_wanted;   // when_room_wanted
+    std::function<void()> room_given_back;
     Geometry keyboard{};                      // the on-screen keyboard's place while shown
     std::function<void()> window_opens;       // when_window_opens
     std::function<void()> window_lays_out;    // when_window_lays_out
@@ -44,8 +47,8 @@ struct Pack {
 
 Pack& pack();
 
-// Runs the typing watch once the open boxes or dialogs went below its depth: its window
-// has closed (dialog.cpp).
+// Runs the typing watches whose open boxes or dialogs went below their depth: their
+// windows have closed (dialog.cpp).
 void typing_window_may_have_closed();
 
 // The scripted backend with nothing scripted (script.cpp).

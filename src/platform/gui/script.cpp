@@ -438,6 +438,7 @@ bool Dialog::type(const std::string& field, const std::string& text, int nth)
         throw ScriptError("Tekst '" + text + "' je duži od polja '" + field + "' (" + std::to_string(width)
                           + " znakova) u dijalogu " + d_.title);
     d_.typing = i;
+    d_.focused = i;
     if (e.got_focus)
         e.got_focus();
     bool ok = commit_edit(d_, i, text);

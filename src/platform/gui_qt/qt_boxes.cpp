@@ -389,6 +389,9 @@ void move_input_box(int x, int y)
         return;
     box->move(x, y);
     keep_inside_screen(*box);
+    // Fitted again to the room an on-screen keyboard leaves it there (its text scrolls).
+    if (box->findChild<TextScroll*>("kupon-box-scroll") && !room_for(*box).contains(box->geometry()))
+        fit_box(*box);
 }
 
 bool focus_input_box()
@@ -481,6 +484,18 @@ rt::Date pop_qt_calendar(const rt::Date& start, QWidget* parent)
     make_default(buttons[0]);
     cal->setFocus();
     QObject::connect(cal, &QCalendarWidget::activated, &dlg, &QDialog::accept);
+    // It stands in the part of the screen an on-screen keyboard leaves (which moves to
+    // make room for it where that part is too small), in the middle of it: it is laid out
+    // there, not stacked over the keyboard, which a window manager may not do.
+    dlg.adjustSize();
+    dlg.winId();
+    const QSize framed = dlg.frameGeometry().size().expandedTo(dlg.size());
+    gui::room_wanted(gui::Geometry{0, 0, framed.width(), framed.height()});
+    struct GiveBack {
+        ~GiveBack() { gui::room_given_back(); }
+    } give_back;
+    dlg.move(dlg.pos() + room_for(dlg).center() - dlg.geometry().center());
+    keep_inside_screen(dlg);
     if (dlg.exec() != QDialog::Accepted)
         return start;
     QDate d = cal->selectedDate();

@@ -204,6 +204,8 @@ DialogWindow::DialogWindow(gui::OpenDialog& dialog, QWidget* parent) : QDialog(p
 DialogWindow::~DialogWindow()
 {
     qApp->removeEventFilter(this);
+    if (room_asked_)
+        gui::room_given_back();
 }
 
 void DialogWindow::build()
@@ -911,6 +913,14 @@ void DialogWindow::fit_window()
     }
     if (o.geometry.x >= 0 && o.geometry.y >= 0)
         move(o.geometry.x, o.geometry.y);
+    // An on-screen keyboard standing where the window would not fit beside it may move to
+    // make room for it, before it is fitted; it goes back once the window has closed.
+    if (!room_asked_) {
+        room_asked_ = true;
+        winId();   // the frame's size is known once the window exists
+        const QSize framed = frameGeometry().size().expandedTo(size());
+        gui::room_wanted(gui::Geometry{0, 0, framed.width(), framed.height()});
+    }
     if (!o.grow_lists)   // a list window fits its list to the room first (grow_lists)
         keep_inside_screen(*this);
     dialog_.geometry = {x(), y(), width(), height()};
@@ -1075,13 +1085,24 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
     const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(i)];
     if ((event->type() == QEvent::Enter || event->type() == QEvent::FocusIn) && status_ && !e.message.empty())
         status_->setText(QString::fromStdString(e.message));
+    if (event->type() == QEvent::FocusIn && !gui::is_edit_field(e)) {
+        // A control the focus moves to from the keys (Enter on a field moves it on), not
+        // by a tap: an on-screen keyboard follows it as it follows a field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason && dialog_.focused != i && dialog_.typing >= 0) {
+            dialog_.focused = i;
+            QTimer::singleShot(0, this, [this] { run_action([] { gui::field_focused(); }); });
+        }
+    }
     // A field that takes the focus has its text selected, so what is typed replaces
     // the value shown instead of being added to it (a full field would take no key at
     // all). A tap is let place the cursor first: a press inside a selection would start
     // a drag whose release drops the selection again.
     if (event->type() == QEvent::FocusIn && gui::is_edit_field(e)) {
-        const bool moved = dialog_.typing != i;
+        const bool moved = dialog_.focused != i;
         dialog_.typing = i;
+        dialog_.focused = i;
         // Told once the focus has settled (an on-screen keyboard follows it).
         if (moved)
             QTimer::singleShot(0, this, [this] { run_action([] { gui::field_focused(); }); });

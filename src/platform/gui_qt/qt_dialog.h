@@ -80,6 +80,7 @@ private:
     gui::OpenDialog& dialog_;
     QFont font_;
     QFont given_font_;
+    bool room_asked_ = false;   // gui::room_wanted asked for it: given back when it closes
     bool fitted_ = false;   // the window has its size: labels can be fitted to it   // the dialog's font at the size given: the text cells' measure
     Cell cell_;
     int top_ = 0;                        // below the menu bar

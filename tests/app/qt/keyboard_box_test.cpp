@@ -1,6 +1,7 @@
 // The on-screen keyboard over the search and password boxes in real Qt widgets: docked
 // by the box that asks for the text, covering none of its buttons and its entry; a box
-// the screen has no room beside moves up over the keyboard rather than under it.
+// the screen has no room beside (for keys a finger's 40 px high) moves up over the
+// keyboard rather than under it, or squeezes it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -42,9 +43,11 @@ TEST_F(BoxKeyboard, TheKeyboardCoversNothingOfTheBoxItServes)
         bool masked;
         bool moves;   // the screen has no room beside the box where it opens
     };
+    // In the middle of the screen the search and password boxes leave 187 px under them and
+    // 227 px over them: too low for keys 40 px high.
     const Case cases[] = {
-        {"search", "Traži po nazivu", false, false},
-        {"password", "Upišite šifru administratora", true, false},
+        {"search", "Traži po nazivu", false, true},
+        {"password", "Upišite šifru administratora", true, true},
         {"long-text", "Prvi red;Drugi red;Treći red;Četvrti red;Peti red;Šesti red;Sedmi red;Osmi red", false,
          true},
     };
@@ -65,6 +68,7 @@ TEST_F(BoxKeyboard, TheKeyboardCoversNothingOfTheBoxItServes)
             app_test::save_dock_picture(d, dock, std::string("box-") + c.what);
             keyboard.end(said.pid);
             ASSERT_FALSE(dock.isEmpty()) << said.args;
+            EXPECT_GE(app::keyboard_key_height(dock.height()), 40) << describe(dock);
             EXPECT_TRUE(d->screen()->availableGeometry().contains(dock)) << describe(dock);
             EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry())) << describe(d->frameGeometry());
             EXPECT_FALSE(dock.intersects(d->frameGeometry()))

@@ -86,9 +86,9 @@ struct ListWindow {
 struct Card {
     std::string text;
     GetList list;
-    explicit Card(std::vector<Element> buttons = {})
+    explicit Card(std::vector<Element> buttons = {}, double field_row = 560)
     {
-        list.push_back(Element{.kind = gui::DCGET, .row = 560, .col = 40, .width = 400, .height = 40,
+        list.push_back(Element{.kind = gui::DCGET, .row = field_row, .col = 40, .width = 400, .height = 40,
                                .link = gui::link(text), .id = "oField", .pixels = true});
         for (Element& b : buttons)
             list.push_back(std::move(b));
@@ -279,6 +279,99 @@ TEST_F(KeyboardWindows, APickerOpenedFromTheCardComesClearOfItsKeyboard)
     keyboard.end_if_running(said.pid);
 }
 
+// The place of the keyboard now, as the program knows it and as the stand-in was told:
+// a keyboard that moved ended and told its new place, read here.
+struct Followed {
+    const app_test::KeyboardStandIn& keyboard;
+    app_test::KeyboardStandIn::Report said{};
+    QRect dock{};
+    void follow()
+    {
+        for (int n = 0; n < 20; ++n)
+            QApplication::processEvents();
+        const gui::Geometry k = gui::keyboard_area();
+        const QRect now(k.x, k.y, k.width, k.height);
+        if (said.pid > 0 && now == dock)
+            return;
+        said = keyboard.report();
+        dock = app_test::dock_of(said.args);
+        EXPECT_EQ(dock, now) << said.args;
+    }
+};
+
+// A card whose field is typed into high on it and whose EXIT stands low has the keyboard
+// across its middle, right above EXIT, leaving 384 px above it: a picker opened from the
+// card (a list 564 px high, as the worker picker is) and the calendar (six weeks of
+// finger-sized days and OK, Odustani under them) have the keyboard move across the
+// screen's bottom for them, as low as keys 40 px high allow, and stand in the room above
+// it, laid out there, not stacked over it: the picker with five rows at least, none of
+// them, nor its buttons, under the keyboard; the calendar's weeks and buttons all clear
+// of it. Once each has closed, the keyboard stands where it stood for the card again.
+TEST_F(KeyboardWindows, APickerAndTheCalendarOpenedFromTheCardGetRoomAndTheKeyboardComesBack)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    Card card({Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 640, .col = 40, .width = 200,
+                       .height = 60, .action = [] { app::start_keyboard(0); }, .pixels = true},
+               Element{.kind = gui::DCPUSHBUTTON, .caption = "◀", .row = 80, .col = 460, .width = 60, .height = 40,
+                       .action = [] { ListWindow(100, 700, 564).run(); }, .pixels = true},
+               Element{.kind = gui::DCPUSHBUTTON, .caption = "▼ Kalendar", .row = 80, .col = 540, .width = 200,
+                       .height = 40, .action = [] { gui::DC_POPDATE(rt::Date::from_ymd(2026, 7, 1)); },
+                       .pixels = true}},
+              80);
+    Followed docked{keyboard};
+    QRect for_card;
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        auto* field = d->findChild<QLineEdit*>("oField");
+        ASSERT_TRUE(field);
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
+        QApplication::processEvents();
+        click(d, "TASTATURA");
+        docked.follow();
+        for_card = docked.dock;
+        EXPECT_GT(for_card.y(), 300) << "across the card's middle: " << describe(for_card);
+        EXPECT_LT(for_card.bottom(), 767) << "across the card's middle: " << describe(for_card);
+        for (const char* opens : {"◀", "▼ Kalendar"}) {
+            SCOPED_TRACE(opens);
+            click(d, opens);   // returns once what it opened has closed
+            docked.follow();
+            EXPECT_EQ(docked.dock, for_card) << "the keyboard is not back on the card";
+            EXPECT_EQ(d->focusWidget(), field) << "the keys go into the card's field again";
+        }
+        click(d, "EXIT");
+    });
+    driver.then([&](QDialog* d) {   // the picker
+        docked.follow();
+        app_test::save_dock_picture(d, docked.dock, "picker-room-from-card");
+        EXPECT_EQ(covered_of_list(d, docked.dock), "") << "the keyboard at " << describe(docked.dock) << " covers";
+        auto* view = d->findChild<QTableView*>("oBrowse");
+        ASSERT_TRUE(view);
+        EXPECT_GE(view->viewport()->height() / view->rowHeight(0), 5) << "rows in view";
+        EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry())) << describe(d->frameGeometry());
+        EXPECT_GE(app::keyboard_key_height(docked.dock.height()), 40) << describe(docked.dock);
+        click(d, "EXIT");
+    });
+    driver.then([&](QDialog* d) {   // the calendar
+        docked.follow();
+        app_test::save_dock_picture(d, docked.dock, "calendar-room-from-card");
+        ASSERT_EQ(d->objectName(), "kupon-calendar");
+        QWidget* weeks = d->findChild<QWidget*>("qt_calendar_calendarview");
+        ASSERT_TRUE(weeks);
+        std::string covered;
+        for (QWidget* w : {weeks, static_cast<QWidget*>(button(d, "OK")), static_cast<QWidget*>(button(d, "Odustani"))}) {
+            ASSERT_TRUE(w);
+            if (docked.dock.intersects(on_screen(w)) || !d->screen()->availableGeometry().contains(on_screen(w)))
+                covered += "\n  " + w->objectName().toStdString() + " " + describe(on_screen(w));
+        }
+        EXPECT_EQ(covered, "") << "the keyboard at " << describe(docked.dock) << " covers, or off the screen";
+        EXPECT_GE(app::keyboard_key_height(docked.dock.height()), 40) << describe(docked.dock);
+        click(d, "Odustani");
+    });
+    card.run();
+    EXPECT_TRUE(driver.done());
+    keyboard.end_if_running(docked.said.pid);
+}
+
 // A main window whose buttons run from its top to its bottom leaves the keyboard no band
 // clear of them: TASTATURA there (the menu's "Aktiviraj virtuelnu tastaturu") starts no
 // keyboard over it. The keyboard comes with the card opened next (it has a field to type
@@ -357,7 +450,8 @@ TEST_F(KeyboardWindows, AKeyboardAskedForOverTheMainWindowComesWithTheWindowsToT
 
 // A window with nothing to type into opened from a card whose keyboard is up, filling the
 // screen with buttons from its top to its bottom, has no keyboard over it: the card's
-// keyboard ends, and the next card opens without one (it was asked for that card only).
+// keyboard ends while it is open and comes back to the card, at its place there, once it
+// has closed; the next card opens without one (it was asked for that card only).
 TEST_F(KeyboardWindows, TheCardsKeyboardEndsOverAWindowWithNothingToTypeInto)
 {
     const app_test::KeyboardStandIn keyboard(program_);
@@ -374,6 +468,9 @@ TEST_F(KeyboardWindows, TheCardsKeyboardEndsOverAWindowWithNothingToTypeInto)
         click(d, "TASTATURA");
         said = keyboard.report();
         click(d, "PANEL");
+        const app_test::KeyboardStandIn::Report back = keyboard.report();
+        EXPECT_EQ(back.args, said.args) << "the keyboard is not back on the card where it stood";
+        said = back;
         click(d, "EXIT");
     });
     driver.then([&](QDialog* d) {

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/gui/dialog.h"
 #include "platform/gui/keys.h"
@@ -558,6 +561,60 @@ TEST(GuiDialog, BuildersAndFontTexts)
     EXPECT_EQ(gui::font_text(gui::Font("14.Verdana Bold")), "14.Verdana Bold");
     EXPECT_TRUE(gui::is_rgb(gui::rgb(0, 0, 0)));
     EXPECT_FALSE(gui::is_rgb(10));
+}
+
+} // namespace
+
+namespace {
+
+// The windows an on-screen keyboard serves are watched one over another: a card's watch
+// stays beneath the one of the picker opened over it, the picker's runs when the picker
+// closes (also when an error ends it), the card's when the card closes; a second watch
+// for the same window replaces the first.
+TEST(GuiDialog, TypingWindowsAreWatchedOneOverAnother)
+{
+    std::vector<std::string> closed;
+    std::vector<std::size_t> watched;
+    bool fail = false;
+    GetList picker;
+    picker.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "EXIT", .action = [&] {
+                                 if (fail)
+                                     throw std::runtime_error("picker failed");
+                                 gui::DC_READGUIEVENT(6, picker);
+                             }});
+    GetList card;
+    card.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "WATCH", .action = [&] {
+                               watched.push_back(gui::when_typing_window_closes([&] { closed.push_back("card"); }));
+                           }});
+    card.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "PICKER", .action = [&] {
+                               try {
+                                   gui::DC_READGUI(picker, titled("PICKER"));
+                               } catch (const std::runtime_error&) {
+                                   closed.push_back("error");
+                               }
+                           }});
+    card.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "EXIT",
+                           .action = [&] { gui::DC_READGUIEVENT(6, card); }});
+    Script script;
+    script.on_dialog("KARTICA", [&](Dialog& d) {
+        d.press("WATCH");
+        d.press("WATCH");   // the same window: replaced
+        d.press("PICKER");
+        EXPECT_EQ(closed, (std::vector<std::string>{"picker"}));
+        fail = true;
+        d.press("PICKER");
+        EXPECT_EQ(closed, (std::vector<std::string>{"picker", "picker", "error"}));
+        d.press("EXIT");
+    });
+    for (int opened = 0; opened < 2; ++opened)
+        script.on_dialog("PICKER", [&](Dialog& d) {
+            watched.push_back(gui::when_typing_window_closes([&] { closed.push_back("picker"); }));
+            d.press("EXIT");
+        });
+    EXPECT_TRUE(gui::DC_READGUI(card, titled("KARTICA")));
+    EXPECT_EQ(watched, (std::vector<std::size_t>{1, 1, 2, 2}));
+    EXPECT_EQ(closed, (std::vector<std::string>{"picker", "picker", "error", "card"}));
+    EXPECT_EQ(gui::when_typing_window_closes([] {}), 0U) << "no window open: nothing watched";
 }
 
 } // namespace
