@@ -133,6 +133,7 @@ bool waited_in_window(int fd, const std::string& folder)
         text.width = 58;
         text.height = 7;
         text.id = "wait_text";
+        const gui::Action close_box = [&list] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, list); };
         gui::Element& close = gui::DC_GETTEMPLATE(list, gui::DCPUSHBUTTON);
         close.caption = "ZATVORI PROGRAM";
         close.row = 9;
@@ -141,10 +142,10 @@ bool waited_in_window(int fd, const std::string& folder)
         close.height = 1.5;
         close.id = "wait_close";
         close.way_out = true;
-        close.action = [&list] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, list); };
+        close.action = close_box;
         gui::Element& esc = gui::DC_GETTEMPLATE(list, gui::DCHOTKEY);
         esc.key = gui::K_ESC;
-        esc.action = close.action;
+        esc.action = close_box;
         gui::DialogOptions options;
         options.title = kWaitTitle;
         options.rows = 11.5;

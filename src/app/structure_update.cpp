@@ -1,9 +1,11 @@
 #include "app/structure_update.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 #include "app/folder_work_lock.h"
 #include "app/table_open.h"
@@ -13,6 +15,7 @@
 #include "platform/osnovka/progress.h"
 #include "runtime/errhandler.h"
 #include "runtime/error.h"
+#include "runtime/filelock.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -159,29 +162,50 @@ Rebuild rebuild(const std::string& file, const rt::Structure& list, const std::s
     const FolderWorkLock lock(folder_of(f));
     drop_stopped_swap_name(f);
     // Exclusive for a moment: nobody else may have the table open while it is rebuilt. Another
-    // program starting now checks it for a moment and is waited for.
+    // program starting now checks it for a moment (outside the lock) and is waited for; one that
+    // opens it for its check just as the rebuilt table is to take its place makes the swap
+    // refuse, and the rebuild is done again.
     rt::UseOptions opt;
     opt.alias = "AAA";
     opt.shared = false;
-    if (!USE_WAITING(f.source.string(), opt))
-        return Rebuild::Failed;
-    if (DC_ISSTRU(list).equal) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        if (!USE_WAITING(f.source.string(), opt))
+            return Rebuild::Failed;
+        if (DC_ISSTRU(list).equal) {
+            rt::DBCLOSEAREA();
+            return Rebuild::Equal;
+        }
+        const std::uint32_t records = rt::RECCOUNT();
         rt::DBCLOSEAREA();
-        return Rebuild::Equal;
+        // Another program may write the table between here and the swap; the swap then refuses
+        // rather than leave those writes in the old file.
+        const std::size_t before = content_digest(f.source);
+        osnovka::EC_P(rt::UPPER(file));
+        const bool ok = fill_new_table(f, list, engine, records)
+                        && SWAP_IN_TABLE(f.fresh.string(), f.source.string(), f.copy.string(),
+                                         [&] { return content_digest(f.copy) == before; });
+        const std::string reason = rt::last_error();
+        const bool busy = rt::last_error_kind() == rt::ErrorKind::Busy;
+        if (!ok)
+            rt::FERASE(f.fresh.string());
+        osnovka::EC_K();
+        if (ok)
+            return Rebuild::Done;
+        // Held or written by another program meanwhile (its check, its own use of the table):
+        // done again from the table as it is then. Anything else is a failure.
+        const bool held_at_swap = reason.starts_with("DATOTEKA JE OTVORENA")
+                                  && reason.ends_with(f.source.filename().string());
+        if (!busy && !held_at_swap && !rt::file_is_held(f.source) && !reason.starts_with("Tabela je menjana")) {
+            rt::set_last_error(reason);
+            return Rebuild::Failed;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            rt::set_last_error(reason, rt::ErrorKind::Busy);
+            return Rebuild::Failed;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    const std::uint32_t records = rt::RECCOUNT();
-    rt::DBCLOSEAREA();
-    // Another program may write the table between here and the swap; the swap then refuses
-    // rather than leave those writes in the old file.
-    const std::size_t before = content_digest(f.source);
-    osnovka::EC_P(rt::UPPER(file));
-    const bool ok = fill_new_table(f, list, engine, records)
-                    && SWAP_IN_TABLE(f.fresh.string(), f.source.string(), f.copy.string(),
-                                     [&] { return content_digest(f.copy) == before; });
-    if (!ok)
-        rt::FERASE(f.fresh.string());
-    osnovka::EC_K();
-    return ok ? Rebuild::Done : Rebuild::Failed;
 }
 
 } // namespace
@@ -263,7 +287,7 @@ TableState create_or_update(const std::string& file, const rt::Structure& list, 
         return TableState::Refused;
     }
     if (show_messages)
-        osnovka::C__GRESKA("Neuspela promena strukture za: " + file, "STOP", "", "G1");
+        osnovka::C__GRESKA("Neuspela promena strukture za: " + file + ";" + rt::last_error(), "STOP", "", "G1");
     return TableState::Failed;
 }
 

@@ -118,7 +118,8 @@ TEST_F(StructureUpdate, AFailedRebuildLeavesTheOriginalUntouched)
     EXPECT_EQ(structure_of("ROBA.XXX"), parse_structure("STARO_ C 5 0"));
     EXPECT_FALSE(rt::FILE_EXISTS("ROBA.NEW"));
     ASSERT_FALSE(box_texts().empty());
-    EXPECT_EQ(box_texts().back(), "STOP|Neuspela promena strukture za: ROBA.DBF");
+    EXPECT_TRUE(box_texts().back().starts_with("STOP|Neuspela promena strukture za: ROBA.DBF\n")) << box_texts().back();
+    EXPECT_NE(box_texts().back().find("ROBA.XXX"), std::string::npos) << "the reason names the copy held open";
 }
 
 TEST_F(StructureUpdate, ATableHeldElsewhereIsNotRebuilt)

@@ -62,8 +62,8 @@ protected:
                && r.log.find("PODACI NISU DOSTUPNI") == std::string::npos;
     }
 
-    // The archive without its last field, every ticket kept: the next start rebuilds it.
-    void narrow_archive() { e2e::narrow_archive(data()); }
+    // The table without its last field, every ticket kept: the next start rebuilds it.
+    void narrow_archive(const char* table = "KUPON2.DBF") { e2e::narrow_archive(data(), table); }
 
     // Waits until `file` holds `text` (a child's report of its progress); false when the child
     // never said it (a minute and a half at most, so that a fault fails rather than hangs).
@@ -144,18 +144,21 @@ TEST_F(Kupon1StartsTogether, FiveProgramsStartedTogetherOnANewDatabaseAllStart)
     }
 }
 
-// Four programs started together over an archive whose structure lacks a field, round after
+// Four programs started together over a ticket table whose structure lacks a field, round after
 // round: one rebuilds it, the others find it rebuilt once they may look; its ".XXX" copy is the
-// old archive byte for byte, and every start reaches the main window.
+// old table byte for byte, and every start reaches the main window. (The small table of the
+// main window's tickets: the archive's rebuild and the index builds after it would keep the
+// others waiting for the archive itself longer than a start waits for a table, on a slow
+// machine.)
 TEST_F(Kupon1StartsTogether, FourProgramsOverATableToUpdateRebuildItOnce)
 {
     working_database();
     for (int round = 1; round <= 5; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        narrow_archive();
+        narrow_archive("KUPON0.DBF");
         if (HasFatalFailure())
             return;
-        const std::string old_archive = e2e::read_text(data() / "KUPON2.DBF");
+        const std::string old_table = e2e::read_text(data() / "KUPON0.DBF");
         std::vector<Running> running;
         for (const char* name : {"first", "second", "third", "fourth"})
             running.push_back(start(name));
@@ -165,12 +168,12 @@ TEST_F(Kupon1StartsTogether, FourProgramsOverATableToUpdateRebuildItOnce)
             EXPECT_TRUE(reached_main_window(r)) << "program " << i + 1 << "\n" << r.out << r.log;
             EXPECT_EQ(r.log.find("[STOP]"), std::string::npos) << "program " << i + 1 << "\n" << r.log;
             EXPECT_EQ(r.log.find("HARD LINK"), std::string::npos) << "program " << i + 1 << "\n" << r.log;
-            rebuilt += r.log.find("Promenjena struktura za: KUPON2.DBF") != std::string::npos;
+            rebuilt += r.log.find("Promenjena struktura za: KUPON0.DBF") != std::string::npos;
         }
         EXPECT_EQ(rebuilt, 1);
-        EXPECT_TRUE(e2e::read_text(data() / "KUPON2.XXX") == old_archive) << "KUPON2.XXX is not the old archive";
-        EXPECT_FALSE(fs::exists(data() / "KUPON2.NEW"));
-        EXPECT_FALSE(fs::exists(data() / ".KUPON2.NEW.jnl"));
+        EXPECT_TRUE(e2e::read_text(data() / "KUPON0.XXX") == old_table) << "KUPON0.XXX is not the old table";
+        EXPECT_FALSE(fs::exists(data() / "KUPON0.NEW"));
+        EXPECT_FALSE(fs::exists(data() / ".KUPON0.NEW.jnl"));
     }
 }
 

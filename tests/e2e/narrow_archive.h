@@ -1,6 +1,7 @@
 #pragma once
-// The archive of a data folder made one field narrower: its last field (UUIDSMENE_) dropped,
-// every ticket kept, so that the next start rebuilds it to its structure.
+// A ticket table of a data folder (the archive by default) made one field narrower: its last
+// field (UUIDSMENE_) dropped, every ticket kept, so that the next start rebuilds it to its
+// structure.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,9 +12,9 @@
 
 namespace e2e {
 
-inline void narrow_archive(const std::filesystem::path& data)
+inline void narrow_archive(const std::filesystem::path& data, const char* table = "KUPON2.DBF")
 {
-    const std::filesystem::path archive = data / "KUPON2.DBF";
+    const std::filesystem::path archive = data / table;
     rt::UseOptions opt;
     opt.alias = "OLD";
     opt.shared = false;
