@@ -358,7 +358,19 @@ void follow_the_focus()
     if (typing.box || !typing.typed)
         return;
     const gui::Geometry keyboard = gui::keyboard_area();
-    if (overlap(keyboard, typing.field_own) || overlap(keyboard, typing.way_out))
+    if (overlap(keyboard, typing.field_own) || overlap(keyboard, typing.way_out)) {
+        start_keyboard(kMoment);
+        return;
+    }
+    // The field typed into next, with its caption and keypad, under the keyboard: it moves
+    // where the screen has room to leave that in view as well.
+    if (!overlap(keyboard, typing.next_own))
+        return;
+    const gui::Geometry wanted =
+        keyboard_place_for_window(gui::desktop_free_area(), typing.window, typing.field, typing.way_out, typing.next,
+                                  typing.field_own, typing.next_own)
+            .keyboard;
+    if (!same_place(wanted, keyboard) && !overlap(wanted, typing.next_own))
         start_keyboard(kMoment);
 }
 

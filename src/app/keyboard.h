@@ -33,7 +33,9 @@ void TASTATURA();
 // box that opens with a field to type into, and with each such window after, until it
 // ends on its own (its own Quit). While it is up, it follows the focus: a field, or any
 // control the keys move the focus to, that takes the focus under it (or whose caption or
-// keypad is under it), moves it to where they and the way out are in view.
+// keypad is under it), moves it to where they and the way out are in view; so does a
+// field typed into next under it with its caption or keypad, where the screen has room to
+// leave that in view as well.
 // Not running: the keyboard is started, and Debian's onboard docked where it covers
 // nothing of the open box or dialog (keyboard_dock). Running: onboard is started again,
 // which shows the running one (hidden with its own close key, or started elsewhere) and

@@ -315,6 +315,63 @@ TEST_F(CardTouch, TheKeyboardLeavesEachFieldWithItsCaptionAndKeypadInView)
     }
 }
 
+// On the Z card the end of the downtime (top right) is typed after its start (bottom
+// left): with the start's time opened after its date, the keyboard that stood clear of
+// the date moves to where it leaves the end's date in view with its caption and keypad
+// as well, there being room for that between them.
+TEST_F(CardTouch, TheKeyboardLeavesTheFieldTypedIntoNextInViewWhereThereIsRoom)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    ticketcard::proc().entries.TASTATURA = [] { app::start_keyboard(0); };
+    open_scratch({ticket_test::ticket("Z", "T1", 2)});
+    rt::SELECT("RAD1");
+    rt::DBGOTO(1);
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        const std::vector<FieldWithKeypad> fields = fields_with_keypads(d);
+        const auto named = [&fields](const char* name) -> const FieldWithKeypad* {
+            for (const FieldWithKeypad& f : fields)
+                if (f.field->objectName() == name)
+                    return &f;
+            return nullptr;
+        };
+        const FieldWithKeypad* start_date = named("GET_MAT_DATE_");
+        const FieldWithKeypad* start_time = named("GET_MAT_TIME_");
+        const FieldWithKeypad* end_date = named("GET_MAT_DATO_");
+        QAbstractButton* start = button(d, "TASTATURA");
+        QAbstractButton* exit = button(d, "EXIT");
+        ASSERT_TRUE(start_date && start_time && end_date && start && exit);
+        Docked docked{keyboard};
+        const auto tap = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); };
+        tap(start_date->caption);
+        QApplication::processEvents();
+        tap(start);
+        docked.follow();
+        tap(start_time->caption);
+        docked.follow();
+        ASSERT_FALSE(docked.dock.isEmpty()) << docked.said.args;
+        EXPECT_TRUE(start_time->field->hasFocus());
+        std::string covered;
+        const auto check = [&](const FieldWithKeypad& f, const std::string& what) {
+            QRect all = on_screen(f.field).united(on_screen(f.caption));
+            for (QPushButton* key : f.keypad)
+                all = all.united(on_screen(key));
+            if (docked.dock.intersects(all))
+                covered += "\n  " + what + " " + describe(all);
+        };
+        check(*start_time, "the start's time with its caption and keypad");
+        check(*end_date, "the end's date with its caption and keypad");
+        if (docked.dock.intersects(on_screen(exit)))
+            covered += "\n  EXIT";
+        EXPECT_EQ(covered, "") << "the keyboard at " << describe(docked.dock) << " covers";
+        if (docked.said.pid > 0)
+            keyboard.end(docked.said.pid);
+        exit->click();
+    });
+    EXPECT_TRUE(ticketcard::KUPON1_("Z"));
+    EXPECT_TRUE(driver.done());
+}
+
 // Opens the code field of the card (a tap on its caption) and taps TASTATURA; the code
 // field, or none where the card has no such field or TASTATURA.
 QLineEdit* open_code_and_keyboard(QDialog* d)
