@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/gui/dialog.h"
 #include "support/keyboard_stand_in.h"
 
 namespace app_test {
@@ -118,5 +119,27 @@ inline void expect_keyboard_left(QWidget* window, const KeyboardStandIn::Report&
     EXPECT_EQ(left.covered, "") << "the keyboard left over the " << what << " covers";
     EXPECT_TRUE(left.ended) << "the keyboard stays over the " << what << " after what it came for";
 }
+
+// Where the keyboard stands now: the stand-in told of its first place; a keyboard moved since
+// ended and told its new place, read here, and expected where the program knows it to be.
+struct Docked {
+    const KeyboardStandIn& keyboard;
+    KeyboardStandIn::Report said{};
+    QRect dock{};
+    // `settle`: the events waiting are handled first (the focus's moves told); a step over
+    // a window opened from the card leaves them to that window's own loop.
+    void follow(bool settle = true)
+    {
+        for (int n = 0; settle && n < 20; ++n)
+            QApplication::processEvents();
+        const gui::Geometry k = gui::keyboard_area();
+        const QRect now(k.x, k.y, k.width, k.height);
+        if (said.pid > 0 && now == dock)
+            return;
+        said = keyboard.report();
+        dock = dock_of(said.args);
+        EXPECT_EQ(dock, now) << said.args;
+    }
+};
 
 } // namespace app_test

@@ -237,28 +237,6 @@ std::vector<FieldWithKeypad> fields_with_keypads(QDialog* d)
     return found;
 }
 
-// Where the keyboard stands now: the stand-in told of its first place; a keyboard moved
-// since ended and told its new place, read here.
-struct Docked {
-    const app_test::KeyboardStandIn& keyboard;
-    app_test::KeyboardStandIn::Report said{};
-    QRect dock{};
-    // `settle`: the events waiting are handled first (the focus's moves told); a step over
-    // a window opened from the card leaves them to that window's own loop.
-    void follow(bool settle = true)
-    {
-        for (int n = 0; settle && n < 20; ++n)
-            QApplication::processEvents();
-        const gui::Geometry k = gui::keyboard_area();
-        const QRect now(k.x, k.y, k.width, k.height);
-        if (said.pid > 0 && now == dock)
-            return;
-        said = keyboard.report();
-        dock = app_test::dock_of(said.args);
-        EXPECT_EQ(dock, now) << said.args;
-    }
-};
-
 // On each kind of card, with the keyboard up, each field with a keypad opened in turn (a
 // tap on its caption): the keyboard covers neither that field, nor its caption, nor its
 // keypad, nor EXIT, with keys a finger's 40 px high.
@@ -280,7 +258,7 @@ TEST_F(CardTouch, TheKeyboardLeavesEachFieldWithItsCaptionAndKeypadInView)
             QAbstractButton* start = button(d, "TASTATURA");
             QAbstractButton* exit = button(d, "EXIT");
             ASSERT_TRUE(start && exit);
-            Docked docked{keyboard};
+            app_test::Docked docked{keyboard};
             for (const FieldWithKeypad& f : fields) {
                 const std::string name = f.field->objectName().toStdString();
                 SCOPED_TRACE(name);
@@ -341,7 +319,7 @@ TEST_F(CardTouch, TheKeyboardLeavesTheFieldTypedIntoNextInViewWhereThereIsRoom)
         QAbstractButton* start = button(d, "TASTATURA");
         QAbstractButton* exit = button(d, "EXIT");
         ASSERT_TRUE(start_date && start_time && end_date && start && exit);
-        Docked docked{keyboard};
+        app_test::Docked docked{keyboard};
         const auto tap = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); };
         tap(start_date->caption);
         QApplication::processEvents();
@@ -407,7 +385,7 @@ TEST_F(CardTouch, TheKeyboardMovesOffAControlTheFocusMovesTo)
     driver.then([&](QDialog* d) {
         QLineEdit* code = open_code_and_keyboard(d);
         ASSERT_TRUE(code);
-        Docked docked{keyboard};
+        app_test::Docked docked{keyboard};
         docked.follow();
         ASSERT_TRUE(code->hasFocus());
         QTest::keyClicks(code, "0000000531054");
@@ -448,7 +426,7 @@ TEST_F(CardTouch, APickerFromTheCardShowsFiveRowsClearOfTheKeyboardWhichComesBac
     e.TASTATURA = [] { app::start_keyboard(0); };
     e.RADNICI_SIFARNIK = registers::workers::RADNICI_SIFARNIK;
     open_scratch({ticket_test::ticket("G", "T1", 2)});
-    Docked docked{keyboard};
+    app_test::Docked docked{keyboard};
     QRect for_card;
     int pickers = 0;
     const auto picker_step = [&](QDialog* d) {

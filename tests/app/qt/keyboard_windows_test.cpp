@@ -279,26 +279,6 @@ TEST_F(KeyboardWindows, APickerOpenedFromTheCardComesClearOfItsKeyboard)
     keyboard.end_if_running(said.pid);
 }
 
-// The place of the keyboard now, as the program knows it and as the stand-in was told:
-// a keyboard that moved ended and told its new place, read here.
-struct Followed {
-    const app_test::KeyboardStandIn& keyboard;
-    app_test::KeyboardStandIn::Report said{};
-    QRect dock{};
-    void follow()
-    {
-        for (int n = 0; n < 20; ++n)
-            QApplication::processEvents();
-        const gui::Geometry k = gui::keyboard_area();
-        const QRect now(k.x, k.y, k.width, k.height);
-        if (said.pid > 0 && now == dock)
-            return;
-        said = keyboard.report();
-        dock = app_test::dock_of(said.args);
-        EXPECT_EQ(dock, now) << said.args;
-    }
-};
-
 // A card whose field is typed into high on it and whose EXIT stands low has the keyboard
 // across its middle, right above EXIT, leaving 384 px above it: a picker opened from the
 // card (a list 564 px high, as the worker picker is) and the calendar (six weeks of
@@ -318,7 +298,7 @@ TEST_F(KeyboardWindows, APickerAndTheCalendarOpenedFromTheCardGetRoomAndTheKeybo
                        .height = 40, .action = [] { gui::DC_POPDATE(rt::Date::from_ymd(2026, 7, 1)); },
                        .pixels = true}},
               80);
-    Followed docked{keyboard};
+    app_test::Docked docked{keyboard};
     QRect for_card;
     Driver driver;
     driver.then([&](QDialog* d) {
