@@ -7,11 +7,13 @@
 # (made when missing). Each is written as a new file of root's beside its name and renamed over
 # the name, modes 0755 (programs, engine, libraries) and 0644: what stood at the name (a link,
 # another user's file, a second name of a file elsewhere) is never opened, changed or removed
-# through, and nothing is removed recursively. It refuses, and changes nothing, when PROGRAM_FOLDER
-# or a folder above it can be changed by a user other than root (an office's own sticky program
-# folder, laid out by scripts/office-layout.sh, is fine), when REPORT/ there is not a folder only
-# root may write, or when the build lacks a program or the engine. In an office, run
-# scripts/office-layout.sh again afterwards.
+# through, and nothing is removed recursively. Such a new file a stopped earlier install left
+# (.NAME.<hex>.new beside a name it writes, root's, of one name) goes at the next install. It
+# refuses, and changes nothing, when PROGRAM_FOLDER or a folder above it can be changed by a
+# user other than root (an office's own sticky program folder, laid out by
+# scripts/office-layout.sh, is fine), when REPORT/ there is not a folder only root may write,
+# or when the build lacks a program or the engine. In an office, run scripts/office-layout.sh
+# again afterwards.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 

@@ -18,7 +18,12 @@
 # Everything is reached by descriptors, never through a link, and only what is root's already
 # and has one name is changed (a member's folder in the group's part gets the group's rights);
 # what belongs to another user or to a user unknown here (one who left, a folder copied from
-# another computer), links, and files with a second name are listed and left as they are. Names
+# another computer), links, and files with a second name are listed and left as they are. Only
+# what the office's programs and tools made is widened: in a folder the operators may write, a
+# file or folder of root's that only root may read or write, or whose group is not the office's
+# (moved in from elsewhere), is listed as root's alone and left as it is, and so is any folder of
+# root's at the top but FIRME/, REPORT/, root/ and the operators' user folders. A file is judged
+# by its place and opened only to be changed (nobody's lease on it holds the layout). Names
 # are shown with their control characters escaped (\x0A). The last lines say what the folders'
 # modes are after the run, read back from them.
 #

@@ -154,27 +154,33 @@ def lstat_at(dir_fd, name):
 
 
 def open_entry(dir_fd, name):
-    """(fd, stat) of the entry at a name, opened without following a link: a folder or a regular
-    file is opened for reading (so its modes can be changed on it), anything else (a link, a
-    FIFO, a device) only as a place (O_PATH), never opened itself. None when the name is gone."""
+    """(fd, stat) of the entry at a name, opened without following a link: a folder for reading
+    (to go into it), anything else only as a place (O_PATH): a file is judged by what fstat says
+    of its place and opened itself only to be changed (open_to_change), so that nobody's lease on
+    a file the caller only looks at holds the caller. None when the name is gone."""
     try:
         place = os.open(name, os.O_PATH | os.O_NOFOLLOW | os.O_CLOEXEC, dir_fd=dir_fd)
     except FileNotFoundError:
         return None
     try:
         st = os.fstat(place)
-        if stat.S_ISDIR(st.st_mode):
-            flags = os.O_RDONLY | os.O_DIRECTORY
-        elif stat.S_ISREG(st.st_mode):
-            flags = os.O_RDONLY | os.O_NOCTTY
-        else:
+        if not stat.S_ISDIR(st.st_mode):
             fd, place = place, None
             return fd, st
         # The same inode, reopened through its descriptor: no name is looked up again.
-        fd = os.open("/proc/self/fd/%d" % place, flags | os.O_CLOEXEC)
+        fd = os.open("/proc/self/fd/%d" % place, os.O_RDONLY | os.O_DIRECTORY | os.O_CLOEXEC)
         return fd, os.fstat(fd)
     finally:
         close(place)
+
+
+def open_to_change(fd, st):
+    """A descriptor the modes of a folder or file open_entry gave as (fd, st) can be changed on:
+    the folder's own, or the file reopened for reading through its place (the same inode, no
+    name looked up again). The caller closes it when it is not `fd`."""
+    if stat.S_ISDIR(st.st_mode):
+        return fd
+    return os.open("/proc/self/fd/%d" % fd, os.O_RDONLY | os.O_NOCTTY | os.O_CLOEXEC)
 
 
 def names_in(dir_fd):
@@ -367,10 +373,45 @@ def templates_refusal(folder, me):
     return ""
 
 
+NEW_HEX = 6   # random bytes in the name of a new file written beside its name
+
+
+def new_name(name):
+    return ".%s.%s.new" % (name, secrets.token_hex(NEW_HEX))
+
+
+def new_file_of(entry, names):
+    """The name of `names` that `entry` is a new file of, as new_name makes it; None for any other."""
+    if not (entry.startswith(".") and entry.endswith(".new")):
+        return None
+    name, dot, token = entry[1:-len(".new")].rpartition(".")
+    if dot and name in names and len(token) == 2 * NEW_HEX and all(c in "0123456789abcdef" for c in token):
+        return name
+    return None
+
+
+def remove_unfinished(dir_fd, names, me):
+    """Removes the new files an earlier run left beside `names` in the folder (stopped before it
+    renamed them over their names): each a regular file of this user with one name, named as
+    new_name makes it. The folder is one only this user writes, or an office's sticky folder,
+    where nobody else renames or removes a file of this user: a name judged is that file until
+    it is removed. The names removed."""
+    removed = []
+    for entry in names_in(dir_fd):
+        if new_file_of(entry, names) is None:
+            continue
+        st = lstat_at(dir_fd, entry)
+        if st is None or not stat.S_ISREG(st.st_mode) or st.st_uid != me or st.st_nlink != 1:
+            continue
+        unlink_file(dir_fd, entry)
+        removed.append(entry)
+    return removed
+
+
 def write_new(dir_fd, source):
     """Writes the source as a new file beside its name and renames it over the name."""
     for _ in range(100):
-        temporary = ".%s.%s.new" % (source.name, secrets.token_hex(6))
+        temporary = new_name(source.name)
         try:
             fd = os.open(temporary, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW | os.O_CLOEXEC, 0o600,
                          dir_fd=dir_fd)
@@ -423,10 +464,17 @@ def open_templates_folder(folder, me):
 def install_into(folder, files, templates, me):
     """Writes the build's files into the opened program folder (every check already done), and
     the empty marker ADSNO: there is no Advantage client on this platform, so the programs skip
-    the check of its files."""
+    the check of its files. What a stopped earlier run left half-written beside these names goes
+    first."""
     report_fd = open_templates_folder(folder, me) if templates else None
     marker = tempfile.TemporaryFile()
     try:
+        left = remove_unfinished(folder.fd, [s.name for s in files] + [NO_ADS_CLIENT], me)
+        if report_fd is not None:
+            left += [TEMPLATES + "/" + n for n in remove_unfinished(report_fd, [s.name for s in templates], me)]
+        if left:
+            print("Removed what a stopped earlier run left half-written: %s" % ", ".join(
+                "./" + shown(name) for name in left))
         for source in files + [Source(NO_ADS_CLIENT, marker.fileno(), 0o644)]:
             write_new(folder.fd, source)
         for source in templates:
@@ -489,8 +537,29 @@ class Layout:
             return False
         return user.pw_gid == self.gid or user.pw_name in grp.getgrgid(self.gid).gr_mem
 
+    def member_name(self, name):
+        try:
+            return self.member(pwd.getpwnam(name).pw_uid)
+        except (KeyError, UnicodeError):
+            return False
+
     def path(self, relative):
         return shown(os.path.join(self.top, relative))
+
+    # What the office's programs and tools made. In a folder only root could write (as found),
+    # what is root's root put there. In one the operators may write, a file or folder of root's
+    # can also have been moved in from elsewhere (from an operator's own folder, where `sudo`
+    # left it): the office's programs make root's files there with the group's rights and the
+    # office's group (the folders are setgid), so one that only root may read or write, or whose
+    # group is not the office's, is not the office's to widen.
+    def roots_alone(self, st, trusted):
+        return (not trusted and st.st_uid == 0
+                and (not st.st_mode & 0o077 or st.st_gid != self.gid))
+
+    @staticmethod
+    def root_wrote_alone(st):
+        """Whether only root could add names to the folder `st` (its entries are root's work)."""
+        return st.st_uid == 0 and not others_may_write(st)
 
     # Notes on what the layout does not change.
     def not_roots(self, relative, st):
@@ -500,6 +569,15 @@ class Layout:
     def not_offices(self, relative, st):
         self.left.append("  not the office's, left to %s: %s (remove it, or give it to a member)" % (
             owner_text(st.st_uid), self.path(relative)))
+
+    def roots_own(self, relative, st):
+        self.left.append("  root's alone, left as it is: %s (%s; not made by the office's programs: move it "
+                         "out, or if it is the office's, chgrp -R %s and chmod -R g+rwX it and lay out again)" % (
+                             self.path(relative), modes_line(st), self.group))
+
+    def roots_folder(self, relative, st):
+        self.left.append("  root's folder, none of the office's (FIRME/, REPORT/, root/, the operators' "
+                         "user folders), left as it is: %s/ (%s)" % (self.path(relative), modes_line(st)))
 
     def second_name(self, relative, st):
         self.left.append("  %d names, left as it is: %s (a second name may be anyone's: remove the names "
@@ -524,13 +602,21 @@ class Layout:
         self.left.append("  nested too deep, left as it is: %s" % self.path(relative))
         return True
 
-    # Changes, each on a descriptor whose inode was judged.
-    def set_group(self, fd, st):
-        if st.st_gid != self.gid:
-            os.fchown(fd, -1, self.gid)
-
-    def set_mode(self, fd, mode):
-        os.fchmod(fd, mode)
+    # Changes, each on the inode that was judged.
+    def change(self, fd, st, mode, group=True):
+        """Gives the folder or file judged as (fd, st) the office's group (with `group`) and
+        `mode`; a file is opened for it only when something changes. Its stat after."""
+        if (not group or st.st_gid == self.gid) and stat.S_IMODE(st.st_mode) == mode:
+            return st
+        own = open_to_change(fd, st)
+        try:
+            if group and st.st_gid != self.gid:
+                os.fchown(own, -1, self.gid)
+            os.fchmod(own, mode)
+            return os.fstat(own)
+        finally:
+            if own != fd:
+                close(own)
 
     def each(self, dir_fd, relative, handle):
         for name in names_in(dir_fd):
@@ -554,50 +640,60 @@ class Layout:
         self.failures += 1
         self.left.append("  NOT laid out: %s (%s)" % (self.path(relative), error.strerror or error))
 
-    def roots_tree(self, fd, st, relative, others):
+    def roots_tree(self, fd, st, relative, others, trusted):
         """A folder of root's alone (REPORT/, root's user folder): folders 2755 (2750 without
-        `others`), files root's alone; what is not root's is named."""
+        `others`), files root's alone; what is not root's, or not the office's, is named.
+        `trusted`: only root could add names to the folder that holds it."""
         if st.st_uid != 0:
             self.not_roots(relative, st)
-            return
+            return False
+        if self.roots_alone(st, trusted):
+            self.roots_own(relative, st)
+            return False
         if self.too_deep(relative):
-            return
-        self.set_group(fd, st)
-        self.set_mode(fd, 0o2755 if others else 0o2750)
+            return False
+        inside = self.root_wrote_alone(st)
+        self.change(fd, st, 0o2755 if others else 0o2750)
 
         def handle(entry_fd, entry_st, entry_relative, name):
             mode = entry_st.st_mode
             if stat.S_ISDIR(mode):
-                self.roots_tree(entry_fd, entry_st, entry_relative, others)
+                self.roots_tree(entry_fd, entry_st, entry_relative, others, inside)
             elif not stat.S_ISREG(mode):
                 self.other_entry(entry_relative, entry_st)
             elif entry_st.st_uid != 0:
                 self.not_roots(entry_relative, entry_st)
             elif entry_st.st_nlink != 1:
                 self.second_name(entry_relative, entry_st)
+            elif self.roots_alone(entry_st, inside):
+                self.roots_own(entry_relative, entry_st)
             elif others_may_write(entry_st):
                 self.written_by_others(entry_relative, entry_st)
             else:
-                self.set_group(entry_fd, entry_st)
-                self.set_mode(entry_fd, (mode & (0o755 if others else 0o750)) | 0o600)
+                self.change(entry_fd, entry_st, (mode & (0o755 if others else 0o750)) | 0o600)
         self.each(fd, relative, handle)
+        return True
 
-    def group_tree(self, fd, st, relative):
+    def group_tree(self, fd, st, relative, trusted):
         """The group's to work in (data, an operator's user folder): folders setgid, the group's
         to write, nothing for others; root's files the group's to write, nothing for others.
-        A member's files are left as the programs made them (the folders above keep others out)."""
+        A member's files are left as the programs made them (the folders above keep others out).
+        `trusted`: only root could add names to the folder that holds it."""
         if st.st_uid != 0 and not self.member(st.st_uid):
             self.not_offices(relative, st)
-            return
+            return False
+        if self.roots_alone(st, trusted):
+            self.roots_own(relative, st)
+            return False
         if self.too_deep(relative):
-            return
-        self.set_group(fd, st)
-        self.set_mode(fd, 0o2770)
+            return False
+        inside = self.root_wrote_alone(st)
+        self.change(fd, st, 0o2770)
 
         def handle(entry_fd, entry_st, entry_relative, name):
             mode = entry_st.st_mode
             if stat.S_ISDIR(mode):
-                self.group_tree(entry_fd, entry_st, entry_relative)
+                self.group_tree(entry_fd, entry_st, entry_relative, inside)
             elif not stat.S_ISREG(mode):
                 self.other_entry(entry_relative, entry_st)
             elif entry_st.st_uid != 0:
@@ -605,23 +701,25 @@ class Layout:
                     self.not_offices(entry_relative, entry_st)
             elif entry_st.st_nlink != 1:
                 self.second_name(entry_relative, entry_st)
+            elif self.roots_alone(entry_st, inside):
+                self.roots_own(entry_relative, entry_st)
             else:
-                self.set_group(entry_fd, entry_st)
-                self.set_mode(entry_fd, (mode & 0o770) | 0o660)
+                self.change(entry_fd, entry_st, (mode & 0o770) | 0o660)
         self.each(fd, relative, handle)
+        return True
 
-    def top_entry(self, fd, st, relative, name):
+    def top_entry(self, fd, st, relative, name, trusted):
+        """An entry of the program folder; `trusted`: only root could add names to it (as found)."""
         mode = st.st_mode
         lower = name.lower()
         if stat.S_ISDIR(mode):
             if lower in (TEMPLATES.lower(), "root"):
-                self.roots_tree(fd, st, relative, others=lower != "root")
-                if st.st_uid == 0:
+                if self.roots_tree(fd, st, relative, lower != "root", trusted):
                     self.roots.append((name + "/", os.fstat(fd)))
-            else:
-                self.group_tree(fd, st, relative)
-                if st.st_uid == 0 or self.member(st.st_uid):
-                    self.shared.append((name + "/", os.fstat(fd)))
+            elif st.st_uid == 0 and lower != DATA[0].lower() and not self.member_name(name):
+                self.roots_folder(relative, st)
+            elif self.group_tree(fd, st, relative, trusted):
+                self.shared.append((name + "/", os.fstat(fd)))
             return
         if not stat.S_ISREG(mode):
             self.other_entry(relative, st)
@@ -636,21 +734,17 @@ class Layout:
             return
         if st.st_nlink != 1:
             self.second_name(relative, st)
-            return
-        if settings_name(name):
+        elif self.roots_alone(st, trusted):
+            self.roots_own(relative, st)
+        elif settings_name(name):
             # Shared settings, written in place by the operators (after a copy beside them).
-            self.set_group(fd, st)
-            self.set_mode(fd, 0o664)
-            self.shared.append((name, os.fstat(fd)))
+            self.shared.append((name, self.change(fd, st, 0o664)))
         elif others_may_write(st):
             # Root's, but the group may have written it: it is not made root's alone.
-            self.set_mode(fd, mode & 0o775 & ~stat.S_IWOTH)
-            self.shared.append((name, os.fstat(fd)))
+            self.shared.append((name, self.change(fd, st, mode & 0o775 & ~stat.S_IWOTH, group=False)))
         else:
             # Programs, libraries, engine, help, root's own files: root's alone.
-            self.set_group(fd, st)
-            self.set_mode(fd, (mode & 0o755) | 0o600)
-            self.roots.append((name, os.fstat(fd)))
+            self.roots.append((name, self.change(fd, st, (mode & 0o755) | 0o600)))
 
 
 def layout(group, path, operators):
@@ -677,9 +771,10 @@ def layout(group, path, operators):
         gid = grp.getgrnam(group).gr_gid
 
         lay = Layout(group, gid, folder.path)
+        trusted = Layout.root_wrote_alone(st)
         os.fchown(folder.fd, -1, gid)
         os.fchmod(folder.fd, 0o3775)
-        lay.each(folder.fd, "", lay.top_entry)
+        lay.each(folder.fd, "", lambda fd, entry, relative, name: lay.top_entry(fd, entry, relative, name, trusted))
         report(lay, folder)
     finally:
         folder.close()

@@ -90,6 +90,56 @@ installed "$P"
 [ "$(stat -c %a "$P")" = 3775 ] || fail "the office's folder was changed: $(stat -c %a "$P")"
 grep -qF "office-layout.sh $GROUP $P" <<<"$out" || fail "the office is not told to be laid out again: $out"
 
+# What a stopped install left half-written beside a name it writes (.NAME.<12 hex>.new, root's,
+# one name) goes with the next install, in the program folder and in REPORT/; nothing else of
+# that look does: an operator's file, a name the install does not write, another shape, a second
+# name of a file elsewhere, a link.
+hex=0123456789ab
+for f in "$P/.KUPON1.$hex.new" "$P/.KORENDIR9.DLL.$hex.new" "$P/.ADSNO.$hex.new" "$P/.libkupon_extra.so.$hex.new" \
+         "$P/REPORT/.oRADNICI.FR3.$hex.new"; do
+  echo half > "$f"
+  chmod 0600 "$f"
+done
+touch -d @1000000000 "$P/.KUPON1.$hex.new"
+others=(".KUPON1.fedcba987654.new" ".nije_nas.$hex.new" ".KUPON1.0123.new" ".KUPON1.0123456789AB.new"
+        "KUPON1.$hex.new" ".KORENDIR9.DLL.fedcba987654.new" ".KUPON1_prenos.$hex.new")
+echo theirs > "$P/${others[0]}"
+chown "$OPERATOR" "$P/${others[0]}"
+for f in "${others[@]:1:4}"; do echo root > "$P/$f"; done
+ln "$OUT/hard" "$P/${others[5]}"
+ln -s "$OUT/secret" "$P/${others[6]}"
+kept() { (cd "$P" && stat -c '%n %u %h %i %s' -- "${others[@]}"); }
+kept_before="$(kept)"
+before="$(outside)"
+out="$(run_install "$B" "$P")" || fail "the install over what a stopped one left failed: $out"
+[ "$(kept)" = "$kept_before" ] || fail "the install removed what is not its own: $(diff <(echo "$kept_before") <(kept))"
+[ "$(outside)" = "$before" ] || fail "a file outside was changed: $(outside)"
+grep -qF "./.KUPON1.$hex.new" <<<"$out" || fail "the install does not say what it removed: $out"
+grep -qF "./REPORT/.oRADNICI.FR3.$hex.new" <<<"$out" || fail "the install does not say what it removed in REPORT/: $out"
+(cd "$P" && rm -f -- "${others[@]}")
+installed "$P"
+
+# Installs killed as soon as they have begun writing a program (seen by its new file), then the
+# install again: nothing half-written stays.
+K="$TMP/killed"
+BIG="$TMP/bigbuild"
+cp -r "$B" "$BIG"
+head -c 16M /dev/zero > "$BIG/bin/KUPON1"
+for round in 1 2 3; do
+  earlier="$(ls -A "$K" 2>/dev/null | grep '\.new$')"
+  bash "$ROOT/scripts/install.sh" "$BIG" "$K" >/dev/null 2>&1 &
+  installer=$!
+  while kill -0 "$installer" 2>/dev/null; do
+    for f in "$K"/.KUPON1.*.new; do
+      [ -e "$f" ] && ! grep -qxF -- "${f##*/}" <<<"$earlier" && { kill -KILL "$installer"; break 2; }
+    done
+  done
+  wait "$installer" 2>/dev/null
+done
+echo "killed installs left $(ls -A "$K" | grep -c '\.new$') half-written files"
+out="$(run_install "$B" "$K")" || fail "the install after killed ones failed: $out"
+installed "$K"
+
 # Refusals: each case spoils a fresh installed folder; the install changes nothing.
 #   case        what is spoiled
 cases=(

@@ -23,8 +23,10 @@ GROUP="kuponlt$$"
 TMP="$(mktemp -d)"
 chmod 0755 "$TMP"
 racer=""
+holder=""
 cleanup() {
   [ -n "$racer" ] && { touch "$TMP/stop"; wait "$racer" 2>/dev/null; }
+  [ -n "$holder" ] && kill "$holder" 2>/dev/null
   rm -rf "$TMP"
   groupdel "$GROUP" 2>/dev/null
 }
@@ -169,6 +171,85 @@ grep -qF "3 names, left as it is: $P/dbfcontrol2" <<<"$out" || fail "the second 
 grep -qF 'x\x0ANOT root' <<<"$out" || fail "a line end in a name is not shown escaped: $out"
 grep -q "^NOT root's, left to nobody" <<<"$out" && fail "a name's line end starts a line of its own: $out"
 rm -f "$P/dbfcontrol2" "$P/ana/adm" "$P/$planted"
+
+# Root's files an operator moved in from a folder of her own (where `sudo` left them): a note
+# and settings only root may read, a set-uid program and a file of root's group; and a folder of
+# root's alone at the top. The layout changes none of them and names each; what root's own runs
+# make in the office (a table, a data folder) still gets the group's write.
+H="$TMP/home-ana"
+mkdir -m 0700 "$H"
+chown "$ANA" "$H"
+echo secret > "$H/rootnote"
+printf '[SISTEM]\r\n' > "$H/steal.INI"
+printf '#!/bin/sh\n' > "$H/rootsuid"
+echo root > "$H/rootread"
+chmod 0600 "$H/rootnote" "$H/steal.INI"
+chmod 4755 "$H/rootsuid"
+{ as "$ANA" mv "$H/rootnote" "$D/rootnote" && as "$ANA" mv "$H/steal.INI" "$P/steal.INI" \
+  && as "$ANA" mv "$H/rootsuid" "$P/FIRME/rootsuid" && as "$ANA" mv "$H/rootread" "$P/ana/rootread"; } \
+  || fail "ana could not move root's files into the office"
+mkdir -m 0700 "$P/backup-root"
+echo secret > "$P/backup-root/key"
+chmod 0600 "$P/backup-root/key"
+echo table > "$D/ROOTT.DBF"
+chmod 0644 "$D/ROOTT.DBF"
+mkdir -m 0755 "$P/FIRME/FIRMA-03"
+kept=("$D/rootnote" "$P/steal.INI" "$P/FIRME/rootsuid" "$P/ana/rootread" "$P/backup-root" "$P/backup-root/key")
+before="$(modes "${kept[@]}")"
+out="$(bash "$ROOT/scripts/office-layout.sh" "$GROUP" "$P" 2>&1)" || fail "the layout over root's files failed: $out"
+[ "$(modes "${kept[@]}")" = "$before" ] \
+  || fail "root's files moved in were changed: $(diff <(echo "$before") <(modes "${kept[@]}"))"
+for f in "$D/rootnote" "$P/steal.INI" "$P/FIRME/rootsuid" "$P/ana/rootread"; do
+  grep -qF "root's alone, left as it is: $f (" <<<"$out" || fail "$f is not named as root's alone: $out"
+done
+grep -qF "left as it is: $P/backup-root/ (" <<<"$out" || fail "root's folder at the top is not named: $out"
+grep -qF "./steal.INI" <<<"$out" && fail "root's moved-in settings are listed as the office's: $out"
+as "$ANA" cat "$D/rootnote" >/dev/null && fail "ana read root's note"
+as "$ANA" cat "$P/backup-root/key" >/dev/null && fail "ana read root's file in root's folder"
+as "$ANA" sh -c "echo x >> '$P/FIRME/rootsuid'" && fail "ana wrote root's set-uid program"
+as "$STRANGER" cat "$P/steal.INI" >/dev/null && fail "a user outside the group read root's settings"
+[ "$(modes "$D/ROOTT.DBF" "$P/FIRME/FIRMA-03")" = "$(printf '660 0:%s\n2770 0:%s' "$GID" "$GID")" ] \
+  || fail "root's table and data folder made in the office are not the group's: $(modes "$D/ROOTT.DBF" "$P/FIRME/FIRMA-03")"
+rm -rf "$P/backup-root" "$D/rootnote" "$P/steal.INI" "$P/FIRME/rootsuid" "$P/ana/rootread"
+
+# An operator holds write leases on three files of hers (in the data, her user folder and the
+# program folder): the layout only looks at them, so it neither waits for them nor breaks a lease.
+cat > "$TMP/holder.py" <<'PY'
+import fcntl, os, signal, sys
+broken = []
+signal.signal(signal.SIGIO, lambda *_: broken.append(1))
+held = []
+try:
+    for path in sys.argv[1:]:
+        with open(path, "w") as made:
+            made.write("x\n")
+        fd = os.open(path, os.O_RDONLY)
+        fcntl.fcntl(fd, fcntl.F_SETLEASE, fcntl.F_WRLCK)
+        held.append(fd)
+except OSError as error:
+    print("no lease: %s" % error, flush=True)
+    sys.exit(0)
+print("held", flush=True)
+sys.stdin.readline()
+still = sum(fcntl.fcntl(fd, fcntl.F_GETLEASE) == fcntl.F_WRLCK for fd in held)
+print("broken" if broken else "held %d" % still, flush=True)
+PY
+chmod 0644 "$TMP/holder.py"
+coproc HOLDER { setpriv --reuid "$ANA" --regid "$ANA" --groups "$GID" -- /usr/bin/python3 "$TMP/holder.py" \
+  "$D/LEASE.DBF" "$P/ana/LEASE.TXT" "$P/lease.INI" 2>&1; }
+holder=$HOLDER_PID
+read -r line <&"${HOLDER[0]}"
+if [ "$line" = held ]; then
+  out="$(bash "$ROOT/scripts/office-layout.sh" "$GROUP" "$P" 2>&1)" || fail "the layout beside the leases failed: $out"
+  echo check >&"${HOLDER[1]}"
+  read -r line <&"${HOLDER[0]}"
+  [ "$line" = "held 3" ] || fail "the layout broke the operator's leases: $line"
+else
+  echo "leases cannot be held here ($line): that part skipped"
+fi
+wait "$holder"
+holder=""
+rm -f "$D/LEASE.DBF" "$P/ana/LEASE.TXT" "$P/lease.INI"
 
 # Not a folder, a link, or a folder under one others may change: refused.
 ln -s "$P" "$TMP/link"
