@@ -298,7 +298,8 @@ CopyResult write_target(int in, const struct stat& st, const fs::path& dst, Sour
     fs::rename(temp, dst, ec);
     if (ec && rule == SourceRule::Counted
         && (ec == std::errc::operation_not_permitted || ec == std::errc::permission_denied)) {
-        ::close(held.fd);
+        if (held.fd >= 0)
+            ::close(held.fd);
         held.fd = -1;
         return settings_in_place(whole.fd, copied, temp, dst);
     }
