@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/osnovka/ini.h"
 #include "platform/osnovka/trusted_files.h"
 #include "runtime/error.h"
 #include "runtime/fdio.h"
@@ -191,6 +192,35 @@ int open_source(int folder, const fs::path& folder_path, const std::string& name
     return in;
 }
 
+// Settings whose target cannot be renamed over (root's or another operator's file in a sticky
+// folder, an office's shared settings): the whole copy `temp` (open as `whole`, `size` bytes)
+// is written in place as the programs write shared settings, under the settings' lock after a
+// complete copy beside it (osnovka::ini_put_text). The temporary goes either way; a failure
+// leaves the old settings as they were.
+CopyResult settings_in_place(int whole, std::uintmax_t size, const fs::path& temp, const fs::path& dst)
+{
+    CopyResult result;
+    std::string bytes(size, '\0');
+    bool failed = whole < 0;
+    const std::size_t n = failed ? 0 : rt::pread_all(whole, bytes.data(), bytes.size(), 0, failed);
+    const int error = failed ? (whole < 0 ? EBADF : errno) : 0;
+    std::error_code ec;
+    fs::remove(temp, ec);
+    std::string why;
+    if (failed || n != size)
+        why = temp.string() + ": " + (failed ? std::strerror(error) : "kopija nije cela");
+    else if (!osnovka::ini_put_text(dst, bytes, why) && why.empty())
+        why = "podešavanja nisu upisana";
+    if (!why.empty()) {
+        rt::set_last_error("GREŠKA PRI UPISU: " + dst.string() + ";" + why);
+        result.reason = rt::last_error();
+        return result;
+    }
+    result.outcome = CopyOutcome::Copied;
+    result.bytes = size;
+    return result;
+}
+
 // Writes the bytes of `in` (`st` its stat) to the new file `target` through a new temporary
 // file beside it, given its rights before its first byte; renamed over the target only when
 // every byte is there, while the old target is held. A program file is given root's rights
@@ -240,6 +270,11 @@ CopyResult write_target(int in, const struct stat& st, const fs::path& dst, Sour
     int failed = bytes_copied ? 0 : errno;
     const bool written = bytes_copied && copied == expected && (::fsync(out.fd) == 0 || ((failed = errno), false))
                          && ::fstat(out.fd, &made) == 0;
+    // Settings keep the whole copy open: where it cannot be renamed over the target, it is
+    // what is written in place.
+    Held whole;
+    if (rule == SourceRule::Counted)
+        whole.fd = ::dup(out.fd);
     const bool closed = ::close(out.fd) == 0 || ((failed = errno), false);
     out.fd = -1;
     if (!written || !closed) {
@@ -261,6 +296,13 @@ CopyResult write_target(int in, const struct stat& st, const fs::path& dst, Sour
         return result;
     }
     fs::rename(temp, dst, ec);
+    if (ec && rule == SourceRule::Counted
+        && (ec == std::errc::operation_not_permitted || ec == std::errc::permission_denied)) {
+        if (held.fd >= 0)
+            ::close(held.fd);
+        held.fd = -1;
+        return settings_in_place(whole.fd, copied, temp, dst);
+    }
     if (ec) {
         rt::set_last_error("GREŠKA PRI UPISU: " + dst.string() + " (" + ec.message() + ")");
         result.reason = rt::last_error();

@@ -65,6 +65,10 @@ std::string program_sender_refused();
 // source's read and run rights (a program file stays executable): no set-id bit ever; in an
 // office folder the office group and its write right, elsewhere no write right for the group
 // or others. Under SourceRule::Program: the rights above, and no group's write anywhere.
+// Under SourceRule::Counted (settings) a target the rename may not replace (root's or another
+// operator's settings in a sticky folder, as an office's) is written in place as the programs
+// write shared settings (osnovka::ini_put_text): the whole copy first, then the file under the
+// settings' lock, keeping its owner, group and rights; the temporary goes either way.
 CopyResult copy_file(const std::string& source, const std::string& target, SourceRule rule = SourceRule::Data);
 
 // True when the folder (a path text, mapped as every path) is a symbolic link: its files

@@ -1,13 +1,15 @@
 // Runs of the transfer program KUPON1_prenos and the database chooser database_change,
 // headless, from a scratch program folder: a send and a receive between the office tree
 // (the program folder) and a production computer's share mapped to a local folder, a new
-// program version sent that starts there with the build tree out of reach, and a database
-// root chosen and stored.
+// program version sent that starts there with the build tree out of reach, a database
+// root chosen and stored, and a copy of a started program folder pointed at its own data.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -200,6 +202,50 @@ TEST_F(TransferPrograms, ChooserStoresTheChosenRootAndEnds)
     EXPECT_NE(r.log.find("OBAVEZAN RESTART PROGRAMA"), std::string::npos) << r.log;
     // No table engine, no table: the data folder stays untouched.
     EXPECT_TRUE(fs::is_empty(data()));
+}
+
+// A started demo folder copied with cp -a, the original then gone: the copy's user folder still
+// names the original's data, so its start stops. The README's command (the users' SERVER.DBF
+// removed in the copy) points the copy at its own data: it starts there and stores that address.
+TEST_F(TransferPrograms, ACopiedProgramFolderIsPointedAtItsOwnDataByTheReadmesCommand)
+{
+    const fs::path demo = root_ / "demo";
+    const std::string make_demo = "bash '" + std::string(KUPON_SOURCE_DIR) + "/scripts/make-demo.sh' '"
+                                  + KUPON_BINARY_DIR + "' '" + demo.string() + "' >'" + (root_ / "make-demo.out").string()
+                                  + "' 2>&1";
+    ASSERT_EQ(std::system(make_demo.c_str()), 0) << e2e::read_text(root_ / "make-demo.out");
+    std::vector<fs::path> addresses;
+    for (const fs::directory_entry& e : fs::directory_iterator(demo))
+        if (fs::exists(e.path() / "SERVER.DBF"))
+            addresses.push_back(e.path() / "SERVER.DBF");
+    ASSERT_FALSE(addresses.empty()) << "the demo's first start stored its user's data address";
+
+    const fs::path copy = root_ / "copy";
+    ASSERT_EQ(std::system(("cp -a '" + demo.string() + "' '" + copy.string() + "'").c_str()), 0);
+    fs::rename(demo, root_ / "gone");
+    const fs::path log = root_ / "copy.log";
+    const auto start_copy = [&] {
+        return run_command("cd '" + copy.string() + "' && KUPON_PASSWORDS='" + (root_ / "pw").string()
+                               + "' KUPON_GUI_LOG='" + log.string() + "' ./KUPON1 --gui-script '"
+                               + (root_ / "run.script").string() + "' 2>&1",
+                           log);
+    };
+    script("");
+    RunOutput r = start_copy();
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.log.find("BAZA PODATAKA NIJE DOSTUPNA"), std::string::npos) << r.out << r.log;
+    EXPECT_NE(r.log.find(demo.string() + "\\FIRME\\FIRMA-01\\2001"), std::string::npos) << r.log;
+
+    ASSERT_EQ(std::system(("rm -f -- '" + copy.string() + "'/*/SERVER.DBF").c_str()), 0);
+    script("dialog LOC | KUPON*\npress KRAJ\n");
+    r = start_copy();
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    for (const fs::path& table : addresses) {
+        const fs::path there = copy / table.parent_path().filename() / "SERVER.DBF";
+        EXPECT_NE(e2e::read_text(there).find(copy.string() + "\\FIRME\\FIRMA-01\\2001"), std::string::npos) << there;
+    }
+    EXPECT_TRUE(fs::exists(copy / "FIRME" / "FIRMA-01" / "2001" / "SMENA.DBF")) << "the start worked in the copy";
+    EXPECT_FALSE(fs::exists(root_ / "gone" / "FIRME" / "FIRMA-01" / "2001" / "SMENA.DBF"));
 }
 
 } // namespace

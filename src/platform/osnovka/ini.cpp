@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <string_view>
 
 #include "platform/osnovka/messages.h"
@@ -662,25 +663,18 @@ bool write_anew(const std::filesystem::path& file, const CheckedFile& old, int h
     return ok;
 }
 
-// One key written, every other line kept. A file that does not count is not written into
-// nor replaced (its lines would become this user's own): false with `refused` saying why.
-// The file is read and written under its writers' lock, so two programs storing settings at
-// once both keep theirs.
-bool put_value(const std::filesystem::path& file, const std::string& section, const std::string& key,
-               const std::string& value, std::string& error, std::string& refused)
+// What a store makes of the file's present text (the complete copy beside it where one is
+// there: `pending`): the new text, or nullopt to leave the file as it is.
+using TextChange = std::function<std::optional<std::string>(const std::string& text, bool pending)>;
+
+// Stores the text `change` makes of the file's present one. A file that does not count is not
+// written into nor replaced (its lines would become this user's own): false with `refused`
+// saying why. The file is read and written under its writers' lock, so two programs storing
+// settings at once both keep theirs; where it cannot be renamed over it is written in place
+// (write_in_place).
+bool store_text(const std::filesystem::path& file, const TextChange& change, std::string& error, std::string& refused)
 {
     refused.clear();
-    if (section.empty() || key.empty() || has_line_break(section) || has_line_break(key) || has_line_break(value)
-        || section.find(']') != std::string::npos || key.find('=') != std::string::npos
-        || key[0] == '[' || key[0] == ';' || key[0] == '#') {
-        error = "neispravan naziv sekcije, ključa ili vrednost";
-        return false;
-    }
-    std::string text = section + key + value;
-    if (rt::from_cp1250(rt::to_cp1250(text)) != text) {
-        error = "tekst sadrži znak koji kodna strana 1250 ne može da zapiše";
-        return false;
-    }
     tidy_once(file);
     CheckedFile old;
     HeldFile held;
@@ -729,6 +723,23 @@ bool put_value(const std::filesystem::path& file, const std::string& section, co
     std::optional<std::string> pending = pending_copy(file);
     if (pending)
         bytes = std::move(*pending);
+    const std::optional<std::string> fresh = change(bytes, pending.has_value());
+    if (!fresh)
+        return true;
+    if (held.fd >= 0 && cannot_rename_over(file, held.fd))
+        return write_in_place(file, old, held.fd, *fresh, error);
+    if (!write_anew(file, old, held.fd, *fresh, error))
+        return false;
+    if (pending)
+        clear_copy(file);
+    return true;
+}
+
+// The file's text with one key written, every other line kept; nullopt when it reads back the
+// same already and no complete copy is pending (the file is then left as it is).
+std::optional<std::string> with_key(const std::string& bytes, bool pending, const std::string& section,
+                                    const std::string& key, const std::string& value)
+{
     std::vector<IniLine> lines = lines_of(bytes);
 
     bool unchanged = false;
@@ -756,18 +767,33 @@ bool put_value(const std::filesystem::path& file, const std::string& section, co
             lines.insert(lines.begin() + static_cast<long>(insert_at), new_line(key + "=" + value));
     }
     if (unchanged && !pending)
-        return true;   // reads back the same already: the file is left as it is
+        return std::nullopt;
 
     std::string fresh;
     for (const IniLine& line : lines)
         fresh += line.bytes + "\r\n";
-    if (held.fd >= 0 && cannot_rename_over(file, held.fd))
-        return write_in_place(file, old, held.fd, fresh, error);
-    if (!write_anew(file, old, held.fd, fresh, error))
+    return fresh;
+}
+
+// One key written, every other line kept (store_text).
+bool put_value(const std::filesystem::path& file, const std::string& section, const std::string& key,
+               const std::string& value, std::string& error, std::string& refused)
+{
+    refused.clear();
+    if (section.empty() || key.empty() || has_line_break(section) || has_line_break(key) || has_line_break(value)
+        || section.find(']') != std::string::npos || key.find('=') != std::string::npos
+        || key[0] == '[' || key[0] == ';' || key[0] == '#') {
+        error = "neispravan naziv sekcije, ključa ili vrednost";
         return false;
-    if (pending)
-        clear_copy(file);
-    return true;
+    }
+    std::string text = section + key + value;
+    if (rt::from_cp1250(rt::to_cp1250(text)) != text) {
+        error = "tekst sadrži znak koji kodna strana 1250 ne može da zapiše";
+        return false;
+    }
+    return store_text(
+        file, [&](const std::string& bytes, bool pending) { return with_key(bytes, pending, section, key, value); },
+        error, refused);
 }
 
 // The box for a setting not stored because its file does not count, once per start and file.
@@ -849,6 +875,17 @@ bool ini_put(const std::filesystem::path& file, const std::string& section, cons
 {
     std::string refused;
     return put_value(file, section, key, value, error, refused);
+}
+
+bool ini_put_text(const std::filesystem::path& file, const std::string& bytes, std::string& error)
+{
+    std::string refused;
+    return store_text(
+        file,
+        [&](const std::string& text, bool pending) {
+            return text == bytes && !pending ? std::nullopt : std::optional<std::string>(bytes);
+        },
+        error, refused);
 }
 
 rt::Value INI_READ(const std::string& type, const std::string& section, const std::string& key,

@@ -79,5 +79,12 @@ std::vector<std::pair<std::string, std::string>> ini_section(const std::filesyst
                                                              const std::string& section);
 bool ini_put(const std::filesystem::path& file, const std::string& section, const std::string& key,
              const std::string& value, std::string& error);
+// The whole text of a local settings file stored as ini_put stores a key (the bytes as they
+// are): judged, under its writers' lock, written anew or, where it cannot be renamed over, in
+// place after a complete copy beside it. false with the reason in `error` when it was not
+// stored (the file does not count, or the write failed): the old file stays as it was, but a
+// write in place that failed half-way leaves the complete copy, which is read for the file
+// and finished by the next write.
+bool ini_put_text(const std::filesystem::path& file, const std::string& bytes, std::string& error);
 
 } // namespace osnovka
