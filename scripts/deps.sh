@@ -9,13 +9,15 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   libsodium-dev libshp-dev
   python3-dbf python3-dbfread
-  poppler-utils xvfb xauth fonts-dejavu-core fonts-dejavu-extra
+  poppler-utils xvfb xauth x11-utils fonts-dejavu-core fonts-dejavu-extra openbox libxtst6
   onboard libglib2.0-bin
   xdg-utils mupdf
 )
 
 # onboard is the on-screen keyboard the programs start for touch-screen work; gdbus
 # (libglib2.0-bin) asks it whether its own × has hidden it.
+# openbox is the window manager the tests of real windows run with (x11-utils: xwininfo and
+# xprop look at the screen for them, libXtst presses their keys).
 # xdg-open (xdg-utils) hands a file to the system's viewer; mupdf is the small PDF viewer
 # it picks for the help document KUPON1.PDF ("Knjiga programa").
 # The screenshot scripts also need ImageMagick (import, convert) and libXtst (clicks).

@@ -83,12 +83,17 @@ std::string wait_text(const std::string& folder)
 constexpr const char* kWaitTitle = "ČEKANJE NA DRUGI PROGRAM";
 
 // A child that waits for the lock on its own open of the folder and ends once it has it: its
-// end tells the windows' event loop that the lock came free.
+// end tells the windows' event loop that the lock came free. It keeps none of this program's
+// descriptors: the window system's connection, the event loop's own and the tables' stay
+// this program's alone while it waits.
 pid_t start_lock_waiter(const std::string& folder)
 {
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
+    if (::close_range(3, ~0U, 0) != 0)
+        for (int fd = 3; fd < 1024; ++fd)
+            ::close(fd);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0)
         while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
@@ -104,8 +109,10 @@ void end_waiter(pid_t pid)
 }
 
 // Where windows can watch a process: the box is a window the operator may close while the lock
-// is waited for. False when the backend cannot watch one (scripted and headless runs).
-// Throws QuitProgram when the box was closed.
+// is waited for. False when the backend cannot watch one (scripted and headless runs), and when
+// the box went without the operator closing it: the wait goes on then without a box to close.
+// Throws QuitProgram when the operator closed the box (its button, Esc or its window's own close
+// button); nothing else ends the program.
 bool waited_in_window(int fd, const std::string& folder)
 {
     for (;;) {
@@ -133,13 +140,18 @@ bool waited_in_window(int fd, const std::string& folder)
         text.width = 58;
         text.height = 7;
         text.id = "wait_text";
-        const gui::Action close_box = [&list] { gui::DC_READGUIEVENT(gui::DCGUI_EXIT, list); };
+        bool closed_by_operator = false;
+        const gui::Action close_box = [&list, &closed_by_operator] {
+            closed_by_operator = true;
+            gui::DC_READGUIEVENT(gui::DCGUI_EXIT, list);
+        };
+        // A finger's target, as the buttons of the other boxes.
         gui::Element& close = gui::DC_GETTEMPLATE(list, gui::DCPUSHBUTTON);
         close.caption = "ZATVORI PROGRAM";
         close.row = 9;
         close.col = 20;
         close.width = 20;
-        close.height = 1.5;
+        close.height = 2.5;
         close.id = "wait_close";
         close.way_out = true;
         close.action = close_box;
@@ -148,16 +160,19 @@ bool waited_in_window(int fd, const std::string& folder)
         esc.action = close_box;
         gui::DialogOptions options;
         options.title = kWaitTitle;
-        options.rows = 11.5;
+        options.rows = 12.5;
         options.cols = 62;
-        gui::DC_READGUI(list, options);
+        const bool by_event = gui::DC_READGUI(list, options);   // false: its window's own close button
         *watching = false;
-        if (!lock_free) {
-            end_waiter(waiter);
+        if (lock_free) {
+            while (::waitpid(waiter, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            continue;
+        }
+        end_waiter(waiter);
+        if (closed_by_operator || !by_event)
             osnovka::QUIT_QUIT();
-        }
-        while (::waitpid(waiter, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        return false;   // closed by nothing of the operator's: waited on without the box
     }
 }
 

@@ -67,4 +67,24 @@ TEST_F(FolderWaitBox, ClosingItEndsTheProgramWithoutTheLock)
     EXPECT_FALSE(app_test::held_for_others(data_));
 }
 
+// Its one button is a finger's target like the buttons of the other boxes, whole inside the box.
+TEST_F(FolderWaitBox, ItsButtonIsAFingersTarget)
+{
+    app_test::OtherHolder other(data_.string());
+    ASSERT_TRUE(other.holding());
+    QRect button_rect, inside;
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        QAbstractButton* close = button(d, "ZATVORI PROGRAM");
+        ASSERT_TRUE(close) << texts_of(d);
+        button_rect = QRect(close->mapTo(d, QPoint(0, 0)), close->size());
+        inside = d->rect();
+        close->click();
+    });
+    EXPECT_TRUE(app_test::quits([] { const app::FolderWorkLock lock; }));
+    EXPECT_TRUE(driver.done());
+    EXPECT_GE(button_rect.height(), 45) << describe(button_rect);
+    EXPECT_TRUE(inside.contains(button_rect)) << describe(button_rect) << " in " << describe(inside);
+}
+
 } // namespace
