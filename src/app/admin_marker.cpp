@@ -1,22 +1,63 @@
 #include "app/admin_marker.h"
 
-#include <string>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
 
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/trusted_files.h"
+#include "runtime/error.h"
 #include "runtime/files.h"
+#include "runtime/owners.h"
+#include "runtime/text.h"
+#include "runtime/write_open.h"
 
 namespace app {
 
 namespace {
 
+const char* const kNewDatabaseRefused = "Nova baza podataka nije formirana (zahtev dbfcontrol nije prihvaćen),;"
+                                        "program radi sa postojećom bazom podataka:";
+
+// A descriptor closed with the object.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int f) : fd(f) {}
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+std::filesystem::path marker_path(const char* name)
+{
+    return rt::resolve_path((osnovka::program_folder() / name).string());
+}
+
+std::string owner_name(uid_t uid)
+{
+    const std::optional<rt::UserEntry> owner = rt::user_entry(uid);
+    return owner ? owner->name : std::to_string(uid);
+}
+
 // Whether the marker of the program folder exists and counts; one that does not count is
 // refused in a box headed by `refused_what`.
-bool trusted_marker(const char* name, const std::string& refused_what)
+bool trusted_marker(const std::filesystem::path& marker_file, const std::string& refused_what)
 {
     // One look: the marker is opened once and judged on that descriptor, so a name that
     // comes and goes between two looks cannot pass.
-    const osnovka::CheckedFile marker = osnovka::check_file(rt::resolve_path((osnovka::program_folder() / name).string()));
+    const osnovka::CheckedFile marker = osnovka::check_file(marker_file);
     if (marker.counts())
         return true;
     if (marker.present())
@@ -24,17 +65,135 @@ bool trusted_marker(const char* name, const std::string& refused_what)
     return false;
 }
 
+// Why this process cannot remove the entry `name` of the folder opened as `folder_fd`, as
+// unlinkat there would judge it: no right to write the folder, or a sticky folder where
+// neither the entry nor the folder is this user's (root may). "" when it can, or the entry is
+// not there (`there` false then).
+std::string removal_refused(int folder_fd, const std::string& name, const std::filesystem::path& path, bool& there)
+{
+    struct stat folder {};
+    struct stat entry {};
+    there = ::fstatat(folder_fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!there)
+        return "";
+    if (::fstat(folder_fd, &folder) != 0)
+        return path.string() + ": " + std::strerror(errno);
+    const uid_t me = ::geteuid();
+    const std::string whose = path.string() + ": fajl pripada korisniku " + owner_name(entry.st_uid);
+    const std::string command = "sudo rm -- '" + path.string() + "'";
+    if (::faccessat(folder_fd, ".", W_OK | X_OK, AT_EACCESS) != 0)
+        return whose + ";ovaj korisnik ne može da ga obriše: nema prava upisa u folder " + path.parent_path().string()
+               + ";(" + std::strerror(errno) + "), pa bi se nova baza formirala pri svakom startu.;"
+               + "Briše ga korisnik koji sme da upisuje u taj folder, ili root:;" + command;
+    if ((folder.st_mode & S_ISVTX) && me != 0 && entry.st_uid != me && folder.st_uid != me)
+        return whose + ";u zaštićenom folderu (chmod +t) može da ga obriše samo njegov vlasnik ili root,;"
+                       "pa bi se nova baza formirala pri svakom startu ovog korisnika.;"
+                       "Zahtev važi za start korisnika " + owner_name(entry.st_uid) + ", koji ga i briše;"
+                       "ako nova baza nije potrebna, neka ga ukloni on ili root:;" + command;
+    return "";
+}
+
+// The pid in ".adm.<pid>.<n>.tmp" (the marker's name in any case); 0 when `name` is no
+// temporary of the marker.
+long marker_write_pid(const std::string& name)
+{
+    const std::string up = rt::UPPER(name);
+    if (up.rfind(".ADM.", 0) != 0 || up.size() < 10 || up.compare(up.size() - 4, 4, ".TMP") != 0)
+        return 0;
+    const std::string middle = name.substr(5, name.size() - 9);   // <pid>.<n>
+    const std::size_t dot = middle.find('.');
+    if (dot == std::string::npos || dot == 0 || dot > 9 || dot + 1 >= middle.size())
+        return 0;
+    const auto digits = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string pid = middle.substr(0, dot);
+    const std::string n = middle.substr(dot + 1);
+    if (!digits(pid) || !digits(n) || n.size() > 9)
+        return 0;
+    return std::stol(pid);
+}
+
 } // namespace
 
 bool ADMIN_MARKER_ON()
 {
-    return trusted_marker("adm", "Administratorska ovlašćenja nisu uključena:");
+    return trusted_marker(marker_path("adm"), "Administratorska ovlašćenja nisu uključena:");
 }
 
 bool NEW_DATABASE_REQUESTED()
 {
-    return trusted_marker("dbfcontrol", "Nova baza podataka nije formirana (zahtev dbfcontrol nije prihvaćen),;"
-                                        "program radi sa postojećom bazom podataka:");
+    const std::filesystem::path marker = marker_path("dbfcontrol");
+    if (!trusted_marker(marker, kNewDatabaseRefused))
+        return false;
+    // The request acts once: its work ends by removing it, so it counts only for a start that
+    // can remove it, judged on the folder's descriptor that the removal uses.
+    const Descriptor folder(rt::open_folder_to_write(marker.parent_path()));
+    if (folder.fd < 0) {
+        osnovka::untrusted_file_box(kNewDatabaseRefused,
+                                    rt::last_error_kind() == rt::ErrorKind::Foreign
+                                        ? rt::last_error()
+                                        : marker.parent_path().string() + ": " + std::strerror(errno));
+        return false;
+    }
+    bool there = false;
+    const std::string refused = removal_refused(folder.fd, marker.filename().string(), marker, there);
+    if (!there)
+        return false;
+    if (refused.empty())
+        return true;
+    osnovka::untrusted_file_box(kNewDatabaseRefused, refused);
+    return false;
+}
+
+bool REMOVE_NEW_DATABASE_MARKER()
+{
+    const std::filesystem::path marker = marker_path("dbfcontrol");
+    const Descriptor folder(rt::open_folder_to_write(marker.parent_path()));
+    if (folder.fd < 0) {
+        if (rt::last_error_kind() != rt::ErrorKind::Foreign)
+            rt::set_last_error(marker.parent_path().string() + ": " + std::strerror(errno));
+        return false;
+    }
+    // One this start cannot remove never counted for it (NEW_DATABASE_REQUESTED): it is its
+    // owner's request, and stays for that owner's start.
+    bool there = false;
+    if (!removal_refused(folder.fd, marker.filename().string(), marker, there).empty() || !there)
+        return true;
+    if (::unlinkat(folder.fd, marker.filename().c_str(), 0) == 0 || errno == ENOENT)
+        return true;
+    rt::set_last_error(marker.string() + ": " + std::strerror(errno));
+    return false;
+}
+
+int REMOVE_STOPPED_MARKER_WRITES()
+{
+    const Descriptor folder(rt::open_folder_to_write(osnovka::program_folder()));
+    if (folder.fd < 0)
+        return 0;
+    const int listing = ::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return 0;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return 0;
+    }
+    const uid_t me = ::geteuid();
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        const long pid = marker_write_pid(name);
+        // A writer that still runs (or a number taken by another process now) keeps its file.
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        if (::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me)
+            continue;
+        removed += ::unlinkat(folder.fd, name.c_str(), 0) == 0;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace app

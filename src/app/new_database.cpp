@@ -1,5 +1,6 @@
 #include "app/new_database.h"
 
+#include "app/admin_marker.h"
 #include "app/folder_work_lock.h"
 #include "app/hooks.h"
 #include "app/table_swap.h"
@@ -27,8 +28,8 @@ void GENERISANJE_NOVE_BAZE()
         osnovka::QUIT_QUIT();
     }
     // A request left in place would build a new database again at every start.
-    const std::string marker = (osnovka::program_folder() / "dbfcontrol").string();
-    if (rt::FILE_EXISTS(marker) && !rt::FERASE(marker)) {
+    const std::string marker = rt::resolve_path((osnovka::program_folder() / "dbfcontrol").string()).string();
+    if (!REMOVE_NEW_DATABASE_MARKER()) {
         osnovka::C__GRESKA("BAZA PODATAKA JE OBNOVLJENA;FAJL dbfcontrol NIJE OBRISAN:;" + marker + ";"
                                + rt::last_error() + ";Obrišite ga pre ponovnog starta programa,;"
                                  "inače će se baza podataka ponovo formirati.",

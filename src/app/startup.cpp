@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/admin_marker.h"
 #include "app/hooks.h"
 #include "app/keyboard.h"
 #include "app/stopped_work.h"
@@ -162,6 +163,8 @@ HookResult MAIN(const std::vector<std::string>& /*args*/)
 {
     StartupState& s = proc().startup;
     check_program_folder_path();
+    // A write of the administrator marker stopped on its way leaves its temporary: it goes here.
+    REMOVE_STOPPED_MARKER_WRITES();
     for (;;) {
         s.cUser = rt::ALLTRIM(osnovka::USER_NAME());
         s.Server_DRIVE = vuzuzozuv::SERVER_DRIVE();

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "app/admin_marker.h"
+#include "platform/gui/script.h"
+#include "platform/osnovka/office_users.h"
 #include "support/app_fixture.h"
 #include "support/other_user.h"
 
@@ -54,6 +58,97 @@ TEST_F(AdminMarker, AMarkerThatComesAndGoesNeverCounts)
                       std::string::npos)
                 << script().boxes()[i].text();
     }
+}
+
+// A process that has ended: its number names a writer that no longer runs.
+pid_t ended_process()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+// What a write of the administrator marker stopped on its way left goes with the next start:
+// only its own kind of temporary, only one whose writer has ended, only this user's own.
+TEST_F(AdminMarker, TheTemporaryOfAStoppedMarkerWriteGoes)
+{
+    const std::string gone = std::to_string(ended_process());
+    const std::string running = std::to_string(::getpid());
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".adm." + gone + ".123456789.tmp", true},
+        {".ADM." + gone + ".000000001.tmp", true},
+        {".adm." + running + ".123456789.tmp", false},          // its writer still runs
+        {".KUPON1.INI." + gone + ".123456789.tmp", false},      // another file's
+        {".adm." + gone + ".tmp", false},                       // not the form a write makes
+        {"adm." + gone + ".123456789.tmp", false},
+        {".adm." + gone + ".12x.tmp", false},
+    };
+    for (const auto& c : cases)
+        std::ofstream(program_ / c.name) << "administratorska ovlašćenja";
+    const bool as_root = ::geteuid() == 0;
+    const fs::path theirs = program_ / (".adm." + gone + ".987654321.tmp");
+    if (as_root) {
+        ASSERT_EQ(::chmod(program_.c_str(), 01777), 0);
+        ASSERT_EQ(test_support::own_file_of_other_user(theirs, "", 0644), 0);
+    }
+    EXPECT_EQ(app::REMOVE_STOPPED_MARKER_WRITES(), 2);
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(program_ / c.name), !c.removed) << c.name;
+    if (as_root) {
+        EXPECT_TRUE(fs::exists(theirs)) << "another user's file is theirs to remove";
+    }
+}
+
+// The operators of an office: one operator's new-database request counts for another operator
+// only when that one's start can remove it (and so acts once); in the sticky program folder
+// only its owner (or root) may, so another operator is told whose it is and who removes it.
+class OfficeMarker : public testing_support::OfficeFolder {};
+
+TEST_F(OfficeMarker, AnotherOperatorsRequestCountsOnlyWhereThisStartCanRemoveIt)
+{
+    using namespace testing_support;
+    const fs::path marker = office_ / "dbfcontrol";
+    // Whether the viewer's start counts the request, and the box it saw.
+    const auto decide = [&](const Viewer& viewer) {
+        return as_viewer(viewer, [] {
+            gui::Script script;
+            const bool requested = app::NEW_DATABASE_REQUESTED();
+            return std::string(requested ? "1" : "0") + (script.boxes().empty() ? "" : script.boxes()[0].text());
+        });
+    };
+    for (const mode_t office : {03775, 02775}) {
+        SCOPED_TRACE(office);
+        ASSERT_EQ(::chown(office_.c_str(), 0, kOffice), 0);
+        ASSERT_EQ(::chmod(office_.c_str(), office), 0);
+        fs::remove(marker);
+        std::ofstream(marker) << "";
+        ASSERT_EQ(::chown(marker.c_str(), kBoris, kOffice), 0);
+        ASSERT_EQ(::chmod(marker.c_str(), 0660), 0);
+        const std::string boris = decide(kBorisViews);
+        EXPECT_EQ(boris, "1") << "its owner's start";
+        const std::string ana = decide(kAnaViews);
+        if (office & S_ISVTX) {
+            ASSERT_EQ(ana.substr(0, 1), "0") << ana;
+            EXPECT_NE(ana.find(marker.string() + ": fajl pripada korisniku boris"), std::string::npos) << ana;
+            EXPECT_NE(ana.find("sudo rm -- '" + marker.string() + "'"), std::string::npos) << ana;
+            // A generation of hers (a new database she asked for at the start) leaves it to him.
+            EXPECT_EQ(as_viewer(kAnaViews, [] { return std::string(app::REMOVE_NEW_DATABASE_MARKER() ? "1" : "0"); }), "1");
+        } else {
+            EXPECT_EQ(ana, "1") << "in a folder she may change, her start removes it";
+        }
+        // Root's start in an office counts none.
+        EXPECT_EQ(decide(kRootViews).substr(0, 1), "0");
+        EXPECT_TRUE(fs::exists(marker)) << "deciding removes nothing";
+    }
+    // Its owner's start removes it, through the folder it was judged in.
+    EXPECT_EQ(as_viewer(kBorisViews, [] { return std::string(app::REMOVE_NEW_DATABASE_MARKER() ? "1" : "0"); }), "1");
+    EXPECT_FALSE(fs::exists(marker));
 }
 
 } // namespace

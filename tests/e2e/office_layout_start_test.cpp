@@ -82,6 +82,22 @@ protected:
         return run_command(hidden_build_tree_command(command), log);
     }
 
+    // The demo database, made by root's first start before the office is laid out; then the
+    // layout, and the scratch folder open to each one's log. The layout's command.
+    std::string demo_office()
+    {
+        script("answer yes STOP | CRATE NEW DATABASE\n");
+        const RunOutput r = run_as("root");
+        EXPECT_EQ(r.code, 0) << r.out << r.log;
+        std::string layout = "bash '" KUPON_SOURCE_DIR "/scripts/office-layout.sh' " + group_ + " '" + program_.string() + "'";
+        for (const Operator& op : operators_)
+            layout += " " + op.name;
+        EXPECT_EQ(std::system((layout + " >/dev/null").c_str()), 0);
+        // Each log is written by the one who runs.
+        EXPECT_EQ(::chmod(root_.c_str(), 01777), 0);
+        return layout;
+    }
+
     struct Operator {
         std::string name;
         uid_t uid;
@@ -105,16 +121,9 @@ std::string error_boxes(const std::string& log)
 
 TEST_F(OfficeLayoutStart, RootsStartLeavesEveryOperatorAbleToWork)
 {
-    // The demo database, made by root's first start before the office is laid out.
-    script("answer yes STOP | CRATE NEW DATABASE\n");
-    RunOutput r = run_as("root");
-    ASSERT_EQ(r.code, 0) << r.out << r.log;
-    std::string layout = "bash '" KUPON_SOURCE_DIR "/scripts/office-layout.sh' " + group_ + " '" + program_.string() + "'";
-    for (const Operator& op : operators_)
-        layout += " " + op.name;
-    ASSERT_EQ(std::system((layout + " >/dev/null").c_str()), 0);
-    // Each log is written by the one who runs.
-    ASSERT_EQ(::chmod(root_.c_str(), 01777), 0);
+    const std::string layout = demo_office();
+    ASSERT_FALSE(HasFailure());
+    RunOutput r;
 
     const std::string start = "dialog LOC | KUPON*\npress KRAJ\n";
     const std::string ticket = "dialog LOC | KUPON*\n"
@@ -166,6 +175,56 @@ TEST_F(OfficeLayoutStart, RootsStartLeavesEveryOperatorAbleToWork)
         ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
         EXPECT_EQ(st.st_mode & S_IRWXO, 0u) << folder;
     }
+}
+
+// One operator's request for a new database in the office's program folder (sticky): another
+// operator's starts generate nothing (they cannot remove it, so it would act at every start),
+// reach the main window and name the request, its owner and who removes it. Its owner's start
+// generates once and removes it.
+TEST_F(OfficeLayoutStart, AnOperatorsNewDatabaseRequestActsOnceAndOnlyForItsOwner)
+{
+    demo_office();
+    ASSERT_FALSE(HasFailure());
+    const std::string start = "dialog LOC | KUPON*\npress KRAJ\n";
+    for (const Operator& op : operators_) {
+        script(start);
+        ASSERT_EQ(run_as(op.name).code, 0) << op.name;
+    }
+    const fs::path marker = program_ / "dbfcontrol";
+    const std::string& owner = operators_[0].name;
+    ASSERT_EQ(std::system(("setpriv --reuid " + owner + " --regid " + std::to_string(::getpwnam(owner.c_str())->pw_gid)
+                           + " --init-groups -- sh -c \"umask 007 && : > '" + marker.string() + "'\"")
+                              .c_str()),
+              0);
+    const fs::path data = program_ / "FIRME" / "FIRMA-01" / "2001";
+    const auto archive = [&] {
+        struct stat st {};
+        return ::stat((data / "KUPON2.DBF").c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const ino_t before = archive();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(operators_[1].name + " start " + std::to_string(round));
+        script(start);
+        const RunOutput r = run_as(operators_[1].name);
+        EXPECT_EQ(r.code, 0) << r.out << r.log;
+        EXPECT_NE(r.log.find("dialog [LOC | KUPON SISTEM"), std::string::npos) << r.log;
+        EXPECT_EQ(r.log.find("SLEDI GENERISANJE NOVE BAZE"), std::string::npos) << r.log;
+        EXPECT_NE(r.log.find(marker.string() + ": fajl pripada korisniku " + owner), std::string::npos) << r.log;
+        EXPECT_NE(r.log.find("sudo rm -- '" + marker.string() + "'"), std::string::npos) << r.log;
+        EXPECT_EQ(archive(), before) << "the archive was made anew";
+        EXPECT_TRUE(fs::exists(marker));
+    }
+    // Its owner's start acts on it once, then goes on as any start.
+    script("");
+    RunOutput r = run_as(owner);
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_NE(r.log.find("BAZA PODATAKA JE OBNOVLJENA - RESTARTUJTE PROGRAM"), std::string::npos) << r.log;
+    EXPECT_FALSE(fs::exists(marker));
+    script(start);
+    r = run_as(owner);
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_EQ(r.log.find("SLEDI GENERISANJE NOVE BAZE"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("dialog [LOC | KUPON SISTEM"), std::string::npos) << r.log;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kill_run.h"
 #include "narrow_archive.h"
 #include "program_run.h"
 #include "runtime/error.h"
@@ -80,7 +81,7 @@ std::string untrue_box(const std::string& log)
     return "";
 }
 
-class StoppedWork : public e2e::ProgramRun {
+class StoppedWork : public e2e::KillRun {
 public:
     RunOutput demo_database() { return make_demo_database(); }
     // A run killed right before `point` ("rename KUPON2.GEN KUPON2.DBF"); true when it was.
@@ -93,36 +94,6 @@ public:
         if (r.code == 128 + 9)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "not killed (" << r.code << "): " << r.out << r.log;
-    }
-    // A run killed right before the n-th change of a name below the scratch folder.
-    RunOutput killed_at(long n, const std::string& steps)
-    {
-        script(steps);
-        environment_ = kill_environment() + " KUPON_KILL_AT=" + std::to_string(n);
-        const RunOutput r = run();
-        environment_.clear();
-        return r;
-    }
-    // Every change of a name below the scratch folder that a run makes, in order.
-    std::vector<std::string> points_of(const std::string& steps)
-    {
-        const fs::path log = root_ / "points.log";
-        fs::remove(log);
-        script(steps);
-        environment_ = kill_environment() + " KUPON_KILL_LOG='" + log.string() + "'";
-        const RunOutput r = run();
-        environment_.clear();
-        EXPECT_EQ(r.code, 0) << r.out << r.log;
-        std::vector<std::string> points;
-        std::ifstream in(log);
-        for (std::string line; std::getline(in, line);)
-            points.push_back(line);
-        return points;
-    }
-    std::string kill_environment() const
-    {
-        return "LD_PRELOAD='" KUPON_KILL_SHIM "' ASAN_OPTIONS=verify_asan_link_order=0 KUPON_KILL_ROOT='"
-               + root_.string() + "'";
     }
     // The start after a kill: it reaches the main window and says nothing untrue; nothing is
     // left half done. Its log.

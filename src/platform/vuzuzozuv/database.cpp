@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/osnovka/folders.h"
@@ -56,6 +58,9 @@ std::string shell_quoted(const std::string& path)
 // or root may, so root is asked to, with the command.
 std::string removal_remedy(const std::string& folder)
 {
+    // Root itself is told its own command: no other user can take root's folder away for it.
+    if (::geteuid() == 0)
+        return "root ga uklanja ovom komandom, pa ponovo startuje program:;sudo rm -r -- " + shell_quoted(folder);
     struct stat parent {};
     const std::filesystem::path above = std::filesystem::path(folder).parent_path();
     if (::stat(above.empty() ? "." : above.c_str(), &parent) == 0 && (parent.st_mode & S_ISVTX)
@@ -66,20 +71,21 @@ std::string removal_remedy(const std::string& folder)
     return "obrišite ga ili ga preimenujte, pa ponovo startujte program.";
 }
 
-// Why a user folder that is there fails: "" when it is this user's or root's. Its own rights
-// and every folder above it are judged with the table in it.
-std::string user_folder_refused(const osnovka::CheckedFile& folder)
+// Why a user folder that is there (at `path`, as found without regard to case) fails: "" when
+// it is this user's or root's. Its own rights and every folder above it are judged with the
+// table in it.
+std::string user_folder_refused(const osnovka::CheckedFile& folder, const std::filesystem::path& path)
 {
     if (folder.fd() < 0)
-        return folder.refused().empty() ? user_folder() + ": " + std::strerror(ENOENT) : folder.refused();
+        return folder.refused().empty() ? path.string() + ": " + std::strerror(ENOENT) : folder.refused();
     struct stat st {};
     if (::fstat(folder.fd(), &st) != 0)
-        return user_folder() + ": " + std::strerror(errno);
+        return path.string() + ": " + std::strerror(errno);
     if (!S_ISDIR(st.st_mode))
-        return user_folder() + ": " + std::strerror(ENOTDIR);
+        return path.string() + ": " + std::strerror(ENOTDIR);
     if (st.st_uid != ::geteuid() && st.st_uid != 0)
-        return user_folder() + ": folder pripada drugom korisniku (" + owner_name(st.st_uid)
-               + ");Folder korisnika sme da pripada samo tom korisniku ili root-u:;" + removal_remedy(user_folder());
+        return path.string() + ": folder pripada drugom korisniku (" + owner_name(st.st_uid)
+               + ");Folder korisnika sme da pripada samo tom korisniku ili root-u:;" + removal_remedy(path.string());
     return "";
 }
 
@@ -203,7 +209,8 @@ TableState server_table_state()
     const std::filesystem::path table = rt::resolve_path(server_table());
     const std::filesystem::path folder = rt::resolve_path(user_folder());
     osnovka::CheckedFile checked = osnovka::check_file(table);
-    if (user_folder_refused(osnovka::check_file(folder)).empty())
+    const std::string folder_refused = user_folder_refused(osnovka::check_file(folder), folder);
+    if (folder_refused.empty())
         clear_stopped_first_start(table, checked);
     if (!checked.present()) {
         // A user outside the office group is told the group and how to join it, at the first
@@ -219,7 +226,7 @@ TableState server_table_state()
                                + (read_only.empty() ? std::string(std::strerror(error)) : read_only) + ")");
             return TableState::Failed;
         }
-        const std::string refused = user_folder_refused(osnovka::check_file(folder));
+        const std::string refused = user_folder_refused(osnovka::check_file(folder), folder);
         if (!refused.empty()) {
             osnovka::untrusted_file_box(kRefusedAddress, refused);
             return TableState::Refused;
@@ -230,10 +237,31 @@ TableState server_table_state()
     }
     if (checked.counts())
         return TableState::Ready;
-    osnovka::untrusted_file_box(kRefusedAddress,
-                                checked.refused().empty() ? table.string() + ": " + std::strerror(ENOENT)
-                                                          : checked.refused());
+    // A user folder another user made is named with its owner and how it goes away; the
+    // table's own reason would only say whose it is.
+    const std::string refused = !folder_refused.empty() && folder_refused.find("folder pripada drugom korisniku") != std::string::npos
+                                    ? folder_refused
+                                    : checked.refused();
+    osnovka::untrusted_file_box(kRefusedAddress, refused.empty() ? table.string() + ": " + std::strerror(ENOENT) : refused);
     return TableState::Refused;
+}
+
+// Programs starting together read SERVER.DBF, and a first start writes it: each holds it for a
+// moment. An open refused for that is tried again, with short pauses, for a few seconds before
+// it counts as refused; any other refusal counts at once.
+constexpr std::chrono::seconds kBusyWait{5};
+constexpr std::chrono::milliseconds kBusyPause{20};
+
+bool use_server_table(const std::string& table, bool exclusive)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kBusyWait;
+    for (;;) {
+        if (rt::USE(table, {.alias = "SERVER", .shared = !exclusive, .driver = "DBFNTX"}))
+            return true;
+        if (rt::last_error_kind() != rt::ErrorKind::Busy || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kBusyPause);
+    }
 }
 
 // Opens SERVER.DBF under the alias SERVER (shared to read, exclusive to write), making the
@@ -244,7 +272,7 @@ bool open_server_table(bool exclusive)
     const TableState state = server_table_state();
     if (state == TableState::Refused)
         return false;
-    if (state == TableState::Ready && rt::USE(table, {.alias = "SERVER", .shared = !exclusive, .driver = "DBFNTX"}))
+    if (state == TableState::Ready && use_server_table(table, exclusive))
         return true;
     // A table or folder that may not be written is named so: closing other programs does not
     // help there.
@@ -362,6 +390,48 @@ void make_folder(const std::string& address)
             return;
 }
 
+// The data folder a first start gives this program folder.
+std::string own_data_address()
+{
+    return address_under(osnovka::GDE_EXE(), {"FIRMA-01", "2001"});
+}
+
+// Whether two addresses name the same folder (whole parts, without regard to case).
+bool same_address(const std::string& a, const std::string& b)
+{
+    const auto plain = [](const std::string& address) {
+        std::string s = rt::UPPER(osnovka::normalize_separators(address));
+        while (s.size() > 1 && s.back() == '/')
+            s.pop_back();
+        return s;
+    };
+    return plain(a) == plain(b);
+}
+
+// Whether the folder of an address is there (a folder of another computer that is not mapped
+// here counts as there: it is left to __BAZA).
+bool data_folder_exists(const std::string& address)
+{
+    const std::optional<std::filesystem::path> local = osnovka::MAP_PATH(address);
+    if (!local)
+        return true;
+    std::error_code ec;
+    return std::filesystem::is_directory(rt::resolve_path(local->string()), ec);
+}
+
+// What mends a data folder that cannot be entered, as box lines.
+std::string unreachable_remedy(const std::string& address)
+{
+    const std::optional<std::filesystem::path> local = address.empty() ? std::nullopt : osnovka::MAP_PATH(address);
+    std::error_code ec;
+    if (local && std::filesystem::is_directory(rt::resolve_path(local->string()), ec))
+        return "Program mora da ulazi u ovaj folder i da upisuje u njega:;zatražite to pravo, pa ponovo startujte program.";
+    return "Folder baze podataka ne postoji ili nije dostupan. Vratite ga na ovo mesto (npr. iz rezervne kopije),;"
+           "ili obrišite fajl sa adresom baze podataka:;"
+           + rt::resolve_path(server_table()).string()
+           + ";pa će sledeći start programa raditi sa bazom podataka u folderu programa:;" + own_data_address();
+}
+
 // In mode `in_mode`: rewrites the stored address to target(address) when
 // must_move(address); true when it moved.
 bool move_address(const std::string& in_mode, bool (*must_move)(const std::string& address),
@@ -414,10 +484,17 @@ bool __DB_PUT()
     std::optional<std::string> address = read_stored_address();
     if (!address)
         return false;
+    const std::string own = own_data_address();
     if (address->empty()) {
-        *address = address_under(osnovka::GDE_EXE(), {"FIRMA-01", "2001"});
-        if (!store_address(*address))
+        // The address is stored only once its folder is there: a start stopped before that
+        // leaves no address that leads nowhere, and the next start makes the folder again.
+        *address = own;
+        make_folder(*address);
+        if (data_folder_exists(*address) && !store_address(*address))
             return false;
+    } else if (same_address(*address, own) && !data_folder_exists(*address)) {
+        // The program folder's own data folder, stored by a start that was stopped before it
+        // made it: made now, as the first start would have (an earlier way stored it first).
         make_folder(*address);
     }
     proc().DB_adresa = *address;
@@ -430,7 +507,8 @@ void __BAZA()
     std::string error = "adresa baze podataka nije određena";
     if (!address.empty() && osnovka::ENTER_DATA_FOLDER(address, error))
         return;
-    osnovka::C__GRESKA("BAZA PODATAKA NIJE DOSTUPNA:;" + address + ";" + error, "STOP", "", "G3");
+    osnovka::C__GRESKA("BAZA PODATAKA NIJE DOSTUPNA:;" + address + ";" + error + ";" + unreachable_remedy(address),
+                       "STOP", "", "G3");
     throw osnovka::QuitProgram(1);
 }
 

@@ -6,7 +6,8 @@
  * paths end in those names (compared without regard to case; "*" is any name).
  * KUPON_STOP_BEFORE="<call> <name> [<name>]": at such a point the program stops itself (SIGSTOP)
  * instead, once, after writing "stopped <pid>" to the file KUPON_STOP_REPORT; continued
- * (SIGCONT), it makes the call and goes on. Nothing else changes. */
+ * (SIGCONT), it makes the call and goes on. KUPON_KILL_MKDIR=1: the making of a folder (mkdir,
+ * mkdirat) is a point too. Nothing else changes. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <strings.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -157,4 +159,24 @@ int ftruncate(int fd, off_t len)
         point("truncate", path, NULL);
     }
     return NEXT(ftruncate)(fd, len);
+}
+
+static int folders_are_points(void)
+{
+    const char* on = getenv("KUPON_KILL_MKDIR");
+    return on && strcmp(on, "1") == 0;
+}
+
+int mkdir(const char* a, mode_t mode)
+{
+    if (folders_are_points())
+        point("mkdir", a, NULL);
+    return NEXT(mkdir)(a, mode);
+}
+
+int mkdirat(int fd, const char* a, mode_t mode)
+{
+    if (folders_are_points())
+        point("mkdir", a, NULL);
+    return NEXT(mkdirat)(fd, a, mode);
 }

@@ -12,6 +12,7 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "support/held_until_tried.h"
 
 namespace {
 
@@ -126,6 +127,73 @@ TEST_F(ServerLibrary, AddressIsReadWhileAnotherProgramReadsItAndAHeldTableIsSaid
     ASSERT_EQ(script.boxes().size(), 1u);
     EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
     EXPECT_EQ(script.boxes()[0].text().find("Obrisati"), std::string::npos) << "a busy table is not to be deleted";
+}
+
+// Another program holds SERVER.DBF for a moment (it reads it, or a first start writes it): the
+// start waits for it and finds its address; a first start stores its address once the holder
+// lets go.
+TEST_F(ServerLibrary, AServerTableHeldForAMomentIsWaitedFor)
+{
+    for (const bool first_start : {false, true}) {
+        SCOPED_TRACE(first_start ? "first start" : "stored address");
+        std::filesystem::remove_all(folder_.dir() / "operater");
+        if (first_start) {
+            ASSERT_TRUE(rt::FOLDER_CREATE(vuzuzozuv::user_folder()));
+            ASSERT_TRUE(rt::DBCREATE(vuzuzozuv::server_table(), {{"DB_ADRESA_", 'C', 254, 0}}));
+        } else {
+            store_address("\\\\R7\\KUPON\\FIRME\\FIRMA-02\\2001");
+        }
+        const std::string expected = first_start ? osnovka::GDE_EXE() + "\\FIRME\\FIRMA-01\\2001"
+                                                 : "\\\\R7\\KUPON\\FIRME\\FIRMA-02\\2001";
+        test_support::HeldUntilTried holder(vuzuzozuv::server_table(), false, 2);
+        ASSERT_TRUE(holder.holding());
+        gui::Script script;
+        EXPECT_TRUE(vuzuzozuv::__DB_PUT());
+        EXPECT_TRUE(holder.let_go_after_tries()) << "the start did not meet the held table";
+        EXPECT_EQ(vuzuzozuv::DB_adresa(), expected);
+        EXPECT_EQ(stored_address(), expected);
+        EXPECT_TRUE(script.boxes().empty()) << script.boxes()[0].text();
+    }
+}
+
+// The program folder's own data folder: its address is stored only once the folder is there,
+// and one stored by a start stopped before it made the folder is made by the next start. Any
+// other address is never made; a data folder that is not there is named with what mends it.
+TEST_F(ServerLibrary, TheOwnDataFolderIsThereBeforeItsAddressIsKept)
+{
+    const std::filesystem::path own = folder_.dir() / "FIRME/FIRMA-01/2001";
+    const std::string own_address = osnovka::GDE_EXE() + "\\FIRME\\FIRMA-01\\2001";
+    // A folder that cannot be made (a file stands at FIRME): nothing is stored.
+    folder_.write("FIRME", "");
+    ASSERT_TRUE(vuzuzozuv::__DB_PUT());
+    EXPECT_EQ(stored_address(), "");
+    {
+        gui::Script script;
+        EXPECT_THROW(vuzuzozuv::__BAZA(), osnovka::QuitProgram);
+        ASSERT_EQ(script.boxes().size(), 1u);
+        const std::string told = script.boxes()[0].text();
+        EXPECT_NE(told.find("Folder baze podataka ne postoji"), std::string::npos) << told;
+        EXPECT_NE(told.find(vuzuzozuv::server_table()), std::string::npos) << told;
+    }
+    std::filesystem::remove(folder_.dir() / "FIRME");
+    // Stored by an earlier start (in another case of letters), the folder never made.
+    std::filesystem::remove_all(folder_.dir() / "operater");
+    store_address(rt::UPPER(own_address) + "\\");
+    ASSERT_TRUE(vuzuzozuv::__DB_PUT());
+    EXPECT_TRUE(std::filesystem::is_directory(own));
+    vuzuzozuv::__BAZA();
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(own));
+    // Another firm's folder is not made: the box says what mends it.
+    std::filesystem::remove_all(folder_.dir() / "operater");
+    store_address(osnovka::GDE_EXE() + "\\FIRME\\FIRMA-02\\2001");
+    ASSERT_TRUE(vuzuzozuv::__DB_PUT());
+    gui::Script script;
+    EXPECT_THROW(vuzuzozuv::__BAZA(), osnovka::QuitProgram);
+    EXPECT_FALSE(std::filesystem::exists(folder_.dir() / "FIRME/FIRMA-02"));
+    ASSERT_EQ(script.boxes().size(), 1u);
+    const std::string told = script.boxes()[0].text();
+    EXPECT_NE(told.find("Vratite ga na ovo mesto"), std::string::npos) << told;
+    EXPECT_NE(told.find(own_address), std::string::npos) << told;
 }
 
 TEST_F(ServerLibrary, RefusedUserNameStopsBeforeAnyFolderIsMade)

@@ -163,6 +163,30 @@ TEST_F(OfficeStart, RootsStartClosesWithItsOwnBoxAfterAnotherFilesBox)
     EXPECT_FALSE(fs::exists(program_ / "root" / "SERVER.DBF"));
 }
 
+// An operator made root's user folder (in any case of letters) with a SERVER.DBF of theirs before
+// root's first start: root's start closes with the box that names that folder, its owner and
+// root's command that removes it; nothing of root's is written there.
+TEST_F(OfficeStart, RootsFolderTakenByAnOperatorIsNamedWithTheCommandThatRemovesIt)
+{
+    ASSERT_EQ(::chown(program_.c_str(), 0, kOffice), 0);
+    ASSERT_EQ(::chmod(program_.c_str(), 03775), 0);
+    const fs::path theirs = program_ / "ROOT";
+    ASSERT_EQ(as_viewer(kAnaViews,
+                        [&]() -> std::string {
+                            if (::mkdir(theirs.c_str(), 02770) != 0)
+                                return std::strerror(errno);
+                            std::ofstream(theirs / "SERVER.DBF") << "";
+                            return "";
+                        }),
+              "");
+    const std::string told = two_starts(kRootViews, "root");
+    EXPECT_NE(told.find("ADRESA BAZE PODATAKA NIJE UZETA U OBZIR"), std::string::npos) << told;
+    EXPECT_NE(told.find(theirs.string() + ": folder pripada drugom korisniku (ana)"), std::string::npos) << told;
+    EXPECT_NE(told.find("sudo rm -r -- '" + theirs.string() + "'"), std::string::npos) << told;
+    EXPECT_EQ(fs::file_size(theirs / "SERVER.DBF"), 0u);
+    EXPECT_FALSE(fs::exists(program_ / "root"));
+}
+
 // A user outside the office group is told the group and how to join it at the first start too,
 // and nothing is made for them.
 TEST_F(OfficeStart, AnOutsidersFirstStartNamesTheGroupAndHowToJoinIt)
