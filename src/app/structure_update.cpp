@@ -248,6 +248,10 @@ TableState create_or_update(const std::string& file, const rt::Structure& list, 
     if (const RebuildFiles f = rebuild_files(file); copy_is_second_name(f)) {
         const FolderWorkLock lock(folder_of(f));
         drop_stopped_swap_name(f);
+    } else if (folder_work_going_on(folder_of(f))) {
+        // Another program rebuilds or puts tables in place here: the check waits for the end of
+        // that work (with the lock's box) rather than hold the table open under it.
+        const FolderWorkLock wait(folder_of(f));
     }
     rt::UseOptions opt;
     opt.alias = "";

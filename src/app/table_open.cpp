@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "app/folder_work_lock.h"
@@ -22,9 +23,12 @@ namespace {
 constexpr std::chrono::seconds kBusyWait{5};
 constexpr std::chrono::milliseconds kBusyPause{20};
 
-} // namespace
-
-namespace {
+// The table's folder, as the folder's work lock takes it.
+std::string folder_of_table(const std::string& file)
+{
+    const std::filesystem::path folder = rt::table_path(file).parent_path();
+    return folder.empty() ? "." : folder.string();
+}
 
 // A table another program is putting in place of an earlier one has, for that moment, a second
 // name (the old table's kept one): that program holds the folder's work lock meanwhile.
@@ -32,27 +36,55 @@ bool swap_going_on(const std::string& file)
 {
     if (rt::last_error_kind() != rt::ErrorKind::Foreign || rt::last_error().find("HARD LINK") == std::string::npos)
         return false;
-    const std::filesystem::path folder = rt::table_path(file).parent_path();
-    return folder_work_going_on(folder.empty() ? "." : folder.string());
+    return folder_work_going_on(folder_of_table(file));
+}
+
+// The name a box gives a table of no description: its file name, with the extension.
+std::string table_name(const std::string& file)
+{
+    return rt::table_path(file).filename().string();
 }
 
 } // namespace
 
-bool USE_WAITING(const std::string& file, const rt::UseOptions& opt)
+bool RETRY_WHILE_BUSY(const std::function<bool()>& attempt)
 {
     const auto deadline = std::chrono::steady_clock::now() + kBusyWait;
+    for (;;) {
+        if (attempt())
+            return true;
+        if (rt::last_error_kind() != rt::ErrorKind::Busy || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kBusyPause);
+    }
+}
+
+bool USE_WAITING(const std::string& file, const rt::UseOptions& opt)
+{
+    auto deadline = std::chrono::steady_clock::now() + kBusyWait;
     bool waited_for_swap = false;
     for (;;) {
         if (rt::USE(file, opt))
             return true;
         if (!waited_for_swap && swap_going_on(file)) {
             // Waited for as long as the swap takes (with its box); then the table is opened again.
-            const std::filesystem::path folder = rt::table_path(file).parent_path();
-            { const FolderWorkLock wait(folder.empty() ? "." : folder.string()); }
+            { const FolderWorkLock wait(folder_of_table(file)); }
             waited_for_swap = true;
             continue;
         }
-        if (rt::last_error_kind() != rt::ErrorKind::Busy || std::chrono::steady_clock::now() >= deadline)
+        if (rt::last_error_kind() != rt::ErrorKind::Busy)
+            return false;
+        if (folder_work_going_on(folder_of_table(file))) {
+            // Another program rebuilds, swaps or fills the folder's tables under its work lock: it
+            // holds the table for as long as that work takes. Waited for (with the lock's box),
+            // then the table is opened again, with a new moment for whoever holds it next.
+            const std::string reason = rt::last_error();
+            { const FolderWorkLock wait(folder_of_table(file)); }
+            rt::set_last_error(reason, rt::ErrorKind::Busy);
+            deadline = std::chrono::steady_clock::now() + kBusyWait;
+            continue;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(kBusyPause);
     }
@@ -68,11 +100,12 @@ bool USE_OR_NOTICE(const std::string& file, const std::string& alias, bool share
         return true;
     // Not another program's use: a link or another file put at the table's name, which is not
     // written through. The box names the file and says what stands there.
+    const std::string lines = rt::ALLTRIM(description).empty() ? table_name(file) : description;
     if (rt::last_error_kind() == rt::ErrorKind::Foreign) {
-        FOREIGN_FILE_BOX(file, description);
+        FOREIGN_FILE_BOX(file, lines);
         return false;
     }
-    osnovka::S_NET(description);
+    osnovka::S_NET(lines);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Opening a table in a new work area the way the operations of the system do.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,20 @@ namespace app {
 
 // An open refused because another program holds the table (it checks, opens exclusive or
 // rebuilds it for a moment) is tried again, with short pauses, for a few seconds before it
-// counts as refused. A table with a second name while another program holds the folder's work
-// lock is one that program is putting in place: it is waited for as long as that takes (see
-// FolderWorkLock) and opened again. Any other refusal counts at once. Otherwise as rt::USE.
+// counts as refused. While another program holds the folder's work lock (a structure update, a
+// shift change, a swap of tables; see FolderWorkLock), the table is waited for as long as that
+// work takes, with the lock's box, and opened again; so is a table with a second name, which
+// such a program is putting in place. Any other refusal counts at once. Otherwise as rt::USE.
 bool USE_WAITING(const std::string& file, const rt::UseOptions& opt);
 
+// Calls `attempt` again, with short pauses, while it fails for another program's hold of what
+// it needs (rt::last_error_kind() Busy), for the few seconds USE_WAITING gives such a hold; any
+// other failure counts at once. `attempt` leaves nothing held when it fails. What the last call
+// gave.
+bool RETRY_WHILE_BUSY(const std::function<bool()>& attempt);
+
 // Opens `file` in a new work area under `alias`, shared or exclusive (USE_WAITING). A refused open
-// shows the table-not-available notice with `description` (none when empty) and
+// shows the table-not-available notice with `description` (the table's file name when empty) and
 // gives false; a link or another file put at the table's name, an error box naming it.
 bool USE_OR_NOTICE(const std::string& file, const std::string& alias, bool shared,
                    const std::string& description = "");

@@ -160,7 +160,8 @@ bool card_locked(CardFrame& c)
     if (rt::EOF_())
         return false;
     if (!rt::RLOCK()) {
-        osnovka::S_NET();
+        // The row another program or computer edits now: its table named.
+        osnovka::S_NET("TABELA " + rt::DBF().filename().string());
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/table_open.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
 #include "runtime/error.h"
@@ -130,16 +131,26 @@ void not_written_notice()
 bool copy_out(const std::string& kind)
 {
     const int caller = rt::SELECT();
-    if (!use("KUPON1.DBF", "KUPON1", true)) {
-        osnovka::S_NET("GRUPA KUPONA");
+    if (!app::USE_OR_NOTICE("KUPON1.DBF", "KUPON1", true, "GRUPA KUPONA"))
         return false;
-    }
-    const bool created = rt::DBCREATE("KUPON0.DBF", rt::DBSTRUCT());
+    const rt::Structure structure = rt::DBSTRUCT();
     rt::DBCLOSEAREA();
     rt::SELECT(caller);
-    if (!created || !use("KUPON0.DBF", "RAD1", false)) {
+    // The scratch table lies in the data folder: another program's list of a kind holds it while
+    // it is open, and its replacement and open are waited for as long as such a hold lasts for
+    // a moment.
+    if (!app::RETRY_WHILE_BUSY([&] { return rt::DBCREATE("KUPON0.DBF", structure) && use("KUPON0.DBF", "RAD1", false); })) {
         osnovka::S_NET("VRSTA KUPONA");
         rt::SELECT(caller);
+        return false;
+    }
+    // Another program may have replaced the table between this one's create and open, and even
+    // filled it and let it go: its records are not this list's.
+    if (rt::RECCOUNT() != 0 && !rt::ZAP()) {
+        const std::string why = rt::last_error();
+        rt::DBCLOSEAREA();
+        rt::SELECT(caller);
+        osnovka::C__GRESKA("VRSTA KUPONA;" + why, "STOP", "", "A");
         return false;
     }
     osnovka::EC_P();
@@ -162,7 +173,7 @@ bool copy_out(const std::string& kind)
 bool write_back_once()
 {
     std::vector<ScratchTicket> tickets = scratch_tickets();
-    if (!use("KUPON1.DBF", "KUPON1", true))
+    if (!app::USE_WAITING("KUPON1.DBF", {.alias = "KUPON1", .shared = true}))
         return false;
     const auto by_uuid = records_by_uuid();
     // Every record to be written over is locked first: all of them or none.
@@ -210,7 +221,7 @@ void write_back_after_error(int caller_area)
 {
     if (rt::SELECT("RAD1")) {
         rt::DBCOMMIT();
-        const bool written = write_back_once();
+        const bool written = app::RETRY_WHILE_BUSY(write_back_once);
         close_alias("RAD1");
         if (!written)
             keep_dated_copy();
@@ -223,7 +234,7 @@ bool write_back(int caller_area)
     rt::SELECT("RAD1");
     rt::DBCOMMIT();
     for (;;) {
-        if (write_back_once()) {
+        if (app::RETRY_WHILE_BUSY(write_back_once)) {
             close_alias("RAD1");
             osnovka::C__PORUKA("SNIMLJENO", "OK", "", "G3");
             rt::SELECT(caller_area);

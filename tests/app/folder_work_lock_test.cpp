@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <sstream>
-#include <streambuf>
 #include <string>
 
 #include <fcntl.h>
@@ -19,6 +17,7 @@
 #include "app/structure_update.h"
 #include "support/app_fixture.h"
 #include "support/folder_holder.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -26,30 +25,7 @@ namespace fs = std::filesystem;
 using app_test::make_table;
 using app_test::parse_structure;
 
-// The GUI log of the scripted backend, watched line by line: the first line with `text` runs
-// `seen` (here: the other program lets go once the wait box is shown).
-class LogWatch : public std::streambuf {
-public:
-    LogWatch(std::string text, std::function<void()> seen) : text_(std::move(text)), seen_(std::move(seen)) {}
-    std::string all;
-
-protected:
-    int overflow(int c) override
-    {
-        if (c == EOF)
-            return 0;
-        all += static_cast<char>(c);
-        if (c == '\n' && seen_ && all.find(text_) != std::string::npos) {
-            seen_();
-            seen_ = nullptr;
-        }
-        return c;
-    }
-
-private:
-    std::string text_;
-    std::function<void()> seen_;
-};
+using test_support::LogWatch;
 
 std::string file_text(const char* name)
 {

@@ -8,9 +8,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/structure_update.h"
 #include "app/table_open.h"
 #include "support/app_fixture.h"
+#include "support/folder_holder.h"
 #include "support/held_until_tried.h"
+#include "support/log_watch.h"
 #include "runtime/files.h"
 #include "runtime/workarea.h"
 
@@ -111,6 +114,65 @@ TEST_F(TableOpen, AnOpenWaitsForATableHeldForAMoment)
         rt::DBCLOSEALL();
         EXPECT_TRUE(box_texts().empty()) << box_texts().front();
     }
+}
+
+// Another program rebuilds or puts tables in place under the folder's work lock and holds the
+// table as long as that takes, longer than a moment: an open and a start's structure check wait
+// for its work with the lock's box and go on once it is done, with no other box.
+TEST_F(TableOpen, ATableHeldByAnotherProgramsFolderWorkIsWaitedForWithTheLocksBox)
+{
+    const struct {
+        const char* what;
+        std::function<bool()> open;
+    } cases[] = {
+        {"an open", [] { return app::USE_OR_NOTICE("RADNICI", "RADNICI", true, "LISTA PROIZVODNIH RADNIKA"); }},
+        {"a start's structure check", [] {
+             return app::TABLE_READY_OR_END("RADNICI.DBF", {{"G0_", 'C', 1, 0}, {"RNAZIV_", 'C', 30, 0}}, true,
+                                            "OŠTEĆENA JE LISTA", "OŠTEĆENA LISTA");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        script_.reset();
+        script_ = std::make_unique<gui::Script>();
+        // The lock's holder first: the table's holder, forked after it, is told by the end of a
+        // pipe that no other child may hold open.
+        app_test::OtherHolder work(data_.string());
+        ASSERT_TRUE(work.holding());
+        test_support::HeldUntilTried table("RADNICI", false, 1000000);
+        ASSERT_TRUE(table.holding());
+        bool let_go = false;
+        test_support::LogWatch watch("wait-open", [&] {
+            table.let_go_after_tries();
+            work.let_go();
+            let_go = true;
+        });
+        std::ostream log(&watch);
+        script().set_log(&log);
+        EXPECT_TRUE(c.open());
+        script().set_log(nullptr);
+        EXPECT_TRUE(let_go) << "went on before the other program's work ended: " << watch.all;
+        rt::DBCLOSEALL();
+        EXPECT_TRUE(box_texts().empty()) << box_texts().front();
+        ASSERT_FALSE(script().boxes().empty());
+        EXPECT_EQ(script().boxes().front().kind, gui::BoxKind::WaitOpen);
+    }
+}
+
+// A program that keeps the table: after the wait the notice names it by its file where the
+// caller gives no description, and has no empty line.
+TEST_F(TableOpen, ATableKeptElsewhereIsToldByItsNameAfterTheWait)
+{
+    test_support::HeldUntilTried other("RADNICI", false, 1000000);
+    ASSERT_TRUE(other.holding());
+    EXPECT_FALSE(app::USE_OR_NOTICE("RADNICI", "RADNICI", true));
+    EXPECT_FALSE(other.let_go_after_tries());
+    ASSERT_EQ(script().boxes().size(), 1u);
+    const gui::BoxRecord& box = script().boxes()[0];
+    EXPECT_EQ(box.kind, gui::BoxKind::TableNotAvailable);
+    EXPECT_EQ(box.lines.at(0), "RADNICI.DBF");
+    for (const std::string& line : box.lines)
+        EXPECT_FALSE(line.empty()) << box.text();
 }
 
 } // namespace

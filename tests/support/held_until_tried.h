@@ -1,6 +1,6 @@
 #pragma once
 // Another program that holds a table for a moment: a child process opens it (exclusive or
-// shared), reports so through a pipe, and lets go of it only once it has seen the table
+// shared, and with a record of it locked where one is named), reports so through a pipe, and lets go of it only once it has seen the table
 // tried and given up `tries` times. Every open of a table for writing ends with a close of
 // the file, refused or not, and the holder watches those closes (inotify), so the moment
 // it lets go follows the other side's progress, never a clock.
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -23,7 +24,7 @@ namespace test_support {
 class HeldUntilTried {
 public:
     // `table` as rt::USE takes it, relative to the current folder.
-    HeldUntilTried(const std::string& table, bool shared, int tries = 1)
+    HeldUntilTried(const std::string& table, bool shared, int tries = 1, std::uint32_t record = 0)
     {
         int up[2], down[2];
         if (::pipe(up) != 0 || ::pipe(down) != 0)
@@ -32,7 +33,7 @@ public:
         if (child_ == 0) {
             ::close(up[0]);
             ::close(down[1]);
-            ::_exit(hold(table, shared, tries, up[1], down[0]));
+            ::_exit(hold(table, shared, tries, record, up[1], down[0]));
         }
         ::close(up[1]);
         ::close(down[0]);
@@ -80,13 +81,13 @@ public:
     }
 
 private:
-    static int hold(const std::string& table, bool shared, int tries, int report, int stop)
+    static int hold(const std::string& table, bool shared, int tries, std::uint32_t record, int report, int stop)
     {
         rt::UseOptions opt;
         opt.alias = "HELD";
         opt.shared = shared;
         const int watch = ::inotify_init1(IN_CLOEXEC);
-        const bool held = rt::USE(table, opt) && watch >= 0
+        const bool held = rt::USE(table, opt) && (record == 0 || rt::DBRLOCK(record)) && watch >= 0
                           && ::inotify_add_watch(watch, rt::DBF().c_str(), IN_CLOSE_WRITE) >= 0;
         const char said = held ? '1' : '0';
         if (::write(report, &said, 1) != 1 || !held)

@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/gui/boxes.h"
 #include "platform/osnovka/process.h"
 #include "runtime/errhandler.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
+#include "runtime/workarea.h"
 
 namespace osnovka {
 
@@ -39,6 +41,28 @@ bool refused_as_read_only(const std::string& error)
         if (error.find(std::strerror(code)) != std::string::npos)
             return true;
     return false;
+}
+
+// The lines of a notice's description; where it has none (no text, or only empty lines), the
+// table of the current work area, whose record or table was refused, or else the table the last
+// refused open names (its text ends with ": <file>").
+std::vector<std::string> description_lines(const std::string& description)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : gui::split_message(description))
+        if (!rt::ALLTRIM(line).empty())
+            lines.push_back(line);
+    if (!lines.empty())
+        return lines;
+    std::string table = rt::DBF().filename().string();
+    if (table.empty()) {
+        const std::string& error = rt::last_error();
+        const std::size_t colon = error.rfind(": ");
+        if (colon != std::string::npos)
+            table = std::filesystem::path(error.substr(colon + 2)).filename().string();
+    }
+    lines.push_back(table.empty() ? "TABELA" : "TABELA " + table);
+    return lines;
 }
 
 } // namespace
@@ -93,7 +117,7 @@ void S_NET(const std::string& description)
 {
     gui::Box box;
     box.kind = gui::BoxKind::TableNotAvailable;
-    box.lines = gui::split_message(description);
+    box.lines = description_lines(description);
     const std::string error = rt::last_error();
     if (refused_as_read_only(error)) {
         box.lines.push_back("PODACI NISU DOSTUPNI: TABELA ILI FOLDER PODATAKA SU SAMO ZA ČITANJE");

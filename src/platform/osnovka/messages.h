@@ -31,9 +31,11 @@ bool C__NEDA(const std::string& text, const std::string& title = "", const std::
 // default button is the one Enter presses; a number outside the buttons gives none.
 int ALERTBOX(const std::string& text, const std::vector<std::string>& buttons, int default_button = 0,
              const std::string& title = "", const std::string& style = "");
-// Table-not-available (or lock-refused) notice with a description of the table. Where the
-// last failed open was refused for a read-only disk or folder or a missing right to write
-// (rt::last_error), the notice says that instead of "in use".
+// Table-not-available (or lock-refused) notice with a description of the table (its lines;
+// empty ones are left out, and a notice of no description names the current area's table, or
+// else the one the last refused open named). Where the last failed open was refused for a
+// read-only disk or folder or a missing right to write (rt::last_error), the notice says that
+// instead of "in use".
 void S_NET(const std::string& description = "");
 // Programmer's diagnostic notice; shows any value.
 void STOP(const rt::Value& value, const std::string& title = "");

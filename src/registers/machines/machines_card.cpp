@@ -152,7 +152,7 @@ void ZAMENA(gui::GetList& GetList, const std::string& oznaka, const std::string&
             rt::DBCOMMIT();
             rt::DBRUNLOCK(recno);   // this operation's level only: the card keeps its lock
         } else {
-            osnovka::S_NET();
+            osnovka::S_NET("LISTA RADNIH MAŠINA");
         }
     }
     gui::DC_GETREFRESH(GetList);

@@ -113,7 +113,7 @@ void RADNICI_U_MASINU(gui::GetList& getlist)
         return;
     const std::uint32_t recno = rt::RECNO();
     if (!rt::RLOCK()) {
-        osnovka::S_NET();
+        osnovka::S_NET("LISTA RADNIH MAŠINA");
         return;
     }
     const double button = rt::as_number(FIELDGET("REBROJ_"));

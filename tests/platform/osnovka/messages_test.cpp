@@ -83,15 +83,43 @@ TEST(Messages, AlertBoxPassesItsDefaultButtonAndRefusesAnUnknownAnswer)
     script.verify();
 }
 
+// The notice names the table in its first line; one given no description (or only empty lines)
+// names the table of the current area, else the one the last refused open named; no line of it
+// is empty.
 TEST(Messages, TableNotAvailableNamesTheTable)
 {
-    gui::Script script;
-    osnovka::S_NET("LISTA ARTIKALA NEDOSTUPNA");
-    osnovka::S_NET();
-    ASSERT_EQ(script.boxes().size(), 2u);
-    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::TableNotAvailable);
-    EXPECT_EQ(script.boxes()[0].lines.front(), "LISTA ARTIKALA NEDOSTUPNA");
-    EXPECT_GT(script.boxes()[1].lines.size(), 1u);
+    testing_support::ProgramFolder folder;
+    const std::string table = (folder.dir() / "ARTIKLI.DBF").string();
+    ASSERT_TRUE(rt::DBCREATE(table, {{"NAZIV", 'C', 10, 0}}));
+    const struct {
+        const char* what;
+        const char* description;
+        bool area_open;
+        const char* first;
+    } cases[] = {
+        {"a description", "LISTA ARTIKALA NEDOSTUPNA", false, "LISTA ARTIKALA NEDOSTUPNA"},
+        {"empty lines around a description", ";LISTA ARTIKALA;", false, "LISTA ARTIKALA"},
+        {"none, the table of the current area", "", true, "TABELA ARTIKLI.DBF"},
+        {"none, the table of the refused open", "", false, "TABELA NEMA.DBF"},
+        {"only empty lines, the table of the refused open", " ; ", false, "TABELA NEMA.DBF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gui::Script script;
+        if (c.area_open) {
+            ASSERT_TRUE(rt::USE(table, {.alias = "ART", .shared = true}));
+        }
+        rt::set_last_error("Tabela je zauzeta: " + (folder.dir() / "NEMA.DBF").string(), rt::ErrorKind::Busy);
+        osnovka::S_NET(c.description);
+        rt::DBCLOSEALL();
+        ASSERT_EQ(script.boxes().size(), 1u);
+        const gui::BoxRecord& box = script.boxes()[0];
+        EXPECT_EQ(box.kind, gui::BoxKind::TableNotAvailable);
+        ASSERT_GT(box.lines.size(), 1u);
+        EXPECT_EQ(box.lines.front(), c.first);
+        for (const std::string& line : box.lines)
+            EXPECT_FALSE(line.empty()) << box.text();
+    }
 }
 
 // A table this user may not write is said to be read-only, not to be in use elsewhere: waiting

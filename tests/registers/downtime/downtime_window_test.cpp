@@ -153,7 +153,7 @@ TEST_F(DowntimeWindow, CardEditsCodeNameAndBarcodeUnderALock)
     ASSERT_TRUE(rt::USE("ZASTOJI", {.alias = "ELSEWHERE"}));
     ASSERT_TRUE(rt::RLOCK());
     in_window(true, [](gui::Dialog& d) { d.press("IZMENI"); });   // the first row, locked
-    EXPECT_EQ(messages(), std::vector<std::string>{"PODACI NISU DOSTUPNI|"});
+    EXPECT_EQ(messages(), std::vector<std::string>{"PODACI NISU DOSTUPNI|TABELA ZASTOJI.DBF"});
 }
 
 TEST_F(DowntimeWindow, DeleteFindsAndTheBarcodeKey)

@@ -374,7 +374,7 @@ TEST_F(MachinesWindow, CrewRebuildKeepsEveryCrewWhenTheWorkersAreUnavailable)
     EXPECT_EQ(crew(0), before0);
     EXPECT_EQ(crew(1), before1);
     EXPECT_FALSE(rt::FILE_EXISTS("preuzimanje.txt"));
-    EXPECT_EQ(heads().back(), "PODACI NISU DOSTUPNI|");
+    EXPECT_EQ(heads().back(), "PODACI NISU DOSTUPNI|RADNICI.DBF");
     // Declining changes nothing and writes nothing.
     script().answer_no(kRebuild);
     in_window([](gui::Dialog& d) { d.key(gui::K_ALT_F12); });
@@ -431,7 +431,7 @@ TEST_F(MachinesWindow, TicketCounterCountsTheWorkingListByTrimmedDesignation)
     rt::FERASE("KUPON1.DBF");
     in_window([](gui::Dialog& d) { d.key(gui::K_F5); });
     EXPECT_EQ(field(0, "ZUVA_"), "3");
-    EXPECT_EQ(heads().back(), "PODACI NISU DOSTUPNI|");
+    EXPECT_EQ(heads().back(), "PODACI NISU DOSTUPNI|KUPON1.DBF");
 }
 
 TEST_F(MachinesWindow, HelpAndNotImplementedKey)

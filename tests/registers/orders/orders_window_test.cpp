@@ -205,7 +205,7 @@ TEST_F(OrdersWindow, CardOfALockedOrderOrOfAnEmptyRegisterOpensNothing)
         d.press("OBRIŠI");
     });
     script().verify();
-    EXPECT_EQ(errors(), std::vector<std::string>{"PODACI NISU DOSTUPNI|"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"PODACI NISU DOSTUPNI|TABELA NALOZI.DBF"});
 }
 
 TEST_F(OrdersWindow, ATableHeldAloneGivesTwoNoticesAndNoWindow)

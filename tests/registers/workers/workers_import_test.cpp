@@ -204,7 +204,7 @@ TEST_F(GroupSwap, NothingChangesWithoutTwoGroupsAndAYes)
     rt::DBCLOSEALL();
     EXPECT_EQ(groups(), before);
     EXPECT_EQ(box_heads(), (std::vector<std::string>{"ZAMENA GRUPA|Radnici grupe A sada su grupa A",
-                                                     "STOP|DOZVOLJENA SLOVA SU A,B,C,D", "PODACI NISU DOSTUPNI|"}));
+                                                     "STOP|DOZVOLJENA SLOVA SU A,B,C,D", "PODACI NISU DOSTUPNI|RADNICI.DBF"}));
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST_F(WorkersLists, CounterWithoutAWorkingListSaysSo)
     ASSERT_TRUE(registers::workers::START_DBF_NTX_SIFARNIKA());
     EXPECT_FALSE(registers::workers::ZUVA_BROJAC());
     EXPECT_EQ(rt::ALIAS(), "SIFARNIK1");
-    EXPECT_EQ(box_heads(), std::vector<std::string>{"PODACI NISU DOSTUPNI|"});
+    EXPECT_EQ(box_heads(), std::vector<std::string>{"PODACI NISU DOSTUPNI|KUPON1.DBF"});
 }
 
 TEST_F(WorkersLists, TextListOfTheRowsTheWindowShows)

@@ -214,7 +214,7 @@ TEST_F(WorkersWindow, CardOfALockedRowOrOfNoRowOpensNothing)
         d.press("S", 2);                                  // the group filter is replaced
         EXPECT_EQ(d.row_count(), 4);
     });
-    EXPECT_EQ(box_heads(), std::vector<std::string>{"PODACI NISU DOSTUPNI|"});
+    EXPECT_EQ(box_heads(), std::vector<std::string>{"PODACI NISU DOSTUPNI|TABELA RADNICI.DBF"});
     rt::SELECT("ELSEWHERE");
     rt::DBCLOSEAREA();
 
