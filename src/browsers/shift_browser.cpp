@@ -1,6 +1,7 @@
 #include "browsers/shift_browser.h"
 
 #include "app/admin_marker.h"
+#include "app/list_users.h"
 #include "app/process.h"
 #include "app/ticket_tables.h"
 #include "browsers/admin_card.h"
@@ -143,7 +144,24 @@ bool START_CREATE_KUPON1()
         rt::DBCLOSEAREA();
         return false;
     }
+    // Other programs' lists in the working list are theirs: only this program's list shows.
+    const std::string own = rt::ALLTRIM(app::own_list());
+    rt::DBSETFILTER([own] { return !own.empty() && rt::ALLTRIM(as_text(FIELDGET(tf::name(tf::UUIDSMENE_)))) == own; });
+    rt::DBGOTOP();
     return true;
+}
+
+std::string own_tickets_count()
+{
+    const int area = rt::AREA("SIFARNIK1");
+    if (area == 0)
+        return "0";
+    rt::AreaKeeper keep;
+    rt::SELECT(area);
+    const std::uint32_t recno = rt::RECNO();
+    const long n = rt::COUNT();
+    rt::DBGOTO(recno);
+    return std::to_string(n);
 }
 
 bool BROWSER_KUPONA_SMENA_MASINA(int nn)
@@ -181,7 +199,7 @@ bool BROWSER_KUPONA_SMENA_MASINA(int nn)
     app::proc().program.admin = app::ADMIN_MARKER_ON();
     toolbar(w);
     screens::status_line(w, 23);
-    screens::run_window(w, [] { return "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU (" + screens::count_text("SIFARNIK1") + ")"; });
+    screens::run_window(w, [] { return "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU (" + own_tickets_count() + ")"; });
 
     if (rt::SELECT("SIFARNIK1"))
         rt::DBCLOSEAREA();

@@ -10,13 +10,15 @@ namespace browsers::smena {
 // questions); any other mode takes the working list as it is. The working list is held
 // exclusive as SIFARNIK1 in ticket-ordinal order; every ticket's derived numbers are
 // worked out again (ticket_numbers: downtime minutes, spent quantities); the window runs; then the list is merged back into
-// the archive and emptied (its own merge counter from 0). false when no window was shown
+// the archive, and emptied when no other program works on it (its own merge counter from 0). false when no window was shown
 // (list not opened, working list missing or held elsewhere: "* RADNI KUPONI ZA
 // SMENU-MAŠINU *"); true afterwards. The caller's work area is current again.
 bool BROWSER_KUPONA_SMENA_MASINA(int nn = 1);
 
 // KUPON1.DBF exclusive in a new work area under SIFARNIK1 with the index KUPON1 on ZUVA_
-// built anew and controlling; current on return, true. Missing: the error box "RADNI
+// built anew and controlling, filtered to the list this program works on
+// (app::own_list(); other programs' lists do not show); current on return, at its first
+// ticket, true. Missing: the error box "RADNI
 // KUPONI ZA OVU SMENU-MAŠINU NISU FORMIRANI"; refused: the notice "RADNI KUPONI ZA
 // SMENU-MAŠINU"; an index that cannot be built: an error box and the table closed; false.
 bool START_CREATE_KUPON1();
@@ -24,5 +26,8 @@ bool START_CREATE_KUPON1();
 // The header line of the window from the current ticket and the machine's button number
 // ("" when no machine has the designation).
 std::string header_line(const std::string& brojmasine);
+
+// The number of tickets SIFARNIK1 shows (this program's list), the record kept.
+std::string own_tickets_count();
 
 } // namespace browsers::smena

@@ -3,9 +3,11 @@
 
 namespace mainwindow {
 
-// Warns "ZADATA JE NOVA NEPOSTOJEĆA SMENA" when KUPON1.DBF holds no record: the
-// configured shift-machine list does not exist in the archive yet. A working list held
-// by another program gives the table-not-available notice instead.
+// Warns "ZADATA JE NOVA NEPOSTOJEĆA SMENA" when the list this program works on is not in
+// KUPON1.DBF: the start found no list of the configured shift and machine in the archive
+// (other programs' lists in the working list do not count). A context without a shift
+// number or start date gets the box that says what to choose instead; a working list held
+// by another program gives the table-not-available notice.
 void KUPON1KONTROLA();
 
 } // namespace mainwindow

@@ -40,8 +40,7 @@ bool file_is_held(const std::filesystem::path& p)
     int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct flock fl = one_byte(F_WRLCK, SHARE_BYTE);
-    bool held = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    const bool held = share_held_by_another(fd);
     ::close(fd);
     return held;
 }
@@ -78,6 +77,12 @@ bool names_file(const std::filesystem::path& p, int fd)
 
 bool lock_share(int fd, bool exclusive) { return set_lock(fd, exclusive ? F_WRLCK : F_RDLCK, SHARE_BYTE); }
 void unlock_share(int fd) { set_lock(fd, F_UNLCK, SHARE_BYTE); }
+
+bool share_held_by_another(int fd)
+{
+    struct flock fl = one_byte(F_WRLCK, SHARE_BYTE);
+    return fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
 bool lock_append(int fd) { return set_lock(fd, F_WRLCK, APPEND_BYTE); }
 bool lock_append_shared(int fd) { return set_lock(fd, F_RDLCK, APPEND_BYTE); }
 void unlock_append(int fd) { set_lock(fd, F_UNLCK, APPEND_BYTE); }

@@ -31,6 +31,9 @@ bool names_file(const std::filesystem::path& p, int fd);
 // Lock primitives on an open descriptor; each is tried once and never waits.
 bool lock_share(int fd, bool exclusive);          // take the share byte (read or write lock)
 void unlock_share(int fd);
+// True when another open file holds the share byte of fd's file (read or write); fd's own
+// lock does not count.
+bool share_held_by_another(int fd);
 bool lock_append(int fd);                         // the append byte, write lock
 bool lock_append_shared(int fd);                  // the append byte, read lock (unlock_append frees it)
 void unlock_append(int fd);

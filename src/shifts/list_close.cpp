@@ -1,5 +1,7 @@
 #include "shifts/list_close.h"
 
+#include "app/folder_work_lock.h"
+#include "app/list_users.h"
 #include "app/table_open.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/error.h"
@@ -30,13 +32,18 @@ Attempt refused_open()
     return {false, rt::last_error_kind() == rt::ErrorKind::Busy, rt::last_error()};
 }
 
+// Under the folder's work lock, so that no start fills the working list or registers on it
+// meanwhile: the whole working list merged, emptied when no other program works on it (it
+// is then opened exclusive), and this program's registration dropped.
 Attempt merge_once()
 {
     rt::AreaKeeper keep;
+    const app::FolderWorkLock lock;
+    const bool last_user = !app::other_list_users();
     if (!open_archive("ARHIVA KUPONA"))
         return refused_open();
     const int archive = rt::SELECT();
-    if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", false, "RADNA LISTA KUPONA")) {
+    if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", !last_user, "RADNA LISTA KUPONA")) {
         const Attempt failure = refused_open();
         closed_cleanly(close_areas({archive}), "ARHIVIRANJE KUPONA");
         return failure;
@@ -80,7 +87,7 @@ Attempt merge_once()
             stamp_list_index();
             rt::SELECT(working);
         }
-        if (!rt::ZAP())
+        if (last_user && !rt::ZAP())
             throw rt::Error(rt::last_error(), "KUPON1.DBF", "ZAP");
     } catch (const rt::Error& e) {
         write_failed_closing("ARHIVIRANJE KUPONA", e.what(), {working, archive});
@@ -89,6 +96,7 @@ Attempt merge_once()
     const std::string closing = close_areas({working, archive});
     if (!closed_cleanly(closing, "ARHIVIRANJE KUPONA"))
         return failed(closing);
+    app::drop_list_user();
     if (without_uuid > 0)
         osnovka::C__GRESKA("U RADNOJ LISTI KUPONA NAĐENO JE;" + rt::ALLTRIM(rt::STR(without_uuid))
                                + " ZAPISA BEZ OZNAKE KUPONA (UUID_);"

@@ -1,13 +1,16 @@
 #pragma once
 // Closing a shift-machine list: the working list KUPON1.DBF merged back into the year
-// archive KUPON2.DBF by the tickets' UUID_, then emptied. Each ticket goes into the
+// archive KUPON2.DBF by the tickets' UUID_ (every list it holds), then emptied unless
+// another program still works on it (app/list_users.h); the last program's end empties
+// it. The program is then no user of the working list any more. Each ticket goes into the
 // archive with the numbers that follow from its other fields worked out
 // (derive_ticket_numbers).
 #include <string>
 
 namespace shifts {
 
-// One merge attempt; true when the working list was merged and emptied. A refused table
+// One merge attempt; true when the working list was merged (and emptied as its last
+// user). A refused table
 // gives the table-not-available notice; a failed write an error box; the working list
 // then keeps its tickets (a later merge of the same tickets gives the same archive).
 bool END_LISTE_KUPON_();

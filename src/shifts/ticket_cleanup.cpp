@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "app/list_users.h"
 #include "app/table_open.h"
 #include "platform/osnovka/checked_program.h"
 #include "platform/osnovka/folders.h"
@@ -63,6 +64,10 @@ void UKLONI_OBRISANE_KUPONE()
     if (!app::USE_OR_NOTICE("KUPON1", "T1", false, "KUPONI SMENE"))
         return;
     const int working = rt::SELECT();
+    // Other programs' lists in the working list are theirs: only this program's list is
+    // cleaned there.
+    const std::string own = rt::ALLTRIM(app::own_list());
+    rt::DBSETFILTER([own] { return !own.empty() && rt::ALLTRIM(rt::as_text(rt::FIELDGET(tf::name(tf::UUIDSMENE_)))) == own; });
     if (!app::USE_OR_NOTICE("KUPON2", "T2", false, "RADNA ARHIVA KUPONA")) {
         rt::DBCLOSEALL();
         return;

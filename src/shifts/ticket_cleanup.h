@@ -3,9 +3,10 @@
 
 namespace shifts {
 
-// Removes the tickets marked deleted (FLAG_) for good from the working list and the
-// year archive, when the archive holds any; a ticket marked deleted in the working list
-// (not merged yet) goes from the archive too. Tells the outcome in message boxes.
+// Removes the tickets marked deleted (FLAG_) for good from this program's list in the
+// working list (other programs' lists there are left as they are) and from the year
+// archive, when the archive holds any; a ticket marked deleted in this program's list (not
+// merged yet) goes from the archive too. Tells the outcome in message boxes.
 void UKLONI_OBRISANE_KUPONE();
 
 // Runs the letter converter xfont.exe of the program folder with the argument "1", waits

@@ -5,6 +5,7 @@
 
 #include "app/crew_slots.h"
 #include "app/folder_work_lock.h"
+#include "app/list_users.h"
 #include "app/new_database.h"
 #include "app/process.h"
 #include "app/table_open.h"
@@ -404,12 +405,20 @@ bool open_archive_and_fresh_table(int& archive, int& fresh)
 }
 
 // Empties the working list KUPON1.DBF; false after the notice or the error box when it
-// cannot be had exclusive or emptied.
+// cannot be had exclusive or emptied, or while another program works on it (its lists are
+// not taken from it: the box says to end the other programs first).
 bool empty_working_list(const std::string& title)
 {
     if (!rt::FILE_EXISTS("KUPON1.DBF"))
         return true;
     rt::AreaKeeper keep;
+    const app::FolderWorkLock lock;
+    if (app::other_list_users()) {
+        osnovka::C__GRESKA("RADNU LISTU KUPONA KORISTE DRUGI PROGRAMI;NJIHOVE LISTE SE NE BRIŠU;"
+                           "Završite rad u ostalim programima KUPON1;na ovim podacima pa ponovite operaciju;",
+                           title, "", "G3");
+        return false;
+    }
     if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", false, "RADNA LISTA KUPONA"))
         return false;
     const int working = rt::SELECT();

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 
 #include "narrow_archive.h"
+#include "runtime/date.h"
+#include "runtime/text.h"
 #include "program_run.h"
 #include "support/held_until_tried.h"
 
@@ -141,6 +143,55 @@ TEST_F(Kupon1StartsTogether, FiveProgramsStartedTogetherOnANewDatabaseAllStart)
             EXPECT_EQ(r.log.find("[STOP]"), std::string::npos) << "round " << round << ", program " << i + 1
                                                                 << "\n" << r.log;
         }
+    }
+}
+
+// The tickets of the archive with shift 0 or without a shift date (a list written from an
+// empty context), as "record: shift date".
+std::vector<std::string> blank_shift_tickets(const fs::path& archive)
+{
+    std::vector<std::string> out;
+    rt::UseOptions opt;
+    opt.alias = "ARCHIVE";
+    opt.readonly = true;
+    if (!rt::USE(archive.string(), opt)) {
+        out.push_back("not opened: " + rt::last_error());
+        return out;
+    }
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+        const double shift = rt::as_number(rt::FIELDGET("SMENA_"));
+        const rt::Date day = rt::as_date(rt::FIELDGET("SMEND_"));
+        if (shift == 0 || day.empty())
+            out.push_back(std::to_string(rt::RECNO()) + ": " + std::to_string(shift) + " " + rt::DTOS(day));
+    }
+    rt::DBCLOSEAREA();
+    return out;
+}
+
+// Five programs started together on one folder, each choosing shift 1 (a list the archive
+// holds) and ending, round after round: none takes another's working list, so none says the
+// shift is a new one, every start reaches the main window, and no list is written from an
+// empty context.
+TEST_F(Kupon1StartsTogether, FiveProgramsChoosingAnExistingShiftTogetherEachKeepTheirList)
+{
+    working_database();
+    script("dialog LOC | KUPON*\npress SMENA 1\ndialog LOC | KUPON*\npress KRAJ\n");
+    const RunOutput once = run();   // shift 1's list is in the archive from now on
+    ASSERT_TRUE(reached_main_window(once)) << once.out << once.log;
+    ASSERT_TRUE(blank_shift_tickets(data() / "KUPON2.DBF").empty());
+    for (int round = 1; round <= 6; ++round) {
+        std::vector<Running> running;
+        for (const char* name : {"first", "second", "third", "fourth", "fifth"})
+            running.push_back(start(name));
+        for (std::size_t i = 0; i < running.size(); ++i) {
+            const RunOutput r = finish(running[i]);
+            const std::string where = "round " + std::to_string(round) + ", program " + std::to_string(i + 1) + "\n";
+            EXPECT_TRUE(reached_main_window(r)) << where << r.out << r.log;
+            EXPECT_EQ(r.log.find("NOVA NEPOSTOJEĆA SMENA"), std::string::npos) << where << r.log;
+            EXPECT_EQ(r.log.find("NOVA RADNA SMENA"), std::string::npos) << where << r.log;
+            EXPECT_EQ(r.log.find("[STOP]"), std::string::npos) << where << r.log;
+        }
+        EXPECT_EQ(blank_shift_tickets(data() / "KUPON2.DBF"), std::vector<std::string>{}) << "round " << round;
     }
 }
 

@@ -250,7 +250,7 @@ TEST_F(ShiftsTest, ContextNotLoadedFromAWorkingListHeldElsewhereIsReported)
     app::proc().ctx.uuid___smene = "";
     OtherProgram other("KUPON1");
     ASSERT_TRUE(other.holding());
-    EXPECT_FALSE(shifts::KUPON1_KONFIGURACIONE_VARIJABLE());
+    EXPECT_FALSE(shifts::KUPON1_KONFIGURACIONE_VARIJABLE(list));
     EXPECT_EQ(app::proc().ctx.uuid___smene, "");
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_NE(notices()[0].find("KUPONI ZA SMENU I MAŠINU"), std::string::npos) << notices()[0];

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/list_users.h"
 #include "app/process.h"
 #include "support/app_fixture.h"
 #include "app/ticket_tables.h"
@@ -120,6 +121,7 @@ protected:
     }
     void TearDown() override
     {
+        app::drop_list_user();
         rt::reset_clock();
         app::proc().hooks = {};
         DataFolderTest::TearDown();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/list_users.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/ini.h"
 #include "shifts/list_close.h"
@@ -19,14 +20,21 @@ namespace fs = std::filesystem;
 
 class CleanupTest : public ShiftsTest {
 protected:
-    // `flags`: one ticket per entry, true = marked deleted.
-    void fill(const std::string& table, const std::vector<bool>& flags)
+    // This program works on list "LIST" of the working list.
+    void SetUp() override
+    {
+        ShiftsTest::SetUp();
+        ASSERT_TRUE(app::register_list_user("LIST"));
+    }
+    // `flags`: one ticket of list `list` per entry, true = marked deleted.
+    void fill(const std::string& table, const std::vector<bool>& flags, const std::string& list = "LIST")
     {
         Rows rows;
         for (std::size_t i = 0; i < flags.size(); ++i) {
             std::vector<rt::Value> r(tf::COUNT);
             r[tf::UUID_] = table + "-" + std::to_string(i + 1);
             r[tf::FLAG_] = static_cast<bool>(flags[i]);
+            r[tf::UUIDSMENE_] = list;
             rows.push_back(r);
         }
         app_test::make_table(table, app::KUPON_STRUCTURE(), rows);
@@ -61,6 +69,7 @@ TEST_F(CleanupTest, TicketDeletedInTheWorkingListDoesNotStayLiveInTheArchive)
         std::vector<rt::Value> r(tf::COUNT);
         r[tf::UUID_] = std::string(uuid);
         r[tf::FLAG_] = deleted;
+        r[tf::UUIDSMENE_] = std::string("LIST");
         return r;
     };
     app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(),
@@ -71,6 +80,27 @@ TEST_F(CleanupTest, TicketDeletedInTheWorkingListDoesNotStayLiveInTheArchive)
     ASSERT_TRUE(shifts::END_LISTE_KUPON_());   // the merge of the restart that follows
     EXPECT_EQ(uuids(archive()), (std::vector<std::string>{"L-1", "OTHER"}));
     EXPECT_TRUE(working().empty());
+}
+
+// Another program's list in the working list is that program's: its deleted tickets stay
+// there (and so live in the archive) until that program's own cleanup or merge.
+TEST_F(CleanupTest, AnotherProgramsListInTheWorkingListIsLeftAsItIs)
+{
+    const auto row = [](const char* uuid, bool deleted, const char* list) {
+        std::vector<rt::Value> r(tf::COUNT);
+        r[tf::UUID_] = std::string(uuid);
+        r[tf::FLAG_] = deleted;
+        r[tf::UUIDSMENE_] = std::string(list);
+        return r;
+    };
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(),
+                         {row("OLD", true, "X"), row("L-1", false, "LIST"), row("L-2", false, "LIST"),
+                          row("O-1", false, "OTHER")});
+    app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE(),
+                         {row("O-1", true, "OTHER"), row("L-1", false, "LIST"), row("L-2", true, "LIST")});
+    shifts::UKLONI_OBRISANE_KUPONE();
+    EXPECT_EQ(uuids(working()), (std::vector<std::string>{"O-1", "L-1"}));
+    EXPECT_EQ(uuids(archive()), (std::vector<std::string>{"L-1", "O-1"}));
 }
 
 TEST_F(CleanupTest, NothingDeletedInTheArchiveLeavesBothTables)
