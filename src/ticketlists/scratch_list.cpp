@@ -75,7 +75,7 @@ bool copy_kind(const std::string& kind)
     rt::UseOptions opt;
     opt.alias = "KUPON1_IZVOR";
     opt.readonly = true;
-    if (!rt::USE("KUPON1.DBF", opt))
+    if (!app::USE_WAITING("KUPON1.DBF", opt))
         return false;
     const int source = rt::SELECT();
     const int kind_field = rt::FIELDPOS("ZNAK_");
@@ -156,6 +156,7 @@ bool copy_out(const std::string& kind)
     osnovka::EC_P();
     const bool copied = copy_kind(kind);
     const std::string reason = rt::last_error();
+    const rt::ErrorKind reason_kind = rt::last_error_kind();
     rt::DBCOMMITALL();
     osnovka::EC_K();
     rt::SELECT("RAD1");
@@ -163,7 +164,13 @@ bool copy_out(const std::string& kind)
         const std::string why = copied ? rt::last_error() : reason;
         rt::DBCLOSEAREA();
         rt::SELECT(caller);
-        osnovka::C__GRESKA("VRSTA KUPONA;" + why, "STOP", "", "A");
+        if (!copied && reason_kind == rt::ErrorKind::Busy) {
+            // The working list another program kept beyond the wait: in use, not damaged.
+            rt::set_last_error(reason, reason_kind);
+            osnovka::S_NET("GRUPA KUPONA");
+        } else {
+            osnovka::C__GRESKA("VRSTA KUPONA;" + why, "STOP", "", "A");
+        }
         return false;
     }
     rt::DBGOTOP();
