@@ -9,11 +9,12 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   libsodium-dev libshp-dev
   python3-dbf python3-dbfread
-  poppler-utils xvfb xauth fonts-dejavu-core fonts-dejavu-extra
+  poppler-utils xvfb xauth openbox fonts-dejavu-core fonts-dejavu-extra
   onboard libglib2.0-bin
   xdg-utils mupdf
 )
 
+# openbox is the window manager the card's keyboard tests run under in Xvfb.
 # onboard is the on-screen keyboard the programs start for touch-screen work; gdbus
 # (libglib2.0-bin) asks it whether its own × has hidden it.
 # xdg-open (xdg-utils) hands a file to the system's viewer; mupdf is the small PDF viewer
