@@ -129,6 +129,24 @@ std::optional<gui::Geometry> band_clear_of(const gui::Geometry& screen, int heig
     return lowest;
 }
 
+// The lowest band `height` high beside the way out `way_out`, in the wider part of the
+// screen left or right of it, where that part is wide enough for keys a finger hits,
+// covering none of `kept`: the way out stays in view where no band across the screen
+// leaves room for it with the rest.
+std::optional<gui::Geometry> band_beside_way_out(const gui::Geometry& screen, int height, const gui::Geometry& way_out,
+                                                 const std::vector<gui::Geometry>& kept)
+{
+    if (way_out.width <= 0 || way_out.height <= 0)
+        return std::nullopt;
+    const int left = way_out.x - screen.x;
+    const int right = screen.x + screen.width - (way_out.x + way_out.width);
+    if (std::max(left, right) < kLeastWidth)
+        return std::nullopt;
+    const gui::Geometry side = right > left ? gui::Geometry{way_out.x + way_out.width, screen.y, right, screen.height}
+                                            : gui::Geometry{screen.x, screen.y, left, screen.height};
+    return band_clear_of(side, height, kept);
+}
+
 // The keyboard program looked for among the running processes: by its file name (a
 // bare name in the settings) or by the very file (a name with its folder).
 struct WantedProgram {
@@ -286,9 +304,11 @@ struct StartedKeyboards {
     // For each window that asked for room (gui::room_wanted), innermost last: the place
     // the keyboard stood before it moved to make that room (a size of 0: it did not move).
     std::vector<gui::Geometry> rooms;
-    // Ended while a window with no room for it is open over the window it serves: it comes
-    // back once that window has closed.
-    bool hidden = false;
+    // Ended while a window with no room for it is open over the window it serves: how many
+    // windows were served then, that window the last (0: not hidden). It comes back once
+    // that window has closed; a box or window opened over it and closed first (a picker's
+    // search) does not bring it back.
+    std::size_t hidden_at = 0;
 };
 
 StartedKeyboards& started()
@@ -300,7 +320,7 @@ StartedKeyboards& started()
         s.wanted = false;
         s.served.clear();
         s.rooms.clear();
-        s.hidden = false;
+        s.hidden_at = 0;
         s.owner = ::getpid();
     }
     return s;
@@ -564,7 +584,7 @@ void make_way_for_new_window()
     if (s.served.size() < 2)
         return;   // nothing beneath it is served
     s.served.back() = gui::Geometry{};
-    s.hidden = true;
+    s.hidden_at = s.served.size();
 }
 
 // No keyboard of this program's stands on the screen any more: windows take the whole
@@ -625,7 +645,10 @@ void typing_window_closed()
     if (!s.served.empty())
         s.served.pop_back();
     forget_ended();
-    const bool hidden = std::exchange(s.hidden, false);
+    // The window that hid it has closed (not one opened over that window).
+    const bool hidden = s.hidden_at > s.served.size();
+    if (hidden)
+        s.hidden_at = 0;
     if (s.served.empty() || s.served.back().width <= 0 || (s.keyboards.empty() && !hidden)) {
         end_started_keyboards();
         return;
@@ -713,8 +736,8 @@ gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& d
         return *place;
     const gui::Geometry across_top{screen.x, screen.y, screen.width, height};
     // Clear of the field with its own (caption, keypad), the way out and the field typed
-    // into next with its own; failing that, of the first two; failing that, the same
-    // without what belongs to the fields.
+    // into next with its own, across the screen or else beside the way out; failing that,
+    // of the first two; failing that, the same without what belongs to the fields.
     const gui::Geometry& own = field_own.width > 0 ? field_own : field;
     const gui::Geometry& next_with = next_own.width > 0 ? next_own : next;
     const std::vector<gui::Geometry> choices[] = {
@@ -724,6 +747,8 @@ gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& d
             if (std::none_of(kept.begin(), kept.end(), [&place](const gui::Geometry& k) { return overlap(place, k); }))
                 return place;
         if (const std::optional<gui::Geometry> place = band_clear_of(screen, height, kept))
+            return *place;
+        if (const std::optional<gui::Geometry> place = band_beside_way_out(screen, height, way_out, kept))
             return *place;
     }
     if (overlap(across_bottom, field) && !overlap(across_top, field))

@@ -65,8 +65,10 @@ void end_started_keyboards();
 // closes it, and `next`, the field typed into after it (each: a size of 0 when none),
 // each of the fields with what belongs to it (`field_own`, `next_own`: its caption and
 // keypad; a size of 0: the field alone); failing both, in the lowest band between them
-// that covers none; failing that, the same clear of the field with its own and the way
-// out only; failing that, the same of the bare fields; failing that, across the bottom,
+// that covers none; failing that, in the lowest band that covers none in the wider part
+// of the screen beside the way out (left or right of it, at least 720 px wide: a card's
+// EXIT at its bottom right stays in view with its first rows); failing that, the same
+// clear of the field with its own and the way out only; failing that, the same of the bare fields; failing that, across the bottom,
 // or the top where the bottom would cover the field. A size of 0 where the screen is not
 // known.
 gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& dialog,

@@ -80,8 +80,10 @@ TEST(KeyboardPlace, TheKeyboardStandsBesideTheOpenDialogInsideTheScreen)
          {0, 333, 1366, 247}, exit},
         {"a full card and its EXIT, a tall field high on it: right above EXIT", card, {300, 40, 400, 200},
          {0, 333, 1366, 247}, exit},
-        {"a full card and its EXIT, no room between them: at the bottom, the field in view", card,
-         {300, 200, 400, 150}, {0, 493, 1366, 247}, exit},
+        {"a full card and its EXIT, no room between them: at the bottom left of EXIT, both in view", card,
+         {300, 200, 400, 150}, {0, 493, 1200, 247}, exit},
+        {"a full card and its EXIT, no room between them nor left of EXIT: at the bottom, the field in view", card,
+         {300, 200, 400, 150}, {0, 493, 1366, 247}, {700, 520, 120, 120}},
     };
     // Beside a card that leaves less than 720 px (the keys 40 px wide), the keyboard is not
     // squeezed in: it goes across the screen, clear of the field, the way out and the

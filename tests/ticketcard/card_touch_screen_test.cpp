@@ -28,6 +28,7 @@
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
 #include "platform/gui_qt/qt_touch.h"
+#include "registers/articles/articles_picker.h"
 #include "registers/workers/workers_picker.h"
 #include "runtime/workarea.h"
 #include "support/dock_picture.h"
@@ -293,6 +294,66 @@ TEST_F(CardTouch, TheKeyboardLeavesEachFieldWithItsCaptionAndKeypadInView)
     }
 }
 
+// With the keyboard up as each kind of card opens (started over no window, across the
+// screen's bottom), before any field is opened: the keyboard moves off the card's way out
+// and its first row (the code and its caption), and leaves the first field with a keypad
+// (the first quantity; the downtime's start date on the Z card) in view with its caption
+// and keypad, so a tap on that caption opens the field and types no key.
+TEST_F(CardTouch, TheKeyboardUpAsTheCardOpensLeavesTheFirstQuantityWithItsCaptionAndKeypadInView)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    ticketcard::proc().entries.TASTATURA = [] { app::start_keyboard(0); };
+    open_scratch({ticket_test::ticket("S", "T1", 2), ticket_test::ticket("M", "T2", 2), ticket_test::ticket("Z", "T3", 2),
+                  ticket_test::ticket("P", "T4", 2), ticket_test::ticket("G", "T5", 2)});
+    std::uint32_t record = 0;
+    for (const char* kind : {"S", "M", "Z", "P", "G"}) {
+        SCOPED_TRACE(kind);
+        rt::SELECT("RAD1");
+        rt::DBGOTO(++record);
+        ASSERT_TRUE(app::start_keyboard(0));
+        app_test::Docked docked{keyboard};
+        docked.follow();
+        ASSERT_EQ(docked.dock.bottom(), 767) << docked.said.args;
+        Driver driver;
+        driver.then([&](QDialog* d) {
+            docked.follow();
+            app_test::save_dock_picture(d, docked.dock, std::string("card-opened-") + kind);
+            ASSERT_FALSE(docked.dock.isEmpty()) << docked.said.args;
+            EXPECT_GE(app::keyboard_key_height(docked.dock.height()), 40) << describe(docked.dock);
+            const std::vector<FieldWithKeypad> fields = fields_with_keypads(d);
+            ASSERT_FALSE(fields.empty());
+            const FieldWithKeypad& first = fields.front();
+            EXPECT_EQ(first.field->objectName().toStdString(), *kind == 'Z' ? "GET_MAT_DATE_" : "GET_MAT_QTU_");
+            auto* code = d->findChild<QLineEdit*>("GET_MAT_BAR_");
+            QAbstractButton* exit = button(d, "EXIT");
+            ASSERT_TRUE(code && exit);
+            std::string covered;
+            const auto check = [&](const QWidget* w, const std::string& what) {
+                if (docked.dock.intersects(on_screen(w)))
+                    covered += "\n  " + what + " " + describe(on_screen(w));
+            };
+            check(first.field, "the first quantity");
+            check(first.caption, "its caption");
+            for (QPushButton* key : first.keypad)
+                check(key, "its keypad");
+            check(code, "the code");
+            check(exit, "EXIT");
+            EXPECT_EQ(covered, "") << "the keyboard at " << describe(docked.dock) << " covers";
+            // A tap on the caption opens the field, and the keys go into it.
+            QTest::mouseClick(first.caption, Qt::LeftButton, {},
+                              QPoint(first.caption->width() / 2, first.caption->height() / 2));
+            docked.follow();
+            EXPECT_TRUE(first.field->isEnabled());
+            EXPECT_TRUE(first.field->hasFocus());
+            exit->click();
+        });
+        EXPECT_TRUE(ticketcard::KUPON1_(kind));
+        EXPECT_TRUE(driver.done());
+        EXPECT_TRUE(app_test::KeyboardStandIn::ended(docked.said.pid)) << "the keyboard stays after the card";
+        keyboard.end_if_running(docked.said.pid);
+    }
+}
+
 // On the Z card the end of the downtime (top right) is typed after its start (bottom
 // left): with the start's time opened after its date, the keyboard that stood clear of
 // the date moves to where it leaves the end's date in view with its caption and keypad
@@ -475,6 +536,93 @@ TEST_F(CardTouch, APickerFromTheCardShowsFiveRowsClearOfTheKeyboardWhichComesBac
     driver.then(picker_step);
     EXPECT_TRUE(ticketcard::KUPON1_("G"));
     EXPECT_TRUE(driver.done());
+}
+
+// The pickers the card opens, searched by name (IME, NAZIV: a box with its own TASTATURA)
+// before they close, with EXIT or PREUZMI, the box's keyboard asked for or not: once the
+// picker has closed, the keyboard stands on the card where it stood, as without the search.
+TEST_F(CardTouch, AfterASearchInAPickerFromTheCardTheKeyboardComesBackToTheCard)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    const app_test::BoxesStartTheKeyboard boxes;
+    ticketcard::Entries& e = ticketcard::proc().entries;
+    e.TASTATURA = [] { app::start_keyboard(0); };
+    e.RADNICI_SIFARNIK = registers::workers::RADNICI_SIFARNIK;
+    e.ARTIKLI_SIFARNIK = registers::articles::ARTIKLI_SIFARNIK;
+    open_scratch({ticket_test::ticket("G", "T1", 2)});
+    struct Case {
+        const char* field;      // the field whose ◀ opens the picker
+        const char* search;     // the picker's search by name
+        const char* typed;
+        const char* closes;     // the picker's button that closes it
+        bool box_keyboard;      // the box's TASTATURA tapped
+    };
+    const Case cases[] = {
+        {"GET_SEF_SME_", "IME", "PETAR", "EXIT", false},   {"GET_SEF_SME_", "IME", "PETAR", "EXIT", true},
+        {"GET_SEF_SME_", "IME", "PETAR", "PREUZMI", true}, {"GET_MAT_BAR_", "NAZIV", "LIM", "EXIT", false},
+        {"GET_MAT_BAR_", "NAZIV", "LIM", "EXIT", true},    {"GET_MAT_BAR_", "NAZIV", "LIM", "PREUZMI", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.search + " " + c.closes +
+                     (c.box_keyboard ? ", the box's keyboard asked for" : ""));
+        app_test::Docked docked{keyboard};
+        QRect for_card;
+        bool searched = false;
+        Driver driver;
+        driver.then([&](QDialog* d) {
+            QLineEdit* code = open_code_and_keyboard(d);
+            ASSERT_TRUE(code);
+            docked.follow();
+            for_card = docked.dock;
+            ASSERT_FALSE(for_card.isEmpty());
+            auto* field = d->findChild<QLineEdit*>(c.field);
+            ASSERT_TRUE(field);
+            QPushButton* picker = nullptr;   // the ◀ right of the field, on its row
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                if (b->isVisible() && b->x() > field->x() && b->x() <= field->x() + field->width() &&
+                    b->geometry().contains(b->x() + 1, field->y() + field->height() / 2))
+                    picker = b;
+            ASSERT_TRUE(picker);
+            // Tapped: returns once the picker has closed.
+            QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() / 2, picker->height() / 2));
+            for (int n = 0; n < 20; ++n)
+                QApplication::processEvents();
+            const gui::Geometry now = gui::keyboard_area();
+            ASSERT_EQ(QRect(now.x, now.y, now.width, now.height), for_card) << "the keyboard is not back on the card";
+            docked.follow();
+            app_test::save_dock_picture(d, docked.dock,
+                                        std::string("card-G-after-") + c.search + "-" + c.closes +
+                                            (c.box_keyboard ? "-kbd" : ""));
+            EXPECT_TRUE(searched);
+            EXPECT_EQ(docked.dock, for_card) << "the keyboard is not back on the card";
+            keyboard.end_if_running(docked.said.pid);
+            button(d, "EXIT")->click();
+        });
+        driver.then([&](QDialog* d) {   // the picker: searched by name, then closed
+            QAbstractButton* by_name = button(d, c.search);
+            ASSERT_TRUE(by_name);
+            by_name->click();   // returns once the box has closed
+            QAbstractButton* closes = button(d, c.closes);
+            ASSERT_TRUE(closes);
+            closes->click();
+        });
+        driver.then([&](QDialog* d) {   // the search's box
+            auto* entry = d->findChild<QLineEdit*>();
+            ASSERT_TRUE(entry);
+            if (c.box_keyboard) {
+                auto* start = d->findChild<QPushButton*>("kupon-box-keyboard");
+                ASSERT_TRUE(start);
+                start->click();
+                docked.follow(false);
+            }
+            QTest::keyClicks(entry, c.typed);
+            searched = true;
+            button(d, "OK")->click();
+        });
+        EXPECT_TRUE(ticketcard::KUPON1_("G"));
+        EXPECT_TRUE(driver.done());
+        keyboard.end_if_running(docked.said.pid);
+    }
 }
 
 } // namespace

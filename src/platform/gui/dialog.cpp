@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -562,6 +563,12 @@ Geometry united(const Geometry& a, const Geometry& b)
     return Geometry{left, top, right - left, bottom - top};
 }
 
+bool inside(const Geometry& inner, const Geometry& outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
 // `at` with what belongs to it among `shown`: what stands on its row (reaches into it
 // from top to bottom: its caption beside it) and what stands right under it, within its
 // width and no further down than its own height (its keypad, the name it shows).
@@ -606,9 +613,9 @@ TypingPlace typing_place()
     }
     const std::size_t shown = d.list && d.state.size() == d.list->size() ? d.list->size() : 0;
     bool edit_fields = false;
-    // The field typed into (or, none yet, the first shown one) and the shown one after it;
+    // The field typed into (or, none yet, the first shown one) and the shown ones after it;
     // what may belong to them.
-    bool next_found = false;
+    std::vector<std::pair<int, Geometry>> later;
     std::vector<Geometry> belonging;
     for (std::size_t i = 0; i < shown; ++i) {
         const int index = static_cast<int>(i);
@@ -625,9 +632,8 @@ TypingPlace typing_place()
                 if (typed_at < 0) {
                     typed_at = index;
                     place.field = at;
-                } else if (index > typed_at && !next_found) {
-                    place.next = at;
-                    next_found = true;
+                } else if (index > typed_at) {
+                    later.emplace_back(index, at);
                 }
             }
         }
@@ -638,6 +644,14 @@ TypingPlace typing_place()
             place.taps.push_back(at);
     }
     place.field_own = with_its_own(place.field, belonging);
+    // The field typed into next: the first after it that is not its own (the name shown
+    // under a code is typed with the code).
+    for (const auto& [index, at] : later) {
+        if (index > typed_at && !inside(at, place.field_own)) {
+            place.next = at;
+            break;
+        }
+    }
     place.next_own = with_its_own(place.next, belonging);
     place.typed = edit_fields && !d.protect;
     place.read_only = edit_fields && d.protect;

@@ -131,7 +131,8 @@ void focus_typing_field();
 // Of a dialog none of whose fields has taken the focus yet, the field is its first shown
 // edit field (the one typed into first); a control the focus moved to after the field
 // (a caption button, a picker's ◀) stands in for it. `next` is the shown edit field after
-// it, the one the focus moves to next. `field_own` and `next_own` hold each with what
+// it, the one the focus moves to next, that does not stand within it and its own (the
+// name shown under a code). `field_own` and `next_own` hold each with what
 // belongs to it: the shown controls and labels on its row (its caption beside it) and
 // those right under it within its width (its keypad, the name it shows).
 struct TypingPlace {
