@@ -16,8 +16,8 @@ PACKAGES=(
 
 # onboard is the on-screen keyboard the programs start for touch-screen work; gdbus
 # (libglib2.0-bin) asks it whether its own × has hidden it.
-# openbox is the window manager the tests of real windows (the wait box, the card's keyboard) run with (x11-utils: xwininfo and
-# xprop look at the screen for them, libXtst presses their keys).
+# openbox is the window manager the tests of real windows (the wait box, the card's keyboard)
+# run with (x11-utils: xwininfo and xprop look at the screen for them, libXtst presses their keys).
 # xdg-open (xdg-utils) hands a file to the system's viewer; mupdf is the small PDF viewer
 # it picks for the help document KUPON1.PDF ("Knjiga programa").
 # The screenshot scripts also need ImageMagick (import, convert) and libXtst (clicks).
