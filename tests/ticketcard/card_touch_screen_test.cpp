@@ -37,8 +37,19 @@
 
 namespace {
 
+// The five kinds of card, in the order of their tickets (records 1 to 5 of RAD1).
+constexpr const char* kKinds[] = {"S", "M", "Z", "P", "G"};
+
 class CardTouch : public app_test::InQtWidgets<card_test::CardTest> {
 protected:
+    // One ticket of each kind, in the order of kKinds.
+    void open_each_kind()
+    {
+        open_scratch({ticket_test::ticket(kKinds[0], "T1", 2), ticket_test::ticket(kKinds[1], "T2", 2),
+                      ticket_test::ticket(kKinds[2], "T3", 2), ticket_test::ticket(kKinds[3], "T4", 2),
+                      ticket_test::ticket(kKinds[4], "T5", 2)});
+    }
+
     void prepare() override
     {
         std::ofstream(program_ / "sifarnik");   // the register picker is offered
@@ -238,6 +249,22 @@ std::vector<FieldWithKeypad> fields_with_keypads(QDialog* d)
     return found;
 }
 
+// What of the field `f` (`what`), its caption and its keypad the keyboard at `dock` covers,
+// one line each ("" for nothing).
+std::string covered_of(const QRect& dock, const FieldWithKeypad& f, const std::string& what)
+{
+    std::string covered;
+    const auto check = [&](const QWidget* w, const std::string& which) {
+        if (dock.intersects(on_screen(w)))
+            covered += "\n  " + which + " " + describe(on_screen(w));
+    };
+    check(f.field, what);
+    check(f.caption, "its caption");
+    for (QPushButton* key : f.keypad)
+        check(key, "its keypad");
+    return covered;
+}
+
 // On each kind of card, with the keyboard up, each field with a keypad opened in turn (a
 // tap on its caption): the keyboard covers neither that field, nor its caption, nor its
 // keypad, nor EXIT, with keys a finger's 40 px high.
@@ -245,10 +272,9 @@ TEST_F(CardTouch, TheKeyboardLeavesEachFieldWithItsCaptionAndKeypadInView)
 {
     const app_test::KeyboardStandIn keyboard(program_);
     ticketcard::proc().entries.TASTATURA = [] { app::start_keyboard(0); };
-    open_scratch({ticket_test::ticket("S", "T1", 2), ticket_test::ticket("M", "T2", 2), ticket_test::ticket("Z", "T3", 2),
-                  ticket_test::ticket("P", "T4", 2), ticket_test::ticket("G", "T5", 2)});
+    open_each_kind();
     std::uint32_t record = 0;
-    for (const char* kind : {"S", "M", "Z", "P", "G"}) {
+    for (const char* kind : kKinds) {
         SCOPED_TRACE(kind);
         rt::SELECT("RAD1");
         rt::DBGOTO(++record);
@@ -272,16 +298,9 @@ TEST_F(CardTouch, TheKeyboardLeavesEachFieldWithItsCaptionAndKeypadInView)
                 app_test::save_dock_picture(d, docked.dock, std::string("card-") + kind + "-" + name);
                 ASSERT_FALSE(docked.dock.isEmpty()) << docked.said.args;
                 EXPECT_GE(app::keyboard_key_height(docked.dock.height()), 40) << describe(docked.dock);
-                std::string covered;
-                const auto check = [&](const QWidget* w, const std::string& what) {
-                    if (docked.dock.intersects(on_screen(w)))
-                        covered += "\n  " + what + " " + describe(on_screen(w));
-                };
-                check(f.field, "the field");
-                check(f.caption, "its caption");
-                for (QPushButton* key : f.keypad)
-                    check(key, "its keypad");
-                check(exit, "EXIT");
+                std::string covered = covered_of(docked.dock, f, "the field");
+                if (docked.dock.intersects(on_screen(exit)))
+                    covered += "\n  EXIT";
                 EXPECT_EQ(covered, "") << "the keyboard at " << describe(docked.dock) << " covers";
                 EXPECT_TRUE(f.field->hasFocus()) << "the keys go into the field";
             }
@@ -303,10 +322,9 @@ TEST_F(CardTouch, TheKeyboardUpAsTheCardOpensLeavesTheFirstQuantityWithItsCaptio
 {
     const app_test::KeyboardStandIn keyboard(program_);
     ticketcard::proc().entries.TASTATURA = [] { app::start_keyboard(0); };
-    open_scratch({ticket_test::ticket("S", "T1", 2), ticket_test::ticket("M", "T2", 2), ticket_test::ticket("Z", "T3", 2),
-                  ticket_test::ticket("P", "T4", 2), ticket_test::ticket("G", "T5", 2)});
+    open_each_kind();
     std::uint32_t record = 0;
-    for (const char* kind : {"S", "M", "Z", "P", "G"}) {
+    for (const char* kind : kKinds) {
         SCOPED_TRACE(kind);
         rt::SELECT("RAD1");
         rt::DBGOTO(++record);
@@ -327,17 +345,10 @@ TEST_F(CardTouch, TheKeyboardUpAsTheCardOpensLeavesTheFirstQuantityWithItsCaptio
             auto* code = d->findChild<QLineEdit*>("GET_MAT_BAR_");
             QAbstractButton* exit = button(d, "EXIT");
             ASSERT_TRUE(code && exit);
-            std::string covered;
-            const auto check = [&](const QWidget* w, const std::string& what) {
+            std::string covered = covered_of(docked.dock, first, "the first quantity");
+            for (const QWidget* w : {static_cast<QWidget*>(code), static_cast<QWidget*>(exit)})
                 if (docked.dock.intersects(on_screen(w)))
-                    covered += "\n  " + what + " " + describe(on_screen(w));
-            };
-            check(first.field, "the first quantity");
-            check(first.caption, "its caption");
-            for (QPushButton* key : first.keypad)
-                check(key, "its keypad");
-            check(code, "the code");
-            check(exit, "EXIT");
+                    covered += "\n  " + w->objectName().toStdString() + " " + describe(on_screen(w));
             EXPECT_EQ(covered, "") << "the keyboard at " << describe(docked.dock) << " covers";
             // A tap on the caption opens the field, and the keys go into it.
             QTest::mouseClick(first.caption, Qt::LeftButton, {},
