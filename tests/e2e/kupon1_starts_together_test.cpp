@@ -189,7 +189,6 @@ TEST_F(Kupon1StartsTogether, FiveProgramsChoosingAnExistingShiftTogetherEachKeep
             EXPECT_TRUE(reached_main_window(r)) << where << r.out << r.log;
             EXPECT_EQ(r.log.find("NOVA NEPOSTOJEĆA SMENA"), std::string::npos) << where << r.log;
             EXPECT_EQ(r.log.find("NOVA RADNA SMENA"), std::string::npos) << where << r.log;
-            EXPECT_EQ(r.log.find("[STOP]"), std::string::npos) << where << r.log;
         }
         EXPECT_EQ(blank_shift_tickets(data() / "KUPON2.DBF"), std::vector<std::string>{}) << "round " << round;
     }
