@@ -112,6 +112,20 @@ public:
         if (number.empty())
             return;
         display_ = ":" + number;
+        // Told the number, the server may still be setting up: it serves once a client gets
+        // an answer from it.
+        const auto ready_limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (output_of(display_, "xprop -root").empty()) {
+            int status = 0;
+            const bool gone = ended(server_, status);
+            if (gone || std::chrono::steady_clock::now() > ready_limit) {
+                if (gone)
+                    server_ = -1;
+                display_.clear();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         if (!window_manager)
             return;
         manager_ = ::fork();
@@ -125,8 +139,10 @@ public:
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         while (output_of(display_, "xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos) {
             int status = 0;
-            if (ended(manager_, status) || std::chrono::steady_clock::now() > limit) {
-                manager_ = -1;
+            const bool gone = ended(manager_, status);
+            if (gone || std::chrono::steady_clock::now() > limit) {
+                if (gone)
+                    manager_ = -1;
                 display_.clear();
                 return;
             }
