@@ -4,6 +4,7 @@
 // program with nothing written.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +77,29 @@ std::string output_of(const std::string& display, const std::string& command)
     return out;
 }
 
+// X servers of the tests start and end one at a time on the computer: a server that ends takes
+// its display's socket and lock file away late, and one starting meanwhile on the same number
+// would lose them.
+class ServersOneAtATime {
+public:
+    ServersOneAtATime() : fd_(::open("/tmp/kupon-test-x-servers.lock", O_RDONLY | O_CREAT | O_CLOEXEC, 0644))
+    {
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~ServersOneAtATime()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ServersOneAtATime(const ServersOneAtATime&) = delete;
+    ServersOneAtATime& operator=(const ServersOneAtATime&) = delete;
+
+private:
+    int fd_;
+};
+
 // An X server of the test's own (Xvfb on a display it chooses free), with a window manager
 // (openbox) when asked; both end with the test.
 class XServer {
@@ -91,6 +116,7 @@ public:
             missing_ = "openbox";
             return;
         }
+        const ServersOneAtATime alone;
         int told[2];
         if (::pipe(told) != 0)
             return;
@@ -151,6 +177,7 @@ public:
     }
     ~XServer()
     {
+        const ServersOneAtATime alone;
         end_process(manager_, SIGTERM);
         end_process(server_, SIGTERM);
     }
