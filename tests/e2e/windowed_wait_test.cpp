@@ -4,6 +4,7 @@
 // program with nothing written.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +77,29 @@ std::string output_of(const std::string& display, const std::string& command)
     return out;
 }
 
+// X servers of the tests start and end one at a time on the computer: a server that ends takes
+// its display's socket and lock file away late, and one starting meanwhile on the same number
+// would lose them.
+class ServersOneAtATime {
+public:
+    ServersOneAtATime() : fd_(::open("/tmp/kupon-test-x-servers.lock", O_RDONLY | O_CREAT | O_CLOEXEC, 0644))
+    {
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~ServersOneAtATime()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ServersOneAtATime(const ServersOneAtATime&) = delete;
+    ServersOneAtATime& operator=(const ServersOneAtATime&) = delete;
+
+private:
+    int fd_;
+};
+
 // An X server of the test's own (Xvfb on a display it chooses free), with a window manager
 // (openbox) when asked; both end with the test.
 class XServer {
@@ -91,6 +116,7 @@ public:
             missing_ = "openbox";
             return;
         }
+        const ServersOneAtATime alone;
         int told[2];
         if (::pipe(told) != 0)
             return;
@@ -112,6 +138,20 @@ public:
         if (number.empty())
             return;
         display_ = ":" + number;
+        // Told the number, the server may still be setting up: it serves once a client gets
+        // an answer from it.
+        const auto ready_limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (output_of(display_, "xprop -root").empty()) {
+            int status = 0;
+            const bool gone = ended(server_, status);
+            if (gone || std::chrono::steady_clock::now() > ready_limit) {
+                if (gone)
+                    server_ = -1;
+                display_.clear();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         if (!window_manager)
             return;
         manager_ = ::fork();
@@ -125,8 +165,10 @@ public:
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         while (output_of(display_, "xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos) {
             int status = 0;
-            if (ended(manager_, status) || std::chrono::steady_clock::now() > limit) {
-                manager_ = -1;
+            const bool gone = ended(manager_, status);
+            if (gone || std::chrono::steady_clock::now() > limit) {
+                if (gone)
+                    manager_ = -1;
                 display_.clear();
                 return;
             }
@@ -135,6 +177,7 @@ public:
     }
     ~XServer()
     {
+        const ServersOneAtATime alone;
         end_process(manager_, SIGTERM);
         end_process(server_, SIGTERM);
     }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/folder_work_lock.h"
+#include "platform/gui/backend.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui_qt/driver.h"
 #include "support/app_fixture.h"
 #include "support/folder_holder.h"
@@ -65,6 +67,26 @@ TEST_F(FolderWaitBox, ClosingItEndsTheProgramWithoutTheLock)
     }   // the other program lets go and ends
     // Nothing of this program waits on for the lock.
     EXPECT_FALSE(app_test::held_for_others(data_));
+}
+
+// The box ended by anything but the operator (here its close event, raised from outside it)
+// does not end the program: it waits on and takes the lock once the other lets go.
+TEST_F(FolderWaitBox, ClosedByNothingOfTheOperatorsItLeavesTheProgramWaiting)
+{
+    app_test::OtherHolder other(data_.string());
+    ASSERT_TRUE(other.holding());
+    Driver driver;
+    driver.then([&](QDialog*) {
+        gui::DC_READGUIEVENT(gui::DCGUI_EXIT, *gui::open_dialogs().back()->list);
+        other.let_go();
+    });
+    bool held = false;
+    EXPECT_FALSE(app_test::quits([&held] {
+        const app::FolderWorkLock lock;
+        held = lock.held();
+    }));
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(driver.done());
 }
 
 // Its one button is a finger's target like the buttons of the other boxes, whole inside the box.
