@@ -19,8 +19,10 @@ namespace app {
 namespace {
 
 // Programs starting together check and open the same tables: each holds one for a moment,
-// mostly well under a second.
-constexpr std::chrono::seconds kBusyWait{5};
+// mostly well under a second, but on a busy computer the moments of several programs (a check,
+// an index built anew after a structure update) follow one another: a table counts as kept by
+// another program only when it stays held this long.
+constexpr std::chrono::seconds kBusyWait{20};
 constexpr std::chrono::milliseconds kBusyPause{20};
 
 // The table's folder, as the folder's work lock takes it.

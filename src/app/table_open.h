@@ -10,15 +10,16 @@
 namespace app {
 
 // An open refused because another program holds the table (it checks, opens exclusive or
-// rebuilds it for a moment) is tried again, with short pauses, for a few seconds before it
-// counts as refused. While another program holds the folder's work lock (a structure update, a
-// shift change, a swap of tables; see FolderWorkLock), the table is waited for as long as that
-// work takes, with the lock's box, and opened again; so is a table with a second name, which
-// such a program is putting in place. Any other refusal counts at once. Otherwise as rt::USE.
+// rebuilds it for a moment) is tried again, with short pauses, for twenty seconds (the moments
+// of several programs starting together on a busy computer) before it counts as refused. While
+// another program holds the folder's work lock (a structure update, a shift change, a swap of
+// tables; see FolderWorkLock), the table is waited for as long as that work takes, with the
+// lock's box, and opened again; so is a table with a second name, which such a program is
+// putting in place. Any other refusal counts at once. Otherwise as rt::USE.
 bool USE_WAITING(const std::string& file, const rt::UseOptions& opt);
 
 // Calls `attempt` again, with short pauses, while it fails for another program's hold of what
-// it needs (rt::last_error_kind() Busy), for the few seconds USE_WAITING gives such a hold; any
+// it needs (rt::last_error_kind() Busy), as long as USE_WAITING waits for such a hold; any
 // other failure counts at once. `attempt` leaves nothing held when it fails. What the last call
 // gave.
 bool RETRY_WHILE_BUSY(const std::function<bool()>& attempt);
