@@ -1,7 +1,5 @@
 #include "app/shift_table.h"
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "app/table_open.h"
@@ -121,21 +119,21 @@ bool SMENA_DBF(std::optional<int> SBR, std::optional<std::string> G0, std::optio
     }
     // Programs started together form their shift at the same moment under the one name a
     // start knows to finish: one forms it while the others wait (the folder's work lock), and
-    // one that finds SMENA.DBF held for a moment tries again.
+    // one that finds SMENA.DBF held for a moment (another program reads it) tries again, as
+    // long as a table held for a moment is waited for.
     const FolderWorkLock lock;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (;;) {
+    const bool formed = RETRY_WHILE_BUSY([&] {
         if (write_shift(fresh, shift, shift_window(shift, day), UUID(), crew)
             && SWAP_IN_TABLE(fresh, "SMENA.DBF", kShiftKept))
-            break;
+            return true;
         const std::string reason = rt::last_error();
-        const bool busy = rt::last_error_kind() == rt::ErrorKind::Busy;
+        const rt::ErrorKind kind = rt::last_error_kind();
         rt::FERASE(fresh);
-        if (busy && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            continue;
-        }
-        osnovka::C__GRESKA("SMENA.DBF NIJE ZAMENJENA;" + reason, "STOP", "", "G3");
+        rt::set_last_error(reason, kind);
+        return false;
+    });
+    if (!formed) {
+        osnovka::C__GRESKA("SMENA.DBF NIJE ZAMENJENA;" + rt::last_error(), "STOP", "", "G3");
         return false;
     }
     rt::FERASE(kShiftKept);

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/list_users.h"
 #include "app/table_open.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
@@ -64,7 +65,8 @@ std::string keep_dated_copy()
     return rt::FILE_COPY("KUPON0.DBF", name) > 0 ? name : "";
 }
 
-// The working list's tickets of `kind` appended to the current area. Each record is read
+// The working list's tickets of `kind` in this program's list appended to the current area (other
+// programs' lists in the working list are theirs and never show here). Each record is read
 // until two reads agree: a write-back of another terminal that lands meanwhile is never
 // copied half old, half new (and so never written back mixed). false with the reason in
 // rt::last_error().
@@ -79,9 +81,11 @@ bool copy_kind(const std::string& kind)
         return false;
     const int source = rt::SELECT();
     const int kind_field = rt::FIELDPOS("ZNAK_");
-    bool ok = kind_field > 0;
+    const int list_field = rt::FIELDPOS(shifts::tf::name(shifts::tf::UUIDSMENE_));
+    const std::string own = rt::ALLTRIM(app::own_list());
+    bool ok = kind_field > 0 && list_field > 0;
     if (!ok)
-        rt::set_last_error("Nema polja ZNAK_: KUPON1.DBF");
+        rt::set_last_error("Nema polja ZNAK_ ili UUIDSMENE_: KUPON1.DBF");
     try {
         for (rt::DBGOTOP(); ok && !rt::EOF_(); rt::DBSKIP(1)) {
             const std::uint32_t recno = rt::RECNO();
@@ -98,7 +102,8 @@ bool copy_kind(const std::string& kind)
                 values = std::move(again);
                 deleted = deleted_again;
             }
-            if (rt::as_text(values[static_cast<std::size_t>(kind_field - 1)]) != kind)
+            if (rt::as_text(values[static_cast<std::size_t>(kind_field - 1)]) != kind
+                || rt::ALLTRIM(rt::as_text(values[static_cast<std::size_t>(list_field - 1)])) != own)
                 continue;
             rt::SELECT(target);
             ok = rt::DBAPPEND(values);

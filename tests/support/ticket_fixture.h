@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/list_users.h"
 #include "app/process.h"
 #include "app/ticket_tables.h"
 #include "runtime/date.h"
@@ -89,9 +90,12 @@ protected:
         app::proc().startup.APLIKACIJA = "LOC";
         for (const char* t : {"KUPON2.DBF", "KUPON1.DBF", "KUPON0.DBF"})
             app_test::make_table(t, app::KUPON_STRUCTURE());
+        // The program works on the list the tickets below belong to, as after its start.
+        ASSERT_TRUE(app::register_list_user("LISTA-1")) << rt::last_error();
     }
     void TearDown() override
     {
+        app::drop_list_user();
         rt::reset_clock();
         DataFolderTest::TearDown();
     }

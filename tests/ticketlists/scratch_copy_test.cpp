@@ -76,8 +76,8 @@ TEST_F(ScratchCopy, ATicketWrittenMeanwhileIsCopiedWholeNeverHalfOldHalfNew)
     off_t at = 0;
     const std::string before = record_bytes("KUPON1.DBF", 2, at);
 
-    // The other terminal's write-back: every text field of ticket U-S1 but its kind and
-    // UUID_ gets a new value, in one record write.
+    // The other terminal's write-back: every text field of ticket U-S1 but its kind, UUID_ and
+    // list gets a new value, in one record write.
     std::vector<std::string> changed;
     {
         rt::AreaKeeper keep;
@@ -88,7 +88,7 @@ TEST_F(ScratchCopy, ATicketWrittenMeanwhileIsCopiedWholeNeverHalfOldHalfNew)
         ASSERT_TRUE(rt::RLOCK());
         for (const rt::FieldDef& f : app::KUPON_STRUCTURE()) {
             const std::string name = rt::ALLTRIM(f.name);
-            if (f.type == 'C' && f.len >= 4 && name != "UUID_" && name != "ZNAK_") {
+            if (f.type == 'C' && f.len >= 4 && name != "UUID_" && name != "ZNAK_" && name != "UUIDSMENE_") {
                 rt::FIELDPUT(name, std::string("NOVO"));
                 changed.push_back(name);
             }
@@ -114,6 +114,23 @@ TEST_F(ScratchCopy, ATicketWrittenMeanwhileIsCopiedWholeNeverHalfOldHalfNew)
             EXPECT_EQ(rad1_text(name), "NOVO") << name;
     }
     EXPECT_TRUE(found);
+    rt::DBCLOSEAREA();
+}
+
+// The working list holds the lists of every program working on the folder: a kind copied out
+// for editing holds this program's tickets only, never another shift's (which that program
+// edits and writes back).
+TEST_F(ScratchCopy, AKindHoldsOnlyThisProgramsListNotAnothersInTheWorkingList)
+{
+    ticket_test::append_rows("KUPON1.DBF", {ticket("S", "U-OWN", 1),
+                                            ticket("S", "U-OTHER", 2, {{"UUIDSMENE_", std::string("LISTA-2")}}),
+                                            ticket("B", "U-OWN-B", 3)});
+
+    ASSERT_TRUE(ticketlists::copy_out("S"));
+    rt::SELECT("RAD1");
+    ASSERT_EQ(rt::RECCOUNT(), 1u);
+    rt::DBGOTOP();
+    EXPECT_EQ(rad1_text("UUID_"), "U-OWN");
     rt::DBCLOSEAREA();
 }
 
