@@ -85,7 +85,8 @@ bool copy_kind(const std::string& kind)
     const std::string own = rt::ALLTRIM(app::own_list());
     bool ok = kind_field > 0 && list_field > 0;
     if (!ok)
-        rt::set_last_error("Nema polja ZNAK_ ili UUIDSMENE_: KUPON1.DBF");
+        rt::set_last_error("Nema polja " + std::string(kind_field > 0 ? shifts::tf::name(shifts::tf::UUIDSMENE_) : "ZNAK_")
+                           + ": KUPON1.DBF");
     try {
         for (rt::DBGOTOP(); ok && !rt::EOF_(); rt::DBSKIP(1)) {
             const std::uint32_t recno = rt::RECNO();
