@@ -5,9 +5,11 @@
 // and presses the next button.
 //   ticketcard_screens <output folder>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "app/barcode_digits.h"
+#include "app/list_users.h"
 #include "app/process.h"
 #include "app/ticket_tables.h"
 #include "registers/articles/articles_table.h"
@@ -71,6 +73,9 @@ void data_folder(const fs::path& root)
     append("RADNICI.DBF", registers::workers::RADNICI_STRUCTURE(), {});
     append("MASHINE.DBF", registers::machines::MASHINE_STRUCTURE(),
            {{{"OZNAKA_", std::string("M1/ZSW")}, {"REBROJ_", 2.0}}});
+    // The program works on the list of these tickets, as after its start.
+    if (!app::register_list_user("LISTA-1"))
+        throw std::runtime_error("the working list's user not registered: " + rt::last_error());
 }
 
 // The operator: one step each time the timer fires, by the title of the window on top.
