@@ -558,15 +558,20 @@ class Layout:
     # can also have been moved in from elsewhere (from an operator's own folder, where `sudo`
     # left it): the office's programs make root's files there with the group's rights and the
     # office's group (the folders are setgid), so one that only root may read or write, or whose
-    # group is not the office's, is not the office's to widen. A file of root's that only root
-    # may read or write, and a set-id file, is never widened, wherever it lies: nothing says
-    # which folder it came through.
+    # group is not the office's, is not the office's to widen; nor is a file the programs mark
+    # as root's own there (the office's group without its write, nothing for others). A file of
+    # root's that only root may read or write, and a set-id file, is never widened, wherever it
+    # lies: nothing says which folder it came through.
     def roots_alone(self, st, trusted):
         if st.st_uid != 0:
             return False
         if never_widened(st):
             return True
-        return not trusted and (not st.st_mode & 0o077 or st.st_gid != self.gid)
+        if trusted:
+            return False
+        if stat.S_ISREG(st.st_mode) and not st.st_mode & 0o027:
+            return True
+        return not st.st_mode & 0o077 or st.st_gid != self.gid
 
     @staticmethod
     def root_wrote_alone(st):
