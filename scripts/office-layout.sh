@@ -19,10 +19,14 @@
 # and has one name is changed (a member's folder in the group's part gets the group's rights);
 # what belongs to another user or to a user unknown here (one who left, a folder copied from
 # another computer), links, and files with a second name are listed and left as they are. Only
-# what the office's programs and tools made is widened: in a folder the operators may write, a
-# file or folder of root's that only root may read or write, or whose group is not the office's
-# (moved in from elsewhere), is listed as root's alone and left as it is, and so is any folder of
-# root's at the top but FIRME/, REPORT/, root/ and the operators' user folders. A file is judged
+# what the office's programs and tools made is widened: a file of root's that only root may read
+# or write, and a set-id file, never; in a folder the operators may write, a file or folder of
+# root's that only root may read or write, or whose group is not the office's, and a file of the
+# office's group without its write and nothing for others (root's own, as the programs make it),
+# all moved in from elsewhere, are listed as root's alone and left as they are, and so is any
+# folder of root's at the top but FIRME/, REPORT/, root/ and the operators' user folders. A
+# folder is opened to the group only after what is in it is laid out, so what an operator
+# renames into it meanwhile is never taken for the office's own. A file is judged
 # by its place and opened only to be changed (nobody's lease on it holds the layout). Names
 # are shown with their control characters escaped (\x0A). The last lines say what the folders'
 # modes are after the run, read back from them.

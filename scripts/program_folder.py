@@ -133,6 +133,13 @@ def office_folder(st):
             and st.st_mode & stat.S_ISVTX and st.st_mode & stat.S_IWGRP and not st.st_mode & stat.S_IWOTH)
 
 
+def never_widened(st):
+    """A file of root's the office layout never gives a right: a set-id file, and one that only
+    root may read or write."""
+    return (stat.S_ISREG(st.st_mode) and st.st_uid == 0
+            and bool(st.st_mode & (stat.S_ISUID | stat.S_ISGID) or not st.st_mode & 0o077))
+
+
 def group_shared(st):
     """A folder a group of several users may write (an office's data folder)."""
     return bool(st.st_mode & stat.S_IWGRP) and not private_group(st.st_uid, st.st_gid)
@@ -551,10 +558,20 @@ class Layout:
     # can also have been moved in from elsewhere (from an operator's own folder, where `sudo`
     # left it): the office's programs make root's files there with the group's rights and the
     # office's group (the folders are setgid), so one that only root may read or write, or whose
-    # group is not the office's, is not the office's to widen.
+    # group is not the office's, is not the office's to widen; nor is a file the programs mark
+    # as root's own there (the office's group without its write, nothing for others). A file of
+    # root's that only root may read or write, and a set-id file, is never widened, wherever it
+    # lies: nothing says which folder it came through.
     def roots_alone(self, st, trusted):
-        return (not trusted and st.st_uid == 0
-                and (not st.st_mode & 0o077 or st.st_gid != self.gid))
+        if st.st_uid != 0:
+            return False
+        if never_widened(st):
+            return True
+        if trusted:
+            return False
+        if stat.S_ISREG(st.st_mode) and not st.st_mode & 0o027:
+            return True
+        return not st.st_mode & 0o077 or st.st_gid != self.gid
 
     @staticmethod
     def root_wrote_alone(st):
@@ -603,20 +620,32 @@ class Layout:
         return True
 
     # Changes, each on the inode that was judged.
-    def change(self, fd, st, mode, group=True):
+    def change(self, fd, st, mode, relative, group=True):
         """Gives the folder or file judged as (fd, st) the office's group (with `group`) and
-        `mode`; a file is opened for it only when something changes. Its stat after."""
+        `mode`; a file is opened for it only when something changes. Its stat after; None when
+        the file, judged again on the descriptor it would be changed on, is one never widened
+        (it is then left as it is, and listed as root's alone)."""
         if (not group or st.st_gid == self.gid) and stat.S_IMODE(st.st_mode) == mode:
             return st
         own = open_to_change(fd, st)
         try:
-            if group and st.st_gid != self.gid:
+            now = os.fstat(own)
+            if never_widened(now):
+                self.roots_own(relative, now)
+                return None
+            if group and now.st_gid != self.gid:
                 os.fchown(own, -1, self.gid)
             os.fchmod(own, mode)
             return os.fstat(own)
         finally:
             if own != fd:
                 close(own)
+
+    @staticmethod
+    def keep(laid_out, name, st):
+        """Lists what was laid out (not what change() left as it was)."""
+        if st is not None:
+            laid_out.append((name, st))
 
     def each(self, dir_fd, relative, handle):
         for name in names_in(dir_fd):
@@ -653,7 +682,6 @@ class Layout:
         if self.too_deep(relative):
             return False
         inside = self.root_wrote_alone(st)
-        self.change(fd, st, 0o2755 if others else 0o2750)
 
         def handle(entry_fd, entry_st, entry_relative, name):
             mode = entry_st.st_mode
@@ -670,8 +698,11 @@ class Layout:
             elif others_may_write(entry_st):
                 self.written_by_others(entry_relative, entry_st)
             else:
-                self.change(entry_fd, entry_st, (mode & (0o755 if others else 0o750)) | 0o600)
+                self.change(entry_fd, entry_st, (mode & (0o755 if others else 0o750)) | 0o600, entry_relative)
+        # What is in it first: the folder is opened only after, so nothing an operator could
+        # rename into it meanwhile is taken for what root put there.
         self.each(fd, relative, handle)
+        self.change(fd, st, 0o2755 if others else 0o2750, relative)
         return True
 
     def group_tree(self, fd, st, relative, trusted):
@@ -688,7 +719,6 @@ class Layout:
         if self.too_deep(relative):
             return False
         inside = self.root_wrote_alone(st)
-        self.change(fd, st, 0o2770)
 
         def handle(entry_fd, entry_st, entry_relative, name):
             mode = entry_st.st_mode
@@ -704,8 +734,11 @@ class Layout:
             elif self.roots_alone(entry_st, inside):
                 self.roots_own(entry_relative, entry_st)
             else:
-                self.change(entry_fd, entry_st, (mode & 0o770) | 0o660)
+                self.change(entry_fd, entry_st, (mode & 0o770) | 0o660, entry_relative)
+        # What is in it first, then the folder is opened to the group: what a member renames
+        # into it after it is open is not taken for the office's own.
         self.each(fd, relative, handle)
+        self.change(fd, st, 0o2770, relative)
         return True
 
     def top_entry(self, fd, st, relative, name, trusted):
@@ -737,14 +770,16 @@ class Layout:
         elif self.roots_alone(st, trusted):
             self.roots_own(relative, st)
         elif settings_name(name):
-            # Shared settings, written in place by the operators (after a copy beside them).
-            self.shared.append((name, self.change(fd, st, 0o664)))
+            # Shared settings, written in place by the operators (after a copy beside them);
+            # one moved in is never made readable for users it was not readable for.
+            readable = trusted or mode & stat.S_IROTH
+            self.keep(self.shared, name, self.change(fd, st, 0o664 if readable else 0o660, relative))
         elif others_may_write(st):
             # Root's, but the group may have written it: it is not made root's alone.
-            self.shared.append((name, self.change(fd, st, mode & 0o775 & ~stat.S_IWOTH, group=False)))
+            self.keep(self.shared, name, self.change(fd, st, mode & 0o775 & ~stat.S_IWOTH, relative, group=False))
         else:
             # Programs, libraries, engine, help, root's own files: root's alone.
-            self.roots.append((name, self.change(fd, st, (mode & 0o755) | 0o600)))
+            self.keep(self.roots, name, self.change(fd, st, (mode & 0o755) | 0o600, relative))
 
 
 def layout(group, path, operators):
@@ -772,9 +807,12 @@ def layout(group, path, operators):
 
         lay = Layout(group, gid, folder.path)
         trusted = Layout.root_wrote_alone(st)
+        # Depth first: the program folder is opened to the group only once what is in it is
+        # laid out, each folder below it likewise, so a name an operator renames in is never
+        # judged as one root put there.
+        lay.each(folder.fd, "", lambda fd, entry, relative, name: lay.top_entry(fd, entry, relative, name, trusted))
         os.fchown(folder.fd, -1, gid)
         os.fchmod(folder.fd, 0o3775)
-        lay.each(folder.fd, "", lambda fd, entry, relative, name: lay.top_entry(fd, entry, relative, name, trusted))
         report(lay, folder)
     finally:
         folder.close()

@@ -82,10 +82,10 @@ frReportManager& frReportManager::Init(const std::optional<std::string>& cOption
 {
     const std::string path = engine_path(cOptionalPath);
     // The program folder is writable by every terminal user: the engine is loaded only from a
-    // file no other user can have put or changed, and from the very file judged, never by its
+    // file no other user can have put or changed (as a program: root's or this user's own), and from the very file judged, never by its
     // name again. The empty path is refused here: the loader would hand back the program itself.
     const std::filesystem::path local = path.empty() ? std::filesystem::path() : rt::resolve_path(path);
-    const osnovka::CheckedFile engine = local.empty() ? osnovka::CheckedFile() : osnovka::check_file(local);
+    const osnovka::CheckedFile engine = local.empty() ? osnovka::CheckedFile() : osnovka::check_program(local);
     if (engine.present() && !engine.counts()) {
         // Every report of this start is refused the same way, and each says so: a report
         // that is not made is never left without its box.

@@ -207,7 +207,10 @@ TEST_F(CleanupTest, ConverterOrEditorOthersCanWriteIsNotStarted)
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes[0].kind, gui::BoxKind::Error);
         EXPECT_EQ(boxes[0].lines.at(0), c.refused);
-        EXPECT_EQ(boxes[0].lines.at(2), c.file.string() + ": fajl mogu da menjaju i drugi korisnici");
+        // A program is named as a program, the settings file naming the editor as a file.
+        const char* what = c.file.filename() == "xfont.exe" ? ": program mogu da menjaju i drugi korisnici (vlasnik root)"
+                                                             : ": fajl mogu da menjaju i drugi korisnici";
+        EXPECT_EQ(boxes[0].lines.at(2), c.file.string() + what);
         if (c.converter_runs) {   // the log in the library's viewer
             ASSERT_EQ(boxes.size(), 2u);
             EXPECT_EQ(boxes[1].lines.back(), "converted");
@@ -243,7 +246,8 @@ TEST_F(CleanupTest, AnEditorOfAnotherUserIsNotStartedForTheLog)
     EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::Error);
     EXPECT_EQ(script().boxes()[0].lines.at(0), "Program za pregled teksta nije pokrenut:");
     EXPECT_EQ(script().boxes()[0].lines.at(1), theirs.string());
-    EXPECT_EQ(script().boxes()[0].lines.at(2), theirs.string() + ": fajl pripada drugom korisniku");
+    EXPECT_EQ(script().boxes()[0].lines.at(2).rfind(theirs.string() + ": program pripada korisniku ", 0), 0u)
+        << script().boxes()[0].lines.at(2);
     EXPECT_EQ(script().boxes()[1].lines.back(), "converted");
 }
 

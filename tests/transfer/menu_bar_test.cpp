@@ -155,7 +155,8 @@ TEST_F(MenuBar, CompanionProgramsOfAnotherUserAreNotStarted)
         ASSERT_GE(boxes[i].lines.size(), 3u);
         EXPECT_EQ(boxes[i].lines[0], "Program nije pokrenut:");
         EXPECT_EQ(boxes[i].lines[1], osnovka::GDE_EXE() + "\\" + programs[i]);
-        EXPECT_EQ(boxes[i].lines[2], (program_ / programs[i]).string() + ": fajl pripada drugom korisniku");
+        EXPECT_EQ(boxes[i].lines[2].rfind((program_ / programs[i]).string() + ": program pripada korisniku ", 0), 0u)
+            << boxes[i].lines[2];
     }
 
     // Root's own programs start, once the folder is closed to others (in a folder others add

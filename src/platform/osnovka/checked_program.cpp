@@ -13,9 +13,9 @@ CheckedStart RUN_CHECKED_PROGRAM(const std::string& program, const std::vector<s
     start.found = FIND_PROGRAM(program);
     if (start.found.empty())
         return start;
-    // What was found is looked up once more by check_file, folder by folder: judged and
+    // What was found is looked up once more by check_program, folder by folder: judged and
     // started is the file that descriptor holds, whatever the name holds by then.
-    const CheckedFile file = check_file(start.found);
+    const CheckedFile file = check_program(start.found);
     if (!file.present())
         return start;
     if (!file.counts()) {

@@ -1,7 +1,8 @@
 #pragma once
 // Programs that a setting names or that lie beside the programs (the text editor, the letter
 // converter, the on-screen keyboard, the transfer program's companions) are started only from
-// a file that counts by the rule of trusted_files.h, and from the very descriptor judged.
+// a file that counts as a program by the rule of trusted_files.h (check_program: root's or the
+// starter's own, that only its owner may write), and from the very descriptor judged.
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct CheckedStart {
 };
 
 // Finds `program` as FIND_PROGRAM does (a path mapped as any path, a bare name on PATH), judges
-// the file found with check_file and starts it from that descriptor with `args`. No box.
+// the file found with check_program and starts it from that descriptor with `args`. No box.
 CheckedStart RUN_CHECKED_PROGRAM(const std::string& program, const std::vector<std::string>& args, bool wait);
 
 // The same, and a box when it did not start: "Nema programa:" and `program` when there is no

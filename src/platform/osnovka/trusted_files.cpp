@@ -115,8 +115,9 @@ std::string outsider_reason(const fs::path& folder, gid_t group)
 }
 
 // Why files of the folder cannot be trusted whoever owns them; "" when they can. `office` is
-// where the walk is above the folder, and becomes where it is in it.
-std::string folder_breaks_rule(const fs::path& folder, const struct stat& st, Office& office)
+// where the walk is above the folder, and becomes where it is in it. For a `program` a member
+// walks an office as any folder: only where no other user may swap names.
+std::string folder_breaks_rule(const fs::path& folder, const struct stat& st, Office& office, bool program)
 {
     const std::optional<gid_t> given = rt::office_group(st);
     if (given && ::geteuid() == 0) {
@@ -131,12 +132,14 @@ std::string folder_breaks_rule(const fs::path& folder, const struct stat& st, Of
                    + owner_tail(folder, true, st, office);
         return "";
     }
-    if (given && rt::member_of(*given)) {
+    // A program is judged as outside an office: another member's file, or a name another
+    // member may swap, never counts as a program to start (see check_program).
+    if (given && rt::member_of(*given) && !program) {
         if (office.group != given)
             office = Office{given, std::nullopt, folder};
         return "";
     }
-    if (given)
+    if (given && !rt::member_of(*given))
         return outsider_reason(folder, *given);
     if (!owner_counts(st, office)) {
         const std::string tail = owner_tail(folder, true, st, office);
@@ -162,6 +165,27 @@ std::string entry_refused(const fs::path& shown, const struct stat& st, const Of
         return file_refused(shown, "fajl mogu da menjaju i drugi korisnici",
                             office.roots ? owner_tail(shown, false, st, office) : "");
     return "";
+}
+
+// Why a program to start does not count by its owner or rights; "" when it does. Only root's
+// or this user's own counts, and only when no one but its owner may write it: another
+// member's file in an office is no program for this user, whatever the group may do.
+std::string program_refused(const fs::path& shown, const struct stat& st, const Office& office)
+{
+    if (office.roots || !user_entry(st.st_uid))
+        return entry_refused(shown, st, office, false);
+    const std::optional<rt::UserEntry> owner = user_entry(st.st_uid);
+    std::string why;
+    if (!own_or_root(st))
+        why = "program pripada korisniku " + owner->name;
+    else if (others_may_write(st, Office{}))
+        why = "program mogu da menjaju i drugi korisnici (vlasnik " + owner->name + ")";
+    else
+        return "";
+    return shown.string() + ": " + why
+           + ";Program koji ovaj program pokreće mora da pripada root-u ili ovom korisniku,"
+             " i samo njegov vlasnik sme da ga menja.;Neka ga root postavi:;sudo chown root:root "
+           + shown.string() + ";sudo chmod 0755 " + shown.string();
 }
 
 // The parts of a path text, without empty ones and "." (the runtime's walk of a way to write
@@ -271,7 +295,10 @@ CheckedFile::~CheckedFile()
         ::close(fd_);
 }
 
-CheckedFile check_file(const fs::path& file)
+namespace {
+
+// The walk of check_file and check_program (`program`).
+CheckedFile check(const fs::path& file, bool program)
 {
     std::error_code ec;
     const fs::path whole = fs::absolute(file, ec);
@@ -294,7 +321,7 @@ CheckedFile check_file(const fs::path& file)
             return false;
         }
         Office office;
-        refuse(folder_breaks_rule("/", st, office));
+        refuse(folder_breaks_rule("/", st, office, program));
         way.folders.push_back({fd, "/", office});
         return true;
     };
@@ -352,18 +379,30 @@ CheckedFile check_file(const fs::path& file)
                 return CheckedFile(-1, refused.empty() ? system_reason(path, ENOTDIR) : refused);
             }
             Office office = folder.office;
-            refuse(folder_breaks_rule(path, st, office));
+            refuse(folder_breaks_rule(path, st, office, program));
             way.folders.push_back({fd, path, office});
             continue;
         }
         // The file is named as the caller knows it, also when a link led to it.
-        refuse(entry_refused(file, st, folder.office, false));
+        refuse(program ? program_refused(file, st, folder.office) : entry_refused(file, st, folder.office, false));
         if (!S_ISDIR(st.st_mode))
             refuse(roots_names_refused(folder));
         return CheckedFile(fd, refused);
     }
     // The path ended in ".." or a link to "/": a folder, not a file.
     return CheckedFile(-1, refused.empty() ? system_reason(whole, EISDIR) : refused);
+}
+
+} // namespace
+
+CheckedFile check_file(const fs::path& file)
+{
+    return check(file, false);
+}
+
+CheckedFile check_program(const fs::path& file)
+{
+    return check(file, true);
 }
 
 std::string untrusted_file(const fs::path& file)

@@ -118,6 +118,16 @@ std::string once_key(const std::string& what, const std::string& reason);
 // add the part for the whole folder (see kRestoredFolder).
 CheckedFile check_file(const std::filesystem::path& file);
 
+// The same for a program to start (the letter converter, the keyboard, the editor, the
+// transfer program's companions): it counts only when it belongs to root or to this user and
+// no one but its owner may write it, on a way of folders where no other user may swap names.
+// In an office another member's file is no program for this user (it would run in this
+// user's account), nor is one the group may write. The reason then names the program, its
+// owner and the remedy: "<path>: program pripada korisniku <owner>" or "<path>: program mogu
+// da menjaju i drugi korisnici (vlasnik <owner>)", then that root installs it, a line for each
+// command: "sudo chown root:root <path>", "sudo chmod 0755 <path>".
+CheckedFile check_program(const std::filesystem::path& file);
+
 // The reason alone: "" when the file counts or does not exist.
 std::string untrusted_file(const std::filesystem::path& file);
 

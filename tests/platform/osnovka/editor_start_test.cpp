@@ -1,6 +1,7 @@
 // The text editor that OSNOVKA.INI names is a program as any other: root's own OSNOVKA.INI
 // naming a program another user put there (by its path, or by a bare name found on PATH)
 // does not start it; a program that counts starts with its arguments as they are.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +57,10 @@ std::string text_of(const fs::path& file)
 
 TEST(EditorStart, AnotherUsersEditorIsNotStartedAndTheTextIsShown)
 {
+    const passwd* user = ::getpwuid(test_support::kOtherUserId);
+    if (user == nullptr)
+        GTEST_SKIP() << "no user " << test_support::kOtherUserId << " to own the editor";
+    const std::string other = user->pw_name;
     if (::geteuid() != 0)
         GTEST_SKIP() << "acting as a second local user needs root";
     ProgramFolder folder;
@@ -89,7 +94,11 @@ TEST(EditorStart, AnotherUsersEditorIsNotStartedAndTheTextIsShown)
         ASSERT_GE(script.boxes()[0].lines.size(), 3u);
         EXPECT_EQ(script.boxes()[0].lines[0], "Program za pregled teksta nije pokrenut:");
         EXPECT_EQ(script.boxes()[0].lines[1], editor);
-        EXPECT_EQ(script.boxes()[0].lines[2], c.found.string() + ": fajl pripada drugom korisniku");
+        EXPECT_EQ(script.boxes()[0].lines[2], c.found.string() + ": program pripada korisniku " + other);
+        const std::vector<std::string>& lines = script.boxes()[0].lines;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+                  (std::vector<std::string>{"sudo chown root:root " + c.found.string(),
+                                            "sudo chmod 0755 " + c.found.string()}));
         EXPECT_EQ(script.boxes()[1].lines, (std::vector<std::string>{"red"})) << "the text in the library's viewer";
     }
 }

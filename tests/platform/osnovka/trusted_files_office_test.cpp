@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/script.h"
+#include "platform/osnovka/checked_program.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/office_users.h"
@@ -223,6 +224,85 @@ TEST_F(Office, RootIsToldOfEachMembersFileOncePerStartToStartAsAnOperator)
         ASSERT_NE(named, script.boxes().end());
         EXPECT_NE(named->text().find("Startujte programe kao operater, član grupe 60000."), std::string::npos);
     }
+}
+
+// What a program starts from the office's program folder (the letter converter, say) runs in
+// the starter's account: it counts only when root's or the starter's own and only its owner may
+// write it. Another member's program never counts, though the same member's settings do.
+TEST_F(Office, AProgramCountsOnlyWhenRootsOrTheStartersOwn)
+{
+    const std::string remedy = ";Program koji ovaj program pokreće mora da pripada root-u ili ovom korisniku, i samo "
+                               "njegov vlasnik sme da ga menja.;Neka ga root postavi:;sudo chown root:root ";
+    const struct {
+        const char* name;
+        mode_t folder;   // the program folder (root:kOffice)
+        const Viewer& viewer;
+        uid_t owner;
+        gid_t group;
+        mode_t rights;
+        const char* refused;   // the reason's first line after the program's name; "" counts
+    } cases[] = {
+        {"root's", 03775, kAnaViews, 0, 0, 0755, ""},
+        {"root's, the office's group", 03775, kAnaViews, 0, kOffice, 0755, ""},
+        {"the starter's own", 03775, kAnaViews, kAna, kOffice, 0755, ""},
+        {"another member's", 03775, kBorisViews, kAna, kOffice, 0755, "program pripada korisniku ana"},
+        {"another member's, group-writable", 03775, kAnaViews, kBoris, kOffice, 0775,
+         "program pripada korisniku boris"},
+        {"the starter's own, the office may write it", 03775, kAnaViews, kAna, kOffice, 0775,
+         "program mogu da menjaju i drugi korisnici (vlasnik ana)"},
+        {"root's, the office may write it", 03775, kBorisViews, 0, kOffice, 0775,
+         "program mogu da menjaju i drugi korisnici (vlasnik root)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        give(office_, 0, kOffice, c.folder);
+        const fs::path path = file("xfont.exe", c.owner, c.group, c.rights);
+        const std::string reason =
+            as_viewer(c.viewer, [&] { return osnovka::check_program(path).refused(); });
+        if (*c.refused == '\0') {
+            EXPECT_EQ(reason, "");
+            continue;
+        }
+        EXPECT_EQ(reason, path.string() + ": " + c.refused + remedy + path.string() + ";sudo chmod 0755 "
+                              + path.string());
+        // As a settings file, a marker, the same file still counts for a member.
+        if (c.owner != 0 && c.rights == 0775) {
+            EXPECT_EQ(judged_by(c.viewer, path), "");
+        }
+    }
+
+    // A program below the office where the members swap names (the data, a user folder) is
+    // no program either, though root's.
+    const fs::path data = office_ / "FIRME";
+    fs::create_directory(data);
+    give(office_, 0, kOffice, 03775);
+    give(data, 0, kOffice, 02770);
+    const fs::path below = file("xfont.exe", 0, 0, 0755, data);
+    EXPECT_EQ(first_line(as_viewer(kAnaViews, [&] { return osnovka::check_program(below).refused(); })),
+              data.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove");
+    EXPECT_EQ(judged_by(kAnaViews, below), "");
+}
+
+// Another member's converter, pressed for, is refused and never started; the starter's own
+// one is started (it ends with 7).
+TEST_F(Office, AnotherMembersProgramIsNeverStarted)
+{
+    give(office_, 0, kOffice, 03775);
+    const fs::path program = office_ / "xfont.exe";
+    top_.write("kupon/xfont.exe", "#!/bin/sh\nexit 7\n");
+    const auto started = [&](const Viewer& viewer) {
+        return as_viewer(viewer, [&] {
+            const osnovka::CheckedStart start = osnovka::RUN_CHECKED_PROGRAM(program.string(), {}, true);
+            if (start.outcome == osnovka::ProgramStart::Started)
+                return "exit " + std::to_string(start.run.exit_code);
+            return start.outcome == osnovka::ProgramStart::Refused ? first_line(start.refused) : std::string("?");
+        });
+    };
+    give(program, kAna, kOffice, 0755);
+    EXPECT_EQ(started(kBorisViews), program.string() + ": program pripada korisniku ana");
+    EXPECT_EQ(started(kAnaViews), "exit 7");
+    give(program, 0, 0, 0755);
+    EXPECT_EQ(started(kBorisViews), "exit 7");
 }
 
 // A program folder copied with cp -a from another computer: its files belong to a user unknown
