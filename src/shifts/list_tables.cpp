@@ -1,6 +1,10 @@
 #include "shifts/list_tables.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "app/table_open.h"
+#include "app/uuid.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
@@ -51,6 +55,63 @@ bool keep_list_index_current()
     return false;
 }
 
+namespace {
+
+bool blank(std::string_view bytes) { return bytes.find_first_not_of(' ') == std::string_view::npos; }
+
+// The current ticket's list as the table holds its shift, shift date and machine: the
+// same for the tickets of one list, different for different lists.
+std::string list_of_ticket(int shift, int date, int machine)
+{
+    std::string key(rt::FIELDBYTES(shift));
+    key += rt::FIELDBYTES(date);
+    key += rt::FIELDBYTES(machine);
+    return key;
+}
+
+} // namespace
+
+bool give_lists_their_ids()
+{
+    const int id_field = rt::FIELDPOS(tf::name(tf::UUIDSMENE_));
+    if (id_field == 0)
+        return true;   // a table without list ids has none to give
+    const std::uint32_t last = rt::LASTREC();
+    std::vector<std::uint32_t> without_id;
+    for (std::uint32_t r = 1; r <= last; ++r) {
+        rt::DBGOTO(r);
+        if (blank(rt::FIELDBYTES(id_field)))
+            without_id.push_back(r);
+    }
+    if (without_id.empty())
+        return true;
+    const int shift = rt::FIELDPOS(tf::name(tf::SMENA_));
+    const int date = rt::FIELDPOS(tf::name(tf::SMEND_));
+    const int machine = rt::FIELDPOS(tf::name(tf::MAS_ID_));
+    try {
+        // A list some of whose tickets carry its id keeps that id for the others.
+        std::unordered_map<std::string, std::string> ids;
+        for (std::uint32_t r = 1; r <= last; ++r) {
+            rt::DBGOTO(r);
+            const std::string_view id = rt::FIELDBYTES(id_field);
+            if (!blank(id))
+                ids.try_emplace(list_of_ticket(shift, date, machine), rt::ALLTRIM(rt::as_text(rt::FIELDGET(id_field))));
+        }
+        for (const std::uint32_t r : without_id) {
+            rt::DBGOTO(r);
+            std::string& id = ids[list_of_ticket(shift, date, machine)];
+            if (id.empty())
+                id = app::UUID();
+            rt::FIELDPUT(id_field, id);
+        }
+        rt::DBCOMMIT();
+    } catch (const rt::Error& e) {
+        write_failed("ARHIVA KUPONA", e.what());
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::string> find_list(const app::WorkingContext& ctx, bool with_list_uuid_index)
 {
     std::vector<std::pair<std::string, std::string>> indexes{{LIST_KEY_EXPR, "KUPON2S"}};
@@ -60,6 +121,9 @@ std::optional<std::string> find_list(const app::WorkingContext& ctx, bool with_l
         write_failed("INDEKS KUPON2S", rt::last_error());
         return std::nullopt;
     }
+    // The index is built before the ids are given, so that their writes keep it current.
+    if (!give_lists_their_ids())
+        return std::nullopt;
     stamp_list_index();
     if (!rt::DBSEEK(list_key(ctx)))
         return std::string();

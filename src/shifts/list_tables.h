@@ -38,11 +38,20 @@ bool keep_list_index_current();
 // The key of KUPON2U when it finds the tickets of a list by their list UUID.
 inline constexpr const char* LIST_UUID_KEY_EXPR = app::tf::KEY_LIST_UUID;
 
-// With the archive current: the UUIDSMENE_ of the list of the context's shift and
-// machine, "" when there is none; nullopt when the index could not be built (KUPON2S is
-// built anew and stamped for the archive). With
-// `with_list_uuid_index` KUPON2U on the list UUID is built in the same pass over the
-// archive, the archive's second order.
+// With a ticket table current and held exclusive: every ticket without a list id
+// (UUIDSMENE_ blank, as in an archive of a version before the field, brought to the ticket
+// record) gets the id of its list, the tickets of one shift SMENA_, shift date SMEND_ and
+// machine MAS_ID_: the one another ticket of that list carries, else a new one. Writes
+// committed; the area's open orders kept current; the record pointer is left anywhere.
+// false after the failed-write box.
+bool give_lists_their_ids();
+
+// With the archive current and held exclusive: the UUIDSMENE_ of the list of the
+// context's shift and machine, "" when there is none; nullopt after an error box when the
+// index could not be built or a list without an id could not be given one (KUPON2S is
+// built anew and stamped for the archive, and every list of the archive has its id, see
+// give_lists_their_ids). With `with_list_uuid_index` KUPON2U on the list UUID is built in
+// the same pass over the archive, the archive's second order.
 std::optional<std::string> find_list(const app::WorkingContext& ctx, bool with_list_uuid_index = false);
 
 // Closes the work areas given (0 skipped), each one also when closing another fails

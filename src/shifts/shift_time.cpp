@@ -74,13 +74,16 @@ void KONTROLA_VREMENA(const std::string& cPolje, double /*nSmena*/, gui::GetList
         gui::DC_GETREFRESH(GetList);
         return;
     }
-    if (verdict == 2) {
-        // The after-midnight part of shift 3 lies on the day after the shift date, so a
-        // repeated check of the same time gives the same date.
-        const rt::Date shift_date = rt::as_date(rt::FIELDGET(tf::name(tf::SMEND_)));
-        const rt::Date next = shift_date.empty() ? rt::as_date(rt::FIELDGET(date_field)) + 1 : shift_date + 1;
-        rt::FIELDPUT(date_field, next);
-    }
+    // The date follows from the shift date, so that a repeated check of the same time gives
+    // the same date and a time moved back before midnight takes the shift date again (a
+    // ticket never starts after it ends): the after-midnight part of shift 3 lies on the
+    // day after it, every other accepted time on it. Without a shift date the date moves
+    // on by a day after midnight and is kept otherwise.
+    const rt::Date shift_date = rt::as_date(rt::FIELDGET(tf::name(tf::SMEND_)));
+    if (verdict == 2)
+        rt::FIELDPUT(date_field, shift_date.empty() ? rt::as_date(rt::FIELDGET(date_field)) + 1 : shift_date + 1);
+    else if (!shift_date.empty())
+        rt::FIELDPUT(date_field, shift_date);
 }
 
 bool SNIMANJE_VREMENA(gui::GetList& /*GetList*/, RememberedTimes& t)

@@ -22,8 +22,9 @@ int SMENSKO_VREME(double nSmena, const std::string& cTime);
 
 // Tests the changed start ("MAT_TIME_") or end ("MAT_TIMO_") time of the current record
 // against its shift (SMENA_): a refused time is put back from the one in `times`, a
-// time after midnight of shift 3 gets the day after the shift date (SMEND_). Any other
-// cPolje does nothing. nSmena is not used.
+// time after midnight of shift 3 gets the day after the shift date (SMEND_), any other
+// accepted time the shift date itself (the date as it was when the record has none). Any
+// other cPolje does nothing. nSmena is not used.
 void KONTROLA_VREMENA(const std::string& cPolje, double nSmena, gui::GetList& GetList,
                       const RememberedTimes& times);
 

@@ -97,6 +97,50 @@ TEST_F(TimeCheckTest, AfterMidnightEndAcrossTheYearEnd)
     EXPECT_EQ(rt::as_date(rt::FIELDGET("MAT_DATE_")), date("20251231"));
 }
 
+// The date a checked time leaves on its ticket: the shift date, or the day after it for
+// the after-midnight part of shift 3, whatever date the ticket had before.
+struct DateCase {
+    int shift;
+    const char* smend;
+    const char* field;        // MAT_TIME_ or MAT_TIMO_
+    const char* date_before;  // of the field's date
+    const char* typed;
+    const char* date_after;
+};
+
+class TimeDateTest : public TimeCheckTest, public ::testing::WithParamInterface<DateCase> {};
+
+TEST_P(TimeDateTest, DateFollowsTheShiftDate)
+{
+    const DateCase& c = GetParam();
+    const bool start = std::string(c.field) == "MAT_TIME_";
+    const char* other_date = "20250310";
+    ticket(c.shift, c.smend, start ? c.date_before : other_date, "08:00:00", start ? other_date : c.date_before,
+           "09:00:00");
+    rt::FIELDPUT(c.field, std::string(c.typed));
+    shifts::KONTROLA_VREMENA(c.field, 0, list_, times_);
+    const char* date_field = start ? "MAT_DATE_" : "MAT_DATO_";
+    EXPECT_EQ(rt::as_date(rt::FIELDGET(date_field)), date(c.date_after)) << c.field << " " << c.typed;
+    EXPECT_EQ(trimmed(rt::FIELDGET(c.field)), c.typed);
+    EXPECT_EQ(rt::as_date(rt::FIELDGET(start ? "MAT_DATO_" : "MAT_DATE_")), date(other_date));
+    EXPECT_TRUE(script().boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, TimeDateTest,
+    ::testing::Values(
+        // A shift-3 ticket dated after midnight whose time goes back before midnight.
+        DateCase{3, "20250310", "MAT_TIME_", "20250311", "23:30:00", "20250310"},
+        DateCase{3, "20250310", "MAT_TIMO_", "20250311", "23:45:00", "20250310"},
+        DateCase{3, "20251231", "MAT_TIME_", "20260101", "23:30", "20251231"},
+        // After midnight: the day after the shift date, from either date.
+        DateCase{3, "20250310", "MAT_TIME_", "20250310", "01:30:00", "20250311"},
+        DateCase{3, "20250310", "MAT_TIMO_", "20250311", "06:00:00", "20250311"},
+        // Shifts 1 and 2 lie on the shift date.
+        DateCase{1, "20250310", "MAT_TIME_", "20250309", "08:30:00", "20250310"},
+        DateCase{2, "20250310", "MAT_TIMO_", "20250311", "22:00:00", "20250310"},
+        // Without a shift date the ticket's own date stays before midnight.
+        DateCase{3, "", "MAT_TIME_", "20250311", "23:30:00", "20250311"}));
+
 TEST_F(TimeCheckTest, RefusedTimeIsPutBackAndTheDateKept)
 {
     ticket(1, "20250310", "20250310", "08:00:00", "20250310", "09:00:00");
