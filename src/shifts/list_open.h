@@ -5,7 +5,8 @@
 // share the working list, each working on its own list there: the look-up, the copy, the
 // context read and the program's registration as a user of the working list
 // (app/list_users.h) are done under the folder's work lock, and a copy never takes or
-// replaces what another program works on.
+// replaces what another program works on. What that work tells is shown once the lock is
+// let go (app/boxes_after_lock.h).
 #include <functional>
 #include <string>
 

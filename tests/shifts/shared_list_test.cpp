@@ -58,6 +58,14 @@ public:
             said += ch;
         return said;
     }
+    // Kills the child as a power cut would; it is gone (its locks with it) when this returns.
+    void kill()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        end();
+    }
     // Ends the child (its registration goes with it).
     void end()
     {
@@ -201,60 +209,6 @@ TEST_F(SharedListTest, AContextWithoutAShiftOpensNothingAndWritesNothing)
     script().verify();
 }
 
-// Another program at work on the data folder, to be killed: a child forked at once that runs
-// `body`, reports what it returned (one line) and waits, with what it registered and wrote,
-// until it is killed.
-class ProgramToKill {
-public:
-    explicit ProgramToKill(const std::function<std::string()>& body)
-    {
-        if (::pipe(report_) != 0 || ::pipe(wait_) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ < 0)
-            throw std::runtime_error("fork");
-        if (pid_ == 0) {
-            std::string said;
-            try {
-                said = body();
-            } catch (const std::exception& e) {
-                said = std::string("exception ") + e.what();
-            }
-            said += '\n';
-            (void)!::write(report_[1], said.data(), said.size());
-            char c;
-            (void)!::read(wait_[0], &c, 1);
-            ::_exit(0);
-        }
-        char ch;
-        while (::read(report_[0], &ch, 1) == 1 && ch != '\n')
-            said_ += ch;
-    }
-    ~ProgramToKill()
-    {
-        kill();
-        for (int* p : {report_, wait_}) {
-            ::close(p[0]);
-            ::close(p[1]);
-        }
-    }
-    const std::string& said() const { return said_; }
-    // Killed as by a power cut, and gone (its locks with it) when this returns.
-    void kill()
-    {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-    }
-
-private:
-    pid_t pid_ = 0;
-    std::string said_;
-    int report_[2] = {-1, -1}, wait_[2] = {-1, -1};
-};
-
 // Program B works on its list of shift 2: it changed a ticket and added one, both only in the
 // working list. B is killed while program A starts, right after A saw it at work: B's tickets
 // are not lost (A merges them into the archive before it fills the working list), at start-up
@@ -268,7 +222,7 @@ TEST_F(SharedListTest, TicketsOfAProgramKilledDuringAnothersStartAreKept)
         SCOPED_TRACE(button ? "ticket-entry button" : "start-up");
         app::drop_list_user();
         const double quantity = button ? 8.5 : 7.5;
-        ProgramToKill b([this, &b_list, quantity] {
+        OtherStart b([this, &b_list, quantity] {
             set_context(2, date("20250310"), "M1");
             if (!shifts::START_LISTE_KUPON(false))
                 return std::string("not opened");
@@ -292,10 +246,11 @@ TEST_F(SharedListTest, TicketsOfAProgramKilledDuringAnothersStartAreKept)
             rt::DBCLOSEAREA();
             return changed + " " + added;
         });
-        const std::size_t space = b.said().find(' ');
-        ASSERT_NE(space, std::string::npos) << b.said();
-        const std::string changed = b.said().substr(0, space);
-        const std::string added = b.said().substr(space + 1);
+        const std::string said = b.run();
+        const std::size_t space = said.find(' ');
+        ASSERT_NE(space, std::string::npos) << said;
+        const std::string changed = said.substr(0, space);
+        const std::string added = said.substr(space + 1);
         ASSERT_FALSE(changed.empty());
         ASSERT_FALSE(added.empty());
 
