@@ -167,7 +167,7 @@ Fill copy_list(const std::string& UUIDSMENE, int archive, bool indexed)
     // A blank list id would select every ticket without one (an older archive's).
     if (rt::ALLTRIM(UUIDSMENE).empty()) {
         closed_cleanly(close_areas({archive}), title);
-        osnovka::C__GRESKA("LISTA SMENE NEMA OZNAKU LISTE (UUIDSMENE_);"
+        osnovka::C__GRESKA("LISTA SMENE NEMA OZNAKU LISTE (" + std::string(tf::name(tf::UUIDSMENE_)) + ");"
                            "KUPONI IZ ARHIVE NISU PRENETI U RADNU LISTU;LISTA SMENE NIJE OTVORENA;",
                            title, "", "G3");
         return Fill::Failed;
