@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "app/table_open.h"
+#include "app/boxes_after_lock.h"
 #include "app/folder_work_lock.h"
+#include "app/table_open.h"
 #include "app/stopped_work.h"
 #include "app/table_swap.h"
 #include "app/uuid.h"
@@ -121,6 +122,8 @@ bool SMENA_DBF(std::optional<int> SBR, std::optional<std::string> G0, std::optio
     // start knows to finish: one forms it while the others wait (the folder's work lock), and
     // one that finds SMENA.DBF held for a moment (another program reads it) tries again, as
     // long as a table held for a moment is waited for.
+    // Its error is shown once the lock is let go.
+    const BoxesAfterLock boxes;
     const FolderWorkLock lock;
     const bool formed = RETRY_WHILE_BUSY([&] {
         if (write_shift(fresh, shift, shift_window(shift, day), UUID(), crew)

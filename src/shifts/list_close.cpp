@@ -1,5 +1,6 @@
 #include "shifts/list_close.h"
 
+#include "app/boxes_after_lock.h"
 #include "app/folder_work_lock.h"
 #include "app/list_users.h"
 #include "app/table_open.h"
@@ -34,10 +35,13 @@ Attempt refused_open()
 
 // Under the folder's work lock, so that no start fills the working list or registers on it
 // meanwhile: the whole working list merged, emptied when no other program works on it (it
-// is then opened exclusive), and this program's registration dropped.
+// is then opened exclusive), and this program's registration dropped. Where it cannot be
+// asked whether another program works on it, one may: the list is kept. What is told
+// meanwhile is shown once the lock is let go.
 Attempt merge_once()
 {
     rt::AreaKeeper keep;
+    const app::BoxesAfterLock boxes;
     const app::FolderWorkLock lock;
     const bool last_user = !app::other_list_users();
     if (!open_archive("ARHIVA KUPONA"))

@@ -1,8 +1,8 @@
 #pragma once
 // Closing a shift-machine list: the working list KUPON1.DBF merged back into the year
 // archive KUPON2.DBF by the tickets' UUID_ (every list it holds), then emptied unless
-// another program still works on it (app/list_users.h); the last program's end empties
-// it. The program is then no user of the working list any more. Each ticket goes into the
+// another program still works on it, or it cannot be asked whether one does
+// (app/list_users.h); the last program's end empties it. The program is then no user of the working list any more. Each ticket goes into the
 // archive with the numbers that follow from its other fields worked out
 // (derive_ticket_numbers).
 #include <string>

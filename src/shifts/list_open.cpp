@@ -1,7 +1,9 @@
 #include "shifts/list_open.h"
 
+#include <functional>
 #include <unordered_set>
 
+#include "app/boxes_after_lock.h"
 #include "app/folder_work_lock.h"
 #include "app/list_users.h"
 #include "app/process.h"
@@ -58,6 +60,7 @@ bool load(const std::string& uuid)
 
 bool open_and_load(const std::string& uuid)
 {
+    const app::BoxesAfterLock boxes;
     const app::FolderWorkLock lock;
     {
         rt::AreaKeeper keep;
@@ -67,42 +70,79 @@ bool open_and_load(const std::string& uuid)
     return load(uuid);
 }
 
+// Another program was seen on the working list (or it could not be asked): it may end (or
+// be killed) from here on.
+void others_seen()
+{
+    if (after_others_seen())
+        after_others_seen()();
+}
+
+void left_over_not_merged()
+{
+    osnovka::C__GRESKA("KUPONI IZ RADNE LISTE NISU ARHIVIRANI;LISTA SMENE NIJE OTVORENA;"
+                       "KUPONI SU SAČUVANI U RADNOJ LISTI;PONOVITE OPERACIJU;",
+                       "RADNA LISTA KUPONA", "", "G3");
+}
+
 // Tickets left in the working list by a failed merge or a crash go into the archive
-// before the working list is made anew. While another program works on the working list,
-// what it holds is that program's and stays as it is.
+// before the working list is made anew. While another program works on the working list
+// (or it cannot be asked whether one does), what it holds is that program's and stays as
+// it is.
 bool keep_left_over_tickets()
 {
-    if (app::other_list_users())
+    if (app::other_list_users()) {
+        others_seen();
         return true;
+    }
     const long count = working_list_count();
     if (count < 0)
         return false;
     if (count == 0 || END_LISTE_KUPON_())
         return true;
-    osnovka::C__GRESKA("KUPONI IZ RADNE LISTE NISU ARHIVIRANI;LISTA SMENE NIJE OTVORENA;"
-                       "KUPONI SU SAČUVANI U RADNOJ LISTI;PONOVITE OPERACIJU;",
-                       "RADNA LISTA KUPONA", "", "G3");
+    left_over_not_merged();
     return false;
 }
 
-// true when KUPON1.DBF exists, opens for this program alone, holds no record and has the
-// archive's structure: it is then used as it is, as a table made anew would be (emptied
-// where it lies when its list was closed), without writing a new file.
-bool empty_working_list_of(const rt::Structure& structure)
+// How a fill of the working list ended.
+enum class Fill {
+    Done,
+    Failed,     // after its box
+    LeftOver,   // records of a program that ended since the look: to be merged first
+};
+
+// What a start that finds no other program on the working list finds in it.
+enum class Found {
+    Nothing,      // no KUPON1.DBF: it is made
+    Empty,        // no record, the archive's structure, held by nobody: used as it is
+    EmptyOther,   // no record, but another structure or open elsewhere: made anew
+    Tickets,      // records a program left that is no longer at work: merged first
+    Refused,      // it cannot be read: the notice was shown
+};
+
+// With no other program on the working list, under the folder's work lock: what it holds.
+// A working list with records is never made anew, since they may be tickets not yet in
+// the archive.
+Found working_list_for_start(const rt::Structure& structure, const std::string& title)
 {
     if (!rt::FILE_EXISTS("KUPON1.DBF"))
-        return false;
+        return Found::Nothing;
     rt::AreaKeeper keep;
     rt::UseOptions opt;
     opt.alias = "KUPON1";
     opt.shared = false;
-    if (!rt::USE("KUPON1", opt)) {
+    const bool alone = rt::USE("KUPON1", opt);
+    if (!alone) {
         rt::clear_last_error();
-        return false;
+        if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", true, title))
+            return Found::Refused;
     }
-    const bool empty = rt::RECCOUNT() == 0 && rt::DBSTRUCT() == structure;
+    const bool records = rt::RECCOUNT() > 0;
+    const bool same = rt::DBSTRUCT() == structure;
     rt::DBCLOSEAREA();
-    return empty;
+    if (records)
+        return Found::Tickets;
+    return alone && same ? Found::Empty : Found::EmptyOther;
 }
 
 // The UUID_ of every ticket of the current area.
@@ -117,22 +157,40 @@ std::unordered_set<std::string> ticket_uuids()
 // With the archive open in area `archive` and the folder's work lock held: the archive's
 // tickets of list UUIDSMENE, found through KUPON2U on "UUIDSMENE_" (its second order when
 // `indexed`, built here otherwise), added to the working list; both tables closed at the
-// end. A ticket already there is kept as it is (another program may work on it), and the
-// working list is made anew only while no other program works on it.
-bool copy_list(const std::string& UUIDSMENE, int archive, bool indexed)
+// end. A ticket already there is kept as it is (another program may work on it). The
+// working list is made anew only while no other program works on it and it holds no
+// record: records found then were left by a program that ended since the caller looked
+// (LeftOver, nothing done, the archive closed), and they are merged first.
+Fill copy_list(const std::string& UUIDSMENE, int archive, bool indexed)
 {
     const std::string title = "KUPONI ZA SMENU I MAŠINU";
+    // A blank list id would select every ticket without one (an older archive's).
+    if (rt::ALLTRIM(UUIDSMENE).empty()) {
+        closed_cleanly(close_areas({archive}), title);
+        osnovka::C__GRESKA("LISTA SMENE NEMA OZNAKU LISTE (" + std::string(tf::name(tf::UUIDSMENE_)) + ");"
+                           "KUPONI IZ ARHIVE NISU PRENETI U RADNU LISTU;LISTA SMENE NIJE OTVORENA;",
+                           title, "", "G3");
+        return Fill::Failed;
+    }
     rt::SELECT(archive);
     const rt::Structure structure = rt::DBSTRUCT();
+    // Asked again here: a program seen at work before may have ended since.
     const bool shared_list = app::other_list_users() && rt::FILE_EXISTS("KUPON1.DBF");
-    if (!shared_list && !empty_working_list_of(structure) && !rt::DBCREATE("KUPON1.DBF", structure)) {
-        closed_cleanly(close_areas({archive}), title);
-        osnovka::S_NET(title);
-        return false;
+    if (!shared_list) {
+        const Found found = working_list_for_start(structure, title);
+        if (found == Found::Tickets || found == Found::Refused) {
+            closed_cleanly(close_areas({archive}), title);
+            return found == Found::Tickets ? Fill::LeftOver : Fill::Failed;
+        }
+        if (found != Found::Empty && !rt::DBCREATE("KUPON1.DBF", structure)) {
+            closed_cleanly(close_areas({archive}), title);
+            osnovka::S_NET(title);
+            return Fill::Failed;
+        }
     }
     if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", true, title)) {
         closed_cleanly(close_areas({archive}), title);
-        return false;
+        return Fill::Failed;
     }
     const int working = rt::SELECT();
     std::unordered_set<std::string> present;
@@ -140,14 +198,14 @@ bool copy_list(const std::string& UUIDSMENE, int archive, bool indexed)
         present = ticket_uuids();
     } catch (const rt::Error& e) {
         write_failed_closing(title, e.what(), {working, archive});
-        return false;
+        return Fill::Failed;
     }
     rt::SELECT(archive);
     if (indexed) {
         rt::ORDSETFOCUS(2);
     } else if (!build_archive_index(LIST_UUID_KEY_EXPR, "KUPON2U", true)) {
         closed_cleanly(close_areas({working, archive}), title);
-        return false;
+        return Fill::Failed;
     }
     const std::string wanted = rt::PADR(UUIDSMENE, 36);
     try {
@@ -164,9 +222,9 @@ bool copy_list(const std::string& UUIDSMENE, int archive, bool indexed)
         rt::DBCOMMITALL();
     } catch (const rt::Error& e) {
         write_failed_closing(title, e.what(), {working, archive});
-        return false;
+        return Fill::Failed;
     }
-    return closed_cleanly(close_areas({working, archive}), title);
+    return closed_cleanly(close_areas({working, archive}), title) ? Fill::Done : Fill::Failed;
 }
 
 // true when the working list is missing or opens and holds no record; a working list that
@@ -186,6 +244,12 @@ bool working_list_seen_empty()
 }
 
 } // namespace
+
+std::function<void()>& after_others_seen()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 bool context_names_shift(const app::WorkingContext& c, bool tell)
 {
@@ -223,7 +287,8 @@ bool START_LISTE_KUPON(bool ll)
     {
         // The look-up, the fill, the context read and the registration as one program's
         // work: no other start or end changes the working list in between. A question to the
-        // operator is asked with the lock let go.
+        // operator is asked with the lock let go, and what is told meanwhile is shown then.
+        const app::BoxesAfterLock boxes;
         const app::FolderWorkLock lock;
         if (!open_archive(""))
             return false;
@@ -234,10 +299,22 @@ bool START_LISTE_KUPON(bool ll)
         // the look-up also builds the index the copy needs, in the same pass over the archive,
         // and the copy follows on the archive still held.
         asks = ll && brojac < kFullYear;
-        const bool at_once = !asks && (app::other_list_users() || working_list_seen_empty());
+        bool at_once = false;
+        if (!asks) {
+            at_once = app::other_list_users();
+            if (at_once)
+                others_seen();
+            else
+                at_once = working_list_seen_empty();
+        }
         found = find_list(app::proc().ctx, at_once);
-        if (found && !found->empty() && at_once)
-            return copy_list(*found, archive, true) && load(*found);
+        if (found && !found->empty() && at_once) {
+            const Fill fill = copy_list(*found, archive, true);
+            // Records of a program that ended since the look: merged first, as any start does.
+            if (fill == Fill::LeftOver)
+                return open_and_load(*found);
+            return fill == Fill::Done && load(*found);
+        }
         rt::SELECT(archive);
         rt::DBCLOSEAREA();
         if (!found)
@@ -258,6 +335,7 @@ bool START_LISTE_KUPON(bool ll)
                           "UPISUJETE LI OVU SMENU KAO RADNU;",
                           "NOVA RADNA SMENA", "", "G3"))
         return false;
+    const app::BoxesAfterLock boxes;
     const app::FolderWorkLock lock;
     const std::string uuid = NEW_TO_KUPON2();
     if (uuid.empty())
@@ -275,12 +353,22 @@ void KUPON_BUTTON(gui::GetList& GetList)
 bool KUPON2_TO_KUPON1(const std::string& UUIDSMENE)
 {
     rt::AreaKeeper keep;
+    const app::BoxesAfterLock boxes;
     const app::FolderWorkLock lock;
-    if (!keep_left_over_tickets())
-        return false;
-    if (!open_archive("ARHIVA KUPONA"))
-        return false;
-    return copy_list(UUIDSMENE, rt::SELECT(), false) && registered_as_user(UUIDSMENE);
+    // A round ends in LeftOver only when a program seen at work on the working list ended
+    // before the fill: its records are merged in the next round. The rounds are counted all
+    // the same, so that a writer that never registers cannot keep the lock here.
+    for (int round = 0; round < 8; ++round) {
+        if (!keep_left_over_tickets())
+            return false;
+        if (!open_archive("ARHIVA KUPONA"))
+            return false;
+        const Fill fill = copy_list(UUIDSMENE, rt::SELECT(), false);
+        if (fill != Fill::LeftOver)
+            return fill == Fill::Done && registered_as_user(UUIDSMENE);
+    }
+    left_over_not_merged();
+    return false;
 }
 
 std::string NEW_TO_KUPON2()

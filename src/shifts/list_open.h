@@ -5,7 +5,9 @@
 // share the working list, each working on its own list there: the look-up, the copy, the
 // context read and the program's registration as a user of the working list
 // (app/list_users.h) are done under the folder's work lock, and a copy never takes or
-// replaces what another program works on.
+// replaces what another program works on. What that work tells is shown once the lock is
+// let go (app/boxes_after_lock.h).
+#include <functional>
 #include <string>
 
 #include "app/process.h"
@@ -26,8 +28,10 @@ void KUPON_BUTTON(gui::GetList& GetList);
 // Puts the archive's tickets of list UUIDSMENE into the working list and registers this
 // program on it. With no other program on the working list, tickets still there are merged
 // into the archive first and the working list emptied (when that fails it is kept and
-// nothing is opened); otherwise only the tickets not there yet are added, and what is there
-// stays as it is. true when done.
+// nothing is opened); otherwise (also when it cannot be asked whether another program is
+// there) only the tickets not there yet are added, and what is there stays as it is. A
+// working list that holds records is never made anew. A blank UUIDSMENE selects no ticket:
+// false after the error box. true when done.
 bool KUPON2_TO_KUPON1(const std::string& UUIDSMENE);
 
 // Appends a new list of the nine obligatory tickets for the working context to the
@@ -47,6 +51,11 @@ bool context_names_shift(const app::WorkingContext& c, bool tell);
 
 // The UUID of the archive's list of the context's shift and machine; "" when none.
 std::string KONTROLA_SMENE_U_KUPON2_ARHIVI();
+
+// Runs, when set, right after a start has seen another program at work on the working list
+// (or could not ask): that program may end from then on, before the list is filled. Tests
+// end it there; empty in the programs.
+std::function<void()>& after_others_seen();
 
 // The number of records of the working list; 0 when it does not exist; -1 after the
 // table-not-available notice when it cannot be opened.

@@ -269,14 +269,7 @@ TEST_F(ListCloseTest, FourAttemptsWhileTheArchiveIsHeldThenTheStopMessage)
 // values) is no ticket: the merge leaves it out of the archive and says so.
 TEST_F(ListCloseTest, ARecordWithoutUuidIsNotArchivedAndIsReported)
 {
-    {
-        rt::UseOptions opt;
-        opt.alias = "W";
-        ASSERT_TRUE(rt::USE("KUPON1", opt));
-        ASSERT_TRUE(rt::DBAPPEND());
-        rt::DBCOMMIT();
-        rt::DBCLOSEAREA();
-    }
+    ASSERT_NO_FATAL_FAILURE(append_blank_record());
     ASSERT_EQ(working().size(), 10u);
     ASSERT_TRUE(shifts::END_LISTE_KUPON_());
     const Rows a = archive();

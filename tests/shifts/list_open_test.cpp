@@ -271,6 +271,33 @@ TEST_F(ShiftsTest, TicketOfAnUnknownKindIsNamedAsAnArticle)
     rt::DBCLOSEAREA();
 }
 
+// Tickets of an older archive carry no list id: a blank id names no list, and the copy takes
+// none of them (nor any other ticket) into the working list.
+TEST_F(ShiftsTest, ABlankListIdCopiesNothingFromTheArchive)
+{
+    ASSERT_FALSE(shifts::NEW_TO_KUPON2().empty());
+    {
+        rt::UseOptions opt;
+        opt.alias = "KUPON2";
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE("KUPON2", opt));
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(shifts::KUPON_DODAJ_BLANKO_KUPON("S", ""));
+        rt::DBCOMMIT();
+        rt::DBCLOSEAREA();
+    }
+    for (const std::string& blank : {std::string(), std::string(36, ' ')}) {
+        const std::size_t before = script().boxes().size();
+        EXPECT_FALSE(shifts::KUPON2_TO_KUPON1(blank));
+        EXPECT_TRUE(working().empty());
+        EXPECT_EQ(app::own_list(), "");
+        ASSERT_EQ(script().boxes().size(), before + 1);
+        EXPECT_EQ(script().boxes().back().kind, gui::BoxKind::Error);
+        EXPECT_EQ(script().boxes().back().lines.at(0), "LISTA SMENE NEMA OZNAKU LISTE (UUIDSMENE_)");
+    }
+    EXPECT_EQ(archive().size(), 14u);
+}
+
 } // namespace
 } // namespace shifts_test
 

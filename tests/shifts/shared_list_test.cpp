@@ -12,6 +12,7 @@
 #include "app/list_users.h"
 #include "shifts/list_close.h"
 #include "shifts/list_open.h"
+#include "shifts/ticket_blank.h"
 #include "shifts_fixture.h"
 
 namespace shifts_test {
@@ -56,6 +57,14 @@ public:
         while (::read(report_[0], &ch, 1) == 1 && ch != '\n')
             said += ch;
         return said;
+    }
+    // Kills the child as a power cut would; it is gone (its locks with it) when this returns.
+    void kill()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        end();
     }
     // Ends the child (its registration goes with it).
     void end()
@@ -196,6 +205,87 @@ TEST_F(SharedListTest, AContextWithoutAShiftOpensNothingAndWritesNothing)
         EXPECT_EQ(archive().size(), 9u);
         EXPECT_TRUE(working().empty());
         EXPECT_EQ(app::own_list(), "");
+    }
+    script().verify();
+}
+
+// Program B works on its list of shift 2: it changed a ticket and added one, both only in the
+// working list. B is killed while program A starts, right after A saw it at work: B's tickets
+// are not lost (A merges them into the archive before it fills the working list), at start-up
+// and through the ticket-entry button alike.
+TEST_F(SharedListTest, TicketsOfAProgramKilledDuringAnothersStartAreKept)
+{
+    ASSERT_FALSE(shifts::NEW_TO_KUPON2().empty());
+    set_context(2, date("20250310"), "M1");
+    const std::string b_list = shifts::NEW_TO_KUPON2();
+    for (const bool button : {false, true}) {
+        SCOPED_TRACE(button ? "ticket-entry button" : "start-up");
+        app::drop_list_user();
+        const double quantity = button ? 8.5 : 7.5;
+        OtherStart b([this, &b_list, quantity] {
+            set_context(2, date("20250310"), "M1");
+            if (!shifts::START_LISTE_KUPON(false))
+                return std::string("not opened");
+            rt::UseOptions opt;
+            opt.alias = "W";
+            if (!rt::USE("KUPON1", opt))
+                return std::string("no working list");
+            std::string changed;
+            int n = 0;
+            for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+                if (trimmed(rt::FIELDGET(tf::name(tf::UUIDSMENE_))) != b_list || ++n != 2)
+                    continue;
+                if (!rt::RLOCK())
+                    return std::string("not locked");
+                rt::FIELDPUT("MAT_QTU_", quantity);
+                changed = trimmed(rt::FIELDGET(tf::name(tf::UUID_)));
+            }
+            shifts::KUPON_DODAJ_BLANKO_KUPON("S", b_list);
+            const std::string added = trimmed(rt::FIELDGET(tf::name(tf::UUID_)));
+            rt::DBCOMMIT();
+            rt::DBCLOSEAREA();
+            return changed + " " + added;
+        });
+        const std::string said = b.run();
+        const std::size_t space = said.find(' ');
+        ASSERT_NE(space, std::string::npos) << said;
+        const std::string changed = said.substr(0, space);
+        const std::string added = said.substr(space + 1);
+        ASSERT_FALSE(changed.empty());
+        ASSERT_FALSE(added.empty());
+
+        int seen = 0;
+        shifts::after_others_seen() = [&b, &seen] {
+            ++seen;
+            b.kill();
+        };
+        set_context(1, date("20250310"), "M1");
+        if (button)
+            script().answer_yes("NASTAVAK RADA SA SMENOM");
+        const bool opened = shifts::START_LISTE_KUPON(button);
+        shifts::after_others_seen() = nullptr;
+        EXPECT_EQ(seen, 1);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(app::proc().ctx.broj___smene, 1);
+
+        // Each of B's tickets in the archive or in the working list, as B left it.
+        Rows all = archive();
+        const Rows w = working();
+        all.insert(all.end(), w.begin(), w.end());
+        int changed_found = 0, added_found = 0;
+        for (const auto& r : all) {
+            if (trimmed(r[tf::UUID_]) == changed) {
+                ++changed_found;
+                EXPECT_EQ(rt::as_number(r[tf::MAT_QTU_]), quantity);
+            }
+            added_found += trimmed(r[tf::UUID_]) == added;
+        }
+        EXPECT_GE(changed_found, 1);
+        EXPECT_GE(added_found, 1);
+        EXPECT_EQ(of_list(w, trimmed(app::proc().ctx.uuid___smene)).size(), 9u);
+        int counter = 0;
+        ASSERT_TRUE(shifts::END_LISTE_KUPON(counter));
+        EXPECT_TRUE(working().empty());
     }
     script().verify();
 }

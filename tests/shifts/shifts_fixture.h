@@ -165,6 +165,18 @@ protected:
         return shifts::START_LISTE_KUPON();
     }
 
+    // A blank record appended to the working list, as a program killed between an append and
+    // its values leaves it.
+    void append_blank_record()
+    {
+        rt::UseOptions opt;
+        opt.alias = "W";
+        ASSERT_TRUE(rt::USE("KUPON1", opt));
+        ASSERT_TRUE(rt::DBAPPEND());
+        rt::DBCOMMIT();
+        rt::DBCLOSEAREA();
+    }
+
     Rows archive() { return app_test::read_rows("KUPON2.DBF"); }
     Rows working() { return app_test::read_rows("KUPON1.DBF"); }
 

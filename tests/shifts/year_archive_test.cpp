@@ -440,7 +440,8 @@ TEST_F(YearArchiveTest, AGenerationKilledWhileMakingARegisterLeavesItAsItWas)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        KillAtGrowthAfterLine kill("NAPRAVLJENA DEMO LISTA NALOGA",
+        // The orders register made: its wait box closes.
+        KillAtGrowthAfterLine kill("box wait-close [] DEMO LISTA NALOGA",
                                    [] { return static_cast<rlim_t>(std::filesystem::file_size("MASHINE.DBF") + 10); });
         std::ostream log(&kill);
         script().set_log(&log);
