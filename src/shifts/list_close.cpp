@@ -79,10 +79,15 @@ Attempt merge_once()
             }
             derive_ticket_numbers(rec);
             rt::SELECT(archive);
-            if (!rt::DBSEEK(rec[tf::UUID_]))
+            if (!rt::DBSEEK(rec[tf::UUID_])) {
                 append_ticket(rec);
-            else
+            } else {
+                // A ticket an older version left without its list id keeps the id its list
+                // was given in the archive since.
+                if (rt::ALLTRIM(rt::as_text(rec[tf::UUIDSMENE_])).empty())
+                    rec[tf::UUIDSMENE_] = rt::FIELDGET(tf::name(tf::UUIDSMENE_));
                 rt::GATHER(rec);
+            }
             rt::SELECT(working);
         }
         rt::DBCOMMITALL();

@@ -172,5 +172,23 @@ TEST_F(OlderArchiveTest, AListKeepsTheIdSomeOfItsTicketsCarry)
     EXPECT_EQ(ids_by_list()["2 20250310 M1"], std::set<std::string>{kept});
 }
 
+// An older version stopped with a list open: its tickets wait in the working list without
+// their list id. The start gives the list its id in the archive, merges what waited there
+// without taking the id away again, and opens the list at once.
+TEST_F(OlderArchiveTest, TicketsLeftWithoutAnIdKeepTheIdTheirListWasGiven)
+{
+    Rows left;
+    for (const auto& r : archive())
+        if (rt::as_number(r[tf::SMENA_]) == 1 && trimmed(r[tf::MAS_ID_]) == "M1")
+            left.push_back(r);
+    ASSERT_EQ(left.size(), 9u);
+    app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE(), left);
+    const std::string id = open_at_start(kLists[0]);
+    expect_one_id_per_list();
+    EXPECT_EQ(ids_by_list()["1 20250310 M1"], std::set<std::string>{id});
+    EXPECT_EQ(archive().size(), 36u);
+    EXPECT_EQ(titles(gui::BoxKind::Error), std::vector<std::string>{});
+}
+
 } // namespace
 } // namespace shifts_test
