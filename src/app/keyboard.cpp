@@ -45,6 +45,9 @@ std::string shown_name(const std::string& program)
 // A dialog's geometry holds its frame's corner and its inside's size: its title bar is
 // counted in by this much.
 constexpr int kTitleBar = 40;
+// A window manager frames a window once it is shown and may move its inside sideways by its
+// border then: the keyboard beside the buttons of a row keeps this far from them.
+constexpr int kFrameBorder = 4;
 // The moment within which a keyboard that ends did not come up, in milliseconds.
 constexpr int kMoment = 1500;
 // The least room the keyboard is put in: lower or narrower, its keys are too small for a
@@ -129,22 +132,53 @@ std::optional<gui::Geometry> band_clear_of(const gui::Geometry& screen, int heig
     return lowest;
 }
 
-// The lowest band `height` high beside the way out `way_out`, in the wider part of the
-// screen left or right of it, where that part is wide enough for keys a finger hits,
-// covering none of `kept`: the way out stays in view where no band across the screen
-// leaves room for it with the rest.
+// The lowest band `height` high beside the way out `way_out`, in the widest stretch of the
+// screen's width that the way out and the controls on its row (`row`: the buttons of its
+// toolbar) leave free, left of them, between two of them or right of them, where that stretch
+// is wide enough for keys a finger hits, covering none of `kept`: the way out and the row stay
+// in view where no band across the screen leaves room for them with the rest. Narrower
+// stretches wide enough are tried in turn.
 std::optional<gui::Geometry> band_beside_way_out(const gui::Geometry& screen, int height, const gui::Geometry& way_out,
+                                                 const std::vector<gui::Geometry>& row,
                                                  const std::vector<gui::Geometry>& kept)
 {
     if (way_out.width <= 0 || way_out.height <= 0)
         return std::nullopt;
-    const int left = way_out.x - screen.x;
-    const int right = screen.x + screen.width - (way_out.x + way_out.width);
-    if (std::max(left, right) < kLeastWidth)
-        return std::nullopt;
-    const gui::Geometry side = right > left ? gui::Geometry{way_out.x + way_out.width, screen.y, right, screen.height}
-                                            : gui::Geometry{screen.x, screen.y, left, screen.height};
-    return band_clear_of(side, height, kept);
+    std::vector<gui::Geometry> on_row{way_out};
+    for (const gui::Geometry& g : row)
+        if (g.width > 0 && g.height > 0)
+            on_row.push_back(g);
+    std::sort(on_row.begin(), on_row.end(), [](const gui::Geometry& a, const gui::Geometry& b) { return a.x < b.x; });
+    std::vector<gui::Geometry> stretches;
+    int from = screen.x;
+    const auto free_up_to = [&](int to) {
+        if (to - from >= kLeastWidth)
+            stretches.push_back(gui::Geometry{from, screen.y, to - from, screen.height});
+    };
+    for (const gui::Geometry& g : on_row) {
+        free_up_to(g.x - kFrameBorder);
+        from = std::max(from, g.x + g.width + kFrameBorder);
+    }
+    free_up_to(screen.x + screen.width);
+    std::stable_sort(stretches.begin(), stretches.end(),
+                     [](const gui::Geometry& a, const gui::Geometry& b) { return a.width > b.width; });
+    for (const gui::Geometry& side : stretches)
+        if (const std::optional<gui::Geometry> place = band_clear_of(side, height, kept))
+            return place;
+    return std::nullopt;
+}
+
+// The shown, enabled controls of `taps` on the row of the way out `way_out` (reaching into it
+// from top to bottom), the way out itself aside: the other buttons of its toolbar.
+std::vector<gui::Geometry> on_row_of(const gui::Geometry& way_out, const std::vector<gui::Geometry>& taps)
+{
+    std::vector<gui::Geometry> row;
+    if (way_out.width <= 0 || way_out.height <= 0)
+        return row;
+    for (const gui::Geometry& g : taps)
+        if (!same_place(g, way_out) && g.y < way_out.y + way_out.height && way_out.y < g.y + g.height)
+            row.push_back(g);
+    return row;
 }
 
 // The keyboard program looked for among the running processes: by its file name (a
@@ -723,7 +757,7 @@ void end_started_keyboards()
 
 gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& dialog, const gui::Geometry& field,
                              const gui::Geometry& way_out, const gui::Geometry& next, const gui::Geometry& field_own,
-                             const gui::Geometry& next_own)
+                             const gui::Geometry& next_own, const std::vector<gui::Geometry>& way_out_row)
 {
     if (screen.width <= 0 || screen.height <= 0)
         return gui::Geometry{};
@@ -748,7 +782,10 @@ gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& d
                 return place;
         if (const std::optional<gui::Geometry> place = band_clear_of(screen, height, kept))
             return *place;
-        if (const std::optional<gui::Geometry> place = band_beside_way_out(screen, height, way_out, kept))
+        // Beside the way out, the other buttons of its row in view too where there is room.
+        if (const std::optional<gui::Geometry> place = band_beside_way_out(screen, height, way_out, way_out_row, kept))
+            return *place;
+        if (const std::optional<gui::Geometry> place = band_beside_way_out(screen, height, way_out, {}, kept))
             return *place;
     }
     if (overlap(across_bottom, field) && !overlap(across_top, field))
@@ -784,9 +821,10 @@ BoxAndKeyboard keyboard_place_for_box(const gui::Geometry& screen, const gui::Ge
 BoxAndKeyboard keyboard_place_for_window(const gui::Geometry& screen, const gui::Geometry& window,
                                          const gui::Geometry& field, const gui::Geometry& way_out,
                                          const gui::Geometry& next, const gui::Geometry& field_own,
-                                         const gui::Geometry& next_own)
+                                         const gui::Geometry& next_own, const std::vector<gui::Geometry>& way_out_row)
 {
-    BoxAndKeyboard placed{window, keyboard_place(screen, window, field, way_out, next, field_own, next_own)};
+    BoxAndKeyboard placed{window,
+                          keyboard_place(screen, window, field, way_out, next, field_own, next_own, way_out_row)};
     if (screen.width <= 0 || screen.height <= 0 || window.width <= 0 || window.height <= 0 || beside(screen, window))
         return placed;
     const int framed = window.height + kTitleBar;
@@ -804,7 +842,8 @@ BoxAndKeyboard keyboard_place_for_window(const gui::Geometry& screen, const gui:
     // frame is thicker than counted is left where it is, the keyboard placed over it).
     const gui::Geometry& own = field_own.width > 0 ? field_own : field;
     if (overlap(placed.keyboard, moved(own)) || overlap(placed.keyboard, moved(way_out)))
-        return BoxAndKeyboard{window, keyboard_place(screen, window, field, way_out, next, field_own, next_own)};
+        return BoxAndKeyboard{window,
+                              keyboard_place(screen, window, field, way_out, next, field_own, next_own, way_out_row)};
     return placed;
 }
 
@@ -819,7 +858,8 @@ std::optional<gui::Geometry> keyboard_dock()
     const BoxAndKeyboard placed =
         typing.box ? keyboard_place_for_box(screen, typing.window)
                    : keyboard_place_for_window(screen, typing.window, typing.field, typing.way_out, typing.next,
-                                               typing.field_own, typing.next_own);
+                                               typing.field_own, typing.next_own,
+                                               on_row_of(typing.way_out, typing.taps));
     if (!same_place(placed.box, typing.window)) {
         gui::set_keyboard_area(placed.keyboard);   // the window is kept clear of it where it goes
         if (typing.box)

@@ -65,16 +65,18 @@ void end_started_keyboards();
 // closes it, and `next`, the field typed into after it (each: a size of 0 when none),
 // each of the fields with what belongs to it (`field_own`, `next_own`: its caption and
 // keypad; a size of 0: the field alone); failing both, in the lowest band between them
-// that covers none; failing that, in the lowest band that covers none in the wider part
-// of the screen beside the way out (left or right of it, at least 720 px wide: a card's
-// EXIT at its bottom right stays in view with its first rows); failing that, the same
-// clear of the field with its own and the way out only; failing that, the same of the bare fields; failing that, across the bottom,
-// or the top where the bottom would cover the field. A size of 0 where the screen is not
-// known.
+// that covers none; failing that, in the lowest band that covers none in the widest stretch
+// of the screen's width beside the way out that the way out and `way_out_row`, the other
+// controls on its row (the buttons of its toolbar), leave free (at least 720 px wide: a
+// card's EXIT at its bottom right, TASTATURA and the order change at its bottom left stay in
+// view with its first rows), else in the wider part left or right of the way out alone;
+// failing that, the same clear of the field with its own and the way out only; failing that,
+// the same of the bare fields; failing that, across the bottom, or the top where the bottom
+// would cover the field. A size of 0 where the screen is not known.
 gui::Geometry keyboard_place(const gui::Geometry& screen, const gui::Geometry& dialog,
                              const gui::Geometry& field = {}, const gui::Geometry& way_out = {},
                              const gui::Geometry& next = {}, const gui::Geometry& field_own = {},
-                             const gui::Geometry& next_own = {});
+                             const gui::Geometry& next_own = {}, const std::vector<gui::Geometry>& way_out_row = {});
 
 // Where the keyboard and an open window go: the keyboard beside the window as
 // keyboard_place puts it; where the screen has no room beside it, the window moves up
@@ -88,7 +90,8 @@ struct BoxAndKeyboard {
 BoxAndKeyboard keyboard_place_for_window(const gui::Geometry& screen, const gui::Geometry& window,
                                          const gui::Geometry& field = {}, const gui::Geometry& way_out = {},
                                          const gui::Geometry& next = {}, const gui::Geometry& field_own = {},
-                                         const gui::Geometry& next_own = {});
+                                         const gui::Geometry& next_own = {},
+                                         const std::vector<gui::Geometry>& way_out_row = {});
 // The same for an open box; one too high to move up over the keyboard goes to the screen's
 // top and gives up height (its text scrolls) for the keyboard across the bottom under it.
 BoxAndKeyboard keyboard_place_for_box(const gui::Geometry& screen, const gui::Geometry& box);
@@ -104,7 +107,7 @@ std::optional<gui::Geometry> keyboard_place_clear_of(const gui::Geometry& screen
 // The keyboard's place for the desktop's free area and what is typed into now, as the
 // GUI pack sees it (gui::typing_place): an open box asking for a text or the innermost
 // open dialog with a field to type into, either moved where the screen has no room beside
-// it (keyboard_place_for_window); for a dialog with nothing to type into,
+// it (keyboard_place_for_window, with the controls on the row of its way out); for a dialog with nothing to type into,
 // keyboard_place_clear_of its taps; none for a dialog whose fields are all protected (a
 // card to view) or where no band is clear of the taps: the keyboard has no place over it.
 std::optional<gui::Geometry> keyboard_dock();

@@ -6,6 +6,7 @@
 #include "app/computer_switch.h"
 #include "app/new_database.h"
 #include "app/process.h"
+#include "app/scratch_table.h"
 #include "app/ticket_tables.h"
 #include "app/working_context.h"
 #include "mainwindow/administrator.h"
@@ -75,7 +76,8 @@ bool prepare_tables_and_context(const app::ProgramState& prog)
 {
     app::KUPON_DBF("KUPON2.DBF", true);
     app::KUPON_DBF("KUPON1.DBF", true);
-    app::KUPON_DBF("KUPON0.DBF", true);
+    // Another program's list of a kind holds the scratch table for as long as it is open.
+    app::check_scratch_table(true);
     app::START_PROGRAMA_KUPON(prog.kupon1_ini);
     if (app::KONTROLA_KONFIGURACIONIH_PUBLIC_VARIJABLI(1))
         return true;

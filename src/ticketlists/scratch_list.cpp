@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/list_users.h"
+#include "app/scratch_table.h"
 #include "app/table_open.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
@@ -17,6 +18,9 @@
 namespace ticketlists {
 
 namespace {
+
+constexpr const char* kHeldByAnotherList = "DRUGI PROGRAM NA OVIM PODACIMA IMA OTVORENU LISTU KUPONA;"
+                                           "Otvorite ovu listu ponovo kada se ta lista zatvori.";
 
 bool use(const std::string& file, const std::string& alias, bool shared)
 {
@@ -142,12 +146,29 @@ bool copy_out(const std::string& kind)
     const rt::Structure structure = rt::DBSTRUCT();
     rt::DBCLOSEAREA();
     rt::SELECT(caller);
-    // The scratch table lies in the data folder: another program's list of a kind holds it while
-    // it is open, and its replacement and open are waited for as long as such a hold lasts for
-    // a moment.
-    if (!app::RETRY_WHILE_BUSY([&] { return rt::DBCREATE("KUPON0.DBF", structure) && use("KUPON0.DBF", "RAD1", false); })) {
-        osnovka::S_NET("VRSTA KUPONA");
+    // The scratch table lies in the data folder: another program's start checks it for a moment
+    // (its replacement and open wait for that), another list of a kind holds it exclusive for as
+    // long as that list is open (told at once: it is that list's).
+    bool held = false;
+    const bool opened = app::RETRY_WHILE_BUSY([&] {
+        if (rt::DBCREATE("KUPON0.DBF", structure) && use("KUPON0.DBF", "RAD1", false))
+            return true;
+        if (rt::last_error_kind() != rt::ErrorKind::Busy)
+            return false;
+        const std::string reason = rt::last_error();
+        held = app::scratch_table_held();
+        if (held)
+            rt::set_last_error("Tabelu KUPON0.DBF drži otvorena lista kupona drugog programa");
+        else
+            rt::set_last_error(reason, rt::ErrorKind::Busy);   // a hold of a moment: tried again
+        return false;
+    });
+    if (!opened) {
         rt::SELECT(caller);
+        if (held)
+            osnovka::C__PORUKA(kHeldByAnotherList, "VRSTA KUPONA", "", "A");
+        else
+            osnovka::S_NET("VRSTA KUPONA");
         return false;
     }
     // Another program may have replaced the table between this one's create and open, and even

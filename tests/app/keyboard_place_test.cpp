@@ -81,7 +81,7 @@ TEST(KeyboardPlace, TheKeyboardStandsBesideTheOpenDialogInsideTheScreen)
         {"a full card and its EXIT, a tall field high on it: right above EXIT", card, {300, 40, 400, 200},
          {0, 333, 1366, 247}, exit},
         {"a full card and its EXIT, no room between them: at the bottom left of EXIT, both in view", card,
-         {300, 200, 400, 150}, {0, 493, 1200, 247}, exit},
+         {300, 200, 400, 150}, {0, 493, 1196, 247}, exit},
         {"a full card and its EXIT, no room between them nor left of EXIT: at the bottom, the field in view", card,
          {300, 200, 400, 150}, {0, 493, 1366, 247}, {700, 520, 120, 120}},
     };
@@ -119,6 +119,36 @@ TEST(KeyboardPlace, TheKeyboardStandsBesideTheOpenDialogInsideTheScreen)
     }
     // No screen (a run without windows): no place, the keyboard's own choice.
     EXPECT_EQ(app::keyboard_place({0, 0, 0, 0}, {}).width, 0);
+}
+
+// A full card with no room between its field and its EXIT, whose toolbar holds more buttons on
+// EXIT's row (TASTATURA and the order change at its left): the keyboard beside EXIT leaves
+// them in view too, in the widest stretch of the row they leave, where that stretch takes keys
+// 40 px wide; else it goes beside EXIT alone, over them. It keeps a window frame's border
+// (4 px) from the buttons beside it.
+TEST(KeyboardPlace, BesideTheWayOutTheOtherButtonsOfItsRowStayInView)
+{
+    const gui::Geometry card{0, 0, 1366, 700}, field{300, 200, 400, 150}, exit{1200, 580, 166, 120};
+    const gui::Geometry keys{0, 580, 166, 120}, order{166, 580, 166, 120};
+    const struct {
+        const char* what;
+        std::vector<gui::Geometry> row;
+        gui::Geometry keyboard;
+    } cases[] = {
+        {"two buttons at the left: between them and EXIT", {keys, order}, {336, 493, 860, 247}},
+        {"the buttons in another order", {order, keys}, {336, 493, 860, 247}},
+        {"a button in the middle: in the wider stretch left of it", {{900, 580, 166, 120}}, {0, 493, 896, 247}},
+        {"buttons leaving no stretch 720 px wide: over them, beside EXIT", {keys, order, {700, 580, 166, 120}},
+         {0, 493, 1196, 247}},
+        {"none: beside EXIT", {}, {0, 493, 1196, 247}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const gui::Geometry k = app::keyboard_place(kScreen, card, field, exit, {}, {}, {}, c.row);
+        EXPECT_EQ(text(k), text(c.keyboard));
+        EXPECT_FALSE(overlap(k, field) || overlap(k, exit)) << text(k);
+        EXPECT_GE(k.width, 720) << "keys narrower than 40 px";
+    }
 }
 
 // A window with nothing to type into (the main window) has the keyboard beside it, else

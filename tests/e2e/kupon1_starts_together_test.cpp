@@ -1,6 +1,6 @@
 // KUPON1 started on a data folder that other programs are starting on at the same moment:
 // each holds the tables for a moment while it checks and opens them, and every start
-// reaches the main window.
+// reaches the main window; so does a start beside another program's open list of a kind.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -80,6 +80,25 @@ protected:
         return true;
     }
 
+    // One run of KUPON1 while another program's list of a kind is open: that list holds the
+    // scratch table KUPON0.DBF exclusive and never lets go meanwhile (it waits for a million
+    // tries). Its table is left as it was.
+    RunOutput run_beside_an_open_kind_list()
+    {
+        const fs::path scratch = data() / "KUPON0.DBF";
+        const std::string before = e2e::read_text(scratch);
+        EXPECT_FALSE(before.empty());
+        RunOutput r;
+        {
+            test_support::HeldUntilTried other(scratch.string(), false, 1000000);
+            EXPECT_TRUE(other.holding());
+            r = run();
+            EXPECT_FALSE(other.let_go_after_tries());
+        }
+        EXPECT_EQ(e2e::read_text(scratch), before) << "the other program's scratch table changed";
+        return r;
+    }
+
     // The demo database, started once, so that each start after it only checks and opens.
     void working_database()
     {
@@ -106,6 +125,37 @@ TEST_F(Kupon1StartsTogether, AStartWaitsForTheArchiveAnotherProgramHoldsForAMome
         r = finish(running);
     }
     EXPECT_TRUE(reached_main_window(r)) << r.out << r.log;
+}
+
+// Another program's list of a kind is open: it holds the scratch table KUPON0.DBF exclusive for
+// as long as it is open. The start passes over that table and reaches the main window, with no
+// box about a table in use, and the other program's table is left as it is.
+TEST_F(Kupon1StartsTogether, AStartBesideAnotherProgramsOpenKindListReachesItsMainWindow)
+{
+    working_database();
+    const RunOutput r = run_beside_an_open_kind_list();
+    EXPECT_TRUE(reached_main_window(r)) << r.out << r.log;
+    EXPECT_EQ(r.log.find("KUPON0.DBF"), std::string::npos) << r.log;
+}
+
+// In ticket entry the raw-material list is asked for beside that other list: one box titled
+// "VRSTA KUPONA" says at once that another program has a ticket list open and to open this one
+// again once that one closes; no list opens, the main window comes back, and the other
+// program's scratch table is left as it is.
+TEST_F(Kupon1StartsTogether, AKindListBesideAnotherProgramsOpenOneIsToldAtOnce)
+{
+    working_database();
+    script("dialog LOC | KUPON*\n"
+           "press KUPONI - UPIS U KUPONE\n"
+           "press K U P O N I  Z A  R E P R O  M A T E R I J A L;ULAZ REPROMATERIJALA-SIROVINA NA RADNU MAŠINU (S)\n"
+           "dialog LOC | KUPON*\n"
+           "press PROMENI SMENU-MAŠINU-NALOG\n"
+           "press KRAJ\n");
+    const RunOutput r = run_beside_an_open_kind_list();
+    EXPECT_TRUE(reached_main_window(r)) << r.out << r.log;
+    EXPECT_NE(r.log.find("[VRSTA KUPONA]"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("DRUGI PROGRAM NA OVIM PODACIMA IMA OTVORENU LISTU KUPONA"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("RADNI KUPONI ("), std::string::npos) << "the list opened\n" << r.log;
 }
 
 // Three programs started together on one folder, ten times: every start reaches the main

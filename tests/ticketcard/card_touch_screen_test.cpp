@@ -314,10 +314,11 @@ TEST_F(CardTouch, TheKeyboardLeavesEachFieldWithItsCaptionAndKeypadInView)
 }
 
 // With the keyboard up as each kind of card opens (started over no window, across the
-// screen's bottom), before any field is opened: the keyboard moves off the card's way out
-// and its first row (the code and its caption), and leaves the first field with a keypad
-// (the first quantity; the downtime's start date on the Z card) in view with its caption
-// and keypad, so a tap on that caption opens the field and types no key.
+// screen's bottom), before any field is opened: the keyboard moves off the card's way out,
+// the toolbar's TASTATURA and order change, and its first row (the code and its caption),
+// and leaves the first field with a keypad (the first quantity; the downtime's start date on
+// the Z card) in view with its caption and keypad, so a tap on that caption opens the field
+// and types no key.
 TEST_F(CardTouch, TheKeyboardUpAsTheCardOpensLeavesTheFirstQuantityWithItsCaptionAndKeypadInView)
 {
     const app_test::KeyboardStandIn keyboard(program_);
@@ -344,11 +345,17 @@ TEST_F(CardTouch, TheKeyboardUpAsTheCardOpensLeavesTheFirstQuantityWithItsCaptio
             EXPECT_EQ(first.field->objectName().toStdString(), *kind == 'Z' ? "GET_MAT_DATE_" : "GET_MAT_QTU_");
             auto* code = d->findChild<QLineEdit*>("GET_MAT_BAR_");
             QAbstractButton* exit = button(d, "EXIT");
-            ASSERT_TRUE(code && exit);
+            QAbstractButton* keys = button(d, "TASTATURA");
+            QAbstractButton* order = button(d, "PROMENI;NALOG;KUPONA");
+            ASSERT_TRUE(code && exit && keys && order);
             std::string covered = covered_of(docked.dock, first, "the first quantity");
             for (const QWidget* w : {static_cast<QWidget*>(code), static_cast<QWidget*>(exit)})
                 if (docked.dock.intersects(on_screen(w)))
                     covered += "\n  " + w->objectName().toStdString() + " " + describe(on_screen(w));
+            // The toolbar's other buttons beside EXIT stay within reach.
+            for (const QAbstractButton* b : {keys, order})
+                if (docked.dock.intersects(on_screen(b)))
+                    covered += "\n  " + b->text().replace('\n', ' ').toStdString() + " " + describe(on_screen(b));
             EXPECT_EQ(covered, "") << "the keyboard at " << describe(docked.dock) << " covers";
             // A tap on the caption opens the field, and the keys go into it.
             QTest::mouseClick(first.caption, Qt::LeftButton, {},
@@ -445,7 +452,7 @@ QLineEdit* open_code_and_keyboard(QDialog* d)
 
 // On the G card, the code typed into its field and the keyboard docked for it (across the
 // middle, clear of the code's row and EXIT), the focus moves on by the keys: Enter takes it
-// to the picker's ◀ beside the field, and on (as Tab does) to a quantity's caption under
+// to the picker's ◀ beside the field, and on (as Tab does) to a field's caption under
 // the keyboard: the keyboard moves off that control as it does for a field, and the focus
 // stays there.
 TEST_F(CardTouch, TheKeyboardMovesOffAControlTheFocusMovesTo)
@@ -466,11 +473,12 @@ TEST_F(CardTouch, TheKeyboardMovesOffAControlTheFocusMovesTo)
         QWidget* now = QApplication::focusWidget();
         ASSERT_TRUE(now && now != code && now->window() == d);
         EXPECT_FALSE(docked.dock.intersects(on_screen(now))) << describe(on_screen(now));
-        // A caption under the keyboard takes the focus from the keys.
+        // A caption under the keyboard (a field's, with a keypad or a picker) takes the focus
+        // from the keys.
         QPushButton* low = nullptr;
-        for (const FieldWithKeypad& f : fields_with_keypads(d))
-            if (docked.dock.intersects(on_screen(f.caption)))
-                low = f.caption;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->isVisible() && b->isEnabled() && b->text().count('\n') >= 2 && docked.dock.intersects(on_screen(b)))
+                low = b;
         ASSERT_TRUE(low) << "no caption under the keyboard at " << describe(docked.dock);
         const QRect before = docked.dock;
         low->setFocus(Qt::TabFocusReason);

@@ -2,8 +2,8 @@
 // screen: the window grows like the registers' lists, as wide as the screen, the mark,
 // the name, the code, the unit and the three quantities stand in view whatever the names
 // (a name too long for the room left is cut short), and its toolbar and status line stay
-// under the list, inside the screen; the window meets the panel's rules (targets, letters,
-// contrast).
+// under the list, inside the screen, the toolbar as wide as the list with its five buttons
+// filling it; the window meets the panel's rules (targets, letters, contrast).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -132,6 +132,22 @@ TEST_F(KindListScreen, GrowsToTheScreensWidthKeepsTheQuantitiesInViewAndTheToolb
                               model->headerData(1, Qt::Horizontal).toString()));
             }
             panel::expect_panel("kind list", d);
+            // The toolbar grows with the list, and its five buttons fill it, a fifth each.
+            const QWidget* bar = d->findChild<QWidget*>("oToolBar");
+            ASSERT_TRUE(bar);
+            EXPECT_GE(bar->width(), view->width()) << "the toolbar is as wide as the list";
+            int fifth = 0;
+            for (const char* caption : {"DODAJ", "IZMENI", "OBRIŠI", "VIDI", "EXIT"}) {
+                const QAbstractButton* b = button(d, QString::fromUtf8(caption));
+                ASSERT_TRUE(b) << caption;
+                ASSERT_EQ(b->parentWidget(), bar) << caption;
+                const QRect should(bar->width() * fifth / 5, 0, bar->width() * (fifth + 1) / 5 - bar->width() * fifth / 5,
+                                   b->height());
+                EXPECT_LE(std::abs(b->x() - should.x()), 1) << caption << " " << describe(b->geometry()) << " in "
+                                                             << bar->width();
+                EXPECT_LE(std::abs(b->width() - should.width()), 1) << caption << " " << describe(b->geometry());
+                ++fifth;
+            }
             const QRect list(view->mapTo(d, QPoint(0, 0)), view->size());
             for (QWidget* below : {static_cast<QWidget*>(button(d, "EXIT")), d->findChild<QWidget*>("oStatus")}) {
                 ASSERT_TRUE(below);

@@ -1,7 +1,7 @@
 // Programs on one data folder entering tickets at the same time: the copy-out of a kind and its
 // write-back wait while another program holds the working list, one of its tickets or the
-// scratch table for a moment, and go on once it lets go; a program that keeps the scratch table
-// gets a notice naming it.
+// scratch table for a moment, and go on once it lets go; a scratch table another program's list
+// of a kind holds is told at once and left as it is.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,9 +31,10 @@ TEST_F(ScratchWaits, TheCopyOutWaitsForAHoldOfAMoment)
     const struct {
         const char* what;
         const char* table;
+        bool shared;
     } holds[] = {
-        {"another program's start or end holds the working list", "KUPON1.DBF"},
-        {"another program's list of a kind holds the scratch table", "KUPON0.DBF"},
+        {"another program's start or end holds the working list", "KUPON1.DBF", false},
+        {"another program's start checks the scratch table", "KUPON0.DBF", true},
     };
     for (const auto& h : holds) {
         SCOPED_TRACE(h.what);
@@ -41,9 +42,9 @@ TEST_F(ScratchWaits, TheCopyOutWaitsForAHoldOfAMoment)
         ticket_test::append_rows("KUPON0.DBF", {ticket("Z", "TUDJI", 5)});
         const int caller = rt::SELECT();
         {
-            test_support::HeldUntilTried other(h.table, false);
+            test_support::HeldUntilTried other(h.table, h.shared);
             ASSERT_TRUE(other.holding());
-            ASSERT_TRUE(ticketlists::copy_out("S"));
+            ASSERT_TRUE(ticketlists::copy_out("S")) << rt::last_error() << " " << (script().boxes().empty() ? "" : script().boxes().back().text());
             EXPECT_TRUE(other.let_go_after_tries()) << "the table was tried while it was held";
         }
         EXPECT_TRUE(rt::SELECT("RAD1"));
@@ -85,23 +86,29 @@ TEST_F(ScratchWaits, TheWriteBackWaitsForAHoldOfAMoment)
     }
 }
 
-// Another program's list of a kind stays open: after the wait one notice names the scratch
-// table, with no empty line, and no scratch area is left open.
-TEST_F(ScratchWaits, AScratchTableAnotherListKeepsIsToldAfterTheWait)
+// Another program's list of a kind is open: its scratch table is told at once (the list gives
+// up after its first try, without the wait for a hold of a moment), in one box that says what to
+// do, and left as that list has it; no scratch area is left open.
+TEST_F(ScratchWaits, AScratchTableAnotherListHoldsIsToldAtOnceAndLeftAsItIs)
 {
+    ticket_test::append_rows("KUPON0.DBF", {ticket("Z", "TUDJI", 5)});
     const int caller = rt::SELECT();
-    test_support::HeldUntilTried other("KUPON0.DBF", false, 1000000);
-    ASSERT_TRUE(other.holding());
-    EXPECT_FALSE(ticketlists::copy_out("S"));
-    EXPECT_FALSE(other.let_go_after_tries());
+    {
+        test_support::HeldUntilTried other("KUPON0.DBF", false, 2);
+        ASSERT_TRUE(other.holding());
+        EXPECT_FALSE(ticketlists::copy_out("S"));
+        EXPECT_FALSE(other.let_go_after_tries()) << "the scratch table was tried again";
+    }
     EXPECT_FALSE(rt::SELECT("RAD1"));
     EXPECT_EQ(rt::SELECT(), caller);
     const std::vector<gui::BoxRecord>& shown = script().boxes();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, gui::BoxKind::TableNotAvailable);
-    EXPECT_EQ(shown[0].lines.at(0), "VRSTA KUPONA");
-    for (const std::string& line : shown[0].lines)
-        EXPECT_FALSE(line.empty()) << shown[0].text();
+    EXPECT_EQ(shown[0].kind, gui::BoxKind::Info);
+    EXPECT_EQ(shown[0].title, "VRSTA KUPONA");
+    EXPECT_NE(shown[0].text().find("DRUGI PROGRAM NA OVIM PODACIMA IMA OTVORENU LISTU KUPONA"), std::string::npos)
+        << shown[0].text();
+    EXPECT_NE(shown[0].text().find("ponovo kada se ta lista zatvori"), std::string::npos) << shown[0].text();
+    EXPECT_EQ(ticket_test::column("KUPON0.DBF", "UUID_"), (std::vector<std::string>{"TUDJI"}));
     EXPECT_EQ(ticket_test::column("KUPON1.DBF", "UUID_"), (std::vector<std::string>{"U-1", "U-9", "U-2"}));
 }
 

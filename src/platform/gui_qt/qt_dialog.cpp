@@ -596,6 +596,12 @@ void DialogWindow::place_popup(int index)
 void DialogWindow::place_toolbar_buttons(int toolbar)
 {
     const gui::Element& bar = (*dialog_.list)[static_cast<std::size_t>(toolbar)];
+    // A toolbar a list's growth widened keeps its buttons' share of it: buttons that filled it
+    // fill it still.
+    const QWidget* holder = widgets_[static_cast<std::size_t>(toolbar)];
+    const double given = bar.width * cell_.width;
+    const double unit = holder && given > 0 && holder->width() > given ? cell_.width * holder->width() / given
+                                                                       : cell_.width;
     double x = 0;
     for (std::size_t i = 0; i < dialog_.list->size(); ++i) {
         const gui::Element& e = (*dialog_.list)[i];
@@ -604,8 +610,12 @@ void DialogWindow::place_toolbar_buttons(int toolbar)
             continue;
         double bw = e.width > 0 ? e.width : (bar.button_width > 0 ? bar.button_width : 10);
         double bh = e.height > 0 ? e.height : (bar.button_height > 0 ? bar.button_height : bar.height);
-        widgets_[i]->setGeometry(static_cast<int>(x * cell_.width), 0, static_cast<int>(bw * cell_.width),
-                                 static_cast<int>(bh * cell_.height));
+        const int left = static_cast<int>(x * unit);
+        const QRect r(left, 0, static_cast<int>((x + bw) * unit) - left, static_cast<int>(bh * cell_.height));
+        const bool widened = unit != cell_.width && widgets_[i]->geometry() != r;
+        widgets_[i]->setGeometry(r);
+        if (widened)
+            update_element(static_cast<int>(i));   // its caption fitted to its new width
         x += bw;
     }
 }
@@ -983,6 +993,9 @@ void DialogWindow::grow_lists()
         const QPoint corner = view->mapTo(this, QPoint(view->width(), view->height()));
         open_room(this, corner, dx, dy, view);
         resize(width() + dx, height() + dy);
+        for (std::size_t i = 0; i < dialog_.list->size(); ++i)
+            if ((*dialog_.list)[i].kind == gui::DCTOOLBAR)
+                place_toolbar_buttons(static_cast<int>(i));
     }
     keep_inside_screen(*this);
     dialog_.geometry = {x(), y(), width(), height()};
