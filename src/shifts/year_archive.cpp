@@ -9,6 +9,7 @@
 #include "app/list_users.h"
 #include "app/new_database.h"
 #include "app/process.h"
+#include "app/scratch_table.h"
 #include "app/table_open.h"
 #include "app/table_swap.h"
 #include "app/ticket_tables.h"
@@ -481,7 +482,7 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
 
     app::KUPON_DBF("KUPON2.DBF", true);
     app::KUPON_DBF("KUPON1.DBF", true);
-    app::KUPON_DBF("KUPON0.DBF", true);
+    app::check_scratch_table(true);
 
     // The machines are opened before the year's table is made, so a refused machines
     // table leaves the archive as it was.
