@@ -168,8 +168,13 @@ std::optional<bool> folder_lock_held_by_another(int fd, FolderLockByte byte)
 std::string shown_folder(const std::string& folder)
 {
     std::error_code ec;
-    const fs::path p = fs::absolute(folder.empty() ? "." : folder, ec);
-    return (ec ? fs::path(folder) : p.lexically_normal()).string();
+    fs::path p = fs::absolute(folder.empty() ? "." : folder, ec);
+    if (ec)
+        return folder;
+    p = p.lexically_normal();
+    if (!p.has_filename() && p != p.root_path())
+        p = p.parent_path();   // "/data/2001/" as "/data/2001"
+    return p.string();
 }
 
 void NO_FOLDER_LOCKS_BOX(const std::string& folder, const std::string& why)
