@@ -47,8 +47,13 @@ static int lock_command(int cmd)
 
 typedef int (*fcntl_fn)(int, int, ...);
 
-static int forward(const char* name, int fd, int cmd, void* arg)
+/* A lock of a file below the root refused, anything else made by the C library's own call. */
+static int refused_or_forwarded(const char* name, int fd, int cmd, void* arg)
 {
+    if (lock_command(cmd) && below_root(fd)) {
+        errno = ENOLCK;
+        return -1;
+    }
     fcntl_fn real = (fcntl_fn)dlsym(RTLD_NEXT, name);
     if (!real)
         real = (fcntl_fn)dlsym(RTLD_NEXT, "fcntl");
@@ -63,11 +68,7 @@ int fcntl(int fd, int cmd, ...)
     va_start(ap, cmd);
     void* arg = va_arg(ap, void*);
     va_end(ap);
-    if (lock_command(cmd) && below_root(fd)) {
-        errno = ENOLCK;
-        return -1;
-    }
-    return forward("fcntl", fd, cmd, arg);
+    return refused_or_forwarded("fcntl", fd, cmd, arg);
 }
 
 int fcntl64(int fd, int cmd, ...)
@@ -76,11 +77,7 @@ int fcntl64(int fd, int cmd, ...)
     va_start(ap, cmd);
     void* arg = va_arg(ap, void*);
     va_end(ap);
-    if (lock_command(cmd) && below_root(fd)) {
-        errno = ENOLCK;
-        return -1;
-    }
-    return forward("fcntl64", fd, cmd, arg);
+    return refused_or_forwarded("fcntl64", fd, cmd, arg);
 }
 
 int flock(int fd, int operation)
