@@ -34,6 +34,7 @@ struct HeldFolder {
     dev_t dev;
     ino_t ino;
     int depth;
+    int fd;   // the outermost hold's open of the lock file
 };
 
 std::vector<HeldFolder>& held_folders()
@@ -190,11 +191,14 @@ bool folder_file(const std::string& folder, struct stat& st)
     return ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0;
 }
 
-// Where the folder's locks cannot be taken the work is not done: the box says so (no lock of
-// the folder is held by then) and the program ends with nothing written, as when the wait box
-// is closed.
+// Where the folder's locks cannot be taken the work is not done: the box says so and the
+// program ends with nothing written, as when the wait box is closed. Work it is nested in (on
+// another folder) ends with it: the locks held for that work are let go before the box, so
+// that no other program waits for this one's answer.
 [[noreturn]] void refuse_unlocked_work(const std::string& folder, const std::string& why)
 {
+    for (const HeldFolder& h : held_folders())
+        unlock_folder_lock(h.fd, FolderLockByte::Work);
     NO_FOLDER_LOCKS_BOX(folder, why);
     osnovka::QUIT_QUIT();
 }
@@ -252,7 +256,7 @@ FolderWorkLock::FolderWorkLock(const std::string& folder)
     held_ = true;
     dev_ = st.st_dev;
     ino_ = st.st_ino;
-    held_folders().push_back({st.st_dev, st.st_ino, 1});
+    held_folders().push_back({st.st_dev, st.st_ino, 1, fd_});
 }
 
 FolderWorkLock::~FolderWorkLock()

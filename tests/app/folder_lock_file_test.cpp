@@ -20,10 +20,12 @@
 #include "runtime/error.h"
 #include "support/app_fixture.h"
 #include "support/folder_holder.h"
+#include "support/log_watch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::LogWatch;
 
 // Another program on the data folder, in a child process (as the user and groups given, the
 // first group its own, where a user is given): `body` runs there and says what it found, and
@@ -200,6 +202,24 @@ TEST_F(FolderLockFile, InAnOfficeFolderTheLockFileIsTheGroupsToLockOn)
     EXPECT_TRUE(app::other_list_users());
     { const app::FolderWorkLock lock; }
     EXPECT_TRUE(script().boxes().empty());
+}
+
+// Work on a folder without locks, nested in work that holds this folder's lock: the work ends,
+// and the lock held is let go before the box, so no other program waits for its answer.
+TEST_F(FolderLockFile, TheBoxOfNestedWorkIsShownWithNoLockHeld)
+{
+    fs::create_directories("other/KUPON.LCK");
+    bool held_at_box = true;
+    LogWatch watch("box error", [&] { held_at_box = app_test::held_for_others(data_); });
+    std::ostream log(&watch);
+    script().set_log(&log);
+    EXPECT_TRUE(app_test::quits([] {
+        const app::FolderWorkLock outer;
+        const app::FolderWorkLock inner("other");
+    }));
+    script().set_log(nullptr);
+    EXPECT_NE(watch.all.find("ZAKLJUČAVANJE NIJE MOGUĆE"), std::string::npos) << watch.all;
+    EXPECT_FALSE(held_at_box);
 }
 
 } // namespace
