@@ -1,19 +1,21 @@
 #include "app/folder_work_lock.h"
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/folder_lock_file.h"
 #include "platform/gui/boxes.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/element.h"
@@ -32,6 +34,7 @@ struct HeldFolder {
     dev_t dev;
     ino_t ino;
     int depth;
+    int fd;   // the outermost hold's open of the lock file
 };
 
 std::vector<HeldFolder>& held_folders()
@@ -48,29 +51,17 @@ HeldFolder* held_here(const struct stat& st)
     return nullptr;
 }
 
-enum class Try { Taken, Busy, NoLocks };
+using Try = LockTry;
 
 Try try_lock(int fd)
 {
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return Try::Taken;
-        if (errno != EINTR)
-            return errno == EWOULDBLOCK ? Try::Busy : Try::NoLocks;
-    }
+    return try_folder_lock(fd, FolderLockByte::Work, true);
 }
 
 // Most work holds the lock well under a second (a start finishing nothing, a shift formed):
 // the box is shown only to a wait that lasts longer.
 constexpr std::chrono::milliseconds kQuietWait{500};
 constexpr std::chrono::milliseconds kPause{20};
-
-std::string shown_folder(const std::string& folder)
-{
-    std::error_code ec;
-    const fs::path p = fs::absolute(folder, ec);
-    return (ec ? fs::path(folder) : p.lexically_normal()).string();
-}
 
 std::string wait_text(const std::string& folder)
 {
@@ -82,22 +73,22 @@ std::string wait_text(const std::string& folder)
 
 constexpr const char* kWaitTitle = "ČEKANJE NA DRUGI PROGRAM";
 
-// A child that waits for the lock on its own open of the folder and ends once it has it: its
-// end tells the windows' event loop that the lock came free. It keeps none of this program's
-// descriptors: the window system's connection, the event loop's own and the tables' stay
-// this program's alone while it waits.
+// A child that waits for the lock on its own open of the lock file and ends once it has it:
+// its end tells the windows' event loop that the lock came free. It keeps none of this
+// program's descriptors: the window system's connection, the event loop's own and the tables'
+// stay this program's alone while it waits. Between fork and its end it only opens and locks.
 pid_t start_lock_waiter(const std::string& folder)
 {
+    const std::string lock_file = (fs::path(folder.empty() ? "." : folder) / kFolderLockName).string();
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
     if (::close_range(3, ~0U, 0) != 0)
         for (int fd = 3; fd < 1024; ++fd)
             ::close(fd);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(lock_file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0)
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        wait_folder_lock(fd, FolderLockByte::Work, true);
     ::_exit(0);
 }
 
@@ -184,8 +175,7 @@ void waited_with_notice(int fd, const std::string& folder)
     box.title = kWaitTitle;
     box.lines = gui::split_message(wait_text(folder));
     gui::show_box(box);
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
+    wait_folder_lock(fd, FolderLockByte::Work, true);
     gui::Box done;
     done.kind = gui::BoxKind::WaitClose;
     gui::show_box(done);
@@ -193,51 +183,80 @@ void waited_with_notice(int fd, const std::string& folder)
 
 } // namespace
 
+namespace {
+
+// The folder's file, as the folders held are told apart (a link to it is followed).
+bool folder_file(const std::string& folder, struct stat& st)
+{
+    return ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0;
+}
+
+// Where the folder's locks cannot be taken the work is not done: the box says so and the
+// program ends with nothing written, as when the wait box is closed. Work it is nested in (on
+// another folder) ends with it: the locks held for that work are let go before the box, so
+// that no other program waits for this one's answer.
+[[noreturn]] void refuse_unlocked_work(const std::string& folder, const std::string& why)
+{
+    for (const HeldFolder& h : held_folders())
+        unlock_folder_lock(h.fd, FolderLockByte::Work);
+    NO_FOLDER_LOCKS_BOX(folder, why);
+    osnovka::QUIT_QUIT();
+}
+
+} // namespace
+
 FolderWorkLock::FolderWorkLock(const std::string& folder)
 {
-    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
-        return;
+    if (!folder_file(folder, st)) {
+        const int error = errno;
+        refuse_unlocked_work(folder, "FOLDER PODATAKA NIJE DOSTUPAN (" + std::string(std::strerror(error)) + ")");
+    }
     if (HeldFolder* h = held_here(st)) {
         ++h->depth;
-        ::close(fd_);
-        fd_ = -1;
         held_ = true;
         dev_ = st.st_dev;
         ino_ = st.st_ino;
         return;
     }
+    std::string why;
+    fd_ = open_folder_lock(folder, why);
+    if (fd_ < 0)
+        refuse_unlocked_work(folder, why);
     Try got = try_lock(fd_);
     const auto quiet_until = std::chrono::steady_clock::now() + kQuietWait;
     while (got == Try::Busy && std::chrono::steady_clock::now() < quiet_until) {
         std::this_thread::sleep_for(kPause);
         got = try_lock(fd_);
     }
-    if (got == Try::Busy) {
-        // Closing the box unwinds from here: the descriptor goes with it.
-        struct CloseOnThrow {
-            int& fd;
-            bool armed = true;
-            ~CloseOnThrow()
-            {
-                if (armed && fd >= 0) {
-                    ::close(fd);
-                    fd = -1;
-                }
+    // Closing the box unwinds from here: the descriptor goes with it.
+    struct CloseOnThrow {
+        int& fd;
+        bool armed = true;
+        ~CloseOnThrow()
+        {
+            if (armed && fd >= 0) {
+                ::close(fd);
+                fd = -1;
             }
-        } guard{fd_};
+        }
+    } guard{fd_};
+    if (got == Try::Busy) {
         if (!waited_in_window(fd_, folder))
             waited_with_notice(fd_, folder);
-        guard.armed = false;
         got = try_lock(fd_);   // held already after the wait: taken again at once
     }
-    if (got != Try::Taken)
-        return;   // no such locks here
+    if (got != Try::Taken) {
+        const int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        refuse_unlocked_work(folder, "SISTEM DATOTEKA ODBIJA ZAKLJUČAVANJE (" + std::string(std::strerror(error)) + ")");
+    }
+    guard.armed = false;
     held_ = true;
     dev_ = st.st_dev;
     ino_ = st.st_ino;
-    held_folders().push_back({st.st_dev, st.st_ino, 1});
+    held_folders().push_back({st.st_dev, st.st_ino, 1, fd_});
 }
 
 FolderWorkLock::~FolderWorkLock()
@@ -258,17 +277,16 @@ FolderWorkLock::~FolderWorkLock()
 
 bool folder_work_going_on(const std::string& folder)
 {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     struct stat st {};
-    bool going_on = false;
-    if (::fstat(fd, &st) == 0 && !held_here(st)) {
-        const Try t = try_lock(fd);
-        going_on = t == Try::Busy;
-    }
-    ::close(fd);   // a lock just taken goes with it
-    return going_on;
+    if (!folder_file(folder, st) || held_here(st))
+        return false;
+    std::string why;
+    const int fd = open_folder_lock(folder, why, false);
+    if (fd < 0)
+        return false;   // no lock file: nobody has worked under the lock here yet
+    const std::optional<bool> held = folder_lock_held_by_another(fd, FolderLockByte::Work);
+    ::close(fd);
+    return held.value_or(false);
 }
 
 std::string awaited_work(const std::string& folder)

@@ -2,20 +2,20 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/folder_lock_file.h"
 #include "runtime/error.h"
-#include "runtime/filelock.h"
 
 namespace app {
 
 namespace {
 
-// This program's registration: the open of the folder that holds the lock, the folder's
-// file and the list worked on.
+// This program's registration: the open of the folder's lock file that holds the read lock,
+// the folder's file and the list worked on.
 struct Registration {
     int fd = -1;
     dev_t dev = 0;
@@ -29,37 +29,41 @@ Registration& registration()
     return r;
 }
 
-int open_folder(const std::string& folder)
+// The folder's file (a link to it is followed); false with errno.
+bool folder_file(const std::string& folder, struct stat& st)
 {
-    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0;
 }
 
-// Whether the registration is on the folder open on fd.
-bool registered_on(int fd)
+bool registered_on(const struct stat& folder)
 {
     const Registration& r = registration();
-    struct stat st {};
-    return r.fd >= 0 && ::fstat(fd, &st) == 0 && st.st_dev == r.dev && st.st_ino == r.ino;
+    return r.fd >= 0 && folder.st_dev == r.dev && folder.st_ino == r.ino;
 }
 
 } // namespace
 
 bool register_list_user(const std::string& list_uuid, const std::string& folder)
 {
-    const int fd = open_folder(folder);
-    if (fd < 0) {
+    struct stat st {};
+    if (!folder_file(folder, st)) {
         rt::set_last_error("Folder podataka nije dostupan: " + folder + " (" + std::strerror(errno) + ")");
         return false;
     }
     Registration& r = registration();
-    if (registered_on(fd)) {
-        ::close(fd);
+    if (registered_on(st)) {
         r.list = list_uuid;
         return true;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !rt::lock_share(fd, false)) {
-        rt::set_last_error("Radna lista nije zauzeta za ovaj program: " + folder + " (" + std::strerror(errno) + ")");
+    std::string why;
+    const int fd = open_folder_lock(folder, why);
+    if (fd < 0) {
+        rt::set_last_error("Radna lista nije zauzeta za ovaj program: " + why);
+        return false;
+    }
+    if (try_folder_lock(fd, FolderLockByte::Users, false) != LockTry::Taken) {
+        rt::set_last_error("Radna lista nije zauzeta za ovaj program: " + shown_folder(folder)
+                           + " (zaključavanje odbijeno: " + std::strerror(errno) + ")");
         ::close(fd);
         return false;
     }
@@ -77,7 +81,7 @@ void drop_list_user()
     if (r.fd >= 0) {
         // A child forked after the registration shares this open: the lock is dropped
         // for both, not only by closing it.
-        rt::unlock_share(r.fd);
+        unlock_folder_lock(r.fd, FolderLockByte::Users);
         ::close(r.fd);
     }
     r = Registration{};
@@ -85,23 +89,26 @@ void drop_list_user()
 
 bool other_list_users(const std::string& folder)
 {
-    const int fd = open_folder(folder);
+    struct stat st {};
+    if (!folder_file(folder, st))
+        return true;
+    // Asked through this program's own registration, its own lock is no other user's; else
+    // through an open of its own.
+    if (registered_on(st))
+        return folder_lock_held_by_another(registration().fd, FolderLockByte::Users).value_or(true);
+    std::string why;
+    const int fd = open_folder_lock(folder, why, false);
     if (fd < 0)
-        return false;
-    // Asked through this program's own registration, its own lock is no other user's.
-    const bool others = rt::share_held_by_another(registered_on(fd) ? registration().fd : fd);
+        return errno != ENOENT;   // no lock file: nobody has ever registered here
+    const std::optional<bool> others = folder_lock_held_by_another(fd, FolderLockByte::Users);
     ::close(fd);
-    return others;
+    return others.value_or(true);
 }
 
 std::string own_list(const std::string& folder)
 {
-    const int fd = open_folder(folder);
-    if (fd < 0)
-        return "";
-    const bool here = registered_on(fd);
-    ::close(fd);
-    return here ? registration().list : "";
+    struct stat st {};
+    return folder_file(folder, st) && registered_on(st) ? registration().list : "";
 }
 
 } // namespace app

@@ -2,8 +2,10 @@
 // The programs that work on the working list KUPON1.DBF of a data folder. Every program
 // that has loaded its shift's list there is registered as one of its users, so that an end
 // empties the list only when no other program still works on it. A registration is a read
-// lock on the data folder itself, held by this program's open of the folder: the system lets
-// it go when the program ends, killed or not, so a stopped program never stays a user.
+// lock on the users byte of the folder's lock file (folder_lock_file.h), held by this
+// program's open of that file: the system lets it go when the program ends, killed or not, so
+// a stopped program never stays a user, and a network file system carries it to every
+// computer working on the folder.
 // Registering, dropping and asking are done under the folder's work lock (FolderWorkLock),
 // so what one program decides from the users, no other's start or end changes meanwhile.
 #include <string>
@@ -13,14 +15,18 @@ namespace app {
 // Registers this program as a user of the working list of `folder` (the data folder, the
 // current folder by default), working on the list `list_uuid` (its UUIDSMENE_). A program
 // registered already (here or in another folder) moves its registration here and now works
-// on `list_uuid`. false with the reason in rt::last_error() when the folder cannot be
-// opened or locked.
+// on `list_uuid`. false with the reason in rt::last_error() when the folder or its lock file
+// cannot be opened or locked.
 bool register_list_user(const std::string& list_uuid, const std::string& folder = ".");
 
 // Ends this program's registration (nothing when there is none).
 void drop_list_user();
 
-// Whether a program other than this one is registered on the working list of `folder`.
+// Whether a program other than this one is registered on the working list of `folder`. Where
+// that cannot be asked (the folder or its lock file cannot be opened, or its file system
+// refuses the question) others are counted as present: true, so that nothing another program
+// may still work on is taken for nobody's. False when the folder has no lock file: nobody has
+// registered there.
 bool other_list_users(const std::string& folder = ".");
 
 // The UUIDSMENE_ of the list this program works on in the working list of `folder`; ""

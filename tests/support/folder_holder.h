@@ -1,16 +1,35 @@
 #pragma once
 // Another program holding a data folder's work lock (FolderWorkLock): a child process takes it,
 // says so through a pipe, and lets go when told; and a look from another process at whether the
-// lock is held.
+// lock is held. Both lock as any program on the folder does, from outside the program's code:
+// a write lock on the first byte of the folder's lock file KUPON.LCK.
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace app_test {
+
+// The work lock of `folder` taken on an open of its own, tried once: 1 taken, 0 held by
+// another, -1 no lock file or no locks.
+inline int try_work_lock(const std::string& folder)
+{
+    const std::string file = folder + "/KUPON.LCK";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
+    if (fd < 0)
+        return -1;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
+        return 1;
+    return errno == EAGAIN || errno == EACCES ? 0 : -1;
+}
 
 // Another program holding the folder's lock: a child takes it, says so, and lets go when told.
 class OtherHolder {
@@ -24,8 +43,7 @@ public:
         if (child_ == 0) {
             ::close(up[0]);
             ::close(down[1]);
-            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-            const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
+            const char held = try_work_lock(folder) == 1 ? '1' : '0';
             (void)!::write(up[1], &held, 1);
             char go = 0;
             (void)!::read(down[0], &go, 1);
@@ -69,8 +87,7 @@ inline bool held_for_others(const std::filesystem::path& folder)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-        ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? 1 : 0);
+        ::_exit(try_work_lock(folder.string()) == 0 ? 1 : 0);
     }
     int status = 0;
     ::waitpid(child, &status, 0);

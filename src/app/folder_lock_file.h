@@ -1,0 +1,58 @@
+#pragma once
+// The lock file of a data folder, KUPON.LCK: the programs working on one folder meet on byte
+// locks of this one file (open-file-description locks, which network file systems carry to
+// every computer that reaches the folder, where a lock on a folder itself stays on the one
+// computer that took it). Its bytes are never written; each kind of lock has a byte of its own:
+//   the work byte:  held for writing by the program that works on the folder's tables under
+//                   their fixed names (FolderWorkLock);
+//   the users byte: held for reading by every program registered on the working list
+//                   (list_users.h) for as long as it works on it.
+// The system lets every lock go when its holder ends, killed or not. Other xBase programs on
+// the folder pass over the file: it is no table, index or memo.
+#include <optional>
+#include <string>
+
+#include <sys/types.h>
+
+namespace app {
+
+inline constexpr const char* kFolderLockName = "KUPON.LCK";
+
+enum class FolderLockByte : off_t {
+    Work = 0,
+    Users = 1,
+};
+
+// The lock file of `folder` ("." for the current folder) opened for reading and writing, for
+// its locks only (close-on-exec). Made when missing (`create`) with the rights a new data file
+// of the folder gets (group-writable in an office folder), and never through a link: a link,
+// a pipe or anything but a regular file at the name is refused. -1 with the reason in `why`
+// (errno kept: ENOENT when it is missing and not to be made).
+int open_folder_lock(const std::string& folder, std::string& why, bool create = true);
+
+enum class LockTry {
+    Taken,
+    Busy,      // another open of the file holds a lock in the way
+    NoLocks,   // the file system refuses such locks (errno kept)
+};
+
+// Takes the lock on `byte` of the lock file open on `fd` (for writing when `exclusive`, else
+// for reading), tried once; a lock this open holds already is taken again at once.
+LockTry try_folder_lock(int fd, FolderLockByte byte, bool exclusive);
+// The same, waiting while another holds it (never Busy).
+LockTry wait_folder_lock(int fd, FolderLockByte byte, bool exclusive);
+void unlock_folder_lock(int fd, FolderLockByte byte);
+
+// Whether an open of the lock file other than the one on `fd` holds a lock on `byte` (a lock
+// of fd's own open does not count); nullopt when the file system cannot be asked.
+std::optional<bool> folder_lock_held_by_another(int fd, FolderLockByte byte);
+
+// The data folder as a box names it: absolute, without "." and "..".
+std::string shown_folder(const std::string& folder);
+
+// The box that says the folder's locks cannot be taken there (`why`: the reason), what a
+// shared folder must offer, and that the program ends with nothing written. The caller holds
+// no lock of the folder while it is shown.
+void NO_FOLDER_LOCKS_BOX(const std::string& folder, const std::string& why);
+
+} // namespace app

@@ -1,0 +1,225 @@
+// The data folder's lock file KUPON.LCK: the work lock and the list registrations are locks on
+// bytes of their own of this one file. Where the file cannot be opened for reading and writing
+// the work is not done unlocked and the users of the list cannot be asked, so others count as
+// present; in an office folder it is made for the office's members to lock.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/folder_work_lock.h"
+#include "app/list_users.h"
+#include "runtime/error.h"
+#include "support/app_fixture.h"
+#include "support/folder_holder.h"
+#include "support/log_watch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::LogWatch;
+
+// Another program on the data folder, in a child process (as the user and groups given, the
+// first group its own, where a user is given): `body` runs there and says what it found, and
+// the child stays, with what it holds, until the object ends.
+class OtherProgram {
+public:
+    explicit OtherProgram(const std::function<std::string()>& body, uid_t uid = 0, std::vector<gid_t> groups = {})
+    {
+        int report[2], end[2];
+        if (::pipe(report) != 0 || ::pipe(end) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(report[0]);
+            ::close(end[1]);
+            std::string said = "not that user";
+            if (groups.empty()
+                || (::setgroups(groups.size(), groups.data()) == 0 && ::setgid(groups.front()) == 0
+                    && ::setuid(uid) == 0)) {
+                ::umask(022);
+                try {
+                    said = body();
+                } catch (const osnovka::QuitProgram&) {
+                    said = "quit";
+                } catch (const std::exception& e) {
+                    said = e.what();
+                }
+            }
+            said += '\n';
+            (void)!::write(report[1], said.data(), said.size());
+            char c;
+            (void)!::read(end[0], &c, 1);
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        ::close(end[0]);
+        end_ = end[1];
+        char c;
+        while (::read(report[0], &c, 1) == 1 && c != '\n')
+            said_ += c;
+        ::close(report[0]);
+    }
+    ~OtherProgram() { end(); }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    const std::string& said() const { return said_; }
+    // Told by a byte: a child forked meanwhile would hold the pipe open.
+    void end()
+    {
+        if (end_ >= 0) {
+            (void)!::write(end_, "x", 1);
+            ::close(end_);
+            end_ = -1;
+        }
+        if (pid_ > 0) {
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    int end_ = -1;
+    std::string said_;
+};
+
+class FolderLockFile : public app_test::DataFolderTest {
+protected:
+    void TearDown() override
+    {
+        app::drop_list_user();
+        DataFolderTest::TearDown();
+    }
+};
+
+// A registration held by another program stands in no work's way and is seen as another
+// user; this program's own registration is no other user; a child forked after this program
+// registered keeps nothing of it once the program drops it.
+TEST_F(FolderLockFile, TheWorkLockAndTheRegistrationsHoldBytesOfTheirOwnOfOneFile)
+{
+    {
+        OtherProgram other([] { return app::register_list_user("THEIRS") ? "registered" : rt::last_error(); });
+        ASSERT_EQ(other.said(), "registered");
+        EXPECT_TRUE(app::other_list_users());
+        {
+            const app::FolderWorkLock lock;
+            EXPECT_TRUE(app_test::held_for_others(data_));
+        }
+        EXPECT_TRUE(script().boxes().empty()) << "a registration was waited for as work";
+        ASSERT_TRUE(app::register_list_user("OWN")) << rt::last_error();
+        EXPECT_TRUE(app::other_list_users());
+    }
+    EXPECT_FALSE(app::other_list_users()) << "its own registration counted as another's";
+    EXPECT_EQ(app::own_list(), "OWN");
+
+    OtherProgram child([] { return std::string("forked"); });
+    app::drop_list_user();
+    EXPECT_FALSE(app::other_list_users()) << "the child kept the dropped registration";
+    child.end();
+
+    struct stat st {};
+    ASSERT_EQ(::lstat("KUPON.LCK", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_size, 0) << "the lock file is never written";
+}
+
+// What stands at the lock file's name and is no regular file of the folder is never opened
+// through: the work is refused with the box, nothing is registered, others count as present,
+// and what a link leads to is left as it was.
+TEST_F(FolderLockFile, WhatCannotBeOpenedAsTheLockFileStopsTheWorkAndCountsOthersPresent)
+{
+    const fs::path elsewhere = root_ / "elsewhere";
+    std::ofstream(elsewhere) << "x";
+    fs::permissions(elsewhere, fs::perms::owner_read | fs::perms::owner_write);
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a link to a file elsewhere", [&] { fs::create_symlink(elsewhere, "KUPON.LCK"); }},
+        {"a link to nothing", [&] { fs::create_symlink(root_ / "nothing", "KUPON.LCK"); }},
+        {"a folder", [] { fs::create_directory("KUPON.LCK"); }},
+        {"a pipe", [] { ASSERT_EQ(::mkfifo("KUPON.LCK", 0666), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("KUPON.LCK");
+        script_.reset();
+        script_ = std::make_unique<gui::Script>();
+        c.plant();
+        EXPECT_TRUE(app_test::quits([] { const app::FolderWorkLock lock; }));
+        ASSERT_EQ(script().boxes().size(), 1u);
+        const gui::BoxRecord& box = script().boxes()[0];
+        EXPECT_EQ(box.title, "ZAKLJUČAVANJE NIJE MOGUĆE");
+        EXPECT_NE(box.text().find("FOLDER PODATAKA SE NE MOŽE ZAKLJUČATI:\n" + data_.string() + "\n"),
+                  std::string::npos)
+            << box.text();
+        EXPECT_NE(box.text().find("KUPON.LCK"), std::string::npos) << box.text();
+        EXPECT_TRUE(app::other_list_users());
+        EXPECT_FALSE(app::register_list_user("OWN"));
+        EXPECT_NE(rt::last_error().find("KUPON.LCK"), std::string::npos) << rt::last_error();
+        EXPECT_EQ(app::own_list(), "");
+        EXPECT_FALSE(app::folder_work_going_on());
+        EXPECT_FALSE(fs::exists(root_ / "nothing"));
+    }
+    std::ifstream kept(elsewhere);
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "x");
+    EXPECT_EQ(fs::status(elsewhere).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// In an office folder the first member's start makes the lock file the office's, for the
+// group to read and write, whatever that member's umask; the next member and root lock on it.
+TEST_F(FolderLockFile, InAnOfficeFolderTheLockFileIsTheGroupsToLockOn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root makes an office folder and acts as its members";
+    constexpr gid_t kOffice = 60000;
+    ASSERT_EQ(::chown(data_.c_str(), 0, kOffice), 0);
+    fs::permissions(data_, fs::perms::owner_all | fs::perms::group_all);
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const auto work_and_register = [] {
+        const app::FolderWorkLock lock;
+        return app::register_list_user("LISTA") ? std::string("registered") : rt::last_error();
+    };
+    OtherProgram first(work_and_register, 60001, {60001, kOffice});
+    ASSERT_EQ(first.said(), "registered");
+    struct stat st {};
+    ASSERT_EQ(::lstat("KUPON.LCK", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_EQ(st.st_gid, kOffice);
+    OtherProgram second(work_and_register, 60002, {60002, kOffice});
+    EXPECT_EQ(second.said(), "registered");
+    EXPECT_TRUE(app::other_list_users());
+    { const app::FolderWorkLock lock; }
+    EXPECT_TRUE(script().boxes().empty());
+}
+
+// Work on a folder without locks, nested in work that holds this folder's lock: the work ends,
+// and the lock held is let go before the box, so no other program waits for its answer.
+TEST_F(FolderLockFile, TheBoxOfNestedWorkIsShownWithNoLockHeld)
+{
+    fs::create_directories("other/KUPON.LCK");
+    bool held_at_box = true;
+    LogWatch watch("box error", [&] { held_at_box = app_test::held_for_others(data_); });
+    std::ostream log(&watch);
+    script().set_log(&log);
+    EXPECT_TRUE(app_test::quits([] {
+        const app::FolderWorkLock outer;
+        const app::FolderWorkLock inner("other");
+    }));
+    script().set_log(nullptr);
+    EXPECT_NE(watch.all.find("ZAKLJUČAVANJE NIJE MOGUĆE"), std::string::npos) << watch.all;
+    EXPECT_FALSE(held_at_box);
+}
+
+} // namespace
