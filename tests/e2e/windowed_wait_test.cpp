@@ -116,63 +116,14 @@ public:
             missing_ = "openbox";
             return;
         }
+        // A server or manager that ends before it serves (a display number another server took
+        // meanwhile, a computer short of memory) is started again, a few times.
         const ServersOneAtATime alone;
-        int told[2];
-        if (::pipe(told) != 0)
-            return;
-        server_ = ::fork();
-        if (server_ == 0) {
-            ::close(told[0]);
-            quiet();
-            const std::string fd = std::to_string(told[1]);
-            ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(told[1]);
-        std::string number;
-        char c = 0;
-        while (::read(told[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(told[0]);
-        if (number.empty())
-            return;
-        display_ = ":" + number;
-        // Told the number, the server may still be setting up: it serves once a client gets
-        // an answer from it.
-        const auto ready_limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (output_of(display_, "xprop -root").empty()) {
-            int status = 0;
-            const bool gone = ended(server_, status);
-            if (gone || std::chrono::steady_clock::now() > ready_limit) {
-                if (gone)
-                    server_ = -1;
-                display_.clear();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (start(xvfb, openbox, window_manager))
                 return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (!window_manager)
-            return;
-        manager_ = ::fork();
-        if (manager_ == 0) {
-            ::setenv("DISPLAY", display_.c_str(), 1);
-            quiet();
-            ::execl(openbox.c_str(), "openbox", "--sm-disable", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        // The manager is at work once it names itself on the root window.
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (output_of(display_, "xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos) {
-            int status = 0;
-            const bool gone = ended(manager_, status);
-            if (gone || std::chrono::steady_clock::now() > limit) {
-                if (gone)
-                    manager_ = -1;
-                display_.clear();
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            end_process(manager_, SIGTERM);
+            end_process(server_, SIGTERM);
         }
     }
     ~XServer()
@@ -221,6 +172,69 @@ public:
     }
 
 private:
+    // One start of the server (and the manager): true once both serve.
+    bool start(const std::string& xvfb, const std::string& openbox, bool window_manager)
+    {
+        int told[2];
+        if (::pipe(told) != 0)
+            return false;
+        server_ = ::fork();
+        if (server_ == 0) {
+            ::close(told[0]);
+            quiet();
+            const std::string fd = std::to_string(told[1]);
+            ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(told[1]);
+        std::string number;
+        char c = 0;
+        while (::read(told[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(told[0]);
+        if (number.empty())
+            return false;
+        display_ = ":" + number;
+        // Told the number, the server may still be setting up: it serves once a client gets
+        // an answer from it.
+        const auto ready_limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (output_of(display_, "xprop -root").empty()) {
+            int status = 0;
+            const bool gone = ended(server_, status);
+            if (gone || std::chrono::steady_clock::now() > ready_limit) {
+                if (gone)
+                    server_ = -1;
+                display_.clear();
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!window_manager)
+            return true;
+        manager_ = ::fork();
+        if (manager_ == 0) {
+            ::setenv("DISPLAY", display_.c_str(), 1);
+            quiet();
+            ::execl(openbox.c_str(), "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The manager is at work once it names itself on the root window.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (output_of(display_, "xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos) {
+            int status = 0;
+            const bool gone = ended(manager_, status);
+            if (gone || std::chrono::steady_clock::now() > limit) {
+                if (gone)
+                    manager_ = -1;
+                display_.clear();
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
     // What a server or manager prints goes nowhere: the test's output stays the test's.
     static void quiet()
     {
