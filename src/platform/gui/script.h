@@ -106,7 +106,9 @@ public:
     // An input box's answer; a text longer than the box's entry fails the script.
     Script& answer_text(const std::string& title, const std::string& text);
     Script& answer_password(const std::string& title, const std::string& text);
-    Script& cancel(const std::string& title);        // an input, password or button choice closed
+    // An input, password or button choice closed; a wait box (busy-wait) given up as it opens,
+    // when this is the next answer.
+    Script& cancel(const std::string& title);
     // Presses the "TASTATURA" button of the next input or password box: the on-screen
     // keyboard's start runs and the box stays open for the answer after this one. A box
     // without the button fails the script.
@@ -154,6 +156,7 @@ private:
     static bool is_answer_step(const Step& step);
     Answer answer_of_step(const Step& step);
     BoxAnswer answer_box(const Box& box);
+    bool wait_box(const Box& box, const std::function<bool()>& poll);
     Answer next_answer(const Box& box);
     BoxAnswer answer_from(const Answer& answer, const Box& box);
     rt::Date next_date(const rt::Date& start);
