@@ -44,6 +44,16 @@ WaitPresenter set_wait_presenter(WaitPresenter shown)
     return std::exchange(presenter(), std::move(shown));
 }
 
+bool show_wait(const std::string& what, const std::function<bool()>& poll)
+{
+    const WaitPresenter show = presenter();
+    if (show)
+        return show(what, poll);
+    while (!poll())
+        std::this_thread::sleep_for(kBusyPause);
+    return true;
+}
+
 bool wait_while_busy(const std::string& what, const std::function<bool()>& attempt)
 {
     given_up = false;
@@ -64,10 +74,9 @@ bool wait_while_busy(const std::string& what, const std::function<bool()>& attem
             return Step::Failed;
         return Step::Again;
     };
-    const WaitPresenter show = presenter();
     const auto quiet_until = Clock::now() + kQuietBusyWait;
     Step step = one();
-    while (step == Step::Again && (Clock::now() < quiet_until || !show)) {
+    while (step == Step::Again && Clock::now() < quiet_until) {
         std::this_thread::sleep_for(kBusyPause);
         step = one();
     }
@@ -77,7 +86,7 @@ bool wait_while_busy(const std::string& what, const std::function<bool()>& attem
     const std::string shown = what.empty() ? last_error() : what;
     const std::string refusal = last_error();
     bool done = false;
-    const bool waited = show(shown, [&] {
+    const bool waited = show_wait(shown, [&] {
         step = one();
         done = step != Step::Again;
         return done;

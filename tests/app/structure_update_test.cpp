@@ -206,14 +206,12 @@ TEST_F(StructureUpdate, ATableNotAvailableOrNotCreatedEndsWithOneBoxThatSaysSo)
                 app::TABLE_READY_OR_END(c.file, parse_structure(kOld), notices, "OŠTEĆENA JE LISTA", "OŠTEĆENA LISTA");
             }));
             rt::DBCLOSEALL();
-            // A held table: the wait box names it first, then the one notice.
-            std::vector<gui::BoxRecord> boxes = script.boxes();
+            // A held table: the wait box names it, then the one notice.
+            ASSERT_EQ(script.waits().size(), c.hold ? 1u : 0u);
             if (c.hold) {
-                ASSERT_FALSE(boxes.empty());
-                EXPECT_EQ(boxes[0].kind, gui::BoxKind::BusyWait);
-                EXPECT_EQ(boxes[0].lines.at(1), "ROBA.DBF");
-                boxes.erase(boxes.begin());
+                EXPECT_EQ(script.waits()[0].lines.at(1), "ROBA.DBF");
             }
+            const std::vector<gui::BoxRecord>& boxes = script.boxes();
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].kind, c.kind);
             EXPECT_EQ(boxes[0].lines.at(0), c.first_line);

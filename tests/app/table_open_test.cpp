@@ -172,10 +172,11 @@ TEST_F(TableOpen, ATableKeptElsewhereIsToldByItsNameAfterTheWait)
     ASSERT_TRUE(other.holding());
     EXPECT_FALSE(app::USE_OR_NOTICE("RADNICI", "RADNICI", true));
     EXPECT_FALSE(other.let_go_after_tries());
-    ASSERT_EQ(script().boxes().size(), 2u);
-    EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::BusyWait);
-    EXPECT_EQ(script().boxes()[0].lines.at(1), "RADNICI.DBF");
-    const gui::BoxRecord& box = script().boxes()[1];
+    ASSERT_EQ(script().waits().size(), 1u);
+    EXPECT_EQ(script().waits()[0].kind, gui::BoxKind::BusyWait);
+    EXPECT_EQ(script().waits()[0].lines.at(1), "RADNICI.DBF");
+    ASSERT_EQ(script().boxes().size(), 1u);
+    const gui::BoxRecord& box = script().boxes()[0];
     EXPECT_EQ(box.kind, gui::BoxKind::TableNotAvailable);
     EXPECT_EQ(box.lines.at(0), "RADNICI.DBF");
     for (const std::string& line : box.lines)
@@ -200,8 +201,9 @@ TEST_F(TableOpen, AHeldTableShowsTheWaitBoxAndOpensOnceLetGo)
         script().set_log(nullptr);
         EXPECT_EQ(rt::RECCOUNT(), 2u);
         rt::DBCLOSEALL();
-        ASSERT_EQ(script().boxes().size(), 1u) << watch.all;
-        const gui::BoxRecord& box = script().boxes()[0];
+        EXPECT_TRUE(script().boxes().empty()) << watch.all;
+        ASSERT_EQ(script().waits().size(), 1u) << watch.all;
+        const gui::BoxRecord& box = script().waits()[0];
         EXPECT_EQ(box.kind, gui::BoxKind::BusyWait);
         EXPECT_EQ(box.title, gui::kBusyWaitTitle);
         EXPECT_EQ(box.lines.at(1), "RADNICI.DBF (LISTA PROIZVODNIH RADNIKA)");
@@ -246,11 +248,11 @@ TEST_F(TableOpen, GivingUpEndsTheWaitAtOnceWithNothingWritten)
         EXPECT_NO_THROW(script().verify());
         const bool open = std::string(c.what) == "an open";
         // The open's notice follows; the structure update's caller says what it says.
-        ASSERT_EQ(script().boxes().size(), open ? 2u : 1u);
-        EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::BusyWait);
-        EXPECT_EQ(script().boxes()[0].lines.at(1), open ? "RADNICI.DBF (LISTA PROIZVODNIH RADNIKA)" : "RADNICI.DBF");
+        ASSERT_EQ(script().waits().size(), 1u);
+        EXPECT_EQ(script().waits()[0].lines.at(1), open ? "RADNICI.DBF (LISTA PROIZVODNIH RADNIKA)" : "RADNICI.DBF");
+        ASSERT_EQ(script().boxes().size(), open ? 1u : 0u);
         if (open) {
-            EXPECT_EQ(script().boxes()[1].kind, gui::BoxKind::TableNotAvailable);
+            EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::TableNotAvailable);
         }
         EXPECT_TRUE(rt::busy_wait_given_up());
         rt::DBCLOSEALL();

@@ -148,9 +148,9 @@ TEST_F(TableSwap, AShiftFormedWhileAnotherProgramReadsTheShiftTableWaitsForIt)
         script().set_log(&log);
         EXPECT_TRUE(app::SMENA_DBF(3, std::string("A"))) << rt::last_error();
         script().set_log(nullptr);
-        ASSERT_EQ(script().boxes().size(), 1u) << watch.all;
-        EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::BusyWait);
-        EXPECT_EQ(script().boxes()[0].lines.at(1), "SMENA.DBF (SMENA)");
+        EXPECT_TRUE(script().boxes().empty()) << watch.all;
+        ASSERT_EQ(script().waits().size(), 1u) << watch.all;
+        EXPECT_EQ(script().waits()[0].lines.at(1), "SMENA.DBF (SMENA)");
         EXPECT_EQ(rt::as_number(read_rows("SMENA.DBF").at(0)[0]), 3.0);
         EXPECT_FALSE(left_beside());
     }
@@ -176,9 +176,9 @@ TEST_F(TableSwap, AShiftFormedWhileAnotherProgramReadsTheShiftTableWaitsForIt)
         EXPECT_FALSE(reader.let_go_after_tries());
         EXPECT_EQ(bytes_of("SMENA.DBF"), before);
         EXPECT_FALSE(left_beside());
-        ASSERT_EQ(script().boxes().size(), 2u);
-        EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::BusyWait);
-        const std::string notice = script().boxes()[1].text();
+        ASSERT_EQ(script().waits().size(), 1u);
+        ASSERT_EQ(script().boxes().size(), 1u);
+        const std::string notice = script().boxes()[0].text();
         EXPECT_NE(notice.find("SMENA.DBF NIJE ZAMENJENA"), std::string::npos) << notice;
         EXPECT_NE(notice.find("Ništa nije promenjeno"), std::string::npos) << notice;
         EXPECT_NE(notice.find("zatvorite druge KUPON"), std::string::npos) << notice;

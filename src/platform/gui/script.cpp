@@ -314,9 +314,8 @@ BoxAnswer Script::answer_box(const Box& box)
 
 bool Script::wait_box(const Box& box, const std::function<bool()>& poll)
 {
-    boxes_.push_back({box.kind, box.lines, box.title, box.style, box.buttons, box.default_button});
-    if (log_)
-        log_line(box_line(box));
+    waits_.push_back({box.kind, box.lines, box.title, box.style, box.buttons, box.default_button});
+    log_line(box_line(box));
     // Given up when the script's next answer closes this box; otherwise waited out.
     if (!step_mode_ && !answers_.empty() && answers_.front().what == Answer::Cancel
         && title_matches(answers_.front().title, box.title)) {

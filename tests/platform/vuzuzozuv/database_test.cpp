@@ -129,12 +129,12 @@ TEST_F(ServerLibrary, AddressIsReadWhileAnotherProgramReadsItAndAHeldTableIsSaid
     gui::Script script;
     EXPECT_FALSE(vuzuzozuv::__DB_PUT());
     rt::DBCLOSEAREA();
-    ASSERT_EQ(script.boxes().size(), 2u);
-    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::BusyWait);
-    EXPECT_EQ(script.boxes()[0].lines.at(1), "SERVER.DBF (ADRESA BAZE PODATAKA)");
-    EXPECT_EQ(script.boxes()[1].kind, gui::BoxKind::Error);
-    EXPECT_NE(script.boxes()[1].text().find("SERVER.DBF"), std::string::npos) << script.boxes()[1].text();
-    EXPECT_EQ(script.boxes()[1].text().find("Obrisati"), std::string::npos) << "a busy table is not to be deleted";
+    ASSERT_EQ(script.waits().size(), 1u);
+    EXPECT_EQ(script.waits()[0].lines.at(1), "SERVER.DBF (ADRESA BAZE PODATAKA)");
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
+    EXPECT_NE(script.boxes()[0].text().find("SERVER.DBF"), std::string::npos) << script.boxes()[0].text();
+    EXPECT_EQ(script.boxes()[0].text().find("Obrisati"), std::string::npos) << "a busy table is not to be deleted";
 }
 
 // Another program keeps SERVER.DBF past the quiet moment: the wait box names it, and once that
@@ -151,9 +151,10 @@ TEST_F(ServerLibrary, AServerTableHeldLongerShowsTheWaitBoxAndIsReadOnceLetGo)
     EXPECT_TRUE(vuzuzozuv::__DB_PUT());
     script.set_log(nullptr);
     EXPECT_EQ(vuzuzozuv::DB_adresa(), "\\\\R7\\KUPON\\FIRME\\FIRMA-02\\2001");
-    ASSERT_EQ(script.boxes().size(), 1u) << watch.all;
-    EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::BusyWait);
-    EXPECT_EQ(script.boxes()[0].lines.at(1), "SERVER.DBF (ADRESA BAZE PODATAKA)");
+    EXPECT_TRUE(script.boxes().empty()) << watch.all;
+    ASSERT_EQ(script.waits().size(), 1u) << watch.all;
+    EXPECT_EQ(script.waits()[0].kind, gui::BoxKind::BusyWait);
+    EXPECT_EQ(script.waits()[0].lines.at(1), "SERVER.DBF (ADRESA BAZE PODATAKA)");
 }
 
 // Another program holds SERVER.DBF for a moment (it reads it, or a first start writes it): the
