@@ -60,7 +60,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const gui::BoxRecord& b : script_->boxes()) {
-            if (b.kind == gui::BoxKind::WaitOpen || b.kind == gui::BoxKind::WaitClose || b.kind == gui::BoxKind::BusyWait)
+            if (b.kind == gui::BoxKind::WaitOpen || b.kind == gui::BoxKind::WaitClose)
                 continue;
             out.push_back(b.title + "|" + b.text());
         }
