@@ -125,7 +125,7 @@ bool SMENA_DBF(std::optional<int> SBR, std::optional<std::string> G0, std::optio
     // Its error is shown once the lock is let go.
     const BoxesAfterLock boxes;
     const FolderWorkLock lock;
-    const bool formed = RETRY_WHILE_BUSY([&] {
+    const bool formed = RETRY_WHILE_BUSY(awaited_table("SMENA.DBF", "SMENA"), [&] {
         if (write_shift(fresh, shift, shift_window(shift, day), UUID(), crew)
             && SWAP_IN_TABLE(fresh, "SMENA.DBF", kShiftKept))
             return true;
@@ -136,7 +136,7 @@ bool SMENA_DBF(std::optional<int> SBR, std::optional<std::string> G0, std::optio
         return false;
     });
     if (!formed) {
-        osnovka::C__GRESKA("SMENA.DBF NIJE ZAMENJENA;" + rt::last_error(), "STOP", "", "G3");
+        osnovka::C__GRESKA("SMENA.DBF NIJE ZAMENJENA;" + rt::last_error() + busy_swap_remedy(), "STOP", "", "G3");
         return false;
     }
     rt::FERASE(kShiftKept);

@@ -1,11 +1,9 @@
 #include "app/structure_update.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <thread>
 
 #include "app/folder_work_lock.h"
 #include "app/table_open.h"
@@ -13,6 +11,7 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/progress.h"
+#include "runtime/busy_wait.h"
 #include "runtime/errhandler.h"
 #include "runtime/error.h"
 #include "runtime/filelock.h"
@@ -168,13 +167,21 @@ Rebuild rebuild(const std::string& file, const rt::Structure& list, const std::s
     rt::UseOptions opt;
     opt.alias = "AAA";
     opt.shared = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (;;) {
+    Rebuild outcome = Rebuild::Failed;
+    rt::ErrorKind failed_kind = rt::ErrorKind::Failed;
+    // Ends the wait with the refusal as it came (a table not opened is not waited for again).
+    const auto fail_with = [&](const std::string& reason, rt::ErrorKind kind) {
+        failed_kind = kind;
+        rt::set_last_error(reason, rt::ErrorKind::Failed);
+        return false;
+    };
+    rt::wait_while_busy(awaited_table(file), [&] {
         if (!USE_WAITING(f.source.string(), opt))
-            return Rebuild::Failed;
+            return fail_with(rt::last_error(), rt::last_error_kind());
         if (DC_ISSTRU(list).equal) {
             rt::DBCLOSEAREA();
-            return Rebuild::Equal;
+            outcome = Rebuild::Equal;
+            return true;
         }
         const std::uint32_t records = rt::RECCOUNT();
         rt::DBCLOSEAREA();
@@ -190,22 +197,23 @@ Rebuild rebuild(const std::string& file, const rt::Structure& list, const std::s
         if (!ok)
             rt::FERASE(f.fresh.string());
         osnovka::EC_K();
-        if (ok)
-            return Rebuild::Done;
+        if (ok) {
+            outcome = Rebuild::Done;
+            return true;
+        }
         // Held or written by another program meanwhile (its check, its own use of the table):
-        // done again from the table as it is then. Anything else is a failure.
+        // done again from the table as it is then, as long as such a hold is waited for.
+        // Anything else is a failure.
         const bool held_at_swap = reason.starts_with("DATOTEKA JE OTVORENA")
                                   && reason.ends_with(f.source.filename().string());
-        if (!busy && !held_at_swap && !rt::file_is_held(f.source) && !reason.starts_with("Tabela je menjana")) {
-            rt::set_last_error(reason);
-            return Rebuild::Failed;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            rt::set_last_error(reason, rt::ErrorKind::Busy);
-            return Rebuild::Failed;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+        if (!busy && !held_at_swap && !rt::file_is_held(f.source) && !reason.starts_with("Tabela je menjana"))
+            return fail_with(reason, rt::ErrorKind::Failed);
+        rt::set_last_error(reason, rt::ErrorKind::Busy);
+        return false;
+    });
+    if (outcome == Rebuild::Failed && rt::last_error_kind() == rt::ErrorKind::Failed)
+        rt::set_last_error(rt::last_error(), failed_kind);
+    return outcome;
 }
 
 } // namespace

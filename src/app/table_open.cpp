@@ -1,13 +1,12 @@
 #include "app/table_open.h"
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 #include "app/folder_work_lock.h"
 #include "app/table_swap.h"
 #include "platform/osnovka/messages.h"
+#include "runtime/busy_wait.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
@@ -17,13 +16,6 @@
 namespace app {
 
 namespace {
-
-// Programs starting together check and open the same tables: each holds one for a moment,
-// mostly well under a second, but on a busy computer the moments of several programs (a check,
-// an index built anew after a structure update) follow one another: a table counts as kept by
-// another program only when it stays held this long.
-constexpr std::chrono::seconds kBusyWait{20};
-constexpr std::chrono::milliseconds kBusyPause{20};
 
 // The table's folder, as the folder's work lock takes it.
 std::string folder_of_table(const std::string& file)
@@ -51,45 +43,46 @@ std::string table_name(const std::string& file)
 
 bool RETRY_WHILE_BUSY(const std::function<bool()>& attempt)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kBusyWait;
-    for (;;) {
-        if (attempt())
-            return true;
-        if (rt::last_error_kind() != rt::ErrorKind::Busy || std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(kBusyPause);
-    }
+    return RETRY_WHILE_BUSY("", attempt);
 }
 
-bool USE_WAITING(const std::string& file, const rt::UseOptions& opt)
+bool RETRY_WHILE_BUSY(const std::string& what, const std::function<bool()>& attempt)
 {
-    auto deadline = std::chrono::steady_clock::now() + kBusyWait;
+    return rt::wait_while_busy(what, attempt);
+}
+
+std::string awaited_table(const std::string& file, const std::string& description)
+{
+    const std::string name = rt::UPPER(table_name(file));
+    const std::string about = rt::ALLTRIM(description);
+    return about.empty() || rt::UPPER(about) == name ? name : name + " (" + about + ")";
+}
+
+bool USE_WAITING(const std::string& file, const rt::UseOptions& opt, const std::string& description)
+{
     bool waited_for_swap = false;
-    for (;;) {
-        if (rt::USE(file, opt))
-            return true;
-        if (!waited_for_swap && swap_going_on(file)) {
-            // Waited for as long as the swap takes (with its box); then the table is opened again.
-            { const FolderWorkLock wait(folder_of_table(file)); }
-            waited_for_swap = true;
-            continue;
-        }
-        if (rt::last_error_kind() != rt::ErrorKind::Busy)
-            return false;
-        if (folder_work_going_on(folder_of_table(file))) {
+    return rt::wait_while_busy(awaited_table(file, description), [&] {
+        for (;;) {
+            if (rt::USE(file, opt))
+                return true;
+            if (!waited_for_swap && swap_going_on(file)) {
+                // Waited for as long as the swap takes (with its box); then the table is opened again.
+                { const FolderWorkLock wait(folder_of_table(file)); }
+                waited_for_swap = true;
+                continue;
+            }
+            if (rt::last_error_kind() != rt::ErrorKind::Busy || !folder_work_going_on(folder_of_table(file)))
+                return false;
             // Another program rebuilds, swaps or fills the folder's tables under its work lock: it
             // holds the table for as long as that work takes. Waited for (with the lock's box),
             // then the table is opened again, with a new moment for whoever holds it next.
             const std::string reason = rt::last_error();
             { const FolderWorkLock wait(folder_of_table(file)); }
             rt::set_last_error(reason, rt::ErrorKind::Busy);
-            deadline = std::chrono::steady_clock::now() + kBusyWait;
-            continue;
-        }
-        if (std::chrono::steady_clock::now() >= deadline)
+            rt::renew_busy_wait();
             return false;
-        std::this_thread::sleep_for(kBusyPause);
-    }
+        }
+    });
 }
 
 bool USE_OR_NOTICE(const std::string& file, const std::string& alias, bool shared,
@@ -98,7 +91,7 @@ bool USE_OR_NOTICE(const std::string& file, const std::string& alias, bool share
     rt::UseOptions opt;
     opt.alias = alias;
     opt.shared = shared;
-    if (USE_WAITING(file, opt))
+    if (USE_WAITING(file, opt, description))
         return true;
     // Not another program's use: a link or another file put at the table's name, which is not
     // written through. The box names the file and says what stands there.

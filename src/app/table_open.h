@@ -10,19 +10,27 @@
 namespace app {
 
 // An open refused because another program holds the table (it checks, opens exclusive or
-// rebuilds it for a moment) is tried again, with short pauses, for twenty seconds (the moments
-// of several programs starting together on a busy computer) before it counts as refused. While
-// another program holds the folder's work lock (a structure update, a shift change, a swap of
-// tables; see FolderWorkLock), the table is waited for as long as that work takes, with the
-// lock's box, and opened again; so is a table with a second name, which such a program is
-// putting in place. Any other refusal counts at once. Otherwise as rt::USE.
-bool USE_WAITING(const std::string& file, const rt::UseOptions& opt);
+// rebuilds it for a moment) is tried again, with short pauses, for as long as such a hold is
+// waited for (rt::wait_while_busy: twenty seconds, the moments of several programs starting
+// together on a busy computer) before it counts as refused; after half a second the wait box
+// names the table (its file name and `description`) and the operator may give up, which
+// counts as refused at once. While another program holds the folder's work lock (a structure
+// update, a shift change, a swap of tables; see FolderWorkLock), the table is waited for as
+// long as that work takes, with the lock's box, and opened again with a new budget; so is a
+// table with a second name, which such a program is putting in place. Any other refusal counts
+// at once. Otherwise as rt::USE.
+bool USE_WAITING(const std::string& file, const rt::UseOptions& opt, const std::string& description = "");
 
 // Calls `attempt` again, with short pauses, while it fails for another program's hold of what
-// it needs (rt::last_error_kind() Busy), as long as USE_WAITING waits for such a hold; any
-// other failure counts at once. `attempt` leaves nothing held when it fails. What the last call
-// gave.
+// it needs (rt::last_error_kind() Busy), as USE_WAITING waits for such a hold, with the box
+// naming `what` (without it: the refusal's text); any other failure counts at once. `attempt`
+// leaves nothing held when it fails. What the last call gave.
 bool RETRY_WHILE_BUSY(const std::function<bool()>& attempt);
+bool RETRY_WHILE_BUSY(const std::string& what, const std::function<bool()>& attempt);
+
+// What a wait box names for a table: its file name ("ZASTOJI.DBF"), with its description
+// where there is one.
+std::string awaited_table(const std::string& file, const std::string& description = "");
 
 // Opens `file` in a new work area under `alias`, shared or exclusive (USE_WAITING). A refused open
 // shows the table-not-available notice with `description` (the table's file name when empty) and

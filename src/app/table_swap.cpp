@@ -22,7 +22,22 @@ namespace app {
 bool SWAP_IN_TABLE(const std::string& fresh, const std::string& target, const std::string& keep_as,
                    const std::function<bool()>& unchanged)
 {
-    return rt::FILE_SWAP(fresh, target, keep_as, unchanged);
+    if (rt::FILE_SWAP(fresh, target, keep_as, unchanged))
+        return true;
+    // Another program has the table open (it reads it for a moment): the swap may be done once
+    // it lets go. A kept copy or a fresh table held open is no such moment.
+    if (rt::last_error_kind() == rt::ErrorKind::Failed
+        && rt::last_error() == "DATOTEKA JE OTVORENA: " + rt::resolve_path(target).string())
+        rt::set_last_error(rt::last_error(), rt::ErrorKind::Busy);
+    return false;
+}
+
+std::string busy_swap_remedy()
+{
+    if (rt::last_error_kind() != rt::ErrorKind::Busy)
+        return "";
+    return ";Drugi program je za to vreme držao tabelu otvorenu.;Ništa nije promenjeno: ponovite ovo kada drugi program"
+           ";završi svoj posao; ako se ponovi, zatvorite druge KUPON;programe na ovim podacima, pa ponovite.";
 }
 
 namespace {

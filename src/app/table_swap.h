@@ -11,12 +11,18 @@ namespace app {
 // The old `target` becomes `keep_as` (an older file of that name is replaced; one that is
 // the old table itself, as a swap stopped right before its rename leaves it, stays) and
 // `fresh` becomes `target`; the target's name is never missing meanwhile, and a failed swap leaves
-// the old table in place. Refused while any of the files is held open. false with the
-// reason in rt::last_error(). unchanged, when given, is asked while the old table is held
+// the old table in place. Refused while any of the files is held open (the target held:
+// rt::ErrorKind::Busy, another program reads it for a moment and waiting helps). false with
+// the reason in rt::last_error(). unchanged, when given, is asked while the old table is held
 // (nobody can write it any more): false refuses the swap (it was written after `fresh` was
 // made).
 bool SWAP_IN_TABLE(const std::string& fresh, const std::string& target, const std::string& keep_as,
                    const std::function<bool()>& unchanged = {});
+
+// For the box of a swap that failed: when it was refused because another program held a table
+// of it all the while it was waited for (or the operator gave the wait up), the lines that say
+// what to do (each after a ";"); "" for any other failure.
+std::string busy_swap_remedy();
 
 // The plan of a year generation, in the data folder: the tables it writes under names of
 // their own and puts in place only when every one of them is complete. Written before the

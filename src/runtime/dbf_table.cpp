@@ -1,16 +1,15 @@
 #include "runtime/dbf_table.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
-#include <thread>
 #include <unistd.h>
 
 #include "runtime/dbf_journal.h"
+#include "runtime/busy_wait.h"
 #include "runtime/error.h"
 #include "runtime/fdio.h"
 #include "runtime/files.h"
@@ -243,15 +242,12 @@ void write_count(DbfTable& t)
 }
 
 // The append byte of a shared table, waited for: appenders and committers of every process
-// hold it only for a few writes.
+// hold it only for a few writes. Taken in the middle of a write: nothing else of this program
+// may run meanwhile, so the wait shows no box.
 void take_append_lock(DbfTable& t, const char* operation)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!lock_append(t.fd)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            throw Error("Tabela je zauzeta", name_of(t.path), operation);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    if (!wait_quietly([&t] { return lock_append(t.fd); }))
+        throw Error("Tabela je zauzeta", name_of(t.path), operation);
 }
 
 // Writes the header count of a shared table under the append byte.

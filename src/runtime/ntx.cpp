@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "runtime/busy_wait.h"
 #include "runtime/error.h"
 #include "runtime/fdio.h"
 #include "runtime/filelock.h"
@@ -81,17 +80,11 @@ void remember_count(const CountedState& state, const NtxFile::Census& census)
 }
 
 // The update byte of an index in shared use, taken for reading: updates hold it only for a
-// few writes, so it is waited for.
+// few writes, so it is waited for, without a box (see wait_quietly).
 void take_read_lock(int fd, const std::filesystem::path& p)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    auto pause = std::chrono::microseconds(20);
-    while (!lock_append_shared(fd)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            throw Error("Indeks je zauzet", p.string(), "NTX");
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::microseconds(1000));
-    }
+    if (!wait_quietly([fd] { return lock_append_shared(fd); }))
+        throw Error("Indeks je zauzet", p.string(), "NTX");
 }
 
 } // namespace
@@ -663,7 +656,8 @@ struct NtxFile::Impl {
     // Updates of an index in shared use go one at a time across every program: each holds
     // the index file's update byte (the byte a table file keeps for its appends) from the
     // read of the header to the write of the new change counter, so no update is made from
-    // pages another one is changing meanwhile. Held only for a few writes: waited for.
+    // pages another one is changing meanwhile. Held only for a few writes: waited for, without
+    // a box (nothing else of this program may run in the middle of a write).
     struct UpdateLock {
         Impl* owner = nullptr;
         UpdateLock() = default;
@@ -683,12 +677,8 @@ struct NtxFile::Impl {
         if (sole_user || !writable)
             return;   // nobody else writes it; a read-only handle refuses the write itself
         release_read_lock();   // the write lock takes the byte's place
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!lock_append(fd)) {
-            if (std::chrono::steady_clock::now() > deadline)
-                throw Error("Indeks je zauzet", path.string(), "NTX");
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        if (!wait_quietly([this] { return lock_append(fd); }))
+            throw Error("Indeks je zauzet", path.string(), "NTX");
         held.owner = this;
         updating = true;
     }

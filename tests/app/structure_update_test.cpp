@@ -2,6 +2,7 @@
 
 #include "app/structure_update.h"
 #include "support/app_fixture.h"
+#include "support/busy_budget.h"
 #include "support/held_until_tried.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
@@ -125,6 +126,7 @@ TEST_F(StructureUpdate, AFailedRebuildLeavesTheOriginalUntouched)
 TEST_F(StructureUpdate, ATableHeldElsewhereIsNotRebuilt)
 {
     make_old();
+    const test_support::BusyBudget budget("1500");
     rt::UseOptions opt;
     opt.alias = "HELD";
     ASSERT_TRUE(rt::USE("ROBA", opt));
@@ -189,6 +191,7 @@ TEST_F(StructureUpdate, ATableNotAvailableOrNotCreatedEndsWithOneBoxThatSaysSo)
         {"ROBA.DBF", true, gui::BoxKind::TableNotAvailable, "Neuspela kontrola strukture za: ROBA.DBF"},
         {"NEMA/ROBA.DBF", false, gui::BoxKind::Error, "TABELA NEMA/ROBA.DBF NIJE NAPRAVLJENA"},
     };
+    const test_support::BusyBudget budget("1500");
     for (const Case& c : cases) {
         for (bool notices : {true, false}) {
             SCOPED_TRACE(std::string(c.file) + (notices ? " with notices" : " without notices"));
@@ -203,9 +206,15 @@ TEST_F(StructureUpdate, ATableNotAvailableOrNotCreatedEndsWithOneBoxThatSaysSo)
                 app::TABLE_READY_OR_END(c.file, parse_structure(kOld), notices, "OŠTEĆENA JE LISTA", "OŠTEĆENA LISTA");
             }));
             rt::DBCLOSEALL();
-            ASSERT_EQ(script.boxes().size(), 1u);
-            EXPECT_EQ(script.boxes()[0].kind, c.kind);
-            EXPECT_EQ(script.boxes()[0].lines.at(0), c.first_line);
+            // A held table: the wait box names it, then the one notice.
+            ASSERT_EQ(script.waits().size(), c.hold ? 1u : 0u);
+            if (c.hold) {
+                EXPECT_EQ(script.waits()[0].lines.at(1), "ROBA.DBF");
+            }
+            const std::vector<gui::BoxRecord>& boxes = script.boxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].kind, c.kind);
+            EXPECT_EQ(boxes[0].lines.at(0), c.first_line);
         }
     }
     EXPECT_EQ(read_rows("ROBA.DBF").size(), 2u);

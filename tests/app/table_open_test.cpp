@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -12,8 +13,10 @@
 #include "app/table_open.h"
 #include "support/app_fixture.h"
 #include "support/folder_holder.h"
+#include "support/busy_budget.h"
 #include "support/held_until_tried.h"
 #include "support/log_watch.h"
+#include "runtime/busy_wait.h"
 #include "runtime/files.h"
 #include "runtime/workarea.h"
 
@@ -134,6 +137,7 @@ TEST_F(TableOpen, ATableHeldByAnotherProgramsFolderWorkIsWaitedForWithTheLocksBo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         script_.reset();
+        script_.reset();
         script_ = std::make_unique<gui::Script>();
         // The lock's holder first: the table's holder, forked after it, is told by the end of a
         // pipe that no other child may hold open.
@@ -159,20 +163,102 @@ TEST_F(TableOpen, ATableHeldByAnotherProgramsFolderWorkIsWaitedForWithTheLocksBo
     }
 }
 
-// A program that keeps the table: after the wait the notice names it by its file where the
-// caller gives no description, and has no empty line.
+// A program that keeps the table: the wait box names it, and once the budget is spent the
+// notice names it by its file where the caller gives no description, and has no empty line.
 TEST_F(TableOpen, ATableKeptElsewhereIsToldByItsNameAfterTheWait)
 {
+    const test_support::BusyBudget budget("1500");
     test_support::HeldUntilTried other("RADNICI", false, 1000000);
     ASSERT_TRUE(other.holding());
     EXPECT_FALSE(app::USE_OR_NOTICE("RADNICI", "RADNICI", true));
     EXPECT_FALSE(other.let_go_after_tries());
+    ASSERT_EQ(script().waits().size(), 1u);
+    EXPECT_EQ(script().waits()[0].kind, gui::BoxKind::BusyWait);
+    EXPECT_EQ(script().waits()[0].lines.at(1), "RADNICI.DBF");
     ASSERT_EQ(script().boxes().size(), 1u);
     const gui::BoxRecord& box = script().boxes()[0];
     EXPECT_EQ(box.kind, gui::BoxKind::TableNotAvailable);
     EXPECT_EQ(box.lines.at(0), "RADNICI.DBF");
     for (const std::string& line : box.lines)
         EXPECT_FALSE(line.empty()) << box.text();
+}
+
+// A table another program keeps (exclusive, as a register's list does): after a moment the wait
+// box names the table with its description; once that program lets go (told when the box is
+// shown), the open goes on with no notice.
+TEST_F(TableOpen, AHeldTableShowsTheWaitBoxAndOpensOnceLetGo)
+{
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        script_.reset();
+        script_ = std::make_unique<gui::Script>();
+        test_support::HeldUntilTried other("RADNICI", false, 1000000);
+        ASSERT_TRUE(other.holding());
+        test_support::LogWatch watch("box busy-wait", [&] { other.let_go_after_tries(); });
+        std::ostream log(&watch);
+        script().set_log(&log);
+        EXPECT_TRUE(app::USE_OR_NOTICE("RADNICI", "RADNICI", shared, "LISTA PROIZVODNIH RADNIKA"));
+        script().set_log(nullptr);
+        EXPECT_EQ(rt::RECCOUNT(), 2u);
+        rt::DBCLOSEALL();
+        EXPECT_TRUE(script().boxes().empty()) << watch.all;
+        ASSERT_EQ(script().waits().size(), 1u) << watch.all;
+        const gui::BoxRecord& box = script().waits()[0];
+        EXPECT_EQ(box.kind, gui::BoxKind::BusyWait);
+        EXPECT_EQ(box.title, gui::kBusyWaitTitle);
+        EXPECT_EQ(box.lines.at(1), "RADNICI.DBF (LISTA PROIZVODNIH RADNIKA)");
+        EXPECT_NE(watch.all.find("wait-over"), std::string::npos) << watch.all;
+    }
+}
+
+// The operator gives up in the wait box: the wait ends at once (the budget here would last ten
+// minutes), the notice says the table is not available, and nothing is written: a start's
+// structure update of a held table leaves the table as it was and nothing beside it.
+TEST_F(TableOpen, GivingUpEndsTheWaitAtOnceWithNothingWritten)
+{
+    const test_support::BusyBudget budget("600000");
+    const std::string before = bytes_of(data_ / "RADNICI.DBF");
+    const auto names_before = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(data_))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> files = names_before();
+    const struct {
+        const char* what;
+        std::function<bool()> run;
+    } cases[] = {
+        {"an open", [] { return app::USE_OR_NOTICE("RADNICI", "RADNICI", true, "LISTA PROIZVODNIH RADNIKA"); }},
+        {"a structure update", [] {
+             return app::STRUCTURE_UPDATE("RADNICI.DBF",
+                                          {{"G0_", 'C', 1, 0}, {"RNAZIV_", 'C', 30, 0}, {"NOVO_", 'C', 5, 0}}, "DBFNTX");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        script_.reset();
+        script_ = std::make_unique<gui::Script>();
+        script().cancel(gui::kBusyWaitTitle);
+        test_support::HeldUntilTried other("RADNICI", false, 1000000);
+        ASSERT_TRUE(other.holding());
+        EXPECT_FALSE(c.run());
+        EXPECT_FALSE(other.let_go_after_tries());
+        EXPECT_NO_THROW(script().verify());
+        const bool open = std::string(c.what) == "an open";
+        // The open's notice follows; the structure update's caller says what it says.
+        ASSERT_EQ(script().waits().size(), 1u);
+        EXPECT_EQ(script().waits()[0].lines.at(1), open ? "RADNICI.DBF (LISTA PROIZVODNIH RADNIKA)" : "RADNICI.DBF");
+        ASSERT_EQ(script().boxes().size(), open ? 1u : 0u);
+        if (open) {
+            EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::TableNotAvailable);
+        }
+        EXPECT_TRUE(rt::busy_wait_given_up());
+        rt::DBCLOSEALL();
+        EXPECT_EQ(bytes_of(data_ / "RADNICI.DBF"), before);
+        EXPECT_EQ(names_before(), files);
+    }
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <ostream>
 #include <string>
 
 #include <unistd.h>
@@ -15,6 +18,9 @@
 #include "runtime/test_kill_support.h"
 #include "runtime/text.h"
 #include "support/app_fixture.h"
+#include "support/busy_budget.h"
+#include "support/held_until_tried.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -25,6 +31,12 @@ using app_test::read_rows;
 using app_test::structure_of;
 
 class TableSwap : public app_test::DataFolderTest {};
+
+std::string bytes_of(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Swaps `fresh` in for `target` in a child that reports from inside the swap, right before
 // its rename, and is killed there: the old table then stands under its own name and under
@@ -114,6 +126,62 @@ TEST_F(TableSwap, ASwapKilledBeforeItsRenameIsDoneByTheNextRun)
         EXPECT_TRUE(c.run()) << rt::last_error();
         EXPECT_EQ(box_texts().size(), boxes) << box_texts().back();
         c.check();
+    }
+}
+
+// Another program reads the shift table all the while a shift is formed: the forming waits for
+// it with the box naming SMENA.DBF and goes on once it lets go; given up, or its budget spent,
+// the shift table stays as it was, nothing is left beside it, and the box says what to do.
+TEST_F(TableSwap, AShiftFormedWhileAnotherProgramReadsTheShiftTableWaitsForIt)
+{
+    make_table("RADNICI.DBF", registers::workers::RADNICI_STRUCTURE(),
+               {{1.0, std::string("0000000000017"), std::string("Prvi A"), rt::Date(), 0.0, std::string(), false,
+                 std::string(), std::string("R"), std::string("A")}});
+    ASSERT_TRUE(app::SMENA_DBF(1, std::string("A")));
+    const auto left_beside = [] { return rt::FILE_EXISTS("SMENA.NEW") || rt::FILE_EXISTS("SMENA.OLD"); };
+    {
+        SCOPED_TRACE("let go while the box stands");
+        test_support::HeldUntilTried reader("SMENA", true, 1000000);
+        ASSERT_TRUE(reader.holding());
+        test_support::LogWatch watch("box busy-wait", [&] { reader.let_go_after_tries(); });
+        std::ostream log(&watch);
+        script().set_log(&log);
+        EXPECT_TRUE(app::SMENA_DBF(3, std::string("A"))) << rt::last_error();
+        script().set_log(nullptr);
+        EXPECT_TRUE(script().boxes().empty()) << watch.all;
+        ASSERT_EQ(script().waits().size(), 1u) << watch.all;
+        EXPECT_EQ(script().waits()[0].lines.at(1), "SMENA.DBF (SMENA)");
+        EXPECT_EQ(rt::as_number(read_rows("SMENA.DBF").at(0)[0]), 3.0);
+        EXPECT_FALSE(left_beside());
+    }
+    const struct {
+        const char* what;
+        const char* budget;
+        bool give_up;
+    } cases[] = {
+        {"given up", "600000", true},
+        {"the budget spent", "1500", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test_support::BusyBudget budget(c.budget);
+        script_.reset();
+        script_ = std::make_unique<gui::Script>();
+        if (c.give_up)
+            script().cancel(gui::kBusyWaitTitle);
+        const std::string before = bytes_of("SMENA.DBF");
+        test_support::HeldUntilTried reader("SMENA", true, 1000000);
+        ASSERT_TRUE(reader.holding());
+        EXPECT_FALSE(app::SMENA_DBF(2, std::string("A")));
+        EXPECT_FALSE(reader.let_go_after_tries());
+        EXPECT_EQ(bytes_of("SMENA.DBF"), before);
+        EXPECT_FALSE(left_beside());
+        ASSERT_EQ(script().waits().size(), 1u);
+        ASSERT_EQ(script().boxes().size(), 1u);
+        const std::string notice = script().boxes()[0].text();
+        EXPECT_NE(notice.find("SMENA.DBF NIJE ZAMENJENA"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("Ništa nije promenjeno"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("zatvorite druge KUPON"), std::string::npos) << notice;
     }
 }
 

@@ -79,6 +79,9 @@ public:
     virtual bool focus_open_box() { return false; }
     // See gui::when_process_ends; false where the backend cannot watch a process.
     virtual bool watch_process(int, std::function<void()>) { return false; }
+    // See gui::show_wait_box. Where the backend has no window to show: `poll` is called with
+    // short pauses until it answers true, and the wait is never given up.
+    virtual bool wait_box(const Box& box, const std::function<bool()>& poll);
 };
 
 // Installs the backend for real windows (the programs install the Qt backend at start).

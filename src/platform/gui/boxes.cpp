@@ -2,9 +2,12 @@
 // into its lines.
 #include "platform/gui/boxes.h"
 
+#include <thread>
+
 #include "platform/gui/backend.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/pack.h"
+#include "runtime/busy_wait.h"
 
 namespace gui {
 
@@ -29,6 +32,20 @@ BoxAnswer show_box(const Box& box)
     window_lays_out();
     const OpenBox open;
     return current_backend().show_box(box);
+}
+
+bool show_wait_box(const Box& box, const std::function<bool()>& poll)
+{
+    window_lays_out();
+    const OpenBox open;
+    return current_backend().wait_box(box, poll);
+}
+
+bool Backend::wait_box(const Box&, const std::function<bool()>& poll)
+{
+    while (!poll())
+        std::this_thread::sleep_for(rt::kBusyPause);
+    return true;
 }
 
 BoxAnswer acknowledged()

@@ -27,6 +27,7 @@ enum class BoxKind {
     ProgressOpen,      // PROGRES1 (total in Box::total)
     ProgressStep,      // PROGRES2 (step in Box::step)
     ProgressClose,     // PROGRES3
+    BusyWait,          // a wait for what another program holds (show_wait_box): modal, gives up
 };
 
 struct Box {
@@ -59,6 +60,18 @@ BoxAnswer acknowledged();
 
 // Shows a box through the installed backend (see backend.h).
 BoxAnswer show_box(const Box& box);
+
+// Shows a wait box (BusyWait: its title, its lines) and calls `poll` every short pause while it
+// stands, the windows going on meanwhile, until `poll` answers true (the wait is over): true
+// then. false at once when the operator gives up (the box's button, Esc or its window's close
+// button); `poll` is not called again.
+bool show_wait_box(const Box& box, const std::function<bool()>& poll);
+
+// The wait box of the runtime's waits for what another program holds (rt::wait_while_busy):
+// what is awaited (a table's file name and description), that this program goes on by itself,
+// and its button ODUSTANI.
+inline constexpr const char* kBusyWaitTitle = "ČEKANJE NA TABELU";
+Box busy_wait_box(const std::string& what);
 
 // Splits a message text at ";" and at CR, LF and CRLF.
 std::vector<std::string> split_message(const std::string& text);

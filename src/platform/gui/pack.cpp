@@ -27,6 +27,7 @@ void hook_runtime_msgbox()
     if (pack().msgbox_hooked)
         return;
     pack().msgbox_hooked = true;
+    hook_busy_wait();
     rt::set_runtime_msgbox_handler([](const std::string& text, const std::string& title) {
         Box box;
         box.kind = BoxKind::RuntimeMessage;

@@ -51,6 +51,9 @@ Pack& pack();
 // windows have closed (dialog.cpp).
 void typing_window_may_have_closed();
 
+// Makes the runtime's waits show their box (busy_box.cpp).
+void hook_busy_wait();
+
 // The scripted backend with nothing scripted (script.cpp).
 std::unique_ptr<Backend> make_unscripted_backend();
 

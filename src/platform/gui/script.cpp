@@ -3,10 +3,12 @@
 
 #include <iostream>
 #include <ostream>
+#include <thread>
 
 #include "platform/gui/interaction.h"
 #include "platform/gui/pack.h"
 #include "platform/gui/picture.h"
+#include "runtime/busy_wait.h"
 #include "runtime/text.h"
 
 namespace gui {
@@ -29,6 +31,7 @@ const char* box_kind_name(BoxKind kind)
     case BoxKind::ProgressOpen: return "progress-open";
     case BoxKind::ProgressStep: return "progress-step";
     case BoxKind::ProgressClose: return "progress-close";
+    case BoxKind::BusyWait: return "busy-wait";
     }
     return "?";
 }
@@ -105,6 +108,13 @@ public:
     }
     void set_geometry(OpenDialog&, const Geometry&) override {}
     void browse_changed(OpenDialog&, int) override {}
+    bool wait_box(const Box& box, const std::function<bool()>& poll) override
+    {
+        if (script_)
+            return script_->wait_box(box, poll);
+        std::cerr << box_line(box) << "\n";
+        return Backend::wait_box(box, poll);
+    }
 
 private:
     void record(const std::string& call)
@@ -300,6 +310,23 @@ BoxAnswer Script::answer_box(const Box& box)
         log_line("keyboard [" + box.title + "]");
         box.keyboard();
     }
+}
+
+bool Script::wait_box(const Box& box, const std::function<bool()>& poll)
+{
+    waits_.push_back({box.kind, box.lines, box.title, box.style, box.buttons, box.default_button});
+    log_line(box_line(box));
+    // Given up when the script's next answer closes this box; otherwise waited out.
+    if (!step_mode_ && !answers_.empty() && answers_.front().what == Answer::Cancel
+        && title_matches(answers_.front().title, box.title)) {
+        answers_.pop_front();
+        log_line("give-up [" + box.title + "]");
+        return false;
+    }
+    while (!poll())
+        std::this_thread::sleep_for(rt::kBusyPause);
+    log_line("wait-over [" + box.title + "]");
+    return true;
 }
 
 // The script's next answer, to a box of this title.

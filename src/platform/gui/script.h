@@ -10,7 +10,7 @@
 //   script.answer_yes("NOVA RADNA SMENA");           // answers in the order the boxes ask
 //
 // Information, error, read-only, wait and progress boxes are recorded and acknowledged
-// by themselves; questions, button choices, inputs and passwords need an answer. A
+// by themselves (the boxes of a wait for another program's hold apart, in waits()); questions, button choices, inputs and passwords need an answer. A
 // dialog or box the script does not expect throws ScriptError naming its title.
 #include <deque>
 #include <functional>
@@ -106,7 +106,9 @@ public:
     // An input box's answer; a text longer than the box's entry fails the script.
     Script& answer_text(const std::string& title, const std::string& text);
     Script& answer_password(const std::string& title, const std::string& text);
-    Script& cancel(const std::string& title);        // an input, password or button choice closed
+    // An input, password or button choice closed; a wait box (busy-wait) given up as it opens,
+    // when this is the next answer.
+    Script& cancel(const std::string& title);
     // Presses the "TASTATURA" button of the next input or password box: the on-screen
     // keyboard's start runs and the box stays open for the answer after this one. A box
     // without the button fails the script.
@@ -116,6 +118,9 @@ public:
     // Every box shown, in order; the titles of the dialogs opened, in order; the
     // recorded calls of the pack (type-ahead clearing, opened files, focus moves).
     const std::vector<BoxRecord>& boxes() const { return boxes_; }
+    // The wait boxes shown while this program waited for what another holds (busy-wait), in
+    // order; they are in the log too, but not among boxes().
+    const std::vector<BoxRecord>& waits() const { return waits_; }
     const std::vector<std::string>& dialogs() const { return dialogs_; }
     const std::vector<std::string>& calls() const { return calls_; }
     const std::vector<std::string>& failures() const { return failures_; }
@@ -154,6 +159,7 @@ private:
     static bool is_answer_step(const Step& step);
     Answer answer_of_step(const Step& step);
     BoxAnswer answer_box(const Box& box);
+    bool wait_box(const Box& box, const std::function<bool()>& poll);
     Answer next_answer(const Box& box);
     BoxAnswer answer_from(const Answer& answer, const Box& box);
     rt::Date next_date(const rt::Date& start);
@@ -167,6 +173,7 @@ private:
     bool step_mode_ = false;
     std::size_t expect_cursor_ = 0;
     std::vector<BoxRecord> boxes_{};
+    std::vector<BoxRecord> waits_{};
     std::vector<std::string> dialogs_{};
     std::vector<std::string> calls_{};
     std::vector<std::string> failures_{};

@@ -154,6 +154,10 @@ public:
         const QRect r = w ? w->screen_rect(index) : QRect();
         return r.isEmpty() ? gui::Geometry{0, 0, 0, 0} : gui::Geometry{r.x(), r.y(), r.width(), r.height()};
     }
+    bool wait_box(const gui::Box& box, const std::function<bool()>& poll) override
+    {
+        return busy_wait_box(box, poll, owner());
+    }
     bool open_box(gui::TypingPlace& place) override { return input_box_place(place); }
     void move_open_box(int x, int y) override { move_input_box(x, y); }
     bool focus_open_box() override { return focus_input_box(); }

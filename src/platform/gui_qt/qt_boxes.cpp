@@ -25,6 +25,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui_qt/qt_look.h"
 #include "platform/gui_qt/qt_touch.h"
+#include "runtime/busy_wait.h"
 
 namespace gui_qt {
 
@@ -401,6 +402,36 @@ bool focus_input_box()
         return false;
     open.entry->setFocus();
     return true;
+}
+
+bool busy_wait_box(const gui::Box& box, const std::function<bool()>& poll, QWidget* parent)
+{
+    QDialog dlg(parent);
+    QVBoxLayout* layout = box_frame(dlg, box);
+    dlg.setObjectName("kupon-busy-wait");
+    const std::vector<QPushButton*> give_up = box_buttons(dlg, layout, {box.buttons.empty() ? QString("ODUSTANI") : QString::fromStdString(box.buttons[0])});
+    give_up[0]->setObjectName("kupon-busy-wait-give-up");
+    // One attempt at a time, each from the event loop: the windows paint between them, and an
+    // attempt that shows a box of its own is never polled again while that box stands.
+    bool over = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setInterval(static_cast<int>(rt::kBusyPause.count()));
+    QObject::connect(&timer, &QTimer::timeout, &dlg, [&] {
+        if (over || !dlg.isVisible())
+            return;   // given up: no attempt after it
+        if (poll()) {
+            over = true;
+            dlg.done(2);
+        } else if (dlg.isVisible()) {
+            timer.start();
+        }
+    });
+    fit_box(dlg);
+    timer.start();
+    dlg.exec();   // the button, Esc and the window's close button give up
+    timer.stop();
+    return over;
 }
 
 gui::BoxAnswer show_qt_box(const gui::Box& box, Notices& notices, QWidget* parent)

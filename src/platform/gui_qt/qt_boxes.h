@@ -3,6 +3,8 @@
 // kind, yes/no questions, button choices, text and masked password input, long texts
 // in a scrolling read-only window, the wait notice and the progress bar (both stay up,
 // without blocking, until closed).
+#include <functional>
+
 #include <QPointer>
 #include <QProgressDialog>
 #include <QWidget>
@@ -20,6 +22,9 @@ struct Notices {
 };
 
 gui::BoxAnswer show_qt_box(const gui::Box& box, Notices& notices, QWidget* parent);
+// The wait box (gui::show_wait_box): modal, its attempts polled from the event loop; false when
+// the operator gave up.
+bool busy_wait_box(const gui::Box& box, const std::function<bool()>& poll, QWidget* parent);
 // The input or password box open now, seen by an on-screen keyboard: its window (frame
 // corner, inside size) and entry on the screen; false when none is open.
 bool input_box_place(gui::TypingPlace& place);

@@ -6,11 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "platform/osnovka/folders.h"
@@ -20,6 +19,7 @@
 #include "platform/osnovka/settings.h"
 #include "platform/osnovka/trusted_files.h"
 #include "platform/vuzuzozuv/server.h"
+#include "runtime/busy_wait.h"
 #include "runtime/error.h"
 #include "runtime/file_rights.h"
 #include "runtime/filelock.h"
@@ -247,21 +247,14 @@ TableState server_table_state()
 }
 
 // Programs starting together read SERVER.DBF, and a first start writes it: each holds it for a
-// moment. An open refused for that is tried again, with short pauses, for a few seconds before
-// it counts as refused; any other refusal counts at once.
-constexpr std::chrono::seconds kBusyWait{5};
-constexpr std::chrono::milliseconds kBusyPause{20};
-
+// moment. An open refused for that is tried again as long as such a hold is waited for
+// (rt::wait_while_busy, with its box after a moment); any other refusal counts at once.
 bool use_server_table(const std::string& table, bool exclusive)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kBusyWait;
-    for (;;) {
-        if (rt::USE(table, {.alias = "SERVER", .shared = !exclusive, .driver = "DBFNTX"}))
-            return true;
-        if (rt::last_error_kind() != rt::ErrorKind::Busy || std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(kBusyPause);
-    }
+    const std::string name = rt::UPPER(std::filesystem::path(table).filename().string());
+    return rt::wait_while_busy(name + " (ADRESA BAZE PODATAKA)", [&] {
+        return rt::USE(table, {.alias = "SERVER", .shared = !exclusive, .driver = "DBFNTX"});
+    });
 }
 
 // Opens SERVER.DBF under the alias SERVER (shared to read, exclusive to write), making the

@@ -1,6 +1,8 @@
 // The server library: server location, this user's data folder, the mode switch-over.
 #include <stdlib.h>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "platform/gui/script.h"
@@ -12,7 +14,9 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "support/busy_budget.h"
 #include "support/held_until_tried.h"
+#include "support/log_watch.h"
 
 namespace {
 
@@ -121,12 +125,36 @@ TEST_F(ServerLibrary, AddressIsReadWhileAnotherProgramReadsItAndAHeldTableIsSaid
     }
     rt::AreaKeeper keep;
     ASSERT_TRUE(rt::USE(vuzuzozuv::server_table(), {.alias = "DRUGI", .shared = false}));
+    const test_support::BusyBudget budget("1500");
     gui::Script script;
     EXPECT_FALSE(vuzuzozuv::__DB_PUT());
     rt::DBCLOSEAREA();
+    ASSERT_EQ(script.waits().size(), 1u);
+    EXPECT_EQ(script.waits()[0].lines.at(1), "SERVER.DBF (ADRESA BAZE PODATAKA)");
     ASSERT_EQ(script.boxes().size(), 1u);
     EXPECT_EQ(script.boxes()[0].kind, gui::BoxKind::Error);
+    EXPECT_NE(script.boxes()[0].text().find("SERVER.DBF"), std::string::npos) << script.boxes()[0].text();
     EXPECT_EQ(script.boxes()[0].text().find("Obrisati"), std::string::npos) << "a busy table is not to be deleted";
+}
+
+// Another program keeps SERVER.DBF past the quiet moment: the wait box names it, and once that
+// program lets go (told when the box is shown) the start reads its address with no other box.
+TEST_F(ServerLibrary, AServerTableHeldLongerShowsTheWaitBoxAndIsReadOnceLetGo)
+{
+    store_address("\\\\R7\\KUPON\\FIRME\\FIRMA-02\\2001");
+    test_support::HeldUntilTried holder(vuzuzozuv::server_table(), false, 1000000);
+    ASSERT_TRUE(holder.holding());
+    gui::Script script;
+    test_support::LogWatch watch("box busy-wait", [&] { holder.let_go_after_tries(); });
+    std::ostream log(&watch);
+    script.set_log(&log);
+    EXPECT_TRUE(vuzuzozuv::__DB_PUT());
+    script.set_log(nullptr);
+    EXPECT_EQ(vuzuzozuv::DB_adresa(), "\\\\R7\\KUPON\\FIRME\\FIRMA-02\\2001");
+    EXPECT_TRUE(script.boxes().empty()) << watch.all;
+    ASSERT_EQ(script.waits().size(), 1u) << watch.all;
+    EXPECT_EQ(script.waits()[0].kind, gui::BoxKind::BusyWait);
+    EXPECT_EQ(script.waits()[0].lines.at(1), "SERVER.DBF (ADRESA BAZE PODATAKA)");
 }
 
 // Another program holds SERVER.DBF for a moment (it reads it, or a first start writes it): the

@@ -1,0 +1,127 @@
+#include "runtime/busy_wait.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+#include <utility>
+
+#include "runtime/error.h"
+
+namespace rt {
+
+namespace {
+
+WaitPresenter& presenter()
+{
+    static WaitPresenter shown;
+    return shown;
+}
+
+// The wait going on now (the innermost one), for renew_busy_wait.
+struct Wait {
+    std::chrono::steady_clock::time_point deadline;
+};
+thread_local Wait* innermost = nullptr;
+thread_local bool given_up = false;
+
+using Clock = std::chrono::steady_clock;
+
+} // namespace
+
+std::chrono::milliseconds busy_budget()
+{
+    if (const char* ms = std::getenv("KUPON_BUSY_WAIT_MS")) {
+        char* end = nullptr;
+        const long long n = std::strtoll(ms, &end, 10);
+        if (end != ms && *end == '\0' && n > 0)
+            return std::chrono::milliseconds(n);
+    }
+    return std::chrono::seconds(20);
+}
+
+WaitPresenter set_wait_presenter(WaitPresenter shown)
+{
+    return std::exchange(presenter(), std::move(shown));
+}
+
+bool show_wait(const std::string& what, const std::function<bool()>& poll)
+{
+    const WaitPresenter show = presenter();
+    if (show)
+        return show(what, poll);
+    while (!poll())
+        std::this_thread::sleep_for(kBusyPause);
+    return true;
+}
+
+bool wait_while_busy(const std::string& what, const std::function<bool()>& attempt)
+{
+    given_up = false;
+    Wait wait{Clock::now() + busy_budget()};
+    struct Nest {
+        Wait* outer;
+        explicit Nest(Wait* w) : outer(std::exchange(innermost, w)) {}
+        ~Nest() { innermost = outer; }
+        Nest(const Nest&) = delete;
+        Nest& operator=(const Nest&) = delete;
+    } nest(&wait);
+
+    enum class Step { Again, Done, Failed };
+    const auto one = [&] {
+        if (attempt())
+            return Step::Done;
+        if (last_error_kind() != ErrorKind::Busy || Clock::now() >= wait.deadline)
+            return Step::Failed;
+        return Step::Again;
+    };
+    const auto quiet_until = Clock::now() + kQuietBusyWait;
+    Step step = one();
+    while (step == Step::Again && Clock::now() < quiet_until) {
+        std::this_thread::sleep_for(kBusyPause);
+        step = one();
+    }
+    if (step != Step::Again)
+        return step == Step::Done;
+    // Held past the quiet moment: the box says so while the attempts go on.
+    const std::string shown = what.empty() ? last_error() : what;
+    const std::string refusal = last_error();
+    bool done = false;
+    const bool waited = show_wait(shown, [&] {
+        step = one();
+        done = step != Step::Again;
+        return done;
+    });
+    if (!waited && !done) {
+        given_up = true;
+        if (last_error_kind() != ErrorKind::Busy)
+            set_last_error(refusal, ErrorKind::Busy);
+        return false;
+    }
+    return step == Step::Done;
+}
+
+bool wait_quietly(const std::function<bool()>& attempt)
+{
+    const auto deadline = Clock::now() + busy_budget();
+    auto pause = std::chrono::microseconds(20);
+    while (!attempt()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(1000));
+    }
+    return true;
+}
+
+void renew_busy_wait()
+{
+    if (innermost)
+        innermost->deadline = Clock::now() + busy_budget();
+}
+
+bool busy_wait_given_up()
+{
+    return given_up;
+}
+
+} // namespace rt
