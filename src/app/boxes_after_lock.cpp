@@ -48,6 +48,7 @@ struct BoxesAfterLock::Holding : gui::Backend {
     {
         return inner.watch_process(pid, std::move(ended));
     }
+    bool wait_box(const gui::Box& box, const std::function<bool()>& poll) override { return inner.wait_box(box, poll); }
 };
 
 bool held_after_lock(gui::BoxKind kind)

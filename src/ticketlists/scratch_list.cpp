@@ -150,7 +150,7 @@ bool copy_out(const std::string& kind)
     // (its replacement and open wait for that), another list of a kind holds it exclusive for as
     // long as that list is open (told at once: it is that list's).
     bool held = false;
-    const bool opened = app::RETRY_WHILE_BUSY([&] {
+    const bool opened = app::RETRY_WHILE_BUSY(app::awaited_table("KUPON0.DBF", "VRSTA KUPONA"), [&] {
         if (rt::DBCREATE("KUPON0.DBF", structure) && use("KUPON0.DBF", "RAD1", false))
             return true;
         if (rt::last_error_kind() != rt::ErrorKind::Busy)
@@ -255,7 +255,7 @@ void write_back_after_error(int caller_area)
 {
     if (rt::SELECT("RAD1")) {
         rt::DBCOMMIT();
-        const bool written = app::RETRY_WHILE_BUSY(write_back_once);
+        const bool written = app::RETRY_WHILE_BUSY(app::awaited_table("KUPON1.DBF", "RADNA LISTA KUPONA"), write_back_once);
         close_alias("RAD1");
         if (!written)
             keep_dated_copy();
@@ -268,7 +268,7 @@ bool write_back(int caller_area)
     rt::SELECT("RAD1");
     rt::DBCOMMIT();
     for (;;) {
-        if (app::RETRY_WHILE_BUSY(write_back_once)) {
+        if (app::RETRY_WHILE_BUSY(app::awaited_table("KUPON1.DBF", "RADNA LISTA KUPONA"), write_back_once)) {
             close_alias("RAD1");
             osnovka::C__PORUKA("SNIMLJENO", "OK", "", "G3");
             rt::SELECT(caller_area);

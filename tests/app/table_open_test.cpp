@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/folder_lock_file.h"
 #include "app/structure_update.h"
 #include "app/table_open.h"
 #include "support/app_fixture.h"
@@ -220,8 +221,10 @@ TEST_F(TableOpen, GivingUpEndsTheWaitAtOnceWithNothingWritten)
     const std::string before = bytes_of(data_ / "RADNICI.DBF");
     const auto names_before = [&] {
         std::vector<std::string> names;
+        // The folder's lock file is no data: the work lock of the update makes it.
         for (const auto& e : fs::directory_iterator(data_))
-            names.push_back(e.path().filename().string());
+            if (e.path().filename() != app::kFolderLockName)
+                names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     };
