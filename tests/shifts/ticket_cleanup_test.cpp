@@ -8,6 +8,7 @@
 #include "app/list_users.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/ini.h"
+#include "runtime/owners.h"
 #include "shifts/list_close.h"
 #include "shifts/ticket_cleanup.h"
 #include "shifts_fixture.h"
@@ -17,6 +18,13 @@ namespace shifts_test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The user running the tests, as a box names a file's owner.
+std::string owner_name()
+{
+    const std::optional<rt::UserEntry> user = rt::user_entry(::geteuid());
+    return user ? user->name : std::to_string(::geteuid());
+}
 
 class CleanupTest : public ShiftsTest {
 protected:
@@ -208,8 +216,9 @@ TEST_F(CleanupTest, ConverterOrEditorOthersCanWriteIsNotStarted)
         EXPECT_EQ(boxes[0].kind, gui::BoxKind::Error);
         EXPECT_EQ(boxes[0].lines.at(0), c.refused);
         // A program is named as a program, the settings file naming the editor as a file.
-        const char* what = c.file.filename() == "xfont.exe" ? ": program mogu da menjaju i drugi korisnici (vlasnik root)"
-                                                             : ": fajl mogu da menjaju i drugi korisnici";
+        const std::string what = c.file.filename() == "xfont.exe"
+                                     ? ": program mogu da menjaju i drugi korisnici (vlasnik " + owner_name() + ")"
+                                     : ": fajl mogu da menjaju i drugi korisnici";
         EXPECT_EQ(boxes[0].lines.at(2), c.file.string() + what);
         if (c.converter_runs) {   // the log in the library's viewer
             ASSERT_EQ(boxes.size(), 2u);
