@@ -59,9 +59,13 @@ TEST(BusyWait, TheBoxComesOnlyAfterTheQuietMomentAndNamesWhatIsAwaited)
 {
     Shown shown;
     int tries = 0;
+    const auto quick = std::chrono::steady_clock::now();
     EXPECT_TRUE(rt::wait_while_busy("ZASTOJI.DBF (RAZLOZI ZASTOJA)", [&] { return ++tries >= 3 || busy("zauzeta"); }));
     EXPECT_EQ(tries, 3);
-    EXPECT_TRUE(shown.what.empty());
+    // Two pauses are well within the quiet moment, unless a busy computer stretched them.
+    if (std::chrono::steady_clock::now() - quick < rt::kQuietBusyWait) {
+        EXPECT_TRUE(shown.what.empty());
+    }
 
     const auto start = std::chrono::steady_clock::now();
     bool box_up = false;
