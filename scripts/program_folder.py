@@ -529,6 +529,41 @@ def settings_name(name):
     return lower.endswith(".ini") or (lower.startswith(".") and lower.endswith(".ini.kopija"))
 
 
+class Place:
+    """A place in an office and what the layout makes of what lies there: the mode of a folder
+    (root's, or a member's where members work); the mode of a file of root's, as the bits of its
+    mode kept and the bits added (and those added in a first layout, see Layout.judge); whether
+    it gets the office's group; the list an entry of the program folder there is shown in;
+    whether a member's folder or file is the office's there (else another user's entry is named
+    with `foreign`); and whether a file of root's another user may write is laid out there (else
+    it is named and left)."""
+
+    def __init__(self, folder, keep, add, listed, members, foreign, others_wrote, group=True, first_add=0):
+        self.folder, self.keep, self.add, self.first_add = folder, keep, add, first_add
+        self.listed, self.members, self.foreign, self.others_wrote, self.group = (
+            listed, members, foreign, others_wrote, group)
+
+    def mode(self, st, trusted):
+        if stat.S_ISDIR(st.st_mode):
+            return self.folder
+        return (stat.S_IMODE(st.st_mode) & self.keep) | self.add | (self.first_add if trusted else 0)
+
+
+# The places of an office. What runs and root's own stay root's alone (the program folder's
+# files, REPORT/ open to read, root's user folder closed to others); the shared settings of the
+# program folder and root's files there the group may have written are the group's to write
+# (read by others only where they were); the data (FIRME/) and the operators' user folders are
+# the group's, setgid, nothing for others.
+#                        folder  file: kept  added  listed    members foreign        others_wrote
+PROGRAM_FILES    = Place(None,   0o755,      0o600, "roots",  False,  "not_roots",   False)
+GROUP_WROTE_FILE = Place(None,   0o775,      0o000, "shared", False,  "not_roots",   True, group=False)
+SETTINGS_FILE    = Place(None,   0o004,      0o660, "shared", True,   "not_roots",   True, first_add=0o004)
+TEMPLATES_TREE   = Place(0o2755, 0o755,      0o600, "roots",  False,  "not_roots",   False)
+ROOTS_TREE       = Place(0o2750, 0o750,      0o600, "roots",  False,  "not_roots",   False)
+GROUP_TREE       = Place(0o2770, 0o770,      0o660, "shared", True,   "not_offices", True)
+TOP_MODE = 0o3775   # the program folder: the group's to write, sticky, setgid
+
+
 class Layout:
     def __init__(self, group, gid, top):
         self.group, self.gid, self.top = group, gid, top
@@ -553,16 +588,45 @@ class Layout:
     def path(self, relative):
         return shown(os.path.join(self.top, relative))
 
-    # What the office's programs and tools made. In a folder only root could write (as found),
-    # what is root's root put there. In one the operators may write, a file or folder of root's
-    # can also have been moved in from elsewhere (from an operator's own folder, where `sudo`
-    # left it): the office's programs make root's files there with the group's rights and the
-    # office's group (the folders are setgid), so one that only root may read or write, or whose
-    # group is not the office's, is not the office's to widen; nor is a file the programs mark
-    # as root's own there (the office's group without its write, nothing for others). A file of
-    # root's that only root may read or write, and a set-id file, is never widened, wherever it
-    # lies: nothing says which folder it came through.
+    def place_at_top(self, name, st):
+        """The place of an entry of the program folder; None for a folder of root's that is none
+        of the office's."""
+        lower = name.lower()
+        if stat.S_ISDIR(st.st_mode):
+            if lower == TEMPLATES.lower():
+                return TEMPLATES_TREE
+            if lower == "root":
+                return ROOTS_TREE
+            if st.st_uid == 0 and lower != DATA[0].lower() and not self.member_name(name):
+                return None
+            return GROUP_TREE
+        if settings_name(name):
+            return SETTINGS_FILE
+        if st.st_uid == 0 and others_may_write(st):
+            return GROUP_WROTE_FILE
+        return PROGRAM_FILES
+
+    # What the office made. A folder's entries are root's work only when root alone could add
+    # names to it and to every folder above it up to the program folder, and none of them was
+    # ever the office's: the layout leaves each folder of the office setgid (the program folder
+    # also sticky) and of the office's group, and closing a folder again (chmod go-w) keeps
+    # both. Anywhere else a file or folder of root's may have been moved in from elsewhere (from
+    # an operator's own folder, where `sudo` left it), by an operator or through a folder an
+    # operator moved: the office's programs make root's files there with the group's rights and
+    # the office's group (the folders are setgid), so one that only root may read or write, or
+    # whose group is not the office's, is not the office's to widen; nor is a file the programs
+    # mark as root's own there (the office's group without its write, nothing for others). A
+    # file of root's that only root may read or write, and a set-id file, is never widened,
+    # wherever it lies: nothing says which folder it came through.
+    def roots_work(self, st):
+        """Whether the folder `st` shows only root's work: root's, only root may add names to it,
+        and it was never the office's (not of its group, neither setgid nor sticky)."""
+        return (st.st_uid == 0 and not others_may_write(st) and st.st_gid != self.gid
+                and not st.st_mode & (stat.S_ISGID | stat.S_ISVTX))
+
     def roots_alone(self, st, trusted):
+        """Whether an entry of root's is none of the office's to widen; `trusted`: it lies in
+        root's work (roots_work of every folder from the program folder to it)."""
         if st.st_uid != 0:
             return False
         if never_widened(st):
@@ -573,10 +637,30 @@ class Layout:
             return True
         return not st.st_mode & 0o077 or st.st_gid != self.gid
 
-    @staticmethod
-    def root_wrote_alone(st):
-        """Whether only root could add names to the folder `st` (its entries are root's work)."""
-        return st.st_uid == 0 and not others_may_write(st)
+    def as_placed(self, st, place, trusted):
+        """Whether the entry has the group and mode its place gives it already."""
+        return (not place.group or st.st_gid == self.gid) and stat.S_IMODE(st.st_mode) == place.mode(st, trusted)
+
+    def judge(self, st, place, trusted):
+        """The one rule for an entry met at `place`: None when it is the office's to lay out
+        there, else the note that names it and says why it is left as it is. What already is as
+        its place has it is laid out (nothing is widened)."""
+        mode = st.st_mode
+        if place is None:
+            return self.roots_folder
+        if not (stat.S_ISDIR(mode) or stat.S_ISREG(mode)):
+            return self.other_entry
+        if st.st_uid != 0 and not (place.members and self.member(st.st_uid)):
+            return getattr(self, place.foreign)
+        if stat.S_ISREG(mode) and st.st_nlink != 1:
+            return self.second_name
+        if st.st_uid != 0 or self.as_placed(st, place, trusted):
+            return None
+        if self.roots_alone(st, trusted):
+            return self.roots_own
+        if stat.S_ISREG(mode) and others_may_write(st) and not place.others_wrote:
+            return self.written_by_others
+        return None
 
     # Notes on what the layout does not change.
     def not_roots(self, relative, st):
@@ -641,12 +725,6 @@ class Layout:
             if own != fd:
                 close(own)
 
-    @staticmethod
-    def keep(laid_out, name, st):
-        """Lists what was laid out (not what change() left as it was)."""
-        if st is not None:
-            laid_out.append((name, st))
-
     def each(self, dir_fd, relative, handle):
         for name in names_in(dir_fd):
             entry_relative = os.path.join(relative, name) if relative else name
@@ -669,117 +747,32 @@ class Layout:
         self.failures += 1
         self.left.append("  NOT laid out: %s (%s)" % (self.path(relative), error.strerror or error))
 
-    def roots_tree(self, fd, st, relative, others, trusted):
-        """A folder of root's alone (REPORT/, root's user folder): folders 2755 (2750 without
-        `others`), files root's alone; what is not root's, or not the office's, is named.
-        `trusted`: only root could add names to the folder that holds it."""
-        if st.st_uid != 0:
-            self.not_roots(relative, st)
-            return False
-        if self.roots_alone(st, trusted):
-            self.roots_own(relative, st)
-            return False
-        if self.too_deep(relative):
-            return False
-        inside = self.root_wrote_alone(st)
-
-        def handle(entry_fd, entry_st, entry_relative, name):
-            mode = entry_st.st_mode
-            if stat.S_ISDIR(mode):
-                self.roots_tree(entry_fd, entry_st, entry_relative, others, inside)
-            elif not stat.S_ISREG(mode):
-                self.other_entry(entry_relative, entry_st)
-            elif entry_st.st_uid != 0:
-                self.not_roots(entry_relative, entry_st)
-            elif entry_st.st_nlink != 1:
-                self.second_name(entry_relative, entry_st)
-            elif self.roots_alone(entry_st, inside):
-                self.roots_own(entry_relative, entry_st)
-            elif others_may_write(entry_st):
-                self.written_by_others(entry_relative, entry_st)
-            else:
-                self.change(entry_fd, entry_st, (mode & (0o755 if others else 0o750)) | 0o600, entry_relative)
-        # What is in it first: the folder is opened only after, so nothing an operator could
-        # rename into it meanwhile is taken for what root put there.
-        self.each(fd, relative, handle)
-        self.change(fd, st, 0o2755 if others else 0o2750, relative)
-        return True
-
-    def group_tree(self, fd, st, relative, trusted):
-        """The group's to work in (data, an operator's user folder): folders setgid, the group's
-        to write, nothing for others; root's files the group's to write, nothing for others.
-        A member's files are left as the programs made them (the folders above keep others out).
-        `trusted`: only root could add names to the folder that holds it."""
-        if st.st_uid != 0 and not self.member(st.st_uid):
-            self.not_offices(relative, st)
-            return False
-        if self.roots_alone(st, trusted):
-            self.roots_own(relative, st)
-            return False
-        if self.too_deep(relative):
-            return False
-        inside = self.root_wrote_alone(st)
-
-        def handle(entry_fd, entry_st, entry_relative, name):
-            mode = entry_st.st_mode
-            if stat.S_ISDIR(mode):
-                self.group_tree(entry_fd, entry_st, entry_relative, inside)
-            elif not stat.S_ISREG(mode):
-                self.other_entry(entry_relative, entry_st)
-            elif entry_st.st_uid != 0:
-                if not self.member(entry_st.st_uid):
-                    self.not_offices(entry_relative, entry_st)
-            elif entry_st.st_nlink != 1:
-                self.second_name(entry_relative, entry_st)
-            elif self.roots_alone(entry_st, inside):
-                self.roots_own(entry_relative, entry_st)
-            else:
-                self.change(entry_fd, entry_st, (mode & 0o770) | 0o660, entry_relative)
-        # What is in it first, then the folder is opened to the group: what a member renames
-        # into it after it is open is not taken for the office's own.
-        self.each(fd, relative, handle)
-        self.change(fd, st, 0o2770, relative)
-        return True
-
-    def top_entry(self, fd, st, relative, name, trusted):
-        """An entry of the program folder; `trusted`: only root could add names to it (as found)."""
-        mode = st.st_mode
-        lower = name.lower()
-        if stat.S_ISDIR(mode):
-            if lower in (TEMPLATES.lower(), "root"):
-                if self.roots_tree(fd, st, relative, lower != "root", trusted):
-                    self.roots.append((name + "/", os.fstat(fd)))
-            elif st.st_uid == 0 and lower != DATA[0].lower() and not self.member_name(name):
-                self.roots_folder(relative, st)
-            elif self.group_tree(fd, st, relative, trusted):
-                self.shared.append((name + "/", os.fstat(fd)))
+    def lay_out(self, fd, st, relative, name, place, trusted):
+        """Lays out an entry at its place, judged by judge(): a folder with what is in it first
+        (each entry at the folder's place), then the folder itself; a file of root's. A member's
+        file is left as the programs made it (the folders above keep others out). An entry of the
+        program folder is listed with its modes after. `trusted`: the entry lies in root's work
+        (see roots_work)."""
+        note = self.judge(st, place, trusted)
+        if note is not None:
+            note(relative, st)
             return
-        if not stat.S_ISREG(mode):
-            self.other_entry(relative, st)
-            return
-        if st.st_uid != 0:
-            if not (settings_name(name) and self.member(st.st_uid)):
-                self.not_roots(relative, st)
-            elif st.st_nlink != 1:
-                self.second_name(relative, st)
-            else:
+        if stat.S_ISDIR(st.st_mode):
+            if self.too_deep(relative):
+                return
+            inside = trusted and self.roots_work(st)
+            # What is in it first: the folder is opened to the group only after, so nothing an
+            # operator renames into it meanwhile is taken for the office's own.
+            self.each(fd, relative, lambda entry_fd, entry_st, entry_relative, entry_name: self.lay_out(
+                entry_fd, entry_st, entry_relative, entry_name, place, inside))
+            name += "/"
+        elif st.st_uid != 0:
+            if "/" not in relative:
                 self.shared.append((name, st))   # an operator's settings file: theirs
             return
-        if st.st_nlink != 1:
-            self.second_name(relative, st)
-        elif self.roots_alone(st, trusted):
-            self.roots_own(relative, st)
-        elif settings_name(name):
-            # Shared settings, written in place by the operators (after a copy beside them);
-            # one moved in is never made readable for users it was not readable for.
-            readable = trusted or mode & stat.S_IROTH
-            self.keep(self.shared, name, self.change(fd, st, 0o664 if readable else 0o660, relative))
-        elif others_may_write(st):
-            # Root's, but the group may have written it: it is not made root's alone.
-            self.keep(self.shared, name, self.change(fd, st, mode & 0o775 & ~stat.S_IWOTH, relative, group=False))
-        else:
-            # Programs, libraries, engine, help, root's own files: root's alone.
-            self.keep(self.roots, name, self.change(fd, st, (mode & 0o755) | 0o600, relative))
+        now = self.change(fd, st, place.mode(st, trusted), relative, place.group)
+        if now is not None and "/" not in relative:
+            getattr(self, place.listed).append((name, now))
 
 
 def layout(group, path, operators):
@@ -806,13 +799,14 @@ def layout(group, path, operators):
         gid = grp.getgrnam(group).gr_gid
 
         lay = Layout(group, gid, folder.path)
-        trusted = Layout.root_wrote_alone(st)
+        trusted = lay.roots_work(st)
         # Depth first: the program folder is opened to the group only once what is in it is
         # laid out, each folder below it likewise, so a name an operator renames in is never
         # judged as one root put there.
-        lay.each(folder.fd, "", lambda fd, entry, relative, name: lay.top_entry(fd, entry, relative, name, trusted))
+        lay.each(folder.fd, "", lambda fd, entry, relative, name: lay.lay_out(
+            fd, entry, relative, name, lay.place_at_top(name, entry), trusted))
         os.fchown(folder.fd, -1, gid)
-        os.fchmod(folder.fd, 0o3775)
+        os.fchmod(folder.fd, TOP_MODE)
         report(lay, folder)
     finally:
         folder.close()
