@@ -532,7 +532,8 @@ def settings_name(name):
 class Place:
     """A place in an office and what the layout makes of what lies there: the mode of a folder
     (root's, or a member's where members work); the mode of a file of root's, as the bits of its
-    mode kept and the bits added (and those added in a first layout, see Layout.judge); whether
+    mode kept and the bits added (and those added where it lies in root's work, see
+    Layout.roots_work); whether
     it gets the office's group; the list an entry of the program folder there is shown in;
     whether a member's folder or file is the office's there (else another user's entry is named
     with `foreign`); and whether a file of root's another user may write is laid out there (else
@@ -638,8 +639,8 @@ class Layout:
         return not st.st_mode & 0o077 or st.st_gid != self.gid
 
     def as_placed(self, st, place, trusted):
-        """Whether the entry has the group and mode its place gives it already."""
-        return (not place.group or st.st_gid == self.gid) and stat.S_IMODE(st.st_mode) == place.mode(st, trusted)
+        """Whether the entry has the office's group and the mode its place gives it already."""
+        return st.st_gid == self.gid and stat.S_IMODE(st.st_mode) == place.mode(st, trusted)
 
     def judge(self, st, place, trusted):
         """The one rule for an entry met at `place`: None when it is the office's to lay out
