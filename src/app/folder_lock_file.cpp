@@ -4,9 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "platform/osnovka/messages.h"
@@ -31,19 +36,121 @@ std::string lock_file_shown(const std::string& folder)
     return (fs::path(shown_folder(folder)) / kFolderLockName).string();
 }
 
-// The open of the lock file that stands in the folder opened as `folder_fd`; -1 with errno.
-int open_existing(int folder_fd)
+// The owner of a file as a box names it.
+std::string owner_name(uid_t uid)
 {
-    const int fd = ::openat(folder_fd, kFolderLockName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    if (const passwd* pw = ::getpwuid(uid))
+        return pw->pw_name;
+    return std::to_string(uid);
+}
+
+// A name as the shell takes it, whatever it holds.
+std::string shell_quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+// What stands at the lock file's name in the folder opened as `folder_fd` that is no lock file
+// of the programs: its kind, its owner and the command that removes it; "" when nothing or a
+// lock file (a regular file of one name this user may open, `open_error` 0) stands there.
+std::string unfit_lock_file(int folder_fd, const std::string& folder, int open_error)
+{
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstatat(folder_fd, kFolderLockName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return "";
+    std::string kind;
+    if (S_ISLNK(st.st_mode)) {
+        char to[4096];
+        const ssize_t n = ::readlinkat(folder_fd, kFolderLockName, to, sizeof to - 1);
+        kind = "veza (link) ka " + (n < 0 ? std::string("?") : std::string(to, static_cast<std::size_t>(n)));
+    } else if (S_ISFIFO(st.st_mode)) {
+        kind = "FIFO (imenovana cev)";
+    } else if (S_ISDIR(st.st_mode)) {
+        kind = "folder";
+    } else if (!S_ISREG(st.st_mode)) {
+        kind = "uređaj ili soket";
+    } else if (st.st_nlink > 1) {
+        kind = "datoteka sa " + std::to_string(st.st_nlink) + " imena (hard link)";
+    } else if (open_error == EACCES || open_error == EPERM) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        kind = std::string("datoteka drugog korisnika koju ovaj korisnik ne može da otvori (prava ") + mode + ")";
+    } else {
+        return "";
+    }
+    const std::string path = lock_file_shown(folder);
+    // Removed by this user where the folder lets it remove the name (a sticky folder: only its
+    // own names or in its own folder), else by root.
+    struct stat dir {};
+    const bool sticky_other = ::fstat(folder_fd, &dir) == 0 && (dir.st_mode & S_ISVTX) != 0
+                              && dir.st_uid != ::geteuid() && st.st_uid != ::geteuid();
+    const bool removable = ::faccessat(folder_fd, ".", W_OK | X_OK, AT_EACCESS) == 0 && !sticky_other;
+    const std::string command = std::string(removable ? "" : "sudo ") + (S_ISDIR(st.st_mode) ? "rm -r -- " : "rm -- ")
+                                + shell_quoted(path);
+    return "Na mestu datoteke za zaključavanje " + std::string(kFolderLockName) + " stoji " + kind + ", vlasnik "
+           + owner_name(st.st_uid) + ":;" + path + ";Program je ne koristi. Uklonite je komandom:;" + command
+           + ";pa ponovo startujte program.";
+}
+
+// The open of the lock file that stands in the folder opened as `folder_fd`; -1 with errno
+// (EINVAL with `unfit` saying what stands there when it is no lock file).
+int open_existing(int folder_fd, const std::string& folder, std::string& unfit)
+{
+    int fd = ::openat(folder_fd, kFolderLockName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int error = fd < 0 ? errno : 0;
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)) {
         ::close(fd);
-        errno = EINVAL;
+        fd = -1;
+    }
+    if (fd >= 0)
+        return fd;
+    if (error == ENOENT) {
+        errno = ENOENT;
         return -1;
     }
-    return fd;
+    unfit = unfit_lock_file(folder_fd, folder, error);
+    errno = unfit.empty() ? (error != 0 ? error : EINVAL) : EINVAL;
+    return -1;
+}
+
+// The mount the folder opened as `folder_fd` lies on, when its locks stay on one computer:
+// why; "" otherwise, or when the mount table cannot be read.
+std::string mount_keeps_locks_local(int folder_fd)
+{
+    struct stat st {};
+    if (::fstat(folder_fd, &st) != 0)
+        return "";
+    const std::string device = std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+    std::ifstream in("/proc/self/mountinfo");
+    for (std::string line; std::getline(in, line);) {
+        // id parent major:minor root mount-point options [optional fields...] - fstype source super-options
+        std::istringstream fields(line);
+        std::string id, parent, dev;
+        fields >> id >> parent >> dev;
+        if (dev != device)
+            continue;
+        const std::size_t dash = line.find(" - ");
+        if (dash == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(dash + 3));
+        std::string fstype, source, options;
+        rest >> fstype >> source >> options;
+        std::istringstream head(line.substr(0, dash));
+        std::string root, point, mount_options;
+        head >> id >> parent >> dev >> root >> point >> mount_options;
+        const std::string why = locks_stay_local(fstype, mount_options + "," + options);
+        if (!why.empty())
+            return why + " (" + source + ")";
+    }
+    return "";
 }
 
 // The lock file made in the folder opened as `folder_fd` (open_folder_to_write): written under
@@ -84,7 +191,14 @@ int open_folder_lock(const std::string& folder, std::string& why, bool create)
         errno = error;
         return -1;
     }
-    int fd = open_existing(folder_fd);
+    if (const std::string local = mount_keeps_locks_local(folder_fd); !local.empty()) {
+        ::close(folder_fd);
+        why = local;
+        errno = ENOLCK;
+        return -1;
+    }
+    std::string unfit;
+    int fd = open_existing(folder_fd, dir, unfit);
     if (fd < 0 && errno == ENOENT && create) {
         // Made where the tables are made: the folder walked to without another user's link.
         ::close(folder_fd);
@@ -101,11 +215,14 @@ int open_folder_lock(const std::string& folder, std::string& why, bool create)
             errno = ENOLCK;
             return -1;
         }
-        fd = open_existing(folder_fd);
+        fd = open_existing(folder_fd, dir, unfit);
     }
     const int error = errno;
     ::close(folder_fd);
-    if (fd < 0) {
+    if (fd < 0 && !unfit.empty()) {
+        why = unfit;
+        errno = error;
+    } else if (fd < 0) {
         why = with_reason("DATOTEKA ZA ZAKLJUČAVANJE SE NE MOŽE OTVORITI ZA ČITANJE I PISANJE: " + lock_file_shown(dir),
                           error);
         errno = error;
@@ -113,56 +230,59 @@ int open_folder_lock(const std::string& folder, std::string& why, bool create)
     return fd;
 }
 
-namespace {
-
-struct flock lock_of(short type, FolderLockByte byte)
-{
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = static_cast<off_t>(byte);
-    fl.l_len = 1;
-    fl.l_pid = 0;   // open-file-description locks want it 0
-    return fl;
-}
-
-LockTry set_lock(int fd, FolderLockByte byte, bool exclusive, int command)
-{
-    for (;;) {
-        struct flock fl = lock_of(exclusive ? F_WRLCK : F_RDLCK, byte);
-        if (::fcntl(fd, command, &fl) == 0)
-            return LockTry::Taken;
-        if (errno == EINTR)
-            continue;
-        return errno == EAGAIN || errno == EACCES ? LockTry::Busy : LockTry::NoLocks;
-    }
-}
-
-} // namespace
-
 LockTry try_folder_lock(int fd, FolderLockByte byte, bool exclusive)
 {
-    return set_lock(fd, byte, exclusive, F_OFD_SETLK);
+    return rt::lock_byte(fd, static_cast<off_t>(byte), exclusive);
 }
 
 LockTry wait_folder_lock(int fd, FolderLockByte byte, bool exclusive)
 {
-    const LockTry got = set_lock(fd, byte, exclusive, F_OFD_SETLKW);
-    return got == LockTry::Busy ? LockTry::NoLocks : got;
+    return rt::lock_byte(fd, static_cast<off_t>(byte), exclusive, true);
 }
 
 void unlock_folder_lock(int fd, FolderLockByte byte)
 {
-    struct flock fl = lock_of(F_UNLCK, byte);
-    ::fcntl(fd, F_OFD_SETLK, &fl);
+    rt::unlock_byte(fd, static_cast<off_t>(byte));
 }
 
 std::optional<bool> folder_lock_held_by_another(int fd, FolderLockByte byte)
 {
-    struct flock fl = lock_of(F_WRLCK, byte);
-    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0)
+    const int held = rt::byte_held_by_another(fd, static_cast<off_t>(byte));
+    if (held < 0)
         return std::nullopt;
-    return fl.l_type != F_UNLCK;
+    return held == 1;
+}
+
+bool lock_file_at_name(int fd, const std::string& folder)
+{
+    const std::string name = (fs::path(folder.empty() ? "." : folder) / kFolderLockName).string();
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::fstatat(AT_FDCWD, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
+           && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+std::string locks_stay_local(const std::string& fstype, const std::string& options)
+{
+    std::vector<std::string> parts;
+    std::istringstream in(options);
+    for (std::string part; std::getline(in, part, ',');)
+        parts.push_back(part);
+    const auto has = [&parts](const std::string& wanted) {
+        for (const std::string& p : parts)
+            if (p == wanted)
+                return true;
+        return false;
+    };
+    if (fstype == "nfs" || fstype == "nfs4") {
+        if (has("nolock"))
+            return "Deljeni folder je povezan (NFS) sa opcijom nolock: zaključavanje ostaje na ovom računaru";
+        for (const std::string& p : parts)
+            if (p.starts_with("local_lock=") && p != "local_lock=none")
+                return "Deljeni folder je povezan (NFS) sa opcijom " + p + ": zaključavanje ostaje na ovom računaru";
+    }
+    if ((fstype == "cifs" || fstype == "smb3" || fstype == "smbfs") && has("nobrl"))
+        return "Deljeni folder je povezan (SMB) sa opcijom nobrl: zaključavanje ostaje na ovom računaru";
+    return "";
 }
 
 std::string shown_folder(const std::string& folder)

@@ -14,6 +14,8 @@
 
 #include <sys/types.h>
 
+#include "runtime/filelock.h"
+
 namespace app {
 
 inline constexpr const char* kFolderLockName = "KUPON.LCK";
@@ -26,15 +28,14 @@ enum class FolderLockByte : off_t {
 // The lock file of `folder` ("." for the current folder) opened for reading and writing, for
 // its locks only (close-on-exec). Made when missing (`create`) with the rights a new data file
 // of the folder gets (group-writable in an office folder), and never through a link: a link,
-// a pipe or anything but a regular file at the name is refused. -1 with the reason in `why`
-// (errno kept: ENOENT when it is missing and not to be made).
+// a pipe, a folder, a second name of another file or anything but a regular file of one name
+// at the name is refused, and `why` names what stands there, its owner and the command that
+// removes it (so does it for another user's file this user may not open). A folder on a mount
+// whose locks stay on one computer (locks_stay_local) is refused too. -1 with the reason in
+// `why` (errno kept: ENOENT when it is missing and not to be made).
 int open_folder_lock(const std::string& folder, std::string& why, bool create = true);
 
-enum class LockTry {
-    Taken,
-    Busy,      // another open of the file holds a lock in the way
-    NoLocks,   // the file system refuses such locks (errno kept)
-};
+using LockTry = rt::ByteLock;   // Taken, Busy (another open holds it), NoLocks (errno kept)
 
 // Takes the lock on `byte` of the lock file open on `fd` (for writing when `exclusive`, else
 // for reading), tried once; a lock this open holds already is taken again at once.
@@ -46,6 +47,17 @@ void unlock_folder_lock(int fd, FolderLockByte byte);
 // Whether an open of the lock file other than the one on `fd` holds a lock on `byte` (a lock
 // of fd's own open does not count); nullopt when the file system cannot be asked.
 std::optional<bool> folder_lock_held_by_another(int fd, FolderLockByte byte);
+
+// Whether the lock file open on `fd` is still the file at the lock file's name in `folder`: a
+// lock file removed (a clean-up of lock files, a restore) or replaced meanwhile protects
+// nothing, since a program starting now locks the file at the name. The name's link is not
+// followed.
+bool lock_file_at_name(int fd, const std::string& folder);
+
+// Why locks taken on a mount of this kind stay on the one computer that took them: NFS mounted
+// with "nolock" or "local_lock=" other than none, SMB/CIFS with "nobrl" (`fstype` and the
+// file system's options as /proc/self/mountinfo gives them); "" for any other mount.
+std::string locks_stay_local(const std::string& fstype, const std::string& options);
 
 // The data folder as a box names it: absolute, without "." and "..".
 std::string shown_folder(const std::string& folder);

@@ -21,6 +21,7 @@
 #include "platform/gui/element.h"
 #include "platform/gui/keys.h"
 #include "platform/osnovka/program.h"
+#include "runtime/error.h"
 #include "runtime/text.h"
 
 namespace app {
@@ -77,18 +78,20 @@ constexpr const char* kWaitTitle = "ČEKANJE NA DRUGI PROGRAM";
 // its end tells the windows' event loop that the lock came free. It keeps none of this
 // program's descriptors: the window system's connection, the event loop's own and the tables'
 // stay this program's alone while it waits. Between fork and its end it only opens and locks.
-pid_t start_lock_waiter(const std::string& folder)
+// It waits through this program's own open of the file (the lock it gets is that open's, so
+// this program holds it once the child ends), never a file found again by its name.
+pid_t start_lock_waiter(int fd)
 {
-    const std::string lock_file = (fs::path(folder.empty() ? "." : folder) / kFolderLockName).string();
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
-    if (::close_range(3, ~0U, 0) != 0)
-        for (int fd = 3; fd < 1024; ++fd)
-            ::close(fd);
-    const int fd = ::open(lock_file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0)
-        wait_folder_lock(fd, FolderLockByte::Work, true);
+    constexpr int kept = 3;
+    if (fd != kept && ::dup2(fd, kept) != kept)
+        ::_exit(0);
+    if (::close_range(kept + 1, ~0U, 0) != 0)
+        for (int other = kept + 1; other < 1024; ++other)
+            ::close(other);
+    wait_folder_lock(kept, FolderLockByte::Work, true);
     ::_exit(0);
 }
 
@@ -109,7 +112,7 @@ bool waited_in_window(int fd, const std::string& folder)
     for (;;) {
         if (try_lock(fd) != Try::Busy)
             return true;
-        const pid_t waiter = start_lock_waiter(folder);
+        const pid_t waiter = start_lock_waiter(fd);
         if (waiter < 0)
             return false;
         gui::GetList list;
@@ -205,6 +208,36 @@ bool folder_file(const std::string& folder, struct stat& st)
 
 } // namespace
 
+namespace {
+
+// Takes the lock on the open `fd` of the lock file: at once, else after a quiet moment, else
+// with the wait box (closing it ends the program). What it got.
+Try take_lock(int fd, const std::string& folder)
+{
+    Try got = try_lock(fd);
+    const auto quiet_until = std::chrono::steady_clock::now() + kQuietWait;
+    while (got == Try::Busy && std::chrono::steady_clock::now() < quiet_until) {
+        std::this_thread::sleep_for(kPause);
+        got = try_lock(fd);
+    }
+    if (got == Try::Busy) {
+        if (!waited_in_window(fd, folder))
+            waited_with_notice(fd, folder);
+        got = try_lock(fd);   // held already after the wait: taken again at once
+    }
+    return got;
+}
+
+std::string lock_file_lost(const std::string& folder)
+{
+    return "DATOTEKA ZA ZAKLJUČAVANJE JE UKLONJENA ILI ZAMENJENA DOK JE OVAJ PROGRAM RADIO:;"
+           + (fs::path(shown_folder(folder)) / kFolderLockName).string()
+           + ";Drugi program je za to vreme mogao da radi na istim tabelama,;pa ovaj posao nije završen."
+             ";Ponovite ga; datoteku " + kFolderLockName + " ne brišite dok programi rade.";
+}
+
+} // namespace
+
 FolderWorkLock::FolderWorkLock(const std::string& folder)
 {
     struct stat st {};
@@ -212,22 +245,11 @@ FolderWorkLock::FolderWorkLock(const std::string& folder)
         const int error = errno;
         refuse_unlocked_work(folder, "FOLDER PODATAKA NIJE DOSTUPAN (" + std::string(std::strerror(error)) + ")");
     }
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
     if (HeldFolder* h = held_here(st)) {
         ++h->depth;
-        held_ = true;
-        dev_ = st.st_dev;
-        ino_ = st.st_ino;
         return;
-    }
-    std::string why;
-    fd_ = open_folder_lock(folder, why);
-    if (fd_ < 0)
-        refuse_unlocked_work(folder, why);
-    Try got = try_lock(fd_);
-    const auto quiet_until = std::chrono::steady_clock::now() + kQuietWait;
-    while (got == Try::Busy && std::chrono::steady_clock::now() < quiet_until) {
-        std::this_thread::sleep_for(kPause);
-        got = try_lock(fd_);
     }
     // Closing the box unwinds from here: the descriptor goes with it.
     struct CloseOnThrow {
@@ -240,39 +262,56 @@ FolderWorkLock::FolderWorkLock(const std::string& folder)
                 fd = -1;
             }
         }
-    } guard{fd_};
-    if (got == Try::Busy) {
-        if (!waited_in_window(fd_, folder))
-            waited_with_notice(fd_, folder);
-        got = try_lock(fd_);   // held already after the wait: taken again at once
-    }
-    if (got != Try::Taken) {
-        const int error = errno;
+    };
+    for (int round = 0;; ++round) {
+        std::string why;
+        fd_ = open_folder_lock(folder, why);
+        if (fd_ < 0)
+            refuse_unlocked_work(folder, why);
+        CloseOnThrow guard{fd_};
+        if (take_lock(fd_, folder) != Try::Taken) {
+            const int error = errno;
+            ::close(fd_);
+            fd_ = -1;
+            refuse_unlocked_work(folder, "SISTEM DATOTEKA ODBIJA ZAKLJUČAVANJE (" + std::string(std::strerror(error)) + ")");
+        }
+        if (lock_file_at_name(fd_, folder)) {
+            guard.armed = false;
+            break;
+        }
+        // The file locked was removed or replaced meanwhile: the lock is taken on the one there now.
         ::close(fd_);
         fd_ = -1;
-        refuse_unlocked_work(folder, "SISTEM DATOTEKA ODBIJA ZAKLJUČAVANJE (" + std::string(std::strerror(error)) + ")");
+        if (round == 100)
+            refuse_unlocked_work(folder, lock_file_lost(folder));
     }
-    guard.armed = false;
-    held_ = true;
-    dev_ = st.st_dev;
-    ino_ = st.st_ino;
     held_folders().push_back({st.st_dev, st.st_ino, 1, fd_});
 }
 
 FolderWorkLock::~FolderWorkLock()
 {
-    if (held_) {
-        std::vector<HeldFolder>& held = held_folders();
-        for (auto it = held.begin(); it != held.end(); ++it) {
-            if (it->dev == dev_ && it->ino == ino_) {
-                if (--it->depth == 0)
-                    held.erase(it);
-                break;
-            }
+    std::vector<HeldFolder>& held = held_folders();
+    for (auto it = held.begin(); it != held.end(); ++it) {
+        if (it->dev == dev_ && it->ino == ino_) {
+            if (--it->depth == 0)
+                held.erase(it);
+            break;
         }
     }
     if (fd_ >= 0)
         ::close(fd_);   // lets the lock go (a nested hold has no descriptor of its own)
+}
+
+bool work_lock_still_held(const std::string& folder)
+{
+    struct stat st {};
+    if (!folder_file(folder, st))
+        return true;
+    const HeldFolder* h = held_here(st);
+    if (!h || lock_file_at_name(h->fd, folder))
+        return true;
+    rt::set_last_error(lock_file_lost(folder));
+    return false;
 }
 
 bool folder_work_going_on(const std::string& folder)

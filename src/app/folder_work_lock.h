@@ -8,6 +8,8 @@
 // which a network file system carries to every computer working on the folder.
 #include <string>
 
+#include "app/boxes_after_lock.h"
+
 namespace app {
 
 class FolderWorkLock {
@@ -20,18 +22,30 @@ public:
     // taken at all (the folder or its lock file cannot be opened for reading and writing, or
     // its file system refuses such locks, as a share without locking does) the work is not
     // done unlocked: a box says so, and the program ends (QUIT_QUIT) with nothing written.
-    // held() is true for every lock constructed.
+    // The lock is taken on the file at the lock file's name: one removed or replaced while it
+    // was waited for is left, and the lock taken on the file there now.
+    // No box waits for the operator while the lock is held: the notices, messages and errors
+    // raised meanwhile are shown once it is let go (BoxesAfterLock).
     explicit FolderWorkLock(const std::string& folder = ".");
     ~FolderWorkLock();
     FolderWorkLock(const FolderWorkLock&) = delete;
     FolderWorkLock& operator=(const FolderWorkLock&) = delete;
-    bool held() const { return held_; }
 
 private:
+    // Made before the lock is taken and ended after it is let go (members outlive the
+    // destructor's body).
+    BoxesAfterLock boxes_;
     int fd_ = -1;
-    bool held_ = false;
-    unsigned long dev_ = 0, ino_ = 0;   // the folder's file, while held
+    unsigned long dev_ = 0, ino_ = 0;   // the folder's file
 };
+
+// Whether the work lock this program holds on `folder` still locks the file at the lock
+// file's name, asked before a write of the work it guards. A lock file removed or replaced
+// meanwhile (a clean-up of lock files, a restore, a copy tool) protects nothing: another
+// program may have started and taken the lock on the file there now, so the work is stopped
+// with nothing more written (false, with the reason in rt::last_error()). True where this
+// program holds no work lock on the folder.
+bool work_lock_still_held(const std::string& folder = ".");
 
 // Whether another program holds the lock on `folder` now: a swap there is its own, going on.
 // False where nobody can be asked (no lock file yet, or no locks on its file system).

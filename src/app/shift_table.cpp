@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/boxes_after_lock.h"
 #include "app/folder_work_lock.h"
 #include "app/table_open.h"
 #include "app/stopped_work.h"
@@ -121,14 +120,14 @@ bool SMENA_DBF(std::optional<int> SBR, std::optional<std::string> G0, std::optio
     // Programs started together form their shift at the same moment under the one name a
     // start knows to finish: one forms it while the others wait (the folder's work lock), and
     // one that finds SMENA.DBF held for a moment (another program reads it) tries again, as
-    // long as a table held for a moment is waited for.
-    // Its error is shown once the lock is let go.
-    const BoxesAfterLock boxes;
-    const FolderWorkLock lock;
+    // long as a table held for a moment is waited for, with the lock let go meanwhile.
     const bool formed = RETRY_WHILE_BUSY(awaited_table("SMENA.DBF", "SMENA"), [&] {
+        const FolderWorkLock lock;
         if (write_shift(fresh, shift, shift_window(shift, day), UUID(), crew)
-            && SWAP_IN_TABLE(fresh, "SMENA.DBF", kShiftKept))
+            && SWAP_IN_TABLE(fresh, "SMENA.DBF", kShiftKept)) {
+            rt::FERASE(kShiftKept);
             return true;
+        }
         const std::string reason = rt::last_error();
         const rt::ErrorKind kind = rt::last_error_kind();
         rt::FERASE(fresh);
@@ -139,7 +138,6 @@ bool SMENA_DBF(std::optional<int> SBR, std::optional<std::string> G0, std::optio
         osnovka::C__GRESKA("SMENA.DBF NIJE ZAMENJENA;" + rt::last_error() + busy_swap_remedy(), "STOP", "", "G3");
         return false;
     }
-    rt::FERASE(kShiftKept);
     return true;
 }
 

@@ -9,7 +9,6 @@
 
 #include <sys/stat.h>
 
-#include "app/boxes_after_lock.h"
 #include "app/folder_work_lock.h"
 #include "app/new_database.h"
 #include "app/table_swap.h"
@@ -148,7 +147,6 @@ void FINISH_STOPPED_WORK()
 {
     // A swap another program makes now is its own, not a stopped one: it is waited for. What
     // is told of it is shown once the lock is let go.
-    const BoxesAfterLock boxes;
     const FolderWorkLock lock;
     rt::REMOVE_LEFT_TEMPORARIES_IN(".");
     FINISH_STOPPED_GENERATION();

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/folder_work_lock.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
 #include "runtime/error.h"
@@ -22,8 +23,25 @@ namespace app {
 bool SWAP_IN_TABLE(const std::string& fresh, const std::string& target, const std::string& keep_as,
                    const std::function<bool()>& unchanged)
 {
-    if (rt::FILE_SWAP(fresh, target, keep_as, unchanged))
+    // Under the folder's work lock, the lock is asked again right before the swap's first write
+    // and right before its rename: a lock file removed meanwhile leaves the swap undone.
+    const std::string folder = rt::resolve_path(target).parent_path().string();
+    if (!work_lock_still_held(folder))
+        return false;
+    bool lock_lost = false;
+    const auto still_ours = [&] {
+        if (!work_lock_still_held(folder)) {
+            lock_lost = true;
+            return false;
+        }
+        return !unchanged || unchanged();
+    };
+    if (rt::FILE_SWAP(fresh, target, keep_as, still_ours))
         return true;
+    if (lock_lost) {
+        work_lock_still_held(folder);   // its reason, in place of the runtime's
+        return false;
+    }
     // Another program has the table open (it reads it for a moment): the swap may be done once
     // it lets go. A kept copy or a fresh table held open is no such moment.
     if (rt::last_error_kind() == rt::ErrorKind::Failed

@@ -44,6 +44,10 @@ WaitPresenter set_wait_presenter(WaitPresenter shown)
     return std::exchange(presenter(), std::move(shown));
 }
 
+namespace {
+
+// Shows the wait for `what` through the presenter while `poll` answers false (without one:
+// polls with the pause, silently): false when the operator gave up first.
 bool show_wait(const std::string& what, const std::function<bool()>& poll)
 {
     const WaitPresenter show = presenter();
@@ -53,6 +57,8 @@ bool show_wait(const std::string& what, const std::function<bool()>& poll)
         std::this_thread::sleep_for(kBusyPause);
     return true;
 }
+
+} // namespace
 
 bool wait_while_busy(const std::string& what, const std::function<bool()>& attempt)
 {

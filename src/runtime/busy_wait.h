@@ -27,11 +27,6 @@ using WaitPresenter = std::function<bool(const std::string& what, const std::fun
 // Installs the presenter; returns the previous one. An empty one: waits show nothing.
 WaitPresenter set_wait_presenter(WaitPresenter presenter);
 
-// Shows the wait for `what` through the presenter while `poll` answers false (without one:
-// polls with the pause, silently): false when the operator gave up first. For a wait with its
-// own end (another program's work, waited for as long as it takes).
-bool show_wait(const std::string& what, const std::function<bool()>& poll);
-
 // Calls `attempt` until it succeeds (true), or fails for anything but another program's hold
 // (rt::last_error_kind() other than Busy: false at once), or the budget is spent, or the
 // operator gives up in the box (false; the last refusal stays in rt::last_error(), kind

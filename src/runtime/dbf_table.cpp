@@ -376,6 +376,11 @@ int open_locked(const std::filesystem::path& p, bool exclusive, bool readonly, i
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         mode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
         if (!lock_share(fd, exclusive && mode == O_RDWR)) {
+            if (lock_refused_by_system()) {
+                const std::string why = std::strerror(errno);
+                ::close(fd);
+                return refuse(std::string(kLocksRefused) + " (" + why + "): " + file);
+            }
             ::close(fd);
             return refuse("Tabela je zauzeta: " + file, ErrorKind::Busy);
         }

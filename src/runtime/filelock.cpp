@@ -1,5 +1,7 @@
 #include "runtime/filelock.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,11 +27,18 @@ struct flock one_byte(short type, off_t start)
     return fl;
 }
 
-bool set_lock(int fd, short type, off_t start)
+bool set_lock(int fd, short type, off_t start, int command = F_OFD_SETLK)
 {
-    struct flock fl = one_byte(type, start);
-    return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+    for (;;) {
+        struct flock fl = one_byte(type, start);
+        if (fcntl(fd, command, &fl) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
 }
+
+bool busy_error(int error) { return error == EAGAIN || error == EACCES; }
 
 } // namespace
 
@@ -99,6 +108,29 @@ bool lock_records(int fd, std::uint32_t first, std::uint32_t count)
     struct flock fl = one_byte(F_WRLCK, RECORD_BASE + static_cast<off_t>(first));
     fl.l_len = static_cast<off_t>(count);
     return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+bool lock_refused_by_system()
+{
+    return !busy_error(errno);
+}
+
+ByteLock lock_byte(int fd, off_t byte, bool exclusive, bool wait)
+{
+    if (set_lock(fd, exclusive ? F_WRLCK : F_RDLCK, byte, wait ? F_OFD_SETLKW : F_OFD_SETLK))
+        return ByteLock::Taken;
+    // A wait that ends without the lock was refused, whatever errno says.
+    return !wait && busy_error(errno) ? ByteLock::Busy : ByteLock::NoLocks;
+}
+
+void unlock_byte(int fd, off_t byte) { set_lock(fd, F_UNLCK, byte); }
+
+int byte_held_by_another(int fd, off_t byte)
+{
+    struct flock fl = one_byte(F_WRLCK, byte);
+    if (fcntl(fd, F_OFD_GETLK, &fl) != 0)
+        return -1;
+    return fl.l_type != F_UNLCK ? 1 : 0;
 }
 
 void unlock_all(int fd)

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include <sys/types.h>
+
 namespace rt {
 
 // True while any process or work area holds the table or index file open (through the share
@@ -41,6 +43,27 @@ bool lock_record(int fd, std::uint32_t recno, bool write_lock = true);
 void unlock_record(int fd, std::uint32_t recno);
 // The write locks of `count` records from `first` at once (all of them or none).
 bool lock_records(int fd, std::uint32_t first, std::uint32_t count);
+// Whether the last lock above that failed was refused by the file system itself (no locks
+// there, ENOLCK and the like) rather than held by another open file: waiting does not help.
+// Asked right after the failed call (it reads errno).
+bool lock_refused_by_system();
+// The start of the refusal an open gives for such a lock (rt::last_error(), kind Failed).
+inline constexpr const char* kLocksRefused = "SISTEM DATOTEKA ODBIJA ZAKLJUČAVANJE";
+
+// One byte of a file used for its locks only (the data folder's lock file): taken for writing
+// when `exclusive`, else for reading; tried once, or with `wait` until the holder lets go. A
+// byte this open holds already is taken again at once.
+enum class ByteLock {
+    Taken,
+    Busy,      // another open file holds a lock in the way
+    NoLocks,   // the file system refuses such locks (errno kept)
+};
+ByteLock lock_byte(int fd, off_t byte, bool exclusive, bool wait = false);
+void unlock_byte(int fd, off_t byte);
+// Whether an open file other than fd's holds a lock on `byte` (read or write); -1 when the file
+// system cannot be asked, else 0 or 1.
+int byte_held_by_another(int fd, off_t byte);
+
 // Gives up every lock of the descriptor's open file. Closing the descriptor does that too,
 // unless a memory map of the file still refers to it: the locks then stay until the map goes.
 void unlock_all(int fd);

@@ -1,5 +1,10 @@
 // Record locks of a work area: tried once, held across processes through the record bytes
 // of the table file, nested per area, released by area.
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "runtime/error.h"
 #include "runtime/filelock.h"
 #include "runtime/workarea_state.h"
 
@@ -14,8 +19,14 @@ bool lock_one(WorkArea& a, std::uint32_t recno)
         ++it->second;
         return true;
     }
-    if (!a.table.exclusive && !lock_record(a.table.fd, recno, a.table.fd_writable))
+    if (!a.table.exclusive && !lock_record(a.table.fd, recno, a.table.fd_writable)) {
+        // Held by another program (waiting helps), or refused by the file system (it does not).
+        if (lock_refused_by_system())
+            set_last_error(std::string(kLocksRefused) + " (" + std::strerror(errno) + "): " + a.table.path.string());
+        else
+            set_last_error("Zapis je zaključan: " + a.table.path.string(), ErrorKind::Busy);
         return false;
+    }
     a.locks[recno] = 1;
     // Records read before the lock are read again from the file from now on.
     dbf_drop_block(a.table);

@@ -1,6 +1,5 @@
 #include "shifts/list_close.h"
 
-#include "app/boxes_after_lock.h"
 #include "app/folder_work_lock.h"
 #include "app/list_users.h"
 #include "app/table_open.h"
@@ -23,14 +22,32 @@ struct Attempt {
     bool merged = false;
     bool busy = false;
     std::string reason;
+    rt::ErrorKind kind = rt::ErrorKind::Failed;
+    std::string table, description;   // a table refused at its open
 };
 
-Attempt failed(const std::string& reason) { return {false, false, reason}; }
-
-// The failure of an open just refused, as the runtime told it.
-Attempt refused_open()
+Attempt failed(const std::string& reason)
 {
-    return {false, rt::last_error_kind() == rt::ErrorKind::Busy, rt::last_error()};
+    Attempt a;
+    a.reason = reason;
+    return a;
+}
+
+// The failure of an open of `table` just refused, as the runtime told it.
+Attempt refused_open(const std::string& table, const std::string& description)
+{
+    return {false, rt::last_error_kind() == rt::ErrorKind::Busy, rt::last_error(), rt::last_error_kind(), table,
+            description};
+}
+
+// One try at a table the merge needs: a table another program holds for a moment is waited
+// for with the work lock let go (merge_once).
+bool use_once(const std::string& table, bool shared)
+{
+    rt::UseOptions opt;
+    opt.alias = table;
+    opt.shared = shared;
+    return rt::USE(table, opt);
 }
 
 // Under the folder's work lock, so that no start fills the working list or registers on it
@@ -38,17 +55,16 @@ Attempt refused_open()
 // is then opened exclusive), and this program's registration dropped. Where it cannot be
 // asked whether another program works on it, one may: the list is kept. What is told
 // meanwhile is shown once the lock is let go.
-Attempt merge_once()
+Attempt merge_under_lock()
 {
     rt::AreaKeeper keep;
-    const app::BoxesAfterLock boxes;
     const app::FolderWorkLock lock;
     const bool last_user = !app::other_list_users();
-    if (!open_archive("ARHIVA KUPONA"))
-        return refused_open();
+    if (!use_once("KUPON2", false))
+        return refused_open("KUPON2", "ARHIVA KUPONA");
     const int archive = rt::SELECT();
-    if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", !last_user, "RADNA LISTA KUPONA")) {
-        const Attempt failure = refused_open();
+    if (!use_once("KUPON1", !last_user)) {
+        const Attempt failure = refused_open("KUPON1", "RADNA LISTA KUPONA");
         closed_cleanly(close_areas({archive}), "ARHIVIRANJE KUPONA");
         return failure;
     }
@@ -96,7 +112,10 @@ Attempt merge_once()
             stamp_list_index();
             rt::SELECT(working);
         }
-        if (last_user && !rt::ZAP())
+        // Emptied only while the folder's lock and this program's registration still hold the
+        // files at the lock file's name: one removed meanwhile may hide another program's start
+        // and registration, and the list, merged already, is kept for it.
+        if (last_user && app::work_lock_still_held() && !app::other_list_users() && !rt::ZAP())
             throw rt::Error(rt::last_error(), "KUPON1.DBF", "ZAP");
     } catch (const rt::Error& e) {
         write_failed_closing("ARHIVIRANJE KUPONA", e.what(), {working, archive});
@@ -111,7 +130,35 @@ Attempt merge_once()
                                + " ZAPISA BEZ OZNAKE KUPONA (UUID_);"
                                "ONI NISU KUPONI I NISU PRENETI U ARHIVU;",
                            "ARHIVIRANJE KUPONA", "", "G3");
-    return {true, false, ""};
+    Attempt done;
+    done.merged = true;
+    return done;
+}
+
+// The merge under the folder's work lock, tried again while a table it needs is held by
+// another program for a moment: the lock is let go meanwhile, and the wait box names the table.
+// The table's notice once that wait ends without it.
+Attempt merge_once()
+{
+    Attempt result;
+    app::RETRY_WHILE_BUSY([&] {
+        result = merge_under_lock();
+        if (result.merged)
+            return true;
+        if (!result.table.empty())
+            rt::set_last_error(result.busy ? app::awaited_table(result.table, result.description) : result.reason,
+                               result.kind);
+        else
+            rt::set_last_error(result.reason);
+        return false;
+    });
+    if (!result.merged && !result.table.empty()) {
+        if (result.kind == rt::ErrorKind::Foreign)
+            app::FOREIGN_FILE_BOX(result.table, result.description);
+        else
+            osnovka::S_NET(result.description);
+    }
+    return result;
 }
 
 // The line of the retry message that says why the tickets were not archived: a busy table

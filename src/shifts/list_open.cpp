@@ -3,7 +3,6 @@
 #include <functional>
 #include <unordered_set>
 
-#include "app/boxes_after_lock.h"
 #include "app/folder_work_lock.h"
 #include "app/list_users.h"
 #include "app/process.h"
@@ -60,7 +59,6 @@ bool load(const std::string& uuid)
 
 bool open_and_load(const std::string& uuid)
 {
-    const app::BoxesAfterLock boxes;
     const app::FolderWorkLock lock;
     {
         rt::AreaKeeper keep;
@@ -288,7 +286,6 @@ bool START_LISTE_KUPON(bool ll)
         // The look-up, the fill, the context read and the registration as one program's
         // work: no other start or end changes the working list in between. A question to the
         // operator is asked with the lock let go, and what is told meanwhile is shown then.
-        const app::BoxesAfterLock boxes;
         const app::FolderWorkLock lock;
         if (!open_archive(""))
             return false;
@@ -335,7 +332,6 @@ bool START_LISTE_KUPON(bool ll)
                           "UPISUJETE LI OVU SMENU KAO RADNU;",
                           "NOVA RADNA SMENA", "", "G3"))
         return false;
-    const app::BoxesAfterLock boxes;
     const app::FolderWorkLock lock;
     const std::string uuid = NEW_TO_KUPON2();
     if (uuid.empty())
@@ -353,7 +349,6 @@ void KUPON_BUTTON(gui::GetList& GetList)
 bool KUPON2_TO_KUPON1(const std::string& UUIDSMENE)
 {
     rt::AreaKeeper keep;
-    const app::BoxesAfterLock boxes;
     const app::FolderWorkLock lock;
     // A round ends in LeftOver only when a program seen at work on the working list ended
     // before the fill: its records are merged in the next round. The rounds are counted all

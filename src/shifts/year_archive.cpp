@@ -3,7 +3,6 @@
 #include <functional>
 #include <vector>
 
-#include "app/boxes_after_lock.h"
 #include "app/crew_slots.h"
 #include "app/folder_work_lock.h"
 #include "app/list_users.h"
@@ -414,7 +413,6 @@ bool empty_working_list(const std::string& title)
     if (!rt::FILE_EXISTS("KUPON1.DBF"))
         return true;
     rt::AreaKeeper keep;
-    const app::BoxesAfterLock boxes;
     const app::FolderWorkLock lock;
     // Also where it cannot be asked whether another program works on it.
     if (app::other_list_users()) {
@@ -457,7 +455,6 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
     // One program at a time puts tables in place in the data folder: a start meanwhile waits
     // for the whole generation rather than take its swaps for stopped ones. What the
     // generation tells is shown once the lock is let go.
-    const app::BoxesAfterLock boxes;
     const app::FolderWorkLock lock;
 
     std::string archive_copy;

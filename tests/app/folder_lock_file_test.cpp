@@ -11,10 +11,12 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/folder_lock_file.h"
 #include "app/folder_work_lock.h"
 #include "app/list_users.h"
 #include "runtime/error.h"
@@ -132,6 +134,63 @@ TEST_F(FolderLockFile, TheWorkLockAndTheRegistrationsHoldBytesOfTheirOwnOfOneFil
     EXPECT_EQ(st.st_size, 0) << "the lock file is never written";
 }
 
+// A registration whose lock file was removed (a clean-up of lock files, a restore) counts nobody
+// from then on: asked next, the program counts others present (who registered on the old file
+// cannot be asked) and takes its registration again on the file at the name, where another
+// program's start sees it.
+TEST_F(FolderLockFile, ARegistrationWhoseLockFileWasRemovedIsTakenAgain)
+{
+    ASSERT_TRUE(app::register_list_user("OWN")) << rt::last_error();
+    ASSERT_TRUE(fs::remove("KUPON.LCK"));
+    EXPECT_TRUE(app::other_list_users()) << "counted nobody beside a removed lock file";
+    ASSERT_TRUE(fs::exists("KUPON.LCK"));
+    // Asked as another program asks, on an open of its own (a child shares this one's opens).
+    OtherProgram other([] {
+        const int fd = ::open("KUPON.LCK", O_RDWR | O_CLOEXEC);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = 1;
+        fl.l_len = 1;
+        return fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK ? "others" : "none";
+    });
+    EXPECT_EQ(other.said(), "others") << "the registration was not taken again";
+    other.end();
+    EXPECT_FALSE(app::other_list_users());
+    EXPECT_EQ(app::own_list(), "OWN");
+}
+
+// Why the locks of a mount stay on the one computer that takes them, as the mount table gives
+// its kind and options; the other mounts are no such.
+TEST_F(FolderLockFile, AMountWhoseLocksStayOnOneComputerIsTold)
+{
+    const struct {
+        const char* fstype;
+        const char* options;
+        const char* said;   // "" for none
+    } cases[] = {
+        {"nfs", "rw,vers=3,rsize=1048576,nolock,proto=tcp,local_lock=all", "nolock"},
+        {"nfs4", "rw,vers=4.2,local_lock=posix,addr=10.0.0.1", "local_lock=posix"},
+        {"nfs", "rw,vers=3,local_lock=flock", "local_lock=flock"},
+        {"nfs4", "rw,vers=4.2,local_lock=none,addr=10.0.0.1", ""},
+        {"nfs", "rw,vers=3,proto=tcp", ""},
+        {"cifs", "rw,vers=3.1.1,nobrl,uid=0", "nobrl"},
+        {"smb3", "rw,nobrl", "nobrl"},
+        {"cifs", "rw,vers=3.1.1,uid=0", ""},
+        {"ext4", "rw,nolock", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fstype) + " " + c.options);
+        const std::string why = app::locks_stay_local(c.fstype, c.options);
+        if (*c.said == '\0') {
+            EXPECT_EQ(why, "");
+            continue;
+        }
+        EXPECT_NE(why.find(c.said), std::string::npos) << why;
+        EXPECT_NE(why.find("zaključavanje ostaje na ovom računaru"), std::string::npos) << why;
+    }
+}
+
 // What stands at the lock file's name and is no regular file of the folder is never opened
 // through: the work is refused with the box, nothing is registered, others count as present,
 // and what a link leads to is left as it was.
@@ -143,12 +202,18 @@ TEST_F(FolderLockFile, WhatCannotBeOpenedAsTheLockFileStopsTheWorkAndCountsOther
     const struct {
         const char* name;
         std::function<void()> plant;
+        const char* kind;      // as the box names it
+        const char* removal;   // the command that removes it
     } cases[] = {
-        {"a link to a file elsewhere", [&] { fs::create_symlink(elsewhere, "KUPON.LCK"); }},
-        {"a link to nothing", [&] { fs::create_symlink(root_ / "nothing", "KUPON.LCK"); }},
-        {"a folder", [] { fs::create_directory("KUPON.LCK"); }},
-        {"a pipe", [] { ASSERT_EQ(::mkfifo("KUPON.LCK", 0666), 0); }},
+        {"a link to a file elsewhere", [&] { fs::create_symlink(elsewhere, "KUPON.LCK"); }, "veza (link) ka ", "rm -- "},
+        {"a link to nothing", [&] { fs::create_symlink(root_ / "nothing", "KUPON.LCK"); }, "veza (link) ka ", "rm -- "},
+        {"a folder", [] { fs::create_directory("KUPON.LCK"); }, "stoji folder", "rm -r -- "},
+        {"a pipe", [] { ASSERT_EQ(::mkfifo("KUPON.LCK", 0666), 0); }, "FIFO (imenovana cev)", "rm -- "},
+        {"a second name of a file elsewhere", [&] { fs::create_hard_link(elsewhere, "KUPON.LCK"); },
+         "datoteka sa 2 imena (hard link)", "rm -- "},
     };
+    const passwd* me = ::getpwuid(::geteuid());
+    ASSERT_NE(me, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all("KUPON.LCK");
@@ -163,6 +228,13 @@ TEST_F(FolderLockFile, WhatCannotBeOpenedAsTheLockFileStopsTheWorkAndCountsOther
                   std::string::npos)
             << box.text();
         EXPECT_NE(box.text().find("KUPON.LCK"), std::string::npos) << box.text();
+        // What stands there, its owner and the command that removes it, before the remark on shares.
+        const std::size_t kind = box.text().find(c.kind);
+        EXPECT_NE(kind, std::string::npos) << box.text();
+        EXPECT_NE(box.text().find(std::string("vlasnik ") + me->pw_name), std::string::npos) << box.text();
+        const std::size_t removal = box.text().find(c.removal + ("'" + (data_ / "KUPON.LCK").string() + "'"));
+        EXPECT_NE(removal, std::string::npos) << box.text();
+        EXPECT_LT(removal, box.text().find("Deljeni folder")) << box.text();
         EXPECT_TRUE(app::other_list_users());
         EXPECT_FALSE(app::register_list_user("OWN"));
         EXPECT_NE(rt::last_error().find("KUPON.LCK"), std::string::npos) << rt::last_error();
@@ -170,6 +242,7 @@ TEST_F(FolderLockFile, WhatCannotBeOpenedAsTheLockFileStopsTheWorkAndCountsOther
         EXPECT_FALSE(app::folder_work_going_on());
         EXPECT_FALSE(fs::exists(root_ / "nothing"));
     }
+    fs::remove_all("KUPON.LCK");
     std::ifstream kept(elsewhere);
     std::string text;
     std::getline(kept, text);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -14,6 +15,8 @@
 
 #include "app/folder_work_lock.h"
 #include "app/structure_update.h"
+#include "app/table_swap.h"
+#include "runtime/error.h"
 #include "support/app_fixture.h"
 #include "support/folder_holder.h"
 #include "support/log_watch.h"
@@ -65,7 +68,6 @@ TEST_F(FolderWorkLock, AHoldOfAnotherProgramIsWaitedForWithABoxThatSaysWhatFor)
         script().set_log(&log);
         {
             const app::FolderWorkLock lock;
-            EXPECT_TRUE(lock.held());
             EXPECT_TRUE(app_test::held_for_others(data_));
         }
         EXPECT_FALSE(app_test::held_for_others(data_));
@@ -88,10 +90,9 @@ TEST_F(FolderWorkLock, NestedWorkTakesItAgainAndItStaysUntilTheOuterEnds)
 {
     {
         const app::FolderWorkLock outer;
-        ASSERT_TRUE(outer.held());
         {
             const app::FolderWorkLock inner;
-            EXPECT_TRUE(inner.held());
+            EXPECT_TRUE(app_test::held_for_others(data_));
             EXPECT_FALSE(app::folder_work_going_on()) << "its own hold is no other program's work";
         }
         EXPECT_TRUE(app_test::held_for_others(data_));
@@ -120,6 +121,75 @@ TEST_F(FolderWorkLock, ATableRebuiltMeanwhileIsNotRebuiltAgain)
     EXPECT_EQ(after.st_ino, rebuilt.st_ino) << "rebuilt a second time";
     EXPECT_EQ(file_text("ROBA.XXX"), old_bytes) << "the copy of the old layout was replaced";
     EXPECT_FALSE(fs::exists("ROBA.NEW"));
+}
+
+// The lock file removed (a clean-up of lock files, a restore) while the lock is held, or
+// replaced by the one another program's start made and locks: the lock protects nothing from
+// then on, and a swap under it is refused before its first write, the tables left as they were.
+TEST_F(FolderWorkLock, ALockFileRemovedOrReplacedWhileHeldStopsTheSwapBeforeItWrites)
+{
+    const rt::Structure list = parse_structure("NAZIV_ C 20 0");
+    const struct {
+        const char* name;
+        bool another_takes_it;
+    } cases[] = {
+        {"removed", false},
+        {"replaced by another program's start", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make_table("ROBA.DBF", list, {{std::string("STARA")}});
+        make_table("ROBA.NEW", list, {{std::string("NOVA")}});
+        const std::string old_bytes = file_text("ROBA.DBF");
+        {
+            const app::FolderWorkLock lock;
+            EXPECT_TRUE(app::work_lock_still_held());
+            ASSERT_TRUE(fs::remove("KUPON.LCK"));
+            std::unique_ptr<app_test::OtherHolder> other;
+            if (c.another_takes_it) {
+                other = std::make_unique<app_test::OtherHolder>(data_.string());
+                ASSERT_TRUE(other->holding()) << "the start beside it locks the new file";
+            }
+            EXPECT_FALSE(app::work_lock_still_held());
+            EXPECT_NE(rt::last_error().find("DATOTEKA ZA ZAKLJUČAVANJE JE UKLONJENA ILI ZAMENJENA"), std::string::npos)
+                << rt::last_error();
+            EXPECT_FALSE(app::SWAP_IN_TABLE("ROBA.NEW", "ROBA.DBF", "ROBA.XXX"));
+            EXPECT_NE(rt::last_error().find("UKLONJENA ILI ZAMENJENA"), std::string::npos) << rt::last_error();
+        }
+        EXPECT_EQ(file_text("ROBA.DBF"), old_bytes);
+        EXPECT_TRUE(fs::exists("ROBA.NEW"));
+        EXPECT_FALSE(fs::exists("ROBA.XXX"));
+        fs::remove("ROBA.NEW");
+        // The next work takes the lock on the file at the name.
+        {
+            const app::FolderWorkLock lock;
+            EXPECT_TRUE(app::work_lock_still_held());
+            EXPECT_TRUE(app_test::held_for_others(data_));
+        }
+    }
+}
+
+// The lock file removed while this program waits for another's hold: once that hold ends, the
+// lock is taken on the file at the name (made anew), where a program starting now meets it,
+// never on the removed one alone.
+TEST_F(FolderWorkLock, ALockFileRemovedWhileWaitedForIsTakenOnTheFileAtTheName)
+{
+    app_test::OtherHolder other(data_.string());
+    ASSERT_TRUE(other.holding());
+    LogWatch watch("wait-open", [&] {
+        fs::remove("KUPON.LCK");
+        other.let_go();
+    });
+    std::ostream log(&watch);
+    script().set_log(&log);
+    {
+        const app::FolderWorkLock lock;
+        EXPECT_TRUE(fs::exists("KUPON.LCK"));
+        EXPECT_TRUE(app::work_lock_still_held());
+        EXPECT_TRUE(app_test::held_for_others(data_)) << "a start now would not meet the lock";
+    }
+    script().set_log(nullptr);
+    EXPECT_FALSE(app_test::held_for_others(data_));
 }
 
 } // namespace

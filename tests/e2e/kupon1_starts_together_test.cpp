@@ -3,9 +3,12 @@
 // reaches the main window; so does a start beside another program's open list of a kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "narrow_archive.h"
 #include "runtime/date.h"
 #include "runtime/text.h"
+#include "runtime/workarea.h"
 #include "program_run.h"
 #include "support/held_until_tried.h"
 
@@ -336,6 +340,95 @@ TEST_F(Kupon1StartsTogether, AStartBesideAProgramStoppedInASwapWaitsAndSaysSo)
             EXPECT_EQ(two.log.find("Promenjena struktura za: KUPON2.DBF"), std::string::npos) << two.log;
             EXPECT_TRUE(e2e::read_text(data() / "KUPON2.XXX") == old_archive) << "KUPON2.XXX is not the old archive";
         }
+    }
+}
+
+// KUPON.LCK removed (a clean-up of lock files, a restore) while one program is stopped at a
+// write of its shift change, and another starts and changes the shift meanwhile (it makes a new
+// lock file and takes the lock on that one): when the first goes on, no change a program said
+// done is lost. The first is stopped at each write of its shift change in turn.
+TEST_F(Kupon1StartsTogether, AShiftChangeBesideARemovedLockFileLosesNoChangeSaidDone)
+{
+    working_database();
+    if (HasFatalFailure())
+        return;
+    script("dialog LOC | KUPON*\npress SMENA 3\ndialog LOC | KUPON*\npress KRAJ\n");
+    ASSERT_TRUE(reached_main_window(run()));
+    const std::string first_steps = "dialog LOC | KUPON*\npress SMENA 1\ndialog LOC | KUPON*\npress KRAJ\n";
+    const std::string shim = "LD_PRELOAD='" KUPON_KILL_SHIM "' ASAN_OPTIONS=verify_asan_link_order=0 KUPON_KILL_ROOT='"
+                             + root_.string() + "'";
+    // The writes of the shift change, as the shim names them ("rename * SMENA.NEW").
+    std::vector<std::string> points;
+    {
+        const fs::path log = root_ / "points.log";
+        fs::remove(log);
+        script(first_steps);
+        environment_ = shim + " KUPON_KILL_LOG='" + log.string() + "'";
+        ASSERT_TRUE(reached_main_window(run()));
+        environment_.clear();
+        std::istringstream lines(e2e::read_text(log));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream parts(line);
+            std::string n, call, a, b;
+            parts >> n >> call >> a >> b;
+            const auto name = [](const std::string& path) { return fs::path(path).filename().string(); };
+            const auto shift_name = [&](const std::string& path) { return rt::UPPER(name(path)).starts_with("SMENA."); };
+            if (!shift_name(a) && !(b.size() && shift_name(b)))
+                continue;
+            std::string point = call + " " + (shift_name(a) ? name(a) : "*");
+            if (!b.empty())
+                point += " " + (shift_name(b) ? name(b) : std::string("*"));
+            if (std::find(points.begin(), points.end(), point) == points.end())
+                points.push_back(point);
+        }
+    }
+    ASSERT_GE(points.size(), 3u) << "the shift change's writes were not seen";
+    const auto shift_in_table = [this] {
+        const std::string table = (data() / "SMENA.DBF").string();
+        rt::UseOptions opt;
+        opt.alias = "SMENA";
+        EXPECT_TRUE(rt::USE(table, opt)) << rt::last_error();
+        const double shift = rt::as_number(rt::FIELDGET("SBR_"));
+        rt::DBCLOSEAREA();
+        return static_cast<int>(shift);
+    };
+    const auto said_done = [](const RunOutput& r) {
+        return reached_main_window(r) && r.log.find("NIJE ZAMENJENA") == std::string::npos
+               && r.log.find("UKLONJENA ILI ZAMENJENA") == std::string::npos;
+    };
+    std::ofstream(root_ / "first.script") << first_steps;
+    std::ofstream(root_ / "second.script") << "dialog LOC | KUPON*\npress SMENA 2\ndialog LOC | KUPON*\npress KRAJ\n";
+    for (const std::string& point : points) {
+        SCOPED_TRACE(point);
+        const fs::path report = root_ / "stopped.txt";
+        fs::remove(report);
+        Running first = start("first", shim + " KUPON_STOP_BEFORE='" + point + "' KUPON_STOP_REPORT='" + report.string() + "'",
+                              "first.script");
+        ASSERT_TRUE(said(report, "stopped ")) << e2e::read_text(first.log);
+        const pid_t stopped = static_cast<pid_t>(std::stol(e2e::read_text(report).substr(8)));
+        fs::remove(data() / "KUPON.LCK");
+        // A file the stopped program holds for its swap is waited for a moment only.
+        Running second = start("second", "KUPON_BUSY_WAIT_MS=1500", "second.script");
+        const RunOutput two = finish(second);
+        ::kill(stopped, SIGCONT);
+        const RunOutput one = finish(first);
+        const bool first_done = said_done(one), second_done = said_done(two);
+        const int shift = shift_in_table();
+        if (second_done && !first_done)
+            EXPECT_EQ(shift, 2) << "the second program's change was lost\n" << one.log << "\n" << two.log;
+        else if (first_done && !second_done)
+            EXPECT_EQ(shift, 1) << "the first program's change was lost\n" << one.log << "\n" << two.log;
+        else if (first_done && second_done)
+            EXPECT_TRUE(shift == 1 || shift == 2) << shift;
+        for (const RunOutput* r : {&one, &two})
+            EXPECT_EQ(r->log.find("HARD LINK"), std::string::npos) << r->log;
+        // A start after them finds nothing half done.
+        script("dialog LOC | KUPON*\npress KRAJ\n");
+        const RunOutput after = run();
+        EXPECT_TRUE(reached_main_window(after)) << after.out << after.log;
+        EXPECT_EQ(shift_in_table(), shift);
+        EXPECT_FALSE(fs::exists(data() / "SMENA.OLD"));
+        EXPECT_FALSE(fs::exists(data() / "SMENA.NEW"));
     }
 }
 

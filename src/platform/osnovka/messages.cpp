@@ -8,6 +8,7 @@
 #include "platform/gui/boxes.h"
 #include "platform/osnovka/process.h"
 #include "runtime/errhandler.h"
+#include "runtime/filelock.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -119,7 +120,11 @@ void S_NET(const std::string& description)
     box.kind = gui::BoxKind::TableNotAvailable;
     box.lines = description_lines(description);
     const std::string error = rt::last_error();
-    if (refused_as_read_only(error)) {
+    if (error.starts_with(rt::kLocksRefused)) {
+        box.lines.push_back("PODACI NISU DOSTUPNI: " + error);
+        box.lines.push_back("FOLDER PODATAKA JE NA DISKU KOJI NE DOZVOLJAVA ZAKLJUČAVANJE DELOVA DATOTEKE;");
+        box.lines.push_back("DELJENI FOLDER MORA DA PRENOSI ZAKLJUČAVANJE (NFS SA LOCKD ILI NFSv4, SMB SA ZAKLJUČAVANJEM).");
+    } else if (refused_as_read_only(error)) {
         box.lines.push_back("PODACI NISU DOSTUPNI: TABELA ILI FOLDER PODATAKA SU SAMO ZA ČITANJE");
         box.lines.push_back("(NEMA PRAVA UPISA): " + error);
         box.lines.push_back("ZATRAŽITE PRAVO UPISA ILI PODATKE NA DISKU NA KOJI SE PIŠE.");

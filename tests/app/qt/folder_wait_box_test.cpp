@@ -42,7 +42,6 @@ TEST_F(FolderWaitBox, ItClosesByItselfOnceTheOtherProgramIsDone)
     });
     {
         const app::FolderWorkLock lock;
-        EXPECT_TRUE(lock.held());
         EXPECT_TRUE(app_test::held_for_others(data_));
     }
     EXPECT_TRUE(driver.done());
@@ -81,9 +80,9 @@ TEST_F(FolderWaitBox, ClosedByNothingOfTheOperatorsItLeavesTheProgramWaiting)
         other.let_go();
     });
     bool held = false;
-    EXPECT_FALSE(app_test::quits([&held] {
+    EXPECT_FALSE(app_test::quits([&held, this] {
         const app::FolderWorkLock lock;
-        held = lock.held();
+        held = app_test::held_for_others(data_);
     }));
     EXPECT_TRUE(held);
     EXPECT_TRUE(driver.done());
