@@ -3,6 +3,7 @@
 #include "app/structure_update.h"
 #include "app/ticket_tables.h"
 #include "runtime/error.h"
+#include "runtime/filelock.h"
 #include "runtime/workarea.h"
 
 namespace app {
@@ -32,7 +33,7 @@ Look look_at_scratch_table()
 
 bool scratch_table_held()
 {
-    return look_at_scratch_table() == Look::Held;
+    return look_at_scratch_table() == Look::Held && rt::file_is_held(rt::table_path(kScratchIndex, ".NTX"));
 }
 
 void check_scratch_table(bool lPoruke)

@@ -9,7 +9,9 @@ namespace browsers::arhiva {
 // when it closes. The copy first merges tickets still left in the working list into the
 // archive and keeps them when that fails; when the copy cannot be made (its notice is
 // shown) no browser opens and the working list is as it was. Nothing happens on an
-// empty group table. The caller's work area is current again.
+// empty group table. A row of a list without an id (an archive of an earlier version) gets
+// the id a start's look-up gives that list (shifts::archived_list_id) first. The caller's
+// work area is current again.
 void BROWSER_KUPONA_SMENA_MASINA_IZ_ARHIVE();
 
 // Asks for a date (EC_UPIS_DATUMA1) and makes the first row of the current work area

@@ -151,11 +151,11 @@ bool GLAVNI_MENI()
         app::GENERISANJE_NOVE_BAZE();
 
     // The working-list warning is left out after a box that already said what is wrong:
-    // the check's errors, or a table that was not available while the list was loaded.
+    // the check's errors, or a list that could not be loaded (a table that was not
+    // available, an index, a write or a registration refused).
     bool check_working_list = prepare_tables_and_context(app::proc().program);
     const long notices = osnovka::proc().table_notices;
-    shifts::START_LISTE_KUPON(false);
-    if (osnovka::proc().table_notices != notices)
+    if (shifts::open_shift_list(false) == shifts::ListStart::Failed || osnovka::proc().table_notices != notices)
         check_working_list = false;
 
     win.xIZLAZ = false;

@@ -27,12 +27,12 @@ constexpr std::uint32_t kFullYear = 39420;
 
 // Looks the list up in the archive opened for it; nullopt when the archive was refused
 // (notice shown with `description`) or could not be indexed.
-std::optional<std::string> look_up(const std::string& description)
+std::optional<std::string> look_up(const std::string& description, const app::WorkingContext& ctx)
 {
     rt::AreaKeeper keep;
     if (!open_archive(description))
         return std::nullopt;
-    const std::optional<std::string> found = find_list(app::proc().ctx);
+    const std::optional<std::string> found = find_list(ctx);
     rt::DBCLOSEAREA();
     return found;
 }
@@ -112,35 +112,29 @@ enum class Fill {
 // What a start that finds no other program on the working list finds in it.
 enum class Found {
     Nothing,      // no KUPON1.DBF: it is made
-    Empty,        // no record, the archive's structure, held by nobody: used as it is
-    EmptyOther,   // no record, but another structure or open elsewhere: made anew
+    Empty,        // no record, the archive's structure: used as it is (also while read elsewhere)
+    EmptyOther,   // no record, another structure: made anew
     Tickets,      // records a program left that is no longer at work: merged first
     Refused,      // it cannot be read: the notice was shown
 };
 
 // With no other program on the working list, under the folder's work lock: what it holds.
 // A working list with records is never made anew, since they may be tickets not yet in
-// the archive.
+// the archive. One of the right structure that another program only reads (a view, a copy)
+// is used as it is: it could not be made anew while that program holds it.
 Found working_list_for_start(const rt::Structure& structure, const std::string& title)
 {
     if (!rt::FILE_EXISTS("KUPON1.DBF"))
         return Found::Nothing;
     rt::AreaKeeper keep;
-    rt::UseOptions opt;
-    opt.alias = "KUPON1";
-    opt.shared = false;
-    const bool alone = rt::USE("KUPON1", opt);
-    if (!alone) {
-        rt::clear_last_error();
-        if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", true, title))
-            return Found::Refused;
-    }
+    if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", true, title))
+        return Found::Refused;
     const bool records = rt::RECCOUNT() > 0;
     const bool same = rt::DBSTRUCT() == structure;
     rt::DBCLOSEAREA();
     if (records)
         return Found::Tickets;
-    return alone && same ? Found::Empty : Found::EmptyOther;
+    return same ? Found::Empty : Found::EmptyOther;
 }
 
 // The UUID_ of every ticket of the current area.
@@ -275,11 +269,12 @@ long working_list_count()
     return n;
 }
 
-bool START_LISTE_KUPON(bool ll)
+ListStart open_shift_list(bool ll)
 {
     rt::AreaKeeper keep;
     if (!context_names_shift(app::proc().ctx, ll))
-        return false;
+        return ListStart::NoShift;
+    const auto opened = [](bool done) { return done ? ListStart::Opened : ListStart::Failed; };
     std::optional<std::string> found;
     bool asks = false;
     {
@@ -288,7 +283,7 @@ bool START_LISTE_KUPON(bool ll)
         // operator is asked with the lock let go, and what is told meanwhile is shown then.
         const app::FolderWorkLock lock;
         if (!open_archive(""))
-            return false;
+            return ListStart::Failed;
         const int archive = rt::SELECT();
         const std::uint32_t brojac = rt::RECCOUNT();
         // An existing list is copied without a question at start-up and on a full year: when
@@ -309,34 +304,39 @@ bool START_LISTE_KUPON(bool ll)
             const Fill fill = copy_list(*found, archive, true);
             // Records of a program that ended since the look: merged first, as any start does.
             if (fill == Fill::LeftOver)
-                return open_and_load(*found);
-            return fill == Fill::Done && load(*found);
+                return opened(open_and_load(*found));
+            return opened(fill == Fill::Done && load(*found));
         }
         rt::SELECT(archive);
         rt::DBCLOSEAREA();
         if (!found)
-            return false;
+            return ListStart::Failed;
         if (!found->empty() && !asks)
-            return open_and_load(*found);
+            return opened(open_and_load(*found));
     }
     if (!found->empty()) {
         if (!osnovka::C__NEDA("S T A R A  R A D N A  S M E N A:;OVA SMENA JE VEĆ UPISANA KAO RADNA;"
                               "OTVARATE LI OVU SMENU ZA DALJI RAD;",
                               "NASTAVAK RADA SA SMENOM", "", "G3"))
-            return false;
-        return open_and_load(*found);
+            return ListStart::Declined;
+        return opened(open_and_load(*found));
     }
     if (!ll)
-        return false;
+        return ListStart::NotInArchive;
     if (!osnovka::C__NEDA("N O V A  R A D N A  S M E N A:;OVA SMENA NIJE UPISANA KAO RADNA;"
                           "UPISUJETE LI OVU SMENU KAO RADNU;",
                           "NOVA RADNA SMENA", "", "G3"))
-        return false;
+        return ListStart::Declined;
     const app::FolderWorkLock lock;
     const std::string uuid = NEW_TO_KUPON2();
     if (uuid.empty())
-        return false;
-    return open_and_load(uuid);
+        return ListStart::Failed;
+    return opened(open_and_load(uuid));
+}
+
+bool START_LISTE_KUPON(bool ll)
+{
+    return open_shift_list(ll) == ListStart::Opened;
 }
 
 void KUPON_BUTTON(gui::GetList& GetList)
@@ -448,7 +448,18 @@ bool KUPON1_KONFIGURACIONE_VARIJABLE(const std::string& UUIDSMENE)
 
 std::string KONTROLA_SMENE_U_KUPON2_ARHIVI()
 {
-    return look_up("ARHIVA KUPONA KUPON2.DBF").value_or("");
+    return look_up("ARHIVA KUPONA KUPON2.DBF", app::proc().ctx).value_or("");
+}
+
+std::optional<std::string> archived_list_id(int shift, const rt::Date& date, const std::string& machine)
+{
+    app::WorkingContext list;
+    list.broj___smene = shift;
+    list.datum___startasmene = date;
+    list.oznaka___masine = machine;
+    const app::BoxesAfterLock boxes;
+    const app::FolderWorkLock lock;
+    return look_up("ARHIVA KUPONA", list);
 }
 
 } // namespace shifts

@@ -8,10 +8,12 @@
 // replaces what another program works on. What that work tells is shown once the lock is
 // let go (app/boxes_after_lock.h).
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/process.h"
 #include "platform/gui/element.h"
+#include "runtime/date.h"
 
 namespace shifts {
 
@@ -21,6 +23,17 @@ namespace shifts {
 // program registered on it. A context without a shift number or start date opens and
 // writes nothing: false, with a box that says what to choose when ll.
 bool START_LISTE_KUPON(bool ll = true);
+
+// How START_LISTE_KUPON ended.
+enum class ListStart {
+    Opened,         // the list is in the working list, the context loaded, this program registered
+    NotInArchive,   // the archive holds no list of the context's shift and machine (ll false)
+    NoShift,        // the context names no shift: nothing looked up
+    Declined,       // the operator answered no
+    Failed,         // after the box that said why (a refused table or index, a failed write or registration)
+};
+// START_LISTE_KUPON, telling how it ended: only NotInArchive says the shift is truly absent.
+ListStart open_shift_list(bool ll = true);
 
 // The ticket-entry button: ticket-entry mode on when the list opened.
 void KUPON_BUTTON(gui::GetList& GetList);
@@ -51,6 +64,12 @@ bool context_names_shift(const app::WorkingContext& c, bool tell);
 
 // The UUID of the archive's list of the context's shift and machine; "" when none.
 std::string KONTROLA_SMENE_U_KUPON2_ARHIVI();
+
+// The UUID of the archive's list of shift `shift`, shift start date `date` and machine
+// `machine`, looked up as a start looks up its list, under the folder's work lock: the lists
+// of an older archive get their ids first (find_list). "" when there is none; nullopt after
+// the box that says why.
+std::optional<std::string> archived_list_id(int shift, const rt::Date& date, const std::string& machine);
 
 // Runs, when set, right after a start has seen another program at work on the working list
 // (or could not ask): that program may end from then on, before the list is filled. Tests

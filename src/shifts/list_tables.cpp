@@ -6,7 +6,9 @@
 #include "app/table_open.h"
 #include "app/uuid.h"
 #include "platform/osnovka/messages.h"
+#include "platform/osnovka/temp.h"
 #include "runtime/error.h"
+#include "runtime/filelock.h"
 #include "runtime/files.h"
 #include "runtime/index_stamp.h"
 #include "runtime/text.h"
@@ -25,8 +27,43 @@ bool open_archive(const std::string& description)
     return app::USE_OR_NOTICE("KUPON2", "KUPON2", false, description);
 }
 
+namespace {
+
+// The index files `indexes` names, beside the current area's table.
+bool any_index_held(const std::vector<std::pair<std::string, std::string>>& indexes)
+{
+    for (const auto& [key, ntx] : indexes)
+        if (rt::file_is_held(rt::table_path(ntx, ".NTX")))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<IndexFiles> build_list_step_indexes(std::vector<std::pair<std::string, std::string>> indexes,
+                                                  bool rebuilt_at_each_use)
+{
+    if (rt::INDEX_ON(indexes, rebuilt_at_each_use))
+        return IndexFiles::Beside;
+    const std::string title = "INDEKS " + rt::UPPER(rt::table_path(indexes.front().second, ".NTX").stem().string());
+    std::string reason = rt::last_error();
+    // Another program reads one of them (a report, a view, another xBase program): the list step
+    // reads its own copy, which nobody else holds, and leaves that one as it is.
+    if (any_index_held(indexes)) {
+        for (auto& [key, ntx] : indexes)
+            ntx = osnovka::GDE_TMP("KS");
+        if (rt::INDEX_ON(indexes, true))
+            return IndexFiles::Own;
+        reason = rt::last_error();
+    }
+    write_failed(title, reason);
+    return std::nullopt;
+}
+
 bool build_archive_index(const std::string& key, const std::string& ntx, bool rebuilt_at_each_use)
 {
+    if (rebuilt_at_each_use)
+        return build_list_step_indexes({{key, ntx}}, true).has_value();
     if (rt::INDEX_ON({{key, ntx}}, rebuilt_at_each_use))
         return true;
     write_failed("INDEKS " + ntx, rt::last_error());
@@ -67,6 +104,20 @@ std::string list_of_ticket(int shift, int date, int machine)
     key += rt::FIELDBYTES(date);
     key += rt::FIELDBYTES(machine);
     return key;
+}
+
+// With the archive current and KUPON2U on the list id its order `order`: whether a ticket
+// without a list id is there (blank keys are found by one seek, whatever the table holds).
+bool ticket_without_list_id(int order)
+{
+    const int id_field = rt::FIELDPOS(tf::name(tf::UUIDSMENE_));
+    if (id_field == 0)
+        return false;
+    rt::ORDSETFOCUS(order);
+    const std::string blank_id(rt::FIELDBYTES(id_field).size(), ' ');
+    const bool found = rt::DBSEEK(blank_id) && blank(rt::FIELDBYTES(id_field));
+    rt::ORDSETFOCUS(1);
+    return found;
 }
 
 } // namespace
@@ -117,14 +168,15 @@ std::optional<std::string> find_list(const app::WorkingContext& ctx, bool with_l
     std::vector<std::pair<std::string, std::string>> indexes{{LIST_KEY_EXPR, "KUPON2S"}};
     if (with_list_uuid_index)
         indexes.emplace_back(LIST_UUID_KEY_EXPR, "KUPON2U");
-    if (!rt::INDEX_ON(indexes)) {
-        write_failed("INDEKS KUPON2S", rt::last_error());
+    const std::optional<IndexFiles> built = build_list_step_indexes(indexes, false);
+    if (!built)
         return std::nullopt;
-    }
-    // The index is built before the ids are given, so that their writes keep it current.
-    if (!give_lists_their_ids())
+    // The index is built before the ids are given, so that their writes keep it current. The
+    // list id's index, where it was built, tells at once whether any is blank.
+    if ((!with_list_uuid_index || ticket_without_list_id(2)) && !give_lists_their_ids())
         return std::nullopt;
-    stamp_list_index();
+    if (*built == IndexFiles::Beside)
+        stamp_list_index();
     if (!rt::DBSEEK(list_key(ctx)))
         return std::string();
     return rt::as_text(rt::FIELDGET(tf::name(tf::UUIDSMENE_)));

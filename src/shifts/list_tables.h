@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/process.h"
 #include "app/ticket_tables.h"
@@ -21,8 +23,23 @@ bool open_archive(const std::string& description);
 
 // Builds the index file `ntx` on `key` over the current area's whole table as its only
 // order; false after an error box. `rebuilt_at_each_use`: an index only the list steps read,
-// built anew at each of them, whose writes are not forced to the disk.
+// built anew at each of them, whose writes are not forced to the disk; while another program
+// reads the file there, it is built in a file of this program's own instead
+// (build_list_step_indexes).
 bool build_archive_index(const std::string& key, const std::string& ntx, bool rebuilt_at_each_use = false);
+
+// Where build_list_step_indexes built its indexes.
+enum class IndexFiles {
+    Beside,   // the files named, beside the table
+    Own,      // files of this program's own in its temporary folder: one named was held
+};
+// Builds the index files `indexes` ((key, file) each, the first controlling) over the current
+// area's whole table in one pass. While another program reads one of those files (a report,
+// a view, another xBase program on the folder), they are built in files of this program's
+// own instead, which nobody else holds, and the files named are left as they are: a list
+// step never waits for a reader nor is refused by one. nullopt after an error box.
+std::optional<IndexFiles> build_list_step_indexes(std::vector<std::pair<std::string, std::string>> indexes,
+                                                  bool rebuilt_at_each_use);
 
 // KUPON2S.NTX beside the current area's table (the archive).
 std::filesystem::path list_index_file();
@@ -51,7 +68,10 @@ bool give_lists_their_ids();
 // index could not be built or a list without an id could not be given one (KUPON2S is
 // built anew and stamped for the archive, and every list of the archive has its id, see
 // give_lists_their_ids). With `with_list_uuid_index` KUPON2U on the list UUID is built in
-// the same pass over the archive, the archive's second order.
+// the same pass over the archive, the archive's second order, and tells by one seek whether
+// any list lacks its id (without it the archive is read for them). While another program
+// reads KUPON2S or KUPON2U, the look-up builds them in files of its own (build_list_step_indexes)
+// and KUPON2S is neither written nor stamped.
 std::optional<std::string> find_list(const app::WorkingContext& ctx, bool with_list_uuid_index = false);
 
 // Closes the work areas given (0 skipped), each one also when closing another fails

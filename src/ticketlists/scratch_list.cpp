@@ -146,29 +146,23 @@ bool copy_out(const std::string& kind)
     const rt::Structure structure = rt::DBSTRUCT();
     rt::DBCLOSEAREA();
     rt::SELECT(caller);
-    // The scratch table lies in the data folder: another program's start checks it for a moment
-    // (its replacement and open wait for that), another list of a kind holds it exclusive for as
-    // long as that list is open (told at once: it is that list's).
-    bool held = false;
+    // The scratch table lies in the data folder: another program's start checks it for a moment,
+    // another program's list of a kind holds it for as long as that list is open. Either is
+    // waited for, with the wait box, as long as a hold is waited for; what still holds it then
+    // is told: another list of a kind (it holds the list's index too), or a table in use.
     const bool opened = app::RETRY_WHILE_BUSY(app::awaited_table("KUPON0.DBF", "VRSTA KUPONA"), [&] {
-        if (rt::DBCREATE("KUPON0.DBF", structure) && use("KUPON0.DBF", "RAD1", false))
-            return true;
-        if (rt::last_error_kind() != rt::ErrorKind::Busy)
-            return false;
-        const std::string reason = rt::last_error();
-        held = app::scratch_table_held();
-        if (held)
-            rt::set_last_error("Tabelu KUPON0.DBF drži otvorena lista kupona drugog programa");
-        else
-            rt::set_last_error(reason, rt::ErrorKind::Busy);   // a hold of a moment: tried again
-        return false;
+        return rt::DBCREATE("KUPON0.DBF", structure) && use("KUPON0.DBF", "RAD1", false);
     });
     if (!opened) {
         rt::SELECT(caller);
-        if (held)
+        const std::string reason = rt::last_error();
+        const rt::ErrorKind reason_kind = rt::last_error_kind();
+        if (reason_kind == rt::ErrorKind::Busy && app::scratch_table_held()) {
             osnovka::C__PORUKA(kHeldByAnotherList, "VRSTA KUPONA", "", "A");
-        else
+        } else {
+            rt::set_last_error(reason, reason_kind);
             osnovka::S_NET("VRSTA KUPONA");
+        }
         return false;
     }
     // Another program may have replaced the table between this one's create and open, and even
@@ -187,7 +181,7 @@ bool copy_out(const std::string& kind)
     rt::DBCOMMITALL();
     osnovka::EC_K();
     rt::SELECT("RAD1");
-    if (!copied || !rt::INDEX_ON("ZUVA_", "KUPON0")) {
+    if (!copied || !rt::INDEX_ON("ZUVA_", app::kScratchIndex)) {
         const std::string why = copied ? rt::last_error() : reason;
         rt::DBCLOSEAREA();
         rt::SELECT(caller);

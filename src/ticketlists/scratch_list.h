@@ -10,9 +10,10 @@ namespace ticketlists {
 // working tickets whose ZNAK_ is `kind` (deleted ones too) and orders it by ZUVA_ from
 // its first ticket. false after the notice "GRUPA KUPONA" (working list refused) or
 // "VRSTA KUPONA" (scratch table refused); no scratch area is left open then. A scratch
-// table that another list of a kind holds (it is open in another program) is told at once,
-// in a box titled "VRSTA KUPONA" that says to open the list again once that one closes,
-// and is left as it is.
+// table another program holds (its list of a kind, or its check for a moment) is waited for
+// as a held table is (app::RETRY_WHILE_BUSY, with the wait box); when another list of a kind
+// still holds it after that, a box titled "VRSTA KUPONA" says to open the list again once
+// that one closes, and the table is left as it is.
 bool copy_out(const std::string& kind);
 
 // One attempt to write every RAD1 ticket, in ZUVA_ order, into the record of KUPON1.DBF

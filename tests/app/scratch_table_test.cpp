@@ -14,13 +14,16 @@ namespace {
 
 class ScratchTable : public app_test::DataFolderTest {
 protected:
-    // Another list of a kind (exclusive) or another program's check (shared) holds the table.
-    static void hold(bool shared)
+    // Another list of a kind (exclusive, with its index) or another program's check (shared, or
+    // exclusive for a rebuild) holds the table.
+    static void hold(bool shared, bool with_list_index = false)
     {
         rt::UseOptions opt;
         opt.alias = "HELD";
         opt.shared = shared;
         ASSERT_TRUE(rt::USE("KUPON0.DBF", opt)) << rt::last_error();
+        if (with_list_index)
+            ASSERT_TRUE(rt::INDEX_ON("ZUVA_", app::kScratchIndex)) << rt::last_error();
     }
     static void let_go()
     {
@@ -29,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(ScratchTable, ItIsHeldOnlyWhileAListOfAKindHoldsItExclusive)
+TEST_F(ScratchTable, ItIsHeldOnlyWhileAListOfAKindHoldsItWithItsIndex)
 {
     EXPECT_FALSE(app::scratch_table_held()) << "missing";
     app_test::make_table("KUPON0.DBF", app::KUPON_STRUCTURE());
@@ -38,8 +41,12 @@ TEST_F(ScratchTable, ItIsHeldOnlyWhileAListOfAKindHoldsItExclusive)
     EXPECT_FALSE(app::scratch_table_held()) << "checked by another start";
     let_go();
     hold(false);
+    EXPECT_FALSE(app::scratch_table_held()) << "held for a moment by another program's check";
+    let_go();
+    hold(false, true);
     EXPECT_TRUE(app::scratch_table_held()) << "held by a list";
     let_go();
+    EXPECT_FALSE(app::scratch_table_held()) << "the list closed, its index left";
 }
 
 TEST_F(ScratchTable, TheStartsCheckPassesOverATableAListHoldsAndChecksAnyOther)

@@ -3,6 +3,9 @@
 // storing it back, also with tickets still left in the working list.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "browsers/archive_browser.h"
 #include "browsers/archive_groups.h"
 #include "browsers/archive_ops.h"
@@ -141,6 +144,47 @@ TEST_F(ArchiveBrowser, OpeningAListWorksOnItAndStoresItBack)
         of_m2 += text(r[tf::UUIDSMENE_]) == uuids_[4];
     EXPECT_EQ(of_m2, 10);
     EXPECT_TRUE(working().empty());
+}
+
+// An archive of an earlier version: its lists carry no id until a look-up gives them theirs.
+// The browser gives a list its id as a start's look-up does (every list of the archive gets
+// its own) and opens it with its own tickets; nothing is refused for the missing id.
+TEST_F(ArchiveBrowser, AListOfAnOlderArchiveGetsItsIdAndOpens)
+{
+    {
+        rt::UseOptions opt;
+        opt.alias = "KUPON2";
+        opt.shared = false;
+        ASSERT_TRUE(rt::USE("KUPON2", opt));
+        for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+            rt::FIELDPUT(tf::name(tf::UUIDSMENE_), std::string());
+        rt::DBCOMMIT();
+        rt::DBCLOSEAREA();
+    }
+    in_archive([&](gui::Dialog& d) {
+        script().on_dialog(kShift, [](gui::Dialog& s) {
+            EXPECT_EQ(s.title(), "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU (9)");
+            s.press("EXIT");
+        });
+        d.row(1);
+        d.press("OBRADA;GRUPE KUPONA");
+        EXPECT_EQ(rt::ALLTRIM(d.row_texts().at(9)).size(), 4u) << "the row shows the id given";
+    });
+    EXPECT_TRUE(titles(gui::BoxKind::Error).empty()) << titles(gui::BoxKind::Error).front();
+    std::map<std::string, std::set<std::string>> ids;   // list (shift, date, machine): its ids
+    for (const auto& r : archive())
+        ids[std::to_string(static_cast<int>(rt::as_number(r[tf::SMENA_]))) + rt::DTOS(rt::as_date(r[tf::SMEND_])) + trimmed(r[tf::MAS_ID_])].insert(
+            trimmed(r[tf::UUIDSMENE_]));
+    ASSERT_EQ(ids.size(), 5u);
+    std::set<std::string> all;
+    for (const auto& [list, of_list] : ids) {
+        ASSERT_EQ(of_list.size(), 1u) << list;
+        EXPECT_EQ(of_list.begin()->size(), 36u) << list;
+        all.insert(*of_list.begin());
+    }
+    EXPECT_EQ(all.size(), 5u);
+    EXPECT_TRUE(working().empty());
+    EXPECT_EQ(archive().size(), 45u);
 }
 
 TEST_F(ArchiveBrowser, ATicketLeftInTheWorkingListIsKeptWhenAnotherListIsOpened)

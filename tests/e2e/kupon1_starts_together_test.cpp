@@ -20,6 +20,7 @@
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "program_run.h"
+#include "support/busy_budget.h"
 #include "support/held_until_tried.h"
 
 namespace {
@@ -85,8 +86,8 @@ protected:
     }
 
     // One run of KUPON1 while another program's list of a kind is open: that list holds the
-    // scratch table KUPON0.DBF exclusive and never lets go meanwhile (it waits for a million
-    // tries). Its table is left as it was.
+    // scratch table KUPON0.DBF exclusive, with its index KUPON0.NTX, and never lets go meanwhile
+    // (it waits for a million tries). Its table is left as it was.
     RunOutput run_beside_an_open_kind_list()
     {
         const fs::path scratch = data() / "KUPON0.DBF";
@@ -94,7 +95,7 @@ protected:
         EXPECT_FALSE(before.empty());
         RunOutput r;
         {
-            test_support::HeldUntilTried other(scratch.string(), false, 1000000);
+            test_support::HeldUntilTried other(scratch.string(), false, 1000000, 0, "KUPON0", "ZUVA_");
             EXPECT_TRUE(other.holding());
             r = run();
             EXPECT_FALSE(other.let_go_after_tries());
@@ -142,11 +143,12 @@ TEST_F(Kupon1StartsTogether, AStartBesideAnotherProgramsOpenKindListReachesItsMa
     EXPECT_EQ(r.log.find("KUPON0.DBF"), std::string::npos) << r.log;
 }
 
-// In ticket entry the raw-material list is asked for beside that other list: one box titled
-// "VRSTA KUPONA" says at once that another program has a ticket list open and to open this one
-// again once that one closes; no list opens, the main window comes back, and the other
-// program's scratch table is left as it is.
-TEST_F(Kupon1StartsTogether, AKindListBesideAnotherProgramsOpenOneIsToldAtOnce)
+// In ticket entry the raw-material list is asked for beside that other list: it waits for it
+// with the wait box naming the scratch table, as long as a held table is waited for (a budget
+// of the test's own here); then one box titled "VRSTA KUPONA" says that another program has a
+// ticket list open and to open this one again once that one closes; no list opens, the main
+// window comes back, and the other program's scratch table is left as it is.
+TEST_F(Kupon1StartsTogether, AKindListBesideAnotherProgramsOpenOneWaitsForItThenSaysSo)
 {
     working_database();
     script("dialog LOC | KUPON*\n"
@@ -155,11 +157,61 @@ TEST_F(Kupon1StartsTogether, AKindListBesideAnotherProgramsOpenOneIsToldAtOnce)
            "dialog LOC | KUPON*\n"
            "press PROMENI SMENU-MAŠINU-NALOG\n"
            "press KRAJ\n");
+    const test_support::BusyBudget budget("1500");
     const RunOutput r = run_beside_an_open_kind_list();
     EXPECT_TRUE(reached_main_window(r)) << r.out << r.log;
+    const std::size_t wait = r.log.find("box wait-open [");
+    const std::size_t told = r.log.find("DRUGI PROGRAM NA OVIM PODACIMA IMA OTVORENU LISTU KUPONA");
+    ASSERT_NE(wait, std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("KUPON0.DBF", wait), std::string::npos) << r.log;
+    ASSERT_NE(told, std::string::npos) << r.log;
+    EXPECT_LT(wait, told) << r.log;
     EXPECT_NE(r.log.find("[VRSTA KUPONA]"), std::string::npos) << r.log;
-    EXPECT_NE(r.log.find("DRUGI PROGRAM NA OVIM PODACIMA IMA OTVORENU LISTU KUPONA"), std::string::npos) << r.log;
     EXPECT_EQ(r.log.find("RADNI KUPONI ("), std::string::npos) << "the list opened\n" << r.log;
+}
+
+// Four programs on one folder enter tickets into the same shift's raw-material list at the
+// same time, five each: every list of a kind waits for the one another program has open, none
+// is refused, and every ticket added is in the archive once the programs have ended.
+TEST_F(Kupon1StartsTogether, FourProgramsEnteringTicketsTogetherAreNeverRefused)
+{
+    constexpr int kPrograms = 4;
+    constexpr int kTickets = 5;
+    working_database();
+    const auto raw_material_tickets = [this] {
+        rt::UseOptions opt;
+        opt.alias = "ARHIVA";
+        EXPECT_TRUE(rt::USE((data() / "KUPON2.DBF").string(), opt)) << rt::last_error();
+        int n = 0;
+        for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+            n += rt::as_text(rt::FIELDGET("ZNAK_")) == "S";
+        rt::DBCLOSEAREA();
+        return n;
+    };
+    const int before = raw_material_tickets();
+    std::string steps = "dialog LOC | KUPON*\npress KUPONI - UPIS U KUPONE\n";
+    for (int i = 0; i < kTickets; ++i)
+        steps += "press K U P O N I  Z A  R E P R O  M A T E R I J A L;ULAZ REPROMATERIJALA-SIROVINA NA RADNU MAŠINU (S)\n"
+                 "dialog RADNI KUPONI (*\n"
+                 "press DODAJ\n"
+                 "answer yes DODAJ KUPON\n"
+                 "press EXIT\n";
+    steps += "press PROMENI SMENU-MAŠINU-NALOG\npress KRAJ\n";
+    script(steps);
+    std::vector<Running> running;
+    for (int i = 0; i < kPrograms; ++i)
+        running.push_back(start("entry" + std::to_string(i + 1)));
+    for (int i = 0; i < kPrograms; ++i) {
+        const RunOutput r = finish(running[static_cast<std::size_t>(i)]);
+        const std::string where = "program " + std::to_string(i + 1) + "\n";
+        EXPECT_TRUE(reached_main_window(r)) << where << r.out << r.log;
+        EXPECT_EQ(r.log.find("DRUGI PROGRAM NA OVIM PODACIMA"), std::string::npos) << where << r.log;
+        std::size_t saved = 0;
+        for (std::size_t at = r.log.find("SNIMLJENO"); at != std::string::npos; at = r.log.find("SNIMLJENO", at + 1))
+            ++saved;
+        EXPECT_EQ(saved, static_cast<std::size_t>(kTickets)) << where << r.log;
+    }
+    EXPECT_EQ(raw_material_tickets(), before + kPrograms * kTickets);
 }
 
 // Three programs started together on one folder, ten times: every start reaches the main

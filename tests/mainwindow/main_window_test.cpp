@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "app/shift_table.h"
@@ -726,6 +727,20 @@ TEST_F(MainWindow, AnArchiveHeldElsewhereIsSaidOnceByItsNotice)
         EXPECT_EQ(before_window, 2);
         EXPECT_FALSE(shown("ZADATA JE NOVA NEPOSTOJEĆA SMENA"));
     }
+}
+
+// A start whose look-up could not be made (something else stands at the look-up index's name)
+// says why in its own box, and no box then calls the configured shift a new one.
+TEST_F(MainWindow, AStartWhoseLookUpFailedSaysWhyAndNotThatTheShiftIsNew)
+{
+    for (const char* table : {"KUPON2.DBF", "KUPON1.DBF", "KUPON0.DBF"})
+        app_test::make_table(table, app::KUPON_STRUCTURE());
+    std::filesystem::remove("KUPON2S.NTX");
+    std::filesystem::create_directory("KUPON2S.NTX");
+    run([&](Dialog& d) { d.close(); });
+    std::filesystem::remove("KUPON2S.NTX");
+    EXPECT_TRUE(shown("INDEKS KUPON2S"));
+    EXPECT_FALSE(shown("ZADATA JE NOVA NEPOSTOJEĆA SMENA"));
 }
 
 } // namespace

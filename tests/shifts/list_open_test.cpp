@@ -1,6 +1,8 @@
 // Opening a shift-machine list: the nine obligatory tickets of a new list, reopening an
 // existing one, and what the working list still held.
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "shifts/list_close.h"
 #include "shifts/list_open.h"
@@ -41,6 +43,12 @@ void expect_list(const Rows& rows, const std::vector<Expected>& want)
         EXPECT_EQ(trimmed(r[tf::PRO_NALO_]), "RN-15");
         EXPECT_EQ(trimmed(r[tf::SEF_ID_]), "A");
     }
+}
+
+std::string file_bytes(const char* file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // KUPON2_TO_KUPON1 refuses while another work area of this program holds the working
@@ -229,16 +237,101 @@ TEST_F(ShiftsTest, WorkingListIsKeptWhenItsMergeFails)
     EXPECT_EQ(working().size(), 9u);
 }
 
-TEST_F(ShiftsTest, WorkingListHeldElsewhereIsNotReplaced)
+// An empty working list of the ticket record that another program only reads (a view, a copy)
+// is used as it is, by a start and by a list opened from the archive: the list opens beside
+// the reader, without a notice. One of another structure cannot be made anew while it is
+// read: that is said, and it stays as it is.
+TEST_F(ShiftsTest, AnEmptyWorkingListAReaderHoldsIsUsedAsItIs)
 {
     ASSERT_TRUE(open_new_list());
+    const std::string list = app::proc().ctx.uuid___smene;
     int counter = 0;
     ASSERT_TRUE(shifts::END_LISTE_KUPON(counter));
-    // The working list is empty but open in another work area.
-    ASSERT_NO_FATAL_FAILURE(merge_refused_while_held(app::proc().ctx.uuid___smene));
+    ASSERT_TRUE(working().empty());
+    for (const bool at_start : {true, false}) {
+        SCOPED_TRACE(at_start ? "a start" : "a list opened from the archive");
+        app::drop_list_user();
+        app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE());
+        OtherProgram reader("KUPON1", true);
+        ASSERT_TRUE(reader.holding());
+        EXPECT_TRUE(at_start ? shifts::START_LISTE_KUPON(false) : shifts::KUPON2_TO_KUPON1(list));
+        EXPECT_TRUE(notices().empty()) << notices().front();
+        const Rows w = working();
+        ASSERT_EQ(w.size(), 9u);
+        EXPECT_EQ(trimmed(w[0][tf::UUIDSMENE_]), list);
+        EXPECT_EQ(app::own_list(), list);
+    }
+
+    app::drop_list_user();
+    const rt::Structure other = app_test::parse_structure("ZNAK_ C 1 0; UUID_ C 36 0");
+    app_test::make_table("KUPON1.DBF", other);
+    {
+        OtherProgram reader("KUPON1", true);
+        ASSERT_TRUE(reader.holding());
+        EXPECT_FALSE(shifts::KUPON2_TO_KUPON1(list));
+    }
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_NE(notices()[0].find("KUPONI ZA SMENU I MAŠINU"), std::string::npos) << notices()[0];
-    EXPECT_TRUE(working().empty());
+    EXPECT_EQ(app_test::structure_of("KUPON1.DBF"), other);
+    EXPECT_EQ(app::own_list(), "");
+}
+
+// Another program reads the look-up's index KUPON2S (a report, another xBase program): the
+// look-up builds its own copy and is neither refused nor kept waiting; the index read is left
+// as it is. A list is found, made and opened as ever.
+TEST_F(ShiftsTest, TheLookUpsIndexReadByAnotherProgramRefusesNoLookUp)
+{
+    ASSERT_TRUE(open_new_list());
+    const std::string list = app::proc().ctx.uuid___smene;
+    int counter = 0;
+    ASSERT_TRUE(shifts::END_LISTE_KUPON(counter));
+    // The reader: a copy of the archive read in KUPON2S's order.
+    ASSERT_GT(rt::FILE_COPY("KUPON2.DBF", "CITAC.DBF"), 0);
+    rt::UseOptions opt;
+    opt.alias = "CITAC";
+    ASSERT_TRUE(rt::USE("CITAC", opt));
+    const int reader = rt::SELECT();
+    ASSERT_TRUE(rt::SET_INDEX({"KUPON2S"})) << rt::last_error();
+    const std::string index_before = file_bytes("KUPON2S.NTX");
+
+    EXPECT_EQ(shifts::open_shift_list(false), shifts::ListStart::Opened);
+    EXPECT_EQ(working().size(), 9u);
+    EXPECT_EQ(app::proc().ctx.uuid___smene, list);
+    ASSERT_TRUE(shifts::END_LISTE_KUPON(counter));
+    EXPECT_EQ(shifts::KONTROLA_SMENE_U_KUPON2_ARHIVI(), list);
+    set_context(2, date("20250310"), "M1");
+    EXPECT_EQ(shifts::open_shift_list(false), shifts::ListStart::NotInArchive);
+    EXPECT_TRUE(open_new_list());
+    EXPECT_EQ(archive().size(), 18u);
+
+    EXPECT_EQ(titles(gui::BoxKind::Error), std::vector<std::string>{});
+    EXPECT_TRUE(notices().empty()) << notices().front();
+    EXPECT_EQ(file_bytes("KUPON2S.NTX"), index_before);
+    rt::SELECT(reader);
+    rt::DBCLOSEAREA();
+    script().verify();
+}
+
+// A start tells a shift truly absent from the archive from a look-up that could not be made:
+// only the first may be answered with the box about a new shift; the others said why already.
+TEST_F(ShiftsTest, OnlyAShiftTrulyAbsentIsToldAsNotInTheArchive)
+{
+    EXPECT_EQ(shifts::open_shift_list(false), shifts::ListStart::NotInArchive);
+    // Something else stands at the index's name: the look-up cannot be made.
+    std::filesystem::remove("KUPON2S.NTX");
+    std::filesystem::create_directory("KUPON2S.NTX");
+    EXPECT_EQ(shifts::open_shift_list(false), shifts::ListStart::Failed);
+    ASSERT_EQ(titles(gui::BoxKind::Error).size(), 1u);
+    EXPECT_EQ(titles(gui::BoxKind::Error)[0], "INDEKS KUPON2S");
+    std::filesystem::remove("KUPON2S.NTX");
+    // A full disk: the look-up's index cannot be written.
+    const std::string full = with_file_size_limit(1500, [] {
+        return std::to_string(static_cast<int>(shifts::open_shift_list(false)));
+    });
+    EXPECT_EQ(full, std::to_string(static_cast<int>(shifts::ListStart::Failed)));
+    app::proc().ctx.broj___smene = 0;
+    EXPECT_EQ(shifts::open_shift_list(false), shifts::ListStart::NoShift);
+    EXPECT_TRUE(archive().empty());
 }
 
 // The working list taken by another program between the copy and the load: the context

@@ -23,8 +23,11 @@ namespace test_support {
 
 class HeldUntilTried {
 public:
-    // `table` as rt::USE takes it, relative to the current folder.
-    HeldUntilTried(const std::string& table, bool shared, int tries = 1, std::uint32_t record = 0)
+    // `table` as rt::USE takes it, relative to the current folder. With `index`, the index file
+    // of that name is built on `index_key` and held open with the table (as a list that orders
+    // the table holds it).
+    HeldUntilTried(const std::string& table, bool shared, int tries = 1, std::uint32_t record = 0,
+                   const std::string& index = "", const std::string& index_key = "")
     {
         int up[2], down[2];
         if (::pipe(up) != 0 || ::pipe(down) != 0)
@@ -33,7 +36,7 @@ public:
         if (child_ == 0) {
             ::close(up[0]);
             ::close(down[1]);
-            ::_exit(hold(table, shared, tries, record, up[1], down[0]));
+            ::_exit(hold(table, shared, tries, record, index, index_key, up[1], down[0]));
         }
         ::close(up[1]);
         ::close(down[0]);
@@ -81,13 +84,15 @@ public:
     }
 
 private:
-    static int hold(const std::string& table, bool shared, int tries, std::uint32_t record, int report, int stop)
+    static int hold(const std::string& table, bool shared, int tries, std::uint32_t record, const std::string& index,
+                    const std::string& index_key, int report, int stop)
     {
         rt::UseOptions opt;
         opt.alias = "HELD";
         opt.shared = shared;
         const int watch = ::inotify_init1(IN_CLOEXEC);
-        const bool held = rt::USE(table, opt) && (record == 0 || rt::DBRLOCK(record)) && watch >= 0
+        const bool held = rt::USE(table, opt) && (record == 0 || rt::DBRLOCK(record))
+                          && (index.empty() || rt::INDEX_ON(index_key, index)) && watch >= 0
                           && ::inotify_add_watch(watch, rt::DBF().c_str(), IN_CLOSE_WRITE) >= 0;
         const char said = held ? '1' : '0';
         if (::write(report, &said, 1) != 1 || !held)
