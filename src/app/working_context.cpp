@@ -42,7 +42,7 @@ void use_or_end(const std::string& file, const std::string& alias, bool shared,
 
 void read_machines(WorkingContext& c)
 {
-    use_or_end("MASHINE", "MASHINE", false, "LISTA MAŠINA");
+    use_or_end("MASHINE", "MASHINE", true, "LISTA MAŠINA");
     std::string* captions[] = {&c.mas1, &c.mas2, &c.mas3, &c.mas4};
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
         const int button = static_cast<int>(rt::as_number(FIELDGET("REBROJ_")));
@@ -100,7 +100,7 @@ void read_crew(WorkingContext& c)
     c.sef___ime = "ŠEF SMENE";
     c.radnik___smene = "0000000000002";
     c.radnik___ime = "RUKOVAOC MAŠINOM";
-    use_or_end("MASHINE", "MASHINE", false, "LISTA MAŠINA");
+    use_or_end("MASHINE", "MASHINE", true, "LISTA MAŠINA");
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
         if (rt::as_number(FIELDGET("REBROJ_")) != c.broj___masine)
             continue;

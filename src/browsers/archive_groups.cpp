@@ -1,9 +1,12 @@
 #include "browsers/archive_groups.h"
 
+#include "app/table_open.h"
 #include "app/ticket_tables.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/progress.h"
 #include "platform/osnovka/temp.h"
+#include "runtime/error.h"
+#include "runtime/files.h"
 #include "runtime/workarea.h"
 
 namespace browsers::arhiva {
@@ -12,29 +15,43 @@ namespace tf = app::tf;
 
 bool write_group_table(const std::string& file)
 {
-    if (!rt::INDEX_ON(kDateKey, "KUPON2D"))
-        return false;
-    const int date = rt::FIELDPOS(tf::name(tf::SMEND_));
-    const int shift = rt::FIELDPOS(tf::name(tf::SMENA_));
-    const int machine = rt::FIELDPOS(tf::name(tf::MAS_ID_));
-    return rt::TOTAL_ON(
-        [&] {
-            return rt::Value(rt::DTOS(rt::as_date(rt::FIELDGET(date))) + "|"
-                             + std::to_string(rt::as_number(rt::FIELDGET(shift))) + "|"
-                             + rt::as_text(rt::FIELDGET(machine)));
-        },
-        file);
+    // The order lives in an index of this program's own, gone once the table is written.
+    const std::string order = osnovka::GDE_TMP("KD");
+    bool written = false;
+    std::string reason;
+    if (!rt::INDEX_ON({{kDateKey, order}}, true)) {
+        reason = rt::last_error();
+    } else {
+        const int date = rt::FIELDPOS(tf::name(tf::SMEND_));
+        const int shift = rt::FIELDPOS(tf::name(tf::SMENA_));
+        const int machine = rt::FIELDPOS(tf::name(tf::MAS_ID_));
+        written = rt::TOTAL_ON(
+            [&] {
+                return rt::Value(rt::DTOS(rt::as_date(rt::FIELDGET(date))) + "|"
+                                 + std::to_string(rt::as_number(rt::FIELDGET(shift))) + "|"
+                                 + rt::as_text(rt::FIELDGET(machine)));
+            },
+            file);
+        reason = rt::last_error();
+        rt::DBCLEARINDEX();
+    }
+    rt::FERASE(order + ".NTX");
+    if (!written)
+        rt::set_last_error(reason);
+    return written;
 }
 
 bool OPEN_GROUP_TABLE(std::string& kupon2_total)
 {
     osnovka::EC_P();
-    rt::UseOptions archive;
-    archive.alias = "KUPON2";
-    archive.shared = false;
-    if (!rt::USE("KUPON2", archive)) {
+    // Shared: other programs archive their lists beside this one while it reads. A moment's
+    // hold by another program is waited for.
+    if (!app::USE_WAITING("KUPON2", {.alias = "KUPON2", .shared = true}, "ARHIVA KUPONA")) {
         osnovka::EC_K();
-        osnovka::S_NET("ARHIVA KUPONA");
+        if (rt::last_error_kind() == rt::ErrorKind::Foreign)
+            app::FOREIGN_FILE_BOX("KUPON2", "ARHIVA KUPONA");
+        else
+            osnovka::S_NET("ARHIVA KUPONA");
         return false;
     }
     kupon2_total = osnovka::GDE_TMP("TT");

@@ -3,6 +3,7 @@
 #include "app/admin_marker.h"
 #include "app/list_users.h"
 #include "app/process.h"
+#include "app/table_open.h"
 #include "app/ticket_tables.h"
 #include "browsers/admin_card.h"
 #include "browsers/browser_help.h"
@@ -11,6 +12,8 @@
 #include "platform/gui/keys.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
+#include "platform/osnovka/temp.h"
+#include "runtime/error.h"
 #include "registers/machines/machines_lookup.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
@@ -29,6 +32,14 @@ using rt::as_text;
 using rt::FIELDGET;
 
 constexpr const char* kMask = "9,999,999.99";   // maska
+
+// The window's ticket order: an index file in this program's temporary folder, one name
+// for the program's run.
+const std::string& order_file()
+{
+    static const std::string file = osnovka::GDE_TMP("K1");
+    return file;
+}
 
 rt::Value quantity(const char* field) { return rt::TRANSFORM(rt::as_number(FIELDGET("SIFARNIK1", field)), kMask); }
 
@@ -90,7 +101,11 @@ void toolbar(screens::WindowFrame& w)
           repaint_focus();
     }, admin);
     screens::button(w, "IZMENI", "Izmeni podatke u izabranom kuponu ", [refresh_focus] {
-          KUPON_CARD_EDIT(true);
+          if (lock_current_ticket()) {
+              KUPON_CARD_EDIT(true);
+              rt::SELECT("SIFARNIK1");
+              rt::DBUNLOCK();
+          }
           refresh_focus();
     }, admin);
     screens::button(w, "OBRIŠI", "Obriši izabrani kupon ", [&w, repaint_focus] {
@@ -132,16 +147,20 @@ bool START_CREATE_KUPON1()
                           "STOP :: KUPON1.DBF", "", "G3");
         return false;
     }
-    rt::UseOptions opt;
-    opt.alias = "SIFARNIK1";
-    opt.shared = false;
-    if (!rt::USE("KUPON1", opt)) {
-        osnovka::S_NET("RADNI KUPONI ZA SMENU-MAŠINU");
+    // Shared: other programs start, save and archive their lists beside this window for as
+    // long as it stays open. A table held for a moment is waited for.
+    if (!app::USE_WAITING("KUPON1", {.alias = "SIFARNIK1", .shared = true}, "RADNI KUPONI ZA SMENU-MAŠINU")) {
+        if (rt::last_error_kind() == rt::ErrorKind::Foreign)
+            app::FOREIGN_FILE_BOX("KUPON1", "RADNI KUPONI ZA SMENU-MAŠINU");
+        else
+            osnovka::S_NET("RADNI KUPONI ZA SMENU-MAŠINU");
         return false;
     }
-    if (!rt::INDEX_ON("ZUVA_", "KUPON1")) {
+    // The ticket order lives in an index of this program's own: no other program reads it,
+    // and no index of the data folder is written.
+    if (!rt::INDEX_ON({{"ZUVA_", order_file()}}, true)) {
         osnovka::C__GRESKA("Indeks radnih kupona nije napravljen:;" + rt::last_error(), "KUPON1.NTX");
-        rt::DBCLOSEAREA();
+        close_list();
         return false;
     }
     // Other programs' lists in the working list are theirs: only this program's list shows.
@@ -149,6 +168,13 @@ bool START_CREATE_KUPON1()
     rt::DBSETFILTER([own] { return !own.empty() && rt::ALLTRIM(as_text(FIELDGET(tf::name(tf::UUIDSMENE_)))) == own; });
     rt::DBGOTOP();
     return true;
+}
+
+void close_list()
+{
+    if (rt::SELECT("SIFARNIK1"))
+        rt::DBCLOSEAREA();
+    rt::FERASE(order_file() + ".NTX");
 }
 
 std::string own_tickets_count()
@@ -178,8 +204,14 @@ bool BROWSER_KUPONA_SMENA_MASINA(int nn)
     }
     // The downtime tickets' minutes follow from their times at every opening, the
     // material tickets' spent quantities from their received and left quantities.
-    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+    // Each under its record lock; a ticket another program writes now gets its numbers
+    // from that program's write.
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+        if (!rt::RLOCK())
+            continue;
         ticket_numbers();
+        rt::DBUNLOCK();
+    }
     rt::DBCOMMIT();
     rt::DBGOTOP();
     const std::string brojmasine = registers::machines::machine_button(as_text(FIELDGET(tf::name(tf::MAS_ID_))));
@@ -201,8 +233,7 @@ bool BROWSER_KUPONA_SMENA_MASINA(int nn)
     screens::status_line(w, 23);
     screens::run_window(w, [] { return "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU (" + own_tickets_count() + ")"; });
 
-    if (rt::SELECT("SIFARNIK1"))
-        rt::DBCLOSEAREA();
+    close_list();
     int brojac_pokusaja = 0;
     shifts::END_LISTE_KUPON(brojac_pokusaja);
     rt::SELECT(w.radno);

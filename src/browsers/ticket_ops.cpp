@@ -3,6 +3,7 @@
 #include "app/ticket_tables.h"
 #include "app/time_texts.h"
 #include "platform/osnovka/messages.h"
+#include "runtime/error.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 #include "shifts/ticket_kinds.h"
@@ -19,6 +20,17 @@ std::string field(const char* name) { return rt::as_text(rt::FIELDGET(name)); }
 
 } // namespace
 
+bool lock_current_ticket()
+{
+    if (rt::EOF_())
+        return false;
+    if (rt::RLOCK())
+        return true;
+    // The ticket another program writes now: its table named.
+    osnovka::S_NET("TABELA " + rt::DBF().filename().string());
+    return false;
+}
+
 bool KUPON_BRISI(gui::GetList& GetList)
 {
     if (rt::EOF_())
@@ -31,7 +43,10 @@ bool KUPON_BRISI(gui::GetList& GetList)
     }
     if (!osnovka::C__NEDA("Izabrani Kupon će biti obrisan", "BRISANJE", "", "A"))
         return false;
+    if (!lock_current_ticket())
+        return false;
     shifts::mark_ticket_deleted();
+    rt::DBUNLOCK();
     gui::DC_GETREFRESH(GetList);
     osnovka::C__PORUKA("KUPON OBRISAN", "OK", "", "A");
     return true;
@@ -52,8 +67,14 @@ bool KUPON_DUPLIRAJ(gui::GetList& GetList)
         osnovka::C__GRESKA("Ne može se duplirati fiksni inicijalni kupon;" + name + ";", "STOP", "", "A");
         return false;
     }
-    shifts::duplicate_ticket(" ");
+    try {
+        shifts::duplicate_ticket(" ");
+    } catch (const rt::Error& e) {
+        osnovka::C__GRESKA("Kupon nije dupliran:;" + std::string(e.what()), "STOP", "", "A");
+        return false;
+    }
     rt::DBCOMMITALL();
+    rt::DBUNLOCK();   // the new ticket's append lock
     gui::DC_GETREFRESH(GetList);
     osnovka::C__PORUKA("KUPON DUPLIRAN", "OK", "", "A");
     return true;

@@ -1,10 +1,15 @@
 #pragma once
 // The ticket operations of the shift-machine browser on the current ticket of the
-// working list (the current work area, held exclusive): logical delete, duplicate, the
-// numbers that follow from a ticket's other fields and the notice on adding.
+// working list (the current work area, open shared: each write under its record lock):
+// logical delete, duplicate, the numbers that follow from a ticket's other fields and the
+// notice on adding.
 #include "platform/gui/dialog.h"
 
 namespace browsers::smena {
+
+// The current ticket's record lock (the ticket read again); false when there is none, or
+// after the table-not-available notice naming the table when another program writes it now.
+bool lock_current_ticket();
 
 // Marks the current ticket deleted after the question: FLAG_ true and MAT_NAME_ the
 // deletion mark "*** OBRISANO dd.mm.yyyy  hh:mm:ss". An obligatory ticket (INIT_ "X") is
@@ -13,8 +18,9 @@ namespace browsers::smena {
 bool KUPON_BRISI(gui::GetList& GetList);
 
 // After the question, appends a copy of the current ticket (every field; a new UUID_ and
-// INIT_ " "), which becomes current. The start and end records ("B", "E") are refused
-// after the question. true when the copy was added; with no current ticket nothing is
+// INIT_ " "), which becomes current, written whole in one append and unlocked again. The
+// start and end records ("B", "E") are refused after the question; an append the table
+// refuses is an error box. true when the copy was added; with no current ticket nothing is
 // asked and false.
 bool KUPON_DUPLIRAJ(gui::GetList& GetList);
 

@@ -23,14 +23,39 @@ using PickerResult = std::vector<rt::Value>;
 
 bool is_group(const std::string& g) { return g == "A" || g == "B" || g == "C" || g == "D"; }
 
-// Opens MASHINE.DBF exclusive and moves to the first row of button mbr; false after the
+constexpr const char* kMachines = "SPISAK RADNIH MAŠINA";
+
+// Opens MASHINE.DBF shared and moves to the first row of button mbr; false after the
 // notice when the table is refused. `found` tells whether there is such a row.
 bool open_machine_row(int mbr, bool& found)
 {
-    if (!app::USE_OR_NOTICE("MASHINE", "MASINE", false, "SPISAK RADNIH MAŠINA"))
+    if (!app::USE_OR_NOTICE("MASHINE", "MASINE", true, kMachines))
         return false;
     found = rt::LOCATE([mbr] { return rt::as_number(rt::FIELDGET("REBROJ_")) == mbr; });
     return true;
+}
+
+// The active machine's mark FLAG_ on row `active` of the open machines table and off on
+// every other row, each row written under its record lock; every lock is taken before the
+// first write, so a row another program edits now leaves every mark as it was: false then.
+bool mark_active_machine(std::uint32_t active)
+{
+    std::vector<std::uint32_t> changed;
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+        if (rt::as_logical(rt::FIELDGET("FLAG_")) != (rt::RECNO() == active))
+            changed.push_back(rt::RECNO());
+    bool locked = true;
+    for (std::uint32_t r : changed)
+        locked = locked && rt::DBRLOCK(r);
+    if (locked) {
+        for (std::uint32_t r : changed) {
+            rt::DBGOTO(r);   // read again under the lock
+            rt::FIELDPUT("FLAG_", r == active);
+        }
+        rt::DBCOMMIT();
+    }
+    rt::DBUNLOCK();
+    return locked;
 }
 
 std::string text_at(const PickerResult& r, std::size_t i)
@@ -74,15 +99,14 @@ bool IZMENA_BROJA_MASINE(int mbr)
         if (!open_machine_row(mbr, found))
             return false;
         oznaka = found ? rt::as_text(rt::FIELDGET("OZNAKA_")) : std::string();
-        if (!rt::ALLTRIM(oznaka).empty()) {
-            const std::uint32_t recno = rt::RECNO();
-            for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
-                rt::FIELDPUT("FLAG_", false);
-            rt::DBGOTO(recno);
-            rt::FIELDPUT("FLAG_", true);
-            rt::DBCOMMIT();
-        }
+        bool marked = true;
+        if (!rt::ALLTRIM(oznaka).empty())
+            marked = mark_active_machine(rt::RECNO());
         rt::DBCLOSEAREA();
+        if (!marked) {
+            osnovka::S_NET(kMachines);
+            return false;
+        }
     }
     if (rt::ALLTRIM(oznaka).empty()) {
         osnovka::C__GRESKA("Ne može se aktivirati mašina koja nema upisanu oznaku", "STOP", "", "G3");
@@ -132,12 +156,19 @@ bool IZMENA_BROJA_NALOGA(int mbr)
     std::string masina;
     {
         rt::AreaKeeper inner;
-        if (!app::USE_OR_NOTICE("MASHINE", "MASINE", false, "SPISAK RADNIH MAŠINA"))
+        if (!app::USE_OR_NOTICE("MASHINE", "MASINE", true, kMachines))
             return false;
         rt::DBGOTO(recno);
+        // The machine's row another program edits now is not written over.
+        if (!rt::RLOCK()) {
+            rt::DBCLOSEAREA();
+            osnovka::S_NET(kMachines);
+            return false;
+        }
         rt::FIELDPUT("NALOGO_", oznaka);
         rt::FIELDPUT("NALOGB_", barcod);
         rt::DBCOMMIT();
+        rt::DBUNLOCK();
         oznaka = rt::ALLTRIM(rt::as_text(rt::FIELDGET("NALOGO_")));
         barcod = rt::ALLTRIM(rt::as_text(rt::FIELDGET("NALOGB_")));
         ctx.naziv___masine = rt::ALLTRIM(rt::as_text(rt::FIELDGET("MNAZIV_")));

@@ -11,11 +11,13 @@ namespace shifts {
 bool IZMENA_BROJA_SMENE(int sbr);
 
 // Makes the machine of button mbr the one this computer works for (FLAG_ in
-// MASHINE.DBF); false when refused (the reason has been shown).
+// MASHINE.DBF, opened shared, each row written under its record lock); false when refused
+// (the reason has been shown; a row another program edits now changes no mark).
 bool IZMENA_BROJA_MASINE(int mbr);
 
-// Gives the machine of button mbr a work order from the work-order picker; false when
-// nothing was stored.
+// Gives the machine of button mbr a work order from the work-order picker (the machine's
+// row written under its record lock, MASHINE.DBF opened shared); false when nothing was
+// stored.
 bool IZMENA_BROJA_NALOGA(int mbr);
 
 } // namespace shifts

@@ -3,6 +3,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "app/boxes_after_lock.h"
+#include "app/folder_work_lock.h"
 #include "app/list_users.h"
 #include "app/table_open.h"
 #include "platform/osnovka/checked_program.h"
@@ -47,6 +49,79 @@ bool remove_deleted_tickets(const std::unordered_set<std::string>& deleted_elsew
     return true;
 }
 
+// How the removal of the deleted tickets ended: a table refused (its description, and
+// whether what stands at its name is not the system's), or a failed write (the reason).
+struct Cleanup {
+    std::string refused;
+    std::string refused_file;
+    bool foreign = false;
+    std::string failed;
+};
+
+// One attempt under the folder's work lock: both ticket tables opened exclusive, each
+// tried once, for the moment of the removal and packs; nothing else of this program waits
+// or asks meanwhile. false, nothing held and nothing written, when a table is held
+// elsewhere (rt::last_error() of kind Busy) or refused otherwise (`out.refused`); true once
+// the work was done or failed (`out.failed`).
+bool remove_deleted_once(Cleanup& out)
+{
+    const app::BoxesAfterLock boxes;
+    const app::FolderWorkLock lock;
+    const struct {
+        const char* file;
+        const char* alias;
+        const char* description;
+    } tables[] = {{"KUPON1", "T1", "KUPONI SMENE"}, {"KUPON2", "T2", "RADNA ARHIVA KUPONA"}};
+    int areas[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        if (rt::USE(tables[i].file, {.alias = tables[i].alias, .shared = false})) {
+            areas[i] = rt::SELECT();
+            continue;
+        }
+        const std::string reason = rt::last_error();
+        const rt::ErrorKind kind = rt::last_error_kind();
+        (void)close_all_areas();
+        rt::set_last_error(reason, kind);
+        out.refused = tables[i].description;
+        out.refused_file = tables[i].file;
+        out.foreign = kind == rt::ErrorKind::Foreign;
+        return false;
+    }
+    out.refused.clear();
+    try {
+        rt::SELECT(areas[0]);
+        // Other programs' lists in the working list are theirs: only this program's list is
+        // cleaned there.
+        const std::string own = rt::ALLTRIM(app::own_list());
+        rt::DBSETFILTER(
+            [own] { return !own.empty() && rt::ALLTRIM(rt::as_text(rt::FIELDGET(tf::name(tf::UUIDSMENE_)))) == own; });
+        // Tickets deleted in the working list since it was merged are live in the
+        // archive still: they go from both, or the next merge could not mark them there.
+        const std::unordered_set<std::string> deleted_in_list = deleted_ticket_uuids();
+        if (!remove_deleted_tickets())
+            out.failed = rt::last_error();
+        rt::SELECT(areas[1]);
+        if (out.failed.empty() && !remove_deleted_tickets(deleted_in_list))
+            out.failed = rt::last_error();
+    } catch (const rt::Error& e) {
+        out.failed = e.what();
+    }
+    const std::string closing = close_all_areas();
+    if (out.failed.empty())
+        out.failed = closing;
+    return true;
+}
+
+// The removal, tried again while another program holds one of the tables for a moment;
+// the wait's box shows between two attempts, with the lock let go.
+Cleanup remove_deleted_everywhere()
+{
+    Cleanup out;
+    if (!app::RETRY_WHILE_BUSY([&] { return remove_deleted_once(out); }) && out.refused.empty())
+        out.refused = "KUPONI SMENE";
+    return out;
+}
+
 // The converter's log in the system text editor, waiting until it is closed; without
 // an editor (or with one that does not count) in the library's text box.
 void show_converter_log(const std::string& log)
@@ -61,46 +136,32 @@ void show_converter_log(const std::string& log)
 void UKLONI_OBRISANE_KUPONE()
 {
     rt::DBCLOSEALL();
-    if (!app::USE_OR_NOTICE("KUPON1", "T1", false, "KUPONI SMENE"))
-        return;
-    const int working = rt::SELECT();
-    // Other programs' lists in the working list are theirs: only this program's list is
-    // cleaned there.
-    const std::string own = rt::ALLTRIM(app::own_list());
-    rt::DBSETFILTER([own] { return !own.empty() && rt::ALLTRIM(rt::as_text(rt::FIELDGET(tf::name(tf::UUIDSMENE_)))) == own; });
-    if (!app::USE_OR_NOTICE("KUPON2", "T2", false, "RADNA ARHIVA KUPONA")) {
-        rt::DBCLOSEALL();
-        return;
+    // The count is read with the archive shared: nothing is held while its box waits.
+    long BROJAC = 0;
+    {
+        rt::AreaKeeper keep;
+        if (!app::USE_OR_NOTICE("KUPON2", "T2", true, "RADNA ARHIVA KUPONA"))
+            return;
+        BROJAC = rt::COUNT([] { return rt::as_logical(rt::FIELDGET("FLAG_")); });
+        rt::DBCLOSEAREA();
     }
-    const int archive = rt::SELECT();
-    const long BROJAC = rt::COUNT([] { return rt::as_logical(rt::FIELDGET("FLAG_")); });
     if (BROJAC == 0) {
         osnovka::C__PORUKA("NEMA OBRISANIH KUPONA", "OK", "", "G3");
-        rt::DBCLOSEALL();
         return;
     }
     osnovka::C__PORUKA("Ukupno obrisanih kupona " + rt::ALLTRIM(rt::STR(BROJAC)), "OK", "", "G3");
     osnovka::EC_P("UREĐENJE BAZE PODATAKA");
-    std::string failed;
-    try {
-        rt::SELECT(working);
-        // Tickets deleted in the working list since it was merged are live in the
-        // archive still: they go from both, or the next merge could not mark them there.
-        const std::unordered_set<std::string> deleted_in_list = deleted_ticket_uuids();
-        if (!remove_deleted_tickets())
-            failed = rt::last_error();
-        rt::SELECT(archive);
-        if (failed.empty() && !remove_deleted_tickets(deleted_in_list))
-            failed = rt::last_error();
-    } catch (const rt::Error& e) {
-        failed = e.what();
-    }
-    const std::string closing = close_all_areas();
-    if (failed.empty())
-        failed = closing;
+    const Cleanup done = remove_deleted_everywhere();
     osnovka::EC_K("UREĐENJE BAZE PODATAKA");
-    if (!failed.empty()) {
-        write_failed("UREĐENJE BAZE PODATAKA", failed);
+    if (!done.refused.empty()) {
+        if (done.foreign)
+            app::FOREIGN_FILE_BOX(done.refused_file, done.refused);
+        else
+            osnovka::S_NET(done.refused);
+        return;
+    }
+    if (!done.failed.empty()) {
+        write_failed("UREĐENJE BAZE PODATAKA", done.failed);
         return;
     }
     osnovka::C__PORUKA("Iz RADNE ARHIVE KUPONA uklonjeni su obrisani kuponi", "OK", "", "G3");

@@ -13,6 +13,7 @@
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/temp.h"
 #include "shifts/shifts_fixture.h"
+#include "support/busy_budget.h"
 
 namespace {
 
@@ -97,7 +98,26 @@ TEST_F(ArchiveBrowser, OneRowPerDateShiftAndMachineInThatOrder)
     });
     EXPECT_EQ(rt::SELECT(), before);
     EXPECT_EQ(rt::AREA("TOTALI"), 0);
-    EXPECT_TRUE(rt::FILE_EXISTS("KUPON2D.NTX"));
+    EXPECT_FALSE(rt::FILE_EXISTS("KUPON2D.NTX"));   // the order was the program's own
+}
+
+// The archive read shared: the browser opens while another program reads the archive (it
+// archives its list), and while the browser stands open, other programs have the archive
+// shared or alone as they need.
+TEST_F(ArchiveBrowser, TheArchiveIsOpenedSharedAndLeftToOthersWhileTheWindowStands)
+{
+    OtherProgram reader("KUPON2", true);
+    ASSERT_TRUE(reader.holding());
+    in_archive([](gui::Dialog& d) { EXPECT_EQ(d.row_count(), 5); });
+    EXPECT_TRUE(notices().empty());
+}
+
+TEST_F(ArchiveBrowser, TheOpenWindowHoldsNoTicketTable)
+{
+    in_archive([](gui::Dialog&) {
+        OtherProgram alone("KUPON2");
+        EXPECT_TRUE(alone.holding());
+    });
 }
 
 TEST_F(ArchiveBrowser, DateSearchStandsOnTheFirstListOfTheDate)
@@ -298,6 +318,7 @@ TEST_F(EmptyArchive, ShowsNoRowOpensNothingAndHelpsUnderItsTitle)
 
 TEST_F(EmptyArchive, AnArchiveHeldElsewhereOpensNoWindow)
 {
+    const test_support::BusyBudget budget("300");
     shifts_test::OtherProgram other("KUPON2");
     ASSERT_TRUE(other.holding());
     EXPECT_FALSE(BROWSER_KUPONA_ARHIVA());

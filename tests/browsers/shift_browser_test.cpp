@@ -13,6 +13,7 @@
 #include "platform/osnovka/program.h"
 #include "registers/machines/machines_table.h"
 #include "shifts/shifts_fixture.h"
+#include "support/busy_budget.h"
 
 namespace {
 
@@ -340,8 +341,83 @@ TEST_F(ShiftBrowser, PrintOrdersByMachineThenOrdinal)
     EXPECT_NE(text.find("(1.a.) LISTA KUPONA (SMENA--MAŠINA)"), std::string::npos);
 }
 
+// What another program does with the working list while this program's window stands open:
+// it opens the list shared, adds a ticket and writes one under its record lock (a ticket save
+// of ticket entry), each in a child process that reports how it went.
+bool other_program(const std::function<bool()>& work)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        bool ok = false;
+        try {
+            ok = work();
+        } catch (...) {
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ShiftBrowser, TheOpenWindowLeavesTheWorkingListToOtherPrograms)
+{
+    admin(true);
+    script().answer_yes("DODAJ NOVI KUPON DUPLIRANJEM KUPONA");
+    script().answer_yes("BRISANJE");
+    in_browser(2, [](gui::Dialog& d) {
+        {
+            OtherProgram reader("KUPON1", true);
+            EXPECT_TRUE(reader.holding());
+        }
+        // A ticket save of another program: a ticket added and one written over, each under
+        // its record lock, while this window shows the list.
+        EXPECT_TRUE(other_program([] {
+            if (!rt::USE("KUPON1", {.alias = "OTHER", .shared = true}) || !rt::DBAPPEND())
+                return false;
+            rt::FIELDPUT("ZNAK_", std::string("M"));
+            rt::FIELDPUT("UUIDSMENE_", std::string("DRUGA LISTA"));
+            rt::FIELDPUT("UUID_", std::string("KUPON DRUGOG PROGRAMA"));
+            rt::DBUNLOCK();
+            rt::DBGOTO(4);
+            if (!rt::RLOCK())
+                return false;
+            rt::FIELDPUT("MAT_QTU_", 7.0);
+            rt::DBUNLOCK();
+            rt::DBCLOSEAREA();
+            return true;
+        }));
+        // This window's duplicate and delete lock only their ticket, each for its moment:
+        // another program locks it, and another one, after them.
+        d.row(3);
+        d.press("DODAJ");
+        d.press("OBRIŠI");
+        EXPECT_EQ(rt::LEFT(d.row_texts().at(1), 13), "*** OBRISANO ");
+        const std::uint32_t copy = rt::RECNO();
+        EXPECT_EQ(copy, 11u);
+        EXPECT_TRUE(other_program([copy] {
+            return rt::USE("KUPON1", {.alias = "OTHER", .shared = true}) && rt::DBRLOCK(copy) && rt::DBRLOCK(4);
+        }));
+        EXPECT_EQ(d.title(), "RADNI KUPONI ZA AKTIVNU SMENU-MAŠINU (10)");   // the other list does not show
+        // No index of the data folder is written for the window's order.
+        EXPECT_FALSE(rt::FILE_EXISTS("KUPON1.NTX"));
+    });
+    const Rows rows = archive();
+    ASSERT_EQ(rows.size(), 11u);   // the ten of this list and the other program's ticket
+    EXPECT_EQ(rt::as_number(rows[3][tf::MAT_QTU_]), 7.0);
+    int deleted = 0, others = 0;
+    for (const auto& r : rows) {
+        deleted += rt::as_logical(r[tf::FLAG_]) && text(r[tf::ZNAK_]) == "S";
+        others += trimmed(r[tf::UUID_]) == "KUPON DRUGOG PROGRAMA";
+    }
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(others, 1);
+    EXPECT_TRUE(working().empty());
+}
+
 TEST_F(ShiftBrowser, MissingOrHeldWorkingListShowsNoWindow)
 {
+    const test_support::BusyBudget budget("300");
     {
         OtherProgram other("KUPON1");
         ASSERT_TRUE(other.holding());

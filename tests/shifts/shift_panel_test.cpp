@@ -201,6 +201,43 @@ TEST_F(PanelTest, ActiveMachine)
     EXPECT_EQ(ini_n("orednibroj_masine"), 2);
 }
 
+// The machines list left open on another terminal holds MASHINE.DBF shared: the machine and
+// its work order are changed beside it, each row under its record lock. A row that terminal
+// edits now (its card open) is not written over: the notice, and every mark as it was.
+TEST_F(PanelTest, MachineAndWorkOrderChangeBesideAnOpenMachinesList)
+{
+    machines({{1, "M1"}, {2, "M2"}, {3, "M3"}});
+    orders({{"X96-0001", "RN-14", "0088964500019"}});
+    {
+        OtherProgram list("MASHINE", true);
+        ASSERT_TRUE(list.holding());
+        EXPECT_TRUE(shifts::IZMENA_BROJA_MASINE(2));
+        EXPECT_EQ(active_flags(), (std::vector<bool>{false, true, false}));
+        script().on_dialog("LISTA PROIZVODNIH RADNIH NALOGA SA KOJIMA PROGRAM RADI", [](gui::Dialog& d) {
+            d.row(1);
+            d.press("PREUZMI");
+        });
+        EXPECT_TRUE(shifts::IZMENA_BROJA_NALOGA(2));
+        EXPECT_EQ(app::proc().ctx.oznaka___naloga, "RN-14");
+    }
+    EXPECT_TRUE(notices().empty());
+    {
+        OtherProgram card("MASHINE", true, 2);   // machine 2's card open there
+        ASSERT_TRUE(card.holding());
+        EXPECT_FALSE(shifts::IZMENA_BROJA_MASINE(3));
+        EXPECT_EQ(active_flags(), (std::vector<bool>{false, true, false}));
+        script().on_dialog("LISTA PROIZVODNIH RADNIH NALOGA SA KOJIMA PROGRAM RADI", [](gui::Dialog& d) {
+            d.row(1);
+            d.press("PREUZMI");
+        });
+        EXPECT_FALSE(shifts::IZMENA_BROJA_NALOGA(2));
+    }
+    ASSERT_EQ(notices().size(), 2u);
+    for (const std::string& notice : notices())
+        EXPECT_EQ(notice.rfind("SPISAK RADNIH MAŠINA", 0), 0u) << notice;
+    EXPECT_EQ(ini_n("orednibroj_masine"), 2);
+}
+
 TEST_F(PanelTest, WorkOrderFromThePicker)
 {
     machines({{1, "M1"}, {2, "M2"}});

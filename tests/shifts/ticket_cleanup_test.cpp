@@ -12,6 +12,8 @@
 #include "shifts/list_close.h"
 #include "shifts/ticket_cleanup.h"
 #include "shifts_fixture.h"
+#include "support/busy_budget.h"
+#include "support/held_until_tried.h"
 #include "support/other_user.h"
 
 namespace shifts_test {
@@ -121,8 +123,27 @@ TEST_F(CleanupTest, NothingDeletedInTheArchiveLeavesBothTables)
     EXPECT_EQ(box_texts(), std::vector<std::string>{"OK|NEMA OBRISANIH KUPONA"});
 }
 
+// Another program reading the working list (a list window left open, or a moment's read)
+// holds it shared: the count and its box wait for nobody, and the removal, which holds both
+// tables alone for its moment only, is tried again once the other lets go.
+TEST_F(CleanupTest, ATableReadElsewhereIsWaitedForBetweenAttempts)
+{
+    fill("KUPON2.DBF", {true, false});
+    fill("KUPON1.DBF", {false, true});
+    {
+        test_support::HeldUntilTried reader("KUPON1", true);
+        shifts::UKLONI_OBRISANE_KUPONE();
+    }
+    EXPECT_EQ(uuids(archive()), std::vector<std::string>{"KUPON2.DBF-2"});
+    EXPECT_EQ(uuids(working()), std::vector<std::string>{"KUPON1.DBF-1"});
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{
+        "OK|Ukupno obrisanih kupona 1", "OK|Iz RADNE ARHIVE KUPONA uklonjeni su obrisani kuponi"}));
+    EXPECT_FALSE(rt::USED());
+}
+
 TEST_F(CleanupTest, TableHeldByAnotherProgramRemovesNothing)
 {
+    const test_support::BusyBudget budget("300");
     fill("KUPON2.DBF", {true});
     fill("KUPON1.DBF", {true});
     {
@@ -134,6 +155,17 @@ TEST_F(CleanupTest, TableHeldByAnotherProgramRemovesNothing)
     EXPECT_EQ(working().size(), 1u);
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_NE(notices()[0].find("RADNA ARHIVA KUPONA"), std::string::npos);
+    EXPECT_FALSE(rt::USED());
+    // The working list held for longer than a moment: nothing is removed, and it is said.
+    {
+        OtherProgram other("KUPON1", true);
+        ASSERT_TRUE(other.holding());
+        shifts::UKLONI_OBRISANE_KUPONE();
+    }
+    EXPECT_EQ(archive().size(), 1u);
+    EXPECT_EQ(working().size(), 1u);
+    ASSERT_EQ(notices().size(), 2u);
+    EXPECT_NE(notices()[1].find("KUPONI SMENE"), std::string::npos);
     EXPECT_FALSE(rt::USED());
 }
 

@@ -8,10 +8,9 @@ namespace registers::articles {
 
 void IZMENI(const gui::ObjectRef& oBrowse, gui::GetList& xgetlist)
 {
-    if (rt::EOF_())
-        return;
     screens::CardFrame c;
-    screens::card_begin(c);
+    if (!screens::card_locked(c))
+        return;
     screens::card_field(c, "ŠIFRA", "ROBS_", " Interna šifra artikla ");
     screens::card_field(c, "NAZIV", "ROBN_", " Interni naziv artikla ");
     screens::card_field(c, "JEDINICA MERE", "MERA_", " Jedinica mere artikla KOM, KGR, LIT...");
@@ -22,8 +21,7 @@ void IZMENI(const gui::ObjectRef& oBrowse, gui::GetList& xgetlist)
     screens::card_field(c, "FLAG: S, M, Z, P, G", "FLAG_",
                         " Sirovina, Materijal, Zastoj Poluproizvod, Gotov proizvod  ");
     screens::card_field(c, "MAGACIN", "MAGS_", " Šifra magacina 01-99 ");
-    screens::card_exit(c, "Exit");
-    screens::RUN_CARD(c, "KARTICA ARTIKLA", xgetlist, oBrowse);
+    screens::card_run(c, "Exit", "KARTICA ARTIKLA", xgetlist, oBrowse);
 }
 
 } // namespace registers::articles

@@ -5,10 +5,11 @@
 
 namespace registers::articles {
 
-// "KARTICA ARTIKLA" over the current row of the current work area (SIFARNIK1, held
-// exclusive: no lock); "Exit" or Esc closes it; then the register window (xgetlist) and
-// its view are refreshed and the caller's area selected again. At the end of the table
-// (no row) there is nothing to edit and no card opens.
+// "KARTICA ARTIKLA" over the current row of the current work area (SIFARNIK1, open shared)
+// under the row's record lock (screens::card_locked); "Exit" or Esc closes it and lets the
+// lock go; then the register window (xgetlist) and its view are refreshed and the caller's
+// area selected again. At the end of the table (no row) there is nothing to edit and no card
+// opens; a row another program edits now: the notice naming the table, no card.
 void IZMENI(const gui::ObjectRef& oBrowse, gui::GetList& xgetlist);
 
 } // namespace registers::articles

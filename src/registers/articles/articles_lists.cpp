@@ -1,6 +1,7 @@
 // Print marks, the warehouse filter and the printed list of the articles register.
 #include "registers/articles/articles_lists.h"
 
+#include "platform/osnovka/messages.h"
 #include "platform/osnovkax/input.h"
 #include "registers/frame/printed_list.h"
 #include "runtime/text.h"
@@ -10,11 +11,28 @@ namespace registers::articles {
 
 namespace {
 
+// The table-not-available notice naming the register's table: a row another program
+// edits now kept its mark.
+void row_held_notice() { osnovka::S_NET("TABELA " + rt::DBF().filename().string()); }
+
+// Each row written under its record lock; a row another program edits now keeps its mark,
+// and one notice says so.
 void mark_every_row(const std::string& mark)
 {
-    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP())
+    bool held = false;
+    for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
+        if (rt::as_text(rt::FIELDGET("ZNAK_")) == rt::PADR(mark, 1))
+            continue;
+        if (!rt::RLOCK()) {
+            held = true;
+            continue;
+        }
         rt::FIELDPUT("ZNAK_", mark);
+        rt::DBUNLOCK();
+    }
     rt::DBGOTOP();
+    if (held)
+        row_held_notice();
 }
 
 } // namespace
@@ -23,7 +41,12 @@ void ZNAK(const gui::ObjectRef&)
 {
     if (rt::EOF_())
         return;
+    if (!rt::RLOCK()) {
+        row_held_notice();
+        return;
+    }
     rt::FIELDPUT("ZNAK_", std::string(rt::as_text(rt::FIELDGET("ZNAK_")) == "a" ? "" : "a"));
+    rt::DBUNLOCK();
 }
 
 void ZNAK_UPISI_SVI(const gui::ObjectRef&)

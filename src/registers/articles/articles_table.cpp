@@ -49,7 +49,7 @@ bool ARTIKLI_DBF(const std::string& /*DBFajl*/, bool lPoruke)
 
 bool START_DBF_NTX_SIFARNIKA()
 {
-    return frame::START_EXCLUSIVE(SP_ROBE_REGISTER());
+    return frame::START_SHARED(SP_ROBE_REGISTER());
 }
 
 } // namespace registers::articles

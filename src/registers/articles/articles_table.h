@@ -18,9 +18,10 @@ const frame::Register& SP_ROBE_REGISTER();
 // When that fails: the damaged-list message and the end of the program.
 bool ARTIKLI_DBF(const std::string& DBFajl = "", bool lPoruke = false);
 
-// Opens SP_ROBE.DBF exclusive as SIFARNIK1 (created when missing) with both index
-// files rebuilt, order 1 (name) controlling; current on return. false after the notice
-// "LISTA ARTIKALA" when the open is refused.
+// Opens SP_ROBE.DBF shared as SIFARNIK1 (created when missing) with both index files
+// (frame::START_SHARED: rebuilt when nobody else uses the table), order 1 (name)
+// controlling; current on return. false after the notice "LISTA ARTIKALA" when the open is
+// refused.
 bool START_DBF_NTX_SIFARNIKA();
 
 } // namespace registers::articles

@@ -15,7 +15,7 @@ struct ArticlePick {
     std::string MERA_;
 };
 
-// "LISTA ARTIKALA ZA KUPONE  (n )" over SP_ROBE.DBF held exclusive. `registar` (menu or
+// "LISTA ARTIKALA ZA KUPONE  (n )" over SP_ROBE.DBF open shared. `registar` (menu or
 // picker) changes nothing. No result (nullopt) after the notice "LISTA ARTIKALA
 // NEDOSTUPNA" when the table cannot be opened; otherwise the pick. Closed with the
 // register's table (after a deletion whose reopen failed) the pick is not picked and

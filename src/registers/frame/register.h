@@ -13,8 +13,9 @@
 // the frame:
 //
 //   STRUCTURE_READY(reg)                  the structure function (<REG>_DBF)
-//   START_EXCLUSIVE(reg)                  the exclusive open with rebuilt indexes (a register
-//                                         opened shared keeps its own opening)
+//   START_SHARED(reg)                     the shared open with the folder's indexes, rebuilt
+//                                         when nobody else uses the table (a register opened
+//                                         otherwise keeps its own opening)
 //   DODAJ_SLOG(reg, oBrowse), APPEND_ROW(fields, notice), BRISI_SLOG(reg, oBrowse, reopen,
 //   after), DELETE_CHECKED(...), DELETE_ALL(question, table, reopen, oBrowse),
 //   NADJI(reg.by_name, oBrowse)           row_ops.h
@@ -109,11 +110,16 @@ std::string table_name(const Register& reg);
 // damaged-list error box and the end of the program.
 bool STRUCTURE_READY(const Register& reg, bool lPoruke = false);
 
-// Opens the register exclusive in a new work area under reg.alias, creating a missing
-// table first (reg.create), rebuilds every index file from the table and sets them as
-// orders 1, 2 ... (order 1 controlling). false after S_NET(reg.unavailable) when the
-// open is refused; an index that cannot be built is shown as an error box and false
-// (no area is left open then). On success the register's area is current.
-bool START_EXCLUSIVE(const Register& reg);
+// Opens the register shared in a new work area under reg.alias (a moment's hold by another
+// program waited for), creating a missing table first (reg.create). Its index files are
+// built anew first when nobody else has the table open (under the folder's work lock, the
+// table exclusive for that moment only, never waited for), then opened as orders 1, 2 ...
+// (order 1 controlling), kept current by the window's writes. Index files that do not fit
+// the table while another program uses it are left as they are: the area is ordered by
+// index files of this program's own (its temporary folder) instead. false after
+// S_NET(reg.unavailable) when the open is refused; an index that cannot be built is shown
+// as an error box and false (no area is left open then). On success the register's area is
+// current.
+bool START_SHARED(const Register& reg);
 
 } // namespace registers::frame

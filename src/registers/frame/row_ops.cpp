@@ -1,9 +1,12 @@
 // Add, delete and find in the register windows.
 #include "registers/frame/row_ops.h"
 
+#include "app/boxes_after_lock.h"
+#include "app/folder_work_lock.h"
 #include "app/table_open.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovkax/input.h"
+#include "runtime/error.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
 
@@ -30,33 +33,61 @@ bool DODAJ_SLOG(const Register& reg, const gui::ObjectRef& oBrowse)
     return added;
 }
 
-bool DELETE_CHECKED(const Register& reg, std::uint32_t recno, const rt::Value& code, const rt::Value& name)
+namespace {
+
+// The register's table exclusive under the folder's work lock, for the moment of `work`
+// only: `table` opened alone as `alias`, tried once and `work` done on it, then closed; what
+// is told meanwhile shows once the lock is let go. A table another program holds (kind Busy)
+// is tried again with the lock let go, the wait's box between two attempts. false when the
+// table was not had: the notice `notice` then.
+bool with_table_alone(const std::string& table, const std::string& alias, const std::string& notice,
+                      const std::function<void()>& work)
 {
     rt::AreaKeeper keep;
-    rt::UseOptions mmm;
-    mmm.alias = "MMM";
-    mmm.shared = false;
-    if (!rt::USE(table_name(reg), mmm))
-        return false;
-    struct Close {
-        ~Close() { rt::DBCLOSEAREA(); }
-    } close;
-    rt::DBGOTO(recno);
-    // The row may have moved (another program packed the table meanwhile): only the row
-    // that was asked about is removed.
-    if (rt::EOF_() || rt::FIELDGET(reg.code_field) != code || rt::FIELDGET(reg.name_field) != name) {
-        osnovka::C__GRESKA("Stavka se u međuvremenu promenila:;" + osnovka::VAR2CHAR(code) + " "
-                               + osnovka::VAR2CHAR(name) + ";NIJE OBRISANA",
-                           "BRIŠI");
-        return false;
+    const bool had = app::RETRY_WHILE_BUSY(app::awaited_table(table, notice), [&] {
+        const app::BoxesAfterLock boxes;
+        const app::FolderWorkLock lock;
+        if (!rt::USE(table, {.alias = alias, .shared = false}))
+            return false;
+        struct Close {
+            ~Close() { rt::DBCLOSEAREA(); }
+        } close;
+        work();
+        return true;
+    });
+    if (!had) {
+        if (rt::last_error_kind() == rt::ErrorKind::Foreign)
+            app::FOREIGN_FILE_BOX(table, notice);
+        else
+            osnovka::S_NET(notice);
     }
-    rt::DBDELETE();
-    if (!rt::PACK()) {
-        osnovka::C__GRESKA("Stavka nije obrisana:;" + rt::last_error(), "BRIŠI");
-        return false;
-    }
-    osnovka::C__PORUKA("OBRISANO");
-    return true;
+    return had;
+}
+
+} // namespace
+
+bool DELETE_CHECKED(const Register& reg, std::uint32_t recno, const rt::Value& code, const rt::Value& name)
+{
+    bool removed = false;
+    with_table_alone(table_name(reg), "MMM", reg.unavailable, [&] {
+        rt::DBGOTO(recno);
+        // The row may have moved (another program packed the table meanwhile): only the row
+        // that was asked about is removed.
+        if (rt::EOF_() || rt::FIELDGET(reg.code_field) != code || rt::FIELDGET(reg.name_field) != name) {
+            osnovka::C__GRESKA("Stavka se u međuvremenu promenila:;" + osnovka::VAR2CHAR(code) + " "
+                                   + osnovka::VAR2CHAR(name) + ";NIJE OBRISANA",
+                               "BRIŠI");
+            return;
+        }
+        rt::DBDELETE();
+        if (!rt::PACK()) {
+            osnovka::C__GRESKA("Stavka nije obrisana:;" + rt::last_error(), "BRIŠI");
+            return;
+        }
+        removed = true;
+        osnovka::C__PORUKA("OBRISANO");
+    });
+    return removed;
 }
 
 bool BRISI_SLOG(const Register& reg, const gui::ObjectRef& oBrowse, const std::function<bool()>& reopen,
@@ -95,15 +126,10 @@ std::optional<bool> DELETE_ALL(const std::string& question, const std::string& t
     if (!osnovka::C__NEDA(question))
         return std::nullopt;
     rt::DBCLOSEALL();
-    rt::UseOptions alone;
-    alone.alias = table;
-    alone.shared = false;
-    if (rt::USE(table, alone)) {
+    with_table_alone(table, table, refused.empty() ? table : refused, [&] {
         if (!rt::ZAP())
             osnovka::C__GRESKA("Lista nije obrisana:;" + rt::last_error(), question);
-    } else if (!refused.empty()) {
-        osnovka::S_NET(refused);
-    }
+    });
     rt::DBCLOSEALL();
     if (!reopen())
         return false;

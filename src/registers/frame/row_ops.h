@@ -43,19 +43,23 @@ enum class AfterDelete {
 bool BRISI_SLOG(const Register& reg, const gui::ObjectRef& oBrowse, const std::function<bool()>& reopen,
                 AfterDelete after = AfterDelete::SameRecord);
 
-// The deletion step of BRISI_SLOG with the register closed: the table opened exclusive
-// without indexes as MMM, the record `recno` removed (delete mark and pack) only when
-// its code and name still equal `code` and `name` ("OBRISANO"; otherwise an error box
-// naming them, nothing removed), MMM closed again. false when nothing was removed (a
-// refused open silently).
+// The deletion step of BRISI_SLOG with the register closed: under the folder's work lock,
+// the table opened exclusive without indexes as MMM for that moment only, the record `recno`
+// removed (delete mark and pack) only when its code and name still equal `code` and `name`
+// ("OBRISANO"; otherwise an error box naming them, nothing removed), MMM closed again, and
+// the boxes shown once the lock is let go. A table another program uses is waited for with
+// the lock let go (the wait's box); still held: the notice reg.unavailable. false when
+// nothing was removed.
 bool DELETE_CHECKED(const Register& reg, std::uint32_t recno, const rt::Value& code, const rt::Value& name);
 
 // After the yes/no question, closes every open table, empties `table` opened alone under
-// its own name and closes every table again, then opens the register again with
-// `reopen`. A refused exclusive open deletes nothing: silently, or with S_NET(refused)
-// when `refused` is given; a failed emptying is shown as an error box. nullopt when
-// declined; false when `reopen` failed; true otherwise, the view redrawn, the type-ahead
-// emptied and the caller's area number selected again while it is open.
+// its own name (under the folder's work lock, for that moment only; its boxes once the lock
+// is let go) and closes every table again, then opens the register again with `reopen`. A
+// table another program uses is waited for with the lock let go (the wait's box); still held,
+// nothing is deleted and S_NET(refused) says so (the table's name when `refused` is empty); a
+// failed emptying is shown as an error box. nullopt when declined; false when `reopen`
+// failed; true otherwise, the view redrawn, the type-ahead emptied and the caller's area
+// number selected again while it is open.
 std::optional<bool> DELETE_ALL(const std::string& question, const std::string& table,
                                const std::function<bool()>& reopen, const gui::ObjectRef& oBrowse,
                                const std::string& refused = "");

@@ -5,6 +5,7 @@
 #include "registers/articles/articles_fixture.h"
 #include "platform/gui/keys.h"
 #include "registers/articles/articles_picker.h"
+#include "support/busy_budget.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ TEST_F(ArticlePicker, LeavingWithoutAPickOrWithoutATableWritesNothing)
     EXPECT_FALSE(registers::articles::ARTIKLI_SIFARNIK());
     EXPECT_EQ(tickets(), before);
 
-    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = true}));
+    const test_support::BusyBudget budget("200");
+    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = false}));
     rt::SELECT(rad1);
     EXPECT_FALSE(registers::articles::ARTIKLI_SIFARNIK());
     EXPECT_EQ(rt::SELECT(), rad1);

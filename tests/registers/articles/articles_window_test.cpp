@@ -7,6 +7,7 @@
 #include "registers/articles/articles_fixture.h"
 #include "platform/gui/keys.h"
 #include "registers/articles/articles_window.h"
+#include "support/busy_budget.h"
 
 namespace {
 
@@ -122,7 +123,8 @@ TEST_F(ArticlesWindow, AnEmptyRegisterPicksNothing)
 
 TEST_F(ArticlesWindow, AHeldTableGivesTwoNoticesAndNoResult)
 {
-    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = true}));
+    const test_support::BusyBudget budget("200");
+    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = false}));
     rt::SELECT(5);
     const auto pick = ARTIKLI___BROWSER(true);
     EXPECT_FALSE(pick.has_value());
@@ -131,6 +133,27 @@ TEST_F(ArticlesWindow, AHeldTableGivesTwoNoticesAndNoResult)
     EXPECT_EQ(script().boxes()[0].lines[0], "LISTA ARTIKALA");
     EXPECT_EQ(script().boxes()[1].lines[0], "LISTA ARTIKALA NEDOSTUPNA");
     EXPECT_TRUE(script().dialogs().empty());
+}
+
+// The register window opens shared beside another program that reads the register (a ticket
+// card's look-up, another terminal's window), and leaves it to that program while it stands.
+TEST_F(ArticlesWindow, TheWindowOpensBesideAnotherProgramReadingTheRegister)
+{
+    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = true}));
+    rt::SELECT(5);
+    script().on_dialog("LISTA ARTIKALA*", [](gui::Dialog& d) {
+        EXPECT_EQ(d.row_count(), 22);
+        rt::AreaKeeper keep;
+        EXPECT_TRUE(rt::USE("SP_ROBE", {.alias = "LOOKUP", .shared = true}));
+        EXPECT_TRUE(rt::SET_INDEX({"SP_ROBES"}));
+        rt::DBCLOSEAREA();
+        d.press("EXIT");
+    });
+    const auto pick = ARTIKLI___BROWSER(true);
+    ASSERT_TRUE(pick.has_value());
+    EXPECT_FALSE(pick->picked);
+    EXPECT_EQ(rt::SELECT(), 5);
+    EXPECT_TRUE(script().boxes().empty());
 }
 
 TEST_F(ArticlesWindow, AdministratorButtonsFollowTheMode)

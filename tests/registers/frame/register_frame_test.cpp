@@ -2,12 +2,16 @@
 // the barcode key on a shared table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/barcode_digits.h"
 #include "registers/articles/articles_table.h"
 #include "registers/frame/barcode_key.h"
 #include "registers/frame/row_ops.h"
 #include "registers/workers/workers_table.h"
 #include "support/app_fixture.h"
+#include "support/busy_budget.h"
+#include "support/held_until_tried.h"
 
 namespace {
 
@@ -41,7 +45,7 @@ protected:
 
 TEST_F(RegisterFrame, AMissingTableIsCreatedAndOpenedWithEmptyIndexes)
 {
-    EXPECT_TRUE(frame::START_EXCLUSIVE(SP_ROBE_REGISTER()));
+    EXPECT_TRUE(frame::START_SHARED(SP_ROBE_REGISTER()));
     EXPECT_EQ(rt::ALIAS(), "SIFARNIK1");
     EXPECT_EQ(rt::ORDNUMBER(), 1);
     EXPECT_EQ(rt::INDEXKEY(1), "ROBN_");
@@ -61,20 +65,70 @@ TEST_F(RegisterFrame, StaleIndexesAreRebuiltAndDuplicatesKeptInBothOrders)
     rt::FIELDPUT("ROBS_", std::string("00000"));
     rt::FIELDPUT("ROBN_", std::string("ŽUTI"));
     rt::DBCLOSEAREA();
-    ASSERT_TRUE(frame::START_EXCLUSIVE(SP_ROBE_REGISTER()));
+    ASSERT_TRUE(frame::START_SHARED(SP_ROBE_REGISTER()));
     EXPECT_EQ(codes_in_order(1), (std::vector<std::string>{"00001", "00001", "00002", "00000"}));
     EXPECT_EQ(codes_in_order(2), (std::vector<std::string>{"00000", "00001", "00001", "00002"}));
 }
 
-TEST_F(RegisterFrame, AHeldTableIsNotOpened)
+// The register window holds its table shared: another program (here another area) uses it
+// beside the window, shared or exclusive for a moment once the window is closed; a table
+// another program holds exclusive is not opened.
+TEST_F(RegisterFrame, TheRegisterIsOpenedSharedBesideOtherUsers)
 {
-    articles({{"00001", "ALFA"}});
+    articles({{"00002", "BETA"}, {"00001", "ALFA"}});
+    ASSERT_TRUE(frame::START_SHARED(SP_ROBE_REGISTER()));   // builds the folder's indexes
+    rt::DBCLOSEAREA();
     ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = true}));
-    EXPECT_FALSE(frame::START_EXCLUSIVE(SP_ROBE_REGISTER()));
+    ASSERT_TRUE(frame::START_SHARED(SP_ROBE_REGISTER()));
+    EXPECT_EQ(rt::ALIAS(), "SIFARNIK1");
+    EXPECT_EQ(codes_in_order(1), (std::vector<std::string>{"00001", "00002"}));
+    // Another open of the table beside the window, with the folder's index.
+    {
+        rt::AreaKeeper keep;
+        ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "OTHER", .shared = true}));
+        EXPECT_TRUE(rt::SET_INDEX({"SP_ROBES"}));
+        rt::DBCLOSEAREA();
+    }
+    // A row the window adds is in the folder's index for the others.
+    rt::SELECT("SIFARNIK1");
+    ASSERT_TRUE(frame::APPEND_ROW({{"ROBS_", std::string("00000")}, {"ROBN_", std::string("NULA")}}, "LISTA ARTIKALA"));
+    rt::SELECT("HELD");
+    ASSERT_TRUE(rt::SET_INDEX({"SP_ROBES"}));
+    ASSERT_TRUE(rt::DBSEEK(std::string("00000")));
+    EXPECT_EQ(rt::ALLTRIM(rt::as_text(rt::FIELDGET("ROBN_"))), "NULA");
+    rt::DBCLOSEALL();
+    EXPECT_TRUE(rt::USE("SP_ROBE", {.alias = "ALONE", .shared = false}));   // nobody holds it now
+    rt::DBCLOSEALL();
+    EXPECT_TRUE(script().boxes().empty());
+
+    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = false}));
+    EXPECT_FALSE(frame::START_SHARED(SP_ROBE_REGISTER()));
     EXPECT_FALSE(rt::USED("SIFARNIK1"));
     ASSERT_EQ(script().boxes().size(), 1u);
     EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::TableNotAvailable);
     EXPECT_EQ(script().boxes()[0].lines[0], "LISTA ARTIKALA");
+}
+
+// Index files that do not fit the table while another program uses it are left as they are;
+// the window orders its rows by index files of its own.
+TEST_F(RegisterFrame, UnfitIndexesWhileTheTableIsUsedGiveTheWindowItsOwnOrder)
+{
+    articles({{"00002", "BETA"}, {"00001", "ALFA"}});
+    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "OLD", .shared = false}));
+    ASSERT_TRUE(rt::INDEX_ON("ROBN_", "SP_ROBEN"));
+    ASSERT_TRUE(rt::INDEX_ON("ROBS_", "SP_ROBES"));
+    rt::DBCLEARINDEX();
+    ASSERT_TRUE(rt::DBAPPEND());   // a row the indexes never saw
+    rt::FIELDPUT("ROBS_", std::string("00000"));
+    rt::FIELDPUT("ROBN_", std::string("ŽUTI"));
+    rt::DBCLOSEAREA();
+    const auto stamp = std::filesystem::last_write_time("SP_ROBES.NTX");
+    ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = true}));
+    ASSERT_TRUE(frame::START_SHARED(SP_ROBE_REGISTER()));
+    EXPECT_EQ(codes_in_order(1), (std::vector<std::string>{"00001", "00002", "00000"}));
+    EXPECT_EQ(codes_in_order(2), (std::vector<std::string>{"00000", "00001", "00002"}));
+    EXPECT_EQ(std::filesystem::last_write_time("SP_ROBES.NTX"), stamp);
+    EXPECT_TRUE(script().boxes().empty());
 }
 
 TEST_F(RegisterFrame, DeletionRemovesOnlyTheRowThatWasAskedAbout)
@@ -94,9 +148,34 @@ TEST_F(RegisterFrame, DeletionRemovesOnlyTheRowThatWasAskedAbout)
     EXPECT_EQ(boxes[0], "BRIŠI|Stavka se u međuvremenu promenila:\n00001 " + padded("ALFA") + "\nNIJE OBRISANA");
     EXPECT_EQ(boxes[2], "|OBRISANO");
 
+    // Another program uses the register for longer than a moment: the pack is not done, and it
+    // is said.
+    const test_support::BusyBudget budget("200");
     ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = true}));
-    EXPECT_FALSE(frame::DELETE_CHECKED(SP_ROBE_REGISTER(), 1, "00001", padded("ALFA")));   // silently
-    EXPECT_EQ(script().boxes().size(), 3u);
+    EXPECT_FALSE(frame::DELETE_CHECKED(SP_ROBE_REGISTER(), 1, "00001", padded("ALFA")));
+    ASSERT_EQ(script().boxes().size(), 4u);
+    EXPECT_EQ(script().boxes()[3].kind, gui::BoxKind::TableNotAvailable);
+    EXPECT_EQ(script().boxes()[3].lines.at(0), "LISTA ARTIKALA");
+    rt::DBCLOSEAREA();
+    EXPECT_EQ(app_test::read_rows("SP_ROBE").size(), 3u);
+}
+
+// The pack of a deletion holds the register alone only for its moment: another program that
+// had it open for a moment is waited for with the lock let go, and its boxes come after the
+// lock is let go.
+TEST_F(RegisterFrame, ADeletionWaitsForAMomentsHolderAndPacksAfterIt)
+{
+    articles({{"00001", "ALFA"}, {"00002", "BETA"}});
+    const std::string padded = rt::PADR("ALFA", 25);
+    {
+        test_support::HeldUntilTried reader("SP_ROBE", true);
+        ASSERT_TRUE(reader.holding());
+        EXPECT_TRUE(frame::DELETE_CHECKED(SP_ROBE_REGISTER(), 1, "00001", padded));
+    }
+    const auto rows = app_test::read_rows("SP_ROBE");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rt::as_text(rows[0][1]), "00002");
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"|OBRISANO"});
 }
 
 TEST_F(RegisterFrame, ANumericCodeIsAskedAboutAndCheckedByItsValue)
@@ -136,7 +215,7 @@ TEST_F(RegisterFrame, ANumericCodeIsAskedAboutAndCheckedByItsValue)
 TEST_F(RegisterFrame, ADeletionWhoseReopenFailsReportsFalseWithTheRegisterClosed)
 {
     articles({{"00001", "ALFA"}, {"00002", "BETA"}});
-    ASSERT_TRUE(frame::START_EXCLUSIVE(SP_ROBE_REGISTER()));
+    ASSERT_TRUE(frame::START_SHARED(SP_ROBE_REGISTER()));
     rt::DBGOTOP();
     script().answer_yes("BRIŠI");
     EXPECT_FALSE(frame::BRISI_SLOG(SP_ROBE_REGISTER(), {}, [] { return false; }));
@@ -170,7 +249,7 @@ TEST_F(RegisterFrame, BarcodeKeyWritesTheGivenFieldUnlessTheRowIsLocked)
 TEST_F(RegisterFrame, SearchSkipsRowsHiddenByTheFilter)
 {
     articles({{"00053", "ALFA"}, {"05312", "BETA abc"}, {"53000", "GAMA ABC"}});
-    ASSERT_TRUE(frame::START_EXCLUSIVE(SP_ROBE_REGISTER()));
+    ASSERT_TRUE(frame::START_SHARED(SP_ROBE_REGISTER()));
     rt::ORDSETFOCUS(2);
     EXPECT_TRUE(frame::find_containing("ROBS_", "53"));
     EXPECT_EQ(rt::ALLTRIM(rt::as_text(rt::FIELDGET("ROBS_"))), "00053");
