@@ -74,12 +74,12 @@ std::string wait_text(const std::string& folder)
 
 constexpr const char* kWaitTitle = "ČEKANJE NA DRUGI PROGRAM";
 
-// A child that waits for the lock on its own open of the lock file and ends once it has it:
-// its end tells the windows' event loop that the lock came free. It keeps none of this
-// program's descriptors: the window system's connection, the event loop's own and the tables'
-// stay this program's alone while it waits. Between fork and its end it only opens and locks.
-// It waits through this program's own open of the file (the lock it gets is that open's, so
-// this program holds it once the child ends), never a file found again by its name.
+// A child that waits for the lock and ends once it has it: its end tells the windows' event
+// loop that the lock came free. It waits through this program's own open of the lock file (the
+// lock it gets is that open's, so this program holds it once the child ends), never a file
+// found again by its name. It keeps no other descriptor of this program's: the window system's
+// connection, the event loop's own and the tables' stay this program's alone while it waits.
+// Between fork and its end it only locks.
 pid_t start_lock_waiter(int fd)
 {
     const pid_t pid = ::fork();

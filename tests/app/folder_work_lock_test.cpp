@@ -16,6 +16,7 @@
 #include "app/folder_work_lock.h"
 #include "app/structure_update.h"
 #include "app/table_swap.h"
+#include "platform/osnovka/messages.h"
 #include "runtime/error.h"
 #include "support/app_fixture.h"
 #include "support/folder_holder.h"
@@ -99,6 +100,24 @@ TEST_F(FolderWorkLock, NestedWorkTakesItAgainAndItStaysUntilTheOuterEnds)
     }
     EXPECT_FALSE(app_test::held_for_others(data_));
     EXPECT_TRUE(script().boxes().empty());
+}
+
+// A box raised while the lock is held (an error of the work) waits for nobody's operator under
+// it: it is shown once the lock is let go, every lock taken holding its boxes so.
+TEST_F(FolderWorkLock, ABoxRaisedUnderTheLockIsShownOnceItIsLetGo)
+{
+    bool held_while_shown = true;
+    LogWatch watch("NEDOVRŠENO", [&] { held_while_shown = app_test::held_for_others(data_); });
+    std::ostream log(&watch);
+    script().set_log(&log);
+    {
+        const app::FolderWorkLock lock;
+        osnovka::C__GRESKA("NEDOVRŠENO FORMIRANJE ARHIVE", "NEDOVRŠENO", "", "G3");
+        EXPECT_TRUE(script().boxes().empty()) << "shown under the lock";
+    }
+    script().set_log(nullptr);
+    ASSERT_EQ(script().boxes().size(), 1u) << watch.all;
+    EXPECT_FALSE(held_while_shown);
 }
 
 // Programs started together each found the table in need of a rebuild before any held the

@@ -19,6 +19,7 @@
 #include "runtime/text.h"
 #include "support/app_fixture.h"
 #include "support/busy_budget.h"
+#include "support/folder_holder.h"
 #include "support/held_until_tried.h"
 #include "support/log_watch.h"
 
@@ -143,7 +144,12 @@ TEST_F(TableSwap, AShiftFormedWhileAnotherProgramReadsTheShiftTableWaitsForIt)
         SCOPED_TRACE("let go while the box stands");
         test_support::HeldUntilTried reader("SMENA", true, 1000000);
         ASSERT_TRUE(reader.holding());
-        test_support::LogWatch watch("box busy-wait", [&] { reader.let_go_after_tries(); });
+        // The folder's work lock is let go while the box stands: no other program's start waits on it.
+        bool lock_held_at_box = true;
+        test_support::LogWatch watch("box busy-wait", [&] {
+            lock_held_at_box = app_test::held_for_others(data_);
+            reader.let_go_after_tries();
+        });
         std::ostream log(&watch);
         script().set_log(&log);
         EXPECT_TRUE(app::SMENA_DBF(3, std::string("A"))) << rt::last_error();
@@ -151,6 +157,7 @@ TEST_F(TableSwap, AShiftFormedWhileAnotherProgramReadsTheShiftTableWaitsForIt)
         EXPECT_TRUE(script().boxes().empty()) << watch.all;
         ASSERT_EQ(script().waits().size(), 1u) << watch.all;
         EXPECT_EQ(script().waits()[0].lines.at(1), "SMENA.DBF (SMENA)");
+        EXPECT_FALSE(lock_held_at_box) << "the wait box stood under the work lock";
         EXPECT_EQ(rt::as_number(read_rows("SMENA.DBF").at(0)[0]), 3.0);
         EXPECT_FALSE(left_beside());
     }

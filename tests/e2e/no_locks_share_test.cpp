@@ -59,4 +59,22 @@ TEST_F(NoLocksShare, TheProgramSaysWhatAShareMustOfferAndEndsWithNothingWritten)
     EXPECT_EQ(folder_state(data()), before) << r.log;
 }
 
+// A table whose locks the file system refuses (the archive alone here; the folder's lock file
+// takes its locks): the start says so at once, with no wait for another program and no word of
+// one using the table.
+TEST_F(NoLocksShare, ATableWhoseLocksTheFileSystemRefusesIsToldAtOnce)
+{
+    const RunOutput made = make_demo_database();
+    ASSERT_EQ(made.code, 0) << made.out << made.log;
+    script("dialog LOC | KUPON*\npress KRAJ\n");
+    environment_ = "LD_PRELOAD='" KUPON_NO_LOCKS_SHIM "' ASAN_OPTIONS=verify_asan_link_order=0 KUPON_NO_LOCKS_ROOT='"
+                   + (fs::canonical(data()) / "KUPON2.DBF").string() + "'";
+    const RunOutput r = run();
+    environment_.clear();
+    EXPECT_NE(r.log.find("SISTEM DATOTEKA ODBIJA ZAKLJUČAVANJE"), std::string::npos) << r.out << r.log;
+    EXPECT_NE(r.log.find("KUPON2.DBF"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("busy-wait"), std::string::npos) << "waited as for another program:\n" << r.log;
+    EXPECT_EQ(r.log.find("KORISTI DRUGI PROGRAM"), std::string::npos) << r.log;
+}
+
 } // namespace

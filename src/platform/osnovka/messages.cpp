@@ -122,7 +122,7 @@ void S_NET(const std::string& description)
     const std::string error = rt::last_error();
     if (error.starts_with(rt::kLocksRefused)) {
         box.lines.push_back("PODACI NISU DOSTUPNI: " + error);
-        box.lines.push_back("FOLDER PODATAKA JE NA DISKU KOJI NE DOZVOLJAVA ZAKLJUČAVANJE DELOVA DATOTEKE;");
+        box.lines.push_back("FOLDER PODATAKA JE NA DISKU KOJI NE DOZVOLJAVA ZAKLJUČAVANJE DELOVA DATOTEKE,");
         box.lines.push_back("DELJENI FOLDER MORA DA PRENOSI ZAKLJUČAVANJE (NFS SA LOCKD ILI NFSv4, SMB SA ZAKLJUČAVANJEM).");
     } else if (refused_as_read_only(error)) {
         box.lines.push_back("PODACI NISU DOSTUPNI: TABELA ILI FOLDER PODATAKA SU SAMO ZA ČITANJE");
