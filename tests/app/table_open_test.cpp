@@ -157,6 +157,31 @@ TEST_F(TableOpen, APlantedTableNameIsNamedWithItsKindOwnerAndRemedy)
     }
 }
 
+// A table with a second name is waited for only while another program holds the folder's work
+// lock (its swap puts the table in place under a kept second name): once that program lets go
+// and the second name is still there, it is no swap's, and the box names it.
+TEST_F(TableOpen, ASecondNameIsWaitedForOnlyWhileAnotherProgramHoldsTheWorkLock)
+{
+    const fs::path other_name = root_ / "moja.dbf";
+    fs::create_hard_link(data_ / "RADNICI.DBF", other_name);
+    app_test::OtherHolder work(data_.string());
+    ASSERT_TRUE(work.holding());
+    test_support::LogWatch watch("wait-open", [&] { work.let_go(); });
+    std::ostream log(&watch);
+    script().set_log(&log);
+    EXPECT_FALSE(app::USE_OR_NOTICE("RADNICI", "RADNICI", true, "LISTA PROIZVODNIH RADNIKA"));
+    script().set_log(nullptr);
+    // The lock's wait box (opened and closed), then the one box naming the second name.
+    ASSERT_EQ(script().boxes().size(), 3u) << watch.all;
+    EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::WaitOpen);
+    EXPECT_EQ(script().boxes()[1].kind, gui::BoxKind::WaitClose);
+    EXPECT_EQ(script().boxes()[2].kind, gui::BoxKind::Error);
+    EXPECT_NE(script().boxes()[2].text().find("2 imena (hard link)"), std::string::npos) << script().boxes()[2].text();
+    fs::remove(other_name);
+    EXPECT_TRUE(app::USE_OR_NOTICE("RADNICI", "RADNICI", true, "LISTA PROIZVODNIH RADNIKA"));
+    rt::DBCLOSEALL();
+}
+
 // A register opened while another program holds its table for a moment (it checks or
 // rebuilds it): the open waits until it lets go, and no notice says the table is in use.
 TEST_F(TableOpen, AnOpenWaitsForATableHeldForAMoment)
