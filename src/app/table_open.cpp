@@ -5,12 +5,13 @@
 
 #include "app/folder_work_lock.h"
 #include "app/table_swap.h"
+#include "platform/osnovka/foreign_file_box.h"
 #include "platform/osnovka/messages.h"
+#include "runtime/areas_in_use.h"
 #include "runtime/busy_wait.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
-#include "runtime/write_open.h"
 #include "runtime/workarea.h"
 
 namespace app {
@@ -60,18 +61,26 @@ std::string awaited_table(const std::string& file, const std::string& descriptio
 
 bool USE_WAITING(const std::string& file, const rt::UseOptions& opt, const std::string& description)
 {
-    bool waited_for_swap = false;
+    // A program holding the folder's work lock may be waiting for the tables this one holds
+    // open: while it holds any, this one does not wait for that lock, and another program's work
+    // counts as any hold of a moment (tried again within the one budget).
+    const bool holding_tables = rt::areas_in_use() > 0;
     return rt::wait_while_busy(awaited_table(file, description), [&] {
         for (;;) {
             if (rt::USE(file, opt))
                 return true;
-            if (!waited_for_swap && swap_going_on(file)) {
-                // Waited for as long as the swap takes (with its box); then the table is opened again.
+            if (swap_going_on(file)) {
+                if (holding_tables) {
+                    rt::set_last_error(rt::last_error(), rt::ErrorKind::Busy);
+                    return false;
+                }
+                // Waited for as long as the swap takes (with its box); then the table is opened
+                // again. A second name still there once nobody holds the lock is not a swap's.
                 { const FolderWorkLock wait(folder_of_table(file)); }
-                waited_for_swap = true;
                 continue;
             }
-            if (rt::last_error_kind() != rt::ErrorKind::Busy || !folder_work_going_on(folder_of_table(file)))
+            if (rt::last_error_kind() != rt::ErrorKind::Busy || holding_tables
+                || !folder_work_going_on(folder_of_table(file)))
                 return false;
             // Another program rebuilds, swaps or fills the folder's tables under its work lock: it
             // holds the table for as long as that work takes. Waited for (with the lock's box),
@@ -136,22 +145,15 @@ bool USE_WITH_FRESH_INDEX(const std::string& file, const std::string& alias, con
 
 void FOREIGN_FILE_BOX(const std::string& file, const std::string& lines)
 {
-    const std::string reason = rt::last_error();
     std::error_code ec;
-    const std::string path = std::filesystem::absolute(rt::table_path(file), ec).string();
+    const std::filesystem::path named = rt::table_path(file);
+    const std::filesystem::path path = std::filesystem::absolute(named, ec);
     std::string remedy;
-    if (reason.find("HARD LINK") != std::string::npos && rt::FILE_EXISTS(kSwapPlan))
+    if (rt::last_error().find("HARD LINK") != std::string::npos && rt::FILE_EXISTS(kSwapPlan))
         remedy = "Tabelu zamenjuje formiranje poslovne godine koje nije završeno (" + std::string(kSwapPlan)
                  + "):;zamena se završava pri startu programa kada nijedan drugi program;ne koristi njene tabele."
                    ";Zatvorite druge KUPON programe na ovim podacima.";
-    else if (reason.starts_with(rt::link_refusal()))
-        remedy = "Obrišite vezu (rm '" + path + "') i na njeno mesto vratite tabelu.";
-    else if (reason.find("HARD LINK") != std::string::npos)
-        remedy = "Drugo ime datoteke nađite sa: find / -xdev -samefile '" + path + "';i obrišite ga.";
-    else
-        remedy = "Uklonite to sa mesta tabele: " + path;
-    osnovka::C__GRESKA((lines.empty() ? "" : lines + ";") + reason + ";" + remedy + ";Zatim ponovo startujte program.",
-                       "STOP");
+    osnovka::FOREIGN_FILE_BOX(ec ? named : path, lines, remedy);
 }
 
 void APPEND_BLANK()

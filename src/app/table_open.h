@@ -17,8 +17,10 @@ namespace app {
 // counts as refused at once. While another program holds the folder's work lock (a structure
 // update, a shift change, a swap of tables; see FolderWorkLock), the table is waited for as
 // long as that work takes, with the lock's box, and opened again with a new budget; so is a
-// table with a second name, which such a program is putting in place. Any other refusal counts
-// at once. Otherwise as rt::USE.
+// table with a second name, which such a program is putting in place. Not while this program
+// holds other tables open (that program may be waiting for them): then its work counts as a
+// hold of a moment, within the one budget. Any other refusal counts at once (a second name
+// while no other program holds the work lock is foreign). Otherwise as rt::USE.
 bool USE_WAITING(const std::string& file, const rt::UseOptions& opt, const std::string& description = "");
 
 // Calls `attempt` again, with short pauses, while it fails for another program's hold of what
@@ -39,8 +41,10 @@ bool USE_OR_NOTICE(const std::string& file, const std::string& alias, bool share
                    const std::string& description = "");
 
 // The error box for an open refused for what stands at the table's name (a link, a second name
-// no program of the system gave it, a folder, pipe or device: rt::ErrorKind::Foreign), with
-// the one thing that mends it. `lines`: what comes first (the table's description).
+// no program of the system gave it, a folder, pipe or device, another user's file:
+// rt::ErrorKind::Foreign; osnovka::FOREIGN_FILE_BOX): it names the file, its kind and owner and
+// the command that takes it away (or the year forming a swap plan says is unfinished). `lines`:
+// what comes first (the table's description).
 void FOREIGN_FILE_BOX(const std::string& file, const std::string& lines);
 
 // The register opens: the index `ntx` on `key` is rebuilt when the table can be had

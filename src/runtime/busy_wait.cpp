@@ -76,7 +76,9 @@ bool wait_while_busy(const std::string& what, const std::function<bool()>& attem
     const auto one = [&] {
         if (attempt())
             return Step::Done;
-        if (last_error_kind() != ErrorKind::Busy || Clock::now() >= wait.deadline)
+        // A wait inside the attempt that the operator gave up gives this one up too: the work is
+        // not done, and no further box asks again.
+        if (given_up || last_error_kind() != ErrorKind::Busy || Clock::now() >= wait.deadline)
             return Step::Failed;
         return Step::Again;
     };

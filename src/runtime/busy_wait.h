@@ -30,8 +30,9 @@ WaitPresenter set_wait_presenter(WaitPresenter presenter);
 // Calls `attempt` until it succeeds (true), or fails for anything but another program's hold
 // (rt::last_error_kind() other than Busy: false at once), or the budget is spent, or the
 // operator gives up in the box (false; the last refusal stays in rt::last_error(), kind
-// Busy, as for a refused open). `attempt` leaves nothing held when it fails. `what` names
-// what is awaited for the box; empty: the text of the first refusal does.
+// Busy, as for a refused open), or in the box of a wait inside `attempt` (this one ends with
+// it). `attempt` leaves nothing held when it fails. `what` names what is awaited for the box;
+// empty: the text of the first refusal does.
 bool wait_while_busy(const std::string& what, const std::function<bool()>& attempt);
 
 // The same without a box, for a wait that must not let anything else of this program run

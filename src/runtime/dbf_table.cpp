@@ -352,12 +352,24 @@ int open_locked(const std::filesystem::path& p, bool exclusive, bool readonly, i
                 return refuse("Nema tabele: " + file);
             if (errno == ELOOP)
                 return refuse(link_refusal() + ": " + file, ErrorKind::Foreign);
-            return refuse(std::string("Tabela se ne može otvoriti (") + std::strerror(errno) + "): " + file);
+            const std::string failed = std::string("Tabela se ne može otvoriti (") + std::strerror(errno) + "): " + file;
+            // A folder (or anything but a file) at the table's name is not the system's; nor is a
+            // second name of a file where the table is written.
+            struct stat at {};
+            const bool unfit = ::lstat(p.c_str(), &at) == 0 && (!S_ISREG(at.st_mode) || (!readonly && at.st_nlink > 1));
+            if (unfit)
+                return refuse(unfit_name(p) + ": " + file, ErrorKind::Foreign);
+            return refuse(failed);
         }
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (::fstat(fd, &st) != 0) {
             ::close(fd);
             return refuse("Nije tabela: " + file);
+        }
+        if (!S_ISREG(st.st_mode)) {
+            const std::string unfit = unfit_to_write(fd);
+            ::close(fd);
+            return refuse(unfit + ": " + file, ErrorKind::Foreign);
         }
         // A table that is written has one name: a second one could be another user's link to
         // a file only its owner may write. A table only read may have more (an archive copy
@@ -580,6 +592,12 @@ bool dbf_create(const std::filesystem::path& p, const Structure& s, bool carry_r
             ::close(fd);
             return ok;
         }
+    }
+    // A link, a second name or anything but a table at the name is not this program's table:
+    // nothing is put in its place, and the refusal says what stands there.
+    if (const std::string unfit = unfit_name(p); !unfit.empty()) {
+        set_last_error(unfit + ": " + file, ErrorKind::Foreign);
+        return false;
     }
     // The old table stays held until the new one has its name, so nobody writes to a file
     // that is about to be replaced.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "runtime/areas_in_use.h"
 #include "runtime/errhandler.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
@@ -194,6 +195,7 @@ std::string ALIAS(int area)
 
 bool USED() { return current_area_or_null() != nullptr; }
 bool USED(const std::string& alias) { return area_by_alias(alias) != nullptr; }
+std::size_t areas_in_use() { return tables().areas.size(); }
 
 void DBCLOSEAREA()
 {

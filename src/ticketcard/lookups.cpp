@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/table_open.h"
 #include "app/ticket_tables.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/files.h"
@@ -25,15 +26,21 @@ std::string entry_code(const std::string& field)
     return UPIS_SIFRE_BARKODA_VRACA_SIFRU(rt::as_text(rt::FIELDGET(field)), "sifra");
 }
 
-// Opens a register shared in a new work area; a refused open shows the notice.
+// Opens a register shared in a new work area: a register another program holds is waited for
+// (with the wait box after a moment); refused after all, the notice says why.
 bool open_register(const std::string& file, const std::string& alias, const std::string& description)
 {
-    rt::UseOptions opt;
-    opt.alias = alias;
-    if (rt::USE(file, opt))
-        return true;
-    osnovka::S_NET(description);
-    return false;
+    return app::USE_OR_NOTICE(file, alias, true, description);
+}
+
+// A look-up that could not read its register leaves the entry as it was typed or scanned and
+// puts the no-row mark "*" into what the register would have given: the ticket never keeps the
+// article, person or reason it held before beside a code that is not theirs.
+void mark_unread(int ticket, const std::vector<std::string>& fields)
+{
+    rt::SELECT(ticket);
+    for (const std::string& f : fields)
+        rt::FIELDPUT(f, std::string("*"));
 }
 
 // Positions the open register (the current area) on the first row that matches: by a
@@ -67,7 +74,8 @@ void write_ticket(const std::vector<std::string>& fields, const std::vector<rt::
         rt::FIELDPUT(fields[i], values[i]);
 }
 
-// A missing SP_ROBES.NTX is built on an exclusive open of the articles table.
+// A missing SP_ROBES.NTX is built on an exclusive open of the articles table. While another
+// program has the table open it is not built now: the look-up reads the rows one by one.
 bool article_index_ready()
 {
     if (rt::FILE_EXISTS("SP_ROBES.NTX"))
@@ -76,10 +84,8 @@ bool article_index_ready()
     rt::UseOptions opt;
     opt.alias = "SP_ROBE";
     opt.shared = false;
-    if (!rt::USE("SP_ROBE.DBF", opt)) {
-        osnovka::S_NET("CENTRALNI ŠIFARNIK ARTIKALA INDEX");
-        return false;
-    }
+    if (!rt::USE("SP_ROBE.DBF", opt))
+        return true;
     const bool built = rt::INDEX_ON("ROBS_", "SP_ROBES");
     const std::string reason = rt::last_error();
     rt::DBCLOSEAREA();
@@ -110,14 +116,16 @@ bool PODACI_MAT_PRO(const std::string& /*MAG_SIFRA*/)
     const std::string code = entry_code(tf::name(tf::MAT_BAR_));
     if (code == "X")
         return false;
+    const std::vector<std::string> unread{tf::name(tf::MAT_ID_), tf::name(tf::MAT_NAME_), tf::name(tf::MAT_MER_)};
     if (!rt::FILE_EXISTS("SP_ROBE.DBF")) {
         osnovka::C__GRESKA("CENTRALNI ŠIFARNIK ARTIKALA SP_ROBE.DBF");
+        mark_unread(ticket, unread);
         return false;
     }
-    if (!article_index_ready())
+    if (!article_index_ready() || !open_register("SP_ROBE.DBF", "SP_ROBE", "CENTRALNI ŠIFARNIK ARTIKALA")) {
+        mark_unread(ticket, unread);
         return false;
-    if (!open_register("SP_ROBE.DBF", "SP_ROBE", "CENTRALNI ŠIFARNIK ARTIKALA"))
-        return false;
+    }
     const bool found = find_code("SP_ROBES", "ROBS_", code,
                                  [&] { return rt::ALLTRIM(rt::as_text(rt::FIELDGET("ROBS_"))) == code; });
     const auto values = take_and_close(found, {"ROBS_", "ROBK_", "ROBN_", "MERA_"});
@@ -134,8 +142,10 @@ bool PODACI_ZASTOJ()
     if (code == "X")
         return false;
     const int ticket = rt::SELECT();
-    if (!open_register("ZASTOJI.DBF", "ZASTOJI", "ŠIFARNIK ZASTOJA NA MAŠINAMA"))
+    if (!open_register("ZASTOJI.DBF", "ZASTOJI", "ŠIFARNIK ZASTOJA NA MAŠINAMA")) {
+        mark_unread(ticket, {tf::name(tf::MAT_ID_), tf::name(tf::MAT_NAME_)});
         return false;
+    }
     const bool found = find_code("ZASTOJI", "ZBRINV_", code,
                                  [&] { return rt::ALLTRIM(rt::as_text(rt::FIELDGET("ZBRINV_"))) == code; });
     const auto values = take_and_close(found, {"ZBRINV_", "ZBARCOD_", "ZNAZIV_"});
@@ -153,8 +163,10 @@ bool PODACI_RADNIK(const std::string& nivo)
     if (code == "X")
         return false;
     const int ticket = rt::SELECT();
-    if (!open_register("RADNICI.DBF", "RADNICI", "ŠIFARNIK RADNIKA NA MAŠINAMA"))
+    if (!open_register("RADNICI.DBF", "RADNICI", "ŠIFARNIK RADNIKA NA MAŠINAMA")) {
+        mark_unread(ticket, {chief ? tf::name(tf::SEF_NAME_) : tf::name(tf::RAD_NAME_)});
         return false;
+    }
     const double number = rt::VAL(code);
     const bool found = find_code("", "", code, [&] { return rt::as_number(rt::FIELDGET("RBR_")) == number; });
     const auto values = take_and_close(found, {"RBARCOD_", "RNAZIV_"});

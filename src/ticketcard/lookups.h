@@ -2,9 +2,12 @@
 // Register lookups of the card's code fields: the typed code or scanned barcode of the
 // current ticket (current record of the current work area) is turned into a five-digit
 // register code and the register row with that code is written into the ticket; a code
-// no row has writes "*". Each returns false without writing when the entry is not a
-// code or the register cannot be used (after its notice), true after a write; the
-// caller's work area is current again and no register stays open.
+// no row has writes "*". A register another program holds is waited for, as every table
+// open waits (with the wait box after a moment). Each returns false without writing when
+// the entry is not a code; false when the register could not be read (after its notice),
+// with "*" written in place of what the register gives (the entry itself stays), so the
+// ticket never keeps another article's, person's or reason's data beside the new entry;
+// true after a write. The caller's work area is current again and no register stays open.
 #include <string>
 
 namespace ticketcard {

@@ -129,7 +129,7 @@ TEST_F(StoppedWork, ATableWithAnUnexplainedSecondNameIsRefusedWithItsRemedy)
     const std::vector<std::string> said = box_texts();
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("HARD LINK"), std::string::npos) << said[0];
-    EXPECT_NE(said[0].find("find / -xdev -samefile '" + (data_ / "KUPON2.DBF").string() + "'"), std::string::npos)
+    EXPECT_NE(said[0].find(" -xdev -samefile '" + (data_ / "KUPON2.DBF").string() + "'"), std::string::npos)
         << said[0];
     EXPECT_EQ(said[0].find("OŠTEĆEN"), std::string::npos) << said[0];
     EXPECT_EQ(said[0].find("DRUGI PROGRAM"), std::string::npos) << said[0];

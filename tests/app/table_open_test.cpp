@@ -3,7 +3,9 @@
 // says what stands there, and the file the link leads to stays as it was.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -17,7 +19,9 @@
 #include "support/busy_budget.h"
 #include "support/held_until_tried.h"
 #include "support/log_watch.h"
+#include "platform/osnovka/messages.h"
 #include "runtime/busy_wait.h"
+#include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/workarea.h"
 
@@ -94,6 +98,90 @@ TEST_F(TableOpen, ALinkAtARegistersIndexOrTableIsRefusedWithABoxNamingIt)
     EXPECT_TRUE(app::USE_WITH_FRESH_INDEX("RADNICI", "SIFARNIK1", "G0_+RNAZIV_", "RADNICI", "RADNICI"));
 }
 
+// What another user may plant at a table's name in a shared folder (a pipe, a folder, a second
+// name of the table made in her own home): the open is refused at once, without a wait, and
+// the one box names the file, what stands there, its owner and the command that takes it
+// away; it never says that another program uses the table. So does the notice of a list's
+// table made anew (a kind list's KUPON0.DBF) over such a name.
+TEST_F(TableOpen, APlantedTableNameIsNamedWithItsKindOwnerAndRemedy)
+{
+    const std::string me = ::getpwuid(::geteuid())->pw_name;
+    const fs::path home = root_ / "home";
+    fs::create_directories(home);
+    const fs::path table = data_ / "RADNICI.DBF";
+    const fs::path kept = data_ / "RADNICI.PRAVI";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        const char* kind;
+        const char* command;
+    } cases[] = {
+        {"a pipe", [&] { fs::rename(table, kept); ASSERT_EQ(::mkfifo(table.c_str(), 0666), 0); }, "cev (FIFO)", "rm '"},
+        {"a folder", [&] { fs::rename(table, kept); fs::create_directory(table); }, "folder", "mv '"},
+        {"a second name in a home", [&] { fs::create_hard_link(table, home / "moja.dbf"); }, "2 imena (hard link)",
+         "-xdev -samefile '"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        script_.reset();
+        script_ = std::make_unique<gui::Script>();
+        c.plant();
+        for (const bool shared : {true, false}) {
+            EXPECT_FALSE(app::USE_OR_NOTICE("RADNICI", "RADNICI", shared, "LISTA PROIZVODNIH RADNIKA"));
+            EXPECT_EQ(rt::last_error_kind(), rt::ErrorKind::Foreign) << rt::last_error();
+        }
+        // The list's table made anew over the name, told by the table-not-available notice.
+        EXPECT_FALSE(rt::DBCREATE("RADNICI", {{"G0_", 'C', 1, 0}}));
+        EXPECT_EQ(rt::last_error_kind(), rt::ErrorKind::Foreign) << rt::last_error();
+        osnovka::S_NET("VRSTA KUPONA");
+        EXPECT_TRUE(script().waits().empty());
+        ASSERT_EQ(script().boxes().size(), 3u);
+        for (const gui::BoxRecord& box : script().boxes()) {
+            const std::string text = box.text();
+            EXPECT_EQ(box.kind, gui::BoxKind::Error) << text;
+            EXPECT_NE(text.find(table.string()), std::string::npos) << text;
+            EXPECT_NE(text.find(c.kind), std::string::npos) << text;
+            EXPECT_NE(text.find("vlasnik " + me), std::string::npos) << text;
+            EXPECT_NE(text.find(c.command), std::string::npos) << text;
+            EXPECT_EQ(text.find("KORISTI DRUGI PROGRAM"), std::string::npos) << text;
+        }
+        EXPECT_NE(script().boxes()[2].text().find("VRSTA KUPONA"), std::string::npos);
+        if (fs::exists(kept)) {
+            fs::remove(table);
+            fs::rename(kept, table);
+        } else {
+            fs::remove(home / "moja.dbf");
+        }
+        EXPECT_TRUE(app::USE_OR_NOTICE("RADNICI", "RADNICI", true, "LISTA PROIZVODNIH RADNIKA"));
+        rt::DBCLOSEALL();
+    }
+}
+
+// A table with a second name is waited for only while another program holds the folder's work
+// lock (its swap puts the table in place under a kept second name): once that program lets go
+// and the second name is still there, it is no swap's, and the box names it.
+TEST_F(TableOpen, ASecondNameIsWaitedForOnlyWhileAnotherProgramHoldsTheWorkLock)
+{
+    const fs::path other_name = root_ / "moja.dbf";
+    fs::create_hard_link(data_ / "RADNICI.DBF", other_name);
+    app_test::OtherHolder work(data_.string());
+    ASSERT_TRUE(work.holding());
+    test_support::LogWatch watch("wait-open", [&] { work.let_go(); });
+    std::ostream log(&watch);
+    script().set_log(&log);
+    EXPECT_FALSE(app::USE_OR_NOTICE("RADNICI", "RADNICI", true, "LISTA PROIZVODNIH RADNIKA"));
+    script().set_log(nullptr);
+    // The lock's wait box (opened and closed), then the one box naming the second name.
+    ASSERT_EQ(script().boxes().size(), 3u) << watch.all;
+    EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::WaitOpen);
+    EXPECT_EQ(script().boxes()[1].kind, gui::BoxKind::WaitClose);
+    EXPECT_EQ(script().boxes()[2].kind, gui::BoxKind::Error);
+    EXPECT_NE(script().boxes()[2].text().find("2 imena (hard link)"), std::string::npos) << script().boxes()[2].text();
+    fs::remove(other_name);
+    EXPECT_TRUE(app::USE_OR_NOTICE("RADNICI", "RADNICI", true, "LISTA PROIZVODNIH RADNIKA"));
+    rt::DBCLOSEALL();
+}
+
 // A register opened while another program holds its table for a moment (it checks or
 // rebuilds it): the open waits until it lets go, and no notice says the table is in use.
 TEST_F(TableOpen, AnOpenWaitsForATableHeldForAMoment)
@@ -162,6 +250,36 @@ TEST_F(TableOpen, ATableHeldByAnotherProgramsFolderWorkIsWaitedForWithTheLocksBo
         ASSERT_FALSE(script().boxes().empty());
         EXPECT_EQ(script().boxes().front().kind, gui::BoxKind::WaitOpen);
     }
+}
+
+// While this program holds other tables open, another program's work under the folder's lock
+// is not waited for (that program may be waiting for the tables held here, as a start checks
+// every table): the table is tried again within the one budget, with the wait box, and opens
+// once its holder lets go although the work lock is still held.
+TEST_F(TableOpen, WithOtherTablesOpenTheFolderWorkIsNotWaitedFor)
+{
+    ASSERT_TRUE(rt::DBCREATE("DRUGA", {{"X_", 'C', 1, 0}}));
+    ASSERT_TRUE(rt::USE("DRUGA", {.alias = "DRUGA", .shared = true}));
+    app_test::OtherHolder work(data_.string());
+    ASSERT_TRUE(work.holding());
+    test_support::HeldUntilTried table("RADNICI", false, 1000000);
+    ASSERT_TRUE(table.holding());
+    // The first box lets the table go; a box of the lock's wait (the fault) lets the work go
+    // too, so the test ends and says so.
+    test_support::LogWatch watch("box ", [&] {
+        table.let_go_after_tries();
+        if (script().waits().empty())
+            work.let_go();
+    });
+    std::ostream log(&watch);
+    script().set_log(&log);
+    EXPECT_TRUE(app::USE_OR_NOTICE("RADNICI", "RADNICI", true, "LISTA PROIZVODNIH RADNIKA"));
+    script().set_log(nullptr);
+    EXPECT_TRUE(script().boxes().empty()) << watch.all;
+    ASSERT_EQ(script().waits().size(), 1u) << watch.all;
+    EXPECT_EQ(script().waits()[0].kind, gui::BoxKind::BusyWait);
+    EXPECT_EQ(rt::RECCOUNT(), 2u);
+    rt::DBCLOSEALL();
 }
 
 // A program that keeps the table: the wait box names it, and once the budget is spent the

@@ -117,6 +117,27 @@ TEST(BusyWait, GivingUpEndsTheWaitAtOnceAsARefusal)
     EXPECT_EQ(rt::last_error_kind(), rt::ErrorKind::Busy);
 }
 
+// A wait inside another's attempt (a write that opens its table waiting) given up by the
+// operator gives up the outer one too: one box, one tap, no further attempt and no second box.
+TEST(BusyWait, GivingUpAnInnerWaitEndsTheOuterOne)
+{
+    const Budget budget("600000");
+    Shown shown;
+    shown.polls_before_giving_up = 1;
+    int outer_tries = 0;
+    EXPECT_FALSE(rt::wait_while_busy("KUPON1.DBF (RADNA LISTA KUPONA)", [&] {
+        ++outer_tries;
+        return rt::wait_while_busy("KUPON1.DBF", [] { return busy("Tabela je zauzeta: KUPON1.DBF"); });
+    }));
+    EXPECT_EQ(outer_tries, 1);
+    EXPECT_EQ(shown.what, std::vector<std::string>{"KUPON1.DBF"});
+    EXPECT_TRUE(rt::busy_wait_given_up());
+    EXPECT_EQ(rt::last_error_kind(), rt::ErrorKind::Busy);
+    // The next wait starts anew.
+    EXPECT_TRUE(rt::wait_while_busy("KUPON1.DBF", [] { return true; }));
+    EXPECT_FALSE(rt::busy_wait_given_up());
+}
+
 // The budget spent, in the box and without one: false with the refusal, not given up. An
 // attempt that waited for another program's longer work itself renews it.
 TEST(BusyWait, TheBudgetSpentFailsWithTheRefusalAndARenewedOneStartsAgain)

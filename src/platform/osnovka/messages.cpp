@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/gui/boxes.h"
+#include "platform/osnovka/foreign_file_box.h"
 #include "platform/osnovka/process.h"
 #include "runtime/errhandler.h"
 #include "runtime/filelock.h"
@@ -118,8 +119,17 @@ void S_NET(const std::string& description)
 {
     gui::Box box;
     box.kind = gui::BoxKind::TableNotAvailable;
-    box.lines = description_lines(description);
     const std::string error = rt::last_error();
+    // What stands at the table's name is no other program's use: it is named, with its remedy.
+    if (const std::size_t colon = error.rfind(": ");
+        rt::last_error_kind() == rt::ErrorKind::Foreign && colon != std::string::npos) {
+        std::error_code ec;
+        const std::filesystem::path named = error.substr(colon + 2);
+        const std::filesystem::path whole = std::filesystem::absolute(named, ec);
+        FOREIGN_FILE_BOX(ec ? named : whole, rt::ALLTRIM(description));
+        return;
+    }
+    box.lines = description_lines(description);
     if (error.starts_with(rt::kLocksRefused)) {
         box.lines.push_back("PODACI NISU DOSTUPNI: " + error);
         box.lines.push_back("FOLDER PODATAKA JE NA DISKU KOJI NE DOZVOLJAVA ZAKLJUČAVANJE DELOVA DATOTEKE,");
