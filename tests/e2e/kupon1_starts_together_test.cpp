@@ -94,7 +94,7 @@ protected:
         EXPECT_FALSE(before.empty());
         RunOutput r;
         {
-            test_support::HeldUntilTried other(scratch.string(), false, 1000000, 0, "KUPON0", "ZUVA_");
+            test_support::HeldUntilTried other(scratch.string(), false, 1000000, 0, (data() / "KUPON0").string(), "ZUVA_");
             EXPECT_TRUE(other.holding());
             r = run();
             EXPECT_FALSE(other.let_go_after_tries());
@@ -159,7 +159,7 @@ TEST_F(Kupon1StartsTogether, AKindListBesideAnotherProgramsOpenOneWaitsForItThen
     const test_support::BusyBudget budget("1500");
     const RunOutput r = run_beside_an_open_kind_list();
     EXPECT_TRUE(reached_main_window(r)) << r.out << r.log;
-    const std::size_t wait = r.log.find("box wait-open [");
+    const std::size_t wait = r.log.find("box busy-wait [");
     const std::size_t told = r.log.find("DRUGI PROGRAM NA OVIM PODACIMA IMA OTVORENU LISTU KUPONA");
     ASSERT_NE(wait, std::string::npos) << r.log;
     EXPECT_NE(r.log.find("KUPON0.DBF", wait), std::string::npos) << r.log;
@@ -170,12 +170,12 @@ TEST_F(Kupon1StartsTogether, AKindListBesideAnotherProgramsOpenOneWaitsForItThen
 }
 
 // Four programs on one folder enter tickets into the same shift's raw-material list at the
-// same time, five each: every list of a kind waits for the one another program has open, none
+// same time, eight each: every list of a kind waits for the one another program has open, none
 // is refused, and every ticket added is in the archive once the programs have ended.
 TEST_F(Kupon1StartsTogether, FourProgramsEnteringTicketsTogetherAreNeverRefused)
 {
     constexpr int kPrograms = 4;
-    constexpr int kTickets = 5;
+    constexpr int kTickets = 8;
     working_database();
     const auto raw_material_tickets = [this] {
         rt::UseOptions opt;
