@@ -16,9 +16,12 @@ namespace app {
 void GENERISANJE_NOVE_BAZE()
 {
     osnovka::C__PROCITAJ("SLEDI GENERISANJE NOVE BAZE PODATAKA", "NEW DATABASE", "", "G3");
-    rt::FERASE("SMENA.DBF");
     const HookResult made = KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A");
     rt::DBCLOSEALL();
+    // The shift table goes with the old database only: a generation refused (another program
+    // works on the folder) leaves every table as it was.
+    if (made == HookResult::Done)
+        rt::FERASE("SMENA.DBF");
     if (made != HookResult::Done) {
         osnovka::C__GRESKA(made == HookResult::NotBuilt
                                ? "GENERATOR POSLOVNE GODINE NIJE UGRAĐEN U OVAJ PROGRAM;"

@@ -405,9 +405,26 @@ bool open_archive_and_fresh_table(int& archive, int& fresh)
     return true;
 }
 
-// Empties the working list KUPON1.DBF; false after the notice or the error box when it
-// cannot be had exclusive or emptied, or while another program works on it (its lists are
-// not taken from it: the box says to end the other programs first).
+// Whether another program has its list in the working list (or it cannot be asked whether
+// one has), after the box that says so: such a program stores its list into whatever archive
+// stands when it closes the list, so the archive and the working list are not replaced under
+// it. Asked under the folder's work lock, which every registration waits for. `not_done`:
+// the line that says what was not done.
+bool other_programs_hold_lists(const std::string& title, const std::string& not_done)
+{
+    if (!app::other_list_users())
+        return false;
+    osnovka::C__GRESKA("DRUGI PROGRAM NA OVIM PODACIMA IMA OTVORENU LISTU KUPONA;" + not_done
+                           + ";Ništa nije promenjeno.; ;"
+                             "Zatvorite listu kupona u ostalim programima KUPON1;"
+                             "na ovim podacima pa ponovite operaciju.;",
+                       title, "", "G3");
+    return true;
+}
+
+// Empties the working list KUPON1.DBF (under the folder's work lock, no other program
+// working on it); false after the notice or the error box when it cannot be had exclusive or
+// emptied.
 bool empty_working_list(const std::string& title)
 {
     if (!rt::FILE_EXISTS("KUPON1.DBF"))
@@ -456,6 +473,10 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
     // for the whole generation rather than take its swaps for stopped ones. What the
     // generation tells is shown once the lock is let go.
     const app::FolderWorkLock lock;
+    // A list another program has open would go, at its close, into the new year beside the
+    // year's own lists.
+    if (other_programs_hold_lists(TITLE1, "ARHIVA KUPONA NIJE FORMIRANA"))
+        return false;
 
     std::string archive_copy;
     if (!merge_left_over_tickets(TITLE1) || !save_archive_copy(TITLE1, archive_copy))
@@ -592,6 +613,12 @@ bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI()
                           "BRISANJE DEMO ARHIVA KUPONA", "", "G3"))
         return true;
     if (!osnovka::C__SIFRA(3))
+        return false;
+    // No program opens a list of the demo archive between the emptying of the working list
+    // and the archive put back; what is told meanwhile is shown once the lock is let go.
+    const app::BoxesAfterLock boxes;
+    const app::FolderWorkLock lock;
+    if (other_programs_hold_lists("BRISANJE DEMO ARHIVA KUPONA", "DEMO ARHIVA NIJE OBRISANA"))
         return false;
     // The working list holds a list of the archive being removed; left there, the next
     // restart would store its tickets into the archive put back.

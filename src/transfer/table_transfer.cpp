@@ -2,9 +2,13 @@
 
 #include <vector>
 
+#include "app/boxes_after_lock.h"
+#include "app/folder_work_lock.h"
+#include "app/list_users.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/passwords.h"
 #include "platform/osnovka/progress.h"
+#include "runtime/files.h"
 #include "transfer/check_list.h"
 #include "transfer/file_copy.h"
 #include "transfer/program_files.h"
@@ -16,6 +20,36 @@ namespace {
 
 const char* const kRegisters[] = {"SP_ROBE.DBF", "MASHINE.DBF", "RADNICI.DBF", "NALOZI.DBF", "ZASTOJI.DBF"};
 const char* const kArchive[] = {"KUPON2.DBF", "KUPON1.DBF", "KUPON0.DBF"};
+
+// The year archive and the working lists, from `source` to `target`. Together they are the
+// tickets of the target's programs: a program there that has its list open stores it, when it
+// closes the list, into the archive and over the working list it finds then, so a table
+// received under it would be written over with its older copy (and a list of another archive
+// added to it). They are put in place under the target folder's work lock, which every
+// program's start and end of a list waits for, and not at all while a program there has its
+// list open: one box says so, and every table stays as it was. The source is read as every
+// table of a transfer is (a whole copy of each file).
+void salji_archive(const std::string& source, const std::string& target, bool lsource, bool ltarget)
+{
+    const std::string folder = lsource && ltarget ? rt::resolve_path(target).string() : "";
+    if (folder.empty()) {
+        for (const char* table : kArchive)
+            salji_(source, target, lsource, ltarget, table);   // the missing folder said for each
+        return;
+    }
+    const app::BoxesAfterLock boxes;
+    const app::FolderWorkLock lock(folder);
+    // Also where it cannot be asked whether a program there has its list open.
+    if (app::other_list_users(folder)) {
+        std::string tables;
+        for (const char* table : kArchive)
+            tables += (tables.empty() ? "" : ", ") + std::string(table);
+        lists_open_box(tables, target);
+        return;
+    }
+    for (const char* table : kArchive)
+        salji_(source, target, lsource, ltarget, table);
+}
 
 } // namespace
 
@@ -69,8 +103,7 @@ void slanje(const std::string& R, Direction direction)
         const bool allowed = !send || (osnovka::C__NEDA(archive_warning(), "STOP--PROČITAJ UPOZORENJE", "", "V")
                                        && osnovka::C__SIFRA(6));
         if (allowed)
-            for (const char* table : kArchive)
-                salji_(source, target, lsource, ltarget, table);
+            salji_archive(source, target, lsource, ltarget);
     }
     if (!send)
         return;

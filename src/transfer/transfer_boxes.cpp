@@ -62,6 +62,14 @@ bool refusal_box(const std::string& fajl, const CopyResult& result)
     return false;
 }
 
+void lists_open_box(const std::string& tables, const std::string& folder)
+{
+    osnovka::C__GRESKA(tables + ";Drugi program KUPON1 ima otvorenu listu kupona;na podacima u folderu:;" + folder
+                           + ";Prenos podataka nije moguć: tabele su ostale kakve su bile.; ;"
+                             "Zatvorite listu kupona u programima KUPON1;na tim podacima pa ponovite prenos.",
+                       "STOP");
+}
+
 void linked_folder_box(const std::string& fajl, const std::string& folder)
 {
     osnovka::C__GRESKA(fajl + ";Izvorni folder je simbolička veza:;" + folder + ";Prenos podataka nije moguć", "STOP");

@@ -25,6 +25,9 @@ void copy_outcome_box(const std::string& fajl, const CopyResult& result);
 // se razlikuju samo po velikim i malim slovima;Nijedan od ovih fajlova nije prenet" under
 // "STOP".
 bool refusal_box(const std::string& fajl, const CopyResult& result);
+// "<tables>;Drugi program ima otvorenu listu kupona;na podacima u folderu:;<folder>;..." under
+// "STOP": the year archive and the working lists not received or sent, with what to do.
+void lists_open_box(const std::string& tables, const std::string& folder);
 // "<fajl>;Izvorni folder je simbolička veza:;<folder>;Prenos podataka nije moguć" under
 // "STOP": a folder whose files are not sent.
 void linked_folder_box(const std::string& fajl, const std::string& folder);

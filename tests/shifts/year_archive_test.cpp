@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <ostream>
 #include <streambuf>
 
@@ -960,6 +962,137 @@ TEST_F(YearArchiveTest, AWorkingListHeldElsewhereStopsTheRemovalBeforeAnythingCh
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_EQ(trimmed(archive().at(0)[tf::UUID_]), "DEMO");
     EXPECT_EQ(working().size(), 1u);
+}
+
+// Another program on the data folder with its shift's list open (registered on the working
+// list, its tickets there): a child that opens the list (`open`) when made and, when told,
+// closes it as its end does, storing it into the archive that stands then.
+class ListOpenElsewhere {
+public:
+    explicit ListOpenElsewhere(const std::function<bool()>& open)
+    {
+        if (::pipe(report_) != 0 || ::pipe(tell_) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ < 0)
+            throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            char said = open() ? 'o' : 'n';
+            (void)!::write(report_[1], &said, 1);
+            char c = 0;
+            if (::read(tell_[0], &c, 1) == 1 && c == 'c') {
+                said = shifts::END_LISTE_KUPON_() ? 'c' : 'n';
+                (void)!::write(report_[1], &said, 1);
+                (void)!::read(tell_[0], &c, 1);
+            }
+            ::_exit(0);
+        }
+        opened_ = said() == 'o';
+    }
+    ~ListOpenElsewhere()
+    {
+        const char c = 'e';
+        (void)!::write(tell_[1], &c, 1);
+        ::waitpid(pid_, nullptr, 0);
+        for (int fd : {report_[0], report_[1], tell_[0], tell_[1]})
+            ::close(fd);
+    }
+    bool opened() const { return opened_; }
+    // The list closed and stored (the program stays, no user of the working list any more).
+    bool close()
+    {
+        const char c = 'c';
+        return ::write(tell_[1], &c, 1) == 1 && said() == 'c';
+    }
+
+private:
+    char said()
+    {
+        char c = 0;
+        return ::read(report_[0], &c, 1) == 1 ? c : 0;
+    }
+    pid_t pid_ = 0;
+    int report_[2] = {-1, -1}, tell_[2] = {-1, -1};
+    bool opened_ = false;
+};
+
+// Every file of the data folder with its bytes.
+std::map<std::string, std::string> folder_bytes()
+{
+    std::map<std::string, std::string> files;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(".")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// While another program has its list open on the folder, neither a year (demo or working) is
+// formed nor the demo archive removed: it would store its old list into the new archive when
+// it closes it. Each is refused with a box that says why and what to do, every file of the
+// folder keeps its bytes. Once that program has closed its list, the year is formed as ever
+// and holds its own lists alone; the old archive with the list is its copy.
+TEST_F(YearArchiveTest, AListOpenInAnotherProgramRefusesTheYearAndLosesOrDoublesNothing)
+{
+    plant_folder();
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    app_test::make_table("SMENA.DBF", app_test::parse_structure("SMENA N 1 0"), {{2.0}});
+    ListOpenElsewhere other([this] { return open_new_list(); });
+    ASSERT_TRUE(other.opened());
+    ASSERT_EQ(working().size(), 9u);
+    const std::map<std::string, std::string> before = folder_bytes();
+
+    const struct {
+        const char* what;
+        std::function<bool()> run;
+        const char* title;
+        const char* not_done;
+    } refused[] = {
+        {"demo year", [] { return shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"); },
+         "FORMIRANJE DEMO ARHIVE KUPONA", "ARHIVA KUPONA NIJE FORMIRANA"},
+        {"working year",
+         [this] {
+             script().answer_yes("RADNA ARHIVA KUPONA");
+             return shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", false, "B");
+         },
+         "FORMIRANJE RADNE ARHIVE KUPONA", "ARHIVA KUPONA NIJE FORMIRANA"},
+        {"demo removal",
+         [this] {
+             script().answer_yes("BRISANJE DEMO ARHIVA KUPONA").answer_password("*", "tajna");
+             return shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI();
+         },
+         "BRISANJE DEMO ARHIVA KUPONA", "DEMO ARHIVA NIJE OBRISANA"},
+        {"new database at a start (the program ends)",
+         [] {
+             shifts::install_year_generator();
+             return !app_test::quits([] { app::GENERISANJE_NOVE_BAZE(); });
+         },
+         "FORMIRANJE DEMO ARHIVE KUPONA", "ARHIVA KUPONA NIJE FORMIRANA"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        const std::size_t shown = script().boxes().size();
+        EXPECT_FALSE(c.run());
+        script().verify();
+        std::vector<gui::BoxRecord> errors;
+        for (std::size_t i = shown; i < script().boxes().size(); ++i)
+            if (script().boxes()[i].kind == gui::BoxKind::Error && script().boxes()[i].title == c.title)
+                errors.push_back(script().boxes()[i]);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].text(), std::string("DRUGI PROGRAM NA OVIM PODACIMA IMA OTVORENU LISTU KUPONA\n") + c.not_done
+                                  + "\nNišta nije promenjeno.\n \nZatvorite listu kupona u ostalim programima KUPON1\n"
+                                    "na ovim podacima pa ponovite operaciju.\n");
+        EXPECT_TRUE(folder_bytes() == before);
+        EXPECT_FALSE(rt::USED());
+    }
+
+    ASSERT_TRUE(other.close());
+    ASSERT_EQ(archive().size(), 10u);
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
+    EXPECT_EQ(folder_state(), "new");
+    EXPECT_EQ(app_test::read_rows("KUPON2COPY.DBF").size(), 10u);
+    EXPECT_TRUE(working().empty());
 }
 
 TEST_F(YearArchiveTest, InstalledAsTheFramesYearGenerator)

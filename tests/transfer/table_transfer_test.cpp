@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/list_users.h"
 #include "platform/osnovka/ini.h"
 #include "runtime/workarea.h"
 #include "transfer/table_transfer.h"
@@ -197,6 +202,105 @@ TEST_F(TableTransfer, TableHeldOpenOnTheTargetIsNotOverwritten)
     rt::DBCLOSEALL();
     transfer::slanje("R6", Direction::Send);
     EXPECT_EQ(read(target), "new orders");
+}
+
+// A program working on a data folder with its list open: a child registered on the folder's
+// working list until it is ended.
+class ListUserElsewhere {
+public:
+    explicit ListUserElsewhere(const fs::path& folder)
+    {
+        if (::pipe(report_) != 0 || ::pipe(end_) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ < 0)
+            throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            const char said = app::register_list_user("LISTA-A", folder.string()) ? 'y' : 'n';
+            (void)!::write(report_[1], &said, 1);
+            char c;
+            (void)!::read(end_[0], &c, 1);
+            ::_exit(0);
+        }
+        char said = 'n';
+        registered_ = ::read(report_[0], &said, 1) == 1 && said == 'y';
+    }
+    ~ListUserElsewhere() { end(); }
+    bool registered() const { return registered_; }
+    void end()
+    {
+        if (pid_ <= 0)
+            return;
+        const char c = 'e';
+        (void)!::write(end_[1], &c, 1);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+        for (int fd : {report_[0], report_[1], end_[0], end_[1]})
+            ::close(fd);
+    }
+
+private:
+    pid_t pid_ = 0;
+    int report_[2] = {-1, -1}, end_[2] = {-1, -1};
+    bool registered_ = false;
+};
+
+// The year archive and the working lists are neither received into an office data folder nor
+// sent to a production computer's while a program there has its list open: it would write its
+// older copy over them when it closes the list. One box says so and what to do; every table
+// there keeps its bytes, the other tables ticked go as ever. Once the program has closed its
+// list they go as ever.
+TEST_F(TableTransfer, TheArchiveIsNotReplacedWhereAProgramHasItsListOpen)
+{
+    configure({3});
+    make_folders({3});
+    const char* const tables[] = {"KUPON2.DBF", "KUPON1.DBF", "KUPON0.DBF"};
+    tick("R3", {"masine", "GodisnjaArhivaKupona"});
+    const std::string lines = "KUPON2.DBF, KUPON1.DBF, KUPON0.DBF\nDrugi program KUPON1 ima otvorenu listu kupona\n"
+                              "na podacima u folderu:\n";
+    const std::string remedy = "\nPrenos podataka nije moguć: tabele su ostale kakve su bile.\n \n"
+                               "Zatvorite listu kupona u programima KUPON1\nna tim podacima pa ponovite prenos.";
+    const struct {
+        Direction direction;
+        fs::path target;
+        const char* source_word;
+        const char* target_word;
+    } cases[] = {{Direction::Receive, office_data(3), "R3 ", "office "},
+                 {Direction::Send, production_data(3), "office ", "R3 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction == Direction::Send ? "send" : "receive");
+        for (const char* t : tables) {
+            write(production_data(3) / t, std::string("R3 ") + t);
+            write(office_data(3) / t, std::string("office ") + t);
+        }
+        write(production_data(3) / "MASHINE.DBF", "R3 machines");
+        write(office_data(3) / "MASHINE.DBF", "office machines");
+        ListUserElsewhere other(c.target);
+        ASSERT_TRUE(other.registered());
+        if (c.direction == Direction::Send)
+            script().answer_yes("STOP--PROČITAJ UPOZORENJE").answer_password("ŠIFRA", transfer_test::kPassword);
+        const std::size_t shown = box_texts().size();
+        transfer::slanje("R3", c.direction);
+        script().verify();
+        const std::vector<std::string> boxes = box_texts();
+        ASSERT_EQ(boxes.size(), shown + (c.direction == Direction::Send ? 4u : 2u));
+        EXPECT_EQ(boxes[shown], "OK|MASHINE.DBF\nPodaci su preneti");
+        const std::string refusal = boxes.back();
+        EXPECT_EQ(refusal.rfind("STOP|" + lines, 0), 0u) << refusal;
+        EXPECT_EQ(refusal.substr(refusal.size() - remedy.size()), remedy) << refusal;
+        for (const char* t : tables)
+            EXPECT_EQ(read(c.target / t), c.target_word + std::string(t)) << t;
+        EXPECT_TRUE(leftovers(c.target).empty());
+
+        other.end();
+        if (c.direction == Direction::Send)
+            script().answer_yes("STOP--PROČITAJ UPOZORENJE").answer_password("ŠIFRA", transfer_test::kPassword);
+        transfer::slanje("R3", c.direction);
+        script().verify();
+        for (const char* t : tables)
+            EXPECT_EQ(read(c.target / t), c.source_word + std::string(t)) << t;
+        EXPECT_EQ(box_texts().back(), "OK|KUPON0.DBF\nPodaci su preneti");
+    }
 }
 
 } // namespace
