@@ -118,7 +118,9 @@ QVBoxLayout* box_frame(QDialog& dlg, const gui::Box& box)
     return layout;
 }
 
-void fit_box(QDialog& dlg);
+// Sizes a box for its whole text in the room an on-screen keyboard leaves it (or, where
+// `whole_screen`, in the screen's whole free area, as it would stand without a keyboard).
+void fit_box(QDialog& dlg, bool whole_screen = false);
 
 // Fits its box again once the box's frame changes (see fit_box).
 class BoxFrameWatch : public QObject {
@@ -144,11 +146,11 @@ private:
 // beside the title and the buttons scrolls, with its bar beside it; a text that fits has
 // no bar (one shown on the way would narrow the text, which then wraps to more lines
 // than were measured and slides under the buttons).
-void fit_box(QDialog& dlg)
+void fit_box(QDialog& dlg, bool whole_screen)
 {
     auto* scroll = dlg.findChild<TextScroll*>("kupon-box-scroll");
     auto* text = dlg.findChild<QLabel*>("kupon-box-text");
-    const QRect area = room_for(dlg);
+    const QRect area = whole_screen ? full_room_for(dlg) : room_for(dlg);
     const int bar = scroll->verticalScrollBar()->sizeHint().width();
     const QFontMetrics fm(text->font());
     int widest = 0;
@@ -427,6 +429,16 @@ bool busy_wait_box(const gui::Box& box, const std::function<bool()>& poll, QWidg
             timer.start();
         }
     });
+    // Where an on-screen keyboard leaves the box too little room for its whole text (one
+    // across the middle of a card), the keyboard moves across the screen's bottom or top for
+    // it while it stands (gui::room_wanted), as it does for a picker or the calendar.
+    fit_box(dlg, true);
+    dlg.winId();
+    const QSize framed = dlg.frameGeometry().size().expandedTo(dlg.size());
+    gui::room_wanted(gui::Geometry{0, 0, framed.width(), framed.height()});
+    struct GiveBack {
+        ~GiveBack() { gui::room_given_back(); }
+    } give_back;
     fit_box(dlg);
     timer.start();
     dlg.exec();   // the button, Esc and the window's close button give up

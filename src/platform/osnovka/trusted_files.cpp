@@ -188,6 +188,24 @@ std::string program_refused(const fs::path& shown, const struct stat& st, const 
            + shown.string() + ";sudo chmod 0755 " + shown.string();
 }
 
+// Why a settings file does not count where its keys choose a program to start; "" when it
+// does. The rule of a program (program_refused): root's or this user's own, that only its
+// owner may write; the reason names the owner and who else may write it, the remedy is the
+// caller's (it names the key).
+std::string chooser_refused(const fs::path& shown, const struct stat& st, const Office& office)
+{
+    if (office.roots || !user_entry(st.st_uid))
+        return entry_refused(shown, st, office, false);
+    const std::string owner = user_entry(st.st_uid)->name;
+    if (!own_or_root(st))
+        return shown.string() + ": fajl pripada korisniku " + owner;
+    if (!others_may_write(st, Office{}))
+        return "";
+    const std::string who = (st.st_mode & S_IWOTH) ? std::string("svi korisnici smeju da ga menjaju")
+                                                   : "grupa " + group_name(st.st_gid) + " sme da ga menja";
+    return shown.string() + ": fajl mogu da menjaju i drugi korisnici (vlasnik " + owner + ", " + who + ")";
+}
+
 // The parts of a path text, without empty ones and "." (the runtime's walk of a way to write
 // takes a path apart the same way).
 void push_parts(const std::string& path, std::deque<std::string>& todo) { rt::push_path_parts(path, todo); }
@@ -297,9 +315,14 @@ CheckedFile::~CheckedFile()
 
 namespace {
 
-// The walk of check_file and check_program (`program`).
-CheckedFile check(const fs::path& file, bool program)
+// What a walk judges: a file that counts as any settings file or marker, a program to start,
+// or a settings file whose keys choose a program.
+enum class Judged { File, Program, Chooser };
+
+// The walk of check_file, check_program and check_program_setting.
+CheckedFile check(const fs::path& file, Judged judged)
 {
+    const bool program = judged != Judged::File;
     std::error_code ec;
     const fs::path whole = fs::absolute(file, ec);
     if (ec)
@@ -384,7 +407,9 @@ CheckedFile check(const fs::path& file, bool program)
             continue;
         }
         // The file is named as the caller knows it, also when a link led to it.
-        refuse(program ? program_refused(file, st, folder.office) : entry_refused(file, st, folder.office, false));
+        refuse(judged == Judged::Program   ? program_refused(file, st, folder.office)
+               : judged == Judged::Chooser ? chooser_refused(file, st, folder.office)
+                                           : entry_refused(file, st, folder.office, false));
         if (!S_ISDIR(st.st_mode))
             refuse(roots_names_refused(folder));
         return CheckedFile(fd, refused);
@@ -397,12 +422,17 @@ CheckedFile check(const fs::path& file, bool program)
 
 CheckedFile check_file(const fs::path& file)
 {
-    return check(file, false);
+    return check(file, Judged::File);
 }
 
 CheckedFile check_program(const fs::path& file)
 {
-    return check(file, true);
+    return check(file, Judged::Program);
+}
+
+CheckedFile check_program_setting(const fs::path& file)
+{
+    return check(file, Judged::Chooser);
 }
 
 std::string untrusted_file(const fs::path& file)
