@@ -94,13 +94,13 @@ struct ListWindow {
 struct Card {
     std::string text;
     GetList list;
-    explicit Card(std::vector<Element> buttons = {}, double field_row = 560)
+    explicit Card(std::vector<Element> buttons = {}, double field_row = 560, double exit_row = 640)
     {
         list.push_back(Element{.kind = gui::DCGET, .row = field_row, .col = 40, .width = 400, .height = 40,
                                .link = gui::link(text), .id = "oField", .pixels = true});
         for (Element& b : buttons)
             list.push_back(std::move(b));
-        list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "EXIT", .row = 640, .col = 1120, .width = 200,
+        list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "EXIT", .row = exit_row, .col = 1120, .width = 200,
                                .height = 60, .action = [this] { gui::DC_READGUIEVENT(6, list); }, .way_out = true,
                                .pixels = true});
     }
@@ -652,15 +652,15 @@ TEST_F(KeyboardWindows, AKeyboardHiddenWithItsCloseKeyComesBackWithTheNextCard)
 }
 
 // The wait box that opens over a card whose keyboard stands across its middle (its field
-// high, EXIT low) gets its whole text in view: the keyboard moves across the screen's
-// bottom for it, as low as keys 40 px high allow, and the box stands above it, unsqueezed,
-// its text without a scroll bar. Once it has closed, the keyboard stands where it stood for
-// the card again.
+// high, EXIT at 560 px: the keyboard right above EXIT leaves some 300 px above it) gets its
+// whole text in view: the keyboard moves across the screen's bottom for it, as low as keys
+// 40 px high allow, and the box stands above it, unsqueezed, its text without a scroll bar.
+// Once it has closed, the keyboard stands where it stood for the card again.
 TEST_F(KeyboardWindows, TheWaitBoxFitsBesideTheKeyboardOfACard)
 {
     const test_support::BusyBudget budget("600000");
     const app_test::KeyboardStandIn keyboard(program_);
-    Card card({Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 640, .col = 40, .width = 200,
+    Card card({Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 560, .col = 40, .width = 200,
                        .height = 60, .action = [] { app::start_keyboard(0); }, .pixels = true},
                Element{.kind = gui::DCPUSHBUTTON, .caption = "ČEKAJ", .row = 80, .col = 460, .width = 200,
                        .height = 40,
@@ -672,7 +672,7 @@ TEST_F(KeyboardWindows, TheWaitBoxFitsBesideTheKeyboardOfACard)
                                });
                            },
                        .pixels = true}},
-              80);
+              80, 560);
     app_test::Docked docked{keyboard};
     QRect for_card;
     Driver driver;
@@ -684,7 +684,8 @@ TEST_F(KeyboardWindows, TheWaitBoxFitsBesideTheKeyboardOfACard)
         click(d, "TASTATURA");
         docked.follow();
         for_card = docked.dock;
-        EXPECT_GT(for_card.y(), 300) << "across the card's middle: " << describe(for_card);
+        EXPECT_GT(for_card.y(), 200) << "across the card's middle: " << describe(for_card);
+        EXPECT_LT(for_card.y(), 340) << "across the card's middle: " << describe(for_card);
         click(d, "ČEKAJ");   // returns once the wait is given up
         docked.follow();
         EXPECT_EQ(docked.dock, for_card) << "the keyboard is not back on the card";
