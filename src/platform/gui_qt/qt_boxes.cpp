@@ -354,6 +354,22 @@ gui::BoxAnswer read_only_text(const gui::Box& box, QWidget* parent)
     return gui::acknowledged();
 }
 
+// While it lives, an on-screen keyboard leaves room for the window `dlg` at its size now, with
+// its frame: where the part of the screen the keyboard leaves is too small for it, the keyboard
+// moves across the screen's bottom or top (gui::room_wanted), and back once it ends.
+class RoomFromKeyboard {
+public:
+    explicit RoomFromKeyboard(QDialog& dlg)
+    {
+        dlg.winId();
+        const QSize framed = dlg.frameGeometry().size().expandedTo(dlg.size());
+        gui::room_wanted(gui::Geometry{0, 0, framed.width(), framed.height()});
+    }
+    ~RoomFromKeyboard() { gui::room_given_back(); }
+    RoomFromKeyboard(const RoomFromKeyboard&) = delete;
+    RoomFromKeyboard& operator=(const RoomFromKeyboard&) = delete;
+};
+
 // A notice that stays up while the caller works on without an event loop: wait until
 // the window system shows it, paint it, and put it in the middle of its owner or screen.
 void show_notice(QWidget* w, QWidget* parent)
@@ -433,12 +449,7 @@ bool busy_wait_box(const gui::Box& box, const std::function<bool()>& poll, QWidg
     // across the middle of a card), the keyboard moves across the screen's bottom or top for
     // it while it stands (gui::room_wanted), as it does for a picker or the calendar.
     fit_box(dlg, true);
-    dlg.winId();
-    const QSize framed = dlg.frameGeometry().size().expandedTo(dlg.size());
-    gui::room_wanted(gui::Geometry{0, 0, framed.width(), framed.height()});
-    struct GiveBack {
-        ~GiveBack() { gui::room_given_back(); }
-    } give_back;
+    const RoomFromKeyboard room(dlg);
     fit_box(dlg);
     timer.start();
     dlg.exec();   // the button, Esc and the window's close button give up
@@ -531,12 +542,7 @@ rt::Date pop_qt_calendar(const rt::Date& start, QWidget* parent)
     // make room for it where that part is too small), in the middle of it: it is laid out
     // there, not stacked over the keyboard, which a window manager may not do.
     dlg.adjustSize();
-    dlg.winId();
-    const QSize framed = dlg.frameGeometry().size().expandedTo(dlg.size());
-    gui::room_wanted(gui::Geometry{0, 0, framed.width(), framed.height()});
-    struct GiveBack {
-        ~GiveBack() { gui::room_given_back(); }
-    } give_back;
+    const RoomFromKeyboard room(dlg);
     dlg.move(dlg.pos() + room_for(dlg).center() - dlg.geometry().center());
     keep_inside_screen(dlg);
     if (dlg.exec() != QDialog::Accepted)

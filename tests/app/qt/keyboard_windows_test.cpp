@@ -145,6 +145,20 @@ void run_main_window(GetList& main)
     gui::DC_READGUI(main, options);
 }
 
+// Taps the card's field, then its TASTATURA: the field typed into, the keyboard docked for it
+// (followed by `docked`). nullptr when the card has no field.
+QLineEdit* keyboard_on_field(QDialog* d, app_test::Docked& docked)
+{
+    auto* field = d->findChild<QLineEdit*>("oField");
+    if (!field)
+        return nullptr;
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
+    QApplication::processEvents();
+    click(d, "TASTATURA");
+    docked.follow();
+    return field;
+}
+
 // What of the list window the keyboard at `dock` covers: its rows and buttons.
 std::string covered_of_list(QDialog* d, const QRect& dock)
 {
@@ -310,12 +324,8 @@ TEST_F(KeyboardWindows, APickerAndTheCalendarOpenedFromTheCardGetRoomAndTheKeybo
     QRect for_card;
     Driver driver;
     driver.then([&](QDialog* d) {
-        auto* field = d->findChild<QLineEdit*>("oField");
+        QLineEdit* field = keyboard_on_field(d, docked);
         ASSERT_TRUE(field);
-        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
-        QApplication::processEvents();
-        click(d, "TASTATURA");
-        docked.follow();
         for_card = docked.dock;
         EXPECT_GT(for_card.y(), 300) << "across the card's middle: " << describe(for_card);
         EXPECT_LT(for_card.bottom(), 767) << "across the card's middle: " << describe(for_card);
@@ -677,12 +687,7 @@ TEST_F(KeyboardWindows, TheWaitBoxFitsBesideTheKeyboardOfACard)
     QRect for_card;
     Driver driver;
     driver.then([&](QDialog* d) {
-        auto* field = d->findChild<QLineEdit*>("oField");
-        ASSERT_TRUE(field);
-        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
-        QApplication::processEvents();
-        click(d, "TASTATURA");
-        docked.follow();
+        ASSERT_TRUE(keyboard_on_field(d, docked));
         for_card = docked.dock;
         EXPECT_GT(for_card.y(), 200) << "across the card's middle: " << describe(for_card);
         EXPECT_LT(for_card.y(), 340) << "across the card's middle: " << describe(for_card);
