@@ -65,6 +65,25 @@ bool trusted_marker(const std::filesystem::path& marker_file, const std::string&
     return false;
 }
 
+// Why what stands at the request's name is no request: a folder, a FIFO or a device is not the
+// file a request is (a folder would stay after the new database, and ask for one at every
+// start). Its kind, owner and the command that removes it; "" for a regular file.
+std::string no_request_file(const osnovka::CheckedFile& marker, const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (::fstat(marker.fd(), &st) != 0)
+        return path.string() + ": " + std::strerror(errno);
+    if (S_ISREG(st.st_mode))
+        return "";
+    const std::string kind = S_ISDIR(st.st_mode)    ? "folder"
+                             : S_ISFIFO(st.st_mode) ? "imenovana cev (FIFO)"
+                                                    : "uređaj ili drugi poseban fajl";
+    const std::string sudo = st.st_uid == ::geteuid() ? "" : "sudo ";
+    return path.string() + ": na mestu zahteva stoji " + kind + " korisnika " + owner_name(st.st_uid)
+           + ", a ne fajl;Ako nova baza nije potrebna, uklonite ga:;" + sudo + (S_ISDIR(st.st_mode) ? "rm -r -- '" : "rm -- '")
+           + path.string() + "'";
+}
+
 // Why this process cannot remove the entry `name` of the folder opened as `folder_fd`, as
 // unlinkat there would judge it: no right to write the folder, or a sticky folder where
 // neither the entry nor the folder is this user's (root may). "" when it can, or the entry is
@@ -85,6 +104,14 @@ std::string removal_refused(int folder_fd, const std::string& name, const std::f
         return whose + ";ovaj korisnik ne može da ga obriše: nema prava upisa u folder " + path.parent_path().string()
                + ";(" + std::strerror(errno) + "), pa bi se nova baza formirala pri svakom startu.;"
                + "Briše ga korisnik koji sme da upisuje u taj folder, ili root:;" + command;
+    // Root counts a file only in a folder where nobody else may make names (trusted_files.h): its
+    // request in a folder others may write serves no start at all.
+    if (entry.st_uid == 0 && me != 0 && (folder.st_mode & S_ISVTX) && folder.st_uid != me
+        && !(folder.st_uid == 0 && rt::only_owner_names_in(folder)))
+        return whose + ";u zaštićenom folderu (chmod +t) može da ga obriše samo root, a root ne koristi fajlove"
+                       " foldera u koji i drugi korisnici mogu da dodaju fajlove:;nijedan start ga ne koristi.;"
+                       "Neka ga root ukloni:;" + command
+               + ";Novu bazu traži korisnik koji radi sa programom, svojim fajlom dbfcontrol.";
     if ((folder.st_mode & S_ISVTX) && me != 0 && entry.st_uid != me && folder.st_uid != me)
         return whose + ";u zaštićenom folderu (chmod +t) može da ga obriše samo njegov vlasnik ili root,;"
                        "pa bi se nova baza formirala pri svakom startu ovog korisnika.;"
@@ -124,8 +151,16 @@ bool ADMIN_MARKER_ON()
 bool NEW_DATABASE_REQUESTED()
 {
     const std::filesystem::path marker = marker_path("dbfcontrol");
-    if (!trusted_marker(marker, kNewDatabaseRefused))
+    const osnovka::CheckedFile checked = osnovka::check_file(marker);
+    if (!checked.counts()) {
+        if (checked.present())
+            osnovka::untrusted_file_box(kNewDatabaseRefused, checked.refused());
         return false;
+    }
+    if (const std::string not_file = no_request_file(checked, marker); !not_file.empty()) {
+        osnovka::untrusted_file_box(kNewDatabaseRefused, not_file);
+        return false;
+    }
     // The request acts once: its work ends by removing it, so it counts only for a start that
     // can remove it, judged on the folder's descriptor that the removal uses.
     const Descriptor folder(rt::open_folder_to_write(marker.parent_path()));

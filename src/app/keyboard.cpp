@@ -31,10 +31,11 @@ namespace app {
 
 namespace {
 
-// The keyboard program as the library's settings name it.
-std::string keyboard_program()
+// The keyboard program as the library's settings name it (only where root or this user chose
+// it, osnovka::program_setting); with `box` a setting not taken is named once per start.
+std::string keyboard_program(bool box = false)
 {
-    return osnovka::read_settings().keyboard;
+    return osnovka::program_setting(osnovka::ProgramKey::Keyboard, box);
 }
 
 std::string shown_name(const std::string& program)
@@ -472,18 +473,17 @@ std::optional<bool> onboard_shown()
 
 // Before a window or box takes its room: a keyboard of this program's that is no longer on
 // the screen leaves the window the whole screen. onboard hidden with its own × goes on
-// running unseen; it is ended, as when it is quit, and no longer comes with the next
-// window (TASTATURA brings it back).
+// running unseen; it is ended. Hidden is not quit: a keyboard asked for over a window with
+// nothing to type into still comes with the next windows to type into (a register's card
+// has no TASTATURA to bring it back); only its own Quit ends that (keyboard_ended).
 void forget_keyboard_gone_from_screen()
 {
     forget_ended();
     StartedKeyboards& s = started();
     const bool onboard = std::any_of(s.keyboards.begin(), s.keyboards.end(),
                                      [](const StartedKeyboard& k) { return k.onboard; });
-    if (onboard && onboard_shown() == false) {
+    if (onboard && onboard_shown() == false)
         end_started_keyboards();
-        s.wanted = false;
-    }
     forget_place_when_none_runs();
 }
 
@@ -900,8 +900,9 @@ void TASTATURA()
 
 bool start_keyboard(int wait_ms)
 {
-    // An OSNOVKA.INI that does not count names no keyboard: the default one (ini.h).
-    const std::string program = osnovka::read_settings().keyboard;
+    // An OSNOVKA.INI that does not count names no keyboard, nor one that others may write: the
+    // default one (osnovka::program_setting).
+    const std::string program = keyboard_program(true);
     const std::string found = osnovka::FIND_PROGRAM(program);
     if (found.empty()) {
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program), "STOP");
@@ -926,7 +927,7 @@ namespace {
 // it served.
 bool start_keyboard_at(const gui::Geometry& place, bool serve, int wait_ms)
 {
-    const std::string program = osnovka::read_settings().keyboard;
+    const std::string program = keyboard_program(true);
     const std::string found = osnovka::FIND_PROGRAM(program);
     if (found.empty()) {
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program), "STOP");
@@ -942,7 +943,9 @@ bool start_keyboard_at(const gui::Geometry& place, bool serve, int wait_ms)
         return true;
     }
     // Started from the file as judged: one other users could have put or changed is refused.
-    const osnovka::CheckedStart start = osnovka::RUN_CHECKED_PROGRAM(found, keyboard_arguments(found, place), false);
+    // It runs in the private temporary folder: the data folder is every operator's to write.
+    const osnovka::CheckedStart start = osnovka::RUN_CHECKED_PROGRAM(found, keyboard_arguments(found, place), false,
+                                                                     osnovka::RunsIn::PrivateFolder);
     if (start.outcome != osnovka::ProgramStart::Started)
         forget_place_when_none_runs();
     if (start.outcome == osnovka::ProgramStart::Refused) {

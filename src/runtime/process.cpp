@@ -67,9 +67,9 @@ constexpr int kProgramFd = 3;
 
 // Starts `path` (looked up on PATH when `search`) with `args`; `program_fd`, when not -1, is
 // handed to the child as descriptor kProgramFd. Every other descriptor past standard error
-// is closed in the child.
+// is closed in the child. `folder_fd`, when not -1, is the folder the child runs in.
 RunResult spawn(const std::string& program, const std::string& path, bool search, int program_fd,
-                const std::vector<std::string>& args, const std::string& argv0, bool wait)
+                const std::vector<std::string>& args, const std::string& argv0, bool wait, int folder_fd = -1)
 {
     RunResult result;
     std::vector<std::string> argv_text;
@@ -82,6 +82,8 @@ RunResult spawn(const std::string& program, const std::string& path, bool search
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (folder_fd >= 0)   // before the descriptors are moved and closed
+        posix_spawn_file_actions_addfchdir_np(&actions, folder_fd);
     if (program_fd >= 0)
         posix_spawn_file_actions_adddup2(&actions, program_fd, kProgramFd);
     posix_spawn_file_actions_addclosefrom_np(&actions, program_fd >= 0 ? kProgramFd + 1 : 3);
@@ -126,7 +128,8 @@ RunResult RUN_PROGRAM(const std::string& program, const std::vector<std::string>
     return spawn(program, path, bare, -1, args, path, wait);
 }
 
-RunResult RUN_OPENED_PROGRAM(int fd, const std::string& program, const std::vector<std::string>& args, bool wait)
+RunResult RUN_OPENED_PROGRAM(int fd, const std::string& program, const std::vector<std::string>& args, bool wait,
+                             int folder)
 {
     reap_finished_children();
     // A descriptor of its own above the standard three, so the child's copy is made anew
@@ -138,7 +141,7 @@ RunResult RUN_OPENED_PROGRAM(int fd, const std::string& program, const std::vect
     }
     // The child's descriptor entry names the very file that was opened, never a path again.
     const RunResult result
-        = spawn(program, "/proc/self/fd/" + std::to_string(kProgramFd), false, own, args, program, wait);
+        = spawn(program, "/proc/self/fd/" + std::to_string(kProgramFd), false, own, args, program, wait, folder);
     ::close(own);
     return result;
 }

@@ -22,8 +22,10 @@ RunResult RUN_PROGRAM(const std::string& program, const std::vector<std::string>
 // Starts the program file opened as `fd` (an O_PATH descriptor does) rather than a name, so
 // the file started is the one that was examined. `program` is its name for the program
 // (its first argument) and for errors. The child gets the file as descriptor 3 besides
-// standard input, output and error: a script's interpreter reads it through that.
-RunResult RUN_OPENED_PROGRAM(int fd, const std::string& program, const std::vector<std::string>& args, bool wait);
+// standard input, output and error: a script's interpreter reads it through that. `folder`, a
+// descriptor of a folder (-1: this program's current folder), is the folder it runs in.
+RunResult RUN_OPENED_PROGRAM(int fd, const std::string& program, const std::vector<std::string>& args, bool wait,
+                             int folder = -1);
 
 // Whether a program whose executable file name is exe_name (e.g. "FreeVK.exe", matched
 // without regard to case, folder ignored) is running.

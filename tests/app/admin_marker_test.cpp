@@ -105,6 +105,33 @@ TEST_F(AdminMarker, TheTemporaryOfAStoppedMarkerWriteGoes)
     }
 }
 
+// What stands at the request's name and is no file (a folder, a FIFO) asks for nothing: a box
+// names it, its owner and the command that removes it, and it stays as it is.
+TEST_F(AdminMarker, AFolderOrFifoAtTheRequestIsRefused)
+{
+    const fs::path marker = program_ / "dbfcontrol";
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "folder" : "FIFO");
+        fs::remove_all(marker);
+        if (folder)
+            fs::create_directories(marker / "x");
+        else
+            ASSERT_EQ(::mkfifo(marker.c_str(), 0600), 0);
+        const std::size_t before = script().boxes().size();
+        EXPECT_FALSE(app::NEW_DATABASE_REQUESTED());
+        ASSERT_EQ(script().boxes().size(), before + 1);
+        const std::string box = script().boxes().back().text();
+        EXPECT_NE(box.find("zahtev dbfcontrol nije prihvaćen"), std::string::npos) << box;
+        EXPECT_NE(box.find(marker.string() + ": na mestu zahteva stoji "
+                           + (folder ? std::string("folder") : std::string("imenovana cev (FIFO)"))),
+                  std::string::npos)
+            << box;
+        EXPECT_NE(box.find((folder ? "rm -r -- '" : "rm -- '") + marker.string() + "'"), std::string::npos) << box;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(marker)));
+    }
+    fs::remove_all(marker);
+}
+
 // The operators of an office: one operator's new-database request counts for another operator
 // only when that one's start can remove it (and so acts once); in the sticky program folder
 // only its owner (or root) may, so another operator is told whose it is and who removes it.
@@ -149,6 +176,33 @@ TEST_F(OfficeMarker, AnotherOperatorsRequestCountsOnlyWhereThisStartCanRemoveIt)
     // Its owner's start removes it, through the folder it was judged in.
     EXPECT_EQ(as_viewer(kBorisViews, [] { return std::string(app::REMOVE_NEW_DATABASE_MARKER() ? "1" : "0"); }), "1");
     EXPECT_FALSE(fs::exists(marker));
+}
+
+// Root's own request in the office's sticky program folder: no operator's start may remove it,
+// and root's start counts no file of a folder the operators add names to. The box an operator
+// sees says so (no start acts on it) and gives root's command that removes it, never that
+// root's start acts on it.
+TEST_F(OfficeMarker, RootsOwnRequestInTheOfficeIsSaidToServeNoStart)
+{
+    using namespace testing_support;
+    const fs::path marker = office_ / "dbfcontrol";
+    ASSERT_EQ(::chown(office_.c_str(), 0, kOffice), 0);
+    ASSERT_EQ(::chmod(office_.c_str(), 03775), 0);
+    std::ofstream(marker) << "";
+    ASSERT_EQ(::chmod(marker.c_str(), 0644), 0);
+    const std::string ana = as_viewer(kAnaViews, [] {
+        gui::Script script;
+        const bool requested = app::NEW_DATABASE_REQUESTED();
+        return std::string(requested ? "1" : "0") + (script.boxes().empty() ? "" : script.boxes()[0].text());
+    });
+    ASSERT_EQ(ana.substr(0, 1), "0") << ana;
+    EXPECT_NE(ana.find(marker.string() + ": fajl pripada korisniku root"), std::string::npos) << ana;
+    EXPECT_NE(ana.find("nijedan start ga ne koristi"), std::string::npos) << ana;
+    EXPECT_NE(ana.find("sudo rm -- '" + marker.string() + "'"), std::string::npos) << ana;
+    EXPECT_EQ(ana.find("Zahtev važi za start korisnika root"), std::string::npos) << ana;
+    gui::Script script;
+    EXPECT_FALSE(app::NEW_DATABASE_REQUESTED()) << "root's start acts on it";
+    EXPECT_TRUE(fs::exists(marker));
 }
 
 } // namespace

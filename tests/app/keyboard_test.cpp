@@ -405,6 +405,28 @@ TEST_F(Keyboard, AnIniThatComesAndGoesNeverStartsItsKeyboard)
             << box;
 }
 
+// The keyboard runs in this start's private temporary folder, never in the data folder every
+// operator may write: the settings naming make as the keyboard (here this user's own, which
+// count) find no Makefile put into the data folder, and nothing of it runs.
+TEST_F(Keyboard, TheKeyboardRunsInAFolderOfThisUsersAlone)
+{
+    if (!fs::exists("/usr/bin/make"))
+        GTEST_SKIP() << "no make";
+    // make under a name of this test's alone: a make running elsewhere is not taken for it.
+    const std::string name = "kupon-make-" + std::to_string(::getpid());
+    const fs::path make = program_ / name;
+    fs::copy_file("/usr/bin/make", make);
+    const fs::path ran = root_ / "makefile-ran";
+    std::ofstream(data_ / "Makefile") << "all:\n\ttouch '" << ran.string() << "'\n";
+    ASSERT_EQ(fs::current_path(), data_);
+    use_keyboard(make.string());
+    EXPECT_FALSE(app::start_keyboard(600000));   // make finds nothing to make and ends
+    EXPECT_FALSE(fs::exists(ran)) << "the data folder's Makefile ran";
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(box_texts()[0].rfind("STOP|Tastatura se nije pokrenula: " + name + "\nTastatura je završila rad odmah po pokretanju (kod 2)", 0), 0u)
+        << box_texts()[0];
+}
+
 // The keyboard of a fresh installation on this system is Debian's on-screen keyboard.
 TEST(KeyboardSetting, DebiansOnboardUnlessTheSettingNamesAnother)
 {

@@ -545,10 +545,10 @@ TEST_F(MainWindow, ANewDatabaseRequestIsServedBeforeAnyTicketTable)
     EXPECT_TRUE(script().dialogs().empty());
 }
 
-// A request that cannot be taken away (here a folder named dbfcontrol, made instead of
-// the file) would build a new database at every start: after the build it is said,
-// with what to remove, instead of the bare request to restart.
-TEST_F(MainWindow, ANewDatabaseRequestThatCannotBeErasedIsSaidAfterTheBuild)
+// A folder named dbfcontrol (made instead of the file) is no request: it would stay after the
+// new database and ask for one at every start. Nothing is built; a box names the folder, its
+// owner and the command that removes it, and the main window opens on the database as it is.
+TEST_F(MainWindow, AFolderAtTheNewDatabaseRequestIsRefused)
 {
     std::filesystem::create_directories(program_ / "dbfcontrol" / "x");
     int builds = 0;
@@ -556,15 +556,18 @@ TEST_F(MainWindow, ANewDatabaseRequestThatCannotBeErasedIsSaidAfterTheBuild)
         ++builds;
         return true;
     };
-    EXPECT_TRUE(app_test::quits([] { mainwindow::GLAVNI_MENI(); }));
+    EXPECT_FALSE(run([&](Dialog& d) { d.press("KRAJ"); }));
     app::proc().hooks = {};
-    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(builds, 0);
     ASSERT_FALSE(script().boxes().empty());
-    const gui::BoxRecord& last = script().boxes().back();
-    EXPECT_EQ(last.kind, gui::BoxKind::Error);
-    EXPECT_NE(last.text().find((program_ / "dbfcontrol").string()), std::string::npos) << last.text();
-    EXPECT_NE(last.text().find("NIJE OBRISAN"), std::string::npos) << last.text();
-    EXPECT_TRUE(script().dialogs().empty());
+    const gui::BoxRecord& refused = script().boxes().front();
+    EXPECT_EQ(refused.kind, gui::BoxKind::Error);
+    EXPECT_NE(refused.text().find((program_ / "dbfcontrol").string() + ": na mestu zahteva stoji folder"),
+              std::string::npos)
+        << refused.text();
+    EXPECT_NE(refused.text().find("rm -r -- '" + (program_ / "dbfcontrol").string() + "'"), std::string::npos)
+        << refused.text();
+    EXPECT_TRUE(std::filesystem::is_directory(program_ / "dbfcontrol" / "x"));
 }
 
 TEST_F(MainWindow, OnlyADamagedContextEndsTheProgramWithTheNewDatabaseInstruction)

@@ -8,6 +8,7 @@
 #include "app/list_users.h"
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/ini.h"
+#include "platform/osnovka/temp.h"
 #include "runtime/owners.h"
 #include "shifts/list_close.h"
 #include "shifts/ticket_cleanup.h"
@@ -201,11 +202,16 @@ TEST_F(CleanupTest, ConverterAndEditorGetTheirArgumentsAsTheyAre)
     std::string error;
     ASSERT_TRUE(osnovka::ini_put(osnovka::OSNOVKA_INI(), "SISTEM", "editor", (root_ / "editor; rm -rf x").string(),
                                  error)) << error;
+    std::ofstream(program_ / "xfontlog.txt") << "converted\r\n";
     shifts::PROMENA_SLOVA();
     EXPECT_EQ(file_text(root_ / "xfont.args"), "1\n");
     EXPECT_FALSE(fs::exists(root_ / "planted.args"));
+    // The editor gets a copy of the log of this user's alone, in the private temporary folder.
     const std::string logged = file_text(root_ / "editor.args");
-    EXPECT_EQ(logged, (program_ / "xfontlog.txt").string() + "\n");
+    const fs::path copy = logged.substr(0, logged.find('\n'));
+    EXPECT_EQ(copy.filename(), "xfontlog.txt") << logged;
+    EXPECT_EQ(copy.parent_path().parent_path(), osnovka::tmp_folder()) << logged;
+    EXPECT_EQ(file_text(copy), "converted\r\n");
     EXPECT_TRUE(script().boxes().empty());
 }
 

@@ -118,7 +118,9 @@ QVBoxLayout* box_frame(QDialog& dlg, const gui::Box& box)
     return layout;
 }
 
-void fit_box(QDialog& dlg);
+// Sizes a box for its whole text in the room an on-screen keyboard leaves it (or, where
+// `whole_screen`, in the screen's whole free area, as it would stand without a keyboard).
+void fit_box(QDialog& dlg, bool whole_screen = false);
 
 // Fits its box again once the box's frame changes (see fit_box).
 class BoxFrameWatch : public QObject {
@@ -144,11 +146,11 @@ private:
 // beside the title and the buttons scrolls, with its bar beside it; a text that fits has
 // no bar (one shown on the way would narrow the text, which then wraps to more lines
 // than were measured and slides under the buttons).
-void fit_box(QDialog& dlg)
+void fit_box(QDialog& dlg, bool whole_screen)
 {
     auto* scroll = dlg.findChild<TextScroll*>("kupon-box-scroll");
     auto* text = dlg.findChild<QLabel*>("kupon-box-text");
-    const QRect area = room_for(dlg);
+    const QRect area = whole_screen ? full_room_for(dlg) : room_for(dlg);
     const int bar = scroll->verticalScrollBar()->sizeHint().width();
     const QFontMetrics fm(text->font());
     int widest = 0;
@@ -352,6 +354,22 @@ gui::BoxAnswer read_only_text(const gui::Box& box, QWidget* parent)
     return gui::acknowledged();
 }
 
+// While it lives, an on-screen keyboard leaves room for the window `dlg` at its size now, with
+// its frame: where the part of the screen the keyboard leaves is too small for it, the keyboard
+// moves across the screen's bottom or top (gui::room_wanted), and back once it ends.
+class RoomFromKeyboard {
+public:
+    explicit RoomFromKeyboard(QDialog& dlg)
+    {
+        dlg.winId();
+        const QSize framed = dlg.frameGeometry().size().expandedTo(dlg.size());
+        gui::room_wanted(gui::Geometry{0, 0, framed.width(), framed.height()});
+    }
+    ~RoomFromKeyboard() { gui::room_given_back(); }
+    RoomFromKeyboard(const RoomFromKeyboard&) = delete;
+    RoomFromKeyboard& operator=(const RoomFromKeyboard&) = delete;
+};
+
 // A notice that stays up while the caller works on without an event loop: wait until
 // the window system shows it, paint it, and put it in the middle of its owner or screen.
 void show_notice(QWidget* w, QWidget* parent)
@@ -427,6 +445,11 @@ bool busy_wait_box(const gui::Box& box, const std::function<bool()>& poll, QWidg
             timer.start();
         }
     });
+    // Where an on-screen keyboard leaves the box too little room for its whole text (one
+    // across the middle of a card), the keyboard moves across the screen's bottom or top for
+    // it while it stands (gui::room_wanted), as it does for a picker or the calendar.
+    fit_box(dlg, true);
+    const RoomFromKeyboard room(dlg);
     fit_box(dlg);
     timer.start();
     dlg.exec();   // the button, Esc and the window's close button give up
@@ -519,12 +542,7 @@ rt::Date pop_qt_calendar(const rt::Date& start, QWidget* parent)
     // make room for it where that part is too small), in the middle of it: it is laid out
     // there, not stacked over the keyboard, which a window manager may not do.
     dlg.adjustSize();
-    dlg.winId();
-    const QSize framed = dlg.frameGeometry().size().expandedTo(dlg.size());
-    gui::room_wanted(gui::Geometry{0, 0, framed.width(), framed.height()});
-    struct GiveBack {
-        ~GiveBack() { gui::room_given_back(); }
-    } give_back;
+    const RoomFromKeyboard room(dlg);
     dlg.move(dlg.pos() + room_for(dlg).center() - dlg.geometry().center());
     keep_inside_screen(dlg);
     if (dlg.exec() != QDialog::Accepted)

@@ -1,13 +1,42 @@
 #include "platform/osnovka/checked_program.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/program.h"
+#include "platform/osnovka/temp.h"
 #include "platform/osnovka/trusted_files.h"
 #include "runtime/error.h"
 
 namespace osnovka {
 
-CheckedStart RUN_CHECKED_PROGRAM(const std::string& program, const std::vector<std::string>& args, bool wait)
+namespace {
+
+// The private temporary folder opened to run a program in, checked to be this user's alone;
+// -1 (with the reason as rt::last_error()) when it is not.
+int private_folder()
+{
+    const std::filesystem::path folder = tmp_folder();
+    const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && !(st.st_mode & (S_IWGRP | S_IWOTH)))
+        return fd;
+    rt::set_last_error(folder.string() + ": " + (fd < 0 ? std::strerror(errno) : "folder nije samo ovog korisnika"));
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+} // namespace
+
+CheckedStart RUN_CHECKED_PROGRAM(const std::string& program, const std::vector<std::string>& args, bool wait,
+                                 RunsIn where)
 {
     CheckedStart start;
     start.found = FIND_PROGRAM(program);
@@ -23,7 +52,14 @@ CheckedStart RUN_CHECKED_PROGRAM(const std::string& program, const std::vector<s
         start.refused = file.refused();
         return start;
     }
-    start.run = rt::RUN_OPENED_PROGRAM(file.fd(), start.found, args, wait);
+    const int folder = where == RunsIn::PrivateFolder ? private_folder() : -1;
+    if (where == RunsIn::PrivateFolder && folder < 0) {
+        start.outcome = ProgramStart::Failed;
+        return start;
+    }
+    start.run = rt::RUN_OPENED_PROGRAM(file.fd(), start.found, args, wait, folder);
+    if (folder >= 0)
+        ::close(folder);
     start.outcome = start.run.started ? ProgramStart::Started : ProgramStart::Failed;
     return start;
 }

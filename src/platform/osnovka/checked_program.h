@@ -24,9 +24,17 @@ struct CheckedStart {
     rt::RunResult run;
 };
 
+// The folder a started program runs in: this program's current folder (the data folder once
+// entered), or the private temporary folder (temp.h), which only the starter may write. A
+// program a setting chooses (the editor, the keyboard) runs there: it finds no file another
+// user put for it where it looks first (a Makefile, an editor's or a shell's settings).
+enum class RunsIn { CurrentFolder, PrivateFolder };
+
 // Finds `program` as FIND_PROGRAM does (a path mapped as any path, a bare name on PATH), judges
-// the file found with check_program and starts it from that descriptor with `args`. No box.
-CheckedStart RUN_CHECKED_PROGRAM(const std::string& program, const std::vector<std::string>& args, bool wait);
+// the file found with check_program and starts it from that descriptor with `args`, in the
+// folder `where` says. No box.
+CheckedStart RUN_CHECKED_PROGRAM(const std::string& program, const std::vector<std::string>& args, bool wait,
+                                 RunsIn where = RunsIn::CurrentFolder);
 
 // The same, and a box when it did not start: "Nema programa:" and `program` when there is no
 // such program, the refused-file box headed `what` and `program` when the file does not count,

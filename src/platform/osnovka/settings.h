@@ -30,10 +30,23 @@ struct Settings {
 };
 
 // From OSNOVKA.INI, read as every INI file is (ini.h): one that does not count is ignored
-// whole, so every setting, the editor and the keyboard included, is then its default.
+// whole, so every setting, the editor and the keyboard included, is then its default. The
+// editor and the keyboard are the programs program_setting gives (no box).
 Settings read_settings();
-// The same from OSNOVKA.INI as already read.
+// The same from OSNOVKA.INI as already read, every key as it stands there (the editor and the
+// keyboard too, which only program_setting may choose to start).
 Settings read_settings(const IniContent& ini);
+
+// The keys of OSNOVKA.INI that name a program to start.
+enum class ProgramKey { Editor, Keyboard };
+// The program to start for `key` ([SISTEM] editor, [SISTEM] tastatura), or its default. Only
+// root or the starter chooses a program that runs in the starter's account: the key counts
+// only from an OSNOVKA.INI that only root or this user may write (check_program_setting),
+// read from the descriptor judged. From one that other users may write too (an office's
+// shared settings, root's and the group's to write) it is not taken: with `box`, a box once
+// per start names the key, the file, its owner and how root sets it, and the default is
+// given. An OSNOVKA.INI that does not count at all gives the default after its own box (ini.h).
+std::string program_setting(ProgramKey key, bool box);
 
 // The root folder name for [APPSYS] database: 0 "KORENDIR", 1..5 "KORENDIR1".."KORENDIR5";
 // any other value gives "KORENDIR".

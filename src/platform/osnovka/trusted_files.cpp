@@ -167,25 +167,46 @@ std::string entry_refused(const fs::path& shown, const struct stat& st, const Of
     return "";
 }
 
-// Why a program to start does not count by its owner or rights; "" when it does. Only root's
-// or this user's own counts, and only when no one but its owner may write it: another
-// member's file in an office is no program for this user, whatever the group may do.
-std::string program_refused(const fs::path& shown, const struct stat& st, const Office& office)
+// Why a file that chooses what runs in this user's account (a program, or the settings that
+// name one, `noun` "program" or "fajl") does not count by its owner or rights: "<path>: <noun>
+// pripada korisniku <owner>" or "<path>: <noun> mogu da menjaju i drugi korisnici (vlasnik
+// <owner>[, who else])", `who_else` naming the group or everyone; "" when it is root's or this
+// user's own and no one but its owner may write it. Only root's and this user's count: another
+// member's file in an office would choose for this user, whatever the group may do.
+std::string not_own_alone(const fs::path& shown, const struct stat& st, const Office& office, const char* noun,
+                          bool who_else)
 {
     if (office.roots || !user_entry(st.st_uid))
         return entry_refused(shown, st, office, false);
-    const std::optional<rt::UserEntry> owner = user_entry(st.st_uid);
-    std::string why;
+    const std::string owner = user_entry(st.st_uid)->name;
     if (!own_or_root(st))
-        why = "program pripada korisniku " + owner->name;
-    else if (others_may_write(st, Office{}))
-        why = "program mogu da menjaju i drugi korisnici (vlasnik " + owner->name + ")";
-    else
+        return shown.string() + ": " + noun + " pripada korisniku " + owner;
+    if (!others_may_write(st, Office{}))
         return "";
-    return shown.string() + ": " + why
-           + ";Program koji ovaj program pokreće mora da pripada root-u ili ovom korisniku,"
-             " i samo njegov vlasnik sme da ga menja.;Neka ga root postavi:;sudo chown root:root "
+    std::string whose = "vlasnik " + owner;
+    if (who_else)
+        whose += (st.st_mode & S_IWOTH) ? std::string(", svi korisnici smeju da ga menjaju")
+                                        : ", grupa " + group_name(st.st_gid) + " sme da ga menja";
+    return shown.string() + ": " + noun + " mogu da menjaju i drugi korisnici (" + whose + ")";
+}
+
+// Why a program to start does not count by its owner or rights (not_own_alone), with the
+// remedy; "" when it counts.
+std::string program_refused(const fs::path& shown, const struct stat& st, const Office& office)
+{
+    const std::string why = not_own_alone(shown, st, office, "program", false);
+    if (why.empty() || office.roots || !user_entry(st.st_uid))
+        return why;
+    return why + ";Program koji ovaj program pokreće mora da pripada root-u ili ovom korisniku,"
+                 " i samo njegov vlasnik sme da ga menja.;Neka ga root postavi:;sudo chown root:root "
            + shown.string() + ";sudo chmod 0755 " + shown.string();
+}
+
+// Why a settings file does not count where its keys choose a program to start (not_own_alone,
+// naming who else may write it); "" when it does. The remedy is the caller's (it names the key).
+std::string chooser_refused(const fs::path& shown, const struct stat& st, const Office& office)
+{
+    return not_own_alone(shown, st, office, "fajl", true);
 }
 
 // The parts of a path text, without empty ones and "." (the runtime's walk of a way to write
@@ -297,9 +318,14 @@ CheckedFile::~CheckedFile()
 
 namespace {
 
-// The walk of check_file and check_program (`program`).
-CheckedFile check(const fs::path& file, bool program)
+// What a walk judges: a file that counts as any settings file or marker, a program to start,
+// or a settings file whose keys choose a program.
+enum class Judged { File, Program, Chooser };
+
+// The walk of check_file, check_program and check_program_setting.
+CheckedFile check(const fs::path& file, Judged judged)
 {
+    const bool program = judged != Judged::File;
     std::error_code ec;
     const fs::path whole = fs::absolute(file, ec);
     if (ec)
@@ -384,7 +410,9 @@ CheckedFile check(const fs::path& file, bool program)
             continue;
         }
         // The file is named as the caller knows it, also when a link led to it.
-        refuse(program ? program_refused(file, st, folder.office) : entry_refused(file, st, folder.office, false));
+        refuse(judged == Judged::Program   ? program_refused(file, st, folder.office)
+               : judged == Judged::Chooser ? chooser_refused(file, st, folder.office)
+                                           : entry_refused(file, st, folder.office, false));
         if (!S_ISDIR(st.st_mode))
             refuse(roots_names_refused(folder));
         return CheckedFile(fd, refused);
@@ -397,12 +425,17 @@ CheckedFile check(const fs::path& file, bool program)
 
 CheckedFile check_file(const fs::path& file)
 {
-    return check(file, false);
+    return check(file, Judged::File);
 }
 
 CheckedFile check_program(const fs::path& file)
 {
-    return check(file, true);
+    return check(file, Judged::Program);
+}
+
+CheckedFile check_program_setting(const fs::path& file)
+{
+    return check(file, Judged::Chooser);
 }
 
 std::string untrusted_file(const fs::path& file)

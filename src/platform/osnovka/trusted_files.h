@@ -128,6 +128,16 @@ CheckedFile check_file(const std::filesystem::path& file);
 // command: "sudo chown root:root <path>", "sudo chmod 0755 <path>".
 CheckedFile check_program(const std::filesystem::path& file);
 
+// The same for a settings file whose keys name a program to start (OSNOVKA.INI's editor and
+// keyboard): only root or this user chooses a program, so the file counts for those keys as a
+// program does: it belongs to root or to this user, no one but its owner may write it, on a
+// way of folders where no other user may swap names. An office's shared settings (root's, the
+// group may write them) count for every other key, never for these. The reason names the
+// file, its owner and who else may write it: "<path>: fajl pripada korisniku <owner>" or
+// "<path>: fajl mogu da menjaju i drugi korisnici (vlasnik <owner>, grupa <g> sme da ga
+// menja)"; the remedy is the caller's, which knows the key.
+CheckedFile check_program_setting(const std::filesystem::path& file);
+
 // The reason alone: "" when the file counts or does not exist.
 std::string untrusted_file(const std::filesystem::path& file);
 

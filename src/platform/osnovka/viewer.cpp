@@ -1,5 +1,11 @@
 #include "platform/osnovka/viewer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/gui/boxes.h"
@@ -7,6 +13,7 @@
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/settings.h"
+#include "platform/osnovka/temp.h"
 #include "platform/osnovka/trusted_files.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
@@ -23,6 +30,45 @@ std::optional<std::filesystem::path> existing_text_file(const std::string& file)
         return rt::resolve_path(local->string());
     C__GRESKA("Nema tekst fajla:;" + file, "STOP");
     return std::nullopt;
+}
+
+// A copy of `file` that only this user may write, in a folder of its own in the private
+// temporary folder (temp.h), under the file's own name; "" with the reason in `error` when the
+// file is no regular file or cannot be copied. The editor gets the copy: a file another user may
+// write (a log in the program folder, a list in a shared folder) is never handed to it, nor
+// changed by it.
+std::string private_copy(const std::string& file, std::string& error)
+{
+    errno = 0;
+    const int from = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    const bool regular = from >= 0 && ::fstat(from, &st) == 0 && S_ISREG(st.st_mode);
+    if (!regular) {
+        error = from >= 0 && errno == 0 ? "nije običan fajl" : std::strerror(errno);
+        if (from >= 0)
+            ::close(from);
+        return "";
+    }
+    const std::filesystem::path folder = GDE_TMP("ED");
+    const std::filesystem::path copy = folder / std::filesystem::path(file).filename();
+    int to = -1;
+    if (::mkdir(folder.c_str(), 0700) == 0)
+        to = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool copied = to >= 0;
+    char buf[65536];
+    for (ssize_t n; copied && (n = ::read(from, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        copied = n > 0 && ::write(to, buf, static_cast<std::size_t>(n)) == n;
+    }
+    if (!copied)
+        error = std::strerror(errno);
+    ::close(from);
+    if (to >= 0 && ::close(to) != 0 && copied) {
+        copied = false;
+        error = std::strerror(errno);
+    }
+    return copied ? copy.string() : "";
 }
 
 } // namespace
@@ -67,12 +113,18 @@ bool LISTAJ(const std::string& file, const std::string&, bool)
 
 EditorStart START_EDITOR(const std::string& local_file, bool wait)
 {
-    const Settings settings = read_settings();
-    const std::string& editor = settings.editor;
+    const std::string editor = program_setting(ProgramKey::Editor, true);
     const std::string refused_heading = "Program za pregled teksta nije pokrenut:;" + editor;
     if (editor.empty())
         return EditorStart::NoEditor;
-    const CheckedStart start = RUN_CHECKED_PROGRAM(editor, {local_file}, wait);
+    // The editor runs in the private temporary folder, on a copy of the file of its own.
+    std::string error;
+    const std::string copy = private_copy(local_file, error);
+    if (copy.empty()) {
+        C__GRESKA("Tekst fajl se ne može pročitati:;" + local_file + ";" + error, "STOP");
+        return EditorStart::NotStarted;
+    }
+    const CheckedStart start = RUN_CHECKED_PROGRAM(editor, {copy}, wait, RunsIn::PrivateFolder);
     switch (start.outcome) {
     case ProgramStart::Started:
         return EditorStart::Started;

@@ -21,9 +21,11 @@ enum class EditorStart {
 
 // Starts the system text editor on `local_file` (a local path), waited for with `wait`. The
 // editor is a program as any other: it is found as FIND_PROGRAM finds it (a path, or a bare
-// name on PATH) and started from its file as judged by check_file. NoEditor when none is
-// named, and, after a box that says why, when OSNOVKA.INI or the editor's own file does not
-// count (another user can have put or changed it).
+// name on PATH) and started from its file as judged by check_program, only as root or this
+// user chose it (program_setting). It runs in the private temporary folder, on a copy of the
+// file that only this user may write. NoEditor when none is named, and, after a box that says
+// why, when the setting or the editor's own file does not count (another user can have put or
+// changed it).
 EditorStart START_EDITOR(const std::string& local_file, bool wait);
 
 // Shows a text file (code page 1250) read-only in the library's text box, with a

@@ -53,22 +53,45 @@ std::string shell_quoted(const std::string& path)
     return quoted + "'";
 }
 
-// How another user's folder at `folder` goes away: this user removes or renames it where the
-// folder holding it lets this user; in a sticky folder that is not this user's only its owner
-// or root may, so root is asked to, with the command.
-std::string removal_remedy(const std::string& folder)
+// How another user's folder at `folder` goes away (or, `folder` false, what else stands at its
+// name: a link, a FIFO, a file): this user removes or renames it where the folder holding it
+// lets this user; in a sticky folder that is not this user's only its owner or root may, so
+// root is asked to, with the command.
+std::string removal_remedy(const std::string& path, bool folder = true)
 {
+    const std::string rm = folder ? "rm -r -- " : "rm -- ";
     // Root itself is told its own command: no other user can take root's folder away for it.
     if (::geteuid() == 0)
-        return "root ga uklanja ovom komandom, pa ponovo startuje program:;sudo rm -r -- " + shell_quoted(folder);
+        return "root ga uklanja ovom komandom, pa ponovo startuje program:;sudo " + rm + shell_quoted(path);
     struct stat parent {};
-    const std::filesystem::path above = std::filesystem::path(folder).parent_path();
+    const std::filesystem::path above = std::filesystem::path(path).parent_path();
     if (::stat(above.empty() ? "." : above.c_str(), &parent) == 0 && (parent.st_mode & S_ISVTX)
         && parent.st_uid != ::geteuid())
         return "u zaštićenom folderu (chmod +t) može da ga ukloni samo njegov vlasnik ili root;"
-               "neka ga root ukloni, pa ponovo startujte program:;sudo rm -r -- "
-               + shell_quoted(folder);
+               "neka ga root ukloni, pa ponovo startujte program:;sudo " + rm
+               + shell_quoted(path);
     return "obrišite ga ili ga preimenujte, pa ponovo startujte program.";
+}
+
+// What stands at the user folder's name where a folder is wanted: its kind and owner, and the
+// command that removes it (a link is removed, never what it leads to); "" when a folder stands
+// there (or nothing). A link that counts is never asked about: the table is found through it.
+std::string no_folder_at(const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return "";
+    std::string kind = "fajl";
+    if (S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        kind = "veza (symlink) na " + std::filesystem::read_symlink(path, ec).string();
+    } else if (S_ISFIFO(st.st_mode)) {
+        kind = "imenovana cev (FIFO)";
+    } else if (!S_ISREG(st.st_mode)) {
+        kind = "uređaj ili drugi poseban fajl";
+    }
+    return path.string() + ": na mestu foldera korisnika stoji " + kind + " korisnika " + owner_name(st.st_uid)
+           + ";Program ga ne koristi i ništa ne radi kroz njega;" + removal_remedy(path.string(), false);
 }
 
 // Why a user folder that is there (at `path`, as found without regard to case) fails: "" when
@@ -76,13 +99,19 @@ std::string removal_remedy(const std::string& folder)
 // table in it.
 std::string user_folder_refused(const osnovka::CheckedFile& folder, const std::filesystem::path& path)
 {
+    // A link, FIFO or file at the name is named with the command that removes it.
+    if (!folder.counts())
+        if (const std::string planted = no_folder_at(path); !planted.empty())
+            return planted;
     if (folder.fd() < 0)
         return folder.refused().empty() ? path.string() + ": " + std::strerror(ENOENT) : folder.refused();
     struct stat st {};
     if (::fstat(folder.fd(), &st) != 0)
         return path.string() + ": " + std::strerror(errno);
-    if (!S_ISDIR(st.st_mode))
-        return path.string() + ": " + std::strerror(ENOTDIR);
+    if (!S_ISDIR(st.st_mode)) {
+        const std::string planted = no_folder_at(path);
+        return planted.empty() ? path.string() + ": " + std::strerror(ENOTDIR) : planted;
+    }
     if (st.st_uid != ::geteuid() && st.st_uid != 0)
         return path.string() + ": folder pripada drugom korisniku (" + owner_name(st.st_uid)
                + ");Folder korisnika sme da pripada samo tom korisniku ili root-u:;" + removal_remedy(path.string());
@@ -239,9 +268,10 @@ TableState server_table_state()
         return TableState::Ready;
     // A user folder another user made is named with its owner and how it goes away; the
     // table's own reason would only say whose it is.
-    const std::string refused = !folder_refused.empty() && folder_refused.find("folder pripada drugom korisniku") != std::string::npos
-                                    ? folder_refused
-                                    : checked.refused();
+    // So is what stands at the folder's name where it is no folder.
+    const bool folders_own = folder_refused.find("folder pripada drugom korisniku") != std::string::npos
+                             || folder_refused.find("na mestu foldera korisnika stoji") != std::string::npos;
+    const std::string refused = folders_own ? folder_refused : checked.refused();
     osnovka::untrusted_file_box(kRefusedAddress, refused.empty() ? table.string() + ": " + std::strerror(ENOENT) : refused);
     return TableState::Refused;
 }

@@ -10,10 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,9 +25,13 @@
 #include "app/keyboard.h"
 #include "platform/gui/dialog.h"
 #include "platform/osnovka/input.h"
+#include "platform/osnovka/messages.h"
 #include "platform/osnovkax/input.h"
 #include "platform/gui_qt/driver.h"
+#include "runtime/busy_wait.h"
+#include "runtime/error.h"
 #include "support/app_fixture.h"
+#include "support/busy_budget.h"
 #include "support/dock_picture.h"
 #include "support/keyboard_stand_in.h"
 #include "support/qt_widgets.h"
@@ -86,13 +94,13 @@ struct ListWindow {
 struct Card {
     std::string text;
     GetList list;
-    explicit Card(std::vector<Element> buttons = {}, double field_row = 560)
+    explicit Card(std::vector<Element> buttons = {}, double field_row = 560, double exit_row = 640)
     {
         list.push_back(Element{.kind = gui::DCGET, .row = field_row, .col = 40, .width = 400, .height = 40,
                                .link = gui::link(text), .id = "oField", .pixels = true});
         for (Element& b : buttons)
             list.push_back(std::move(b));
-        list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "EXIT", .row = 640, .col = 1120, .width = 200,
+        list.push_back(Element{.kind = gui::DCPUSHBUTTON, .caption = "EXIT", .row = exit_row, .col = 1120, .width = 200,
                                .height = 60, .action = [this] { gui::DC_READGUIEVENT(6, list); }, .way_out = true,
                                .pixels = true});
     }
@@ -135,6 +143,20 @@ void run_main_window(GetList& main)
     options.title = "GLAVNI PROZOR";
     options.geometry = gui::Geometry{0, 0, 1366, 728};
     gui::DC_READGUI(main, options);
+}
+
+// Taps the card's field, then its TASTATURA: the field typed into, the keyboard docked for it
+// (followed by `docked`). nullptr when the card has no field.
+QLineEdit* keyboard_on_field(QDialog* d, app_test::Docked& docked)
+{
+    auto* field = d->findChild<QLineEdit*>("oField");
+    if (!field)
+        return nullptr;
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
+    QApplication::processEvents();
+    click(d, "TASTATURA");
+    docked.follow();
+    return field;
 }
 
 // What of the list window the keyboard at `dock` covers: its rows and buttons.
@@ -302,12 +324,8 @@ TEST_F(KeyboardWindows, APickerAndTheCalendarOpenedFromTheCardGetRoomAndTheKeybo
     QRect for_card;
     Driver driver;
     driver.then([&](QDialog* d) {
-        auto* field = d->findChild<QLineEdit*>("oField");
+        QLineEdit* field = keyboard_on_field(d, docked);
         ASSERT_TRUE(field);
-        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
-        QApplication::processEvents();
-        click(d, "TASTATURA");
-        docked.follow();
         for_card = docked.dock;
         EXPECT_GT(for_card.y(), 300) << "across the card's middle: " << describe(for_card);
         EXPECT_LT(for_card.bottom(), 767) << "across the card's middle: " << describe(for_card);
@@ -586,6 +604,114 @@ TEST_F(KeyboardWindows, TheKeyboardAskedForComesWithEveryBoxToTypeIntoAndNotWith
     EXPECT_EQ(came.size(), 4U);
     for (const app_test::KeyboardStandIn::Report& r : came)
         keyboard.end_if_running(r.pid);
+}
+
+// The keyboard asked for over the main window comes with each card. Hidden with its own ×
+// (onboard goes on running unseen: its bus says it is not visible) while a card is open, it
+// is ended by the box the card opens next, and it still comes with the next card: a
+// register's card has no TASTATURA to bring it back.
+TEST_F(KeyboardWindows, AKeyboardHiddenWithItsCloseKeyComesBackWithTheNextCard)
+{
+    const app_test::KeyboardStandIn keyboard(program_);
+    // onboard's bus, as gdbus answers for a keyboard hidden with its ×.
+    const fs::path bus = program_ / "bus";
+    fs::create_directories(bus);
+    std::ofstream(bus / "gdbus") << "#!/bin/sh\necho '(<false>,)'\n";
+    fs::permissions(bus / "gdbus", fs::perms::owner_all);
+    const char* old_path = std::getenv("PATH");
+    const std::string path = old_path ? old_path : "";
+    Card card({Element{.kind = gui::DCPUSHBUTTON, .caption = "PORUKA", .row = 560, .col = 460, .width = 200,
+                       .height = 40, .action = [] { osnovka::C__PORUKA("Snimljeno", "PORUKA"); }, .pixels = true}});
+    GetList main = buttons_top_to_bottom({{"TASTATURA", [] { app::start_keyboard(0); }},
+                                          {"KARTICA", [&card] { card.run(); }},
+                                          {"KRAJ", [&main] { gui::DC_READGUIEVENT(6, main); }}});
+    std::vector<app_test::KeyboardStandIn::Report> came;
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        click(d, "TASTATURA");   // returns once its note has closed
+        click(d, "KARTICA");
+        click(d, "KARTICA");
+        click(d, "KRAJ");
+    });
+    driver.then([&](QDialog* box) { click(box, "OK"); });   // the note
+    driver.then([&](QDialog* d) {   // the first card: the keyboard comes, and is hidden
+        came.push_back(keyboard.report());
+        ::setenv("PATH", (bus.string() + ":" + path).c_str(), 1);
+        click(d, "PORUKA");   // returns once the box has closed
+        ::setenv("PATH", path.c_str(), 1);
+        EXPECT_TRUE(app_test::KeyboardStandIn::ended(came.back().pid)) << "the hidden keyboard runs on";
+        click(d, "EXIT");
+    });
+    driver.then([&](QDialog* box) {   // the box the card opened
+        none_up("box opened while the keyboard is hidden");
+        click(box, "OK");
+    });
+    driver.then([&](QDialog* d) {   // the next card
+        const bool up = gui::keyboard_area().width > 0;
+        EXPECT_TRUE(up) << "no keyboard with the card after it was hidden";
+        if (up)
+            came.push_back(keyboard.report());
+        click(d, "EXIT");
+    });
+    run_main_window(main);
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_TRUE(driver.done());
+    EXPECT_EQ(came.size(), 2U);
+    for (const app_test::KeyboardStandIn::Report& r : came)
+        keyboard.end_if_running(r.pid);
+}
+
+// The wait box that opens over a card whose keyboard stands across its middle (its field
+// high, EXIT at 560 px: the keyboard right above EXIT leaves some 300 px above it) gets its
+// whole text in view: the keyboard moves across the screen's bottom for it, as low as keys
+// 40 px high allow, and the box stands above it, unsqueezed, its text without a scroll bar.
+// Once it has closed, the keyboard stands where it stood for the card again.
+TEST_F(KeyboardWindows, TheWaitBoxFitsBesideTheKeyboardOfACard)
+{
+    const test_support::BusyBudget budget("600000");
+    const app_test::KeyboardStandIn keyboard(program_);
+    Card card({Element{.kind = gui::DCPUSHBUTTON, .caption = "TASTATURA", .row = 560, .col = 40, .width = 200,
+                       .height = 60, .action = [] { app::start_keyboard(0); }, .pixels = true},
+               Element{.kind = gui::DCPUSHBUTTON, .caption = "ČEKAJ", .row = 80, .col = 460, .width = 200,
+                       .height = 40,
+                       .action =
+                           [] {
+                               rt::wait_while_busy("KUPON1.DBF (RADNA LISTA KUPONA)", [] {
+                                   rt::set_last_error("Tabela je zauzeta: KUPON1.DBF", rt::ErrorKind::Busy);
+                                   return false;
+                               });
+                           },
+                       .pixels = true}},
+              80, 560);
+    app_test::Docked docked{keyboard};
+    QRect for_card;
+    Driver driver;
+    driver.then([&](QDialog* d) {
+        ASSERT_TRUE(keyboard_on_field(d, docked));
+        for_card = docked.dock;
+        EXPECT_GT(for_card.y(), 200) << "across the card's middle: " << describe(for_card);
+        EXPECT_LT(for_card.y(), 340) << "across the card's middle: " << describe(for_card);
+        click(d, "ČEKAJ");   // returns once the wait is given up
+        docked.follow();
+        EXPECT_EQ(docked.dock, for_card) << "the keyboard is not back on the card";
+        click(d, "EXIT");
+    });
+    driver.then([&](QDialog* d) {   // the wait box
+        docked.follow(false);
+        app_test::save_dock_picture(d, docked.dock, "wait-box-beside-card-keyboard");
+        ASSERT_EQ(d->objectName(), "kupon-busy-wait");
+        EXPECT_FALSE(docked.dock.intersects(d->frameGeometry()))
+            << "the keyboard at " << describe(docked.dock) << " under the box at " << describe(d->frameGeometry());
+        EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry())) << describe(d->frameGeometry());
+        auto* scroll = d->findChild<QScrollArea*>("kupon-box-scroll");
+        ASSERT_TRUE(scroll);
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "its text scrolls in " << describe(d->geometry());
+        EXPECT_GE(app::keyboard_key_height(docked.dock.height()), 40) << describe(docked.dock);
+        click(d, "ODUSTANI");
+    });
+    card.run();
+    EXPECT_TRUE(driver.done());
+    keyboard.end_if_running(docked.said.pid);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/program_folder.h"
+#include "platform/osnovka/temp.h"
 #include "platform/osnovka/viewer.h"
 #include "runtime/process_state.h"
 #include "support/other_user.h"
@@ -103,8 +104,8 @@ TEST(EditorStart, AnotherUsersEditorIsNotStartedAndTheTextIsShown)
     }
 }
 
-// An editor of root's own, by its path or found on PATH, starts with the file as its one
-// argument, blanks and all.
+// An editor of root's own, by its path or found on PATH, starts with a copy of the file as
+// its one argument, blanks and all.
 TEST(EditorStart, TrustedEditorStartsWithItsArguments)
 {
     ProgramFolder folder;
@@ -128,7 +129,13 @@ TEST(EditorStart, TrustedEditorStartsWithItsArguments)
         const int pid = rt::proc().started_children.back();
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_EQ(text_of(out), (folder.dir() / "dnevnik smene.txt").string() + "\n");
+        // Its one argument is a copy of the file, under its own name, in the private folder.
+        const std::string given = text_of(out);
+        const fs::path copy = given.substr(0, given.size() - 1);
+        EXPECT_EQ(given.back(), '\n');
+        EXPECT_EQ(copy.filename(), "dnevnik smene.txt");
+        EXPECT_EQ(copy.parent_path().parent_path(), osnovka::tmp_folder()) << given;
+        EXPECT_EQ(text_of(copy), "red\r\n");
     }
 }
 

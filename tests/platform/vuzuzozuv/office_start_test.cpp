@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +186,45 @@ TEST_F(OfficeStart, RootsFolderTakenByAnOperatorIsNamedWithTheCommandThatRemoves
     EXPECT_NE(told.find("sudo rm -r -- '" + theirs.string() + "'"), std::string::npos) << told;
     EXPECT_EQ(fs::file_size(theirs / "SERVER.DBF"), 0u);
     EXPECT_FALSE(fs::exists(program_ / "root"));
+}
+
+// An operator puts a link (to a folder of hers, or to nothing) or a FIFO at root's user folder's
+// name: root's start closes with a box that names what stands there, its owner, and root's
+// command that removes that name (never what a link leads to); nothing is made through it.
+TEST_F(OfficeStart, ALinkOrFifoAtRootsFolderNameIsNamedWithTheCommandThatRemovesIt)
+{
+    ASSERT_EQ(::chown(program_.c_str(), 0, kOffice), 0);
+    ASSERT_EQ(::chmod(program_.c_str(), 03775), 0);
+    const fs::path at = program_ / "root";
+    const fs::path hers = program_ / "ana";
+    const struct {
+        const char* what;
+        const char* kind;
+    } cases[] = {{"link", "veza (symlink) na "}, {"dangling", "veza (symlink) na "}, {"fifo", "imenovana cev (FIFO)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(hers);
+        fs::remove(at);
+        const std::string what = c.what;
+        ASSERT_EQ(as_viewer(kAnaViews,
+                            [&]() -> std::string {
+                                if (what == "link" && ::mkdir(hers.c_str(), 02770) != 0)
+                                    return std::strerror(errno);
+                                const int made = what == "fifo" ? ::mkfifo(at.c_str(), 0660) : ::symlink(hers.c_str(), at.c_str());
+                                return made == 0 ? "" : std::strerror(errno);
+                            }),
+                  "");
+        const std::string told = two_starts(kRootViews, "root");
+        EXPECT_NE(told.find("ADRESA BAZE PODATAKA NIJE UZETA U OBZIR"), std::string::npos) << told;
+        EXPECT_NE(told.find(at.string() + ": na mestu foldera korisnika stoji " + c.kind), std::string::npos) << told;
+        EXPECT_NE(told.find(" korisnika ana\n"), std::string::npos) << told;
+        EXPECT_NE(told.find("sudo rm -- '" + at.string() + "'"), std::string::npos) << told;
+        EXPECT_FALSE(fs::exists(hers / "SERVER.DBF"));
+        struct stat st {};
+        ASSERT_EQ(::lstat(at.c_str(), &st), 0);
+        EXPECT_FALSE(S_ISDIR(st.st_mode));
+    }
+    fs::remove(at);
 }
 
 // A user outside the office group is told the group and how to join it at the first start too,
