@@ -22,8 +22,9 @@ protected:
         opt.alias = "HELD";
         opt.shared = shared;
         ASSERT_TRUE(rt::USE("KUPON0.DBF", opt)) << rt::last_error();
-        if (with_list_index)
+        if (with_list_index) {
             ASSERT_TRUE(rt::INDEX_ON("ZUVA_", app::kScratchIndex)) << rt::last_error();
+        }
     }
     static void let_go()
     {

@@ -128,8 +128,9 @@ TEST_F(ScratchWaits, AScratchTableKeptBeyondTheWaitIsToldForWhatHoldsIt)
         EXPECT_EQ(shown.back().kind, h.kind);
         EXPECT_EQ(shown.back().title, h.title);
         EXPECT_NE(shown.back().text().find(h.text), std::string::npos) << shown.back().text();
-        if (h.kind == gui::BoxKind::Info)
+        if (h.kind == gui::BoxKind::Info) {
             EXPECT_NE(shown.back().text().find("ponovo kada se ta lista zatvori"), std::string::npos) << shown.back().text();
+        }
         EXPECT_EQ(ticket_test::column("KUPON0.DBF", "UUID_"), (std::vector<std::string>{"TUDJI"}));
         EXPECT_EQ(ticket_test::column("KUPON1.DBF", "UUID_"), (std::vector<std::string>{"U-1", "U-9", "U-2"}));
     }
