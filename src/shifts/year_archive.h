@@ -16,9 +16,10 @@ namespace shifts {
 // all are complete (the archive first, then the registers, each register kept as its dated
 // copy), so a failed generation leaves every table as it was, and one stopped on its way is
 // finished or undone by the next start (app::NEDOVRSENA_GODINA). The process's working
-// context is not changed. poruka: the demo warning and the administrator password (the
-// working warning is always asked). grupa_start: the group of shift 1 on 1 January.
-// true when the archive was generated.
+// context is not changed. Refused with a box, every table as it was, while another program
+// has its list in the working list (its close would store it into the new archive).
+// poruka: the demo warning and the administrator password (the working warning is always
+// asked). grupa_start: the group of shift 1 on 1 January. true when the archive was generated.
 bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA = "DEMO", bool poruka = false,
                                        const std::string& grupa_start = "A");
 
@@ -39,7 +40,8 @@ ObligatoryTimes demo_times(const std::string& s, const std::string& e);
 
 // Empties the working list (its tickets belong to the archive being removed), then puts
 // the archive saved in KUPON2COPY.DBF back (or empties the archive when there is no
-// copy). false when the password was refused or a table cannot be used.
+// copy), all under the folder's work lock. false when the password was refused, a table
+// cannot be used, or another program has its list in the working list (the box says so).
 bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI();
 
 // Makes the generator the application frame's year-generator entry.
