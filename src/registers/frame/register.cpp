@@ -54,10 +54,11 @@ Rebuild rebuild_indexes_when_free(const Register& reg)
     return Rebuild::Failed;
 }
 
-// The index's failure in the error box; no area is left open.
-bool index_failed(const std::string& reason)
+// The index's failure in the error box, with the register's area (current, when `opened`)
+// closed first.
+bool index_failed(const std::string& reason, bool opened = true)
 {
-    if (rt::USED())
+    if (opened)
         rt::DBCLOSEAREA();
     osnovka::C__GRESKA(reason, "STOP");
     return false;
@@ -71,7 +72,7 @@ bool START_SHARED(const Register& reg)
         reg.create(reg.file, false);
     const Rebuild rebuilt = rebuild_indexes_when_free(reg);
     if (rebuilt == Rebuild::Failed)
-        return index_failed(rt::last_error());
+        return index_failed(rt::last_error(), false);
     if (!app::USE_OR_NOTICE(table_name(reg), reg.alias, true, reg.unavailable))
         return false;
     if (reg.indexes.empty())

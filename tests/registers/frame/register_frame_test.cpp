@@ -101,6 +101,7 @@ TEST_F(RegisterFrame, TheRegisterIsOpenedSharedBesideOtherUsers)
     rt::DBCLOSEALL();
     EXPECT_TRUE(script().boxes().empty());
 
+    const test_support::BusyBudget budget("200");
     ASSERT_TRUE(rt::USE("SP_ROBE", {.alias = "HELD", .shared = false}));
     EXPECT_FALSE(frame::START_SHARED(SP_ROBE_REGISTER()));
     EXPECT_FALSE(rt::USED("SIFARNIK1"));
