@@ -3,7 +3,6 @@
 #include <string>
 #include <unordered_set>
 
-#include "app/boxes_after_lock.h"
 #include "app/folder_work_lock.h"
 #include "app/list_users.h"
 #include "app/table_open.h"
@@ -65,7 +64,6 @@ struct Cleanup {
 // the work was done or failed (`out.failed`).
 bool remove_deleted_once(Cleanup& out)
 {
-    const app::BoxesAfterLock boxes;
     const app::FolderWorkLock lock;
     const struct {
         const char* file;

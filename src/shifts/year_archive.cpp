@@ -616,7 +616,6 @@ bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI()
         return false;
     // No program opens a list of the demo archive between the emptying of the working list
     // and the archive put back; what is told meanwhile is shown once the lock is let go.
-    const app::BoxesAfterLock boxes;
     const app::FolderWorkLock lock;
     if (other_programs_hold_lists("BRISANJE DEMO ARHIVA KUPONA", "DEMO ARHIVA NIJE OBRISANA"))
         return false;

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/boxes_after_lock.h"
 #include "app/folder_work_lock.h"
 #include "app/list_users.h"
 #include "platform/osnovka/messages.h"
@@ -37,7 +36,6 @@ void salji_archive(const std::string& source, const std::string& target, bool ls
             salji_(source, target, lsource, ltarget, table);   // the missing folder said for each
         return;
     }
-    const app::BoxesAfterLock boxes;
     const app::FolderWorkLock lock(folder);
     // Also where it cannot be asked whether a program there has its list open.
     if (app::other_list_users(folder)) {

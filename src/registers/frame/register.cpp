@@ -1,7 +1,6 @@
 // The register's table: the structure function and the shared open with fresh indexes.
 #include "registers/frame/register.h"
 
-#include "app/boxes_after_lock.h"
 #include "app/folder_work_lock.h"
 #include "app/structure_update.h"
 #include "app/table_open.h"
@@ -38,7 +37,6 @@ Rebuild rebuild_indexes_when_free(const Register& reg)
     if (reg.indexes.empty() || app::folder_work_going_on())
         return Rebuild::Skipped;
     rt::AreaKeeper keep;
-    const app::BoxesAfterLock boxes;
     const app::FolderWorkLock lock;
     if (!rt::USE(table_name(reg), {.alias = "REGINDEX", .shared = false}))
         return Rebuild::Skipped;

@@ -1,7 +1,6 @@
 // Add, delete and find in the register windows.
 #include "registers/frame/row_ops.h"
 
-#include "app/boxes_after_lock.h"
 #include "app/folder_work_lock.h"
 #include "app/table_open.h"
 #include "platform/osnovka/messages.h"
@@ -45,7 +44,6 @@ bool with_table_alone(const std::string& table, const std::string& alias, const 
 {
     rt::AreaKeeper keep;
     const bool had = app::RETRY_WHILE_BUSY(app::awaited_table(table, notice), [&] {
-        const app::BoxesAfterLock boxes;
         const app::FolderWorkLock lock;
         if (!rt::USE(table, {.alias = alias, .shared = false}))
             return false;
