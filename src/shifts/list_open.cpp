@@ -99,7 +99,10 @@ bool keep_left_over_tickets()
         return false;
     if (count == 0 || END_LISTE_KUPON_())
         return true;
-    left_over_not_merged();
+    if (try_met_held_table())
+        told_if_not_had(left_over_not_merged);
+    else
+        left_over_not_merged();
     return false;
 }
 

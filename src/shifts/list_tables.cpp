@@ -30,6 +30,7 @@ namespace {
 // A table a try under the work lock found held by another program.
 struct HeldTable {
     std::string file, description;
+    std::function<void()> told_after;   // when the wait ends without it
 };
 
 // The work under_work_lock runs now: how deep, and the table its try found held.
@@ -89,11 +90,39 @@ bool under_work_lock(const std::function<bool()>& work)
         return false;
     });
     if (!tried) {
-        if (held)
+        if (held) {
             refused_notice(held->file, held->description);
+            if (held->told_after)
+                held->told_after();
+        }
         return false;
     }
     return result;
+}
+
+bool in_work_lock_try()
+{
+    return locked_work().depth > 0;
+}
+
+void held_for_a_moment(const std::string& file, const std::string& description)
+{
+    // The first held table is the one waited for; the try ends there anyway.
+    LockedWork& w = locked_work();
+    if (w.depth > 0 && !w.held)
+        w.held = HeldTable{file, description, {}};
+}
+
+void told_if_not_had(std::function<void()> box)
+{
+    LockedWork& w = locked_work();
+    if (w.depth > 0 && w.held)
+        w.held->told_after = std::move(box);
+}
+
+bool try_met_held_table()
+{
+    return locked_work().depth > 0 && locked_work().held.has_value();
 }
 
 bool use_table(const std::string& file, bool shared, const std::string& description)
@@ -107,9 +136,7 @@ bool use_table(const std::string& file, bool shared, const std::string& descript
     if (rt::USE(file, opt))
         return true;
     if (rt::last_error_kind() == rt::ErrorKind::Busy) {
-        // The first held table is the one waited for; the try ends here anyway.
-        if (!w.held)
-            w.held = HeldTable{file, description};
+        held_for_a_moment(file, description);
         return false;
     }
     refused_notice(file, description);

@@ -34,6 +34,15 @@ bool under_work_lock(const std::function<bool()>& work);
 // app::USE_OR_NOTICE. `description` as there.
 bool use_table(const std::string& file, bool shared, const std::string& description);
 
+// Whether under_work_lock's work is being tried now (its tables are tried once each); then a
+// table found held by another program is noted with held_for_a_moment, which ends the try, and
+// try_met_held_table tells whether one was (nothing more is said of it: it is waited for).
+bool in_work_lock_try();
+void held_for_a_moment(const std::string& file, const std::string& description);
+bool try_met_held_table();
+// With a held table noted: `box` shown after its notice when the wait for it ends without it.
+void told_if_not_had(std::function<void()> box);
+
 // KUPON2.DBF exclusive under the alias KUPON2 (use_table).
 bool open_archive(const std::string& description);
 

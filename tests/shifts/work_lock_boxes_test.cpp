@@ -255,7 +255,8 @@ TEST_F(WorkLockBoxesTest, TheShiftTableAndTheYearArchiveTellWithTheLockLetGo)
 // rebuilds it): the wait box names it while the folder's work lock is let go, so another
 // program's start or end goes on meanwhile, and once the table is let go the list opens. The
 // archive held at a start, at the look-up of a list from the archive browser and at a new
-// list; the working list held at a start and at a list opened from the archive.
+// list; the working list held at a start and at a list opened from the archive, and read while
+// a start merges what a program that ended left there.
 TEST_F(WorkLockBoxesTest, ATableHeldForAMomentIsWaitedForWithTheLockLetGo)
 {
     const std::string list = shifts::NEW_TO_KUPON2();
@@ -266,6 +267,8 @@ TEST_F(WorkLockBoxesTest, ATableHeldForAMomentIsWaitedForWithTheLockLetGo)
         const char* waited;
         bool opens;   // a list is opened
         std::function<bool()> run;
+        bool left_over = false;   // the last case's list left in the working list, which is read
+
     };
     const Case cases[] = {
         {"a start, the archive held", "KUPON2", "KUPON2.DBF", true,
@@ -283,18 +286,20 @@ TEST_F(WorkLockBoxesTest, ATableHeldForAMomentIsWaitedForWithTheLockLetGo)
              set_context(2, date("20250310"), "M1");
              return open_new_list();
          }},
+        {"a start merging what was left, the working list read", "KUPON1", "KUPON1.DBF (RADNA LISTA KUPONA)", true,
+         [] { return shifts::START_LISTE_KUPON(false); }, true},
     };
     LockProbe probe;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Each case on a working list merged into the archive and emptied.
-        if (!working().empty()) {
+        if (!working().empty() && !c.left_over) {
             ASSERT_TRUE(shifts::END_LISTE_KUPON_());
         }
         app::drop_list_user();
         set_context(1, date("20250310"), "M1");
         std::optional<OtherProgram> holder;
-        holder.emplace(c.table);
+        holder.emplace(c.table, c.left_over);
         ASSERT_TRUE(holder->holding());
         bool done = false;
         std::vector<std::string> waits;
