@@ -141,7 +141,7 @@ Attempt merge_under_lock()
 Attempt merge_once()
 {
     Attempt result;
-    app::RETRY_WHILE_BUSY([&] {
+    const auto attempt = [&] {
         result = merge_under_lock();
         if (result.merged)
             return true;
@@ -151,7 +151,15 @@ Attempt merge_once()
         else
             rt::set_last_error(result.reason);
         return false;
-    });
+    };
+    // Within a list step's work under the lock (under_work_lock), one try: a table held for a
+    // moment ends that work's try, which waits for it with the lock let go.
+    if (!in_work_lock_try()) {
+        app::RETRY_WHILE_BUSY(attempt);
+    } else if (!attempt() && result.busy) {
+        held_for_a_moment(result.table, result.description);
+        return result;
+    }
     if (!result.merged && !result.table.empty()) {
         if (result.kind == rt::ErrorKind::Foreign)
             app::FOREIGN_FILE_BOX(result.table, result.description);

@@ -3,7 +3,7 @@
 #include <functional>
 #include <unordered_set>
 
-#include "app/folder_work_lock.h"
+#include "app/boxes_after_lock.h"
 #include "app/list_users.h"
 #include "app/process.h"
 #include "app/table_open.h"
@@ -59,13 +59,14 @@ bool load(const std::string& uuid)
 
 bool open_and_load(const std::string& uuid)
 {
-    const app::FolderWorkLock lock;
-    {
-        rt::AreaKeeper keep;
-        if (!KUPON2_TO_KUPON1(uuid))
-            return false;
-    }
-    return load(uuid);
+    return under_work_lock([&uuid] {
+        {
+            rt::AreaKeeper keep;
+            if (!KUPON2_TO_KUPON1(uuid))
+                return false;
+        }
+        return load(uuid);
+    });
 }
 
 // Another program was seen on the working list (or it could not be asked): it may end (or
@@ -98,7 +99,10 @@ bool keep_left_over_tickets()
         return false;
     if (count == 0 || END_LISTE_KUPON_())
         return true;
-    left_over_not_merged();
+    if (try_met_held_table())
+        told_if_not_had(left_over_not_merged);
+    else
+        left_over_not_merged();
     return false;
 }
 
@@ -127,7 +131,7 @@ Found working_list_for_start(const rt::Structure& structure, const std::string& 
     if (!rt::FILE_EXISTS("KUPON1.DBF"))
         return Found::Nothing;
     rt::AreaKeeper keep;
-    if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", true, title))
+    if (!use_table("KUPON1", true, title))
         return Found::Refused;
     const bool records = rt::RECCOUNT() > 0;
     const bool same = rt::DBSTRUCT() == structure;
@@ -180,7 +184,7 @@ Fill copy_list(const std::string& UUIDSMENE, int archive, bool indexed)
             return Fill::Failed;
         }
     }
-    if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", true, title)) {
+    if (!use_table("KUPON1", true, title)) {
         closed_cleanly(close_areas({archive}), title);
         return Fill::Failed;
     }
@@ -262,7 +266,7 @@ long working_list_count()
     if (!rt::FILE_EXISTS("KUPON1.DBF"))
         return 0;
     rt::AreaKeeper keep;
-    if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", true, "KUPONI ZA SMENU I MAŠINU"))
+    if (!use_table("KUPON1", true, "KUPONI ZA SMENU I MAŠINU"))
         return -1;
     const long n = rt::RECCOUNT();
     rt::DBCLOSEAREA();
@@ -276,21 +280,22 @@ ListStart open_shift_list(bool ll)
         return ListStart::NoShift;
     const auto opened = [](bool done) { return done ? ListStart::Opened : ListStart::Failed; };
     std::optional<std::string> found;
-    bool asks = false;
-    {
-        // The look-up, the fill, the context read and the registration as one program's
-        // work: no other start or end changes the working list in between. A question to the
-        // operator is asked with the lock let go, and what is told meanwhile is shown then.
-        const app::FolderWorkLock lock;
+    std::optional<ListStart> ended;
+    // The look-up, the fill, the context read and the registration as one program's work: no
+    // other start or end changes the working list in between. A question to the operator is
+    // asked with the lock let go, and what is told meanwhile is shown then; so is the wait for
+    // a table another program holds, after which all is decided again.
+    const bool tried = under_work_lock([&] {
+        found.reset();
+        ended.reset();
         if (!open_archive(""))
-            return ListStart::Failed;
+            return false;
         const int archive = rt::SELECT();
         const std::uint32_t brojac = rt::RECCOUNT();
         // An existing list is copied without a question at start-up and on a full year: when
         // no tickets wait in the working list to be merged first (which changes the archive),
-        // the look-up also builds the index the copy needs, in the same pass over the archive,
-        // and the copy follows on the archive still held.
-        asks = ll && brojac < kFullYear;
+        // the copy follows on the archive still held, with the index the look-up built.
+        const bool asks = ll && brojac < kFullYear;
         bool at_once = false;
         if (!asks) {
             at_once = app::other_list_users();
@@ -299,21 +304,28 @@ ListStart open_shift_list(bool ll)
             else
                 at_once = working_list_seen_empty();
         }
-        found = find_list(app::proc().ctx, at_once);
+        found = find_list(app::proc().ctx);
         if (found && !found->empty() && at_once) {
             const Fill fill = copy_list(*found, archive, true);
             // Records of a program that ended since the look: merged first, as any start does.
             if (fill == Fill::LeftOver)
-                return opened(open_and_load(*found));
-            return opened(fill == Fill::Done && load(*found));
+                ended = opened(open_and_load(*found));
+            else
+                ended = opened(fill == Fill::Done && load(*found));
+            return true;
         }
         rt::SELECT(archive);
         rt::DBCLOSEAREA();
         if (!found)
-            return ListStart::Failed;
+            return false;
         if (!found->empty() && !asks)
-            return opened(open_and_load(*found));
-    }
+            ended = opened(open_and_load(*found));
+        return true;
+    });
+    if (!tried || !found)
+        return ListStart::Failed;
+    if (ended)
+        return *ended;
     if (!found->empty()) {
         if (!osnovka::C__NEDA("S T A R A  R A D N A  S M E N A:;OVA SMENA JE VEĆ UPISANA KAO RADNA;"
                               "OTVARATE LI OVU SMENU ZA DALJI RAD;",
@@ -327,11 +339,10 @@ ListStart open_shift_list(bool ll)
                           "UPISUJETE LI OVU SMENU KAO RADNU;",
                           "NOVA RADNA SMENA", "", "G3"))
         return ListStart::Declined;
-    const app::FolderWorkLock lock;
-    const std::string uuid = NEW_TO_KUPON2();
-    if (uuid.empty())
-        return ListStart::Failed;
-    return opened(open_and_load(uuid));
+    return opened(under_work_lock([] {
+        const std::string uuid = NEW_TO_KUPON2();
+        return !uuid.empty() && open_and_load(uuid);
+    }));
 }
 
 bool START_LISTE_KUPON(bool ll)
@@ -349,21 +360,22 @@ void KUPON_BUTTON(gui::GetList& GetList)
 bool KUPON2_TO_KUPON1(const std::string& UUIDSMENE)
 {
     rt::AreaKeeper keep;
-    const app::FolderWorkLock lock;
-    // A round ends in LeftOver only when a program seen at work on the working list ended
-    // before the fill: its records are merged in the next round. The rounds are counted all
-    // the same, so that a writer that never registers cannot keep the lock here.
-    for (int round = 0; round < 8; ++round) {
-        if (!keep_left_over_tickets())
-            return false;
-        if (!open_archive("ARHIVA KUPONA"))
-            return false;
-        const Fill fill = copy_list(UUIDSMENE, rt::SELECT(), false);
-        if (fill != Fill::LeftOver)
-            return fill == Fill::Done && registered_as_user(UUIDSMENE);
-    }
-    left_over_not_merged();
-    return false;
+    return under_work_lock([&UUIDSMENE] {
+        // A round ends in LeftOver only when a program seen at work on the working list ended
+        // before the fill: its records are merged in the next round. The rounds are counted all
+        // the same, so that a writer that never registers cannot keep the lock here.
+        for (int round = 0; round < 8; ++round) {
+            if (!keep_left_over_tickets())
+                return false;
+            if (!open_archive("ARHIVA KUPONA"))
+                return false;
+            const Fill fill = copy_list(UUIDSMENE, rt::SELECT(), false);
+            if (fill != Fill::LeftOver)
+                return fill == Fill::Done && registered_as_user(UUIDSMENE);
+        }
+        left_over_not_merged();
+        return false;
+    });
 }
 
 std::string NEW_TO_KUPON2()
@@ -408,7 +420,7 @@ bool KUPON1_KONFIGURACIONE_VARIJABLE(const std::string& UUIDSMENE)
 {
     rt::AreaKeeper keep;
     const std::string title = "KUPONI ZA SMENU I MAŠINU";
-    if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", true, title))
+    if (!use_table("KUPON1", true, title))
         return false;
     const std::string wanted = rt::ALLTRIM(UUIDSMENE);
     bool found = false;
@@ -458,8 +470,12 @@ std::optional<std::string> archived_list_id(int shift, const rt::Date& date, con
     list.datum___startasmene = date;
     list.oznaka___masine = machine;
     const app::BoxesAfterLock boxes;
-    const app::FolderWorkLock lock;
-    return look_up("ARHIVA KUPONA", list);
+    std::optional<std::string> found;
+    under_work_lock([&] {
+        found = look_up("ARHIVA KUPONA", list);
+        return found.has_value();
+    });
+    return found;
 }
 
 } // namespace shifts

@@ -6,7 +6,8 @@
 // context read and the program's registration as a user of the working list
 // (app/list_users.h) are done under the folder's work lock, and a copy never takes or
 // replaces what another program works on. What that work tells is shown once the lock is
-// let go (app/boxes_after_lock.h).
+// let go (app/boxes_after_lock.h); a table held by another program for a moment is waited for
+// with the lock let go, and the work begun again from the look-up (under_work_lock).
 #include <functional>
 #include <optional>
 #include <string>

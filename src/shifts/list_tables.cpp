@@ -1,8 +1,11 @@
 #include "shifts/list_tables.h"
 
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "app/folder_work_lock.h"
 #include "app/table_open.h"
 #include "app/uuid.h"
 #include "platform/osnovka/messages.h"
@@ -22,9 +25,127 @@ std::string list_key(const app::WorkingContext& ctx)
     return rt::STR(ctx.broj___smene, 1) + rt::DTOS(ctx.datum___startasmene) + rt::PADR(ctx.oznaka___masine, 10);
 }
 
+namespace {
+
+// A table a try under the work lock found held by another program.
+struct HeldTable {
+    std::string file, description;
+    std::function<void()> told_after;   // when the wait ends without it
+};
+
+// The work under_work_lock runs now: how deep, and the table its try found held.
+struct LockedWork {
+    int depth = 0;
+    std::optional<HeldTable> held;
+};
+
+LockedWork& locked_work()
+{
+    static LockedWork work;
+    return work;
+}
+
+// The notice of a table refused: a link or another file at its name named in an error box,
+// otherwise the table-not-available notice (as USE_OR_NOTICE).
+void refused_notice(const std::string& file, const std::string& description)
+{
+    const std::string lines =
+        rt::ALLTRIM(description).empty() ? rt::table_path(file).filename().string() : description;
+    if (rt::last_error_kind() == rt::ErrorKind::Foreign)
+        app::FOREIGN_FILE_BOX(file, lines);
+    else
+        osnovka::S_NET(lines);
+}
+
+} // namespace
+
+bool under_work_lock(const std::function<bool()>& work)
+{
+    LockedWork& w = locked_work();
+    struct Deeper {
+        LockedWork& w;
+        explicit Deeper(LockedWork& work) : w(work) { ++w.depth; }
+        ~Deeper() { --w.depth; }
+        Deeper(const Deeper&) = delete;
+        Deeper& operator=(const Deeper&) = delete;
+    };
+    if (w.depth > 0) {
+        const Deeper deeper(w);
+        const app::FolderWorkLock lock;
+        return work();
+    }
+    bool result = false;
+    std::optional<HeldTable> held;
+    const bool tried = app::RETRY_WHILE_BUSY([&] {
+        w.held.reset();
+        {
+            const Deeper deeper(w);
+            const app::FolderWorkLock lock;
+            result = work();
+        }
+        held = std::exchange(w.held, std::nullopt);
+        if (!held)
+            return true;
+        rt::set_last_error(app::awaited_table(held->file, held->description), rt::ErrorKind::Busy);
+        return false;
+    });
+    if (!tried) {
+        if (held) {
+            refused_notice(held->file, held->description);
+            if (held->told_after)
+                held->told_after();
+        }
+        return false;
+    }
+    return result;
+}
+
+bool in_work_lock_try()
+{
+    return locked_work().depth > 0;
+}
+
+void held_for_a_moment(const std::string& file, const std::string& description)
+{
+    // The first held table is the one waited for; the try ends there anyway.
+    LockedWork& w = locked_work();
+    if (w.depth > 0 && !w.held)
+        w.held = HeldTable{file, description, {}};
+}
+
+void told_if_not_had(std::function<void()> box)
+{
+    LockedWork& w = locked_work();
+    if (w.depth > 0 && w.held)
+        w.held->told_after = std::move(box);
+}
+
+bool try_met_held_table()
+{
+    return locked_work().depth > 0 && locked_work().held.has_value();
+}
+
+bool use_table(const std::string& file, bool shared, const std::string& description)
+{
+    LockedWork& w = locked_work();
+    if (w.depth == 0)
+        return app::USE_OR_NOTICE(file, file, shared, description);
+    rt::UseOptions opt;
+    opt.alias = file;
+    opt.shared = shared;
+    if (rt::USE(file, opt))
+        return true;
+    if (rt::last_error_kind() == rt::ErrorKind::Busy) {
+        held_for_a_moment(file, description);
+        return false;
+    }
+    refused_notice(file, description);
+    return false;
+}
+
 bool open_archive(const std::string& description)
 {
-    return app::USE_OR_NOTICE("KUPON2", "KUPON2", false, description);
+    return use_table("KUPON2", false, description);
 }
 
 namespace {
@@ -163,17 +284,15 @@ bool give_lists_their_ids()
     return true;
 }
 
-std::optional<std::string> find_list(const app::WorkingContext& ctx, bool with_list_uuid_index)
+std::optional<std::string> find_list(const app::WorkingContext& ctx)
 {
-    std::vector<std::pair<std::string, std::string>> indexes{{LIST_KEY_EXPR, "KUPON2S"}};
-    if (with_list_uuid_index)
-        indexes.emplace_back(LIST_UUID_KEY_EXPR, "KUPON2U");
-    const std::optional<IndexFiles> built = build_list_step_indexes(indexes, false);
+    const std::optional<IndexFiles> built =
+        build_list_step_indexes({{LIST_KEY_EXPR, "KUPON2S"}, {LIST_UUID_KEY_EXPR, "KUPON2U"}}, false);
     if (!built)
         return std::nullopt;
-    // The index is built before the ids are given, so that their writes keep it current. The
-    // list id's index, where it was built, tells at once whether any is blank.
-    if ((!with_list_uuid_index || ticket_without_list_id(2)) && !give_lists_their_ids())
+    // The indexes are built before the ids are given, so that their writes keep them current.
+    // The list id's index tells by one seek whether any is blank.
+    if (ticket_without_list_id(2) && !give_lists_their_ids())
         return std::nullopt;
     if (*built == IndexFiles::Beside)
         stamp_list_index();

@@ -2,6 +2,7 @@
 // The table steps shared by the list operations: opens with the table-not-available
 // notice, the archive's rebuilt indexes, closing and the failed-write message.
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -18,7 +19,31 @@ namespace shifts {
 inline constexpr const char* LIST_KEY_EXPR = app::tf::KEY_SHIFT_DATE_MACHINE;
 std::string list_key(const app::WorkingContext& ctx);
 
-// KUPON2.DBF exclusive under the alias KUPON2.
+// Work on the folder's tables under its work lock, no box waiting meanwhile: `work` runs under
+// the lock, and its tables are opened once each (use_table). While one is held by another
+// program for a moment, the lock is let go, the table is waited for (app::RETRY_WHILE_BUSY,
+// the box naming it) and `work` runs again from the top, deciding anew what it decided under
+// the lock. When that wait ends without the table (its time spent, or given up), the table's
+// notice is shown and false given; otherwise what `work` gave. Inside such work (nested), `work`
+// runs once under the lock, and a held table ends the outer work's try.
+bool under_work_lock(const std::function<bool()>& work);
+
+// Opens `file` in a new work area under its own name as alias, shared or exclusive. Inside
+// under_work_lock, one try: a table held by another program ends the try with nothing shown
+// (under_work_lock waits for it); any other refusal shows what USE_OR_NOTICE shows. Outside it,
+// app::USE_OR_NOTICE. `description` as there.
+bool use_table(const std::string& file, bool shared, const std::string& description);
+
+// Whether under_work_lock's work is being tried now (its tables are tried once each); then a
+// table found held by another program is noted with held_for_a_moment, which ends the try, and
+// try_met_held_table tells whether one was (nothing more is said of it: it is waited for).
+bool in_work_lock_try();
+void held_for_a_moment(const std::string& file, const std::string& description);
+bool try_met_held_table();
+// With a held table noted: `box` shown after its notice when the wait for it ends without it.
+void told_if_not_had(std::function<void()> box);
+
+// KUPON2.DBF exclusive under the alias KUPON2 (use_table).
 bool open_archive(const std::string& description);
 
 // Builds the index file `ntx` on `key` over the current area's whole table as its only
@@ -65,14 +90,14 @@ bool give_lists_their_ids();
 
 // With the archive current and held exclusive: the UUIDSMENE_ of the list of the
 // context's shift and machine, "" when there is none; nullopt after an error box when the
-// index could not be built or a list without an id could not be given one (KUPON2S is
+// indexes could not be built or a list without an id could not be given one (KUPON2S is
 // built anew and stamped for the archive, and every list of the archive has its id, see
-// give_lists_their_ids). With `with_list_uuid_index` KUPON2U on the list UUID is built in
-// the same pass over the archive, the archive's second order, and tells by one seek whether
-// any list lacks its id (without it the archive is read for them). While another program
-// reads KUPON2S or KUPON2U, the look-up builds them in files of its own (build_list_step_indexes)
-// and KUPON2S is neither written nor stamped.
-std::optional<std::string> find_list(const app::WorkingContext& ctx, bool with_list_uuid_index = false);
+// give_lists_their_ids). KUPON2U on the list UUID is built in the same pass over the archive,
+// the archive's second order, and tells by one seek whether any list lacks its id: the
+// archive is read for them only when one does. While another program reads KUPON2S or KUPON2U,
+// the look-up builds them in files of its own (build_list_step_indexes) and KUPON2S is
+// neither written nor stamped.
+std::optional<std::string> find_list(const app::WorkingContext& ctx);
 
 // Closes the work areas given (0 skipped), each one also when closing another fails
 // (its buffered writes could not be done); the reasons of the failed closes, "" when

@@ -1,5 +1,6 @@
 // An archive of a version whose tickets had no list id (UUIDSMENE_), brought to the ticket
 // record by the start's structure update: each list gets its own id and opens as before.
+#include <functional>
 #include <map>
 #include <set>
 
@@ -28,6 +29,11 @@ protected:
     void SetUp() override
     {
         ShiftsTest::SetUp();
+        make_older_archive();
+    }
+
+    void make_older_archive()
+    {
         // The older archive: the ticket record without its last field, the lists' tickets
         // mixed as appends by several programs leave them.
         rt::Structure older = app::KUPON_STRUCTURE();
@@ -114,6 +120,31 @@ TEST_F(OlderArchiveTest, EveryListOpensUnderItsOwnIdStartAfterStart)
     EXPECT_EQ(archive().size(), 36u);
     EXPECT_EQ(titles(gui::BoxKind::Error), std::vector<std::string>{});
     script().verify();
+}
+
+// Every look-up gives the older lists their ids first, whichever comes first on the older
+// archive: the control look-up, the archive browser's, and a start that asks before it opens.
+TEST_F(OlderArchiveTest, EveryLookUpGivesTheListsTheirIds)
+{
+    const std::pair<const char*, std::function<std::string()>> look_ups[] = {
+        {"the control look-up", [] { return shifts::KONTROLA_SMENE_U_KUPON2_ARHIVI(); }},
+        {"the archive browser's look-up",
+         [] { return shifts::archived_list_id(2, date("20250310"), "M1").value_or("failed"); }},
+        {"a start that asks",
+         [this] {
+             script().answer_yes("NASTAVAK RADA SA SMENOM");
+             return shifts::START_LISTE_KUPON(true) ? rt::ALLTRIM(app::proc().ctx.uuid___smene) : "failed";
+         }},
+    };
+    for (const auto& [what, look_up] : look_ups) {
+        SCOPED_TRACE(what);
+        ASSERT_NO_FATAL_FAILURE(make_older_archive());
+        choose(kLists[1]);
+        const std::string id = look_up();
+        expect_one_id_per_list();
+        EXPECT_EQ(ids_by_list()["2 20250310 M1"], std::set<std::string>{id});
+    }
+    EXPECT_EQ(titles(gui::BoxKind::Error), std::vector<std::string>{});
 }
 
 // The list index the look-up leaves for reports is stamped after the ids were written and

@@ -4,8 +4,11 @@
 // once the lock is let go, as another program on the folder sees it.
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -113,6 +116,43 @@ private:
     std::vector<std::string> seen_;
 };
 
+// Each wait box the script shows (another program holds what this one needs), as what it
+// waits for, followed by " (LOCK HELD)" when the probe found the work lock held at that moment;
+// then `on_wait` runs (the holder lets go).
+class WaitWatch : public std::streambuf {
+public:
+    WaitWatch(gui::Script& script, LockProbe& probe, std::function<void()> on_wait)
+        : script_(script), probe_(probe), on_wait_(std::move(on_wait)), log_(this), counted_(script.waits().size())
+    {
+        script_.set_log(&log_);
+    }
+    ~WaitWatch() override { script_.set_log(nullptr); }
+    const std::vector<std::string>& seen() const { return seen_; }
+
+protected:
+    int overflow(int c) override
+    {
+        if (c != '\n')
+            return c;
+        for (; counted_ < script_.waits().size(); ++counted_) {
+            const gui::BoxRecord& b = script_.waits()[counted_];
+            const std::string what = b.lines.size() > 1 ? b.lines[1] : b.title;
+            seen_.push_back(what + (probe_.work_going_on() ? " (LOCK HELD)" : ""));
+            if (on_wait_)
+                on_wait_();
+        }
+        return c;
+    }
+
+private:
+    gui::Script& script_;
+    LockProbe& probe_;
+    std::function<void()> on_wait_;
+    std::ostream log_;
+    std::size_t counted_ = 0;
+    std::vector<std::string> seen_;
+};
+
 class WorkLockBoxesTest : public ShiftsTest {
 protected:
     // `table` replaced by a link to another table: its open is refused at once, with an error box.
@@ -208,6 +248,75 @@ TEST_F(WorkLockBoxesTest, TheShiftTableAndTheYearArchiveTellWithTheLockLetGo)
     ::close(registered[0]);
     ::close(registered[1]);
     EXPECT_EQ(watch.take(), (Boxes{"BRISANJE DEMO ARHIVA KUPONA", "ŠIFRA", "BRISANJE DEMO ARHIVA KUPONA"}));
+    script().verify();
+}
+
+// A table the list's opening needs, held by another program for a moment (it checks or
+// rebuilds it): the wait box names it while the folder's work lock is let go, so another
+// program's start or end goes on meanwhile, and once the table is let go the list opens. The
+// archive held at a start, at the look-up of a list from the archive browser and at a new
+// list; the working list held at a start and at a list opened from the archive, and read while
+// a start merges what a program that ended left there.
+TEST_F(WorkLockBoxesTest, ATableHeldForAMomentIsWaitedForWithTheLockLetGo)
+{
+    const std::string list = shifts::NEW_TO_KUPON2();
+    ASSERT_FALSE(list.empty());
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* waited;
+        bool opens;   // a list is opened
+        std::function<bool()> run;
+        bool left_over = false;   // the last case's list left in the working list, which is read
+
+    };
+    const Case cases[] = {
+        {"a start, the archive held", "KUPON2", "KUPON2.DBF", true,
+         [] { return shifts::START_LISTE_KUPON(false); }},
+        {"a start, the working list held", "KUPON1", "KUPON1.DBF (KUPONI ZA SMENU I MAŠINU)", true,
+         [] { return shifts::START_LISTE_KUPON(false); }},
+        {"the archive browser's look-up", "KUPON2", "KUPON2.DBF (ARHIVA KUPONA)", false,
+         [&list] {
+             return shifts::archived_list_id(1, date("20250310"), "M1") == std::optional<std::string>(list);
+         }},
+        {"a list opened from the archive", "KUPON1", "KUPON1.DBF (KUPONI ZA SMENU I MAŠINU)", true,
+         [&list] { return shifts::KUPON2_TO_KUPON1(list); }},
+        {"a new list", "KUPON2", "KUPON2.DBF", true,
+         [this] {
+             set_context(2, date("20250310"), "M1");
+             return open_new_list();
+         }},
+        {"a start merging what was left, the working list read", "KUPON1", "KUPON1.DBF (RADNA LISTA KUPONA)", true,
+         [] { return shifts::START_LISTE_KUPON(false); }, true},
+    };
+    LockProbe probe;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case on a working list merged into the archive and emptied.
+        if (!working().empty() && !c.left_over) {
+            ASSERT_TRUE(shifts::END_LISTE_KUPON_());
+        }
+        app::drop_list_user();
+        set_context(1, date("20250310"), "M1");
+        std::optional<OtherProgram> holder;
+        holder.emplace(c.table, c.left_over);
+        ASSERT_TRUE(holder->holding());
+        bool done = false;
+        std::vector<std::string> waits;
+        {
+            WaitWatch watch(script(), probe, [&holder] { holder.reset(); });
+            done = c.run();
+            waits = watch.seen();
+        }
+        EXPECT_TRUE(done);
+        ASSERT_FALSE(waits.empty());
+        EXPECT_EQ(waits.front(), c.waited);
+        for (const std::string& w : waits)
+            EXPECT_EQ(w.find("LOCK HELD"), std::string::npos) << w;
+        EXPECT_TRUE(notices().empty()) << notices().front();
+        EXPECT_EQ(working().empty(), !c.opens);
+    }
+    EXPECT_EQ(titles(gui::BoxKind::Error), std::vector<std::string>{});
     script().verify();
 }
 
