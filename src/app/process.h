@@ -37,7 +37,8 @@ struct WorkingContext {
     rt::Date datum___krajasmene;
     std::string vreme___startasmene;
     std::string vreme___krajasmene;
-    std::string uuid___smene;
+    std::string uuid___smene;     // the shift's id (UUID_ of SMENA.DBF)
+    std::string uuid___liste;     // the open list's id (UUIDSMENE_ of its tickets)
     std::string sef___smene;
     std::string sef___ime;
     std::string radnik___smene;

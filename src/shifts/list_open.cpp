@@ -3,7 +3,6 @@
 #include <functional>
 #include <unordered_set>
 
-#include "app/boxes_after_lock.h"
 #include "app/list_users.h"
 #include "app/process.h"
 #include "app/table_open.h"
@@ -453,7 +452,7 @@ bool KUPON1_KONFIGURACIONE_VARIJABLE(const std::string& UUIDSMENE)
     c.radnik___smene = rt::as_text(rt::FIELDGET(tf::name(tf::RAD_NIK_)));
     c.radnik___ime = rt::as_text(rt::FIELDGET(tf::name(tf::RAD_NAME_)));
     c.broj___smene = rt::as_number(rt::FIELDGET(tf::name(tf::SMENA_)));
-    c.uuid___smene = rt::as_text(rt::FIELDGET(tf::name(tf::UUIDSMENE_)));
+    c.uuid___liste = rt::as_text(rt::FIELDGET(tf::name(tf::UUIDSMENE_)));
     rt::DBCLOSEAREA();
     return true;
 }
@@ -469,7 +468,6 @@ std::optional<std::string> archived_list_id(int shift, const rt::Date& date, con
     list.broj___smene = shift;
     list.datum___startasmene = date;
     list.oznaka___masine = machine;
-    const app::BoxesAfterLock boxes;
     std::optional<std::string> found;
     under_work_lock([&] {
         found = look_up("ARHIVA KUPONA", list);

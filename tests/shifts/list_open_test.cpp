@@ -85,7 +85,7 @@ TEST_F(ShiftsTest, NewListOfShiftOne)
     EXPECT_EQ(trimmed(w[8][tf::MAT_BAR_]), "Kraj: 10.03.2025");
     EXPECT_EQ(trimmed(w[1][tf::MAT_BAR_]), "Barcod-Šifra");
     // The context now names the list.
-    EXPECT_EQ(app::proc().ctx.uuid___smene, text(w[0][tf::UUIDSMENE_]));
+    EXPECT_EQ(app::proc().ctx.uuid___liste, text(w[0][tf::UUIDSMENE_]));
     EXPECT_EQ(app::proc().ctx.vreme___startasmene, "07:00:01");
 }
 
@@ -149,7 +149,7 @@ TEST_F(ShiftsTest, StartUpOpenLeavesTheLookUpAndTheListIndex)
     for (const auto& r : w)
         EXPECT_EQ(trimmed(r[tf::UUIDSMENE_]), second);
     EXPECT_EQ(trimmed(w[0][tf::ZNAK_]), "B");
-    EXPECT_EQ(app::proc().ctx.uuid___smene, second);
+    EXPECT_EQ(app::proc().ctx.uuid___liste, second);
     const auto expression = [](const char* file) {
         std::ifstream in(file, std::ios::binary);
         std::string header(1024, '\0');
@@ -228,7 +228,7 @@ TEST_F(ShiftsTest, TicketsLeftInTheWorkingListAreMergedBeforeTheListOpens)
 TEST_F(ShiftsTest, WorkingListIsKeptWhenItsMergeFails)
 {
     ASSERT_TRUE(open_new_list());
-    const std::string uuid = app::proc().ctx.uuid___smene;
+    const std::string uuid = app::proc().ctx.uuid___liste;
     // Another program holds the working list open: it cannot be merged nor made anew.
     ASSERT_NO_FATAL_FAILURE(merge_refused_while_held(uuid));
     ASSERT_EQ(notices().size(), 1u);
@@ -244,7 +244,7 @@ TEST_F(ShiftsTest, WorkingListIsKeptWhenItsMergeFails)
 TEST_F(ShiftsTest, AnEmptyWorkingListAReaderHoldsIsUsedAsItIs)
 {
     ASSERT_TRUE(open_new_list());
-    const std::string list = app::proc().ctx.uuid___smene;
+    const std::string list = app::proc().ctx.uuid___liste;
     int counter = 0;
     ASSERT_TRUE(shifts::END_LISTE_KUPON(counter));
     ASSERT_TRUE(working().empty());
@@ -282,7 +282,7 @@ TEST_F(ShiftsTest, AnEmptyWorkingListAReaderHoldsIsUsedAsItIs)
 TEST_F(ShiftsTest, TheLookUpsIndexReadByAnotherProgramRefusesNoLookUp)
 {
     ASSERT_TRUE(open_new_list());
-    const std::string list = app::proc().ctx.uuid___smene;
+    const std::string list = app::proc().ctx.uuid___liste;
     int counter = 0;
     ASSERT_TRUE(shifts::END_LISTE_KUPON(counter));
     // The reader: a copy of the archive read in KUPON2S's order.
@@ -296,7 +296,7 @@ TEST_F(ShiftsTest, TheLookUpsIndexReadByAnotherProgramRefusesNoLookUp)
 
     EXPECT_EQ(shifts::open_shift_list(false), shifts::ListStart::Opened);
     EXPECT_EQ(working().size(), 9u);
-    EXPECT_EQ(app::proc().ctx.uuid___smene, list);
+    EXPECT_EQ(app::proc().ctx.uuid___liste, list);
     ASSERT_TRUE(shifts::END_LISTE_KUPON(counter));
     EXPECT_EQ(shifts::KONTROLA_SMENE_U_KUPON2_ARHIVI(), list);
     set_context(2, date("20250310"), "M1");
@@ -339,12 +339,12 @@ TEST_F(ShiftsTest, OnlyAShiftTrulyAbsentIsToldAsNotInTheArchive)
 TEST_F(ShiftsTest, ContextNotLoadedFromAWorkingListHeldElsewhereIsReported)
 {
     ASSERT_TRUE(open_new_list());
-    const std::string list = app::proc().ctx.uuid___smene;
-    app::proc().ctx.uuid___smene = "";
+    const std::string list = app::proc().ctx.uuid___liste;
+    app::proc().ctx.uuid___liste = "";
     OtherProgram other("KUPON1");
     ASSERT_TRUE(other.holding());
     EXPECT_FALSE(shifts::KUPON1_KONFIGURACIONE_VARIJABLE(list));
-    EXPECT_EQ(app::proc().ctx.uuid___smene, "");
+    EXPECT_EQ(app::proc().ctx.uuid___liste, "");
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_NE(notices()[0].find("KUPONI ZA SMENU I MAŠINU"), std::string::npos) << notices()[0];
     EXPECT_FALSE(rt::USED());

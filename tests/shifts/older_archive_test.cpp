@@ -87,7 +87,7 @@ protected:
     {
         choose(l);
         EXPECT_TRUE(shifts::START_LISTE_KUPON(false));
-        const std::string id = rt::ALLTRIM(app::proc().ctx.uuid___smene);
+        const std::string id = rt::ALLTRIM(app::proc().ctx.uuid___liste);
         EXPECT_EQ(id.size(), 36u);
         std::size_t of_the_list = 0;
         for (const auto& r : working())
@@ -133,7 +133,7 @@ TEST_F(OlderArchiveTest, EveryLookUpGivesTheListsTheirIds)
         {"a start that asks",
          [this] {
              script().answer_yes("NASTAVAK RADA SA SMENOM");
-             return shifts::START_LISTE_KUPON(true) ? rt::ALLTRIM(app::proc().ctx.uuid___smene) : "failed";
+             return shifts::START_LISTE_KUPON(true) ? rt::ALLTRIM(app::proc().ctx.uuid___liste) : "failed";
          }},
     };
     for (const auto& [what, look_up] : look_ups) {
@@ -176,7 +176,7 @@ TEST_F(OlderArchiveTest, ANewShiftBesideTheOlderLists)
 {
     set_context(2, date("20250310"), "M2");
     ASSERT_TRUE(open_new_list());
-    const std::string id = rt::ALLTRIM(app::proc().ctx.uuid___smene);
+    const std::string id = rt::ALLTRIM(app::proc().ctx.uuid___liste);
     EXPECT_EQ(working().size(), 9u);
     EXPECT_EQ(archive().size(), 45u);
     expect_one_id_per_list();

@@ -130,12 +130,12 @@ TEST_F(SharedListTest, ASecondProgramsStartKeepsTheFirstsEditedListAndTheEndEmpt
         const bool opened = shifts::START_LISTE_KUPON(false);
         const app::WorkingContext& c = app::proc().ctx;
         return std::string(opened ? "opened " : "refused ") + rt::ALLTRIM(rt::STR(c.broj___smene)) + " "
-               + rt::ALLTRIM(c.uuid___smene) + " " + rt::DTOS(c.datum___startasmene) + " "
-               + (app::own_list() == c.uuid___smene ? "registered" : "unregistered");
+               + rt::ALLTRIM(c.uuid___liste) + " " + rt::DTOS(c.datum___startasmene) + " "
+               + (app::own_list() == c.uuid___liste ? "registered" : "unregistered");
     });
 
     ASSERT_TRUE(shifts::START_LISTE_KUPON(false));
-    const std::string first_list = rt::ALLTRIM(app::proc().ctx.uuid___smene);
+    const std::string first_list = rt::ALLTRIM(app::proc().ctx.uuid___liste);
     ASSERT_NO_FATAL_FAILURE(edit(2, 7.5));
     EXPECT_FALSE(app::other_list_users());
 
@@ -282,7 +282,7 @@ TEST_F(SharedListTest, TicketsOfAProgramKilledDuringAnothersStartAreKept)
         }
         EXPECT_GE(changed_found, 1);
         EXPECT_GE(added_found, 1);
-        EXPECT_EQ(of_list(w, trimmed(app::proc().ctx.uuid___smene)).size(), 9u);
+        EXPECT_EQ(of_list(w, trimmed(app::proc().ctx.uuid___liste)).size(), 9u);
         int counter = 0;
         ASSERT_TRUE(shifts::END_LISTE_KUPON(counter));
         EXPECT_TRUE(working().empty());
