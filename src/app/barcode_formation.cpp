@@ -46,16 +46,20 @@ std::string internal_barcode(const std::string& code, int length)
     return length == 8 ? BARCOD8_KONTROLNIBROJ(code) : BARCOD13_KONTROLNIBROJ(code);
 }
 
-// The frame of both runs: question, password, every record in physical order under a
-// record lock (a refused lock skips the record), all tables closed, the closing
-// message and the end of the program.
+// The frame of both runs: the question and the level-5 password first, with nothing held; then
+// SP_ROBE.DBF exclusive for the writes only (a table another program holds is waited for, with
+// the wait box): every record in physical order under a record lock (a refused lock skips the
+// record), all tables closed, the closing message and the end of the program. false when the
+// operator declines, the password is refused or the table cannot be had (after its notice).
 bool barcode_run(const std::string& question, const std::string& title, const std::string& style,
                  const std::function<void()>& per_record, const std::string& done)
 {
-    const int area = rt::SELECT();
+    rt::AreaKeeper keep;
     if (!osnovka::C__NEDA(question, title, "", style))
         return false;
     if (!osnovka::C__SIFRA(5))
+        return false;
+    if (!USE_OR_NOTICE("SP_ROBE", "SP_ROBE", false, "SPISAK ARTIKALA"))
         return false;
     osnovka::EC_P();
     rt::ORDSETFOCUS(0);
@@ -67,8 +71,6 @@ bool barcode_run(const std::string& question, const std::string& title, const st
         rt::DBRUNLOCK(recno);
     }
     rt::DBCOMMITALL();
-    rt::DBGOTOP();
-    rt::SELECT(area);
     rt::DBCLOSEALL();
     osnovka::EC_K();
     osnovka::C_PORUKA(done, "PREKID PROGRAMA");
@@ -113,14 +115,7 @@ bool BARKODOVI()
         osnovka::C__GRESKA("NEMA SPISKA ARTIKALA");
         return false;
     }
-    if (!USE_OR_NOTICE("SP_ROBE", "SP_ROBE", false, "SPISAK ARTIKALA"))
-        return false;
-    const int area = rt::SELECT();
-    BAR_SIFRA_FORMIRAJ(13);
-    rt::DBCOMMITALL();
-    rt::SELECT(area);
-    rt::DBCLOSEAREA();
-    return false;
+    return BAR_SIFRA_FORMIRAJ(13);
 }
 
 } // namespace app

@@ -82,22 +82,25 @@ bool PROMENI_KUPON_RACUNAR(bool& admin, bool& xIZLAZ)
     const std::string computer = "( R" + number + " )";
     const std::string address = rt::ALLTRIM(rt::as_text(rt::FIELDGET("DB_ADRESA_")));
     const std::string changed = with_firm_folder(address, "FIRMA-" + rt::STRZERO(rt::VAL(number), 2));
-    xIZLAZ = false;
-    if (changed.empty()) {
+    const bool there = !changed.empty() && folder_exists(changed);
+    if (there) {
+        rt::FIELDPUT("DB_ADRESA_", changed);
+        rt::DBCOMMIT();
+    }
+    // Closed before the box: the table is held exclusive for the write alone, never while the
+    // box waits for the operator.
+    rt::DBCLOSEAREA();
+    xIZLAZ = there;
+    if (changed.empty())
         osnovka::C__GRESKA("NIJE AKTIVIRAN KUPON RAČUNAR  " + computer + ";"
                                + "adresa podataka nije oblika ...\\FIRMA-nn\\godina:;" + address + ";",
                            "STOP", "", "VV");
-    } else if (!folder_exists(changed)) {
+    else if (!there)
         osnovka::C__GRESKA("NIJE AKTIVIRAN KUPON RAČUNAR  " + computer + ";"
                                + "jer ne postoji kupon folder tog računara:;" + changed + ";",
                            "STOP", "", "VV");
-    } else {
-        rt::FIELDPUT("DB_ADRESA_", changed);
-        rt::DBCOMMIT();
+    else
         osnovka::C__PORUKA("AKTIVIRAN KUPON RAČUNAR  " + computer, "OK", "", "VV");
-        xIZLAZ = true;
-    }
-    rt::DBCLOSEAREA();
     return true;
 }
 

@@ -157,7 +157,7 @@ bool attach_list_index()
         && compact_upper(rt::INDEXKEY()) == list_key)
         return true;
     rt::DBCLEARINDEX();
-    if (!shifts::build_archive_index(shifts::LIST_KEY_EXPR, "KUPON2S"))
+    if (!rt::INDEX_ON({{shifts::LIST_KEY_EXPR, "KUPON2S"}}, false))
         return false;
     shifts::stamp_list_index();
     return true;
@@ -196,9 +196,12 @@ bool make_report_list(const TicketSelection& selection, const std::string& index
     }
     const std::string lista = osnovka::GDE_TMP("LD");
     if (!selection.seek_prefixes.empty() && !attach_list_index()) {
+        // Told once the archive is let go: no box waits for the operator while it is held.
+        const std::string reason = rt::last_error();
         rt::DBCLOSEAREA();
         rt::SELECT(caller);
         osnovka::EC_K();
+        shifts::write_failed("INDEKS KUPON2S", reason);
         return false;
     }
     // The list made record by record stays open from its copy on; a list copied whole is

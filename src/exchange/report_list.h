@@ -31,7 +31,8 @@ TicketSelection order_tickets(const app::WorkingContext& ctx);
 // With the archive current (held exclusive): its list index KUPON2S.NTX attached as its
 // order, reused while it carries the archive's stamp (left by its last build, by the list
 // look-up or by a list close that kept it current, the archive not written since), built
-// anew (and stamped) otherwise. false after an error box when it could not be built.
+// anew (and stamped) otherwise. false with the reason in rt::last_error() when it could not
+// be built (nothing shown: the caller tells it once the archive is closed).
 bool attach_list_index();
 
 // Copies the selection from the archive (current, held exclusive) into a new table
@@ -43,7 +44,8 @@ bool copy_selection(const TicketSelection& selection, const std::string& lista,
                     const std::string& keep_open_as = "");
 
 // The whole road from the archive to the open list. Opens KUPON2.DBF exclusive under the
-// alias KUPON2 (refused: closes one wait notice level, the notice "ARHIVA KUPONA"),
+// alias KUPON2 (refused: closes one wait notice level, the notice "ARHIVA KUPONA"; its list
+// index not built: the archive closed, one wait notice level closed, an error box),
 // copies the selection, closes the archive, has the list open exclusive under LISTA
 // (refused: closes one wait notice level, the notice `list_description`) and indexes it
 // on `index_key`. false after its notice; the caller's area is selected again on every

@@ -44,19 +44,30 @@ bool go_to_newest_live_ticket()
     return false;
 }
 
-// The current work order {designation, barcode} of the machine with this designation;
-// the given one when the machine is not in the table.
-void machine_work_order(const std::string& mas_id, std::string& nalog, std::string& barcod)
+// A ticket's work order: its designation (PRO_NALO_) and barcode (PRO_NAL_).
+struct WorkOrder {
+    std::string nalog;
+    std::string barcod;
+};
+
+// The no-row mark in place of the work order of a machines register that could not be read:
+// a copy never carries the order of the ticket it was copied from as if it were the machine's.
+const WorkOrder kUnreadOrder{"*", "*"};
+
+// The current work order of the machine with this designation; `order` (the copied ticket's)
+// when the machine is not in the table. The machines register that cannot be read (held by
+// another program past the wait, or refused) gives the no-row mark, after its notice.
+WorkOrder machine_work_order(const std::string& mas_id, const WorkOrder& order)
 {
     rt::AreaKeeper keep;
     if (!app::USE_OR_NOTICE("MASHINE", "MASHINE", true, "SPISAK RADNIH MAŠINA"))
-        return;
+        return kUnreadOrder;
     const std::string wanted = rt::ALLTRIM(mas_id);
-    if (rt::LOCATE([&] { return rt::ALLTRIM(rt::as_text(rt::FIELDGET("OZNAKA_"))) == wanted; })) {
-        nalog = rt::as_text(rt::FIELDGET("NALOGO_"));
-        barcod = rt::as_text(rt::FIELDGET("NALOGB_"));
-    }
+    WorkOrder found = order;
+    if (rt::LOCATE([&] { return rt::ALLTRIM(rt::as_text(rt::FIELDGET("OZNAKA_"))) == wanted; }))
+        found = {rt::as_text(rt::FIELDGET("NALOGO_")), rt::as_text(rt::FIELDGET("NALOGB_"))};
     rt::DBCLOSEAREA();
+    return found;
 }
 
 } // namespace
@@ -87,6 +98,16 @@ bool KUPON___DUPLIRAJ(gui::GetList& GetList, const gui::ObjectRef& oBrowse)
     }
     if (!osnovka::C__NEDA("Dodaje se Novi Kupon;za upis nove operacije", "DODAJ KUPON", "", "A"))
         return false;
+    // The machine's order is read before the copy is appended: a read that fails on the way
+    // leaves no copy behind with the order of the ticket it copies. The ticket copied is the
+    // one found above, wherever the list stands after the register's wait.
+    const std::uint32_t newest = rt::RECNO();
+    const WorkOrder order =
+        machine_work_order(rt::as_text(rt::FIELDGET(tf::name(tf::MAS_ID_))),
+                           {rt::as_text(rt::FIELDGET(tf::name(tf::PRO_NALO_))),
+                            rt::as_text(rt::FIELDGET(tf::name(tf::PRO_NAL_)))});
+    rt::SELECT(area);
+    rt::DBGOTO(newest);
     const TicketRecord source = duplicate_ticket("*");
 
     const double shift = rt::as_number(source[tf::SMENA_]);
@@ -100,12 +121,8 @@ bool KUPON___DUPLIRAJ(gui::GetList& GetList, const gui::ObjectRef& oBrowse)
     rt::FIELDPUT(tf::name(tf::MAT_TIME_), t.start_time);
     rt::FIELDPUT(tf::name(tf::MAT_TIMO_), t.end_time);
 
-    std::string nalog = rt::as_text(source[tf::PRO_NALO_]);
-    std::string barcod = rt::as_text(source[tf::PRO_NAL_]);
-    machine_work_order(rt::as_text(source[tf::MAS_ID_]), nalog, barcod);
-    rt::SELECT(area);
-    rt::FIELDPUT(tf::name(tf::PRO_NAL_), barcod);
-    rt::FIELDPUT(tf::name(tf::PRO_NALO_), nalog);
+    rt::FIELDPUT(tf::name(tf::PRO_NAL_), order.barcod);
+    rt::FIELDPUT(tf::name(tf::PRO_NALO_), order.nalog);
 
     rt::DBCOMMITALL();
     gui::BROWSE_REFRESHALL(oBrowse);

@@ -14,8 +14,10 @@ namespace shifts {
 bool KUPON___BRISI(gui::GetList& GetList, const gui::ObjectRef& oBrowse);
 
 // Appends a copy of the newest ticket not marked deleted, with a new UUID_, INIT_ "*",
-// its times fitted to the shift and the machine's current work order; the copy stays
-// current. false when the operator declines or the list has no live ticket.
+// its times fitted to the shift and the machine's current work order (the copied one when
+// the machine is not in the register; the no-row mark "*" in PRO_NALO_ and PRO_NAL_, after
+// the register's notice, when the register cannot be read); the copy stays current. false
+// when the operator declines or the list has no live ticket.
 bool KUPON___DUPLIRAJ(gui::GetList& GetList, const gui::ObjectRef& oBrowse);
 
 struct ShiftTimes {

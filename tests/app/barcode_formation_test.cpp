@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/barcode_formation.h"
 #include "support/app_fixture.h"
+#include "support/busy_budget.h"
+#include "support/opened_while_shown.h"
 #include "platform/osnovka/passwords.h"
 #include "registers/articles/articles_table.h"
 #include "runtime/text.h"
@@ -72,25 +77,45 @@ TEST_F(BarcodeFormation, ADeclinedQuestionOrAWrongPasswordChangesNothing)
     EXPECT_FALSE(rt::USED());
 }
 
+// The articles table still in use past the wait once the run is answered: its notice, nothing
+// written, the program goes on.
 TEST_F(BarcodeFormation, AMissingOrBusyArticlesTable)
 {
+    const test_support::BusyBudget budget("50");
     rt::UseOptions held;
     held.alias = "HELD";
     ASSERT_TRUE(rt::USE("SP_ROBE", held));
+    const auto before = barcodes();
+    script().answer_yes("FORMIRANJE BARKODA IZ ŠIFRI ARTIKALA").answer_password("*", "tajna");
     EXPECT_FALSE(app::BARKODOVI());
     EXPECT_EQ(script().boxes().back().kind, gui::BoxKind::TableNotAvailable);
     EXPECT_EQ(script().boxes().back().lines.at(0), "SPISAK ARTIKALA");
+    EXPECT_EQ(rt::ALIAS(), "HELD");
+    EXPECT_EQ(barcodes(), before);
     rt::DBCLOSEALL();
     rt::FERASE("SP_ROBE.DBF");
     EXPECT_FALSE(app::BARKODOVI());
     EXPECT_EQ(box_texts().back(), "|NEMA SPISKA ARTIKALA");
 }
 
+// An administrator's run asks its question and password while it holds nothing: every
+// terminal's article scan reads the register meanwhile, at once. The register is held
+// exclusive for the writes alone.
+TEST_F(BarcodeFormation, TheArticlesAreReadElsewhereWhileTheQuestionAndThePasswordWait)
+{
+    test_support::OpenedWhileShown watch("SP_ROBE.DBF", {"box question", "box password"});
+    std::ostream log(&watch);
+    script().set_log(&log);
+    script().answer_yes("FORMIRANJE BARKODA IZ ŠIFRI ARTIKALA").answer_password("*", "tajna");
+    EXPECT_TRUE(app_test::quits([] { app::BARKODOVI(); }));
+    script().set_log(nullptr);
+    EXPECT_EQ(watch.seen, (std::vector<std::string>{"box question: opened", "box password: opened"}));
+    EXPECT_EQ(barcodes().front(), "0000000531054");
+    EXPECT_FALSE(rt::USED());
+}
+
 TEST_F(BarcodeFormation, RemovalTakesOnlyBarcodesMadeFromTheCode)
 {
-    rt::UseOptions opt;
-    opt.shared = false;
-    ASSERT_TRUE(rt::USE("SP_ROBE", opt));
     script().answer_yes("BRISANJE BARKODA FORMIRANOG IZ ŠIFRI ARTIKALA").answer_password("*", "tajna");
     EXPECT_TRUE(app_test::quits([] { app::BAR_SIFRA_BRISI(); }));
     EXPECT_EQ(barcodes(), (std::vector<std::string>{"", "3870000000001", "", ""}));

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/computer_switch.h"
 #include "support/app_fixture.h"
+#include "support/opened_while_shown.h"
 #include "platform/osnovka/ini.h"
 #include "platform/vuzuzozuv/database.h"
 #include "runtime/files.h"
@@ -105,6 +109,23 @@ TEST_F(ComputerSwitch, AMissingTargetFolderOrAnAddressOfAnotherShapeIsRefused)
         EXPECT_EQ(address(), odd);
         EXPECT_EQ(script().boxes().back().title, "STOP");
     }
+}
+
+// The addresses are held exclusive for their write alone: while the box that tells the outcome
+// waits for the operator, another program of this user (a start) reads them at once.
+TEST_F(ComputerSwitch, TheAddressesAreReadElsewhereWhileTheOutcomeIsShown)
+{
+    test_support::OpenedWhileShown watch(vuzuzozuv::server_table(), {"box info", "box error"});
+    std::ostream log(&watch);
+    script().set_log(&log);
+    script().answer_text("Promena računara", "7").answer_text("Promena računara", "5");
+    EXPECT_TRUE(app::PROMENI_KUPON_RACUNAR(admin, xIZLAZ));
+    EXPECT_TRUE(xIZLAZ);
+    EXPECT_TRUE(app::PROMENI_KUPON_RACUNAR(admin, xIZLAZ));
+    EXPECT_FALSE(xIZLAZ);
+    script().set_log(nullptr);
+    EXPECT_EQ(watch.seen, (std::vector<std::string>{"box info: opened", "box error: opened"}));
+    EXPECT_EQ(address(), "\\\\R1\\KUPON\\FIRME\\FIRMA-07\\2001");
 }
 
 TEST_F(ComputerSwitch, WithoutAdministratorModeNothingIsAsked)

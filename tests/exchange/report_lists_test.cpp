@@ -10,6 +10,7 @@
 #include "platform/gui/backend.h"
 #include "platform/osnovka/process.h"
 #include "platform/osnovka/progress.h"
+#include "support/opened_while_shown.h"
 
 namespace exchange_test {
 namespace {
@@ -216,6 +217,28 @@ TEST_F(ReportListsTest, ArchiveIndexIsRebuiltAfterTheArchiveChanged)
     script().answer_yes("SVI KUPONI ZA SMENU I JEDNU MAŠINU");
     ASSERT_TRUE(REPORT_ZA_SMENU(3, "MASINA"));
     EXPECT_EQ(printed(), (std::vector<std::string>{"BLANK-M1-P", "M1-B", "M1-S", "M1-S-BRISAN", "NOVI-ZASTOJ", "M1-E"}));
+}
+
+// The archive's list index cannot be built (a folder stands at its name): the report is not
+// made, and its error box comes once the archive is let go, so that every terminal closing
+// its list meanwhile has the archive at once.
+TEST_F(ReportListsTest, AListIndexThatCannotBeBuiltIsToldWithTheArchiveLetGo)
+{
+    archive_of(kShift);
+    fs::create_directory(data_ / "KUPON2S.NTX");
+    test_support::OpenedWhileShown watch("KUPON2.DBF", {"box error"});
+    std::ostream log(&watch);
+    script().set_log(&log);
+    script().answer_yes("SVI KUPONI ZA SMENU I JEDNU MAŠINU");
+    EXPECT_FALSE(REPORT_ZA_SMENU(3, "MASINA"));
+    script().set_log(nullptr);
+    EXPECT_EQ(watch.seen, std::vector<std::string>{"box error: opened"});
+    const std::vector<std::string> errors = boxes_titled("INDEKS KUPON2S");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("GREŠKA PRI UPISU U TABELU\n", 0), 0u) << errors[0];
+    EXPECT_EQ(osnovka::proc().wait_depth, 0);
+    EXPECT_FALSE(rt::USED("KUPON2"));
+    EXPECT_TRUE(last_text_report().empty());
 }
 
 TEST_F(ReportListsTest, DeclinedOrBusyArchiveGivesNoReport)

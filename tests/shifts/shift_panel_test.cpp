@@ -283,7 +283,7 @@ TEST_F(PanelTest, WorkOrderNotPickedStoresNothing)
     orders({{"X96-0001", "RN-14", "0088964500019"}});
     script().on_dialog("LISTA PROIZVODNIH RADNIH NALOGA SA KOJIMA PROGRAM RADI", [](gui::Dialog& d) { d.press("EXIT"); });
     EXPECT_FALSE(shifts::IZMENA_BROJA_NALOGA(1));
-    // The order table held alone elsewhere: the picker's notices, nothing picked.
+    // The order table held alone elsewhere: the open's one notice, nothing picked.
     rt::UseOptions alone;
     alone.alias = "HELD";
     alone.shared = false;
@@ -295,7 +295,6 @@ TEST_F(PanelTest, WorkOrderNotPickedStoresNothing)
     for (const gui::BoxRecord& b : script().boxes())
         first_lines.push_back(b.title + "|" + b.lines.at(0));
     EXPECT_EQ(first_lines, (std::vector<std::string>{"PODACI NISU DOSTUPNI|LISTA RADNIH NALOGA",
-                                                     "PODACI NISU DOSTUPNI|LISTA RADNIH NALOGA NEDOSTUPNA",
                                                      "|PODACI SU OŠTEĆENI"}));
     EXPECT_EQ(ini("oznakaopis_naloga"), "");
 }

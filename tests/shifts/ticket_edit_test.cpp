@@ -1,7 +1,10 @@
 // Delete and duplicate on the scratch table of one ticket kind.
+#include <memory>
+
 #include "registers/machines/machines_table.h"
 #include "shifts/ticket_edit.h"
 #include "shifts_fixture.h"
+#include "support/busy_budget.h"
 
 namespace shifts_test {
 namespace {
@@ -108,6 +111,61 @@ TEST_F(TicketEditTest, DuplicateCopiesTheNewestLiveTicketWithTheMachinesOrder)
     EXPECT_EQ(field("PRO_NALO_"), "RN-NEW");
     EXPECT_EQ(field("PRO_NAL_"), "0000000000028");
     EXPECT_TRUE(titles(gui::BoxKind::Error).empty());
+}
+
+// The copy's work order is the machine's as its register gives it. A machine the register does
+// not name keeps the copied order; a register that cannot be read (another program keeps it past
+// the wait) gives the no-row mark after its one notice, never the copied ticket's order as if it
+// were the machine's.
+TEST_F(TicketEditTest, DuplicateOfAMachineNotInTheRegisterOrOfAnUnreadRegister)
+{
+    const test_support::BusyBudget budget("50");
+    registers::machines::MASHINE_DBF("MASHINE.DBF");
+    const struct {
+        const char* what;
+        const char* machine;    // the machine the register names
+        bool held;              // the register kept by another program
+        const char* nalog;
+        const char* barcod;
+        std::vector<std::string> notices;
+    } cases[] = {
+        {"the machine not in the register", "M9", false, "RN-OLD", "0000000000011", {}},
+        {"the register kept past the wait", "M1", true, "*", "*", {"SPISAK RADNIH MAŠINA"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        script_.reset();
+        script_ = std::make_unique<gui::Script>();
+        {
+            rt::AreaKeeper keep;
+            ASSERT_TRUE(rt::USE("MASHINE", {.alias = "M", .shared = false}));
+            ASSERT_TRUE(rt::ZAP());
+            ASSERT_TRUE(rt::DBAPPEND());
+            rt::FIELDPUT("OZNAKA_", std::string(c.machine));
+            rt::FIELDPUT("NALOGO_", std::string("RN-NEW"));
+            rt::FIELDPUT("NALOGB_", std::string("0000000000028"));
+            rt::DBCLOSEAREA();
+        }
+        add("*", false, 1, "20250311", "20250311", "08:00:00", "09:00:00", "IZVOR");
+        const std::uint32_t before = rt::RECCOUNT();
+        const std::unique_ptr<OtherProgram> other = c.held ? std::make_unique<OtherProgram>("MASHINE") : nullptr;
+        ASSERT_TRUE(!other || other->holding());
+        script().answer_yes("DODAJ KUPON");
+        ASSERT_TRUE(duplicate());
+        EXPECT_EQ(rt::RECCOUNT(), before + 1);
+        EXPECT_EQ(rt::RECNO(), before + 1);
+        EXPECT_EQ(field("MAT_NAME_"), "IZVOR");
+        EXPECT_EQ(field("PRO_NALO_"), c.nalog);
+        EXPECT_EQ(field("PRO_NAL_"), c.barcod);
+        std::vector<std::string> notices;
+        for (const gui::BoxRecord& b : script().boxes())
+            if (b.kind == gui::BoxKind::TableNotAvailable)
+                notices.push_back(b.lines.at(0));
+        EXPECT_EQ(notices, c.notices);
+        EXPECT_EQ(script().boxes().size(), c.notices.size() + 1);   // the question, and the notice
+        EXPECT_EQ(rt::ALIAS(), "RAD1");
+        EXPECT_FALSE(rt::USED("MASHINE"));
+    }
 }
 
 TEST_F(TicketEditTest, DuplicateAnsweredNoLeavesTheTable)

@@ -8,6 +8,9 @@
 #include "registers/machines/machines_table.h"
 #include "shifts/shifts_fixture.h"
 #include "shifts/ticket_record.h"
+#include "support/busy_budget.h"
+#include "support/held_until_tried.h"
+#include "support/log_watch.h"
 #include "support/ticket_fixture.h"
 #include "ticketcard/card_state.h"
 #include "ticketlists/kind_list.h"
@@ -116,6 +119,62 @@ TEST_F(KindList, AddedTicketIsAppendedEditedOnTheCardAndDeletedOneStays)
     EXPECT_FALSE(rt::as_logical(rows[1][tf::FLAG_]));
     EXPECT_NE(std::find(box_texts().begin(), box_texts().end(), "BRISANJE|Obavezni Kupon se ne može brisati"),
               box_texts().end());
+}
+
+// DODAJ while another program keeps the machines register (a year's forming, a receive of the
+// machines list), after the machine's order changed: let go during the wait (told once its box is
+// shown), the copy takes the machine's order; kept until the operator gives up or the wait's
+// budget is spent, one notice, the list goes on and is saved, and the copy carries the no-row
+// mark, never the order of the ticket it was copied from as if it were the machine's.
+TEST_F(KindList, ANewTicketWhileTheMachinesRegisterIsHeldNeverCarriesTheCopiedOrder)
+{
+    enum class End { LetGo, GivenUp, BudgetSpent };
+    for (const End end : {End::LetGo, End::GivenUp, End::BudgetSpent}) {
+        SCOPED_TRACE(end == End::LetGo ? "let go" : end == End::GivenUp ? "given up" : "budget spent");
+        TearDown();
+        SetUp();
+        // A budget longer than the quiet moment, so the box is shown before it is spent.
+        const test_support::BusyBudget budget(end == End::BudgetSpent ? "1500" : "600000");
+        script().answer_yes("DODAJ KUPON");
+        if (end == End::GivenUp)
+            script().cancel(gui::kBusyWaitTitle);
+        test_support::HeldUntilTried other("MASHINE.DBF", false, 1000000);
+        ASSERT_TRUE(other.holding());
+        test_support::LogWatch watch("box busy-wait", [&] {
+            if (end == End::LetGo)
+                other.let_go_after_tries();
+        });
+        std::ostream log(&watch);
+        script().set_log(&log);
+        const std::string order = end == End::LetGo ? "RN-20" : "*";
+        const std::string barcode = end == End::LetGo ? "B20" : "*";
+        EXPECT_TRUE(list("S", [&](gui::Dialog& d) {
+            d.press("DODAJ");
+            EXPECT_EQ(d.row_count(), 4);
+            EXPECT_EQ(d.row_texts().at(0), "*");
+            EXPECT_EQ(rt::ALLTRIM(d.row_texts().at(9)), order);   // the order column
+        }));
+        script().set_log(nullptr);
+        EXPECT_NO_THROW(script().verify());
+        // (A spent budget may come before the box on a busy computer.)
+        if (end != End::BudgetSpent || !script().waits().empty()) {
+            ASSERT_EQ(script().waits().size(), 1u) << watch.all;
+            EXPECT_NE(script().waits()[0].lines.at(1).find("MASHINE.DBF"), std::string::npos);
+        }
+        const std::vector<std::string> uuids = working("UUID_");
+        ASSERT_EQ(uuids.size(), 7u);
+        EXPECT_EQ(working("INIT_").back(), "*");
+        EXPECT_EQ(working("PRO_NALO_").back(), order);
+        EXPECT_EQ(working("PRO_NAL_").back(), barcode);
+        EXPECT_EQ(working("PRO_NALO_").at(1), "RN-15");   // the ticket copied keeps its own
+        std::vector<std::string> notices;
+        for (const gui::BoxRecord& b : script().boxes())
+            if (b.kind == gui::BoxKind::TableNotAvailable)
+                notices.push_back(b.lines.at(0));
+        EXPECT_EQ(notices, end == End::LetGo ? std::vector<std::string>{}
+                                             : std::vector<std::string>{"SPISAK RADNIH MAŠINA"});
+        EXPECT_EQ(box_texts().back(), "OK|SNIMLJENO");
+    }
 }
 
 TEST_F(KindList, WriteBackMatchesByUuidOnlyTheFirstOfTwinsAndAppendsTheMissing)

@@ -1,6 +1,5 @@
 #include "registers/orders/orders_picker.h"
 
-#include "platform/osnovka/messages.h"
 #include "registers/orders/orders_open.h"
 #include "registers/orders/orders_ops.h"
 #include "registers/orders/orders_window.h"
@@ -37,9 +36,10 @@ std::vector<rt::Value> NALOZI_SIFARNIK(const std::optional<std::string>& NALOGO)
     const int radno = rt::SELECT();
     screens::PickerWindow s;
     s.w.radno = radno;
+    // The open has said why the list is not there (its notice, or the box of what stands at the
+    // table's name): an order change given up in the wait box ends with that one notice.
     if (!START_DBF_NTX_SIFARNIKA()) {
         rt::SELECT(radno);
-        osnovka::S_NET("LISTA RADNIH NALOGA NEDOSTUPNA");
         return {false, rt::SPACE(12), rt::SPACE(30), rt::SPACE(13)};
     }
     rt::DBGOTOP();

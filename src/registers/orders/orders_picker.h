@@ -14,8 +14,8 @@ namespace registers::orders {
 // equals the trimmed NALOGO exactly, else on the first row. Returns {picked, NALOG_,
 // NALOGO_, NALOGB_}: picked after PREUZMI or a chosen row on a row that exists; the three
 // texts at full width from the highlighted row (blanks when none). When NALOZI.DBF cannot
-// be opened: the notices "LISTA RADNIH NALOGA" and "LISTA RADNIH NALOGA NEDOSTUPNA" and
-// a result that is not picked (blank texts). SIFARNIK1 is closed and the caller's work
+// be opened: the open's one notice ("LISTA RADNIH NALOGA") and a result that is not picked
+// (blank texts). SIFARNIK1 is closed and the caller's work
 // area current on return.
 std::vector<rt::Value> NALOZI_SIFARNIK(const std::optional<std::string>& NALOGO = std::nullopt);
 

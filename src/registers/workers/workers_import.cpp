@@ -86,12 +86,10 @@ void RADNICI_IZ_REGISTRA()
         osnovka::C__GRESKA(std::string(kNotTaken) + ";Ponoviti operaciju preuzimanja;" + reason);
         return;
     }
-    if (!app::USE_OR_NOTICE("RADNICI", "RADNICI", false, "Registar radnika na mašinama"))
+    // The payroll copy is read first and closed: the register is held exclusive for its writes
+    // alone, never across the copy's wait or notice.
+    if (!app::USE_OR_NOTICE("P__rad", "ZAPOSLENI", true, "Registar zaposlenih"))
         return;
-    if (!app::USE_OR_NOTICE("P__rad", "ZAPOSLENI", true, "Registar zaposlenih")) {
-        rt::DBCLOSEALL();
-        return;
-    }
     for (const char* field : kPayrollFields) {
         if (rt::FIELDPOS(field) == 0) {
             rt::DBCLOSEALL();
@@ -99,21 +97,27 @@ void RADNICI_IZ_REGISTRA()
             return;
         }
     }
-
     osnovka::EC_P();
+    std::vector<std::pair<double, std::string>> taken;
     std::vector<std::string> refused;
     for (rt::DBGOTOP(); !rt::EOF_(); rt::DBSKIP()) {
         if (rt::LEFT(text_of("ZANIMANJE_"), 1) != "*")
             continue;
         const double code = rt::ROUND(code_of(rt::FIELDGET("RBR_")), 0);
         const std::string name = worker_name(text_of("PREZIME_"), text_of("IME_"), text_of("RADMESTO_"));
-        if (code < 0 || code > 9999) {
+        if (code < 0 || code > 9999)
             refused.push_back(rt::ALLTRIM(rt::STR(code, 20, 0)) + " " + rt::ALLTRIM(name));
-            continue;
-        }
-        take_row(code, name);
-        rt::SELECT("ZAPOSLENI");
+        else
+            taken.emplace_back(code, name);
     }
+    rt::DBCLOSEALL();
+    osnovka::EC_K();
+
+    if (!app::USE_OR_NOTICE("RADNICI", "RADNICI", false, "Registar radnika na mašinama"))
+        return;
+    osnovka::EC_P();
+    for (const auto& [code, name] : taken)
+        take_row(code, name);
     osnovka::EC_K();
     rt::DBCLOSEALL();
     if (!refused.empty()) {

@@ -10,6 +10,8 @@
 #include "platform/gui/keys.h"
 #include "shifts/ticket_order.h"
 #include "registers/orders/orders_fixture.h"
+#include "support/busy_budget.h"
+#include "support/held_until_tried.h"
 
 namespace {
 
@@ -88,7 +90,10 @@ TEST_F(OrderPicker, NothingToTakeWhenTheRegisterIsEmptyOrCannotBeOpened)
     });
     r = NALOZI_SIFARNIK();
     EXPECT_FALSE(rt::as_logical(r[0]));
-    EXPECT_EQ(script().boxes().size(), 2u);
+    // The refused open's one notice, nothing after it.
+    ASSERT_EQ(script().boxes().size(), 1u);
+    EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::TableNotAvailable);
+    EXPECT_EQ(script().boxes()[0].lines.at(0), "LISTA RADNIH NALOGA");
 }
 
 // The ticket card's order change: the active machine 1 works on the second demo order.
@@ -162,6 +167,30 @@ TEST_F(TicketOrder, TheMachinesNewOrderGoesIntoTheTicketAndShowsAtOnce)
 TEST_F(TicketOrder, LeftWithoutAChoiceTheTicketTakesTheMachinesOrder)
 {
     change_from_window(1, [](gui::Dialog& d) { d.press("EXIT"); });
+    EXPECT_EQ(rt::ALLTRIM(ticket("PRO_NALO_")), "Metal Trade d.o.o. Novi Sad");
+    EXPECT_EQ(rt::ALLTRIM(ticket("PRO_NAL_")), "0088964500026");
+}
+
+// The order change given up in the wait box while another program keeps the order register: one
+// tap and one notice; no picker, and the ticket takes the machine's order as it stands.
+TEST_F(TicketOrder, GivenUpWhileTheRegisterIsHeldTheChangeEndsWithOneNotice)
+{
+    const test_support::BusyBudget budget("600000");   // only the operator ends the wait
+    test_support::HeldUntilTried other("NALOZI.DBF", false, 1000000);
+    ASSERT_TRUE(other.holding());
+    script().cancel(gui::kBusyWaitTitle);
+    EXPECT_EQ(change_from_window(1, [](gui::Dialog& d) {
+                  ADD_FAILURE() << "the picker opened";
+                  d.press("EXIT");
+              }),
+              "Nalog  Metal Trade d.o.o. Novi Sad");
+    ASSERT_EQ(script().waits().size(), 1u);
+    EXPECT_NE(script().waits()[0].lines.at(1).find("NALOZI.DBF"), std::string::npos);
+    ASSERT_EQ(script().boxes().size(), 1u);
+    EXPECT_EQ(script().boxes()[0].kind, gui::BoxKind::TableNotAvailable);
+    EXPECT_EQ(script().boxes()[0].lines.at(0), "LISTA RADNIH NALOGA");
+    EXPECT_EQ(script().dialogs(), std::vector<std::string>{"KUPON"});
+    EXPECT_EQ(rt::ALIAS(), "RAD1");
     EXPECT_EQ(rt::ALLTRIM(ticket("PRO_NALO_")), "Metal Trade d.o.o. Novi Sad");
     EXPECT_EQ(rt::ALLTRIM(ticket("PRO_NAL_")), "0088964500026");
 }
