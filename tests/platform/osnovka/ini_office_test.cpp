@@ -145,9 +145,9 @@ TEST_F(IniFile, ElsewhereRightsAreFinalFromTheFirstByte)
     }
 }
 
-// In the sticky folder every user may write, a second operator cannot replace the settings
-// file another made: the box says so once per start, with the office as the remedy, and the
-// file stays as it was.
+// In the sticky folder every user may write, a user cannot replace root's own settings file
+// (only root may write it): the box says that only root changes it and how, once per start,
+// with the office as the remedy for several users, and the file stays as it was.
 TEST_F(IniOffice, ASecondUserOfAStickyFolderIsToldOnceAndLedToTheOffice)
 {
     ASSERT_EQ(::chmod(office_.c_str(), 01777), 0);
@@ -165,8 +165,9 @@ TEST_F(IniOffice, ASecondUserOfAStickyFolderIsToldOnceAndLedToTheOffice)
         return script.boxes().size() == 1 ? script.boxes()[0].text() : std::to_string(script.boxes().size()) + " boxes";
     });
     EXPECT_EQ(told.rfind("NEUSPEO UPIS U INI FAJL:", 0), 0u) << told;
-    EXPECT_NE(told.find("u zaštićenom folderu (chmod +t) fajl sme da zameni samo njegov vlasnik"), std::string::npos)
-        << told;
+    EXPECT_NE(told.find(ini.string() + ": ova podešavanja menja samo root"), std::string::npos) << told;
+    EXPECT_NE(told.find("\nsudoedit " + ini.string() + "\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("(na primer kupon)"), std::string::npos) << told;
     EXPECT_NE(told.find("scripts/office-layout.sh kupon " + office_.string()), std::string::npos) << told;
     EXPECT_EQ(bytes_of(ini), "[KUPON]\r\nsmena=1\r\n");
 }
