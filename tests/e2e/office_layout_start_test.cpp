@@ -12,13 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/osnovka/settings_text.h"
 #include "program_run.h"
 #include "support/program_folder.h"
 
@@ -322,14 +321,9 @@ TEST_F(OfficeLayoutStart, RootsOwnSettingsLeaveAQuietOffice)
     // the report engine, and names another keyboard. Boris's start reads root's file, and is
     // told once of her copy.
     std::ofstream(ini, std::ios::binary | std::ios::trunc) << roots << "[FASTREPORT]\r\nstampa_txt_fajla=TXT\r\n";
-    std::string hers = "[SISTEM]\r\ntastatura=/usr/bin/make\r\n[FASTREPORT]\r\nstampa_txt_fajla=FR3\r\n";
-    std::uint64_t sum = 14695981039346656037ull;
-    for (const char c : hers)
-        sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    char end[64];
-    std::snprintf(end, sizeof end, "%zu %016llx\r\n", hers.size(), static_cast<unsigned long long>(sum));
+    const std::string hers = "[SISTEM]\r\ntastatura=/usr/bin/make\r\n[FASTREPORT]\r\nstampa_txt_fajla=FR3\r\n";
     const fs::path copy = program_ / ".OSNOVKA.INI.kopija";
-    std::ofstream(root_ / "copy", std::ios::binary) << hers << ";kopija-cela " << end;
+    std::ofstream(root_ / "copy", std::ios::binary) << testing_support::whole_copy(hers);
     ASSERT_EQ(::chmod((root_ / "copy").c_str(), 0644), 0);
     ASSERT_EQ(as_operator(ana, "cp '" + (root_ / "copy").string() + "' '" + copy.string() + "'"), 0);
     std::ofstream(ran, std::ios::trunc) << "";

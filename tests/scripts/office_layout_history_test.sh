@@ -160,8 +160,10 @@ kept "$R" "$R/again.out"
 # Root closes the office after ana moved root's files from her own folder into the program
 # folder and the data (root's folders stay there: she cannot move them); then lays it out again. First only the program folder
 # is closed, then every folder of it.
-for closing in top folders; do
-  R="$TMP/close-$closing"
+# moved_in DIR: an office laid out in DIR, into whose program folder and data ana then moved
+# root's files from her own folder (where sudo left them); P is its program folder.
+moved_in() {
+  R="$1"
   office "$R"
   P="$R/kupon"
   layout "$P" > "$R/layout.out" || fail "the first layout failed: $(cat "$R/layout.out")"
@@ -172,6 +174,9 @@ for closing in top folders; do
   for f in R640.DBF R644.DBF; do
     as_ana mv "$R/home/in/$f" "$P/FIRME/FIRMA-01/2001/$f" || fail "ana could not move $f into the data"
   done
+}
+for closing in top folders; do
+  moved_in "$TMP/close-$closing"
   case "$closing" in
     top) chmod go-w "$P" ;;
     folders) find "$P" -type d -exec chmod go-w {} + ;;
@@ -226,18 +231,8 @@ done
 # folder, where sudo left them) into the program folder and the data. Her folder says the
 # folder has been the office's: the layout after the reset is no first layout, and none of
 # root's files she moved in gets the group's read and write, nor an .INI one others' read.
-R="$TMP/reset"
-office "$R"
-P="$R/kupon"
-layout "$P" > "$R/layout.out" || fail "the first layout failed: $(cat "$R/layout.out")"
+moved_in "$TMP/reset"
 as_ana mkdir -m 2770 "$P/ana" || fail "ana could not make her user folder"
-home "$R/home"
-plant "$R/home/in"
-chown "$ANA" "$R/home/in"
-for f in R640.INI R644.INI; do as_ana mv "$R/home/in/$f" "$P/$f" || fail "ana could not move $f into the office"; done
-for f in R640.DBF R644.DBF; do
-  as_ana mv "$R/home/in/$f" "$P/FIRME/FIRMA-01/2001/$f" || fail "ana could not move $f into the data"
-done
 chgrp -R root "$P"
 find "$P" -type d -exec chmod g-s,-t,go-w {} +
 layout "$P" > "$R/again.out" || fail "the layout after the reset failed: $(cat "$R/again.out")"

@@ -8,8 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +21,7 @@
 #include "platform/osnovka/office_users.h"
 #include "platform/osnovka/process.h"
 #include "platform/osnovka/settings.h"
+#include "platform/osnovka/settings_text.h"
 #include "support/opener_here.h"
 
 namespace {
@@ -30,44 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 
-std::string bytes_of(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::size_t count_of(const std::string& text, const std::string& part)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
-// What a writer leaves beside a file it writes in place: the whole new text, closed by its
-// length and sum.
-std::string whole_copy(const std::string& text)
-{
-    std::uint64_t sum = 14695981039346656037ull;
-    for (const char c : text)
-        sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    char end[64];
-    std::snprintf(end, sizeof end, "%zu %016llx\r\n", text.size(), static_cast<unsigned long long>(sum));
-    return text + ";kopija-cela " + end;
-}
-
 // The office as its layout leaves it (the program folder sticky, the group's to write), with
 // root's OSNOVKA.INI made root's own as the box's remedy leaves it.
-class RootsSettings : public OfficeFolder {
+class RootsSettings : public LaidOutOffice {
 protected:
-    void SetUp() override
-    {
-        OfficeFolder::SetUp();
-        if (IsSkipped())
-            return;
-        ASSERT_EQ(::chown(office_.c_str(), 0, kOffice), 0);
-        ASSERT_EQ(::chmod(office_.c_str(), 03775), 0);
-    }
     void put(const fs::path& file, const std::string& text, uid_t owner, gid_t group, mode_t mode)
     {
         fs::remove(file);
