@@ -160,6 +160,42 @@ TEST(Geometry, TheWindowSizeIsNotStoredInAnotherUsersSettingsFile)
         EXPECT_NE(text.find(ini.string() + ": fajl pripada drugom korisniku"), std::string::npos) << text;
 }
 
+// Root's own settings (root's, only root may write them) in the program folder several users
+// share: a windowed start of another user keeps no window size there and shows no box, at
+// every start; the file stays as root wrote it.
+TEST(Geometry, TheWindowSizeIsLeftQuietlyOutOfRootsOwnSettings)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second local user needs root";
+    ProgramFolder base;
+    ASSERT_EQ(::chmod(base.dir().c_str(), 0755), 0);
+    const std::filesystem::path program = base.dir() / "program";
+    std::filesystem::create_directories(program);
+    ASSERT_EQ(::chmod(program.c_str(), 01777), 0);
+    osnovka::set_program_folder(program);
+    const std::filesystem::path ini = program / "OSNOVKA.INI";
+    const std::string roots = "[SISTEM]\r\ntastatura=/usr/bin/true\r\n";
+    std::ofstream(ini, std::ios::binary) << roots;
+    ASSERT_EQ(::chmod(ini.c_str(), 0644), 0);
+    const int boxes = test_support::as_other_user([] {
+        int shown = 0;
+        for (int start = 0; start < 3; ++start) {
+            osnovka::proc().refused_shown.clear();
+            auto screen = std::make_unique<ScreenWithBoxes>(gui::Geometry{0, 32, 1366, 736});
+            ScreenWithBoxes& seen = *screen;
+            gui::install_backend(std::move(screen));
+            if (osnovkax::APP__WIN__CREATE("EXPRESSCRT", "WINMENU", 1350, 720) != std::array<int, 4>{1366, 736, 0, 32})
+                return 100;
+            shown += static_cast<int>(seen.texts.size());
+            gui::install_backend(nullptr);
+        }
+        return shown;
+    });
+    EXPECT_EQ(boxes, 0);
+    std::ifstream in(ini, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), roots);
+}
+
 TEST(Geometry, ReplacePlacesTheOpenWindowAtTheStoredGeometry)
 {
     ProgramFolder folder;
