@@ -429,14 +429,14 @@ bool read_checked_lines(const std::filesystem::path& file, std::vector<IniLine>&
 bool read_lines(const std::filesystem::path& file, std::vector<IniLine>& lines, std::string& error)
 {
     std::string refused;
-    std::string copy_refused;
-    const bool read = read_checked_lines(file, lines, error, refused, copy_refused);
+    std::string copy_reason;
+    const bool read = read_checked_lines(file, lines, error, refused, copy_reason);
     if (!refused.empty())
         box_once("Podešavanja iz ovog fajla se ne koriste,;program radi sa podrazumevanim i ne upisuje ih u taj fajl:",
                  file, refused);
     // A copy that does not stand for the file is named once per start; the file itself is read.
-    if (!copy_refused.empty())
-        untrusted_file_box_once("Kopija podešavanja pored fajla se ne koristi:", copy_refused);
+    if (!copy_reason.empty())
+        untrusted_file_box_once("Kopija podešavanja pored fajla se ne koristi:", copy_reason);
     return read;
 }
 
