@@ -21,14 +21,19 @@
 # another computer), links, and files with a second name are listed and left as they are. Only
 # what the office's programs and tools made is widened: a file of root's that only root may read
 # or write, and a set-id file, never. The first layout of a folder root had alone (only root may
-# write it, of another group than the office's, neither setgid nor sticky) gives root's files and
+# write it, of another group than the office's, neither setgid nor sticky), with no trace of an
+# office in it (no entry of an operator's, a member of GROUP before this run, and none of GROUP:
+# a folder root reset with chgrp -R root still holds its operators' files), gives root's files and
 # folders in it the group, down every folder that is root's alone so too. Anywhere else, and
 # whenever a folder on the way has been the office's (of its group, setgid or sticky, as the
 # layout leaves it and `chmod go-w` keeps it), a file or folder of root's that has no rights for
 # group and others, or whose group is not the office's, and a file of the office's group without
 # its write and nothing for others (root's own, as the programs make it), all moved in from
 # elsewhere, are listed as root's alone and left as they are; so is any folder of root's at the
-# top but FIRME/, REPORT/, root/ and the operators' user folders. What already has the office's
+# top but FIRME/, REPORT/, root/ and the operators' user folders. A settings file of root's in
+# the program folder that the group may not write (chmod go-w, sudoedit) is root's own settings:
+# every layout but the first keeps it so, whatever its mode for others, and names it as root's
+# own on purpose. What already has the office's
 # group and the mode of its place is left so. A
 # folder is opened to the group only after what is in it is laid out, so what an operator
 # renames into it meanwhile is never taken for the office's own. A file is judged

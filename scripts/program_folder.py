@@ -625,6 +625,33 @@ class Layout:
         return (st.st_uid == 0 and not others_may_write(st) and st.st_gid != self.gid
                 and not st.st_mode & (stat.S_ISGID | stat.S_ISVTX))
 
+    def was_offices(self, dir_fd, operators, depth=0):
+        """Whether the program folder (opened as `dir_fd`) has been the office's, whatever its
+        modes say now: any entry below it (a link too, down to the levels the layout goes into)
+        belongs to one of `operators` (the uids of the group's members before this run: an
+        operator's file or folder), or has the office's group. Root may have reset the folder
+        (chgrp -R root, setgid and sticky off): what the operators made or moved in is still
+        there, so such a folder is laid out again, never as a first layout. Each folder is
+        opened from the one above it, without following a link."""
+        for name in names_in(dir_fd):
+            st = lstat_at(dir_fd, name)
+            if st is None:
+                continue
+            if st.st_uid in operators or st.st_gid == self.gid:
+                return True
+            if not stat.S_ISDIR(st.st_mode) or depth + 1 >= MOST_LEVELS:
+                continue
+            try:
+                fd = os.open(name, O_DIR, dir_fd=dir_fd)
+            except OSError:
+                continue   # gone, or no longer a folder: nothing to tell by
+            try:
+                if self.was_offices(fd, operators, depth + 1):
+                    return True
+            finally:
+                close(fd)
+        return False
+
     def roots_alone(self, st, trusted):
         """Whether an entry of root's is none of the office's to widen; `trusted`: it lies in
         root's work (roots_work of every folder from the program folder to it)."""
@@ -637,6 +664,15 @@ class Layout:
         if stat.S_ISREG(st.st_mode) and not st.st_mode & 0o027:
             return True
         return not st.st_mode & 0o077 or st.st_gid != self.gid
+
+    def roots_settings_file(self, st, trusted):
+        """Whether a settings file of the program folder is root's own settings: root's, and
+        neither the group nor others may write it (chmod go-w, or written anew by root so, as
+        sudoedit does); the operators read it, only root changes it. Every layout keeps it so
+        once the folder has been the office's (a first layout gives root's settings the group),
+        whatever its mode for others, and a set-id one (never widened) is named so anywhere."""
+        return (stat.S_ISREG(st.st_mode) and st.st_uid == 0 and not st.st_mode & (stat.S_IWGRP | stat.S_IWOTH)
+                and (not trusted or never_widened(st)))
 
     def as_placed(self, st, place, trusted):
         """Whether the entry has the office's group and the mode its place gives it already."""
@@ -657,6 +693,8 @@ class Layout:
             return self.second_name
         if st.st_uid != 0 or self.as_placed(st, place, trusted):
             return None
+        if place is SETTINGS_FILE and self.roots_settings_file(st, trusted):
+            return self.roots_settings
         if self.roots_alone(st, trusted):
             return self.roots_own
         if stat.S_ISREG(mode) and others_may_write(st) and not place.others_wrote:
@@ -676,6 +714,14 @@ class Layout:
         self.left.append("  root's alone, left as it is: %s (%s; not made by the office's programs: move it "
                          "out, or if it is the office's, chgrp -R %s and chmod -R g+rwX it and lay out again)" % (
                              self.path(relative), modes_line(st), self.group))
+
+    def roots_settings(self, relative, st):
+        readers = (st.st_gid == self.gid and st.st_mode & stat.S_IRGRP) or st.st_mode & stat.S_IROTH
+        how = ("the operators read them, only root changes them: sudoedit %s" % self.path(relative) if readers else
+               "but the operators cannot read them and their programs stop: sudo chgrp %s %s; sudo chmod g+r %s" % (
+                   self.group, self.path(relative), self.path(relative)))
+        self.left.append("  root's alone, left as it is: %s (%s; root's own settings on purpose: %s)" % (
+            self.path(relative), modes_line(st), how))
 
     def roots_folder(self, relative, st):
         self.left.append("  root's folder, none of the office's (FIRME/, REPORT/, root/, the operators' "
@@ -776,6 +822,20 @@ class Layout:
             getattr(self, place.listed).append((name, now))
 
 
+def members_of(group):
+    """The uids of the group's members (by their primary group or the group's entry); none when
+    there is no such group."""
+    try:
+        entry = grp.getgrnam(group)
+    except KeyError:
+        return set()
+    uids = set()
+    for user in pwd.getpwall():
+        if user.pw_gid == entry.gr_gid or user.pw_name in entry.gr_mem:
+            uids.add(user.pw_uid)
+    return uids
+
+
 def layout(group, path, operators):
     if os.geteuid() != 0:
         raise Refused("Only root lays out an office")
@@ -791,6 +851,7 @@ def layout(group, path, operators):
                 pwd.getpwnam(operator)
             except KeyError:
                 raise Refused("No such user: %s" % shown(operator))
+        operators_before = members_of(group) - {0}
         try:
             grp.getgrnam(group)
         except KeyError:
@@ -800,7 +861,7 @@ def layout(group, path, operators):
         gid = grp.getgrnam(group).gr_gid
 
         lay = Layout(group, gid, folder.path)
-        trusted = lay.roots_work(st)
+        trusted = lay.roots_work(st) and not lay.was_offices(folder.fd, operators_before)
         # Depth first: the program folder is opened to the group only once what is in it is
         # laid out, each folder below it likewise, so a name an operator renames in is never
         # judged as one root put there.

@@ -29,6 +29,7 @@ void DATABASE_CHANGE()
 {
     gui::GetList GetList;
     double nT = radio_of_stored(rt::as_number(osnovka::INI_READ("N", "APPSYS", "database")));
+    const double shown = nT;
 
     gui::Element& heading = gui::DC_GETTEMPLATE(GetList, gui::DCSAYGET);
     heading.caption = "PROMENI BAZU PODATAKA";
@@ -86,8 +87,12 @@ void DATABASE_CHANGE()
     gui::DC_READGUI(GetList, options);
     GetList.clear();
 
-    // The restart is asked for only when the choice was stored.
-    if (!osnovka::INI_WRITE("N", "APPSYS", "database", nT - 1))
+    // The restart is asked for only when the choice was stored. The root the settings give
+    // already is kept as a value of its own (nobody chose anything new): where the settings are
+    // root's own it stays as root wrote it, without a box.
+    const bool stored = nT == shown ? osnovka::keep_setting("N", "APPSYS", "database", nT - 1)
+                                    : osnovka::INI_WRITE("N", "APPSYS", "database", nT - 1);
+    if (!stored)
         throw osnovka::QuitProgram(1);
     osnovka::C__GRESKA("OBAVEZNO RESTARTUJ PROGRAM;KOJI KORISTI BAZU PODATAKA", "OBAVEZAN RESTART PROGRAMA", "",
                        "VB");

@@ -13,7 +13,9 @@ void APPSYS();
 [[noreturn]] void MAIN();
 // The dialog, the stored index and the restart box; ends the program through QUIT_QUIT.
 // A failed write of the index has been reported by the base library: then no restart
-// is asked for and the program ends with the exit code 1.
+// is asked for and the program ends with the exit code 1. The index shown at the start, left
+// as it was, is kept as a setting the program keeps by itself (osnovka::keep_setting): where
+// the settings are root's own it is not stored, and no box says so.
 [[noreturn]] void DATABASE_CHANGE();
 
 // The radio value 1..6 shown for a stored index (0..5 exactly; anything else gives 1).

@@ -11,6 +11,7 @@
 #include "mainwindow/process.h"
 #include "manual/manual.h"
 #include "platform/osnovka/folders.h"
+#include "platform/osnovka/menu_services.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/settings.h"
 #include "platform/osnovkax/geometry.h"
@@ -232,7 +233,7 @@ void KNJIGA_PROGRAMA()
         osnovka::C__GRESKA("Nema fajla:;" + document, "STOP");
         return;
     }
-    gui::DC_SPAWNURL(document);
+    osnovka::open_document(document);
 }
 
 void MENU_BAR(gui::GetList& GetList, const gui::Window& oDlg)

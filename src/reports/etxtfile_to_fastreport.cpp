@@ -44,13 +44,14 @@ void refuse(const std::vector<std::string>& lines)
     rt::RUNTIME_MSGBOX(text, "STOP");
 }
 
-// The engine switch of the base library's INI: an empty value is written as "FR3".
+// The engine switch of the base library's INI: an empty value is "FR3", kept there where this
+// user may store it (root's own settings are left as root wrote them).
 std::string text_report_switch()
 {
     std::string value = rt::as_text(osnovka::INI_READ("C", "FASTREPORT", "stampa_txt_fajla"));
     if (rt::ALLTRIM(value).empty()) {
-        osnovka::INI_WRITE("C", "FASTREPORT", "stampa_txt_fajla", std::string("FR3"));
-        value = rt::as_text(osnovka::INI_READ("C", "FASTREPORT", "stampa_txt_fajla"));
+        osnovka::keep_setting("C", "FASTREPORT", "stampa_txt_fajla", std::string("FR3"));
+        value = "FR3";
     }
     return value;
 }

@@ -4,6 +4,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/keys.h"
 #include "platform/osnovka/folders.h"
+#include "platform/osnovka/menu_services.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/settings.h"
 #include "platform/osnovka/temp.h"
@@ -153,7 +154,7 @@ bool GLAVNI_MENI(const std::optional<std::string>& OBJEKTI__IZMENA, const std::o
     scheme.font = "11.Archivo Narrow";
     scheme.key = gui::K_F1;
     scheme.action = [&GetList] {
-        gui::DC_SPAWNURL(osnovka::GDE_EXE() + "\\shema.png");
+        osnovka::open_document(osnovka::GDE_EXE() + "\\shema.png");
         gui::SET_FOCUS(gui::object(GetList, "oSema"));
     };
 

@@ -13,9 +13,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/osnovka/settings_text.h"
 #include "program_run.h"
 #include "support/program_folder.h"
 
@@ -60,9 +62,9 @@ protected:
         }
     }
 
-    // One run of KUPON1 with the script written by script(), as `user` ("root": as the test),
-    // without the build tree.
-    RunOutput run_as(const std::string& user)
+    // One run of KUPON1 (or another program of the folder) with the script written by script(),
+    // as `user` ("root": as the test), without the build tree.
+    RunOutput run_as(const std::string& user, const std::string& program = "KUPON1")
     {
         const fs::path log = root_ / ("gui-" + user + ".log");
         fs::remove(log);
@@ -78,7 +80,7 @@ protected:
         }
         const std::string command = "cd '" + program_.string() + "' && " + as + "env KUPON_PASSWORDS='"
                                     + (root_ / ("pw-" + user)).string() + "' KUPON_GUI_LOG='" + log.string()
-                                    + "' ./KUPON1 --gui-script '" + (root_ / "run.script").string() + "' 2>&1";
+                                    + "' ./" + program + " --gui-script '" + (root_ / "run.script").string() + "' 2>&1";
         return run_command(hidden_build_tree_command(command), log);
     }
 
@@ -225,6 +227,117 @@ TEST_F(OfficeLayoutStart, AnOperatorsNewDatabaseRequestActsOnceAndOnlyForItsOwne
     EXPECT_EQ(r.code, 0) << r.out << r.log;
     EXPECT_EQ(r.log.find("SLEDI GENERISANJE NOVE BAZE"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("dialog [LOC | KUPON SISTEM"), std::string::npos) << r.log;
+}
+
+// The office after it follows the programs' own remedy for a keyboard named in the shared
+// OSNOVKA.INI: root makes the file its own (sudo chown root, sudo chmod go-w) and writes the
+// keyboard into it (sudoedit: no key the programs keep by themselves is in it). Root's keyboard
+// runs for an operator, and two starts with a text list show no failed-store box; the same after
+// the layout runs again, and after root writes the file anew with mode 0644 and the layout runs
+// again. A member's complete copy beside root's file then changes nothing her colleague's
+// programs do: the text list still goes where root's file says.
+TEST_F(OfficeLayoutStart, RootsOwnSettingsLeaveAQuietOffice)
+{
+    const std::string layout = demo_office();
+    ASSERT_FALSE(HasFailure());
+    // Root's keyboard, in a folder of root's alone: it notes who started it, and stays up.
+    const fs::path bin = root_ / "rootbin";
+    const fs::path ran = root_ / "keyboard.out";
+    fs::create_directory(bin);
+    ASSERT_EQ(::chmod(bin.c_str(), 0755), 0);
+    std::ofstream(bin / "kbd") << "#!/bin/sh\necho \"$(id -un) root's keyboard\" >> '" << ran.string() << "'\nexec sleep 60\n";
+    ASSERT_EQ(::chmod((bin / "kbd").c_str(), 0755), 0);
+    std::ofstream(ran) << "";
+    ASSERT_EQ(::chmod(ran.c_str(), 0666), 0);
+    const fs::path ini = program_ / "OSNOVKA.INI";
+    const Operator& ana = operators_[0];
+    const Operator& boris = operators_[1];
+    const auto as_operator = [&](const Operator& op, const std::string& command) {
+        return std::system(("setpriv --reuid " + op.name + " --regid " + std::to_string(::getpwnam(op.name.c_str())->pw_gid)
+                            + " --init-groups -- sh -c \"umask 002 && " + command + "\"")
+                               .c_str());
+    };
+    // The shared settings as an operator wrote them, naming a keyboard: root follows the box.
+    ASSERT_EQ(as_operator(ana, "printf '[SISTEM]\\r\\ntastatura=/usr/bin/make\\r\\n' > '" + ini.string() + "'"), 0);
+    ASSERT_EQ(::chown(ini.c_str(), 0, static_cast<gid_t>(-1)), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(ini.c_str(), &st), 0);
+    ASSERT_EQ(::chmod(ini.c_str(), st.st_mode & 07777 & ~static_cast<mode_t>(S_IWGRP | S_IWOTH)), 0);
+    const std::string roots = "[SISTEM]\r\ntastatura=" + (bin / "kbd").string() + "\r\n";
+    std::ofstream(ini, std::ios::binary | std::ios::trunc) << roots;
+
+    const std::string text_list = "dialog LOC | KUPON*\n"
+                                  "press Aktiviraj virtuelnu tastaturu\n"
+                                  "dialog LOC | KUPON*\n"
+                                  "press 1. Lista Radnih Mašina\n"
+                                  "dialog LISTA RADNIH MAŠINA SA KOJIMA PROGRAM RADI\n"
+                                  "key 65651\n"
+                                  "press EXIT\n"
+                                  "dialog LOC | KUPON*\n"
+                                  "press KRAJ\n";
+    for (const char* round : {"after the remedy", "laid out again", "written anew 0644, laid out again"}) {
+        const std::string when = round;
+        SCOPED_TRACE(when);
+        if (when == "laid out again") {
+            ASSERT_EQ(std::system((layout + " >/dev/null").c_str()), 0);
+        }
+        if (when == "written anew 0644, laid out again") {
+            fs::remove(ini);
+            std::ofstream(ini, std::ios::binary) << roots;
+            ASSERT_EQ(::chmod(ini.c_str(), 0644), 0);
+            ASSERT_EQ(std::system((layout + " >/dev/null").c_str()), 0);
+        }
+        for (int start = 0; start < 2; ++start) {
+            std::ofstream(ran, std::ios::trunc) << "";
+            script(text_list);
+            const RunOutput r = run_as(boris.name);
+            EXPECT_EQ(r.code, 0) << r.out << r.log;
+            EXPECT_EQ(error_boxes(r.log), "") << r.log;
+            EXPECT_NE(r.log.find("closed [LISTA RADNIH MAŠINA SA KOJIMA PROGRAM RADI]"), std::string::npos) << r.log;
+            EXPECT_EQ(e2e::read_text(ran), boris.name + " root's keyboard\n");
+        }
+        ASSERT_EQ(::stat(ini.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        EXPECT_EQ(e2e::read_text(ini), roots) << "root's own settings stay as root wrote them";
+    }
+    // database_change: the data root root's file gives, kept as it is, asks for the restart
+    // without a box; another one chosen is refused with a box saying only root changes it.
+    script("dialog DATABASE NA SERVERU\npress OK\n");
+    RunOutput chosen = run_as(boris.name, "database_change");
+    EXPECT_EQ(chosen.code, 0) << chosen.out << chosen.log;
+    EXPECT_EQ(error_boxes(chosen.log), "box error [OBAVEZAN RESTART PROGRAMA] (VB) OBAVEZNO RESTARTUJ PROGRAM | KOJI "
+                                       "KORISTI BAZU PODATAKA\n")
+        << chosen.log;
+    script("dialog DATABASE NA SERVERU\npress Baza podataka KORENDIR3\npress OK\n");
+    chosen = run_as(boris.name, "database_change");
+    EXPECT_EQ(chosen.code, 1) << chosen.out << chosen.log;
+    EXPECT_NE(error_boxes(chosen.log).find(ini.string() + ": ova podešavanja menja samo root"), std::string::npos)
+        << chosen.log;
+    EXPECT_NE(error_boxes(chosen.log).find("sudoedit " + ini.string()), std::string::npos) << chosen.log;
+    EXPECT_EQ(e2e::read_text(ini), roots);
+
+    // Root's file says the text list goes to the text viewer; ana's complete copy beside it says
+    // the report engine, and names another keyboard. Boris's start reads root's file, and is
+    // told once of her copy.
+    std::ofstream(ini, std::ios::binary | std::ios::trunc) << roots << "[FASTREPORT]\r\nstampa_txt_fajla=TXT\r\n";
+    const std::string hers = "[SISTEM]\r\ntastatura=/usr/bin/make\r\n[FASTREPORT]\r\nstampa_txt_fajla=FR3\r\n";
+    const fs::path copy = program_ / ".OSNOVKA.INI.kopija";
+    std::ofstream(root_ / "copy", std::ios::binary) << testing_support::whole_copy(hers);
+    ASSERT_EQ(::chmod((root_ / "copy").c_str(), 0644), 0);
+    ASSERT_EQ(as_operator(ana, "cp '" + (root_ / "copy").string() + "' '" + copy.string() + "'"), 0);
+    std::ofstream(ran, std::ios::trunc) << "";
+    script(text_list);
+    const RunOutput r = run_as(boris.name);
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_NE(r.log.find("box read-only-text"), std::string::npos) << "the text list in root's viewer: " << r.log;
+    EXPECT_EQ(r.out.find("KORENDIR9"), std::string::npos) << r.out;
+    EXPECT_EQ(e2e::read_text(ran), boris.name + " root's keyboard\n");
+    const std::string boxes = error_boxes(r.log);
+    EXPECT_NE(boxes.find("Kopija podešavanja pored fajla se ne koristi"), std::string::npos) << boxes;
+    EXPECT_NE(boxes.find("kopiju je napravio korisnik " + ana.name), std::string::npos) << boxes;
+    EXPECT_EQ(boxes.find('\n'), boxes.size() - 1) << "one box:\n" << boxes;
+    EXPECT_TRUE(fs::exists(copy));
 }
 
 } // namespace

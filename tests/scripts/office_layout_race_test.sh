@@ -5,8 +5,9 @@
 # (with one more that everyone may read), and in a set-group-id folder of hers of the office's
 # group (there they get the office's group). She renames each, again and again, into every folder of the office (the program
 # folder, the data, her user folder), whether or not it is open to her yet. Two routes: the
-# first layout of a program folder whose group already has members, and a layout again after
-# root made a data folder by hand. Whatever the interleaving, none of her planted files may be
+# first layout of a program folder whose group already has members (none of whose files is in
+# it yet: one there would make it a layout again), and a layout again after root made a data
+# folder by hand. Whatever the interleaving, none of her planted files may be
 # widened: each keeps its owner, group and mode. Needs root (exit 77: skipped).
 #
 #   office_layout_race_test.sh [FIRST_LAYOUTS [LAYOUTS_AGAIN]]   (default 21 and 6)
@@ -126,7 +127,7 @@ for round in $(seq "$FIRST"); do
   R="$TMP/r$round"
   P="$R/kupon"
   D="$P/FIRME/FIRMA-01/2001"
-  mkdir -p "$D" "$P/REPORT" "$P/ana"
+  mkdir -p "$D" "$P/REPORT"
   chmod -R 0755 "$R"
   for f in KUPON1 KUPON1_prenos database_change KORENDIR9.DLL; do
     printf '#!/bin/sh\n' > "$P/$f"
@@ -135,13 +136,12 @@ for round in $(seq "$FIRST"); do
   printf '[KUPON]\r\n' > "$P/KUPON1.INI"
   echo table > "$D/SMENA.DBF"
   echo template > "$P/REPORT/oRADNICI.FR3"
-  chown "$ANA" "$P/ana"
   homes "$R/home"
   planted=()
   files=()
   plant "$R/home" a 644
   plant "$R/home/sg" b
-  race "$P" "$R/layout.out" "${files[@]}" -- "$P/ana" "$P" "$P/FIRME" "$P/FIRME/FIRMA-01" "$D"
+  race "$P" "$R/layout.out" "${files[@]}" -- "$P" "$P/FIRME" "$P/FIRME/FIRMA-01" "$D"
   check_planted "$R"
   judged=$((judged + $(grep -c "root's alone, left as it is: $R/kupon/.*/\?[ab][0-9]*\.\(INI\|DBF\) " "$R/layout.out")))
   [ "$(stat -c %a "$P")" = 3775 ] || fail "round $round left the program folder $(stat -c %a "$P")"
@@ -149,9 +149,11 @@ for round in $(seq "$FIRST"); do
   last="$R"
 done
 
-# Again, over the last office: root makes a data folder by hand, she races new files and those
-# already in the office into it, and the layout runs again.
+# Again, over the last office, once her first start made her user folder: root makes a data
+# folder by hand, she races new files and those already in the office into it, and the layout
+# runs again.
 P="$last/kupon"
+setpriv --reuid "$ANA" --regid "$ANA" --groups "$GID" -- mkdir -m 2770 "$P/ana" || fail "she could not make her user folder"
 for round in $(seq "$AGAIN"); do
   N="$P/FIRME/FIRMA-1$round"
   mkdir -p "$N/2001"

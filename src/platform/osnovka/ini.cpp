@@ -181,7 +181,7 @@ std::string reason_with_remedy(const std::filesystem::path& file, const std::str
     std::string remedy = refused + ";Ako su podešavanja u njemu ispravna, neka ga preuzme root:;chown root:root "
                          + file.string() + ";chmod 0644 " + file.string();
     if (sticky_folder(file))
-        remedy += ";" + office_remedy(file.parent_path());
+        remedy += office_remedy(file.parent_path());
     return remedy;
 }
 
@@ -277,21 +277,68 @@ std::optional<std::string> whole_copy(const std::string& copy)
     return bytes;
 }
 
-// The complete copy beside the file, when one is there and counts as the file itself would
-// (trusted_files.h); nullopt otherwise.
-std::optional<std::string> pending_copy(const std::filesystem::path& file)
+std::string owner_name(uid_t uid)
 {
-    const CheckedFile copy = check_file(copy_beside(file));
-    if (!copy.counts())
+    const std::optional<rt::UserEntry> owner = rt::user_entry(uid);
+    return owner ? owner->name : std::to_string(uid);
+}
+
+// Why the copy beside the file (copy_beside, `st` its inode) does not stand for the file
+// (`file_st`): only a writer of the file in place leaves one, so it counts only as the file
+// would. Its owner is one who may write the file (the file's owner, or a member of the group the
+// file lets write it), it is a plain file of one name, and nobody may write it who may not write
+// the file: beside root's own settings, only root's own copy. "" when it stands for the file;
+// else why not, naming the copy, its owner and the file, with the command that removes it.
+std::string copy_refused(const std::filesystem::path& file, const struct stat& file_st, const struct stat& st)
+{
+    const std::filesystem::path copy = copy_beside(file);
+    const bool group_writes_file = (file_st.st_mode & S_IWGRP) != 0;
+    std::string why;
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1)
+        why = "kopija nije običan fajl sa jednim imenom";
+    else if (st.st_uid != file_st.st_uid && !(group_writes_file && rt::owner_in_group(st.st_uid, file_st.st_gid)))
+        why = "kopiju je napravio korisnik " + owner_name(st.st_uid) + ", a fajl sme da menja samo "
+              + owner_name(file_st.st_uid) + (group_writes_file ? " i grupa " + rt::group_name(file_st.st_gid) : "");
+    else if (((st.st_mode & S_IWGRP) && !(group_writes_file && st.st_gid == file_st.st_gid))
+             || ((st.st_mode & S_IWOTH) && !(file_st.st_mode & S_IWOTH)))
+        why = "kopiju mogu da menjaju i korisnici koji ne smeju da menjaju fajl (vlasnik kopije "
+              + owner_name(st.st_uid) + ")";
+    if (why.empty())
+        return "";
+    return copy.string() + ": " + why + ";Kopija se ne koristi; program čita sam fajl " + file.string()
+           + ".;Neka root ukloni kopiju:;sudo rm -- '" + copy.string() + "'";
+}
+
+// The complete copy beside the file (the file judged as `file_fd`), when one is there and
+// stands for the file: it counts as a file of the folder (trusted_files.h) and as the file
+// itself would (copy_refused). nullopt otherwise; a complete copy that does not stand for the
+// file is left as it is, and `refused` (when given) says why.
+std::optional<std::string> pending_copy(const std::filesystem::path& file, int file_fd, std::string* refused = nullptr)
+{
+    struct stat file_st {};
+    if (file_fd < 0 || ::fstat(file_fd, &file_st) != 0)
         return std::nullopt;
+    const CheckedFile copy = check_file(copy_beside(file));
     const int fd = open_for_reading(copy);
     if (fd < 0)
         return std::nullopt;
+    struct stat st {};
     std::string bytes;
     std::string error;
-    const bool read = read_open_file(fd, bytes, error);
+    const bool read = ::fstat(fd, &st) == 0 && read_open_file(fd, bytes, error);
     ::close(fd);
-    return read ? whole_copy(bytes) : std::nullopt;
+    std::optional<std::string> whole = read ? whole_copy(bytes) : std::nullopt;
+    if (!whole)
+        return std::nullopt;
+    // The copy's own reason names its owner and what removes it; a folder's is the check's.
+    std::string why = copy_refused(file, file_st, st);
+    if (why.empty())
+        why = copy.refused();
+    if (why.empty())
+        return whole;
+    if (refused)
+        *refused = why;
+    return std::nullopt;
 }
 
 // A copy beside the file that is not whole (a writer killed while it wrote or emptied it) says
@@ -341,7 +388,7 @@ void tidy_once(const std::filesystem::path& file)
 // too large); a file that is not there or does not count gives no lines and true, with
 // `refused` saying why it does not count.
 bool read_checked_lines(const std::filesystem::path& file, std::vector<IniLine>& lines, std::string& error,
-                        std::string& refused)
+                        std::string& refused, std::string& copy_reason)
 {
     lines.clear();
     tidy_once(file);
@@ -366,7 +413,7 @@ bool read_checked_lines(const std::filesystem::path& file, std::vector<IniLine>&
     std::string bytes;
     bool read = read_open_file(fd, bytes, error);
     if (read) {
-        if (std::optional<std::string> copy = pending_copy(file))
+        if (std::optional<std::string> copy = pending_copy(file, checked.fd(), &copy_reason))
             bytes = std::move(*copy);
     }
     if (locked)
@@ -382,10 +429,14 @@ bool read_checked_lines(const std::filesystem::path& file, std::vector<IniLine>&
 bool read_lines(const std::filesystem::path& file, std::vector<IniLine>& lines, std::string& error)
 {
     std::string refused;
-    const bool read = read_checked_lines(file, lines, error, refused);
+    std::string copy_reason;
+    const bool read = read_checked_lines(file, lines, error, refused, copy_reason);
     if (!refused.empty())
         box_once("Podešavanja iz ovog fajla se ne koriste,;program radi sa podrazumevanim i ne upisuje ih u taj fajl:",
                  file, refused);
+    // A copy that does not stand for the file is named once per start; the file itself is read.
+    if (!copy_reason.empty())
+        untrusted_file_box_once("Kopija podešavanja pored fajla se ne koristi:", copy_reason);
     return read;
 }
 
@@ -471,17 +522,52 @@ rt::NewFileRights rights_for(const std::filesystem::path& file, const CheckedFil
     return rights;
 }
 
-// Why a rename over the file was refused, for the box: in a sticky folder only a file's owner
-// may replace it, so the settings of a file another user made first cannot be stored.
+// Whether the system refused a write of the file for its rights: the file or its folder is not
+// this user's to write (root's own settings, a folder of root's).
+bool refused_for_rights(int error)
+{
+    return error == EACCES || error == EPERM;
+}
+
+// The office group of the file's folder, when it is an office folder (rt::office_group_at).
+std::optional<gid_t> office_of(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const std::optional<gid_t> group = rt::office_group_at(fd);
+    if (fd >= 0)
+        ::close(fd);
+    return group;
+}
+
+// Why a write of the file was refused, for the box, naming its owner and what mends it. Root's
+// own settings (root's, nobody else may write them: an office's OSNOVKA.INI root made its own)
+// only root changes, with sudoedit. In a sticky folder only a file's owner may replace it: in an
+// office the group is let write a member's file; elsewhere the several users' folder becomes an
+// office.
 std::string write_refused(const std::filesystem::path& file, const CheckedFile& old, int error)
 {
     struct stat st {};
-    if (error == EPERM && old.fd() >= 0 && ::fstat(old.fd(), &st) == 0 && st.st_uid != ::geteuid()
-        && sticky_folder(file))
-        return std::string(std::strerror(error)) + ": fajl je napravio drugi korisnik (" + std::to_string(st.st_uid)
-               + "), a u zaštićenom folderu (chmod +t) fajl sme da zameni samo njegov vlasnik;"
-               + office_remedy(file.parent_path());
-    if (error == EROFS || error == EACCES || error == EPERM)
+    const bool theirs = refused_for_rights(error) && old.fd() >= 0 && ::fstat(old.fd(), &st) == 0
+                        && st.st_uid != ::geteuid();
+    if (theirs && st.st_uid == 0 && !(st.st_mode & (S_IWGRP | S_IWOTH)))
+        return file.string() + ": ova podešavanja menja samo root (fajl pripada korisniku root i samo root sme da ga"
+                               " menja);Neka root promeni podešavanje:;sudoedit "
+               + file.string() + office_remedy(file.parent_path());
+    if (theirs && error == EPERM && sticky_folder(file)) {
+        std::string why = std::string(std::strerror(error)) + ": fajl je napravio korisnik " + owner_name(st.st_uid)
+                          + ", a u zaštićenom folderu (chmod +t) fajl sme da zameni samo njegov vlasnik";
+        const std::optional<gid_t> office = office_of(file);
+        if (!office)
+            return why + office_remedy(file.parent_path());
+        // A member's file the group may not write: the group is let write it, as the programs
+        // make the office's settings.
+        why += ";Neka root dozvoli grupi " + rt::group_name(*office) + " da ga menja:";
+        if (st.st_gid != *office)
+            why += ";sudo chgrp " + rt::group_name(*office) + " " + file.string();
+        return why + ";sudo chmod g+w " + file.string();
+    }
+    if (error == EROFS || refused_for_rights(error))
         return std::string(std::strerror(error)) + ": fajl ili njegov folder su samo za čitanje";
     return std::strerror(error);
 }
@@ -534,12 +620,15 @@ bool cannot_rename_over(const std::filesystem::path& file, int held)
 }
 
 // Empties the copy beside the file once what it holds is the file's (see copy_beside), and
-// removes it where this user may.
-void clear_copy(const std::filesystem::path& file)
+// removes it where this user may; only a copy that stands for the file (judged as `file_fd`,
+// copy_refused).
+void clear_copy(const std::filesystem::path& file, int file_fd)
 {
     const std::filesystem::path copy = copy_beside(file);
     const CheckedFile judged = check_file(copy);
-    if (!judged.counts())
+    struct stat file_st {}, copy_st {};
+    if (!judged.counts() || ::fstat(file_fd, &file_st) != 0 || ::fstat(judged.fd(), &copy_st) != 0
+        || !copy_refused(file, file_st, copy_st).empty())
         return;
     const int fd = open_for_writing(judged);
     if (fd < 0)
@@ -570,12 +659,18 @@ bool write_in_place(const std::filesystem::path& file, const CheckedFile& old, i
     int fd = -1;
     std::filesystem::path temp;
     if (judged.fd() >= 0) {
-        // Only a plain file of one name: a second name of another file would be written over.
-        struct stat st {};
-        if (::fstat(judged.fd(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
-            fd = open_for_writing(judged);
-        else
-            errno = EINVAL;
+        // Only a copy that stands for the file, a plain file of one name: a second name of
+        // another file would be written over, and another's copy is not this writer's to use.
+        struct stat st {}, file_st {};
+        if (::fstat(judged.fd(), &st) != 0 || ::fstat(held, &file_st) != 0) {
+            error = copy.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        if (const std::string why = copy_refused(file, file_st, st); !why.empty()) {
+            error = why;
+            return false;
+        }
+        fd = open_for_writing(judged);
     } else {
         // A new copy is written whole under a temporary name and only then named: a kill never
         // leaves an empty or half copy at its name (what it leaves the next look removes).
@@ -616,7 +711,7 @@ bool write_in_place(const std::filesystem::path& file, const CheckedFile& old, i
         error = write_refused(file, old, failed);
         return false;
     }
-    clear_copy(file);
+    clear_copy(file, held);
     return true;
 }
 
@@ -627,7 +722,7 @@ bool write_in_place(const std::filesystem::path& file, const CheckedFile& old, i
 // user may not write it); it is held while it is replaced, so no table opener takes it in the
 // middle.
 bool write_anew(const std::filesystem::path& file, const CheckedFile& old, int held, const std::string& bytes,
-                std::string& error)
+                std::string& error, bool& not_users)
 {
     if (held >= 0 && !rt::lock_share(held, true)) {
         error = "fajl je otvoren u drugom programu";
@@ -637,6 +732,7 @@ bool write_anew(const std::filesystem::path& file, const CheckedFile& old, int h
     const int fd = rt::make_temporary_beside(file, temp, 0600);
     bool ok = fd >= 0;
     int failed = ok ? 0 : errno;
+    bool renamed_failed = false;
     if (ok) {
         rt::lock_share(fd, true);   // told from what a killed writer left (REMOVE_LEFT_TEMPORARIES)
         rt::give_new_file_rights(fd, rights_for(file, old));   // a FAT stick keeps its own
@@ -652,6 +748,7 @@ bool write_anew(const std::filesystem::path& file, const CheckedFile& old, int h
         if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
             ok = false;
             failed = errno;
+            renamed_failed = true;
         }
         if (!ok)
             ::unlink(temp.c_str());
@@ -660,6 +757,8 @@ bool write_anew(const std::filesystem::path& file, const CheckedFile& old, int h
         rt::unlock_share(held);
     if (!ok)
         error = fd < 0 ? rt::last_error() : write_refused(file, old, failed);   // naming the file not made
+    // No temporary may be made beside it, or it may not be renamed over: not this user's to write.
+    not_users = !ok && refused_for_rights(failed) && (fd < 0 || renamed_failed);
     return ok;
 }
 
@@ -672,9 +771,11 @@ using TextChange = std::function<std::optional<std::string>(const std::string& t
 // saying why. The file is read and written under its writers' lock, so two programs storing
 // settings at once both keep theirs; where it cannot be renamed over it is written in place
 // (write_in_place).
-bool store_text(const std::filesystem::path& file, const TextChange& change, std::string& error, std::string& refused)
+bool store_text(const std::filesystem::path& file, const TextChange& change, std::string& error, std::string& refused,
+                bool& not_users)
 {
     refused.clear();
+    not_users = false;
     tidy_once(file);
     CheckedFile old;
     HeldFile held;
@@ -720,7 +821,7 @@ bool store_text(const std::filesystem::path& file, const TextChange& change, std
         if (!read)
             return false;
     }
-    std::optional<std::string> pending = pending_copy(file);
+    std::optional<std::string> pending = pending_copy(file, old.fd());
     if (pending)
         bytes = std::move(*pending);
     const std::optional<std::string> fresh = change(bytes, pending.has_value());
@@ -728,10 +829,10 @@ bool store_text(const std::filesystem::path& file, const TextChange& change, std
         return true;
     if (held.fd >= 0 && cannot_rename_over(file, held.fd))
         return write_in_place(file, old, held.fd, *fresh, error);
-    if (!write_anew(file, old, held.fd, *fresh, error))
+    if (!write_anew(file, old, held.fd, *fresh, error, not_users))
         return false;
     if (pending)
-        clear_copy(file);
+        clear_copy(file, old.fd());
     return true;
 }
 
@@ -777,8 +878,9 @@ std::optional<std::string> with_key(const std::string& bytes, bool pending, cons
 
 // One key written, every other line kept (store_text).
 bool put_value(const std::filesystem::path& file, const std::string& section, const std::string& key,
-               const std::string& value, std::string& error, std::string& refused)
+               const std::string& value, std::string& error, std::string& refused, bool& not_users)
 {
+    not_users = false;
     refused.clear();
     if (section.empty() || key.empty() || has_line_break(section) || has_line_break(key) || has_line_break(value)
         || section.find(']') != std::string::npos || key.find('=') != std::string::npos
@@ -793,7 +895,7 @@ bool put_value(const std::filesystem::path& file, const std::string& section, co
     }
     return store_text(
         file, [&](const std::string& bytes, bool pending) { return with_key(bytes, pending, section, key, value); },
-        error, refused);
+        error, refused, not_users);
 }
 
 // The box for a setting not stored because its file does not count, once per start and file.
@@ -802,6 +904,32 @@ void not_stored_box(const std::filesystem::path& file, const std::string& sectio
 {
     box_once("Podešavanje nije sačuvano ([" + section + "] " + key + "):;program ne upisuje u fajl koji se ne koristi:",
              file, refused);
+}
+
+// INI_WRITE, and keep_setting with `quiet`: a setting the file is not this user's to store is
+// then left unstored without a box.
+bool write_setting(const std::string& type, const std::string& section, const std::string& key,
+                   const rt::Value& value, const std::string& file, bool quiet)
+{
+    std::optional<std::filesystem::path> path = ini_file(file);
+    std::string error;
+    std::string refused;
+    bool not_users = false;
+    if (!path)
+        error = "putanja nije dostupna";
+    else if (put_value(*path, section, key, value_text(type, value), error, refused, not_users))
+        return true;
+    else if (!refused.empty()) {
+        not_stored_box(*path, section, key, refused);
+        return false;
+    }
+    if (quiet && not_users)
+        return true;
+    // Once per start for a file and its reason: a program stores settings again and again.
+    const std::string shown = file.empty() ? OSNOVKA_INI().string() : file;
+    if (proc().refused_shown.insert("INI;" + shown + ";" + error).second)
+        C__GRESKA("NEUSPEO UPIS U INI FAJL:;" + shown + ";[" + section + "] " + key + ";" + error, "GREŠKA");
+    return false;
 }
 
 } // namespace
@@ -874,18 +1002,20 @@ bool ini_put(const std::filesystem::path& file, const std::string& section, cons
              const std::string& value, std::string& error)
 {
     std::string refused;
-    return put_value(file, section, key, value, error, refused);
+    bool not_users = false;
+    return put_value(file, section, key, value, error, refused, not_users);
 }
 
 bool ini_put_text(const std::filesystem::path& file, const std::string& bytes, std::string& error)
 {
     std::string refused;
+    bool not_users = false;
     return store_text(
         file,
         [&](const std::string& text, bool pending) {
             return text == bytes && !pending ? std::nullopt : std::optional<std::string>(bytes);
         },
-        error, refused);
+        error, refused, not_users);
 }
 
 rt::Value INI_READ(const std::string& type, const std::string& section, const std::string& key,
@@ -915,22 +1045,13 @@ rt::Value INI_READ(const std::string& type, const std::string& section, const st
 bool INI_WRITE(const std::string& type, const std::string& section, const std::string& key,
                const rt::Value& value, const std::string& file)
 {
-    std::optional<std::filesystem::path> path = ini_file(file);
-    std::string error;
-    std::string refused;
-    if (!path)
-        error = "putanja nije dostupna";
-    else if (put_value(*path, section, key, value_text(type, value), error, refused))
-        return true;
-    else if (!refused.empty()) {
-        not_stored_box(*path, section, key, refused);
-        return false;
-    }
-    // Once per start for a file and its reason: a program stores settings again and again.
-    const std::string shown = file.empty() ? OSNOVKA_INI().string() : file;
-    if (proc().refused_shown.insert("INI;" + shown + ";" + error).second)
-        C__GRESKA("NEUSPEO UPIS U INI FAJL:;" + shown + ";[" + section + "] " + key + ";" + error, "GREŠKA");
-    return false;
+    return write_setting(type, section, key, value, file, false);
+}
+
+bool keep_setting(const std::string& type, const std::string& section, const std::string& key,
+                  const rt::Value& value, const std::string& file)
+{
+    return write_setting(type, section, key, value, file, true);
 }
 
 } // namespace osnovka

@@ -6,7 +6,10 @@
 // and is replaced atomically (temporary file, then rename). Where it cannot be renamed over
 // (another user's or root's file in a sticky folder: an office's shared settings) it is written
 // in place on the judged file, after a complete copy beside it that a kill in the middle leaves
-// for the next reader and writer. Writers and readers take a lock of the file (fcntl), so a
+// for the next reader and writer. Such a copy stands for the file only as the file itself would
+// count: made by one who may write the file, and nobody else may write it (beside root's own
+// settings, root's alone); any other is left as it is, named once per start, and the file itself
+// is read. Writers and readers take a lock of the file (fcntl), so a
 // reader never sees half a write and two writers never lose each other's. Values are kept
 // verbatim: "\\R1\KUPON\FIRME" stays as written.
 //
@@ -34,9 +37,18 @@ namespace osnovka {
 // that is there but cannot be read ends the program (stop_if_ini_unreadable).
 rt::Value INI_READ(const std::string& type, const std::string& section, const std::string& key,
                    const std::string& file = "");
-// Writes at once; false (after an error box) when the file could not be written.
+// Writes at once; false (after an error box) when the file could not be written. Where the file
+// is not this user's to write (root's own settings: root's, nobody else may write them, as an
+// office's OSNOVKA.INI is once root made it its own) the box says that only root changes them,
+// and how (sudoedit).
 bool INI_WRITE(const std::string& type, const std::string& section, const std::string& key,
                const rt::Value& value, const std::string& file = "");
+// The same for a key the program keeps by itself, which nobody asked to store (a window's size,
+// the text list's output kind): where the file is not this user's to write (root's own
+// settings, a folder of root's) it is not stored and nothing is shown, and the program goes on
+// with the value it has. false (after the box) only when the store failed otherwise.
+bool keep_setting(const std::string& type, const std::string& section, const std::string& key,
+                  const rt::Value& value, const std::string& file = "");
 
 // The library's own INI file: program folder + "OSNOVKA.INI".
 std::filesystem::path OSNOVKA_INI();

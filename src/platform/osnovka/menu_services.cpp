@@ -1,5 +1,6 @@
 #include "platform/osnovka/menu_services.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "platform/osnovka/input.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/passwords.h"
+#include "platform/osnovka/trusted_files.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 
@@ -62,7 +64,20 @@ void open_help_document(const std::string& name)
         C__GRESKA("Nema fajla:;" + document, "STOP");
         return;
     }
-    gui::DC_SPAWNURL(document);
+    open_document(document);
+}
+
+void open_document(const std::string& target)
+{
+    const std::filesystem::path file = rt::resolve_path(target);
+    if (!file.empty()) {
+        const CheckedFile checked = check_document(file);
+        if (checked.present() && !checked.counts()) {
+            C__GRESKA("Ne mogu da otvorim:;" + target + ";" + checked.refused(), "STOP");
+            return;
+        }
+    }
+    gui::DC_SPAWNURL(target);
 }
 
 bool OVLASCENJA(int level)

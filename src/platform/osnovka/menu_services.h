@@ -21,9 +21,16 @@ void FULLSCREENMENU(const std::string& unused, gui::GetList& GetList, const std:
 // The kind argument of the callers ("exe") is not used.
 void GENERALNI_HELP(const std::string& kind = "exe");
 
-// Opens a help document of the program folder with the program associated with it; an
-// error box "Nema fajla:" when it is missing.
+// Opens a help document of the program folder with the program associated with it
+// (open_document); an error box "Nema fajla:" when it is missing.
 void open_help_document(const std::string& name);
+
+// Hands a document of the program folder (a path text, as gui::DC_SPAWNURL takes it) to the
+// desktop's opener, only when it counts as a file the programs may open for this user
+// (check_document: root's or this user's own, only its owner may write it); one that does not
+// is not opened, and the STOP box "Ne mogu da otvorim:" names it, its owner and the command
+// that removes it. A missing one is told by the opener's own box.
+void open_document(const std::string& target);
 
 // The user-rights check of a level: a level that takes an administrator password (3, 5,
 // 6) asks for it; the lower levels are the rights of every user of the program. true

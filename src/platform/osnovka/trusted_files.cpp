@@ -150,7 +150,7 @@ std::string folder_breaks_rule(const fs::path& folder, const struct stat& st, Of
         return folder.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove;"
                                  "Zaštitite folder: chmod +t " + folder.string()
                + " (fajl tada sme da preimenuje ili obriše samo njegov vlasnik);ili zabranite upis drugima: chmod go-w "
-               + folder.string() + ".;" + office_remedy(folder);
+               + folder.string() + "." + office_remedy(folder);
     return "";
 }
 
@@ -209,6 +209,31 @@ std::string chooser_refused(const fs::path& shown, const struct stat& st, const 
     return not_own_alone(shown, st, office, "fajl", true);
 }
 
+// Why a document the programs hand to the desktop's opener (a help document, the scheme) does
+// not count, naming what stands at its name and its owner, with the command that removes it;
+// "" when it is a file of root's or this user's that only its owner may write. The opener runs
+// in this user's account and chooses its program by what the file is: another member's file (or
+// link) at the name would choose for this user what opens, and what it opens.
+std::string document_refused(const fs::path& shown, const struct stat& st, const Office& office, bool link)
+{
+    if (office.roots)
+        return entry_refused(shown, st, office, link);
+    const std::optional<rt::UserEntry> owner = user_entry(st.st_uid);
+    const std::string whose = owner ? owner->name : std::to_string(st.st_uid);
+    std::string why;
+    if (!own_or_root(st))
+        why = shown.string() + ": " + (link ? "veza (symlink)" : "fajl") + " pripada korisniku " + whose;
+    else if (!link && others_may_write(st, Office{}))
+        why = shown.string() + ": fajl mogu da menjaju i drugi korisnici (vlasnik " + whose + ")";
+    else if (!link && !S_ISREG(st.st_mode))
+        why = shown.string() + ": na tom imenu nije običan fajl (vlasnik " + whose + ")";
+    if (why.empty())
+        return "";
+    return why + ";Program daje na otvaranje samo fajl koji je postavio root ili ovaj korisnik,"
+                 " a koji samo njegov vlasnik sme da menja.;Neka root ukloni ono što stoji na tom imenu:;sudo rm -- '"
+           + shown.string() + "'";
+}
+
 // The parts of a path text, without empty ones and "." (the runtime's walk of a way to write
 // takes a path apart the same way).
 void push_parts(const std::string& path, std::deque<std::string>& todo) { rt::push_path_parts(path, todo); }
@@ -256,7 +281,7 @@ std::string roots_names_refused(const Folder& folder)
     if (folder.office.roots)
         return why + owner_tail(folder.path, true, st, folder.office);
     return why + ";Root koristi samo fajlove iz foldera u koji niko drugi ne može da doda fajl"
-                 " (chmod +t to ne sprečava):;chmod go-w " + folder.path.string() + ".;" + office_remedy(folder.path);
+                 " (chmod +t to ne sprečava):;chmod go-w " + folder.path.string() + "." + office_remedy(folder.path);
 }
 
 } // namespace
@@ -289,7 +314,14 @@ std::string once_key(const std::string& what, const std::string& reason)
 
 std::string office_remedy(const fs::path& folder)
 {
-    return "Za rad više operatera neka root da folder njihovoj grupi (ovde kupon)"
+    // A folder that is an office already: its layout changes nothing, so it mends nothing.
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const bool office = rt::office_group_at(fd).has_value();
+    if (fd >= 0)
+        ::close(fd);
+    if (office)
+        return "";
+    return ";Za rad više operatera neka root da folder njihovoj grupi (na primer kupon)"
            " skriptom iz izvornog koda programa:;bash scripts/office-layout.sh kupon "
            + folder.string();
 }
@@ -319,8 +351,8 @@ CheckedFile::~CheckedFile()
 namespace {
 
 // What a walk judges: a file that counts as any settings file or marker, a program to start,
-// or a settings file whose keys choose a program.
-enum class Judged { File, Program, Chooser };
+// a settings file whose keys choose a program, or a document handed to the desktop's opener.
+enum class Judged { File, Program, Chooser, Document };
 
 // The walk of check_file, check_program and check_program_setting.
 CheckedFile check(const fs::path& file, Judged judged)
@@ -383,7 +415,9 @@ CheckedFile check(const fs::path& file, Judged judged)
         if (S_ISLNK(st.st_mode)) {
             // A link of another user's counts for nothing, whatever it leads to.
             std::string target;
-            const std::string theirs = entry_refused(todo.empty() ? file : path, st, folder.office, true);
+            const std::string theirs = judged == Judged::Document && todo.empty()
+                                           ? document_refused(file, st, folder.office, true)
+                                           : entry_refused(todo.empty() ? file : path, st, folder.office, true);
             std::string failed = theirs.empty() ? link_text(fd, target) : "";
             ::close(fd);
             if (!theirs.empty())
@@ -410,9 +444,10 @@ CheckedFile check(const fs::path& file, Judged judged)
             continue;
         }
         // The file is named as the caller knows it, also when a link led to it.
-        refuse(judged == Judged::Program   ? program_refused(file, st, folder.office)
-               : judged == Judged::Chooser ? chooser_refused(file, st, folder.office)
-                                           : entry_refused(file, st, folder.office, false));
+        refuse(judged == Judged::Program    ? program_refused(file, st, folder.office)
+               : judged == Judged::Chooser  ? chooser_refused(file, st, folder.office)
+               : judged == Judged::Document ? document_refused(file, st, folder.office, false)
+                                            : entry_refused(file, st, folder.office, false));
         if (!S_ISDIR(st.st_mode))
             refuse(roots_names_refused(folder));
         return CheckedFile(fd, refused);
@@ -436,6 +471,11 @@ CheckedFile check_program(const fs::path& file)
 CheckedFile check_program_setting(const fs::path& file)
 {
     return check(file, Judged::Chooser);
+}
+
+CheckedFile check_document(const fs::path& file)
+{
+    return check(file, Judged::Document);
 }
 
 std::string untrusted_file(const fs::path& file)

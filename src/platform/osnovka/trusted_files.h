@@ -89,9 +89,11 @@ inline constexpr const char* kOperatorsFolder = "folder je dat grupi operatera";
 // The reason of a folder where root counts no file: other users may add names to it.
 inline constexpr const char* kNamesAdded = "u folder i drugi korisnici mogu da dodaju fajlove";
 
-// The remedy that leads to an office, as box lines: root gives the folder to the operators'
-// group with the office layout script (the program folder sticky and the group's to write,
-// the programs, templates and root's own files root's alone, the data the group's).
+// The remedy that leads to an office, as box lines each after a ";": root gives the folder to
+// the operators' group with the office layout script (the program folder sticky and the
+// group's to write, the programs, templates and root's own files root's alone, the data the
+// group's); the group is named as an example. "" for a folder that is an office already (or
+// lies in one): laying it out again would mend nothing there.
 std::string office_remedy(const std::filesystem::path& folder);
 
 // Why this user may not work in `folder`, an office folder (or a folder below one) of a group
@@ -137,6 +139,15 @@ CheckedFile check_program(const std::filesystem::path& file);
 // "<path>: fajl mogu da menjaju i drugi korisnici (vlasnik <owner>, grupa <g> sme da ga
 // menja)"; the remedy is the caller's, which knows the key.
 CheckedFile check_program_setting(const std::filesystem::path& file);
+
+// The same for a document of the program folder handed to the desktop's opener (a help
+// document, the scheme): the opener runs in this user's account and picks what opens it by
+// what the file is, so it counts as a program does: root's or this user's own, only its owner
+// may write it, a regular file, on a way of folders where no other user may swap names. The
+// reason names what stands at the name ("<path>: fajl pripada korisniku <owner>", "<path>: veza
+// (symlink) pripada korisniku <owner>", "<path>: fajl mogu da menjaju i drugi korisnici (vlasnik
+// <owner>)") with the command that removes it: "sudo rm -- '<path>'".
+CheckedFile check_document(const std::filesystem::path& file);
 
 // The reason alone: "" when the file counts or does not exist.
 std::string untrusted_file(const std::filesystem::path& file);

@@ -23,9 +23,10 @@ std::optional<std::array<int, 4>> stored(const std::string& key)
     return g;
 }
 
+// Kept where this user may store it: the program goes on without it where the settings are root's own.
 void store(const std::string& key, const std::array<int, 4>& g)
 {
-    osnovka::INI_WRITE("C", "PROZORI", key,
+    osnovka::keep_setting("C", "PROZORI", key,
                        std::to_string(g[0]) + "," + std::to_string(g[1]) + "," + std::to_string(g[2]) + ","
                            + std::to_string(g[3]));
 }

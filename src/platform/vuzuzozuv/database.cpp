@@ -95,14 +95,15 @@ std::string no_folder_at(const std::filesystem::path& path)
 }
 
 // Why a user folder that is there (at `path`, as found without regard to case) fails: "" when
-// it is this user's or root's. Its own rights and every folder above it are judged with the
-// table in it.
+// it is a folder of this user's or root's. Its own rights and every folder above it are judged
+// with the table in it.
 std::string user_folder_refused(const osnovka::CheckedFile& folder, const std::filesystem::path& path)
 {
-    // A link, FIFO or file at the name is named with the command that removes it.
-    if (!folder.counts())
-        if (const std::string planted = no_folder_at(path); !planted.empty())
-            return planted;
+    // A link, FIFO or file at the name is named with its owner and the command that removes it:
+    // the user folder is only ever the folder at its name, never reached through a link, so no
+    // link (whoever made it, wherever it leads) chooses the folder this user's start writes in.
+    if (const std::string planted = no_folder_at(path); !planted.empty())
+        return planted;
     if (folder.fd() < 0)
         return folder.refused().empty() ? path.string() + ": " + std::strerror(ENOENT) : folder.refused();
     struct stat st {};
@@ -239,6 +240,16 @@ TableState server_table_state()
     const std::filesystem::path folder = rt::resolve_path(user_folder());
     osnovka::CheckedFile checked = osnovka::check_file(table);
     const std::string folder_refused = user_folder_refused(osnovka::check_file(folder), folder);
+    // A user folder another user made is named with its owner and how it goes away; the
+    // table's own reason would only say whose it is. So is what stands at the folder's name
+    // where it is no folder, also where the table found through it would count: nothing there
+    // is this user's user folder.
+    const bool folders_own = folder_refused.find("folder pripada drugom korisniku") != std::string::npos
+                             || folder_refused.find("na mestu foldera korisnika stoji") != std::string::npos;
+    if (folders_own) {
+        osnovka::untrusted_file_box(kRefusedAddress, folder_refused);
+        return TableState::Refused;
+    }
     if (folder_refused.empty())
         clear_stopped_first_start(table, checked);
     if (!checked.present()) {
@@ -266,12 +277,7 @@ TableState server_table_state()
     }
     if (checked.counts())
         return TableState::Ready;
-    // A user folder another user made is named with its owner and how it goes away; the
-    // table's own reason would only say whose it is.
-    // So is what stands at the folder's name where it is no folder.
-    const bool folders_own = folder_refused.find("folder pripada drugom korisniku") != std::string::npos
-                             || folder_refused.find("na mestu foldera korisnika stoji") != std::string::npos;
-    const std::string refused = folders_own ? folder_refused : checked.refused();
+    const std::string refused = checked.refused();
     osnovka::untrusted_file_box(kRefusedAddress, refused.empty() ? table.string() + ": " + std::strerror(ENOENT) : refused);
     return TableState::Refused;
 }

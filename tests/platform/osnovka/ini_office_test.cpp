@@ -22,17 +22,12 @@
 #include "platform/osnovka/office_users.h"
 #include "platform/osnovka/process.h"
 #include "platform/osnovka/program_folder.h"
+#include "platform/osnovka/settings_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace testing_support;
-
-std::string bytes_of(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct stat stat_of(const fs::path& file)
 {
@@ -145,9 +140,9 @@ TEST_F(IniFile, ElsewhereRightsAreFinalFromTheFirstByte)
     }
 }
 
-// In the sticky folder every user may write, a second operator cannot replace the settings
-// file another made: the box says so once per start, with the office as the remedy, and the
-// file stays as it was.
+// In the sticky folder every user may write, a user cannot replace root's own settings file
+// (only root may write it): the box says that only root changes it and how, once per start,
+// with the office as the remedy for several users, and the file stays as it was.
 TEST_F(IniOffice, ASecondUserOfAStickyFolderIsToldOnceAndLedToTheOffice)
 {
     ASSERT_EQ(::chmod(office_.c_str(), 01777), 0);
@@ -165,8 +160,9 @@ TEST_F(IniOffice, ASecondUserOfAStickyFolderIsToldOnceAndLedToTheOffice)
         return script.boxes().size() == 1 ? script.boxes()[0].text() : std::to_string(script.boxes().size()) + " boxes";
     });
     EXPECT_EQ(told.rfind("NEUSPEO UPIS U INI FAJL:", 0), 0u) << told;
-    EXPECT_NE(told.find("u zaštićenom folderu (chmod +t) fajl sme da zameni samo njegov vlasnik"), std::string::npos)
-        << told;
+    EXPECT_NE(told.find(ini.string() + ": ova podešavanja menja samo root"), std::string::npos) << told;
+    EXPECT_NE(told.find("\nsudoedit " + ini.string() + "\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("(na primer kupon)"), std::string::npos) << told;
     EXPECT_NE(told.find("scripts/office-layout.sh kupon " + office_.string()), std::string::npos) << told;
     EXPECT_EQ(bytes_of(ini), "[KUPON]\r\nsmena=1\r\n");
 }
@@ -209,15 +205,13 @@ TEST_F(IniFile, TemporariesOfAKilledWriteAreRemovedAtTheNextStart)
 // or removes it), the shared settings files are root's and the group may write them. The
 // operators cannot rename over them, so each write goes into the file itself; the file stays
 // root's, keeps its rights and its place, and the next operator reads what the last stored.
-class StickyOffice : public OfficeFolder {
+class StickyOffice : public LaidOutOffice {
 protected:
     void SetUp() override
     {
-        OfficeFolder::SetUp();
-        if (IsSkipped())
+        LaidOutOffice::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_EQ(::chown(office_.c_str(), 0, kOffice), 0);
-        ASSERT_EQ(::chmod(office_.c_str(), 03775), 0);
         shared("KUPON1.INI", "[KUPON]\r\nsmena=1\r\n");
     }
     void shared(const char* name, const std::string& text, uid_t owner = 0)
@@ -242,17 +236,6 @@ protected:
         return as_viewer(viewer, [&] {
             return rt::as_text(osnovka::INI_READ("C", "KUPON", key, osnovka::GDE_EXE() + "\\" + file));
         });
-    }
-    // What a writer leaves beside a file it writes in place while it is at it: the whole new
-    // text, closed by its length and sum.
-    static std::string whole_copy(const std::string& text)
-    {
-        std::uint64_t sum = 14695981039346656037ull;
-        for (const char c : text)
-            sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        char end[64];
-        std::snprintf(end, sizeof end, "%zu %016llx\r\n", text.size(), static_cast<unsigned long long>(sum));
-        return text + ";kopija-cela " + end;
     }
     fs::path copy_of(const char* name) const { return office_ / ("." + std::string(name) + ".kopija"); }
 };

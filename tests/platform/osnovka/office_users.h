@@ -113,4 +113,18 @@ protected:
     mode_t mask_ = ::umask(022);
 };
 
+// The office's program folder as its layout leaves it: root's, of the office's group, the
+// group's to write, sticky (only a file's owner renames or removes it) and setgid.
+class LaidOutOffice : public OfficeFolder {
+protected:
+    void SetUp() override
+    {
+        OfficeFolder::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_EQ(::chown(office_.c_str(), 0, kOffice), 0);
+        ASSERT_EQ(::chmod(office_.c_str(), 03775), 0);
+    }
+};
+
 } // namespace testing_support

@@ -21,6 +21,7 @@
 #include "platform/osnovka/office_users.h"
 #include "platform/osnovka/process.h"
 #include "platform/osnovka/settings.h"
+#include "platform/osnovka/settings_text.h"
 #include "platform/osnovka/viewer.h"
 #include "runtime/process_state.h"
 
@@ -29,32 +30,16 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 
-std::string text_of(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::size_t count_of(const std::string& text, const std::string& part)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 // The office as the layout leaves it: the program folder sticky and the group's to write, the
 // data folder FIRME the group's, OSNOVKA.INI root's with the mode given. Ana (operator 1) put
 // her script into the data folder as a text list.
-class ProgramSetting : public OfficeFolder {
+class ProgramSetting : public LaidOutOffice {
 protected:
     void SetUp() override
     {
-        OfficeFolder::SetUp();
-        if (IsSkipped())
+        LaidOutOffice::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_EQ(::chown(office_.c_str(), 0, kOffice), 0);
-        ASSERT_EQ(::chmod(office_.c_str(), 03775), 0);
         fs::create_directory(data_);
         ASSERT_EQ(::chown(data_.c_str(), 0, kOffice), 0);
         ASSERT_EQ(::chmod(data_.c_str(), 02770), 0);
@@ -109,7 +94,7 @@ TEST_F(ProgramSetting, TheSharedSettingsChooseNoProgram)
     const fs::path ini = office_ / "OSNOVKA.INI";
     settings("[SISTEM]\r\neditor=/bin/sh\r\ntastatura=/usr/bin/make\r\nstampac=Laser 2\r\n", 0664);
     const std::string seen = boris_views();
-    EXPECT_FALSE(fs::exists(out_)) << "her script ran as " << text_of(out_);
+    EXPECT_FALSE(fs::exists(out_)) << "her script ran as " << bytes_of(out_);
     // Named once per start, with the file, its owner and how root sets it; the text is shown
     // in the library's viewer each time.
     EXPECT_EQ(count_of(seen, "Podešavanje [SISTEM] editor=/bin/sh se ne koristi:"), 1u) << seen;
@@ -135,7 +120,7 @@ TEST_F(ProgramSetting, TheSharedSettingsChooseNoProgram)
     settings("[SISTEM]\r\neditor=/bin/sh\r\n", 0660);
     ASSERT_EQ(::chown(ini.c_str(), kAna, kOffice), 0);
     const std::string theirs = boris_views();
-    EXPECT_FALSE(fs::exists(out_)) << "her script ran as " << text_of(out_);
+    EXPECT_FALSE(fs::exists(out_)) << "her script ran as " << bytes_of(out_);
     EXPECT_NE(theirs.find(ini.string() + ": fajl pripada korisniku ana"), std::string::npos) << theirs;
 }
 
@@ -145,7 +130,7 @@ TEST_F(ProgramSetting, RootsOwnSettingsStartTheirProgramInAFolderOfTheStartersAl
     const std::string seen = boris_views();
     EXPECT_EQ(seen, "");
     // Run twice as Boris, in a folder of his alone, on a copy of the list of his alone.
-    const std::string ran = text_of(out_);
+    const std::string ran = bytes_of(out_);
     ASSERT_EQ(count_of(ran, "\n"), 2u) << ran;
     const std::string first = ran.substr(0, ran.find('\n'));
     const std::string boris = std::to_string(kBoris);

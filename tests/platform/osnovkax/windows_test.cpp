@@ -119,24 +119,34 @@ public:
     std::vector<std::string> texts;
 };
 
+// A sticky program folder everyone may write, in a folder everyone may enter, with root and
+// the other local user (root acts as the test).
+class SharedProgramFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "acting as a second local user needs root";
+        ASSERT_EQ(::chmod(base_.dir().c_str(), 0755), 0);
+        std::filesystem::create_directories(program_);
+        ASSERT_EQ(::chmod(program_.c_str(), 01777), 0);
+        osnovka::set_program_folder(program_);
+        osnovka::proc().refused_shown.clear();
+    }
+
+    ProgramFolder base_;
+    const std::filesystem::path program_ = base_.dir() / "program";
+    const std::filesystem::path ini_ = program_ / "OSNOVKA.INI";
+};
+
 // Another user puts an OSNOVKA.INI of theirs, naming an editor, into a sticky program folder
 // everyone may write. An ordinary windowed start finds no stored window size there and would
 // store one: the file is neither written into nor replaced by this user's own copy of its
 // lines (from then on it would count), the size is not stored, and a box says so once.
-TEST(Geometry, TheWindowSizeIsNotStoredInAnotherUsersSettingsFile)
+TEST_F(SharedProgramFolder, TheWindowSizeIsNotStoredInAnotherUsersSettingsFile)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "acting as a second local user needs root";
-    ProgramFolder base;
-    ASSERT_EQ(::chmod(base.dir().c_str(), 0755), 0);
-    const std::filesystem::path program = base.dir() / "program";
-    std::filesystem::create_directories(program);
-    ASSERT_EQ(::chmod(program.c_str(), 01777), 0);
-    osnovka::set_program_folder(program);
-    osnovka::proc().refused_shown.clear();
-    const std::filesystem::path ini = program / "OSNOVKA.INI";
     const std::string theirs = "[SISTEM]\r\neditor=/tmp/their-program\r\n";
-    ASSERT_EQ(test_support::own_file_of_other_user(ini, theirs, 0644), 0);
+    ASSERT_EQ(test_support::own_file_of_other_user(ini_, theirs, 0644), 0);
 
     auto screen = std::make_unique<ScreenWithBoxes>(gui::Geometry{0, 32, 1366, 736});
     ScreenWithBoxes& shown = *screen;
@@ -148,16 +158,43 @@ TEST(Geometry, TheWindowSizeIsNotStoredInAnotherUsersSettingsFile)
     const std::vector<std::string> texts = shown.texts;
     gui::install_backend(nullptr);
 
-    std::ifstream in(ini, std::ios::binary);
+    std::ifstream in(ini_, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), theirs);
     struct stat st {};
-    ASSERT_EQ(::stat(ini.c_str(), &st), 0);
+    ASSERT_EQ(::stat(ini_.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, test_support::kOtherUserId);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
     // Named once for the start, by the read: the write that follows says nothing more.
     ASSERT_EQ(texts.size(), 1u);
     for (const std::string& text : texts)
-        EXPECT_NE(text.find(ini.string() + ": fajl pripada drugom korisniku"), std::string::npos) << text;
+        EXPECT_NE(text.find(ini_.string() + ": fajl pripada drugom korisniku"), std::string::npos) << text;
+}
+
+// Root's own settings (root's, only root may write them) in the program folder several users
+// share: a windowed start of another user keeps no window size there and shows no box, at
+// every start; the file stays as root wrote it.
+TEST_F(SharedProgramFolder, TheWindowSizeIsLeftQuietlyOutOfRootsOwnSettings)
+{
+    const std::string roots = "[SISTEM]\r\ntastatura=/usr/bin/true\r\n";
+    std::ofstream(ini_, std::ios::binary) << roots;
+    ASSERT_EQ(::chmod(ini_.c_str(), 0644), 0);
+    const int boxes = test_support::as_other_user([] {
+        int shown = 0;
+        for (int start = 0; start < 3; ++start) {
+            osnovka::proc().refused_shown.clear();
+            auto screen = std::make_unique<ScreenWithBoxes>(gui::Geometry{0, 32, 1366, 736});
+            ScreenWithBoxes& seen = *screen;
+            gui::install_backend(std::move(screen));
+            if (osnovkax::APP__WIN__CREATE("EXPRESSCRT", "WINMENU", 1350, 720) != std::array<int, 4>{1366, 736, 0, 32})
+                return 100;
+            shown += static_cast<int>(seen.texts.size());
+            gui::install_backend(nullptr);
+        }
+        return shown;
+    });
+    EXPECT_EQ(boxes, 0);
+    std::ifstream in(ini_, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), roots);
 }
 
 TEST(Geometry, ReplacePlacesTheOpenWindowAtTheStoredGeometry)

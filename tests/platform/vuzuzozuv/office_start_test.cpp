@@ -227,6 +227,46 @@ TEST_F(OfficeStart, ALinkOrFifoAtRootsFolderNameIsNamedWithTheCommandThatRemoves
     fs::remove(at);
 }
 
+// A link at an operator's user folder's name is never that folder, whoever made it and wherever
+// it leads: another member's link to a folder of the operator's own elsewhere (or to root's
+// folder of root's alone), and the operator's own link. The start is refused with a box naming
+// the link, its owner and the command that removes it; nothing is made through it.
+TEST_F(OfficeStart, ALinkAtAUserFoldersNameIsNeverThatFolder)
+{
+    ASSERT_EQ(::chown(program_.c_str(), 0, kOffice), 0);
+    ASSERT_EQ(::chmod(program_.c_str(), 03775), 0);
+    const fs::path at = program_ / "boris";
+    const fs::path his = top_.dir() / "boris-own";
+    const fs::path roots = top_.dir() / "roots-own";
+    fs::create_directory(his);
+    fs::create_directory(roots);
+    ASSERT_EQ(::chown(his.c_str(), kBoris, 60102), 0);
+    ASSERT_EQ(::chmod(his.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(roots.c_str(), 0700), 0);
+    const struct {
+        const Viewer* maker;
+        fs::path target;
+    } cases[] = {{&kAnaViews, his}, {&kAnaViews, roots}, {&kBorisViews, his}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.maker->name) + " -> " + c.target.string());
+        fs::remove(at);
+        ASSERT_EQ(as_viewer(*c.maker,
+                            [&]() -> std::string {
+                                return ::symlink(c.target.c_str(), at.c_str()) == 0 ? "" : std::strerror(errno);
+                            }),
+                  "");
+        const std::string told = two_starts(kBorisViews, "boris");
+        EXPECT_NE(told.find("ADRESA BAZE PODATAKA NIJE UZETA U OBZIR"), std::string::npos) << told;
+        EXPECT_NE(told.find(at.string() + ": na mestu foldera korisnika stoji veza (symlink) na " + c.target.string()
+                            + " korisnika " + c.maker->name + "\n"),
+                  std::string::npos)
+            << told;
+        EXPECT_NE(told.find("sudo rm -- '" + at.string() + "'"), std::string::npos) << told;
+        EXPECT_FALSE(fs::exists(c.target / "SERVER.DBF"));
+    }
+    fs::remove(at);
+}
+
 // A user outside the office group is told the group and how to join it at the first start too,
 // and nothing is made for them.
 TEST_F(OfficeStart, AnOutsidersFirstStartNamesTheGroupAndHowToJoinIt)
