@@ -10,6 +10,7 @@
 #include "runtime/areas_in_use.h"
 #include "runtime/busy_wait.h"
 #include "runtime/error.h"
+#include "runtime/filelock.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -32,6 +33,14 @@ bool swap_going_on(const std::string& file)
     if (rt::last_error_kind() != rt::ErrorKind::Foreign || rt::last_error().find("HARD LINK") == std::string::npos)
         return false;
     return folder_work_going_on(folder_of_table(file));
+}
+
+// A table refused for a second name while another program holds it exclusive: the old table of
+// a swap going on (rt::FILE_SWAP holds it until the fresh one has its name).
+bool second_name_held(const std::string& file)
+{
+    return rt::last_error_kind() == rt::ErrorKind::Foreign && rt::last_error().find("HARD LINK") != std::string::npos
+           && rt::file_held_exclusive(rt::table_path(file));
 }
 
 // The name a box gives a table of no description: its file name, with the extension.
@@ -78,6 +87,12 @@ bool USE_WAITING(const std::string& file, const rt::UseOptions& opt, const std::
                 // again. A second name still there once nobody holds the lock is not a swap's.
                 { const FolderWorkLock wait(folder_of_table(file)); }
                 continue;
+            }
+            // A second name held by a swap whose work lock is out of sight (the lock file replaced
+            // meanwhile) is that swap's moment too: waited for as a table held for a moment.
+            if (second_name_held(file)) {
+                rt::set_last_error(rt::last_error(), rt::ErrorKind::Busy);
+                return false;
             }
             if (rt::last_error_kind() != rt::ErrorKind::Busy || holding_tables
                 || !folder_work_going_on(folder_of_table(file)))
