@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/osnovka/messages.h"
+#include "runtime/dbf_file.h"
 #include "runtime/error.h"
 #include "runtime/file_rights.h"
 #include "runtime/files.h"
@@ -384,11 +385,22 @@ bool working_list_holds_tickets(const std::string& folder)
     const int fd = ::open(table.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno != ENOENT;
-    unsigned char head[8] = {};
-    const bool read = ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+    char head[32];
+    const ssize_t n = ::pread(fd, head, sizeof head, 0);
+    const int error = errno;
     ::close(fd);
-    // The count of records: bytes 4 to 7 of the header, the lowest first.
-    return !read || (head[4] | head[5] | head[6] | head[7]) != 0;
+    if (n < 0)
+        return error != ENOENT;
+    // A file that is no table (cut short, foreign) holds no tickets anybody works on.
+    const std::string_view prefix(head, static_cast<std::size_t>(n));
+    try {
+        if (prefix.size() < sizeof head)
+            return false;
+        rt::dbf_header_length(prefix, table.string());
+    } catch (const rt::Error&) {
+        return false;
+    }
+    return rt::dbf_announced_count(prefix) > 0;
 }
 
 bool lock_file_made_anew_lately(int fd, std::chrono::milliseconds within)

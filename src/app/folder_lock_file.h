@@ -62,7 +62,7 @@ int open_folder_lock_at(int folder_fd);
 std::function<int(const char* call)>& lock_file_placing_hook();
 
 // Whether the working list KUPON1.DBF of `folder` holds records (its header's count); one that
-// stands there and cannot be read counts as holding some.
+// stands there and cannot be read counts as holding some, a file that is no table as none.
 bool working_list_holds_tickets(const std::string& folder);
 
 // Whether the lock file open on `fd` was made anew beside a working list holding tickets (its
