@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -21,6 +20,7 @@
 #include "runtime/error.h"
 #include "support/app_fixture.h"
 #include "support/other_program.h"
+#include "support/registration_seen.h"
 
 namespace {
 
@@ -54,25 +54,6 @@ protected:
         times[0].tv_sec = times[1].tv_sec = since / 1000000000;
         times[0].tv_nsec = times[1].tv_nsec = since % 1000000000;
         ASSERT_EQ(::utimensat(AT_FDCWD, "KUPON.LCK", times, AT_SYMLINK_NOFOLLOW), 0);
-    }
-
-    // Whether another open than this test's holds a registration on the file at the lock file's
-    // name, looked at until it does (a child's look comes at its own pace) or a minute passed.
-    static bool registered_on_file_at_name()
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (;;) {
-            std::string why;
-            const int fd = app::open_folder_lock(".", why, false);
-            const bool held = fd >= 0 && app::folder_lock_held_by_another(fd, app::FolderLockByte::Users).value_or(false);
-            if (fd >= 0)
-                ::close(fd);
-            if (held)
-                return true;
-            if (std::chrono::steady_clock::now() > limit)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
     }
 };
 
@@ -140,7 +121,7 @@ TEST_F(ListUsers, ARegisteredProgramRegistersAgainByItselfOnTheFileAtTheName)
             ASSERT_GE(fd, 0) << why;
             ::close(fd);
         }
-        EXPECT_TRUE(registered_on_file_at_name()) << "the other program did not register again";
+        EXPECT_TRUE(app_test::registered_on_file_at_name(".")) << "the other program did not register again";
         EXPECT_TRUE(app::other_list_users());
         other.end();
         EXPECT_FALSE(app::other_list_users());

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +24,7 @@
 #include "program_run.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "support/registration_seen.h"
 
 namespace {
 
@@ -155,26 +155,6 @@ protected:
         return times;
     }
 
-    // Whether a program other than this test holds a registration on the file at the lock
-    // file's name, looked at until one does (the idle terminal looks at its own pace) or a
-    // minute and a half passed.
-    bool registered_on_file_at_name()
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        for (;;) {
-            std::string why;
-            const int fd = app::open_folder_lock(data().string(), why, false);
-            const bool held = fd >= 0 && app::folder_lock_held_by_another(fd, app::FolderLockByte::Users).value_or(false);
-            if (fd >= 0)
-                ::close(fd);
-            if (held)
-                return true;
-            if (std::chrono::steady_clock::now() > limit)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
     // A ticket entry and the year forming with the demo archive's removal beside the idle
     // terminal: the ticket is stored, the forming and the removal are refused with nothing of the
     // archive changed, and the idle terminal's list is in the working list as it was.
@@ -242,7 +222,7 @@ TEST_F(LostLockFile, ReplacedWhileATerminalIdlesItRegistersAgainByItself)
     start_idle_terminal("20");
     { std::ofstream(data() / "KUPON.LCK.kopija"); }
     fs::rename(data() / "KUPON.LCK.kopija", data() / "KUPON.LCK");
-    ASSERT_TRUE(registered_on_file_at_name()) << "the idle terminal did not register again";
+    ASSERT_TRUE(app_test::registered_on_file_at_name(data().string())) << "the idle terminal did not register again";
     work_beside_the_idle_terminal();
     EXPECT_EQ(fs::file_size(data() / "KUPON.LCK"), 0u);
 
