@@ -10,7 +10,6 @@
 #include "runtime/areas_in_use.h"
 #include "runtime/busy_wait.h"
 #include "runtime/error.h"
-#include "runtime/filelock.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
@@ -35,12 +34,13 @@ bool swap_going_on(const std::string& file)
     return folder_work_going_on(folder_of_table(file));
 }
 
-// A table refused for a second name while another program holds it exclusive: the old table of
-// a swap going on (rt::FILE_SWAP holds it until the fresh one has its name).
+// A table refused for a second name that, looked at now, is the old table of a swap going on
+// (rt::FILE_SWAP holds it until the fresh one has its name) or no second name any more (that
+// swap ended meanwhile): see planted_at.
 bool second_name_held(const std::string& file)
 {
     return rt::last_error_kind() == rt::ErrorKind::Foreign && rt::last_error().find("HARD LINK") != std::string::npos
-           && rt::file_held_exclusive(rt::table_path(file));
+           && planted_at(rt::table_path(file).string()).empty();
 }
 
 // The name a box gives a table of no description: its file name, with the extension.
