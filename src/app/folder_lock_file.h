@@ -2,7 +2,8 @@
 // The lock file of a data folder, KUPON.LCK: the programs working on one folder meet on byte
 // locks of this one file (open-file-description locks, which network file systems carry to
 // every computer that reaches the folder, where a lock on a folder itself stays on the one
-// computer that took it). Its bytes are never written; each kind of lock has a byte of its own:
+// computer that took it). It is never written once it has its name; each kind of lock has a
+// byte of its own:
 //   the work byte:  held for writing by the program that works on the folder's tables under
 //                   their fixed names (FolderWorkLock);
 //   the users byte: held for reading by every program registered on the working list
