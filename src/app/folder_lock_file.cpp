@@ -387,10 +387,9 @@ bool working_list_holds_tickets(const std::string& folder)
         return errno != ENOENT;
     char head[32];
     const ssize_t n = ::pread(fd, head, sizeof head, 0);
-    const int error = errno;
     ::close(fd);
     if (n < 0)
-        return error != ENOENT;
+        return true;
     // A file that is no table (cut short, foreign) holds no tickets anybody works on.
     const std::string_view prefix(head, static_cast<std::size_t>(n));
     try {
