@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/osnovka/messages.h"
+#include "runtime/dbf_file.h"
 #include "runtime/error.h"
 #include "runtime/file_rights.h"
 #include "runtime/files.h"
@@ -99,17 +102,27 @@ std::string unfit_lock_file(int folder_fd, const std::string& folder, int open_e
            + ";pa ponovo startujte program.";
 }
 
-// The open of the lock file that stands in the folder opened as `folder_fd`; -1 with errno
-// (EINVAL with `unfit` saying what stands there when it is no lock file).
-int open_existing(int folder_fd, const std::string& folder, std::string& unfit)
+// The open of the lock file that stands in the folder opened as `folder_fd` when it is a
+// regular file of one name; -1 otherwise, with `error` the open's errno (0 when it opened and
+// was no such file).
+int open_fitting(int folder_fd, int& error)
 {
     int fd = ::openat(folder_fd, kFolderLockName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    const int error = fd < 0 ? errno : 0;
+    error = fd < 0 ? errno : 0;
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)) {
         ::close(fd);
         fd = -1;
     }
+    return fd;
+}
+
+// The open of the lock file that stands in the folder opened as `folder_fd`; -1 with errno
+// (EINVAL with `unfit` saying what stands there when it is no lock file).
+int open_existing(int folder_fd, const std::string& folder, std::string& unfit)
+{
+    int error = 0;
+    const int fd = open_fitting(folder_fd, error);
     if (fd >= 0)
         return fd;
     if (error == ENOENT) {
@@ -153,30 +166,153 @@ std::string mount_keeps_locks_local(int folder_fd)
     return "";
 }
 
-// The lock file made in the folder opened as `folder_fd` (open_folder_to_write): written under
-// a temporary name with its rights first, then given its name, so that no other program ever
-// opens it before those rights are given, and a lock file another program made meanwhile is
-// kept (never replaced under the locks held on it). False with the reason in `why`.
+// Asks the placing hook before `call`: false with errno when the call is to fail.
+bool may_place(const char* call)
+{
+    const auto& hook = lock_file_placing_hook();
+    if (!hook)
+        return true;
+    if (const int error = hook(call); error != 0) {
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+// The line of a lock file made anew beside a working list holding tickets.
+constexpr std::string_view kMadeAnewLine =
+    "KUPON.LCK napravljen ponovo dok je radna lista KUPON1.DBF imala kupone\r\n";
+
+constexpr std::string_view kTemporaryStart = ".KUPON.LCK.";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+// The new lock file open on `fd`: the rights of a data file of the folder opened as
+// `folder_fd`, and its line when `anew` (the working list holds tickets). False with errno.
+bool prepare_lock_file(int fd, int folder_fd, bool anew)
+{
+    if (!may_place("rights"))
+        return false;
+    rt::give_new_file_rights(fd, rt::new_file_rights_at(folder_fd, 0666, rt::NewFileUse::Shared));
+    if (!anew)
+        return true;
+    if (!may_place("mark"))
+        return false;
+    const ssize_t n = ::pwrite(fd, kMadeAnewLine.data(), kMadeAnewLine.size(), 0);
+    if (n == static_cast<ssize_t>(kMadeAnewLine.size()))
+        return true;
+    if (n >= 0)
+        errno = ENOSPC;
+    return false;
+}
+
+// The unnamed file open on `fd` given the lock file's name in the folder opened as `folder_fd`
+// (a lock file another program placed meanwhile is kept: EEXIST counts as placed). False with
+// errno, also where the system cannot name an unnamed file (the caller names a temporary then).
+bool link_unnamed(int fd, int folder_fd)
+{
+    if (!may_place("link"))
+        return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), folder_fd, kFolderLockName, AT_SYMLINK_FOLLOW) == 0 || errno == EEXIST)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    // No /proc: the file itself (a right only some users have).
+    return ::linkat(fd, "", folder_fd, kFolderLockName, AT_EMPTY_PATH) == 0 || errno == EEXIST;
+}
+
+// The lock file made in the folder opened as `folder_fd` (open_folder_to_write) with its rights
+// (and its line) before it has a name, so that no other program ever opens it before, and a lock
+// file another program made meanwhile is kept (never replaced under the locks held on it). It is
+// made unnamed and given its name whole: a program stopped at any call leaves no file behind, or
+// the lock file. Where the file system makes no unnamed files it is made under a temporary name
+// that is linked to the lock file's name and then removed; a program stopped in between leaves
+// the temporary as a second name of the lock file, which the next open removes
+// (drop_leftover_names). False with the reason in `why`.
 bool make_lock_file(int folder_fd, const std::string& folder, std::string& why)
 {
+    const bool anew = working_list_holds_tickets(folder);
+    int fd = may_place("unnamed") ? ::openat(folder_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
+    if (fd >= 0) {
+        bool placed = prepare_lock_file(fd, folder_fd, anew) && link_unnamed(fd, folder_fd);
+        const int error = errno;
+        ::close(fd);
+        if (placed)
+            return true;
+        if (error != ENOENT && error != EPERM && error != EOPNOTSUPP && error != EXDEV) {
+            why = with_reason("NE MOGU DA NAPRAVIM DATOTEKU ZA ZAKLJUČAVANJE: " + lock_file_shown(folder), error);
+            return false;
+        }
+    }
+    if (!may_place("temporary")) {
+        why = with_reason("NE MOGU DA NAPRAVIM DATOTEKU ZA ZAKLJUČAVANJE: " + lock_file_shown(folder), errno);
+        return false;
+    }
     fs::path temp;
-    const int fd = rt::make_temporary_in(folder_fd, fs::path(kFolderLockName), temp, 0600);
+    fd = rt::make_temporary_in(folder_fd, fs::path(kFolderLockName), temp, 0600);
     if (fd < 0) {
         why = rt::last_error();
         return false;
     }
-    rt::give_new_file_rights(fd, rt::new_file_rights_at(folder_fd, 0666, rt::NewFileUse::Shared));
     const std::string name = temp.filename().string();
-    bool placed = ::linkat(folder_fd, name.c_str(), folder_fd, kFolderLockName, 0) == 0 || errno == EEXIST;
-    if (!placed)   // a file system without second names: moved to the name, never over a file there
-        placed = ::renameat2(folder_fd, name.c_str(), folder_fd, kFolderLockName, RENAME_NOREPLACE) == 0
-                 || errno == EEXIST;
+    bool placed = prepare_lock_file(fd, folder_fd, anew);
+    if (placed && may_place("link")) {
+        placed = ::linkat(folder_fd, name.c_str(), folder_fd, kFolderLockName, 0) == 0 || errno == EEXIST;
+        if (!placed)   // a file system without second names: moved to the name, never over a file there
+            placed = ::renameat2(folder_fd, name.c_str(), folder_fd, kFolderLockName, RENAME_NOREPLACE) == 0
+                     || errno == EEXIST;
+    } else {
+        placed = false;
+    }
     const int error = errno;
-    ::unlinkat(folder_fd, name.c_str(), 0);
+    if (may_place("unlink"))
+        ::unlinkat(folder_fd, name.c_str(), 0);
     ::close(fd);
     if (!placed)
         why = with_reason("NE MOGU DA NAPRAVIM DATOTEKU ZA ZAKLJUČAVANJE: " + lock_file_shown(folder), error);
     return placed;
+}
+
+// A temporary of the lock file's making left as a second name of the lock file in the folder
+// opened as `folder_fd`, by a program stopped between the link and the removal of the
+// temporary (or one placing it now, about to remove the name itself): removed, so that the lock
+// file has its one name again. Removed in the folder as it is reached for writing (never through
+// another user's link); any other second name stays, and is told for what it is.
+void drop_leftover_names(int folder_fd, const std::string& folder)
+{
+    struct stat lock {};
+    if (::fstatat(folder_fd, kFolderLockName, &lock, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(lock.st_mode)
+        || lock.st_nlink < 2)
+        return;
+    const int write_fd = rt::open_folder_to_write(folder);
+    if (write_fd < 0)
+        return;
+    struct stat here {}, there {};
+    const int list_fd = ::fstat(write_fd, &there) == 0 && ::fstat(folder_fd, &here) == 0 && here.st_dev == there.st_dev
+                                && here.st_ino == there.st_ino
+                            ? ::openat(write_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                            : -1;
+    DIR* dir = list_fd >= 0 ? ::fdopendir(list_fd) : nullptr;
+    if (!dir && list_fd >= 0)
+        ::close(list_fd);
+    std::vector<std::string> leftovers;
+    while (dir) {
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        const std::string_view name = entry->d_name;
+        struct stat st {};
+        if (name.size() > kTemporaryStart.size() + kTemporaryEnd.size() && name.starts_with(kTemporaryStart)
+            && name.ends_with(kTemporaryEnd) && ::fstatat(write_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
+            && st.st_dev == lock.st_dev && st.st_ino == lock.st_ino)
+            leftovers.emplace_back(name);
+    }
+    if (dir)
+        ::closedir(dir);
+    for (const std::string& name : leftovers)
+        if (may_place("leftover"))
+            ::unlinkat(write_fd, name.c_str(), 0);
+    ::close(write_fd);
 }
 
 } // namespace
@@ -197,6 +333,7 @@ int open_folder_lock(const std::string& folder, std::string& why, bool create)
         errno = ENOLCK;
         return -1;
     }
+    drop_leftover_names(folder_fd, dir);
     std::string unfit;
     int fd = open_existing(folder_fd, dir, unfit);
     if (fd < 0 && errno == ENOENT && create) {
@@ -228,6 +365,52 @@ int open_folder_lock(const std::string& folder, std::string& why, bool create)
         errno = error;
     }
     return fd;
+}
+
+int open_folder_lock_at(int folder_fd)
+{
+    int error = 0;
+    return open_fitting(folder_fd, error);
+}
+
+std::function<int(const char* call)>& lock_file_placing_hook()
+{
+    static std::function<int(const char* call)> hook;
+    return hook;
+}
+
+bool working_list_holds_tickets(const std::string& folder)
+{
+    const fs::path table = rt::resolve_path((fs::path(folder.empty() ? "." : folder) / "KUPON1.DBF").string());
+    const int fd = ::open(table.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno != ENOENT;
+    char head[32];
+    const ssize_t n = ::pread(fd, head, sizeof head, 0);
+    ::close(fd);
+    if (n < 0)
+        return true;
+    // A file that is no table (cut short, foreign) holds no tickets anybody works on.
+    const std::string_view prefix(head, static_cast<std::size_t>(n));
+    try {
+        if (prefix.size() < sizeof head)
+            return false;
+        rt::dbf_header_length(prefix, table.string());
+    } catch (const rt::Error&) {
+        return false;
+    }
+    return rt::dbf_announced_count(prefix) > 0;
+}
+
+bool lock_file_made_anew_lately(int fd, std::chrono::milliseconds within)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size == 0)
+        return false;
+    using Clock = std::chrono::system_clock;
+    const Clock::time_point made{std::chrono::duration_cast<Clock::duration>(
+        std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec))};
+    return made > Clock::now() - within;
 }
 
 LockTry try_folder_lock(int fd, FolderLockByte byte, bool exclusive)

@@ -2,13 +2,22 @@
 // The lock file of a data folder, KUPON.LCK: the programs working on one folder meet on byte
 // locks of this one file (open-file-description locks, which network file systems carry to
 // every computer that reaches the folder, where a lock on a folder itself stays on the one
-// computer that took it). Its bytes are never written; each kind of lock has a byte of its own:
+// computer that took it). It is never written once it has its name; each kind of lock has a
+// byte of its own:
 //   the work byte:  held for writing by the program that works on the folder's tables under
 //                   their fixed names (FolderWorkLock);
 //   the users byte: held for reading by every program registered on the working list
 //                   (list_users.h) for as long as it works on it.
 // The system lets every lock go when its holder ends, killed or not. Other xBase programs on
 // the folder pass over the file: it is no table, index or memo.
+//
+// A lock file made anew while the working list KUPON1.DBF holds tickets (the one before it was
+// removed while programs worked on the folder) says so in its one line, written before it gets
+// its name: a program registered on the removed file is not seen on the new one until it
+// notices and registers there again (list_users.h), so for a while after such a making the
+// lists in the working list count as others' (lock_file_made_anew_lately).
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,7 +42,33 @@ enum class FolderLockByte : off_t {
 // removes it (so does it for another user's file this user may not open). A folder on a mount
 // whose locks stay on one computer (locks_stay_local) is refused too. -1 with the reason in
 // `why` (errno kept: ENOENT when it is missing and not to be made).
+// The lock file is placed so that a program stopped at any point leaves no lock file or one the
+// next start uses: made unnamed (O_TMPFILE) and linked in whole; where the file system makes no
+// unnamed files, under a temporary name that is linked to the lock file's name and then
+// removed. Such a temporary left as a second name of the lock file (".KUPON.LCK.<pid>.<n>.tmp",
+// the program stopped before it removed it) is recognised as the program's own and removed at
+// the next open, never taken for another user's second name.
 int open_folder_lock(const std::string& folder, std::string& why, bool create = true);
+
+// The open of the lock file standing in the folder opened as `folder_fd` (as open_folder_lock
+// opens it, for reading and writing, never through a link, a regular file of one name), neither
+// made nor cleaned up and nothing said: -1 when there is none that fits. For a registration's
+// own look at the file from a thread of its own.
+int open_folder_lock_at(int folder_fd);
+
+// Each call of placing a new lock file is named to this hook first, when one is set: "open" (the
+// unnamed or temporary file), "rights", "mark", "link", "unlink" (the temporary name), "leftover"
+// (a temporary left as a second name, removed at an open). It answers 0 for the call to be made,
+// or an errno the call then fails with. For tests that stop a program at each call.
+std::function<int(const char* call)>& lock_file_placing_hook();
+
+// Whether the working list KUPON1.DBF of `folder` holds records (its header's count); one that
+// stands there and cannot be read counts as holding some, a file that is no table as none.
+bool working_list_holds_tickets(const std::string& folder);
+
+// Whether the lock file open on `fd` was made anew beside a working list holding tickets (its
+// line) less than `within` ago (a time ahead of this computer's clock counts as now).
+bool lock_file_made_anew_lately(int fd, std::chrono::milliseconds within);
 
 using LockTry = rt::ByteLock;   // Taken, Busy (another open holds it), NoLocks (errno kept)
 

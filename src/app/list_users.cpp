@@ -1,9 +1,15 @@
 #include "app/list_users.h"
 
 #include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <thread>
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,18 +21,120 @@ namespace app {
 namespace {
 
 // This program's registration: the open of the folder's lock file that holds the read lock,
-// the folder's file and the list worked on.
+// the folder (its file, and an open of it for the look from the watch) and the list worked on.
 struct Registration {
     int fd = -1;
+    int folder_fd = -1;
     dev_t dev = 0;
     ino_t ino = 0;
     std::string list;
 };
 
-Registration& registration()
+// The registration with the thread that keeps it on the file at the lock file's name while
+// the program does anything else (idles in a window, waits for a box, works). Every use of the
+// registration holds `m`; the thread holds it only for its look and never waits for anything
+// else meanwhile (no lock of the folder, no box).
+struct Registered {
+    std::mutex m;
+    std::condition_variable wake;
+    Registration r;
+    std::thread* watch = nullptr;
+    pid_t owner = 0;   // the process the watch runs in
+    bool stop = false;
+
+    Registered();
+    ~Registered();   // at the program's end: the watch ends first
+};
+
+Registered& registered()
 {
-    static Registration r;
-    return r;
+    static Registered g;
+    return g;
+}
+
+// A child forked while the watch looks gets the registration's lock free; the watch itself is
+// not in the child (no thread is), and is left to its parent.
+void before_fork() { registered().m.lock(); }
+void after_fork_in_parent() { registered().m.unlock(); }
+void after_fork_in_child()
+{
+    Registered& g = registered();
+    g.watch = nullptr;   // the parent's thread: nothing of it runs here
+    g.m.unlock();
+}
+
+Registered::Registered() { ::pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child); }
+
+void stop_watch(Registered& g, std::unique_lock<std::mutex>& lock)
+{
+    if (!g.watch)
+        return;
+    if (g.owner != ::getpid()) {
+        g.watch = nullptr;   // a forked child's copy of its parent's thread
+        return;
+    }
+    g.stop = true;
+    g.wake.notify_all();
+    std::thread* watch = g.watch;
+    g.watch = nullptr;
+    lock.unlock();
+    watch->join();
+    delete watch;
+    lock.lock();
+    g.stop = false;
+}
+
+Registered::~Registered()
+{
+    std::unique_lock lock(m);
+    stop_watch(*this, lock);
+}
+
+// Whether the lock file open on `fd` is the file at the lock file's name in the folder open
+// as `folder_fd` (the name's link not followed).
+bool at_name(int fd, int folder_fd)
+{
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::fstatat(folder_fd, kFolderLockName, &named, AT_SYMLINK_NOFOLLOW) == 0
+           && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// The watch's look, `m` held: a registration whose lock file was removed or replaced is taken
+// again on the lock file at the name, where another program's start sees it. Where none
+// stands there yet, the next look tries again (a start that makes it makes it as one made anew
+// beside the tickets of the working list, see lock_file_made_anew_lately).
+void keep_at_name(Registration& r)
+{
+    if (r.fd < 0 || r.folder_fd < 0 || at_name(r.fd, r.folder_fd))
+        return;
+    const int fd = open_folder_lock_at(r.folder_fd);
+    if (fd < 0)
+        return;
+    if (try_folder_lock(fd, FolderLockByte::Users, false) != LockTry::Taken || !at_name(fd, r.folder_fd)) {
+        ::close(fd);
+        return;
+    }
+    unlock_folder_lock(r.fd, FolderLockByte::Users);
+    ::close(r.fd);
+    r.fd = fd;
+}
+
+void watch_registration(std::chrono::milliseconds period)
+{
+    Registered& g = registered();
+    std::unique_lock lock(g.m);
+    while (!g.wake.wait_for(lock, period, [&g] { return g.stop; }))
+        keep_at_name(g.r);
+}
+
+// The watch started for this program's registration, `m` held (once per process).
+void start_watch(Registered& g)
+{
+    if (g.watch && g.owner == ::getpid())
+        return;
+    g.stop = false;
+    g.owner = ::getpid();
+    g.watch = new std::thread(watch_registration, registration_check_period());
 }
 
 // The folder's file (a link to it is followed); false with errno.
@@ -35,9 +143,8 @@ bool folder_file(const std::string& folder, struct stat& st)
     return ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0;
 }
 
-bool registered_on(const struct stat& folder)
+bool registered_on(const Registration& r, const struct stat& folder)
 {
-    const Registration& r = registration();
     return r.fd >= 0 && folder.st_dev == r.dev && folder.st_ino == r.ino;
 }
 
@@ -73,9 +180,8 @@ int take_registration(const std::string& folder)
 // lock file removed or replaced since (a clean-up of lock files, a restore) no longer counts
 // it: the registration is taken again on the file there now. False when it was not (others
 // who registered on the old file cannot be asked either).
-bool registration_at_name(const std::string& folder)
+bool registration_at_name(Registration& r, const std::string& folder)
 {
-    Registration& r = registration();
     if (lock_file_at_name(r.fd, folder))
         return true;
     const int fd = take_registration(folder);
@@ -87,7 +193,46 @@ bool registration_at_name(const std::string& folder)
     return false;
 }
 
+void drop(Registered& g, std::unique_lock<std::mutex>& lock)
+{
+    stop_watch(g, lock);
+    Registration& r = g.r;
+    if (r.fd >= 0) {
+        // A child forked after the registration shares this open: the lock is dropped
+        // for both, not only by closing it.
+        unlock_folder_lock(r.fd, FolderLockByte::Users);
+        ::close(r.fd);
+    }
+    if (r.folder_fd >= 0)
+        ::close(r.folder_fd);
+    r = Registration{};
+}
+
+// Whether the lock file open on `fd` in `folder` was made anew beside the working list's
+// tickets too lately for every program registered on the file before it to have registered
+// on it again: those tickets count as other programs' lists then.
+bool made_anew_beside_lists(int fd, const std::string& folder)
+{
+    return lock_file_made_anew_lately(fd, lists_kept_after_new_lock_file()) && working_list_holds_tickets(folder);
+}
+
 } // namespace
+
+std::chrono::milliseconds registration_check_period()
+{
+    if (const char* ms = std::getenv("KUPON_LOCK_CHECK_MS")) {
+        char* end = nullptr;
+        const long long n = std::strtoll(ms, &end, 10);
+        if (end != ms && *end == '\0' && n > 0)
+            return std::chrono::milliseconds(n);
+    }
+    return std::chrono::seconds(2);
+}
+
+std::chrono::milliseconds lists_kept_after_new_lock_file()
+{
+    return registration_check_period() * 30;
+}
 
 bool register_list_user(const std::string& list_uuid, const std::string& folder)
 {
@@ -96,33 +241,40 @@ bool register_list_user(const std::string& list_uuid, const std::string& folder)
         rt::set_last_error("Folder podataka nije dostupan: " + folder + " (" + std::strerror(errno) + ")");
         return false;
     }
-    Registration& r = registration();
-    if (registered_on(st)) {
-        registration_at_name(folder);
+    Registered& g = registered();
+    std::unique_lock lock(g.m);
+    Registration& r = g.r;
+    if (registered_on(r, st)) {
+        registration_at_name(r, folder);
         r.list = list_uuid;
+        start_watch(g);
         return true;
     }
-    const int fd = take_registration(folder);
-    if (fd < 0)
+    const int folder_fd = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0) {
+        rt::set_last_error("Folder podataka nije dostupan: " + folder + " (" + std::strerror(errno) + ")");
         return false;
-    drop_list_user();
+    }
+    const int fd = take_registration(folder);
+    if (fd < 0) {
+        ::close(folder_fd);
+        return false;
+    }
+    drop(g, lock);
     r.fd = fd;
+    r.folder_fd = folder_fd;
     r.dev = st.st_dev;
     r.ino = st.st_ino;
     r.list = list_uuid;
+    start_watch(g);
     return true;
 }
 
 void drop_list_user()
 {
-    Registration& r = registration();
-    if (r.fd >= 0) {
-        // A child forked after the registration shares this open: the lock is dropped
-        // for both, not only by closing it.
-        unlock_folder_lock(r.fd, FolderLockByte::Users);
-        ::close(r.fd);
-    }
-    r = Registration{};
+    Registered& g = registered();
+    std::unique_lock lock(g.m);
+    drop(g, lock);
 }
 
 bool other_list_users(const std::string& folder)
@@ -133,22 +285,33 @@ bool other_list_users(const std::string& folder)
     // Asked through this program's own registration, its own lock is no other user's; else
     // through an open of its own. A registration whose file was replaced is taken again, and
     // the others are counted present this time: who registered on the old file is not known.
-    if (registered_on(st))
-        return !registration_at_name(folder)
-               || folder_lock_held_by_another(registration().fd, FolderLockByte::Users).value_or(true);
+    {
+        Registered& g = registered();
+        const std::lock_guard lock(g.m);
+        Registration& r = g.r;
+        if (registered_on(r, st))
+            return !registration_at_name(r, folder)
+                   || folder_lock_held_by_another(r.fd, FolderLockByte::Users).value_or(true)
+                   || made_anew_beside_lists(r.fd, folder);
+    }
     std::string why;
     const int fd = open_folder_lock(folder, why, false);
-    if (fd < 0)
-        return errno != ENOENT;   // no lock file: nobody has ever registered here
-    const std::optional<bool> others = folder_lock_held_by_another(fd, FolderLockByte::Users);
+    if (fd < 0)   // no lock file: nobody has registered here, unless it was removed under the lists
+        return errno != ENOENT || working_list_holds_tickets(folder);
+    const bool others = folder_lock_held_by_another(fd, FolderLockByte::Users).value_or(true)
+                        || made_anew_beside_lists(fd, folder);
     ::close(fd);
-    return others.value_or(true);
+    return others;
 }
 
 std::string own_list(const std::string& folder)
 {
     struct stat st {};
-    return folder_file(folder, st) && registered_on(st) ? registration().list : "";
+    if (!folder_file(folder, st))
+        return "";
+    Registered& g = registered();
+    const std::lock_guard lock(g.m);
+    return registered_on(g.r, st) ? g.r.list : "";
 }
 
 } // namespace app

@@ -8,6 +8,15 @@
 // computer working on the folder.
 // Registering, dropping and asking are done under the folder's work lock (FolderWorkLock),
 // so what one program decides from the users, no other's start or end changes meanwhile.
+//
+// A lock file removed (or replaced) while programs are registered on it takes their
+// registrations with it: a start makes the file anew and finds nobody on it. So a registered
+// program looks at the file at the name by itself, every registration_check_period(), from a
+// thread of its own (whatever its windows do meanwhile), and registers again on the file it
+// finds there. And the lists the working list holds when the lock file is made anew count as
+// other programs' for lists_kept_after_new_lock_file() after that (a program that ended meanwhile
+// is not there to register again: its list is merged as before once that time has passed).
+#include <chrono>
 #include <string>
 
 namespace app {
@@ -25,9 +34,21 @@ void drop_list_user();
 // Whether a program other than this one is registered on the working list of `folder`. Where
 // that cannot be asked (the folder or its lock file cannot be opened, or its file system
 // refuses the question) others are counted as present: true, so that nothing another program
-// may still work on is taken for nobody's. False when the folder has no lock file: nobody has
-// registered there.
+// may still work on is taken for nobody's. So are they while the working list holds tickets
+// and its lock file is missing, or was made anew beside them within
+// lists_kept_after_new_lock_file() (those registered on the one before may not have registered
+// on it yet). False when the folder has no lock file and no ticket in its working list.
 bool other_list_users(const std::string& folder = ".");
+
+// How often a registered program looks whether its lock file is still the one at the name:
+// two seconds; the environment variable KUPON_LOCK_CHECK_MS sets another (in milliseconds),
+// for tests.
+std::chrono::milliseconds registration_check_period();
+
+// How long after a lock file was made anew beside the working list's tickets those tickets
+// count as other programs' lists: thirty looks of registration_check_period(), so that every
+// program still at work has registered on the new file by then, also one slowed down.
+std::chrono::milliseconds lists_kept_after_new_lock_file();
 
 // The UUIDSMENE_ of the list this program works on in the working list of `folder`; ""
 // when it is registered on no list there.

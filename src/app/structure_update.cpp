@@ -230,12 +230,12 @@ namespace {
 enum class TableState { Ready, Refused, Foreign, NotCreated, Failed };
 
 // Whether the runtime refused an open because another program holds the table or the
-// file cannot be opened at all (rights, a broken share), rather than because what it
-// read is not a sound table.
+// file cannot be opened at all (rights, a broken share, a file system that refuses its
+// locks), rather than because what it read is not a sound table.
 bool open_refused_for_now(const std::string& reason)
 {
     return reason.starts_with("Tabela je zauzeta") || reason.starts_with("Tabela se ne može otvoriti")
-           || reason.starts_with("Nedostupna putanja");
+           || reason.starts_with("Nedostupna putanja") || reason.starts_with(rt::kLocksRefused);
 }
 
 TableState create_or_update(const std::string& file, const rt::Structure& list, const std::string& engine,
@@ -291,9 +291,9 @@ TableState create_or_update(const std::string& file, const rt::Structure& list, 
     case Rebuild::Failed:
         break;
     }
-    // Another program kept the table open all the while: it is not damaged, only not
-    // rebuilt yet.
-    if (rt::last_error_kind() == rt::ErrorKind::Busy) {
+    // Another program kept the table open all the while, or the file system refused its lock:
+    // it is not damaged, only not rebuilt yet.
+    if (rt::last_error_kind() == rt::ErrorKind::Busy || rt::last_error().starts_with(rt::kLocksRefused)) {
         if (show_messages)
             osnovka::S_NET("Neuspela promena strukture za: " + file);
         return TableState::Refused;

@@ -34,6 +34,15 @@ bool swap_going_on(const std::string& file)
     return folder_work_going_on(folder_of_table(file));
 }
 
+// A table refused for a second name that, looked at now, is the old table of a swap going on
+// (rt::FILE_SWAP holds it until the fresh one has its name) or no second name any more (that
+// swap ended meanwhile): see planted_at.
+bool second_name_held(const std::string& file)
+{
+    return rt::last_error_kind() == rt::ErrorKind::Foreign && rt::last_error().find("HARD LINK") != std::string::npos
+           && planted_at(rt::table_path(file).string()).empty();
+}
+
 // The name a box gives a table of no description: its file name, with the extension.
 std::string table_name(const std::string& file)
 {
@@ -78,6 +87,12 @@ bool USE_WAITING(const std::string& file, const rt::UseOptions& opt, const std::
                 // again. A second name still there once nobody holds the lock is not a swap's.
                 { const FolderWorkLock wait(folder_of_table(file)); }
                 continue;
+            }
+            // A second name held by a swap whose work lock is out of sight (the lock file replaced
+            // meanwhile) is that swap's moment too: waited for as a table held for a moment.
+            if (second_name_held(file)) {
+                rt::set_last_error(rt::last_error(), rt::ErrorKind::Busy);
+                return false;
             }
             if (rt::last_error_kind() != rt::ErrorKind::Busy || holding_tables
                 || !folder_work_going_on(folder_of_table(file)))

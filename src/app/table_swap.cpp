@@ -231,12 +231,11 @@ bool fresh_table_lost(const PlannedSwap& s)
     return std::filesystem::equivalent(rt::resolve_path(s.target), rt::resolve_path(s.keep_as), ec);
 }
 
-std::string planted_at(const std::string& name)
+namespace {
+
+// What stands at `p` as lstat gave it in `st` (planted_at), a file's second name counted too.
+std::string what_stands(const std::filesystem::path& p, const struct stat& st)
 {
-    const std::filesystem::path p = rt::resolve_path(name);
-    struct stat st {};
-    if (p.empty() || ::lstat(p.c_str(), &st) != 0)
-        return "";
     if (S_ISLNK(st.st_mode)) {
         std::error_code ec;
         const std::filesystem::path to = std::filesystem::read_symlink(p, ec);
@@ -251,6 +250,28 @@ std::string planted_at(const std::string& name)
     if (st.st_nlink > 1)
         return "datoteka sa " + std::to_string(st.st_nlink) + " imena (hard link)";
     return "";
+}
+
+} // namespace
+
+std::string planted_at(const std::string& name)
+{
+    const std::filesystem::path p = rt::resolve_path(name);
+    struct stat st {};
+    if (p.empty() || ::lstat(p.c_str(), &st) != 0)
+        return "";
+    if (!S_ISREG(st.st_mode) || st.st_nlink < 2)
+        return what_stands(p, st);
+    // The old table of a swap going on has, for that moment, its own name and the one it is kept
+    // as, and the swap holds it (rt::FILE_SWAP): no second name put there, also where the swap's
+    // work lock is out of sight (the lock file replaced meanwhile). Looked at once more after
+    // the hold was asked: a swap that ended in between left the kept copy one name.
+    if (rt::file_held_exclusive(p))
+        return "";
+    struct stat again {};
+    if (::lstat(p.c_str(), &again) != 0)
+        return "";
+    return what_stands(p, again);
 }
 
 void PLANTED_NAME_BOX(const std::string& name, const std::string& what, const std::string& purpose)

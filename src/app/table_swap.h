@@ -99,8 +99,11 @@ bool finish_stopped_swap(const std::string& fresh, const std::string& target, co
 
 // What stands at `name` that no protocol of the system puts at one of its own names: a link, a
 // FIFO, a folder, a device or socket, a file with more than one name; "" when nothing or a
-// plain file of one name does. Said as a box says it: "veza (link) ka /etc/passwd", "FIFO
-// (imenovana cev)", "datoteka sa 2 imena (hard link)". Nothing is opened or followed.
+// plain file of one name does, and for a file of two names that another program holds
+// exclusive (the old table of a swap going on, kept under a second name for that moment). Said
+// as a box says it: "veza (link) ka /etc/passwd", "FIFO (imenovana cev)", "datoteka sa 2 imena
+// (hard link)". Nothing is followed; a file of more names is opened (never stalling) only to ask
+// whether it is held.
 std::string planted_at(const std::string& name);
 
 // The error box for `what` (planted_at) standing at `name`, a name the protocol `purpose`

@@ -243,11 +243,18 @@ void write_count(DbfTable& t)
 
 // The append byte of a shared table, waited for: appenders and committers of every process
 // hold it only for a few writes. Taken in the middle of a write: nothing else of this program
-// may run meanwhile, so the wait shows no box.
+// may run meanwhile, so the wait shows no box. A lock the file system refuses is told at once.
 void take_append_lock(DbfTable& t, const char* operation)
 {
-    if (!wait_quietly([&t] { return lock_append(t.fd); }))
-        throw Error("Tabela je zauzeta", name_of(t.path), operation);
+    switch (take_quietly([&t] { return lock_append(t.fd); })) {
+    case ByteLock::Taken:
+        return;
+    case ByteLock::NoLocks:
+        throw Error(locks_refused(errno), name_of(t.path), operation);
+    case ByteLock::Busy:
+        break;
+    }
+    throw Error("Tabela je zauzeta", name_of(t.path), operation);
 }
 
 // Writes the header count of a shared table under the append byte.

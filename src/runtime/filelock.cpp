@@ -1,10 +1,13 @@
 #include "runtime/filelock.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "runtime/busy_wait.h"
 
 namespace rt {
 
@@ -50,6 +53,18 @@ bool file_is_held(const std::filesystem::path& p)
     if (fd < 0)
         return false;
     const bool held = share_held_by_another(fd);
+    ::close(fd);
+    return held;
+}
+
+bool file_held_exclusive(const std::filesystem::path& p)
+{
+    int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A read lock is in the way of a write lock only.
+    struct flock fl = one_byte(F_RDLCK, SHARE_BYTE);
+    const bool held = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
     ::close(fd);
     return held;
 }
@@ -113,6 +128,28 @@ bool lock_records(int fd, std::uint32_t first, std::uint32_t count)
 bool lock_refused_by_system()
 {
     return !busy_error(errno);
+}
+
+std::string locks_refused(int error)
+{
+    return std::string(kLocksRefused) + " (" + std::strerror(error) + ")";
+}
+
+ByteLock take_quietly(const std::function<bool()>& take)
+{
+    int refused = 0;
+    const bool ended = wait_quietly([&] {
+        if (take())
+            return true;
+        if (lock_refused_by_system())
+            refused = errno;
+        return refused != 0;
+    });
+    if (refused != 0) {
+        errno = refused;
+        return ByteLock::NoLocks;
+    }
+    return ended ? ByteLock::Taken : ByteLock::Busy;
 }
 
 ByteLock lock_byte(int fd, off_t byte, bool exclusive, bool wait)

@@ -10,6 +10,8 @@
 //   record bytes:    a write lock per locked record.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include <sys/types.h>
 
@@ -18,6 +20,11 @@ namespace rt {
 // True while any process or work area holds the table or index file open (through the share
 // byte). File erase, rename, copy and table create refuse to touch a held file.
 bool file_is_held(const std::filesystem::path& p);
+
+// True while another open file holds the table or index file at p exclusive (the share byte
+// for writing: an exclusive open, or the hold of a swap or removal, see hold_file); a shared
+// open does not count. A link at the name is not followed.
+bool file_held_exclusive(const std::filesystem::path& p);
 
 // Opens p and takes its share byte for writing, for the moment a file is renamed away or
 // removed: nobody else can hold it meanwhile, and an open that reached the old file before
@@ -49,6 +56,9 @@ bool lock_records(int fd, std::uint32_t first, std::uint32_t count);
 bool lock_refused_by_system();
 // The start of the refusal an open gives for such a lock (rt::last_error(), kind Failed).
 inline constexpr const char* kLocksRefused = "SISTEM DATOTEKA ODBIJA ZAKLJUČAVANJE";
+// That refusal with the system's reason for `error` (an errno): "SISTEM DATOTEKA ODBIJA
+// ZAKLJUČAVANJE (No locks available)".
+std::string locks_refused(int error);
 
 // One byte of a file used for its locks only (the data folder's lock file): taken for writing
 // when `exclusive`, else for reading; tried once, or with `wait` until the holder lets go. A
@@ -59,6 +69,11 @@ enum class ByteLock {
     NoLocks,   // the file system refuses such locks (errno kept)
 };
 ByteLock lock_byte(int fd, off_t byte, bool exclusive, bool wait = false);
+// A lock held by others only for a few writes (an append or update byte), waited for without a
+// box (wait_quietly): `take` tries it once (one of the lock primitives above). Taken; Busy when
+// the wait's budget ran out while another open file held it; NoLocks at once when the file
+// system refuses the lock itself (errno kept), which no wait helps.
+ByteLock take_quietly(const std::function<bool()>& take);
 void unlock_byte(int fd, off_t byte);
 // Whether an open file other than fd's holds a lock on `byte` (read or write); -1 when the file
 // system cannot be asked, else 0 or 1.

@@ -79,12 +79,26 @@ void remember_count(const CountedState& state, const NtxFile::Census& census)
     counted.push_back({state, census});
 }
 
+// The update byte of an index in shared use, taken by `take`: a lock held by another only for
+// a few writes is waited for, one the file system refuses is told at once.
+void take_update_byte(const std::function<bool()>& take, const std::filesystem::path& p)
+{
+    switch (take_quietly(take)) {
+    case ByteLock::Taken:
+        return;
+    case ByteLock::NoLocks:
+        throw Error(locks_refused(errno), p.string(), "NTX");
+    case ByteLock::Busy:
+        break;
+    }
+    throw Error("Indeks je zauzet", p.string(), "NTX");
+}
+
 // The update byte of an index in shared use, taken for reading: updates hold it only for a
 // few writes, so it is waited for, without a box (see wait_quietly).
 void take_read_lock(int fd, const std::filesystem::path& p)
 {
-    if (!wait_quietly([fd] { return lock_append_shared(fd); }))
-        throw Error("Indeks je zauzet", p.string(), "NTX");
+    take_update_byte([fd] { return lock_append_shared(fd); }, p);
 }
 
 } // namespace
@@ -677,8 +691,7 @@ struct NtxFile::Impl {
         if (sole_user || !writable)
             return;   // nobody else writes it; a read-only handle refuses the write itself
         release_read_lock();   // the write lock takes the byte's place
-        if (!wait_quietly([this] { return lock_append(fd); }))
-            throw Error("Indeks je zauzet", path.string(), "NTX");
+        take_update_byte([this] { return lock_append(fd); }, path);
         held.owner = this;
         updating = true;
     }

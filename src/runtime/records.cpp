@@ -226,8 +226,12 @@ bool append_record(const std::vector<Value>* values)
             encode_values(a, *values, rec);
         const std::uint32_t recno = dbf_append(a.table, rec);
         take_appended(a, recno, rec);
-        if (!a.table.exclusive && !DBRLOCK(recno))
+        if (!a.table.exclusive && !DBRLOCK(recno)) {
+            // A lock the file system refuses is told as that (DBRLOCK's refusal), not as a hold.
+            if (last_error().starts_with(kLocksRefused))
+                throw Error(last_error(), "", "DBAPPEND");
             throw Error("Novi slog se ne može zaključati", a.table.path.string(), "DBAPPEND");
+        }
     } catch (const Error& e) {
         set_last_error(e.what());
         return false;

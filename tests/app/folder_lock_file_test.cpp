@@ -4,6 +4,8 @@
 // present; in an office folder it is made for the office's members to lock.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -23,76 +25,14 @@
 #include "support/app_fixture.h"
 #include "support/folder_holder.h"
 #include "support/log_watch.h"
+#include "support/other_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using test_support::LogWatch;
 
-// Another program on the data folder, in a child process (as the user and groups given, the
-// first group its own, where a user is given): `body` runs there and says what it found, and
-// the child stays, with what it holds, until the object ends.
-class OtherProgram {
-public:
-    explicit OtherProgram(const std::function<std::string()>& body, uid_t uid = 0, std::vector<gid_t> groups = {})
-    {
-        int report[2], end[2];
-        if (::pipe(report) != 0 || ::pipe(end) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(report[0]);
-            ::close(end[1]);
-            std::string said = "not that user";
-            if (groups.empty()
-                || (::setgroups(groups.size(), groups.data()) == 0 && ::setgid(groups.front()) == 0
-                    && ::setuid(uid) == 0)) {
-                ::umask(022);
-                try {
-                    said = body();
-                } catch (const osnovka::QuitProgram&) {
-                    said = "quit";
-                } catch (const std::exception& e) {
-                    said = e.what();
-                }
-            }
-            said += '\n';
-            (void)!::write(report[1], said.data(), said.size());
-            char c;
-            (void)!::read(end[0], &c, 1);
-            ::_exit(0);
-        }
-        ::close(report[1]);
-        ::close(end[0]);
-        end_ = end[1];
-        char c;
-        while (::read(report[0], &c, 1) == 1 && c != '\n')
-            said_ += c;
-        ::close(report[0]);
-    }
-    ~OtherProgram() { end(); }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-    const std::string& said() const { return said_; }
-    // Told by a byte: a child forked meanwhile would hold the pipe open.
-    void end()
-    {
-        if (end_ >= 0) {
-            (void)!::write(end_, "x", 1);
-            ::close(end_);
-            end_ = -1;
-        }
-        if (pid_ > 0) {
-            ::waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-    int end_ = -1;
-    std::string said_;
-};
+using app_test::OtherProgram;
 
 class FolderLockFile : public app_test::DataFolderTest {
 protected:
@@ -131,7 +71,7 @@ TEST_F(FolderLockFile, TheWorkLockAndTheRegistrationsHoldBytesOfTheirOwnOfOneFil
     struct stat st {};
     ASSERT_EQ(::lstat("KUPON.LCK", &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(st.st_size, 0) << "the lock file is never written";
+    EXPECT_EQ(st.st_size, 0) << "a lock file made with no working list was written";
 }
 
 // A registration whose lock file was removed (a clean-up of lock files, a restore) counts nobody
@@ -293,6 +233,142 @@ TEST_F(FolderLockFile, TheBoxOfNestedWorkIsShownWithNoLockHeld)
     script().set_log(nullptr);
     EXPECT_NE(watch.all.find("ZAKLJUČAVANJE NIJE MOGUĆE"), std::string::npos) << watch.all;
     EXPECT_FALSE(held_at_box);
+}
+
+// A program stopped at a chosen call of placing the lock file: a child process runs the open
+// that makes it, its placing hook reports the call it stopped at and waits there, and the test
+// kills it there as a power cut would. What it reported ("stopped at link"), or how its open
+// ended when it never came to that call.
+std::string killed_at_call(std::size_t index, bool unnamed)
+{
+    int report[2];
+    if (::pipe(report) != 0)
+        return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(report[0]);
+        std::size_t n = 0;
+        app::lock_file_placing_hook() = [&](const char* call) {
+            if (n++ == index) {
+                const std::string said = std::string("stopped at ") + call + "\n";
+                (void)!::write(report[1], said.data(), said.size());
+                for (;;)
+                    ::pause();
+            }
+            return !unnamed && std::string(call) == "unnamed" ? EOPNOTSUPP : 0;
+        };
+        std::string why;
+        const int fd = app::open_folder_lock(".", why);
+        const std::string said = (fd >= 0 ? std::string("placed") : why) + "\n";
+        (void)!::write(report[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string said;
+    char c;
+    while (::read(report[0], &c, 1) == 1 && c != '\n')
+        said += c;
+    ::close(report[0]);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return said;
+}
+
+// The names of the data folder that are second names of the lock file.
+std::vector<std::string> second_names_of_lock_file()
+{
+    std::vector<std::string> names;
+    struct stat lock {};
+    if (::lstat("KUPON.LCK", &lock) != 0)
+        return names;
+    for (const fs::directory_entry& e : fs::directory_iterator(".")) {
+        struct stat st {};
+        if (e.path().filename() != "KUPON.LCK" && ::lstat(e.path().c_str(), &st) == 0 && st.st_ino == lock.st_ino
+            && st.st_dev == lock.st_dev)
+            names.push_back(e.path().filename().string());
+    }
+    return names;
+}
+
+// A program stopped at any call of placing the lock file, unnamed and linked in whole or (where
+// the file system makes no unnamed files) under a temporary name linked to the lock file's
+// name and then removed, beside an empty working list and one with tickets: the next start
+// takes the work lock and registers without a box, on a lock file of one name that says
+// whether it was made beside tickets.
+TEST_F(FolderLockFile, AProgramStoppedAtAnyCallOfPlacingTheLockFileLeavesAFolderTheNextStartOpens)
+{
+    const struct {
+        const char* name;
+        bool unnamed;
+        bool tickets;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"unnamed", true, false, {"unnamed", "rights", "link"}},
+        {"unnamed, beside tickets", true, true, {"unnamed", "rights", "mark", "link"}},
+        {"temporary name", false, false, {"unnamed", "temporary", "rights", "link", "unlink"}},
+        {"temporary name, beside tickets", false, true, {"unnamed", "temporary", "rights", "mark", "link", "unlink"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::FERASE("KUPON1.DBF");
+        app_test::make_table("KUPON1.DBF", {{"UUID_", 'C', 36, 0}},
+                             c.tickets ? std::vector<std::vector<rt::Value>>{{std::string("K1")}}
+                                       : std::vector<std::vector<rt::Value>>{});
+        // The calls of one placing, in order.
+        fs::remove("KUPON.LCK");
+        std::vector<std::string> calls;
+        app::lock_file_placing_hook() = [&](const char* call) {
+            calls.emplace_back(call);
+            return !c.unnamed && calls.back() == "unnamed" ? EOPNOTSUPP : 0;
+        };
+        std::string why;
+        const int placed = app::open_folder_lock(".", why);
+        app::lock_file_placing_hook() = nullptr;
+        ASSERT_GE(placed, 0) << why;
+        ::close(placed);
+        EXPECT_EQ(calls, c.calls);
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            SCOPED_TRACE(calls[i]);
+            fs::remove("KUPON.LCK");
+            ASSERT_EQ(killed_at_call(i, c.unnamed), "stopped at " + calls[i]);
+            script_ = std::make_unique<gui::Script>();
+            EXPECT_FALSE(app_test::quits([] { const app::FolderWorkLock lock; }));
+            EXPECT_TRUE(app::register_list_user("OWN")) << rt::last_error();
+            EXPECT_EQ(box_texts(), std::vector<std::string>{});
+            struct stat st {};
+            ASSERT_EQ(::lstat("KUPON.LCK", &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_nlink, 1u);
+            EXPECT_EQ(second_names_of_lock_file(), std::vector<std::string>{});
+            EXPECT_EQ(st.st_size > 0, c.tickets) << "the lock file does not say whether it was made beside tickets";
+            app::drop_list_user();
+        }
+    }
+}
+
+// A temporary of the lock file's making left as its second name (by a program stopped before it
+// removed it, an earlier version's too) is the program's own: the next start removes that name
+// and locks on the lock file as it stands. Any other second name is told, with its remedy.
+TEST_F(FolderLockFile, ATemporaryLeftAsASecondNameOfTheLockFileIsRemovedAndAnyOtherIsTold)
+{
+    { const app::FolderWorkLock lock; }
+    struct stat made {};
+    ASSERT_EQ(::lstat("KUPON.LCK", &made), 0);
+    fs::create_hard_link("KUPON.LCK", ".KUPON.LCK.4242.123456789.tmp");
+    EXPECT_FALSE(app_test::quits([] { const app::FolderWorkLock lock; }));
+    EXPECT_TRUE(script().boxes().empty());
+    EXPECT_FALSE(fs::exists(".KUPON.LCK.4242.123456789.tmp"));
+    struct stat now {};
+    ASSERT_EQ(::lstat("KUPON.LCK", &now), 0);
+    EXPECT_EQ(now.st_ino, made.st_ino);
+    EXPECT_EQ(now.st_nlink, 1u);
+
+    fs::create_hard_link("KUPON.LCK", "KUPON.LCK.kopija");
+    EXPECT_TRUE(app_test::quits([] { const app::FolderWorkLock lock; }));
+    ASSERT_EQ(script().boxes().size(), 1u);
+    EXPECT_NE(script().boxes()[0].text().find("datoteka sa 2 imena (hard link)"), std::string::npos)
+        << script().boxes()[0].text();
+    EXPECT_TRUE(fs::exists("KUPON.LCK.kopija"));
 }
 
 } // namespace

@@ -8,10 +8,12 @@
 #include <ostream>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/shift_table.h"
 #include "app/structure_update.h"
+#include "app/table_open.h"
 #include "app/table_swap.h"
 #include "registers/workers/workers_table.h"
 #include "runtime/files.h"
@@ -189,6 +191,56 @@ TEST_F(TableSwap, AShiftFormedWhileAnotherProgramReadsTheShiftTableWaitsForIt)
         EXPECT_NE(notice.find("SMENA.DBF NIJE ZAMENJENA"), std::string::npos) << notice;
         EXPECT_NE(notice.find("Ništa nije promenjeno"), std::string::npos) << notice;
         EXPECT_NE(notice.find("zatvorite druge KUPON"), std::string::npos) << notice;
+    }
+}
+
+// A swap going on in another program whose work lock is out of sight (its lock file replaced
+// meanwhile; here it holds none): for that moment the old table stands under its own name and
+// the one it is kept as, held by the swap. Neither name is told as a second name someone put
+// there, and an open of the table waits for the swap as for a table held for a moment, then
+// opens the table put in place. A second name nobody holds is told for what it is.
+TEST_F(TableSwap, TheOldTableOfASwapWhoseLockIsOutOfSightIsNoForeignSecondName)
+{
+    make_table("RADNICI.DBF", parse_structure(kOld));
+    make_table("RADNICI.NEW", parse_structure(kNew));
+    int report[2], go[2];
+    ASSERT_EQ(::pipe(report), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t swap = ::fork();
+    if (swap == 0) {
+        const bool done = app::SWAP_IN_TABLE("RADNICI.NEW", "RADNICI.DBF", "RADNICI.XXX", [&] {
+            char c = 's';
+            (void)!::write(report[1], &c, 1);
+            (void)!::read(go[0], &c, 1);
+            return true;
+        });
+        ::_exit(done ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(report[0], &c, 1), 1);
+    std::error_code ec;
+    ASSERT_TRUE(fs::equivalent("RADNICI.DBF", "RADNICI.XXX", ec));
+    EXPECT_EQ(app::planted_at("RADNICI.XXX"), "");
+    EXPECT_EQ(app::planted_at("RADNICI.DBF"), "");
+    test_support::LogWatch watch("box busy-wait", [&] { (void)!::write(go[1], "g", 1); });
+    std::ostream log(&watch);
+    script().set_log(&log);
+    EXPECT_TRUE(app::USE_OR_NOTICE("RADNICI", "RADNICI", true, "LISTA PROIZVODNIH RADNIKA")) << watch.all;
+    script().set_log(nullptr);
+    (void)!::write(go[1], "g", 1);
+    int status = -1;
+    ::waitpid(swap, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(rt::DBSTRUCT(), parse_structure(kNew));
+    rt::DBCLOSEALL();
+    EXPECT_TRUE(box_texts().empty()) << box_texts().front();
+    EXPECT_EQ(app::planted_at("RADNICI.XXX"), "");
+
+    fs::create_hard_link("RADNICI.XXX", "kopija.dbf");
+    EXPECT_EQ(app::planted_at("RADNICI.XXX"), "datoteka sa 2 imena (hard link)");
+    for (int* p : {report, go}) {
+        ::close(p[0]);
+        ::close(p[1]);
     }
 }
 

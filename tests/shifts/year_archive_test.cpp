@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/folder_work_lock.h"
 #include "app/hooks.h"
 #include "app/new_database.h"
 #include "app/table_swap.h"
@@ -74,6 +75,10 @@ protected:
     {
         ShiftsTest::SetUp();
         ::setenv("KUPON_PASSWORDS", (root_ / "passwords").c_str(), 1);
+        // The folder's lock file stands, as on any folder programs worked on: the tickets a test
+        // leaves in the working list are those of a program that ended, not of one whose lock
+        // file was removed under it.
+        { const app::FolderWorkLock lock; }
     }
 
     // Every list is a block of nine tickets B..E with one UUIDSMENE_, by date, shift

@@ -2,7 +2,9 @@
  * share that offers no locks. Every lock asked of such a file (fcntl's F_SETLK, F_SETLKW, F_GETLK
  * and their open-file-description forms, flock) fails with ENOLCK, as such a share refuses it;
  * every other call, and every lock of a file elsewhere, goes on as it is. A file is told by the
- * name the system gives its open (/proc/self/fd). */
+ * name the system gives its open (/proc/self/fd). KUPON_NO_LOCKS_BUT_BYTE=<offset>: a lock of
+ * that one byte is made as asked (a share whose lock server refuses the locks asked after the
+ * table's open, such as its record and append bytes). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -47,10 +49,18 @@ static int lock_command(int cmd)
 
 typedef int (*fcntl_fn)(int, int, ...);
 
+/* Whether the lock asked is of the one byte let through. */
+static int byte_let_through(void* arg)
+{
+    const char* byte = getenv("KUPON_NO_LOCKS_BUT_BYTE");
+    const struct flock* fl = (const struct flock*)arg;
+    return byte && *byte && fl && fl->l_start == (off_t)atoll(byte) && fl->l_len == 1;
+}
+
 /* A lock of a file below the root refused, anything else made by the C library's own call. */
 static int refused_or_forwarded(const char* name, int fd, int cmd, void* arg)
 {
-    if (lock_command(cmd) && below_root(fd)) {
+    if (lock_command(cmd) && below_root(fd) && !byte_let_through(arg)) {
         errno = ENOLCK;
         return -1;
     }
