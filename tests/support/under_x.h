@@ -1,0 +1,71 @@
+#pragma once
+// A fixture whose screens run in real windows of an X server (tests/support/under_x.sh starts
+// one, with or without a window manager), driven by a keyboard and a pointer through the X
+// server, and the endings of another program's hold of a table the screens wait for. Skipped
+// where the tests run without an X server or the keyboard cannot be had.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QWidget>
+
+#include "support/busy_budget.h"
+#include "support/held_until_tried.h"
+#include "support/qt_widgets.h"
+#include "support/shown_windows.h"
+#include "support/x_keyboard.h"
+
+namespace test_support {
+
+// How another program's hold ends while the wait box stands: it lets go, the wait's budget is
+// spent (KUPON_BUSY_WAIT_MS shortens it), or the operator gives up with ODUSTANI.
+enum class Ending { LetGo, PastTheBudget, GivenUp };
+
+inline const char* ending_name(Ending e)
+{
+    return e == Ending::LetGo ? "let go" : e == Ending::PastTheBudget ? "past the budget" : "ODUSTANI";
+}
+
+// The budget of the waits for an ending: a second and a half past the budget (the box stands
+// a second of it), a minute otherwise (the hold ends by the test long before).
+inline BusyBudget budget_for(Ending e)
+{
+    return BusyBudget(e == Ending::PastTheBudget ? "1500" : "60000");
+}
+
+template <class Base>
+class UnderX : public app_test::InQtWidgets<Base> {
+protected:
+    void SetUp() override
+    {
+        app_test::InQtWidgets<Base>::SetUp();
+        if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure())
+            return;
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "runs in an X server (tests/support/under_x.sh)";
+        if (!keyboard_.usable())
+            GTEST_SKIP() << "libX11 or libXtst is missing, or the display cannot be reached";
+    }
+
+    // A tap in the middle of the widget.
+    void click(const QWidget* w) const { keyboard_.click(screen_middle(w).x(), screen_middle(w).y()); }
+
+    // What is done in the wait box for the table `holder` holds: let go, nothing (the budget
+    // ends it), or ODUSTANI tapped. `seen` is set once the box has the keyboard.
+    ShownWindows::Handler end_hold(Ending ending, HeldUntilTried& holder, bool* seen = nullptr) const
+    {
+        return [this, ending, &holder, seen](QDialog* box) {
+            if (seen)
+                *seen = true;
+            if (ending == Ending::LetGo)
+                holder.let_go();
+            else if (ending == Ending::GivenUp)
+                click(box->findChild<QPushButton*>("kupon-busy-wait-give-up"));
+        };
+    }
+
+    XKeyboard keyboard_;
+};
+
+} // namespace test_support
