@@ -58,7 +58,15 @@ class ShownWindows : public QObject {
 public:
     using Handler = std::function<void(QDialog*)>;
 
-    ShownWindows() { qApp->installEventFilter(this); }
+    // A fault that leaves a window open fails the test after `patience` rather than hanging it.
+    explicit ShownWindows(int patience_ms = 180000)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(patience_ms, this, [this] {
+            ADD_FAILURE() << "a window was left open; not shown: " << left();
+            qApp->closeAllWindows();
+        });
+    }
     ~ShownWindows() override { qApp->removeEventFilter(this); }
 
     // The next window of this object name shown goes to `handler`.
@@ -71,6 +79,12 @@ public:
     ShownWindows& always(const std::string& name, Handler handler)
     {
         always_[name] = std::move(handler);
+        return *this;
+    }
+    // Counts the windows of this object name as they are shown (handled or not).
+    ShownWindows& count(const std::string& name, int* shown)
+    {
+        counts_[name] = shown;
         return *this;
     }
     // Whether every handler given with then() has had its window.
@@ -92,6 +106,8 @@ protected:
         if (event->type() != QEvent::Show || !dialog || !dialog->isWindow())
             return false;
         const std::string name = dialog->objectName().toStdString();
+        if (auto counted = counts_.find(name); counted != counts_.end())
+            ++*counted->second;
         Handler handler;
         if (auto it = once_.find(name); it != once_.end() && !it->second.empty()) {
             handler = std::move(it->second.front());
@@ -114,6 +130,7 @@ protected:
 private:
     std::map<std::string, std::deque<Handler>> once_;
     std::map<std::string, Handler> always_;
+    std::map<std::string, int*> counts_;
 };
 
 } // namespace test_support

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <string>
+
 #include "support/busy_budget.h"
 #include "support/held_until_tried.h"
 #include "support/qt_widgets.h"
@@ -48,16 +50,30 @@ protected:
             GTEST_SKIP() << "libX11 or libXtst is missing, or the display cannot be reached";
     }
 
-    // A tap in the middle of the widget.
-    void click(const QWidget* w) const { keyboard_.click(screen_middle(w).x(), screen_middle(w).y()); }
+    // A tap in the middle of the widget, and a key pressed. What the program asked of the X
+    // server (a box unmapped, a window mapped) is done there first, so the tap or key goes where
+    // the program's windows stand now (not to a box it has just closed).
+    void click(const QWidget* w) const
+    {
+        QGuiApplication::sync();
+        keyboard_.click(screen_middle(w).x(), screen_middle(w).y());
+    }
+    void press(unsigned long keysym) const
+    {
+        QGuiApplication::sync();
+        keyboard_.press(keysym);
+    }
+    void type(const std::string& text, bool enter) const
+    {
+        QGuiApplication::sync();
+        keyboard_.type(text, enter);
+    }
 
     // What is done in the wait box for the table `holder` holds: let go, nothing (the budget
-    // ends it), or ODUSTANI tapped. `seen` is set once the box has the keyboard.
-    ShownWindows::Handler end_hold(Ending ending, HeldUntilTried& holder, bool* seen = nullptr) const
+    // ends it), or ODUSTANI tapped.
+    ShownWindows::Handler end_hold(Ending ending, HeldUntilTried& holder) const
     {
-        return [this, ending, &holder, seen](QDialog* box) {
-            if (seen)
-                *seen = true;
+        return [this, ending, &holder](QDialog* box) {
             if (ending == Ending::LetGo)
                 holder.let_go();
             else if (ending == Ending::GivenUp)

@@ -113,9 +113,10 @@ protected:
         test_support::HeldUntilTried holder(table, false, 1 << 30);
         ASSERT_TRUE(holder.holding());
         bool went_on = false;
+        int waits = 0;
         notices_ = 0;
         ShownWindows windows;
-        windows
+        windows.count("kupon-busy-wait", &waits)
             .then("kupon-dialog",
                   [&](QDialog* card) {
                       on_card(card);
@@ -131,7 +132,7 @@ protected:
             .then("kupon-busy-wait", end_hold(ending, holder))
             .always("kupon-box", [&](QDialog*) {
                 ++notices_;
-                keyboard_.press(test_support::XKeyboard::kReturn);
+                press(test_support::XKeyboard::kReturn);
             });
         if (next_window)
             windows.then("kupon-dialog", next_window);
@@ -140,6 +141,7 @@ protected:
         EXPECT_TRUE(saved);
         EXPECT_TRUE(windows.done()) << "not shown: " << windows.left();
         EXPECT_TRUE(went_on) << "the card closed under the wait";
+        EXPECT_EQ(waits, 1);
         if (ending != Ending::LetGo) {
             EXPECT_GE(notices_, 1);
         }
@@ -158,7 +160,7 @@ protected:
             ASSERT_TRUE(opens);
             click(opens);
             once(card, [field] { return field->hasFocus() && field->isEnabled(); },
-                 [&] { keyboard_.type(l.scanned, true); }, "the opened field takes the keys");
+                 [&] { type(l.scanned, true); }, "the opened field takes the keys");
         };
         const auto looked_up = [&] {
             const std::string now = rad1_text(l.written);

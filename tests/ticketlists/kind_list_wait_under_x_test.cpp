@@ -46,16 +46,16 @@ protected:
         ticket_test::append_rows("KUPON1.DBF", {ticket_test::ticket("S", "U-1", 1)});
         test_support::HeldUntilTried holder("MASHINE.DBF", false, 1 << 30);
         ASSERT_TRUE(holder.holding());
-        bool waited = false;
+        int waits = 0;
         bool went_on = false;
         ShownWindows windows;
-        windows
+        windows.count("kupon-busy-wait", &waits)
             .then("kupon-dialog",
                   [&](QDialog* list) {
                       click(button(list, "DODAJ"));
                       // Once the work has returned and nothing stands over the list: it is still
                       // open and goes on; its EXIT writes the list back.
-                      once(list, [&, list] { return waited && QApplication::activeModalWidget() == list; },
+                      once(list, [&, list] { return waits > 0 && QApplication::activeModalWidget() == list; },
                            [&, list] {
                                went_on = list->isVisible();
                                click(button(list, "EXIT"));
@@ -63,13 +63,14 @@ protected:
                            "the work returns to the open list");
                   })
             .then("kupon-box", [&](QDialog* question) { click(button(question, "DA")); })
-            .then("kupon-busy-wait", end_hold(ending, holder, &waited))
-            .always("kupon-box", [&](QDialog*) { keyboard_.press(test_support::XKeyboard::kReturn); });
+            .then("kupon-busy-wait", end_hold(ending, holder))
+            .always("kupon-box", [&](QDialog*) { press(test_support::XKeyboard::kReturn); });
         bool written = false;
         EXPECT_NO_THROW(written = ticketlists::KUPON1("S"));
         EXPECT_TRUE(written);
         EXPECT_TRUE(windows.done()) << "not shown: " << windows.left();
         EXPECT_TRUE(went_on) << "the list closed under the wait";
+        EXPECT_EQ(waits, 1);
         const std::vector<std::string> orders = ticket_test::column("KUPON1.DBF", "PRO_NALO_");
         ASSERT_EQ(orders.size(), 2u);
         if (ending == Ending::LetGo) {

@@ -851,6 +851,7 @@ void DialogWindow::sync_browse(int index)
     auto* view = qobject_cast<QTableView*>(widgets_[static_cast<std::size_t>(index)]);
     if (!model || !view)
         return;
+    const gui::ActionArea area(dialog_, loop_depth());
     syncing_ = true;
     model->reload();
     try {
@@ -861,9 +862,7 @@ void DialogWindow::sync_browse(int index)
             view->scrollTo(current);
         }
     } catch (...) {
-        if (!error_)
-            error_ = std::current_exception();
-        close_soon();
+        rows_fault(std::current_exception(), area.nested());
     }
     syncing_ = false;
 }
