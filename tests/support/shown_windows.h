@@ -14,6 +14,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/gui/backend.h"
+#include "platform/gui_qt/qt_loops.h"
+
 #include <deque>
 #include <functional>
 #include <map>
@@ -63,7 +66,7 @@ public:
     {
         qApp->installEventFilter(this);
         QTimer::singleShot(patience_ms, this, [this] {
-            ADD_FAILURE() << "a window was left open; not shown: " << left();
+            ADD_FAILURE() << "a window was left open; not shown: " << left() << "; on the screen: " << on_screen();
             qApp->closeAllWindows();
         });
     }
@@ -80,6 +83,21 @@ public:
     {
         always_[name] = std::move(handler);
         return *this;
+    }
+    // The windows shown now: object name, title, and which has the keyboard and which is the
+    // modal one on top.
+    static std::string on_screen()
+    {
+        std::string all = "loops " + std::to_string(gui_qt::loop_depth()) + "; dialogs:";
+        for (const gui::OpenDialog* d : gui::open_dialogs())
+            all += " [" + d->title + " at " + std::to_string(d->depth) + (d->close_requested ? " closing" : "") + "]";
+        all += "; windows: ";
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                all += "[" + w->objectName().toStdString() + " \"" + w->windowTitle().toStdString() + "\"" +
+                       (w == QApplication::activeWindow() ? " keyboard" : "") +
+                       (w == QApplication::activeModalWidget() ? " modal" : "") + "] ";
+        return all;
     }
     // Counts the windows of this object name as they are shown (handled or not).
     ShownWindows& count(const std::string& name, int* shown)

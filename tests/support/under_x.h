@@ -50,23 +50,31 @@ protected:
             GTEST_SKIP() << "libX11 or libXtst is missing, or the display cannot be reached";
     }
 
-    // A tap in the middle of the widget, and a key pressed. What the program asked of the X
-    // server (a box unmapped, a window mapped) is done there first, so the tap or key goes where
-    // the program's windows stand now (not to a box it has just closed).
+    // A tap in the middle of the widget, and a text typed (a scanner's barcode). What the
+    // program asked of the X server (a box unmapped, a window mapped) is done there first, so
+    // the tap or the keys go where the program's windows stand now (not to a box it has just
+    // closed).
     void click(const QWidget* w) const
     {
         QGuiApplication::sync();
         keyboard_.click(screen_middle(w).x(), screen_middle(w).y());
     }
-    void press(unsigned long keysym) const
-    {
-        QGuiApplication::sync();
-        keyboard_.press(keysym);
-    }
     void type(const std::string& text, bool enter) const
     {
         QGuiApplication::sync();
         keyboard_.type(text, enter);
+    }
+
+    // A notice taken note of: a tap on its OK (a tap lands where the finger is, whichever
+    // window has the keyboard; without a window manager that may be none).
+    void acknowledge(QDialog* notice) const
+    {
+        for (QPushButton* b : notice->findChildren<QPushButton*>())
+            if (b->isVisible() && b->text() == "OK") {
+                click(b);
+                return;
+            }
+        ADD_FAILURE() << "the notice " << notice->windowTitle().toStdString() << " has no OK";
     }
 
     // What is done in the wait box for the table `holder` holds: let go, nothing (the budget

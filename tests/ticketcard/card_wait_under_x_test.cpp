@@ -98,7 +98,7 @@ protected:
     // A card of `kind` on a ticket of its own, `table` held by another program, and the
     // windows: the card's own steps (`on_card`), the window the work opens after the wait
     // (`next_window`, where there is one), the wait box (the hold ends as `ending` says) and
-    // every notice (acknowledged with Enter). The card is saved by its EXIT, pressed once
+    // every notice (acknowledged with its OK). The card is saved by its EXIT, pressed once
     // `returned` holds with the card on top again (it must still be open then). The notices
     // shown are counted.
     void card_while_held(const char* kind, const char* table, Ending ending,
@@ -130,9 +130,9 @@ protected:
                            "the work returns to the open card");
                   })
             .then("kupon-busy-wait", end_hold(ending, holder))
-            .always("kupon-box", [&](QDialog*) {
+            .always("kupon-box", [&](QDialog* notice) {
                 ++notices_;
-                press(test_support::XKeyboard::kReturn);
+                acknowledge(notice);
             });
         if (next_window)
             windows.then("kupon-dialog", next_window);

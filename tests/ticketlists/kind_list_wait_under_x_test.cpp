@@ -64,7 +64,7 @@ protected:
                   })
             .then("kupon-box", [&](QDialog* question) { click(button(question, "DA")); })
             .then("kupon-busy-wait", end_hold(ending, holder))
-            .always("kupon-box", [&](QDialog*) { press(test_support::XKeyboard::kReturn); });
+            .always("kupon-box", [&](QDialog* notice) { acknowledge(notice); });
         bool written = false;
         EXPECT_NO_THROW(written = ticketlists::KUPON1("S"));
         EXPECT_TRUE(written);
