@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "runtime/error.h"
+#include "runtime/workarea.h"
 
 namespace rt {
 
@@ -24,7 +25,7 @@ struct Wait {
 thread_local Wait* innermost = nullptr;
 thread_local bool given_up = false;
 
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 
 } // namespace
 
@@ -63,7 +64,7 @@ bool show_wait(const std::string& what, const std::function<bool()>& poll)
 bool wait_while_busy(const std::string& what, const std::function<bool()>& attempt)
 {
     given_up = false;
-    Wait wait{Clock::now() + busy_budget()};
+    Wait wait{Steady::now() + busy_budget()};
     struct Nest {
         Wait* outer;
         explicit Nest(Wait* w) : outer(std::exchange(innermost, w)) {}
@@ -73,18 +74,44 @@ bool wait_while_busy(const std::string& what, const std::function<bool()>& attem
     } nest(&wait);
 
     enum class Step { Again, Done, Failed };
+    // The attempts run with the work's own selection of a work area (what the caller had and each
+    // attempt left), also one polled from a box a window's action shows while the wait stands
+    // (that action runs with its window's area selected: gui::ActionArea); the wait ends with it.
+    int work = SELECT();
+    struct Selected {
+        int& work;
+        ~Selected() { SELECT(work); }
+    } selected{work};
+    const auto attempted = [&] {
+        const int other = SELECT();
+        const bool switched = other != work;
+        if (switched)
+            SELECT(work);
+        struct Back {
+            int& work;
+            int other;
+            bool switched;
+            ~Back()
+            {
+                work = SELECT();
+                if (switched)
+                    SELECT(other);
+            }
+        } back{work, other, switched};
+        return attempt();
+    };
     const auto one = [&] {
-        if (attempt())
+        if (attempted())
             return Step::Done;
         // A wait inside the attempt that the operator gave up gives this one up too: the work is
         // not done, and no further box asks again.
-        if (given_up || last_error_kind() != ErrorKind::Busy || Clock::now() >= wait.deadline)
+        if (given_up || last_error_kind() != ErrorKind::Busy || Steady::now() >= wait.deadline)
             return Step::Failed;
         return Step::Again;
     };
-    const auto quiet_until = Clock::now() + kQuietBusyWait;
+    const auto quiet_until = Steady::now() + kQuietBusyWait;
     Step step = one();
-    while (step == Step::Again && Clock::now() < quiet_until) {
+    while (step == Step::Again && Steady::now() < quiet_until) {
         std::this_thread::sleep_for(kBusyPause);
         step = one();
     }
@@ -110,10 +137,10 @@ bool wait_while_busy(const std::string& what, const std::function<bool()>& attem
 
 bool wait_quietly(const std::function<bool()>& attempt)
 {
-    const auto deadline = Clock::now() + busy_budget();
+    const auto deadline = Steady::now() + busy_budget();
     auto pause = std::chrono::microseconds(20);
     while (!attempt()) {
-        if (Clock::now() > deadline)
+        if (Steady::now() > deadline)
             return false;
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::microseconds(1000));
@@ -124,7 +151,7 @@ bool wait_quietly(const std::function<bool()>& attempt)
 void renew_busy_wait()
 {
     if (innermost)
-        innermost->deadline = Clock::now() + busy_budget();
+        innermost->deadline = Steady::now() + busy_budget();
 }
 
 bool busy_wait_given_up()

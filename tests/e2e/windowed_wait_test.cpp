@@ -14,7 +14,6 @@
 #include <string>
 #include <thread>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -23,6 +22,7 @@
 
 #include "program_run.h"
 #include "support/folder_holder.h"
+#include "support/x_keyboard.h"
 
 namespace {
 
@@ -144,31 +144,9 @@ public:
     // Presses and lets go of Esc as a keyboard would (XTest): false when the libraries are missing.
     bool press_escape() const
     {
-        void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        void* xtst = ::dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (!x11 || !xtst)
-            return false;
-        using Open = void* (*)(const char*);
-        using Close = int (*)(void*);
-        using Flush = int (*)(void*);
-        using ToCode = unsigned char (*)(void*, unsigned long);
-        using Fake = int (*)(void*, unsigned, int, unsigned long);
-        auto open = reinterpret_cast<Open>(::dlsym(x11, "XOpenDisplay"));
-        auto close = reinterpret_cast<Close>(::dlsym(x11, "XCloseDisplay"));
-        auto flush = reinterpret_cast<Flush>(::dlsym(x11, "XFlush"));
-        auto to_code = reinterpret_cast<ToCode>(::dlsym(x11, "XKeysymToKeycode"));
-        auto fake = reinterpret_cast<Fake>(::dlsym(xtst, "XTestFakeKeyEvent"));
-        if (!open || !close || !flush || !to_code || !fake)
-            return false;
-        void* dpy = open(display_.c_str());
-        if (!dpy)
-            return false;
-        const unsigned code = to_code(dpy, 0xff1b);   // XK_Escape
-        fake(dpy, code, 1, 0);
-        fake(dpy, code, 0, 0);
-        flush(dpy);
-        close(dpy);
-        return true;
+        const test_support::XKeyboard keyboard(display_);
+        keyboard.press(test_support::XKeyboard::kEscape);
+        return keyboard.usable();
     }
 
 private:

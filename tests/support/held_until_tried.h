@@ -83,6 +83,9 @@ public:
         return tried_;
     }
 
+    // Lets go now, without waiting for tries, and returns once the table is let go.
+    void let_go() { let_go_after_tries(); }
+
 private:
     static int hold(const std::string& table, bool shared, int tries, std::uint32_t record, const std::string& index,
                     const std::string& index_key, int report, int stop)

@@ -24,6 +24,7 @@
 
 #include "app/keyboard.h"
 #include "card_fixture.h"
+#include "card_widgets.h"
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/driver.h"
 #include "platform/gui_qt/panel.h"
@@ -114,11 +115,7 @@ TEST_F(CardTouch, TheKeyboardLeavesTheFieldBeingTypedIntoAndExitInViewAndTypesIn
                 // The green button beside the field opens it for typing.
                 field = d->findChild<QLineEdit*>(typed);
                 ASSERT_TRUE(field);
-                QPushButton* opens = nullptr;
-                for (QPushButton* b : d->findChildren<QPushButton*>())
-                    if (b->isVisible() && b->x() + b->width() <= field->x() &&
-                        b->geometry().contains(b->x() + 1, field->y() + field->height() / 2))
-                        opens = b;
+                QPushButton* opens = card_test::opening_button(d, field);
                 ASSERT_TRUE(opens);
                 QTest::mouseClick(opens, Qt::LeftButton, {}, QPoint(opens->width() / 2, opens->height() / 2));
                 QApplication::processEvents();
@@ -437,11 +434,7 @@ QLineEdit* open_code_and_keyboard(QDialog* d)
     QAbstractButton* start = button(d, "TASTATURA");
     if (!code || !start)
         return nullptr;
-    QPushButton* opens = nullptr;
-    for (QPushButton* b : d->findChildren<QPushButton*>())
-        if (b->isVisible() && b->x() + b->width() <= code->x() &&
-            b->geometry().contains(b->x() + 1, code->y() + code->height() / 2))
-            opens = b;
+    QPushButton* opens = card_test::opening_button(d, code);
     if (!opens)
         return nullptr;
     QTest::mouseClick(opens, Qt::LeftButton, {}, QPoint(opens->width() / 2, opens->height() / 2));

@@ -1,6 +1,7 @@
 #pragma once
 // The two backends of the GUI pack (Qt windows, scripted for tests and headless
 // runs) behind one interface, and the state of an open dialog that both share.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,11 @@ struct OpenDialog {
     int typing = -1;               // the edit field that last took the focus (-1: none yet)
     int focused = -1;              // that field, or a control the focus moved to after it (not by a tap)
     void* native = nullptr;        // the backend's own window object
+    // The work area current while the dialog waits for the operator in its own loop (as its
+    // last action from there left it), and the depth of event loops that loop runs at: see
+    // ActionArea (interaction.h).
+    int area = 0;
+    std::size_t depth = 0;
 };
 
 class Backend {

@@ -17,6 +17,7 @@
 #include "platform/gui/pack.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
+#include "runtime/workarea.h"
 
 namespace gui {
 
@@ -87,6 +88,7 @@ bool DC_READGUI(GetList& list, const DialogOptions& options)
     dialog.list = &list;
     dialog.options = options;
     dialog.geometry = options.geometry;
+    dialog.area = rt::SELECT();
     evaluate_dialog(dialog, true);
     OpenGuard guard(dialog);
     if (options.window)

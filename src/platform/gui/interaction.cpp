@@ -1,8 +1,10 @@
 // Presses, edits, keys and table-view moves, as both backends carry them out.
 #include "platform/gui/interaction.h"
 
+#include "platform/gui/pack.h"
 #include "platform/gui/picture.h"
 #include "runtime/error.h"
+#include "runtime/workarea.h"
 
 namespace gui {
 
@@ -110,6 +112,34 @@ void choose_browse(OpenDialog& dialog, int index)
     const Element& e = element_at(dialog, index);
     if (e.action)
         e.action();
+}
+
+ActionArea::ActionArea(OpenDialog& dialog, std::size_t depth) : dialog_(dialog)
+{
+    Pack& p = pack();
+    if (!p.acting.empty() && p.acting.back().depth == depth) {
+        from_ = From::Within;
+        nested_ = p.acting.back().nested;
+    } else if (!p.open.empty() && p.open.back() == &dialog && depth == dialog.depth) {
+        from_ = From::Own;
+        dialog.area = rt::SELECT();
+    } else {
+        from_ = From::Nested;
+        nested_ = true;
+        work_ = rt::SELECT();
+        if (dialog.area > 0)
+            rt::SELECT(dialog.area);
+    }
+    p.acting.push_back(Pack::Acting{depth, nested_});
+}
+
+ActionArea::~ActionArea()
+{
+    pack().acting.pop_back();
+    if (from_ == From::Own)
+        dialog_.area = rt::SELECT();
+    else if (from_ == From::Nested)
+        rt::SELECT(work_);
 }
 
 } // namespace gui

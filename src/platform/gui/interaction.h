@@ -1,6 +1,7 @@
 #pragma once
 // What both backends do the same way with an open dialog: evaluate its elements,
 // find them, and carry out a press, an edit, a key, a row move or a row choice.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,38 @@ bool dispatch_key(OpenDialog& dialog, int code);
 const RowSource& rows_of(const OpenDialog& dialog, int index);
 void move_browse(OpenDialog& dialog, int index, long row);   // then the row-change action
 void choose_browse(OpenDialog& dialog, int index);           // the row-choose action
+
+// The work area an action of a dialog runs in, while an ActionArea lives around it, for a
+// backend whose windows get events from event loops nested in work under way (`depth`: how
+// many event loops run now, as the backend counts them; a dialog's own loop runs at its
+// OpenDialog::depth, which the backend sets).
+//  - From the dialog's own loop (the innermost open dialog waiting for the operator): the
+//    action runs as it stands, and the area current before and after it is the dialog's own
+//    (OpenDialog::area).
+//  - From a loop that work under way spins (a wait, a box or a progress bar in the middle of a
+//    look-up or a save, a window opened over the dialog): the work may have selected an area of
+//    its own (a look-up's new, still empty one), of which the dialog's fields, captions and
+//    rows know nothing. The action runs with the dialog's own area selected, and the work's
+//    selection is given back after it (nested() is true).
+//  - Within another action, with no loop spun between (a focus change the action made itself):
+//    as it stands, a part of that action (nested() as that action's).
+class ActionArea {
+public:
+    ActionArea(OpenDialog& dialog, std::size_t depth);
+    ~ActionArea();
+    ActionArea(const ActionArea&) = delete;
+    ActionArea& operator=(const ActionArea&) = delete;
+
+    // Delivered from a loop that work under way spins, or within an action that was.
+    bool nested() const { return nested_; }
+
+private:
+    enum class From { Own, Nested, Within };
+    OpenDialog& dialog_;
+    From from_ = From::Within;
+    bool nested_ = false;
+    int work_ = 0;   // the work's selection, given back
+};
 
 // The columns (DCBROWSECOL) of a table view, in list order.
 std::vector<int> browse_columns(const OpenDialog& dialog, int browse_index);

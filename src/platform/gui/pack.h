@@ -20,6 +20,13 @@ struct Pack {
     std::unique_ptr<Backend> unscripted;   // made on first use
     std::vector<OpenDialog*> open;
     int open_boxes = 0;                       // boxes shown now, nested
+    // The actions of dialogs under way (ActionArea), outermost first: the depth of event loops
+    // each was delivered at, and whether from a loop nested in work under way.
+    struct Acting {
+        std::size_t depth = 0;
+        bool nested = false;
+    };
+    std::vector<Acting> acting;
     // The windows an on-screen keyboard serves (when_typing_window_closes), outermost
     // first: a box at this depth of open boxes, or the dialog at this depth of open dialogs.
     struct TypingWatch {

@@ -12,6 +12,7 @@
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/qt_boxes.h"
 #include "platform/gui_qt/qt_dialog.h"
+#include "platform/gui_qt/qt_loops.h"
 #include "platform/gui_qt/qt_touch.h"
 #include "runtime/error.h"
 #include "runtime/process.h"
@@ -114,6 +115,7 @@ public:
         // every other waiting event goes on as usual.
         KeyEater eater;
         qApp->installEventFilter(&eater);
+        const EventsOnTheWay loop;
         QApplication::processEvents();
         qApp->removeEventFilter(&eater);
     }

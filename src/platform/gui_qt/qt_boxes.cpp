@@ -24,6 +24,7 @@
 
 #include "platform/gui/dialog.h"
 #include "platform/gui_qt/qt_look.h"
+#include "platform/gui_qt/qt_loops.h"
 #include "platform/gui_qt/qt_touch.h"
 #include "runtime/busy_wait.h"
 
@@ -379,6 +380,7 @@ void show_notice(QWidget* w, QWidget* parent)
                         : (w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 800, 600));
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
     w->show();
+    const EventsOnTheWay loop;
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 300 && !(w->windowHandle() && w->windowHandle()->isExposed()))
@@ -493,6 +495,7 @@ gui::BoxAnswer show_qt_box(const gui::Box& box, Notices& notices, QWidget* paren
     case gui::BoxKind::ProgressStep:
         if (notices.progress) {
             notices.progress->setValue(static_cast<int>(box.step));
+            const EventsOnTheWay loop;
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         return gui::acknowledged();

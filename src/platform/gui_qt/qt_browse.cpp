@@ -13,6 +13,7 @@
 
 #include "platform/gui/interaction.h"
 #include "platform/gui_qt/qt_look.h"
+#include "platform/gui_qt/qt_loops.h"
 
 namespace gui_qt {
 
@@ -299,7 +300,7 @@ int columns_width(const QTableView& view)
 }
 
 BrowseModel::BrowseModel(gui::OpenDialog& dialog, int browse_index, QFont base_font,
-                         std::function<void(std::exception_ptr)> on_error, QObject* parent)
+                         std::function<void(std::exception_ptr, bool nested)> on_error, QObject* parent)
     : QAbstractTableModel(parent), dialog_(dialog), browse_(browse_index), base_font_(base_font),
       on_error_(std::move(on_error)), columns_(gui::browse_columns(dialog, browse_index))
 {
@@ -310,11 +311,12 @@ int BrowseModel::rowCount(const QModelIndex& parent) const
     if (parent.isValid())
         return 0;
     if (count_ < 0) {
+        const gui::ActionArea area(dialog_, loop_depth());
         try {
             count_ = gui::rows_of(dialog_, browse_).count();
         } catch (...) {
             count_ = 0;
-            on_error_(std::current_exception());
+            on_error_(std::current_exception(), area.nested());
         }
     }
     return static_cast<int>(count_);
@@ -334,6 +336,9 @@ const QStringList& BrowseModel::row_texts(int row) const
     QStringList& texts = cache_[static_cast<std::size_t>(row)];
     if (!cached_[static_cast<std::size_t>(row)]) {
         cached_[static_cast<std::size_t>(row)] = true;
+        // The columns read the current record of the dialog's own area, also when the view
+        // paints while work under way has another selected.
+        const gui::ActionArea area(dialog_, loop_depth());
         try {
             const gui::RowSource& rows = gui::rows_of(dialog_, browse_);
             long keep = rows.position();
@@ -350,7 +355,7 @@ const QStringList& BrowseModel::row_texts(int row) const
             if (keep > 0)
                 rows.go_to(keep);
         } catch (...) {
-            on_error_(std::current_exception());
+            on_error_(std::current_exception(), area.nested());
         }
     }
     return texts;

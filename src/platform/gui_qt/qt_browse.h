@@ -14,9 +14,10 @@ namespace gui_qt {
 
 class BrowseModel : public QAbstractTableModel {
 public:
-    // on_error receives an error thrown while reading a row (the dialog ends with it).
+    // Rows are read with the dialog's own work area (gui::ActionArea); on_error receives an
+    // error thrown while reading a row, and whether it was read from a loop nested in work under way.
     BrowseModel(gui::OpenDialog& dialog, int browse_index, QFont base_font,
-                std::function<void(std::exception_ptr)> on_error, QObject* parent);
+                std::function<void(std::exception_ptr, bool nested)> on_error, QObject* parent);
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -30,7 +31,7 @@ private:
     gui::OpenDialog& dialog_;
     int browse_;
     QFont base_font_;
-    std::function<void(std::exception_ptr)> on_error_;
+    std::function<void(std::exception_ptr, bool nested)> on_error_;
     std::vector<int> columns_;
     mutable std::vector<QStringList> cache_;
     mutable std::vector<bool> cached_;

@@ -31,7 +31,10 @@
 #include "platform/gui/picture.h"
 #include "platform/gui_qt/qt_browse.h"
 #include "platform/gui_qt/qt_keys.h"
+#include "platform/gui_qt/qt_loops.h"
 #include "platform/gui_qt/qt_touch.h"
+#include "runtime/busy_wait.h"
+#include "runtime/errhandler.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 
@@ -413,11 +416,7 @@ QWidget* DialogWindow::make_widget(int index, QWidget* parent)
     case gui::DCBROWSE: {
         auto* view = new QTableView(parent);
         auto* model = new BrowseModel(dialog_, index, qt_font(e.font, font_),
-                                      [this](std::exception_ptr ex) {
-                                          if (!error_)
-                                              error_ = ex;
-                                          close_soon();
-                                      },
+                                      [this](std::exception_ptr ex, bool nested) { rows_fault(ex, nested); },
                                       view);
         models_[static_cast<std::size_t>(index)] = model;
         view->setModel(model);
@@ -852,6 +851,7 @@ void DialogWindow::sync_browse(int index)
     auto* view = qobject_cast<QTableView*>(widgets_[static_cast<std::size_t>(index)]);
     if (!model || !view)
         return;
+    const gui::ActionArea area(dialog_, loop_depth());
     syncing_ = true;
     model->reload();
     try {
@@ -862,9 +862,7 @@ void DialogWindow::sync_browse(int index)
             view->scrollTo(current);
         }
     } catch (...) {
-        if (!error_)
-            error_ = std::current_exception();
-        close_soon();
+        rows_fault(std::current_exception(), area.nested());
     }
     syncing_ = false;
 }
@@ -1003,10 +1001,20 @@ void DialogWindow::grow_lists()
 
 void DialogWindow::run_action(const std::function<void()>& fn)
 {
+    const gui::ActionArea area(dialog_, loop_depth());
     if (error_ || dialog_.close_requested || dialog_.window_closed)
         return;
     try {
         fn();
+    } catch (const rt::Error& e) {
+        // A fault of an action delivered from a loop that work under way spins (a focus change
+        // or a refresh while a wait or a box stands over the window) is shown there, and the
+        // window stays with the work going on; from the window's own loop it ends the window and
+        // is thrown on after it.
+        if (area.nested())
+            show_fault(e);
+        else
+            error_ = std::current_exception();
     } catch (...) {
         error_ = std::current_exception();
     }
@@ -1014,9 +1022,49 @@ void DialogWindow::run_action(const std::function<void()>& fn)
         close_soon();
 }
 
+void DialogWindow::show_fault(const rt::Error& fault)
+{
+    try {
+        rt::handle_error(fault);
+    } catch (...) {
+        if (!error_)
+            error_ = std::current_exception();
+        close_soon();
+    }
+}
+
+void DialogWindow::rows_fault(std::exception_ptr fault, bool nested)
+{
+    if (nested) {
+        try {
+            std::rethrow_exception(fault);
+        } catch (const rt::Error& e) {
+            // Read while the view paints: the box comes once the painting is over.
+            QTimer::singleShot(0, this, [this, e] { show_fault(e); });
+            return;
+        } catch (...) {
+        }
+    }
+    if (!error_)
+        error_ = fault;
+    close_soon();
+}
+
 void DialogWindow::close_soon()
 {
-    QTimer::singleShot(0, this, [this] { QDialog::done(0); });
+    QTimer::singleShot(0, this, [this] { close_in_own_loop(); });
+}
+
+// A window closes from its own loop: a box or a wait that work under way shows over it (or a
+// window opened over it) does not lose the window under it; the window closes once that work
+// has returned.
+void DialogWindow::close_in_own_loop()
+{
+    if (loop_depth() > dialog_.depth) {
+        QTimer::singleShot(static_cast<int>(rt::kBusyPause.count()), this, [this] { close_in_own_loop(); });
+        return;
+    }
+    QDialog::done(0);
 }
 
 void DialogWindow::press(int index)
@@ -1029,6 +1077,7 @@ bool DialogWindow::commit(int index)
     auto* edit = qobject_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(index)]);
     if (!edit || !edit->isModified() || !gui::accepts_input(dialog_, index))
         return true;
+    const gui::ActionArea area(dialog_, loop_depth());
     edit->setModified(false);
     const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(index)];
     const std::string typed = edit->text().toStdString();
@@ -1168,6 +1217,7 @@ void DialogWindow::reject()
 
 void DialogWindow::run()
 {
+    dialog_.depth = loop_depth() + 1;   // the loop of its exec
     qApp->installEventFilter(this);
     show();
     run_action([] { gui::window_opened(); });

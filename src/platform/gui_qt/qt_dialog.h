@@ -1,7 +1,8 @@
 #pragma once
 // One open dialog as a Qt window: the widgets of its elements, placed by text cells,
 // the running of actions (an error thrown by one ends the dialog and is thrown on
-// after exec returns), keys, edits and table-view moves.
+// after exec returns, unless the action came from a loop nested in work under way), keys,
+// edits and table-view moves.
 #include <QDialog>
 #include <QFont>
 #include <exception>
@@ -11,6 +12,7 @@
 
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/qt_look.h"
+#include "runtime/error.h"
 
 class QLabel;
 class QMenuBar;
@@ -36,8 +38,13 @@ public:
     void apply_geometry(const gui::Geometry& geometry);
     // Where element `index`'s widget stands on the screen; empty when it has none.
     QRect screen_rect(int index) const;
-    // Runs an action of this dialog; afterwards closes it when event 6 was raised.
+    // Runs an action of this dialog (with its own work area, see gui::ActionArea); afterwards
+    // closes it when event 6 was raised or the action threw. A fault (rt::Error) of an action
+    // delivered from a loop that work under way spins over the window is shown in the error
+    // box instead, and the window stays.
     void run_action(const std::function<void()>& fn);
+    // Closes the window from its own loop, once no box, wait or window of work under way
+    // stands over it.
     void close_soon();
 
 protected:
@@ -65,6 +72,13 @@ private:
     // the focus back, its value selected).
     bool commit(int index);
     void press(int index);   // a click, menu choice or toggle, run as an action
+    void close_in_own_loop();
+    // The error box of a fault (the program's error handler).
+    void show_fault(const rt::Error& fault);
+    // A fault reading a table view's rows (`nested`: read from a loop that work under way
+    // spins): an rt::Error read there is shown once the view has painted, the window staying;
+    // anything else ends the window and is thrown on after it.
+    void rows_fault(std::exception_ptr fault, bool nested);
     int index_of(QObject* object) const;
     void fit_window();
     void grow_lists();

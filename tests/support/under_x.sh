@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs the card's keyboard tests in a real X server (Xvfb, 1366 x 768), with no window
-# manager or under openbox, whose frames move the card's rows down:
-#   card_under_x.sh <test program> none|openbox
+# Runs tests of real windows in a real X server of their own (Xvfb, 1366 x 768), with no window
+# manager or under openbox, whose frames move a window's rows down and which gives the keyboard
+# to the window on top:
+#   under_x.sh <test program> none|openbox <gtest filter>
 # Skipped (77) where Xvfb, or openbox when asked for, is missing.
 set -euo pipefail
 program="$1"
 manager="$2"
+filter="$3"
 command -v Xvfb >/dev/null || { echo "Xvfb is missing: skipped"; exit 77; }
 if [[ "$manager" == openbox ]] && ! command -v openbox >/dev/null; then
   echo "openbox is missing: skipped"
@@ -38,5 +40,4 @@ if [[ "$manager" == openbox ]]; then
   read -r _ <"$work/managing" || { echo "openbox did not start:"; cat "$work/openbox.log"; exit 1; }
 fi
 
-QT_QPA_PLATFORM=xcb "$program" --gtest_brief=1 \
-  --gtest_filter='CardTouch.TheKeyboardUpAsTheCard*:CardTouch.AfterASearchInAPicker*:CardTouch.WithNoFieldOpened*'
+QT_QPA_PLATFORM=xcb "$program" --gtest_brief=1 --gtest_filter="$filter"
