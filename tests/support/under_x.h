@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "support/busy_budget.h"
 #include "support/held_until_tried.h"
@@ -54,10 +56,22 @@ protected:
     // program asked of the X server (a box unmapped, a window mapped) is done there first, so
     // the tap or the keys go where the program's windows stand now (not to a box it has just
     // closed).
+    // Before a tap, the widget's window is waited for until it is the one on top there (a
+    // window manager may still show the frame of a window just closed over it).
     void click(const QWidget* w) const
     {
         QGuiApplication::sync();
-        keyboard_.click(screen_middle(w).x(), screen_middle(w).y());
+        const QPoint at = screen_middle(w);
+        const unsigned long window = static_cast<unsigned long>(w->window()->winId());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!keyboard_.on_top_at(window, at.x(), at.y())) {
+            if (std::chrono::steady_clock::now() > until) {
+                ADD_FAILURE() << "another window stays over " << w->window()->windowTitle().toStdString();
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        keyboard_.click(at.x(), at.y());
     }
     void type(const std::string& text, bool enter) const
     {

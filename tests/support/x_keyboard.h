@@ -27,7 +27,13 @@ public:
         key_ = reinterpret_cast<FakeKey>(::dlsym(xtst_, "XTestFakeKeyEvent"));
         button_ = reinterpret_cast<FakeButton>(::dlsym(xtst_, "XTestFakeButtonEvent"));
         motion_ = reinterpret_cast<FakeMotion>(::dlsym(xtst_, "XTestFakeMotionEvent"));
-        if (!open_ || !close_ || !flush_ || !to_code_ || !key_ || !button_ || !motion_)
+        sync_ = reinterpret_cast<Sync>(::dlsym(x11_, "XSync"));
+        translate_ = reinterpret_cast<Translate>(::dlsym(x11_, "XTranslateCoordinates"));
+        tree_ = reinterpret_cast<Tree>(::dlsym(x11_, "XQueryTree"));
+        free_ = reinterpret_cast<Free>(::dlsym(x11_, "XFree"));
+        root_of_ = reinterpret_cast<RootOf>(::dlsym(x11_, "XDefaultRootWindow"));
+        if (!open_ || !close_ || !flush_ || !to_code_ || !key_ || !button_ || !motion_ || !sync_ || !translate_
+            || !tree_ || !free_ || !root_of_)
             return;
         const char* env = std::getenv("DISPLAY");
         const std::string name = display.empty() ? (env ? env : "") : display;
@@ -77,6 +83,35 @@ public:
         flush_(dpy_);
     }
 
+    // Whether the window `window` (of any program on this display) is the one on top at (x, y)
+    // of the screen, as the X server stands once what was asked of it so far is done: its
+    // frame, where a window manager put one around it, or the window itself. A window manager
+    // takes a closed window's frame away a moment after the window went; a tap meanwhile lands
+    // on that frame.
+    bool on_top_at(unsigned long window, int x, int y) const
+    {
+        if (!dpy_)
+            return false;
+        sync_(dpy_, 0);
+        const unsigned long root = root_of_(dpy_);
+        int tx = 0, ty = 0;
+        unsigned long top = 0;
+        if (!translate_(dpy_, root, root, x, y, &tx, &ty, &top) || top == 0)
+            return false;
+        // The window's ancestor that is a child of the root.
+        for (unsigned long w = window;;) {
+            unsigned long r = 0, parent = 0, *children = nullptr;
+            unsigned n = 0;
+            if (!tree_(dpy_, w, &r, &parent, &children, &n))
+                return false;
+            if (children)
+                free_(children);
+            if (parent == root || parent == 0)
+                return w == top;
+            w = parent;
+        }
+    }
+
     static constexpr unsigned long kEscape = 0xff1b;
     static constexpr unsigned long kReturn = 0xff0d;
 
@@ -88,6 +123,11 @@ private:
     using FakeKey = int (*)(void*, unsigned, int, unsigned long);
     using FakeButton = int (*)(void*, unsigned, int, unsigned long);
     using FakeMotion = int (*)(void*, int, int, int, unsigned long);
+    using Sync = int (*)(void*, int);
+    using Translate = int (*)(void*, unsigned long, unsigned long, int, int, int*, int*, unsigned long*);
+    using Tree = int (*)(void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned*);
+    using Free = int (*)(void*);
+    using RootOf = unsigned long (*)(void*);
 
     void* x11_ = nullptr;
     void* xtst_ = nullptr;
@@ -99,6 +139,11 @@ private:
     FakeKey key_ = nullptr;
     FakeButton button_ = nullptr;
     FakeMotion motion_ = nullptr;
+    Sync sync_ = nullptr;
+    Translate translate_ = nullptr;
+    Tree tree_ = nullptr;
+    Free free_ = nullptr;
+    RootOf root_of_ = nullptr;
 };
 
 } // namespace test_support

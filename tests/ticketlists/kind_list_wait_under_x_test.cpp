@@ -53,9 +53,14 @@ protected:
             .then("kupon-dialog",
                   [&](QDialog* list) {
                       click(button(list, "DODAJ"));
-                      // Once the work has returned and nothing stands over the list: it is still
-                      // open and goes on; its EXIT writes the list back.
-                      once(list, [&, list] { return waits > 0 && QApplication::activeModalWidget() == list; },
+                      // Once the work has returned (the list counts the new ticket) and nothing
+                      // stands over the list: it is still open and goes on; its EXIT writes the
+                      // list back.
+                      once(list,
+                           [&, list] {
+                               return waits > 0 && list->windowTitle() == "RADNI KUPONI (2)"
+                                      && QApplication::activeModalWidget() == list;
+                           },
                            [&, list] {
                                went_on = list->isVisible();
                                click(button(list, "EXIT"));
