@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "runtime/busy_wait.h"
 #include "support/busy_budget.h"
 #include "support/held_until_tried.h"
 #include "support/qt_widgets.h"
@@ -31,11 +32,12 @@ inline const char* ending_name(Ending e)
     return e == Ending::LetGo ? "let go" : e == Ending::PastTheBudget ? "past the budget" : "ODUSTANI";
 }
 
-// The budget of the waits for an ending: a second and a half past the budget (the box stands
-// a second of it), a minute otherwise (the hold ends by the test long before).
-inline BusyBudget budget_for(Ending e)
+// The budget of the waits for an ending: a minute, so that the box stands however slow the
+// computer is; the hold ends by the test long before (past the budget: what is left of it is
+// cut to nothing while the box stands, see end_hold).
+inline BusyBudget budget_for(Ending)
 {
-    return BusyBudget(e == Ending::PastTheBudget ? "1500" : "60000");
+    return BusyBudget("60000");
 }
 
 template <class Base>
@@ -91,15 +93,19 @@ protected:
         ADD_FAILURE() << "the notice " << notice->windowTitle().toStdString() << " has no OK";
     }
 
-    // What is done in the wait box for the table `holder` holds: let go, nothing (the budget
-    // ends it), or ODUSTANI tapped.
+    // What is done in the wait box for the table `holder` holds: let go, the budget spent (the
+    // wait's deadline set to now: its next attempt is its last), or ODUSTANI tapped.
     ShownWindows::Handler end_hold(Ending ending, HeldUntilTried& holder) const
     {
         return [this, ending, &holder](QDialog* box) {
-            if (ending == Ending::LetGo)
+            if (ending == Ending::LetGo) {
                 holder.let_go();
-            else if (ending == Ending::GivenUp)
+            } else if (ending == Ending::PastTheBudget) {
+                const BusyBudget spent("1");
+                rt::renew_busy_wait();
+            } else {
                 click(box->findChild<QPushButton*>("kupon-busy-wait-give-up"));
+            }
         };
     }
 
