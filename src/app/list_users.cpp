@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <condition_variable>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -15,6 +14,7 @@
 
 #include "app/folder_lock_file.h"
 #include "runtime/error.h"
+#include "runtime/timing_setting.h"
 
 namespace app {
 
@@ -220,13 +220,7 @@ bool made_anew_beside_lists(int fd, const std::string& folder)
 
 std::chrono::milliseconds registration_check_period()
 {
-    if (const char* ms = std::getenv("KUPON_LOCK_CHECK_MS")) {
-        char* end = nullptr;
-        const long long n = std::strtoll(ms, &end, 10);
-        if (end != ms && *end == '\0' && n > 0)
-            return std::chrono::milliseconds(n);
-    }
-    return std::chrono::seconds(2);
+    return rt::milliseconds_set_by("KUPON_LOCK_CHECK_MS", std::chrono::seconds(2));
 }
 
 std::chrono::milliseconds lists_kept_after_new_lock_file()

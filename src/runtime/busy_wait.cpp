@@ -1,11 +1,11 @@
 #include "runtime/busy_wait.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <thread>
 #include <utility>
 
 #include "runtime/error.h"
+#include "runtime/timing_setting.h"
 #include "runtime/workarea.h"
 
 namespace rt {
@@ -31,13 +31,7 @@ using Steady = std::chrono::steady_clock;
 
 std::chrono::milliseconds busy_budget()
 {
-    if (const char* ms = std::getenv("KUPON_BUSY_WAIT_MS")) {
-        char* end = nullptr;
-        const long long n = std::strtoll(ms, &end, 10);
-        if (end != ms && *end == '\0' && n > 0)
-            return std::chrono::milliseconds(n);
-    }
-    return std::chrono::seconds(20);
+    return milliseconds_set_by("KUPON_BUSY_WAIT_MS", std::chrono::seconds(20));
 }
 
 WaitPresenter set_wait_presenter(WaitPresenter shown)

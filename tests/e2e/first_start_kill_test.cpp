@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 using e2e::RunOutput;
 
 const std::string kNewDatabase = "answer yes STOP | CRATE NEW DATABASE\n";
-const std::string kMainWindow = "dialog LOC | KUPON*\npress KRAJ\n";
 const std::string kTransferWindow = "dialog LOC | KUPON1 prenos podataka\npress KRAJ\n";
 
 class FirstStartKilled : public e2e::KillRun {
@@ -40,17 +39,7 @@ protected:
         std::string said = r.log;
         EXPECT_EQ(r.code, 0) << r.out << r.log;
         EXPECT_NE(r.log.find("dialog [LOC | KUPON1 prenos podataka"), std::string::npos) << r.out << r.log;
-        script(kMainWindow);
-        r = run();
-        said += r.log;
-        if (r.log.find("box question [STOP | CRATE NEW DATABASE]") != std::string::npos
-            && r.log.find("dialog [LOC | KUPON SISTEM") == std::string::npos) {
-            script(kNewDatabase);
-            said += run().log;
-            script(kMainWindow);
-            r = run();
-            said += r.log;
-        }
+        r = start_to_main_window(said);
         EXPECT_EQ(r.code, 0) << r.out << r.log;
         EXPECT_NE(r.log.find("dialog [LOC | KUPON SISTEM"), std::string::npos) << r.out << said;
         EXPECT_EQ(said.find("NIJE DOSTUPN"), std::string::npos) << said;

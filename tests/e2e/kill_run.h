@@ -36,6 +36,25 @@ protected:
         environment_.clear();
         return r;
     }
+    // A start of KUPON1 after one killed or stopped, to its main window and out by KRAJ; where
+    // it asks for the new database first (a first start that never got that far), that is
+    // answered and the start made again. The last run; `said` gets the logs of them all.
+    RunOutput start_to_main_window(std::string& said)
+    {
+        const std::string main_window = "dialog LOC | KUPON*\npress KRAJ\n";
+        script(main_window);
+        RunOutput r = run();
+        said += r.log;
+        if (r.log.find("box question [STOP | CRATE NEW DATABASE]") != std::string::npos
+            && r.log.find("dialog [LOC | KUPON SISTEM") == std::string::npos) {
+            script("answer yes STOP | CRATE NEW DATABASE\n");
+            said += run().log;
+            script(main_window);
+            r = run();
+            said += r.log;
+        }
+        return r;
+    }
     std::string kill_environment() const
     {
         return "LD_PRELOAD='" KUPON_KILL_SHIM "' ASAN_OPTIONS=verify_asan_link_order=0 KUPON_KILL_ROOT='"

@@ -87,16 +87,7 @@ TEST_F(Kupon1BesideOpenWindows, AStartReachesItsMainWindow)
 
 TEST_F(Kupon1BesideOpenWindows, ATicketEntrySavesAndArchivesItsList)
 {
-    const RunOutput r = run_beside_open_windows(
-        "dialog LOC | KUPON*\n"
-        "press KUPONI - UPIS U KUPONE\n"
-        "press K U P O N I  Z A  R E P R O  M A T E R I J A L;ULAZ REPROMATERIJALA-SIROVINA NA RADNU MAŠINU (S)\n"
-        "dialog RADNI KUPONI (*\n"
-        "press DODAJ\n"
-        "answer yes DODAJ KUPON\n"
-        "press EXIT\n"
-        "press PROMENI SMENU-MAŠINU-NALOG\n"
-        "press KRAJ\n");
+    const RunOutput r = run_beside_open_windows(e2e::kTicketEntryScript);
     EXPECT_TRUE(reached_main_window(r)) << r.out << r.log;
     EXPECT_NE(r.log.find("SNIMLJENO"), std::string::npos) << r.log;
     EXPECT_EQ(r.log.find("NISU ARHIVIRANI"), std::string::npos) << r.log;

@@ -67,18 +67,7 @@ TEST_F(Kupon1PanelChoices, RemovingTheDemoArchiveLeavesNoDemoTicketsInTheArchive
     RunOutput r = make_demo_database();
     ASSERT_EQ(r.code, 0) << r.out << r.log;
 
-    script("dialog LOC | KUPON*\n"
-           "key 327803\n"
-           "password \"administrator --- OFF\" tajna-5\n"
-           "press * Napravi Demo-Test arhivu kupona\n"
-           "answer yes DEMO ARHIVA KUPONA\n"
-           "password ŠIFRA tajna-3\n"
-           "dialog LOC | KUPON*\n"
-           "press * Obriši Demo-Test arhivu kupona\n"
-           "answer yes BRISANJE DEMO ARHIVA KUPONA\n"
-           "password ŠIFRA tajna-3\n"
-           "dialog LOC | KUPON*\n"
-           "press KRAJ\n");
+    script(e2e::kDemoArchiveScript);
     r = run();
     ASSERT_EQ(r.code, 0) << r.out << r.log;
     EXPECT_NE(r.log.find("OBRISANA DEMO-TEST ARHIVA"), std::string::npos) << r.log;

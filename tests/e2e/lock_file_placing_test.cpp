@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 using e2e::RunOutput;
 
 const std::string kNewDatabase = "answer yes STOP | CRATE NEW DATABASE\n";
-const std::string kMainWindow = "dialog LOC | KUPON*\npress KRAJ\n";
 
 class LockFilePlacing : public e2e::KillRun {
 protected:
@@ -26,17 +25,8 @@ protected:
     // database a first start asks for, when it asks), and the lock file stands with one name.
     void a_start_reaches_its_main_window()
     {
-        script(kMainWindow);
-        RunOutput r = run();
-        std::string said = r.log;
-        if (r.log.find("box question [STOP | CRATE NEW DATABASE]") != std::string::npos
-            && r.log.find("dialog [LOC | KUPON SISTEM") == std::string::npos) {
-            script(kNewDatabase);
-            said += run().log;
-            script(kMainWindow);
-            r = run();
-            said += r.log;
-        }
+        std::string said;
+        const RunOutput r = start_to_main_window(said);
         EXPECT_EQ(r.code, 0) << r.out << said;
         EXPECT_NE(r.log.find("dialog [LOC | KUPON SISTEM"), std::string::npos) << r.out << said;
         EXPECT_EQ(said.find("ZAKLJUČAVANJE"), std::string::npos) << said;

@@ -34,31 +34,6 @@ using e2e::RunOutput;
 constexpr const char* kIdleList = "LISTA-TERMINALA-KOJI-MIRUJE";
 constexpr int kIdleTickets = 4;
 
-const std::string kTicketEntry =
-    "dialog LOC | KUPON*\n"
-    "press KUPONI - UPIS U KUPONE\n"
-    "press K U P O N I  Z A  R E P R O  M A T E R I J A L;ULAZ REPROMATERIJALA-SIROVINA NA RADNU MAŠINU (S)\n"
-    "dialog RADNI KUPONI (*\n"
-    "press DODAJ\n"
-    "answer yes DODAJ KUPON\n"
-    "press EXIT\n"
-    "press PROMENI SMENU-MAŠINU-NALOG\n"
-    "press KRAJ\n";
-
-const std::string kYearAndRemoval =
-    "dialog LOC | KUPON*\n"
-    "key 327803\n"
-    "password \"administrator --- OFF\" tajna-5\n"
-    "press * Napravi Demo-Test arhivu kupona\n"
-    "answer yes DEMO ARHIVA KUPONA\n"
-    "password ŠIFRA tajna-3\n"
-    "dialog LOC | KUPON*\n"
-    "press * Obriši Demo-Test arhivu kupona\n"
-    "answer yes BRISANJE DEMO ARHIVA KUPONA\n"
-    "password ŠIFRA tajna-3\n"
-    "dialog LOC | KUPON*\n"
-    "press KRAJ\n";
-
 class LostLockFile : public e2e::ProgramRun {
 protected:
     void SetUp() override
@@ -160,7 +135,7 @@ protected:
     // archive changed, and the idle terminal's list is in the working list as it was.
     void work_beside_the_idle_terminal()
     {
-        script(kTicketEntry);
+        script(e2e::kTicketEntryScript);
         RunOutput r = run();
         EXPECT_EQ(r.code, 0) << r.out << r.log;
         EXPECT_NE(r.log.find("SNIMLJENO"), std::string::npos) << r.log;
@@ -168,7 +143,7 @@ protected:
         EXPECT_EQ(idle_tickets_in("KUPON1.DBF"), 1) << "the idle terminal's list was merged away";
 
         const std::string archive = e2e::read_text(data() / "KUPON2.DBF");
-        script(kYearAndRemoval);
+        script(e2e::kDemoArchiveScript);
         r = run();
         EXPECT_EQ(r.code, 0) << r.out << r.log;
         const std::size_t year = r.log.find("DRUGI PROGRAM NA OVIM PODACIMA IMA OTVORENU LISTU KUPONA");
@@ -183,7 +158,7 @@ protected:
     // ended program's, each ticket once, and empties the working list.
     void ended_terminals_list_is_merged()
     {
-        script(kTicketEntry);
+        script(e2e::kTicketEntryScript);
         const RunOutput r = run();
         EXPECT_EQ(r.code, 0) << r.out << r.log;
         EXPECT_EQ(idle_tickets_in("KUPON1.DBF"), 0) << r.log;

@@ -128,16 +128,7 @@ TEST_F(OfficeLayoutStart, RootsStartLeavesEveryOperatorAbleToWork)
     RunOutput r;
 
     const std::string start = "dialog LOC | KUPON*\npress KRAJ\n";
-    const std::string ticket = "dialog LOC | KUPON*\n"
-                               "press KUPONI - UPIS U KUPONE\n"
-                               "press K U P O N I  Z A  R E P R O  M A T E R I J A L;"
-                               "ULAZ REPROMATERIJALA-SIROVINA NA RADNU MAŠINU (S)\n"
-                               "dialog RADNI KUPONI (*\n"
-                               "press DODAJ\n"
-                               "answer yes DODAJ KUPON\n"
-                               "press EXIT\n"
-                               "press PROMENI SMENU-MAŠINU-NALOG\n"
-                               "press KRAJ\n";
+    const std::string& ticket = e2e::kTicketEntryScript;
     // Root's start: it is told to start as an operator, and goes on.
     script(start);
     r = run_as("root");

@@ -19,6 +19,32 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
+// The scripts of the work most runs do: a ticket added on the raw material's list and the
+// list left (its shift said done), and the demo archive of tickets made and removed again.
+inline const std::string kTicketEntryScript =
+    "dialog LOC | KUPON*\n"
+    "press KUPONI - UPIS U KUPONE\n"
+    "press K U P O N I  Z A  R E P R O  M A T E R I J A L;ULAZ REPROMATERIJALA-SIROVINA NA RADNU MAŠINU (S)\n"
+    "dialog RADNI KUPONI (*\n"
+    "press DODAJ\n"
+    "answer yes DODAJ KUPON\n"
+    "press EXIT\n"
+    "press PROMENI SMENU-MAŠINU-NALOG\n"
+    "press KRAJ\n";
+inline const std::string kDemoArchiveScript =
+    "dialog LOC | KUPON*\n"
+    "key 327803\n"
+    "password \"administrator --- OFF\" tajna-5\n"
+    "press * Napravi Demo-Test arhivu kupona\n"
+    "answer yes DEMO ARHIVA KUPONA\n"
+    "password ŠIFRA tajna-3\n"
+    "dialog LOC | KUPON*\n"
+    "press * Obriši Demo-Test arhivu kupona\n"
+    "answer yes BRISANJE DEMO ARHIVA KUPONA\n"
+    "password ŠIFRA tajna-3\n"
+    "dialog LOC | KUPON*\n"
+    "press KRAJ\n";
+
 struct RunOutput {
     int code = -1;
     std::string out;   // stdout and stderr

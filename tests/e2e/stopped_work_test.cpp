@@ -315,17 +315,8 @@ TEST_F(StoppedWork, AKillAtAnyPointOfAnOperationNeverLocksTheTerminalOut)
             const RunOutput killed = killed_at(n, steps);
             EXPECT_EQ(killed.code, 128 + 9) << killed.log;
             // The start after the kill, and a second one when the first asked for a new database.
-            script(kMainWindow);
-            RunOutput r = run();
-            std::string said = r.log;
-            if (r.log.find("box question [STOP | CRATE NEW DATABASE]") != std::string::npos
-                && r.log.find("dialog [LOC | KUPON SISTEM") == std::string::npos) {
-                script(kNewDatabase);
-                said += run().log;
-                script(kMainWindow);
-                r = run();
-                said += r.log;
-            }
+            std::string said;
+            const RunOutput r = start_to_main_window(said);
             const bool lockout = r.code != 0 || r.log.find("dialog [LOC | KUPON SISTEM") == std::string::npos;
             f.lockouts += lockout;
             EXPECT_FALSE(lockout) << r.out << r.log;
