@@ -1,8 +1,11 @@
 // Presses, edits, keys and table-view moves, as both backends carry them out.
 #include "platform/gui/interaction.h"
 
+#include <exception>
+
 #include "platform/gui/pack.h"
 #include "platform/gui/picture.h"
+#include "runtime/areas_in_use.h"
 #include "runtime/error.h"
 #include "runtime/workarea.h"
 
@@ -114,7 +117,43 @@ void choose_browse(OpenDialog& dialog, int index)
         e.action();
 }
 
-ActionArea::ActionArea(OpenDialog& dialog, std::size_t depth) : dialog_(dialog)
+RecordsKept::RecordsKept()
+{
+    const std::size_t in_use = rt::areas_in_use();
+    for (int area = 1; places_.size() < in_use; ++area)
+        keep(area);
+}
+
+RecordsKept::RecordsKept(int area)
+{
+    keep(area);
+}
+
+void RecordsKept::keep(int area)
+{
+    const rt::AreaKeeper selected;
+    rt::SELECT(area);
+    if (!rt::USED())
+        return;
+    places_.push_back(Place{area, rt::ALIAS(), rt::RECNO(), rt::EOF_(), rt::ORDNUMBER()});
+}
+
+void RecordsKept::give_back() const
+{
+    const rt::AreaKeeper selected;
+    for (const Place& p : places_) {
+        rt::SELECT(p.area);
+        if (!rt::USED() || rt::ALIAS() != p.alias)
+            continue;
+        if (rt::ORDNUMBER() != p.order)
+            rt::ORDSETFOCUS(p.order);
+        // At the end of the table it stays there, also where records were added since.
+        if (rt::EOF_() != p.eof || (!p.eof && rt::RECNO() != p.recno))
+            rt::DBGOTO(p.eof ? 0 : p.recno);
+    }
+}
+
+ActionArea::ActionArea(OpenDialog& dialog, std::size_t depth) : dialog_(dialog), unwinding_(std::uncaught_exceptions())
 {
     Pack& p = pack();
     if (!p.acting.empty() && p.acting.back().depth == depth) {
@@ -127,19 +166,33 @@ ActionArea::ActionArea(OpenDialog& dialog, std::size_t depth) : dialog_(dialog)
         from_ = From::Nested;
         nested_ = true;
         work_ = rt::SELECT();
+        // Work spun this loop in the middle of what it does (not the dialog's start, before its
+        // loop): its record is its own.
+        if (depth > dialog.depth)
+            work_record_.emplace(work_);
         if (dialog.area > 0)
             rt::SELECT(dialog.area);
     }
     p.acting.push_back(Pack::Acting{depth, nested_});
 }
 
-ActionArea::~ActionArea()
+ActionArea::~ActionArea() noexcept(false)
 {
     pack().acting.pop_back();
-    if (from_ == From::Own)
+    if (from_ == From::Own) {
         dialog_.area = rt::SELECT();
-    else if (from_ == From::Nested)
+    } else if (from_ == From::Nested) {
         rt::SELECT(work_);
+        if (work_record_ && std::uncaught_exceptions() == unwinding_) {
+            work_record_->give_back();
+        } else if (work_record_) {
+            // The exception on its way is the one told; the record is given back where it can be.
+            try {
+                work_record_->give_back();
+            } catch (...) {
+            }
+        }
+    }
 }
 
 } // namespace gui

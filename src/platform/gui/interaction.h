@@ -2,8 +2,10 @@
 // What both backends do the same way with an open dialog: evaluate its elements,
 // find them, and carry out a press, an edit, a key, a row move or a row choice.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gui/backend.h"
 
@@ -35,6 +37,30 @@ const RowSource& rows_of(const OpenDialog& dialog, int index);
 void move_browse(OpenDialog& dialog, int index, long row);   // then the row-change action
 void choose_browse(OpenDialog& dialog, int index);           // the row-choose action
 
+// Where work areas stand, kept and given back as they were: each one's record (also the end of
+// the table, and a record appended since a view read its rows) and its controlling order.
+class RecordsKept {
+public:
+    RecordsKept();                    // every area with a table open
+    explicit RecordsKept(int area);   // that one (nothing where it has no table open)
+
+    // Puts every area kept that stands elsewhere now back on its record and order; an area
+    // closed since, or holding another table, is left as it is, and the current area stays.
+    // Throws what the table throws when the record cannot be read again.
+    void give_back() const;
+
+private:
+    struct Place {
+        int area;
+        std::string alias;
+        std::uint32_t recno;
+        bool eof;
+        int order;
+    };
+    void keep(int area);
+    std::vector<Place> places_;
+};
+
 // The work area an action of a dialog runs in, while an ActionArea lives around it, for a
 // backend whose windows get events from event loops nested in work under way (`depth`: how
 // many event loops run now, as the backend counts them; a dialog's own loop runs at its
@@ -46,13 +72,16 @@ void choose_browse(OpenDialog& dialog, int index);           // the row-choose a
 //    look-up or a save, a window opened over the dialog): the work may have selected an area of
 //    its own (a look-up's new, still empty one), of which the dialog's fields, captions and
 //    rows know nothing. The action runs with the dialog's own area selected, and the work's
-//    selection is given back after it (nested() is true).
+//    selection is given back after it (nested() is true). From a loop spun inside the dialog's
+//    own, the work's area is given back also on the record and order the work left it on,
+//    whatever the action did there (a view reading its rows); where that record cannot be read
+//    again, the destructor throws, unless an exception is on its way already.
 //  - Within another action, with no loop spun between (a focus change the action made itself):
 //    as it stands, a part of that action (nested() as that action's).
 class ActionArea {
 public:
     ActionArea(OpenDialog& dialog, std::size_t depth);
-    ~ActionArea();
+    ~ActionArea() noexcept(false);
     ActionArea(const ActionArea&) = delete;
     ActionArea& operator=(const ActionArea&) = delete;
 
@@ -65,6 +94,8 @@ private:
     From from_ = From::Within;
     bool nested_ = false;
     int work_ = 0;   // the work's selection, given back
+    std::optional<RecordsKept> work_record_;
+    int unwinding_ = 0;   // exceptions on their way when the action began
 };
 
 // The columns (DCBROWSECOL) of a table view, in list order.

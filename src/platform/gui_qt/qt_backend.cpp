@@ -56,7 +56,7 @@ public:
             // Told from the event loop once this watch is done with: what it does (a box)
             // may run an event loop of its own.
             if (ended_)
-                QTimer::singleShot(0, qApp, std::move(ended_));
+                QTimer::singleShot(0, qApp, [ended = std::move(ended_)] { guarded(ended); });
             ended_ = nullptr;
             notifier_.setEnabled(false);
             deleteLater();
@@ -115,8 +115,8 @@ public:
         // every other waiting event goes on as usual.
         KeyEater eater;
         qApp->installEventFilter(&eater);
-        const EventsOnTheWay loop;
-        QApplication::processEvents();
+        EventsOnTheWay loop;
+        loop.handle(QEventLoop::AllEvents);   // a filter is removed also when it ends
         qApp->removeEventFilter(&eater);
     }
     // A desktop has no tone generator of a chosen pitch: the system's warning sound.

@@ -257,7 +257,7 @@ gui::BoxAnswer message(const gui::Box& box, QWidget* parent)
         std::vector<QPushButton*> b = box_buttons(dlg, layout, {"DA", "NE"});
         make_default(b[1]);
         fit_box(dlg);
-        answer.yes = dlg.exec() == 1;   // Esc and the close button answer no
+        answer.yes = run_loop(dlg) == 1;   // Esc and the close button answer no
         answer.button = answer.yes ? 1 : 0;
         return answer;
     }
@@ -271,14 +271,14 @@ gui::BoxAnswer message(const gui::Box& box, QWidget* parent)
         if (box.default_button >= 1 && box.default_button <= static_cast<int>(b.size()))
             make_default(b[static_cast<std::size_t>(box.default_button) - 1]);
         fit_box(dlg);
-        int chosen = dlg.exec();
+        int chosen = run_loop(dlg);
         answer.button = chosen >= 1 && chosen <= static_cast<int>(b.size()) ? chosen : 0;
         answer.cancelled = answer.button == 0;
         return answer;
     }
     make_default(box_buttons(dlg, layout, {"OK"})[0]);
     fit_box(dlg);
-    dlg.exec();
+    run_loop(dlg);
     answer.button = 1;
     return answer;
 }
@@ -309,7 +309,7 @@ gui::BoxAnswer input(const gui::Box& box, QWidget* parent)
         keyboard->setMinimumSize(b[0]->minimumSize());
         keyboard->setAutoDefault(false);
         keyboard->setFocusPolicy(Qt::NoFocus);
-        QObject::connect(keyboard, &QPushButton::clicked, &dlg, [&box] { box.keyboard(); });
+        QObject::connect(keyboard, &QPushButton::clicked, &dlg, [&box] { guarded(box.keyboard); });
         auto* row = qobject_cast<QHBoxLayout*>(layout->itemAt(layout->count() - 1)->layout());
         row->insertWidget(row->indexOf(b.back()) + 1, keyboard);
     }
@@ -319,9 +319,9 @@ gui::BoxAnswer input(const gui::Box& box, QWidget* parent)
     const OpenInputBox open(dlg, *edit);
     // Once shown, the box is told as a window to type into (an on-screen keyboard asked
     // for comes with it).
-    QTimer::singleShot(0, &dlg, [] { gui::window_opened(); });
+    QTimer::singleShot(0, &dlg, [] { guarded(gui::window_opened); });
     gui::BoxAnswer answer;
-    if (dlg.exec() == 1) {
+    if (run_loop(dlg) == 1) {
         answer.text = edit->text().toStdString();
         answer.button = 1;
     } else {
@@ -351,7 +351,7 @@ gui::BoxAnswer read_only_text(const gui::Box& box, QWidget* parent)
     const QRect area = room_for(dlg);
     dlg.resize(area.width() * 4 / 5, area.height() * 4 / 5);
     dlg.move(dlg.pos() + area.center() - dlg.geometry().center());
-    dlg.exec();
+    run_loop(dlg);
     return gui::acknowledged();
 }
 
@@ -380,13 +380,13 @@ void show_notice(QWidget* w, QWidget* parent)
                         : (w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 800, 600));
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
     w->show();
-    const EventsOnTheWay loop;
+    EventsOnTheWay loop;
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 300 && !(w->windowHandle() && w->windowHandle()->isExposed()))
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        loop.handle(QEventLoop::ExcludeUserInputEvents, 20);
     w->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    loop.handle(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
@@ -432,20 +432,24 @@ bool busy_wait_box(const gui::Box& box, const std::function<bool()>& poll, QWidg
     const std::vector<QPushButton*> give_up = box_buttons(dlg, layout, {box.buttons.empty() ? QString("ODUSTANI") : QString::fromStdString(box.buttons[0])});
     give_up[0]->setObjectName("kupon-busy-wait-give-up");
     // One attempt at a time, each from the event loop: the windows paint between them, and an
-    // attempt that shows a box of its own is never polled again while that box stands.
+    // attempt that shows a box of its own is never polled again while that box stands. An
+    // attempt that throws (work that ends the program, a fault) closes the box, and the
+    // exception goes on from here once the box's loop has returned.
     bool over = false;
     QTimer timer;
     timer.setSingleShot(true);
     timer.setInterval(static_cast<int>(rt::kBusyPause.count()));
     QObject::connect(&timer, &QTimer::timeout, &dlg, [&] {
         if (over || !dlg.isVisible())
-            return;   // given up: no attempt after it
-        if (poll()) {
-            over = true;
-            dlg.done(2);
-        } else if (dlg.isVisible()) {
-            timer.start();
-        }
+            return;   // given up or thrown: no attempt after it
+        guarded([&] {
+            if (poll()) {
+                over = true;
+                dlg.done(2);
+            } else if (dlg.isVisible()) {
+                timer.start();
+            }
+        });
     });
     // Where an on-screen keyboard leaves the box too little room for its whole text (one
     // across the middle of a card), the keyboard moves across the screen's bottom or top for
@@ -454,8 +458,7 @@ bool busy_wait_box(const gui::Box& box, const std::function<bool()>& poll, QWidg
     const RoomFromKeyboard room(dlg);
     fit_box(dlg);
     timer.start();
-    dlg.exec();   // the button, Esc and the window's close button give up
-    timer.stop();
+    run_loop(dlg);   // the button, Esc and the window's close button give up
     return over;
 }
 
@@ -495,8 +498,8 @@ gui::BoxAnswer show_qt_box(const gui::Box& box, Notices& notices, QWidget* paren
     case gui::BoxKind::ProgressStep:
         if (notices.progress) {
             notices.progress->setValue(static_cast<int>(box.step));
-            const EventsOnTheWay loop;
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            EventsOnTheWay loop;
+            loop.handle(QEventLoop::ExcludeUserInputEvents);
         }
         return gui::acknowledged();
     case gui::BoxKind::ProgressClose:
@@ -548,7 +551,7 @@ rt::Date pop_qt_calendar(const rt::Date& start, QWidget* parent)
     const RoomFromKeyboard room(dlg);
     dlg.move(dlg.pos() + room_for(dlg).center() - dlg.geometry().center());
     keep_inside_screen(dlg);
-    if (dlg.exec() != QDialog::Accepted)
+    if (run_loop(dlg) != QDialog::Accepted)
         return start;
     QDate d = cal->selectedDate();
     return rt::Date::from_ymd(d.year(), d.month(), d.day());

@@ -311,12 +311,14 @@ int BrowseModel::rowCount(const QModelIndex& parent) const
     if (parent.isValid())
         return 0;
     if (count_ < 0) {
-        const gui::ActionArea area(dialog_, loop_depth());
+        bool nested = false;
         try {
+            const gui::ActionArea area(dialog_, loop_depth());
+            nested = area.nested();
             count_ = gui::rows_of(dialog_, browse_).count();
         } catch (...) {
             count_ = 0;
-            on_error_(std::current_exception(), area.nested());
+            on_error_(std::current_exception(), nested);
         }
     }
     return static_cast<int>(count_);
@@ -337,9 +339,14 @@ const QStringList& BrowseModel::row_texts(int row) const
     if (!cached_[static_cast<std::size_t>(row)]) {
         cached_[static_cast<std::size_t>(row)] = true;
         // The columns read the current record of the dialog's own area, also when the view
-        // paints while work under way has another selected.
-        const gui::ActionArea area(dialog_, loop_depth());
+        // paints while work under way has another selected. Reading leaves every area on the
+        // record it stood on, also one no row shows (the end of the table, a record appended
+        // since the rows were read): what is written there next goes where it was meant to.
+        bool nested = false;
         try {
+            const gui::ActionArea area(dialog_, loop_depth());
+            nested = area.nested();
+            const gui::RecordsKept records;
             const gui::RowSource& rows = gui::rows_of(dialog_, browse_);
             long keep = rows.position();
             rows.go_to(row + 1);
@@ -354,8 +361,9 @@ const QStringList& BrowseModel::row_texts(int row) const
             }
             if (keep > 0)
                 rows.go_to(keep);
+            records.give_back();
         } catch (...) {
-            on_error_(std::current_exception(), area.nested());
+            on_error_(std::current_exception(), nested);
         }
     }
     return texts;

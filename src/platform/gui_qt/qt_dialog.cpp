@@ -851,10 +851,12 @@ void DialogWindow::sync_browse(int index)
     auto* view = qobject_cast<QTableView*>(widgets_[static_cast<std::size_t>(index)]);
     if (!model || !view)
         return;
-    const gui::ActionArea area(dialog_, loop_depth());
+    bool nested = false;
     syncing_ = true;
-    model->reload();
     try {
+        const gui::ActionArea area(dialog_, loop_depth());
+        nested = area.nested();
+        model->reload();
         long pos = gui::rows_of(dialog_, index).position();
         if (pos > 0) {
             QModelIndex current = model->index(static_cast<int>(pos - 1), 0);
@@ -862,7 +864,7 @@ void DialogWindow::sync_browse(int index)
             view->scrollTo(current);
         }
     } catch (...) {
-        rows_fault(std::current_exception(), area.nested());
+        rows_fault(std::current_exception(), nested);
     }
     syncing_ = false;
 }
@@ -1001,17 +1003,20 @@ void DialogWindow::grow_lists()
 
 void DialogWindow::run_action(const std::function<void()>& fn)
 {
-    const gui::ActionArea area(dialog_, loop_depth());
-    if (error_ || dialog_.close_requested || dialog_.window_closed)
-        return;
+    bool nested = false;
     try {
+        // Also what giving the work its area and record back throws is the action's.
+        const gui::ActionArea area(dialog_, loop_depth());
+        nested = area.nested();
+        if (error_ || dialog_.close_requested || dialog_.window_closed)
+            return;
         fn();
     } catch (const rt::Error& e) {
         // A fault of an action delivered from a loop that work under way spins (a focus change
         // or a refresh while a wait or a box stands over the window) is shown there, and the
         // window stays with the work going on; from the window's own loop it ends the window and
         // is thrown on after it.
-        if (area.nested())
+        if (nested)
             show_fault(e);
         else
             error_ = std::current_exception();
@@ -1077,17 +1082,19 @@ bool DialogWindow::commit(int index)
     auto* edit = qobject_cast<QLineEdit*>(widgets_[static_cast<std::size_t>(index)]);
     if (!edit || !edit->isModified() || !gui::accepts_input(dialog_, index))
         return true;
-    const gui::ActionArea area(dialog_, loop_depth());
     edit->setModified(false);
     const gui::Element& e = (*dialog_.list)[static_cast<std::size_t>(index)];
     const std::string typed = edit->text().toStdString();
     // A text the field cannot hold as typed is refused aloud: the value stays what it
-    // was, and the field shows it again, selected for the next try.
-    const std::string refusal = gui::typed_refusal(typed, e.link.get(), e.picture);
-    bool ok = refusal.empty();
-    if (ok)
-        run_action([&] { ok = gui::commit_edit(dialog_, index, typed); });
-    edit->setText(shown_text(e, dialog_.state[static_cast<std::size_t>(index)]));
+    // was, and the field shows it again, selected for the next try. The field's value is
+    // read, as it is written, by an action of the window.
+    std::string refusal;
+    bool ok = true;
+    run_action([&] {
+        refusal = gui::typed_refusal(typed, e.link.get(), e.picture);
+        ok = refusal.empty() && gui::commit_edit(dialog_, index, typed);
+    });
+    run_action([&] { edit->setText(shown_text(e, dialog_.state[static_cast<std::size_t>(index)])); });
     if (!refusal.empty()) {
         gui::Box box;
         box.kind = gui::BoxKind::Error;
@@ -1225,11 +1232,19 @@ void DialogWindow::run()
         focus_element(gui::find_element(dialog_, dialog_.options.focus));
     if (dialog_.options.on_created)
         run_action(dialog_.options.on_created);
-    if (!error_ && !dialog_.close_requested && !dialog_.window_closed)
-        exec();
+    std::exception_ptr thrown;
+    if (!error_ && !dialog_.close_requested && !dialog_.window_closed) {
+        try {
+            run_loop(*this);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    }
     qApp->removeEventFilter(this);
     if (error_)
         std::rethrow_exception(error_);
+    if (thrown)
+        std::rethrow_exception(thrown);
 }
 
 } // namespace gui_qt
