@@ -124,11 +124,6 @@ RecordsKept::RecordsKept()
         keep(area);
 }
 
-RecordsKept::RecordsKept(int area)
-{
-    keep(area);
-}
-
 void RecordsKept::keep(int area)
 {
     const rt::AreaKeeper selected;
@@ -167,9 +162,9 @@ ActionArea::ActionArea(OpenDialog& dialog, std::size_t depth) : dialog_(dialog),
         nested_ = true;
         work_ = rt::SELECT();
         // Work spun this loop in the middle of what it does (not the dialog's start, before its
-        // loop): its record is its own.
+        // loop): where its areas stand is its own.
         if (depth > dialog.depth)
-            work_record_.emplace(work_);
+            work_records_.emplace();
         if (dialog.area > 0)
             rt::SELECT(dialog.area);
     }
@@ -183,12 +178,12 @@ ActionArea::~ActionArea() noexcept(false)
         dialog_.area = rt::SELECT();
     } else if (from_ == From::Nested) {
         rt::SELECT(work_);
-        if (work_record_ && std::uncaught_exceptions() == unwinding_) {
-            work_record_->give_back();
-        } else if (work_record_) {
+        if (work_records_ && std::uncaught_exceptions() == unwinding_) {
+            work_records_->give_back();
+        } else if (work_records_) {
             // The exception on its way is the one told; the record is given back where it can be.
             try {
-                work_record_->give_back();
+                work_records_->give_back();
             } catch (...) {
             }
         }

@@ -41,8 +41,7 @@ void choose_browse(OpenDialog& dialog, int index);           // the row-choose a
 // the table, and a record appended since a view read its rows) and its controlling order.
 class RecordsKept {
 public:
-    RecordsKept();                    // every area with a table open
-    explicit RecordsKept(int area);   // that one (nothing where it has no table open)
+    RecordsKept();   // every area with a table open
 
     // Puts every area kept that stands elsewhere now back on its record and order; an area
     // closed since, or holding another table, is left as it is, and the current area stays.
@@ -73,9 +72,10 @@ private:
 //    its own (a look-up's new, still empty one), of which the dialog's fields, captions and
 //    rows know nothing. The action runs with the dialog's own area selected, and the work's
 //    selection is given back after it (nested() is true). From a loop spun inside the dialog's
-//    own, the work's area is given back also on the record and order the work left it on,
-//    whatever the action did there (a view reading its rows); where that record cannot be read
-//    again, the destructor throws, unless an exception is on its way already.
+//    own, every area is given back also on the record and order the work left it on, whatever
+//    the action did there (a view reading its rows, a field's look-up): the work goes on where
+//    it was. Where a record cannot be read again, the destructor throws, unless an exception
+//    is on its way already.
 //  - Within another action, with no loop spun between (a focus change the action made itself):
 //    as it stands, a part of that action (nested() as that action's).
 class ActionArea {
@@ -94,7 +94,7 @@ private:
     From from_ = From::Within;
     bool nested_ = false;
     int work_ = 0;   // the work's selection, given back
-    std::optional<RecordsKept> work_record_;
+    std::optional<RecordsKept> work_records_;
     int unwinding_ = 0;   // exceptions on their way when the action began
 };
 
