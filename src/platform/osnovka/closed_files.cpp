@@ -32,7 +32,8 @@ std::string rights_text(mode_t mode)
 
 std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
-// The office group of the file's folder, when it is an office folder (rt::office_group_at).
+} // namespace
+
 std::optional<gid_t> office_of(const std::filesystem::path& file)
 {
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
@@ -42,8 +43,6 @@ std::optional<gid_t> office_of(const std::filesystem::path& file)
         ::close(fd);
     return group;
 }
-
-} // namespace
 
 std::vector<std::string> closed_file_lines(const std::filesystem::path& file, bool write)
 {

@@ -539,17 +539,6 @@ bool refused_for_rights(int error)
     return error == EACCES || error == EPERM;
 }
 
-// The office group of the file's folder, when it is an office folder (rt::office_group_at).
-std::optional<gid_t> office_of(const std::filesystem::path& file)
-{
-    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const std::optional<gid_t> group = rt::office_group_at(fd);
-    if (fd >= 0)
-        ::close(fd);
-    return group;
-}
-
 // Why a write of the file was refused, for the box, naming its owner and what mends it. Root's
 // own settings (root's, nobody else may write them: an office's OSNOVKA.INI root made its own)
 // only root changes, with sudoedit. In a sticky folder only a file's owner may replace it: in an
