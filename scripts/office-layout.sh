@@ -17,8 +17,11 @@
 #
 # Everything is reached by descriptors, never through a link, and only what is root's already
 # and has one name is changed (a member's folder in the group's part gets the group's rights);
-# what belongs to another user or to a user unknown here (one who left, a folder copied from
-# another computer), links, and files with a second name are listed and left as they are. Only
+# what belongs to another user or to a user unknown here (a folder copied from another
+# computer), links, and files with a second name are listed and left as they are, each with the
+# command that removes it (as the programs' boxes give it). An operator who left (root removed
+# the account) is still a member where her entry has the office's group: her files count as a
+# member's, as the programs count them. Only
 # what the office's programs and tools made is widened: a file of root's that only root may read
 # or write, and a set-id file, never. The first layout of a folder root had alone (only root may
 # write it, of another group than the office's, neither setgid nor sticky), with no trace of an

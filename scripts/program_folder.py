@@ -580,6 +580,14 @@ class Layout:
             return False
         return user.pw_gid == self.gid or user.pw_name in grp.getgrgid(self.gid).gr_mem
 
+    def members_entry(self, st):
+        """Whether the entry is a member's: its owner is a member, or a user removed since (unknown
+        here) whose entry has the office's group, which only members give their entries (the
+        folders are setgid): it stays what it was, a member's, as the programs count it."""
+        if known_user(st.st_uid):
+            return self.member(st.st_uid)
+        return st.st_gid == self.gid
+
     def member_name(self, name):
         try:
             return self.member(pwd.getpwnam(name).pw_uid)
@@ -687,7 +695,7 @@ class Layout:
             return self.roots_folder
         if not (stat.S_ISDIR(mode) or stat.S_ISREG(mode)):
             return self.other_entry
-        if st.st_uid != 0 and not (place.members and self.member(st.st_uid)):
+        if st.st_uid != 0 and not (place.members and self.members_entry(st)):
             return getattr(self, place.foreign)
         if stat.S_ISREG(mode) and st.st_nlink != 1:
             return self.second_name
@@ -702,13 +710,17 @@ class Layout:
         return None
 
     # Notes on what the layout does not change.
+    def removal(self, relative, st):
+        """The command that removes the entry, as the programs' boxes give it."""
+        return "sudo rm %s-- '%s'" % ("-r " if stat.S_ISDIR(st.st_mode) else "", self.path(relative))
+
     def not_roots(self, relative, st):
-        self.left.append("  NOT root's, left to %s: %s (remove it, or put root's own in its place)" % (
-            owner_text(st.st_uid), self.path(relative)))
+        self.left.append("  NOT root's, left to %s: %s (remove it: %s, or put root's own in its place)" % (
+            owner_text(st.st_uid), self.path(relative), self.removal(relative, st)))
 
     def not_offices(self, relative, st):
-        self.left.append("  not the office's, left to %s: %s (remove it, or give it to a member)" % (
-            owner_text(st.st_uid), self.path(relative)))
+        self.left.append("  not the office's, left to %s: %s (remove it: %s, or give it to a member)" % (
+            owner_text(st.st_uid), self.path(relative), self.removal(relative, st)))
 
     def roots_own(self, relative, st):
         self.left.append("  root's alone, left as it is: %s (%s; not made by the office's programs: move it "

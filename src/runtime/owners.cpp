@@ -138,6 +138,13 @@ bool owner_in_group(uid_t owner, gid_t group)
     return std::find(members.begin(), members.end(), user->name) != members.end();
 }
 
+bool members_entry(const struct stat& st, gid_t group)
+{
+    if (!user_entry(st.st_uid))
+        return st.st_gid == group;
+    return owner_in_group(st.st_uid, group);
+}
+
 bool group_is_owners(const struct stat& st)
 {
     std::vector<std::string> members;

@@ -46,6 +46,12 @@ std::string group_name(gid_t gid);
 // entry names the user.
 bool owner_in_group(uid_t owner, gid_t group);
 
+// Whether the owner of the file or folder `st` counts as a member of `group` where that group
+// is an office's: a member (owner_in_group), or a user the database no longer knows (removed)
+// whose entry has the group. Only members make entries of the office's group (its folders are
+// setgid, and nobody else may give a file that group): such an entry is a member's who left.
+bool members_entry(const struct stat& st, gid_t group);
+
 // Whether the group named by the inode may write it without the file or folder being another
 // user's: only its owner's own private group may (the system's user database is read).
 bool group_is_owners(const struct stat& st);

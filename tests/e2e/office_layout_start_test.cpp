@@ -221,8 +221,9 @@ TEST_F(OfficeLayoutStart, AnOperatorsNewDatabaseRequestActsOnceAndOnlyForItsOwne
 }
 
 // The office after it follows the programs' own remedy for a keyboard named in the shared
-// OSNOVKA.INI: root makes the file its own (sudo chown root, sudo chmod go-w) and writes the
-// keyboard into it (sudoedit: no key the programs keep by themselves is in it). Root's keyboard
+// OSNOVKA.INI: root removes the operators' file (sudo rm) and writes one of its own with the
+// keyboard (sudoedit: a new file of root's, no key the programs keep by themselves in it; nothing
+// an operator wrote is taken over). Root's keyboard
 // runs for an operator, and two starts with a text list show no failed-store box; the same after
 // the layout runs again, and after root writes the file anew with mode 0644 and the layout runs
 // again. A member's complete copy beside root's file then changes nothing her colleague's
@@ -250,12 +251,11 @@ TEST_F(OfficeLayoutStart, RootsOwnSettingsLeaveAQuietOffice)
     };
     // The shared settings as an operator wrote them, naming a keyboard: root follows the box.
     ASSERT_EQ(as_operator(ana, "printf '[SISTEM]\\r\\ntastatura=/usr/bin/make\\r\\n' > '" + ini.string() + "'"), 0);
-    ASSERT_EQ(::chown(ini.c_str(), 0, static_cast<gid_t>(-1)), 0);
-    struct stat st {};
-    ASSERT_EQ(::stat(ini.c_str(), &st), 0);
-    ASSERT_EQ(::chmod(ini.c_str(), st.st_mode & 07777 & ~static_cast<mode_t>(S_IWGRP | S_IWOTH)), 0);
     const std::string roots = "[SISTEM]\r\ntastatura=" + (bin / "kbd").string() + "\r\n";
-    std::ofstream(ini, std::ios::binary | std::ios::trunc) << roots;
+    ASSERT_TRUE(fs::remove(ini));
+    std::ofstream(ini, std::ios::binary) << roots;
+    ASSERT_EQ(::chmod(ini.c_str(), 0644), 0);   // as sudoedit makes a new file under root's umask 022
+    struct stat st {};
 
     const std::string text_list = "dialog LOC | KUPON*\n"
                                   "press Aktiviraj virtuelnu tastaturu\n"

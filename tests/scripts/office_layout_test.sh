@@ -85,12 +85,15 @@ GID="$(getent group "$GROUP" | cut -d: -f3)"
 grep -qF "NOT root's, left to $STRANGER_NAME: $P/KUPON1_prenos" <<<"$out" \
   || fail "the stranger's file at a program's name is not named: $out"
 [ "$(stat -c %u "$P/KUPON1_prenos")" = "$STRANGER" ] || fail "the stranger's file was made root's"
-# The departed user's files stay theirs, as they were, each named.
+# The departed user's files stay theirs, as they were, each named with the command that removes
+# it (as the programs' boxes name it); none is to be taken over.
 for f in dbfcontrol alat stari FIRME/FIRMA-01/2001/STARI.DBF; do
   [ "$(stat -c %u "$P/$f")" = "$DEPARTED" ] || fail "the departed user's $f was taken over: $(modes "$P/$f")"
-  grep -qF "left to uid $DEPARTED (unknown here" <<<"$(grep -F "$P/$f " <<<"$out")" \
-    || fail "the departed user's $f is not named: $out"
+  rm_r=""; [ -d "$P/$f" ] && rm_r="-r "
+  grep -qF "left to uid $DEPARTED (unknown here" <<<"$(grep -F "$P/$f (remove it: sudo rm $rm_r-- '$P/$f'" <<<"$out")" \
+    || fail "the departed user's $f is not named with its removal: $out"
 done
+grep -qF "chown -R" <<<"$out" && fail "the layout tells to take a folder over: $out"
 [ "$(stat -c %a "$P/alat")" = 775 ] || fail "the departed user's program was changed: $(modes "$P/alat")"
 sed -n '/^Only root/,/^The operators/p' <<<"$out" | grep -qF "./alat" && fail "the departed user's program is listed as root's"
 # A settings file in another case is shared settings.
@@ -141,6 +144,21 @@ for f in "$D/SMENA.DBF" "$P/ana/SERVER.DBF" "$P/root/SERVER.DBF"; do
 done
 as "$STRANGER" ls "$P/FIRME" >/dev/null && fail "a user outside the group lists the data"
 as "$STRANGER" test -x "$P/KUPON1" || fail "a user outside the group cannot reach the programs"
+
+# An operator leaves: her account is removed (her number unknown here), her settings, her user
+# folder and her table keep the office's group. The layout, run again, counts them as a member's
+# (as the programs do): nothing of hers is named to be removed or taken over, nothing becomes root's.
+as "$ANA" sh -c "printf '[SISTEM]\r\n' > '$P/Vesna.ini' && mkdir '$P/vesna' && echo x > '$P/vesna/SERVER.DBF' && echo x > '$D/VESNA.DBF'" \
+  || fail "ana could not make the files the leaving operator leaves"
+chown "$DEPARTED" "$P/Vesna.ini" "$P/vesna" "$P/vesna/SERVER.DBF" "$D/VESNA.DBF"
+out2="$(bash "$ROOT/scripts/office-layout.sh" "$GROUP" "$P" 2>&1)" || fail "the layout after an operator left failed: $out2"
+for f in Vesna.ini vesna vesna/SERVER.DBF FIRME/FIRMA-01/2001/VESNA.DBF; do
+  [ "$(stat -c '%u %G' "$P/$f")" = "$DEPARTED $GROUP" ] || fail "the departed member's $f changed: $(modes "$P/$f")"
+  grep -F "$P/$f" <<<"$out2" | grep -q "left to" && fail "the departed member's $f is named as another's: $out2"
+done
+sed -n '/^The operators write these together/,$p' <<<"$out2" | grep -qF "./Vesna.ini" \
+  || fail "the departed member's settings are not the operators': $out2"
+rm -rf "$P/Vesna.ini" "$P/vesna" "$D/VESNA.DBF"
 
 # What the layout says it did.
 for line in "Only root may replace, rename or remove" "./KUPON1" "./REPORT/" "./root/" "./KUPON1.INI" "./FIRME/"; do

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/osnovka/closed_files.h"
 #include "platform/osnovka/messages.h"
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/program.h"
@@ -168,7 +169,8 @@ bool sticky_folder(const std::filesystem::path& file)
 }
 
 // Why the file does not count, naming it, with the remedy: for a file that does not count by
-// its owner or rights, root takes it over; a folder's reason carries its own remedy (and so
+// its owner or rights, root writes its own in its place (never takes over what others wrote as
+// it stands: it may name programs to start); a folder's reason carries its own remedy (and so
 // does a folder whose whole remedy the reason names already, see whole_folder_reason). In a
 // sticky folder several users' settings files cannot replace one another: the office is the
 // way there.
@@ -178,8 +180,8 @@ std::string reason_with_remedy(const std::filesystem::path& file, const std::str
         return file.string() + ";" + refused;
     if (refused.rfind(file.string() + ": fajl ", 0) != 0 || whole_folder_reason(refused))
         return refused;
-    std::string remedy = refused + ";Ako su podešavanja u njemu ispravna, neka ga preuzme root:;chown root:root "
-                         + file.string() + ";chmod 0644 " + file.string();
+    std::string remedy = refused + ";Neka root umesto njega napiše svoj fajl:;sudo rm -- '" + file.string()
+                         + "';sudoedit " + file.string();
     if (sticky_folder(file))
         remedy += office_remedy(file.parent_path());
     return remedy;
@@ -406,6 +408,10 @@ bool read_checked_lines(const std::filesystem::path& file, std::vector<IniLine>&
             error = not_regular(st.st_mode);
         else
             error = std::strerror(failed);
+        // Closed to this user by its rights: its owner, and the command that opens it.
+        const std::vector<std::string> closed = failed == EACCES ? closed_file_lines(file, false) : std::vector<std::string>{};
+        for (std::size_t i = 0; i < closed.size(); ++i)
+            error += (i == 0 ? ": " : ";") + closed[i];
         return false;
     }
     // Not while a writer writes it in place; what a killed one left is read from its copy.
@@ -491,8 +497,12 @@ std::optional<std::filesystem::path> ini_file(const std::string& file)
 
 [[noreturn]] void stop_unreadable(const std::filesystem::path& file, const std::string& error)
 {
+    // A reason with its own remedy (the rights that close the file, closed_file_lines) is not
+    // told to remove the file: it is mended where it stands.
+    const bool mended = error.find(';') != std::string::npos;
     C__GRESKA("INI FAJL PROGRAMA SE NE MOŽE PROČITATI:;" + file.string() + ";" + error
-                  + ";Uklonite ga ili ga zamenite običnim tekst fajlom,;pa ponovo startujte program.",
+                  + (mended ? std::string(";Zatim ponovo startujte program.")
+                            : ";Uklonite ga ili ga zamenite običnim tekst fajlom,;pa ponovo startujte program."),
               "STOP");
     throw QuitProgram(1);
 }
@@ -527,17 +537,6 @@ rt::NewFileRights rights_for(const std::filesystem::path& file, const CheckedFil
 bool refused_for_rights(int error)
 {
     return error == EACCES || error == EPERM;
-}
-
-// The office group of the file's folder, when it is an office folder (rt::office_group_at).
-std::optional<gid_t> office_of(const std::filesystem::path& file)
-{
-    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const std::optional<gid_t> group = rt::office_group_at(fd);
-    if (fd >= 0)
-        ::close(fd);
-    return group;
 }
 
 // Why a write of the file was refused, for the box, naming its owner and what mends it. Root's

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/gui/boxes.h"
+#include "platform/osnovka/closed_files.h"
 #include "platform/osnovka/foreign_file_box.h"
 #include "platform/osnovka/process.h"
 #include "runtime/errhandler.h"
@@ -43,6 +44,17 @@ bool refused_as_read_only(const std::string& error)
         if (error.find(std::strerror(code)) != std::string::npos)
             return true;
     return false;
+}
+
+// Where the last failed open was refused for the rights of the table it names (its text ends
+// with ": <file>"): who closed it and the command that opens it (closed_file_lines); empty for
+// any other refusal (a read-only disk, a folder this user may not write).
+std::vector<std::string> closed_table_lines(const std::string& error)
+{
+    const std::size_t colon = error.rfind(": ");
+    if (!refused_as_read_only(error) || colon == std::string::npos)
+        return {};
+    return closed_file_lines(error.substr(colon + 2), true);
 }
 
 // The lines of a notice's description; where it has none (no text, or only empty lines), the
@@ -134,6 +146,9 @@ void S_NET(const std::string& description)
         box.lines.push_back("PODACI NISU DOSTUPNI: " + error);
         box.lines.push_back("FOLDER PODATAKA JE NA DISKU KOJI NE DOZVOLJAVA ZAKLJUČAVANJE DELOVA DATOTEKE,");
         box.lines.push_back("DELJENI FOLDER MORA DA PRENOSI ZAKLJUČAVANJE (NFS SA LOCKD ILI NFSv4, SMB SA ZAKLJUČAVANJEM).");
+    } else if (const std::vector<std::string> closed = closed_table_lines(error); !closed.empty()) {
+        box.lines.push_back("PODACI NISU DOSTUPNI: PRAVA TABELE NE DOZVOLJAVAJU OVOM KORISNIKU DA JE KORISTI");
+        box.lines.insert(box.lines.end(), closed.begin(), closed.end());
     } else if (refused_as_read_only(error)) {
         box.lines.push_back("PODACI NISU DOSTUPNI: TABELA ILI FOLDER PODATAKA SU SAMO ZA ČITANJE");
         box.lines.push_back("(NEMA PRAVA UPISA): " + error);

@@ -65,12 +65,13 @@ void program_not_chosen_box(ProgramKey key, const std::string& named, const std:
     const std::string setting = std::string("[SISTEM] ") + key_name(key);
     const std::string fallback = program_value(key, std::nullopt);
     std::string reason = refused;
-    // A reason of the file itself (its owner, who else may write it): root makes the file its
-    // own alone and writes the key there. A folder's reason carries its own remedy.
+    // A reason of the file itself (its owner, who else may write it): root writes a file of its
+    // own alone with the key. Never the file as it stands: others wrote it, and it may name
+    // programs (another key) no box showed. A folder's reason carries its own remedy.
     if (refused.rfind(file.string() + ": ", 0) == 0 && !whole_folder_reason(refused))
-        reason += ";Neka root postavi program u fajlu koji samo root sme da menja:;sudo chown root "
-                  + file.string() + ";sudo chmod go-w " + file.string() + ";sudoedit " + file.string() + "  ("
-                  + setting + "=...);Ostala podešavanja u tom fajlu tada menja samo root.";
+        reason += ";Neka root umesto njega napiše svoj fajl, koji samo root sme da menja:;sudo rm -- '"
+                  + file.string() + "';sudoedit " + file.string() + "  (" + setting
+                  + "=...);Ostala podešavanja root tada upisuje iznova, i menja ih samo root.";
     untrusted_file_box_once("Podešavanje " + setting + "=" + named
                                 + " se ne koristi:;program koji se pokreće bira samo root ili korisnik sam,"
                                   " u fajlu koji drugi korisnici ne mogu da menjaju.;"

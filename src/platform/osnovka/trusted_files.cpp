@@ -35,6 +35,7 @@ struct Office {
     std::optional<gid_t> group;   // the office group, for a member of it
     std::optional<gid_t> roots;   // the office group, for root: only root's own counts
     fs::path folder;              // the office folder the walk entered
+    std::optional<gid_t> within;  // the office group, for anyone and whatever is judged
 };
 
 using rt::group_is_owners;
@@ -49,7 +50,14 @@ bool owner_counts(const struct stat& st, const Office& office)
 {
     if (office.roots)
         return st.st_uid == 0;
-    return own_or_root(st) || (office.group && owner_in_group(st.st_uid, *office.group));
+    return own_or_root(st) || (office.group && rt::members_entry(st, *office.group));
+}
+
+// The owner's name for a box; the number of one the user database does not know.
+std::string owner_name(uid_t uid)
+{
+    const std::optional<rt::UserEntry> owner = user_entry(uid);
+    return owner ? owner->name : std::to_string(uid);
 }
 
 // The whole folder a remedy names for `path` (a file, or a folder when `folder`): the program
@@ -63,17 +71,23 @@ fs::path folder_to_name(const fs::path& path, bool folder)
     return folder ? path : path.parent_path();
 }
 
-// What follows the first line of a refusal for the owner: an owner unknown here says the
-// folder came from another computer (cp -a keeps the numbers of its users), and the remedy is
-// one for the whole folder; root in an office is told to start the programs as an operator.
+// What follows the first line of a refusal for the owner. Root in an office is told to start the
+// programs as an operator. An owner unknown here: outside an office the folder came from another
+// computer (cp -a keeps the numbers of its users), and the remedy is one for the whole folder. In
+// an office members come and go: a member who left (an entry of the office's group) counts as a
+// member, so what is refused here is an entry of another group; it is named with its owner and
+// the command that removes it, as the office's layout names it. Root never takes over the whole
+// office: that would make every member's file, program and link root's as it stands.
 std::string owner_tail(const fs::path& path, bool folder, const struct stat& st, const Office& office)
 {
-    if (!user_entry(st.st_uid)) {
-        const std::optional<gid_t> group = office.group ? office.group : office.roots;
+    if (!user_entry(st.st_uid) && !office.roots && !office.within)
         return ";" + std::string(kRestoredFolder) + ": vlasnik (" + std::to_string(st.st_uid)
-               + ") ovde ne postoji;Neka root odjednom preuzme ceo folder:;chown -R root:"
-               + (group ? group_name(*group) : std::string("root")) + " " + folder_to_name(path, folder).string();
-    }
+               + ") ovde ne postoji;Neka root odjednom preuzme ceo folder:;chown -R root:root "
+               + folder_to_name(path, folder).string();
+    if (!user_entry(st.st_uid) && !office.roots)
+        return ";Vlasnik (" + std::to_string(st.st_uid) + ") ne postoji na ovom računaru, a " + (folder ? "folder" : "fajl")
+               + " nije grupe operatera " + group_name(*office.within) + ";Neka root ukloni " + (folder ? "folder" : "fajl")
+               + ":;sudo rm " + (folder ? "-r " : "") + "-- '" + path.string() + "'";
     if (office.roots)
         return ";" + office.folder.string() + ": " + kOperatorsFolder + " " + group_name(*office.roots)
                + ": root u njemu koristi samo svoje fajlove;Startujte programe kao operater, član grupe "
@@ -122,7 +136,7 @@ std::string folder_breaks_rule(const fs::path& folder, const struct stat& st, Of
     const std::optional<gid_t> given = rt::office_group(st);
     if (given && ::geteuid() == 0) {
         if (!office.roots)
-            office = Office{std::nullopt, given, folder};
+            office = Office{std::nullopt, given, folder, given};
         // Every member may rename files in a folder the group may write that is not sticky:
         // one of root's own files of another folder of the office renamed to a marker's name
         // here, or a whole folder put in the place of root's, says nothing about what root
@@ -136,9 +150,11 @@ std::string folder_breaks_rule(const fs::path& folder, const struct stat& st, Of
     // member may swap, never counts as a program to start (see check_program).
     if (given && rt::member_of(*given) && !program) {
         if (office.group != given)
-            office = Office{given, std::nullopt, folder};
+            office = Office{given, std::nullopt, folder, given};
         return "";
     }
+    if (given && rt::member_of(*given))
+        office.within = given;
     if (given && !rt::member_of(*given))
         return outsider_reason(folder, *given);
     if (!owner_counts(st, office)) {
@@ -176,9 +192,11 @@ std::string entry_refused(const fs::path& shown, const struct stat& st, const Of
 std::string not_own_alone(const fs::path& shown, const struct stat& st, const Office& office, const char* noun,
                           bool who_else)
 {
-    if (office.roots || !user_entry(st.st_uid))
+    // A member who left (members_entry) is named as a member is, by the number her entries keep.
+    const bool departed = !user_entry(st.st_uid) && office.within && rt::members_entry(st, *office.within);
+    if (office.roots || (!user_entry(st.st_uid) && !departed))
         return entry_refused(shown, st, office, false);
-    const std::string owner = user_entry(st.st_uid)->name;
+    const std::string owner = owner_name(st.st_uid);
     if (!own_or_root(st))
         return shown.string() + ": " + noun + " pripada korisniku " + owner;
     if (!others_may_write(st, Office{}))
@@ -195,11 +213,13 @@ std::string not_own_alone(const fs::path& shown, const struct stat& st, const Of
 std::string program_refused(const fs::path& shown, const struct stat& st, const Office& office)
 {
     const std::string why = not_own_alone(shown, st, office, "program", false);
-    if (why.empty() || office.roots || !user_entry(st.st_uid))
+    if (why.empty() || office.roots || why.rfind(shown.string() + ": program ", 0) != 0)
         return why;
+    // Root puts its own program there: one that others may have written is never made root's
+    // as it stands (what they wrote would then run as root's choice).
     return why + ";Program koji ovaj program pokreće mora da pripada root-u ili ovom korisniku,"
-                 " i samo njegov vlasnik sme da ga menja.;Neka ga root postavi:;sudo chown root:root "
-           + shown.string() + ";sudo chmod 0755 " + shown.string();
+                 " i samo njegov vlasnik sme da ga menja.;Neka root ukloni ovaj i postavi svoj program:;sudo rm -- '"
+           + shown.string() + "';sudo install -m 0755 <program> '" + shown.string() + "'";
 }
 
 // Why a settings file does not count where its keys choose a program to start (not_own_alone,

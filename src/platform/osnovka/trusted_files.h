@@ -30,7 +30,11 @@
 // marker that was not there. A folder of root's alone that stands in a sticky folder (root's
 // user folder in the office's program folder) still counts: its name cannot be taken from root.
 // An owner the user database does not know (a folder copied with cp -a from another
-// computer) is named with the one remedy for the whole folder: root takes it over.
+// computer) is named with the one remedy for the whole folder: root takes it over. Not in an
+// office: there it is a member who left (root removed the account) where the entry has the
+// office's group (rt::members_entry), and counts as a member's; any other is named with its
+// owner and the command that removes it, as the office's layout names it. No box tells root to
+// take over a whole office, which holds the members' files, programs and links.
 // A group that is its owner's own counts as the owner: under umask 0002 every user's files
 // and folders are group-writable, their group being the user's private group, which nobody
 // else is in (see owners_private_group).
@@ -126,8 +130,9 @@ CheckedFile check_file(const std::filesystem::path& file);
 // In an office another member's file is no program for this user (it would run in this
 // user's account), nor is one the group may write. The reason then names the program, its
 // owner and the remedy: "<path>: program pripada korisniku <owner>" or "<path>: program mogu
-// da menjaju i drugi korisnici (vlasnik <owner>)", then that root installs it, a line for each
-// command: "sudo chown root:root <path>", "sudo chmod 0755 <path>".
+// da menjaju i drugi korisnici (vlasnik <owner>)", then that root removes it and puts its own
+// program there (never takes over the file as it stands), a line for each command:
+// "sudo rm -- '<path>'", "sudo install -m 0755 <program> '<path>'".
 CheckedFile check_program(const std::filesystem::path& file);
 
 // The same for a settings file whose keys name a program to start (OSNOVKA.INI's editor and

@@ -122,8 +122,8 @@ TEST(Messages, TableNotAvailableNamesTheTable)
     }
 }
 
-// A table this user may not write is said to be read-only, not to be in use elsewhere: waiting
-// and trying again would not help.
+// A table this user may not write is said to be read-only for this user, with its owner, not to
+// be in use elsewhere: waiting and trying again would not help.
 TEST(Messages, TableNotAvailableSaysReadOnlyWhereItIs)
 {
     if (::geteuid() != 0)
@@ -139,8 +139,10 @@ TEST(Messages, TableNotAvailableSaysReadOnlyWhereItIs)
                       return 1;
                   osnovka::S_NET("LISTA ARTIKALA NEDOSTUPNA");
                   const Lines& lines = script.boxes().at(0).lines;
-                  return lines.size() == 4 && lines[1] == "PODACI NISU DOSTUPNI: TABELA ILI FOLDER PODATAKA SU SAMO ZA ČITANJE"
-                                 && lines[2].find("Permission denied") != std::string::npos
+                  return lines == Lines{"LISTA ARTIKALA NEDOSTUPNA",
+                                        "PODACI NISU DOSTUPNI: PRAVA TABELE NE DOZVOLJAVAJU OVOM KORISNIKU DA JE KORISTI",
+                                        "Fajl je za ovog korisnika samo za čitanje (vlasnik root, grupa root, prava -rw-r--r--):",
+                                        table, "Pravo upisa ovom korisniku daje root."}
                              ? 0
                              : 2;
               }),

@@ -100,8 +100,12 @@ TEST_F(ProgramSetting, TheSharedSettingsChooseNoProgram)
     EXPECT_EQ(count_of(seen, "Podešavanje [SISTEM] editor=/bin/sh se ne koristi:"), 1u) << seen;
     EXPECT_NE(seen.find(ini.string() + ": fajl mogu da menjaju i drugi korisnici (vlasnik root, grupa "), std::string::npos)
         << seen;
-    EXPECT_NE(seen.find("sudo chmod go-w " + ini.string()), std::string::npos) << seen;
-    EXPECT_NE(seen.find("sudoedit " + ini.string()), std::string::npos) << seen;
+    // Root writes a file of its own: never the one others wrote, taken over as it stands.
+    EXPECT_NE(seen.find("sudo rm -- '" + ini.string() + "'\nsudoedit " + ini.string() + "  ([SISTEM] editor=...)"),
+              std::string::npos)
+        << seen;
+    EXPECT_EQ(seen.find("chown"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("chmod"), std::string::npos) << seen;
     EXPECT_EQ(count_of(seen, "echo \"$(id -u)"), 2u) << "the text in the viewer at each view:\n" << seen;
     // The keyboard is the default one; every other setting of the file counts as before.
     const std::string boris = as_viewer(kBorisViews, [] {
@@ -122,6 +126,16 @@ TEST_F(ProgramSetting, TheSharedSettingsChooseNoProgram)
     const std::string theirs = boris_views();
     EXPECT_FALSE(fs::exists(out_)) << "her script ran as " << bytes_of(out_);
     EXPECT_NE(theirs.find(ini.string() + ": fajl pripada korisniku ana"), std::string::npos) << theirs;
+
+    // Root follows the box word for word: her file goes, root's own takes its place (sudoedit
+    // makes a new file of root's). Nothing she wrote became root's, and no box is left.
+    ASSERT_NE(theirs.find("sudo rm -- '" + ini.string() + "'\nsudoedit " + ini.string()), std::string::npos) << theirs;
+    fs::remove(ini);
+    settings("[SISTEM]\r\nstampac=Laser 3\r\n", 0644);
+    EXPECT_EQ(bytes_of(ini).find("/bin/sh"), std::string::npos);
+    const std::string after = boris_views();
+    EXPECT_EQ(after.find("se ne koristi"), std::string::npos) << after;
+    EXPECT_FALSE(fs::exists(out_)) << "her script ran as " << bytes_of(out_);
 }
 
 TEST_F(ProgramSetting, RootsOwnSettingsStartTheirProgramInAFolderOfTheStartersAlone)

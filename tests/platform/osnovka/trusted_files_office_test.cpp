@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -232,7 +233,7 @@ TEST_F(Office, RootIsToldOfEachMembersFileOncePerStartToStartAsAnOperator)
 TEST_F(Office, AProgramCountsOnlyWhenRootsOrTheStartersOwn)
 {
     const std::string remedy = ";Program koji ovaj program pokreće mora da pripada root-u ili ovom korisniku, i samo "
-                               "njegov vlasnik sme da ga menja.;Neka ga root postavi:;sudo chown root:root ";
+                               "njegov vlasnik sme da ga menja.;Neka root ukloni ovaj i postavi svoj program:;sudo rm -- '";
     const struct {
         const char* name;
         mode_t folder;   // the program folder (root:kOffice)
@@ -263,8 +264,8 @@ TEST_F(Office, AProgramCountsOnlyWhenRootsOrTheStartersOwn)
             EXPECT_EQ(reason, "");
             continue;
         }
-        EXPECT_EQ(reason, path.string() + ": " + c.refused + remedy + path.string() + ";sudo chmod 0755 "
-                              + path.string());
+        EXPECT_EQ(reason, path.string() + ": " + c.refused + remedy + path.string() + "';sudo install -m 0755 <program> '"
+                              + path.string() + "'");
         // As a settings file, a marker, the same file still counts for a member.
         if (c.owner != 0 && c.rights == 0775) {
             EXPECT_EQ(judged_by(c.viewer, path), "");
@@ -303,6 +304,68 @@ TEST_F(Office, AnotherMembersProgramIsNeverStarted)
     EXPECT_EQ(started(kAnaViews), "exit 7");
     give(program, 0, 0, 0755);
     EXPECT_EQ(started(kBorisViews), "exit 7");
+}
+
+// An operator leaves: root removes her account, her files keep a number nobody has and the
+// office's group. They count as what they were, a member's: no box at the others' starts, no
+// story of a copied folder, and no box tells root to take over the office. An entry of an
+// unknown user with another group is named with its owner and the command that removes it.
+TEST_F(Office, ADepartedMembersFilesCountAsAMembers)
+{
+    give(office_, 0, kOffice, 03775);
+    const fs::path user = office_ / "vesna";
+    fs::create_directory(user);
+    give(user, kUnknown, kOffice, 02770);
+    const fs::path ini = file("OSNOVKA.INI", kUnknown, kOffice, 0664);
+    const fs::path server = file("SERVER.DBF", kUnknown, kOffice, 0660, user);
+    const fs::path program = file("xfont.exe", kUnknown, kOffice, 0775);
+    const fs::path copied = file("KUPON1.INI", kUnknown, kUnknown, 0644);
+    const std::string remove_copied = copied.string() + ": fajl pripada drugom korisniku;Vlasnik (60009) ne postoji na "
+                                      "ovom računaru, a fajl nije grupe operatera 60000;Neka root ukloni fajl:;sudo rm -- '"
+                                      + copied.string() + "'";
+    const struct {
+        const char* name;
+        fs::path path;
+        const char* check;   // "file", "program" or "settings" (its keys choosing a program)
+        std::string refused;
+    } cases[] = {
+        {"her shared settings", ini, "file", ""},
+        {"her user folder's file", server, "file", ""},
+        {"her program, as a marker", program, "file", ""},
+        {"her program, to start", program, "program",
+         program.string() + ": program pripada korisniku 60009;Program koji ovaj program pokreće mora da pripada root-u ili "
+                            "ovom korisniku, i samo njegov vlasnik sme da ga menja.;Neka root ukloni ovaj i postavi svoj "
+                            "program:;sudo rm -- '" + program.string() + "';sudo install -m 0755 <program> '" + program.string() + "'"},
+        {"her settings, choosing a program", ini, "settings",
+         ini.string() + ": fajl pripada korisniku 60009"},
+        {"an unknown user's of another group", copied, "file", remove_copied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string check = c.check;
+        const std::string reason = as_viewer(kBorisViews, [&] {
+            return check == "program"  ? osnovka::check_program(c.path).refused()
+                   : check == "settings" ? osnovka::check_program_setting(c.path).refused()
+                                         : osnovka::untrusted_file(c.path);
+        });
+        EXPECT_EQ(reason, c.refused);
+        // Root is told to start the programs as an operator, never to take the office over.
+        const std::string roots = osnovka::untrusted_file(c.path);
+        EXPECT_EQ(roots.find("chown"), std::string::npos) << roots;
+        EXPECT_EQ(roots.find(osnovka::kRestoredFolder), std::string::npos) << roots;
+    }
+    // The others' starts read her settings with no box.
+    EXPECT_EQ(as_viewer(kAnaViews, [&] {
+                  gui::Script script;
+                  osnovka::proc().refused_shown.clear();
+                  osnovka::ini_read(ini);
+                  return std::to_string(script.boxes().size());
+              }),
+              "0");
+    // Root follows the box: the file goes, nothing becomes root's.
+    ASSERT_EQ(std::system(remove_copied.substr(remove_copied.rfind(";sudo ") + 6).c_str()), 0);
+    EXPECT_FALSE(fs::exists(copied));
+    EXPECT_EQ(judged_by(kBorisViews, office_ / "KUPON1.INI"), "");
 }
 
 // A program folder copied with cp -a from another computer: its files belong to a user unknown
