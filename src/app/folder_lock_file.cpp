@@ -1,16 +1,19 @@
 #include "app/folder_lock_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -60,15 +63,97 @@ std::string shell_quoted(const std::string& text)
     return quoted + "'";
 }
 
+// The group of an office folder opened as `folder_fd` (file_rights.h) that may not read and
+// write the regular file `st`: the programs of its members could not all lock on it, each
+// would take its own program for the only one on the folder. nullopt where the folder is no
+// office folder or the group may.
+std::optional<gid_t> office_shut_out(int folder_fd, const struct stat& st)
+{
+    const std::optional<gid_t> office = rt::office_group_at(folder_fd);
+    if (!office)
+        return std::nullopt;
+    const bool group_may = st.st_gid == *office && (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+    const bool all_may = (st.st_mode & (S_IROTH | S_IWOTH)) == (S_IROTH | S_IWOTH);
+    if (group_may || all_may)
+        return std::nullopt;
+    return office;
+}
+
+std::string group_name(gid_t gid)
+{
+    if (const group* gr = ::getgrgid(gid))
+        return gr->gr_name;
+    return std::to_string(gid);
+}
+
+// Whether this user can remove the folder `name` in the folder opened as `parent_fd` with all
+// it holds (as rm -r does): it may read, write and walk every folder of it, and the sticky ones
+// hold only its own names. Deeper than a few folders or larger than a few thousand names, left
+// to root.
+bool removable_tree(int parent_fd, const char* name, int depth, int& budget)
+{
+    if (depth > 16)
+        return false;
+    const int fd = ::openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat dir {};
+    if (::fstat(fd, &dir) != 0 || ::faccessat(fd, ".", R_OK | W_OK | X_OK, AT_EACCESS) != 0) {
+        ::close(fd);
+        return false;
+    }
+    const bool sticky_other = (dir.st_mode & S_ISVTX) != 0 && dir.st_uid != ::geteuid();
+    DIR* listing = ::fdopendir(fd);
+    if (!listing) {
+        ::close(fd);
+        return false;
+    }
+    bool removable = true;
+    while (removable) {
+        const dirent* entry = ::readdir(listing);
+        if (!entry)
+            break;
+        const std::string_view entry_name = entry->d_name;
+        if (entry_name == "." || entry_name == "..")
+            continue;
+        struct stat st {};
+        removable = --budget > 0 && ::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
+                    && !(sticky_other && st.st_uid != ::geteuid())
+                    && (!S_ISDIR(st.st_mode) || removable_tree(::dirfd(listing), entry->d_name, depth + 1, budget));
+    }
+    ::closedir(listing);
+    return removable;
+}
+
+// Whether this user can remove what stands at the lock file's name (`st`) in the folder opened
+// as `folder_fd`: the folder lets it remove the name (a sticky folder: only its own names, or
+// in its own folder), and a folder standing there it can empty first.
+bool removable_here(int folder_fd, const struct stat& st)
+{
+    if (::geteuid() == 0)
+        return true;
+    struct stat dir {};
+    const bool sticky_other = ::fstat(folder_fd, &dir) == 0 && (dir.st_mode & S_ISVTX) != 0
+                              && dir.st_uid != ::geteuid() && st.st_uid != ::geteuid();
+    if (::faccessat(folder_fd, ".", W_OK | X_OK, AT_EACCESS) != 0 || sticky_other)
+        return false;
+    int budget = 4096;
+    return !S_ISDIR(st.st_mode) || removable_tree(folder_fd, kFolderLockName, 0, budget);
+}
+
 // What stands at the lock file's name in the folder opened as `folder_fd` that is no lock file
-// of the programs: its kind, its owner and the command that removes it; "" when nothing or a
-// lock file (a regular file of one name this user may open, `open_error` 0) stands there.
+// of the programs: its kind, its owner and the command that removes it (with sudo where only
+// root can); "" when nothing or a lock file (a regular file of one name this user may open,
+// `open_error` 0, which in an office folder the office group may read and write) stands there.
 std::string unfit_lock_file(int folder_fd, const std::string& folder, int open_error)
 {
     struct stat st {};
     if (::fstatat(folder_fd, kFolderLockName, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return "";
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
     std::string kind;
+    std::optional<gid_t> shut_out;
     if (S_ISLNK(st.st_mode)) {
         char to[4096];
         const ssize_t n = ::readlinkat(folder_fd, kFolderLockName, to, sizeof to - 1);
@@ -81,22 +166,17 @@ std::string unfit_lock_file(int folder_fd, const std::string& folder, int open_e
         kind = "uređaj ili soket";
     } else if (st.st_nlink > 1) {
         kind = "datoteka sa " + std::to_string(st.st_nlink) + " imena (hard link)";
+    } else if ((shut_out = office_shut_out(folder_fd, st))) {
+        kind = "datoteka koju grupa " + group_name(*shut_out) + " ne može da čita i piše (grupa " + group_name(st.st_gid)
+               + ", prava " + mode + ")";
     } else if (open_error == EACCES || open_error == EPERM) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
         kind = std::string("datoteka drugog korisnika koju ovaj korisnik ne može da otvori (prava ") + mode + ")";
     } else {
         return "";
     }
     const std::string path = lock_file_shown(folder);
-    // Removed by this user where the folder lets it remove the name (a sticky folder: only its
-    // own names or in its own folder), else by root.
-    struct stat dir {};
-    const bool sticky_other = ::fstat(folder_fd, &dir) == 0 && (dir.st_mode & S_ISVTX) != 0
-                              && dir.st_uid != ::geteuid() && st.st_uid != ::geteuid();
-    const bool removable = ::faccessat(folder_fd, ".", W_OK | X_OK, AT_EACCESS) == 0 && !sticky_other;
-    const std::string command = std::string(removable ? "" : "sudo ") + (S_ISDIR(st.st_mode) ? "rm -r -- " : "rm -- ")
-                                + shell_quoted(path);
+    const std::string command = std::string(removable_here(folder_fd, st) ? "" : "sudo ")
+                                + (S_ISDIR(st.st_mode) ? "rm -r -- " : "rm -- ") + shell_quoted(path);
     return "Na mestu datoteke za zaključavanje " + std::string(kFolderLockName) + " stoji " + kind + ", vlasnik "
            + owner_name(st.st_uid) + ":;" + path + ";Program je ne koristi. Uklonite je komandom:;" + command
            + ";pa ponovo startujte program.";
@@ -113,6 +193,10 @@ int open_fitting(int folder_fd, int& error)
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)) {
         ::close(fd);
         fd = -1;
+    } else if (fd >= 0 && office_shut_out(folder_fd, st)) {
+        ::close(fd);
+        fd = -1;
+        error = EACCES;
     }
     return fd;
 }
@@ -166,6 +250,47 @@ std::string mount_keeps_locks_local(int folder_fd)
     return "";
 }
 
+constexpr std::string_view kTemporaryStart = ".KUPON.LCK.";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+// The time a file was last written, as its file system stamped it.
+std::chrono::system_clock::time_point stamp_of(const struct stat& st)
+{
+    using Clock = std::chrono::system_clock;
+    return Clock::time_point{std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(st.st_mtim.tv_sec)
+                                                                         + std::chrono::nanoseconds(st.st_mtim.tv_nsec))};
+}
+
+// The scratch file whose stamp tells the folder's clock, where it is made under a name: ".KUPON.CLK.<pid>.<n>.tmp".
+constexpr const char* kClockScratch = "KUPON.CLK";
+
+// Scratch files of the folder's clock that a program stopped before it removed them left in the
+// folder opened as `folder_fd` (open_folder_to_write): removed once a minute old by the folder's
+// clock (`now`), when no program still reads its stamp.
+void drop_old_scratches(int folder_fd, std::chrono::system_clock::time_point now)
+{
+    const int list_fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = list_fd >= 0 ? ::fdopendir(list_fd) : nullptr;
+    if (!dir) {
+        if (list_fd >= 0)
+            ::close(list_fd);
+        return;
+    }
+    const std::string start = "." + std::string(kClockScratch) + ".";
+    std::vector<std::string> old;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        struct stat st {};
+        if (name.starts_with(start) && name.ends_with(kTemporaryEnd)
+            && ::fstatat(folder_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && stamp_of(st) < now - std::chrono::minutes(1))
+            old.emplace_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : old)
+        ::unlinkat(folder_fd, name.c_str(), 0);
+}
+
 // Asks the placing hook before `call`: false with errno when the call is to fail.
 bool may_place(const char* call)
 {
@@ -183,8 +308,6 @@ bool may_place(const char* call)
 constexpr std::string_view kMadeAnewLine =
     "KUPON.LCK napravljen ponovo dok je radna lista KUPON1.DBF imala kupone\r\n";
 
-constexpr std::string_view kTemporaryStart = ".KUPON.LCK.";
-constexpr std::string_view kTemporaryEnd = ".tmp";
 
 // The new lock file open on `fd`: the rights of a data file of the folder opened as
 // `folder_fd`, and its line when `anew` (the working list holds tickets). False with errno.
@@ -402,15 +525,40 @@ bool working_list_holds_tickets(const std::string& folder)
     return rt::dbf_announced_count(prefix) > 0;
 }
 
-bool lock_file_made_anew_lately(int fd, std::chrono::milliseconds within)
+std::optional<std::chrono::system_clock::time_point> folder_clock_now(const std::string& folder)
+{
+    const int folder_fd = rt::open_folder_to_write(folder.empty() ? "." : folder);
+    if (folder_fd < 0)
+        return std::nullopt;
+    fs::path temp;
+    int fd = ::openat(folder_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0)
+        fd = rt::make_temporary_in(folder_fd, fs::path(kClockScratch), temp, 0600);
+    std::optional<std::chrono::system_clock::time_point> now;
+    struct stat st {};
+    // A byte written: the file system stamps the write (a network share: its server).
+    if (fd >= 0 && ::pwrite(fd, "t", 1, 0) == 1 && ::fstat(fd, &st) == 0)
+        now = stamp_of(st);
+    if (!temp.empty()) {
+        ::unlinkat(folder_fd, temp.filename().c_str(), 0);
+        if (now)
+            drop_old_scratches(folder_fd, *now);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    ::close(folder_fd);
+    return now;
+}
+
+std::chrono::milliseconds lock_file_anew_left(int fd, const std::string& folder, std::chrono::milliseconds within)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_size == 0)
-        return false;
-    using Clock = std::chrono::system_clock;
-    const Clock::time_point made{std::chrono::duration_cast<Clock::duration>(
-        std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec))};
-    return made > Clock::now() - within;
+        return std::chrono::milliseconds(0);
+    const auto now = folder_clock_now(folder).value_or(std::chrono::system_clock::now());
+    const auto made = std::min(stamp_of(st), now);   // a time ahead of the clock counts as now
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(made + within - now);
+    return std::max(left, std::chrono::milliseconds(0));
 }
 
 LockTry try_folder_lock(int fd, FolderLockByte byte, bool exclusive)

@@ -15,7 +15,7 @@
 // removed while programs worked on the folder) says so in its one line, written before it gets
 // its name: a program registered on the removed file is not seen on the new one until it
 // notices and registers there again (list_users.h), so for a while after such a making the
-// lists in the working list count as others' (lock_file_made_anew_lately).
+// lists in the working list count as others' (lock_file_anew_left).
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -66,9 +66,18 @@ std::function<int(const char* call)>& lock_file_placing_hook();
 // stands there and cannot be read counts as holding some, a file that is no table as none.
 bool working_list_holds_tickets(const std::string& folder);
 
-// Whether the lock file open on `fd` was made anew beside a working list holding tickets (its
-// line) less than `within` ago (a time ahead of this computer's clock counts as now).
-bool lock_file_made_anew_lately(int fd, std::chrono::milliseconds within);
+// The time now by the clock of the file system `folder` lies on (a network share: its
+// server's), which stamps the files made there: the time it stamps a scratch file made in the
+// folder now (made unnamed, or under a temporary name removed at once). nullopt where nothing
+// can be made there.
+std::optional<std::chrono::system_clock::time_point> folder_clock_now(const std::string& folder);
+
+// How much of `within` is left since the lock file open on `fd` in `folder` was made anew
+// beside a working list holding tickets (its line), by the clock that stamped it, the folder's
+// file system's (folder_clock_now; this computer's where nothing can be made in the folder): a
+// computer whose clock is off neither cuts that while short nor stretches it. Zero when it was
+// not made anew, or longer ago; a time ahead of that clock counts as now.
+std::chrono::milliseconds lock_file_anew_left(int fd, const std::string& folder, std::chrono::milliseconds within);
 
 using LockTry = rt::ByteLock;   // Taken, Busy (another open holds it), NoLocks (errno kept)
 

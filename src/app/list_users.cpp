@@ -1,6 +1,8 @@
 #include "app/list_users.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -208,12 +210,43 @@ void drop(Registered& g, std::unique_lock<std::mutex>& lock)
     r = Registration{};
 }
 
-// Whether the lock file open on `fd` in `folder` was made anew beside the working list's
-// tickets too lately for every program registered on the file before it to have registered
-// on it again: those tickets count as other programs' lists then.
-bool made_anew_beside_lists(int fd, const std::string& folder)
+// How long the tickets of the working list of `folder` still count as other programs' lists
+// after its lock file, open on `fd`, was made anew beside them: every program registered on the
+// file before it may not have registered on it yet. Zero when it was not made anew lately.
+std::chrono::milliseconds anew_beside_lists(int fd, const std::string& folder)
 {
-    return lock_file_made_anew_lately(fd, lists_kept_after_new_lock_file()) && working_list_holds_tickets(folder);
+    const std::chrono::milliseconds left = lock_file_anew_left(fd, folder, lists_kept_after_new_lock_file());
+    return left > std::chrono::milliseconds(0) && working_list_holds_tickets(folder) ? left
+                                                                                     : std::chrono::milliseconds(0);
+}
+
+// Who else is registered on the lock file open on `fd` of `folder`, as others_on_list tells it.
+ListOthers others_on_file(int fd, const std::string& folder)
+{
+    ListOthers others;
+    errno = 0;
+    const std::optional<bool> held = folder_lock_held_by_another(fd, FolderLockByte::Users);
+    if (!held) {
+        others.cause = OthersOnList::NotAsked;
+        others.error = errno;
+        others.why = "Sistem datoteka odbija pitanje o zaključavanju datoteke " + std::string(kFolderLockName) + " ("
+                     + std::strerror(others.error) + ")";
+    } else if (*held) {
+        others.cause = OthersOnList::Registered;
+    } else if (const std::chrono::milliseconds left = anew_beside_lists(fd, folder); left.count() > 0) {
+        others.cause = OthersOnList::LockFileNew;
+        others.wait = left;
+    }
+    return others;
+}
+
+ListOthers not_asked(const std::string& why, int error)
+{
+    ListOthers others;
+    others.cause = OthersOnList::NotAsked;
+    others.why = why;
+    others.error = error;
+    return others;
 }
 
 } // namespace
@@ -271,31 +304,97 @@ void drop_list_user()
     drop(g, lock);
 }
 
-bool other_list_users(const std::string& folder)
+ListOthers others_on_list(const std::string& folder)
 {
     struct stat st {};
-    if (!folder_file(folder, st))
-        return true;
+    if (!folder_file(folder, st)) {
+        const int error = errno;
+        return not_asked("Folder podataka nije dostupan: " + shown_folder(folder) + " (" + std::strerror(error) + ")",
+                         error);
+    }
     // Asked through this program's own registration, its own lock is no other user's; else
     // through an open of its own. A registration whose file was replaced is taken again, and
-    // the others are counted present this time: who registered on the old file is not known.
+    // the others are counted present this time: who registered on the old file is not known
+    // until each has looked at the file at the name again.
     {
         Registered& g = registered();
         const std::lock_guard lock(g.m);
         Registration& r = g.r;
-        if (registered_on(r, st))
-            return !registration_at_name(r, folder)
-                   || folder_lock_held_by_another(r.fd, FolderLockByte::Users).value_or(true)
-                   || made_anew_beside_lists(r.fd, folder);
+        if (registered_on(r, st)) {
+            if (registration_at_name(r, folder))
+                return others_on_file(r.fd, folder);
+            ListOthers others;
+            others.cause = OthersOnList::LockFileNew;
+            others.wait = std::max(anew_beside_lists(r.fd, folder), registration_check_period() * 2);
+            return others;
+        }
     }
     std::string why;
     const int fd = open_folder_lock(folder, why, false);
-    if (fd < 0)   // no lock file: nobody has registered here, unless it was removed under the lists
-        return errno != ENOENT || working_list_holds_tickets(folder);
-    const bool others = folder_lock_held_by_another(fd, FolderLockByte::Users).value_or(true)
-                        || made_anew_beside_lists(fd, folder);
+    if (fd < 0) {   // no lock file: nobody has registered here, unless it was removed under the lists
+        if (errno != ENOENT)
+            return not_asked(why, errno);
+        ListOthers others;
+        if (working_list_holds_tickets(folder))
+            others.cause = OthersOnList::LockFileMissing;
+        return others;
+    }
+    const ListOthers others = others_on_file(fd, folder);
     ::close(fd);
     return others;
+}
+
+bool other_list_users(const std::string& folder)
+{
+    return static_cast<bool>(others_on_list(folder));
+}
+
+std::string others_on_list_cause(const ListOthers& others, const std::string& folder)
+{
+    const std::string lock_file = std::string(kFolderLockName);
+    switch (others.cause) {
+    case OthersOnList::None:
+        return "";
+    case OthersOnList::Registered:
+        return "Drugi program KUPON1 ima otvorenu listu kupona;na podacima u folderu:;" + folder;
+    case OthersOnList::LockFileMissing:
+        return "U folderu podataka:;" + folder + ";nema datoteke za zaključavanje " + lock_file
+               + ", a radna lista KUPON1.DBF ima kupone:;ne zna se da li neki program KUPON1 radi na njima.";
+    case OthersOnList::LockFileNew:
+        return "U folderu podataka:;" + folder + ";datoteka za zaključavanje " + lock_file
+               + " je upravo napravljena ponovo,;a radna lista KUPON1.DBF ima kupone: programi KUPON1;"
+                 "koji rade na njima možda se još nisu prijavili na novu datoteku.";
+    case OthersOnList::NotAsked:
+        return "Ne može se proveriti da li drugi program KUPON1;ima otvorenu listu kupona na podacima u folderu:;"
+               + folder + ";" + others.why;
+    }
+    return "";
+}
+
+std::string others_on_list_remedy(const ListOthers& others, const std::string& work)
+{
+    switch (others.cause) {
+    case OthersOnList::None:
+        return "";
+    case OthersOnList::Registered:
+        return "Zatvorite listu kupona u programima KUPON1;na tim podacima pa ponovite " + work + ".";
+    case OthersOnList::LockFileMissing:
+    case OthersOnList::LockFileNew: {
+        const auto wait = others.cause == OthersOnList::LockFileNew ? others.wait : lists_kept_after_new_lock_file();
+        const long seconds = static_cast<long>((wait.count() + 999) / 1000);
+        const std::time_t at = std::time(nullptr) + seconds;
+        std::tm local {};
+        ::localtime_r(&at, &local);
+        char clock[16];
+        std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
+        return "Ponovite " + work + " za " + std::to_string(seconds) + " s (posle " + clock + ").";
+    }
+    case OthersOnList::NotAsked:
+        return others.error == ENOLCK ? "Deljeni folder mora da prenosi zaključavanje delova datoteke (byte-range);"
+                                        "do svih računara: NFS sa lockd ili NFSv4, SMB sa uključenim zaključavanjem."
+                                      : "Otklonite uzrok pa ponovite " + work + ".";
+    }
+    return "";
 }
 
 std::string own_list(const std::string& folder)

@@ -31,14 +31,43 @@ bool register_list_user(const std::string& list_uuid, const std::string& folder 
 // Ends this program's registration (nothing when there is none).
 void drop_list_user();
 
-// Whether a program other than this one is registered on the working list of `folder`. Where
-// that cannot be asked (the folder or its lock file cannot be opened, or its file system
-// refuses the question) others are counted as present: true, so that nothing another program
-// may still work on is taken for nobody's. So are they while the working list holds tickets
-// and its lock file is missing, or was made anew beside them within
-// lists_kept_after_new_lock_file() (those registered on the one before may not have registered
-// on it yet). False when the folder has no lock file and no ticket in its working list.
+// Why the working list of a folder counts as other programs' (others_on_list).
+enum class OthersOnList {
+    None,              // nobody else works on it
+    Registered,        // another program is registered on it: its list is open
+    LockFileMissing,   // the lock file is missing beside its tickets: who works on them is not known
+    LockFileNew,       // the lock file was made anew (or replaced) beside its tickets lately: the
+                       // programs that work on them may not have registered on it yet
+    NotAsked,          // it cannot be asked: the folder or its lock file cannot be opened, or its
+                       // file system refuses the question
+};
+
+struct ListOthers {
+    OthersOnList cause = OthersOnList::None;
+    std::chrono::milliseconds wait{0};   // LockFileNew: how long until the programs have registered
+    std::string why;                     // NotAsked: the reason
+    int error = 0;                       // NotAsked: its errno (ENOLCK: the file system refuses locks)
+    explicit operator bool() const { return cause != OthersOnList::None; }
+};
+
+// Whether a program other than this one works on the working list of `folder`, and why it
+// counts so. A program registered on it counts. Where that cannot be asked (the folder or its
+// lock file cannot be opened, or its file system refuses the question) others are counted as
+// present, so that nothing another program may still work on is taken for nobody's. So are they
+// while the working list holds tickets and its lock file is missing, or was made anew beside
+// them within lists_kept_after_new_lock_file() by the folder's clock (those registered on the
+// one before may not have registered on it yet). None when the folder has no lock file and no
+// ticket in its working list.
+ListOthers others_on_list(const std::string& folder = ".");
+
+// Whether others_on_list counts anybody.
 bool other_list_users(const std::string& folder = ".");
+
+// A refusal's lines (';' between them) for `others`, who work on the working list of `folder`
+// as the box names it: what was found; then what to do and when to try the refused work again
+// (`work`: "prenos", "operaciju").
+std::string others_on_list_cause(const ListOthers& others, const std::string& folder);
+std::string others_on_list_remedy(const ListOthers& others, const std::string& work);
 
 // How often a registered program looks whether its lock file is still the one at the name:
 // two seconds; the environment variable KUPON_LOCK_CHECK_MS sets another (in milliseconds),

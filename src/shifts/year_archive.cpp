@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/crew_slots.h"
+#include "app/folder_lock_file.h"
 #include "app/folder_work_lock.h"
 #include "app/list_users.h"
 #include "app/new_database.h"
@@ -412,13 +413,19 @@ bool open_archive_and_fresh_table(int& archive, int& fresh)
 // the line that says what was not done.
 bool other_programs_hold_lists(const std::string& title, const std::string& not_done)
 {
-    if (!app::other_list_users())
+    const app::ListOthers others = app::others_on_list();
+    if (!others)
         return false;
-    osnovka::C__GRESKA("DRUGI PROGRAM NA OVIM PODACIMA IMA OTVORENU LISTU KUPONA;" + not_done
-                           + ";Ništa nije promenjeno.; ;"
-                             "Zatvorite listu kupona u ostalim programima KUPON1;"
-                             "na ovim podacima pa ponovite operaciju.;",
-                       title, "", "G3");
+    if (others.cause == app::OthersOnList::Registered)
+        osnovka::C__GRESKA("DRUGI PROGRAM NA OVIM PODACIMA IMA OTVORENU LISTU KUPONA;" + not_done
+                               + ";Ništa nije promenjeno.; ;"
+                                 "Zatvorite listu kupona u ostalim programima KUPON1;"
+                                 "na ovim podacima pa ponovite operaciju.;",
+                           title, "", "G3");
+    else
+        osnovka::C__GRESKA(app::others_on_list_cause(others, app::shown_folder(".")) + ";" + not_done
+                               + ";Ništa nije promenjeno.; ;" + app::others_on_list_remedy(others, "operaciju"),
+                           title, "", "G3");
     return true;
 }
 
@@ -432,10 +439,15 @@ bool empty_working_list(const std::string& title)
     rt::AreaKeeper keep;
     const app::FolderWorkLock lock;
     // Also where it cannot be asked whether another program works on it.
-    if (app::other_list_users()) {
-        osnovka::C__GRESKA("RADNU LISTU KUPONA KORISTE DRUGI PROGRAMI;NJIHOVE LISTE SE NE BRIŠU;"
-                           "Završite rad u ostalim programima KUPON1;na ovim podacima pa ponovite operaciju;",
-                           title, "", "G3");
+    if (const app::ListOthers others = app::others_on_list()) {
+        if (others.cause == app::OthersOnList::Registered)
+            osnovka::C__GRESKA("RADNU LISTU KUPONA KORISTE DRUGI PROGRAMI;NJIHOVE LISTE SE NE BRIŠU;"
+                               "Završite rad u ostalim programima KUPON1;na ovim podacima pa ponovite operaciju;",
+                               title, "", "G3");
+        else
+            osnovka::C__GRESKA(app::others_on_list_cause(others, app::shown_folder(".")) + ";Ništa nije promenjeno.; ;"
+                                   + app::others_on_list_remedy(others, "operaciju"),
+                               title, "", "G3");
         return false;
     }
     if (!app::USE_OR_NOTICE("KUPON1", "KUPON1", false, "RADNA LISTA KUPONA"))

@@ -38,11 +38,11 @@ void salji_archive(const std::string& source, const std::string& target, bool ls
     }
     const app::FolderWorkLock lock(folder);
     // Also where it cannot be asked whether a program there has its list open.
-    if (app::other_list_users(folder)) {
+    if (const app::ListOthers others = app::others_on_list(folder)) {
         std::string tables;
         for (const char* table : kArchive)
             tables += (tables.empty() ? "" : ", ") + std::string(table);
-        lists_open_box(tables, target);
+        lists_open_box(tables, target, others);
         return;
     }
     for (const char* table : kArchive)

@@ -62,11 +62,11 @@ bool refusal_box(const std::string& fajl, const CopyResult& result)
     return false;
 }
 
-void lists_open_box(const std::string& tables, const std::string& folder)
+void lists_open_box(const std::string& tables, const std::string& folder, const app::ListOthers& others)
 {
-    osnovka::C__GRESKA(tables + ";Drugi program KUPON1 ima otvorenu listu kupona;na podacima u folderu:;" + folder
+    osnovka::C__GRESKA(tables + ";" + app::others_on_list_cause(others, folder)
                            + ";Prenos podataka nije moguć: tabele su ostale kakve su bile.; ;"
-                             "Zatvorite listu kupona u programima KUPON1;na tim podacima pa ponovite prenos.",
+                           + app::others_on_list_remedy(others, "prenos"),
                        "STOP");
 }
 

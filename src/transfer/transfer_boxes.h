@@ -2,6 +2,7 @@
 // The outcome boxes of the transfer copies; each opens with the bare file name.
 #include <string>
 
+#include "app/list_users.h"
 #include "transfer/file_copy.h"
 
 namespace transfer {
@@ -25,9 +26,11 @@ void copy_outcome_box(const std::string& fajl, const CopyResult& result);
 // se razlikuju samo po velikim i malim slovima;Nijedan od ovih fajlova nije prenet" under
 // "STOP".
 bool refusal_box(const std::string& fajl, const CopyResult& result);
-// "<tables>;Drugi program ima otvorenu listu kupona;na podacima u folderu:;<folder>;..." under
-// "STOP": the year archive and the working lists not received or sent, with what to do.
-void lists_open_box(const std::string& tables, const std::string& folder);
+// "<tables>;<why the working list counts as others'>;Prenos podataka nije moguć: ...;<what to
+// do>" under "STOP": the year archive and the working lists not received or sent, with the
+// cause (another program's open list, a lock file missing or made anew, a folder that cannot be
+// asked: app::others_on_list) and what to do.
+void lists_open_box(const std::string& tables, const std::string& folder, const app::ListOthers& others);
 // "<fajl>;Izvorni folder je simbolička veza:;<folder>;Prenos podataka nije moguć" under
 // "STOP": a folder whose files are not sent.
 void linked_folder_box(const std::string& fajl, const std::string& folder);

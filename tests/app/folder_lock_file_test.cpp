@@ -217,6 +217,96 @@ TEST_F(FolderLockFile, InAnOfficeFolderTheLockFileIsTheGroupsToLockOn)
     EXPECT_TRUE(script().boxes().empty());
 }
 
+// In an office folder, what stands at the lock file's name and the office's members cannot all
+// lock on is refused for each who meets it, its owner too: a member's own lock file the group may
+// not read and write (her program alone on it would take another terminal's list for nobody's),
+// a member's folder. The box names the file, its owner and the command that removes it, with
+// sudo where the folder's rights leave it to root: a sticky office folder keeps a member's name
+// from the others, and a member's folder with her files in it cannot be emptied by them.
+TEST_F(FolderLockFile, InAnOfficeFolderWhatTheGroupCannotLockOnIsRefusedToEachWithTheirCommand)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root makes an office folder and acts as its members";
+    constexpr gid_t kOffice = 60000;
+    constexpr uid_t kOwner = 60001, kOther = 60002;
+    ASSERT_EQ(::chown(data_.c_str(), 0, kOffice), 0);
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const std::string path = "'" + (data_ / "KUPON.LCK").string() + "'";
+    const auto as_member = [](uid_t uid, const std::function<std::string()>& body) {
+        OtherProgram member(body, uid, {static_cast<gid_t>(uid), kOffice});
+        return member.said();
+    };
+    const auto opened = [] {
+        std::string why;
+        const int fd = app::open_folder_lock(".", why);
+        if (fd >= 0)
+            ::close(fd);
+        return fd >= 0 ? std::string("opened") : why;
+    };
+    const auto her_file = [](mode_t mode) {
+        return [mode] {
+            const int fd = ::open("KUPON.LCK", O_CREAT | O_RDWR, 0600);
+            (void)!::fchmod(fd, mode);
+            ::close(fd);
+        };
+    };
+    const struct {
+        const char* name;
+        mode_t office_mode;
+        std::function<void()> plant;   // as the owner
+        const char* kind;
+        const char* removal;   // the command for the owner and root (the other member: with sudo where said)
+        bool other_needs_sudo;
+    } cases[] = {
+        {"her own lock file only she may read and write", 0770, her_file(0600),
+         "koju grupa 60000 ne može da čita i piše (grupa 60001, prava 0600)", "rm -- ", false},
+        {"the same in a sticky office folder", 01770, her_file(0600), "koju grupa 60000 ne može da čita i piše",
+         "rm -- ", true},
+        {"her lock file of her own group", 0770, her_file(0660),
+         "koju grupa 60000 ne može da čita i piše (grupa 60001, prava 0660)", "rm -- ", false},
+        {"her folder with a file of hers in it", 0770,
+         [] {
+             ::mkdir("KUPON.LCK", 0755);
+             ::close(::open("KUPON.LCK/x", O_CREAT | O_RDWR, 0644));
+         },
+         "stoji folder", "rm -r -- ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("KUPON.LCK");
+        ASSERT_EQ(::chmod(data_.c_str(), c.office_mode), 0);
+        ASSERT_EQ(as_member(kOwner, [&] {
+                      c.plant();
+                      return std::string("planted");
+                  }),
+                  "planted");
+        const struct {
+            const char* who;
+            uid_t uid;
+            bool sudo;
+        } readers[] = {{"the owner", kOwner, false}, {"another member", kOther, c.other_needs_sudo}, {"root", 0, false}};
+        for (const auto& r : readers) {
+            SCOPED_TRACE(r.who);
+            const std::string why = r.uid == 0 ? opened() : as_member(r.uid, opened);
+            EXPECT_NE(why.find(c.kind), std::string::npos) << why;
+            EXPECT_NE(why.find("vlasnik 60001"), std::string::npos) << why;
+            const std::string command = std::string(r.sudo ? "sudo " : "") + c.removal + path;
+            const std::size_t at = why.find(command);
+            EXPECT_TRUE(at != std::string::npos && (r.sudo || at == 0 || why[at - 1] == ';')) << command << "\n" << why;
+        }
+        EXPECT_EQ(as_member(kOwner, [] { return app::register_list_user("LISTA") ? "registered" : rt::last_error(); })
+                      .find("registered"),
+                  std::string::npos);
+        EXPECT_TRUE(app::other_list_users());
+    }
+    fs::remove_all("KUPON.LCK");
+    EXPECT_EQ(as_member(kOwner, opened), "opened");
+    struct stat st {};
+    ASSERT_EQ(::lstat("KUPON.LCK", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+    EXPECT_TRUE(script().boxes().empty());
+}
+
 // Work on a folder without locks, nested in work that holds this folder's lock: the work ends,
 // and the lock held is let go before the box, so no other program waits for its answer.
 TEST_F(FolderLockFile, TheBoxOfNestedWorkIsShownWithNoLockHeld)

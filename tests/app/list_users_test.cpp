@@ -1,17 +1,23 @@
 // The registrations of the programs on a data folder's working list, when the lock file they are
 // held on is removed or replaced while the programs work: a registered program registers again
 // by itself on the file at the name, and the lists the working list holds count as other
-// programs' for a while after the lock file was made anew beside them.
+// programs' for a while after the lock file was made anew beside them, by the clock of the
+// folder's file system. Why the list counts as others' is told apart: another program's open
+// list, a lock file missing or made anew, or a folder that cannot be asked.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/folder_lock_file.h"
@@ -22,10 +28,101 @@
 #include "support/other_program.h"
 #include "support/registration_seen.h"
 
+extern char** environ;
+
 namespace {
 
 namespace fs = std::filesystem;
 using app_test::OtherProgram;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr const char* kAnswerTo = "KUPON_TEST_LIST_OTHERS_TO";
+constexpr const char* kAskedFolder = "KUPON_TEST_LIST_OTHERS_IN";
+
+// What a program found asking who else works on a folder's list.
+struct Asked {
+    app::OthersOnList cause = app::OthersOnList::None;
+    milliseconds wait{0};
+    int error = 0;
+    std::string said;   // the cause's lines and the remedy, as a transfer's box says them
+    long long local_now_s = 0;   // that program's clock
+};
+
+std::ostream& operator<<(std::ostream& out, const Asked& a)
+{
+    return out << "cause " << static_cast<int>(a.cause) << ", wait " << a.wait.count() << " ms, error " << a.error
+               << ":\n" << a.said;
+}
+
+Asked ask_here(const std::string& folder)
+{
+    const app::ListOthers others = app::others_on_list(folder);
+    Asked a;
+    a.cause = others.cause;
+    a.wait = others.wait;
+    a.error = others.error;
+    a.said = app::others_on_list_cause(others, folder) + ";" + app::others_on_list_remedy(others, "prenos");
+    a.local_now_s = std::chrono::duration_cast<seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return a;
+}
+
+// The side of a test run again as a child of its own (ask_in_child): it asks and writes what it
+// found into the file named; true when this run is that child.
+bool answered_as_child()
+{
+    const char* to = std::getenv(kAnswerTo);
+    if (!to)
+        return false;
+    const Asked a = ask_here(std::getenv(kAskedFolder));
+    std::ofstream(to) << static_cast<int>(a.cause) << '\n'
+                      << a.wait.count() << '\n'
+                      << a.error << '\n'
+                      << a.local_now_s << '\n'
+                      << a.said;
+    return true;
+}
+
+// The question asked in `folder` by this test run again in a program of its own, with `env`
+// added to its environment (a library loaded before all others, say).
+Asked ask_in_child(const fs::path& folder, std::vector<std::string> env)
+{
+    const fs::path answer = folder.parent_path() / "answer";
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+    env.push_back(std::string(kAnswerTo) + "=" + answer.string());
+    env.push_back(std::string(kAskedFolder) + "=" + folder.string());
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0");
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0)
+            env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string quiet = "--gtest_brief=1";
+    char* argv[] = {self.data(), const_cast<char*>(filter.c_str()), quiet.data(), nullptr};
+    pid_t pid = 0;
+    Asked a;
+    if (::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        return a;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(answer);
+    int cause = 0;
+    long long wait = 0;
+    in >> cause >> wait >> a.error >> a.local_now_s;
+    in.ignore(1);
+    a.cause = static_cast<app::OthersOnList>(cause);
+    a.wait = milliseconds(wait);
+    std::getline(in, a.said, '\0');
+    fs::remove(answer);
+    return a;
+}
 
 class ListUsers : public app_test::DataFolderTest {
 protected:
@@ -54,6 +151,16 @@ protected:
         times[0].tv_sec = times[1].tv_sec = since / 1000000000;
         times[0].tv_nsec = times[1].tv_nsec = since % 1000000000;
         ASSERT_EQ(::utimensat(AT_FDCWD, "KUPON.LCK", times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+
+    // The lock file made anew beside the working list's tickets, stamped `age` ago by the file
+    // system (whose clock is this computer's here).
+    static void made_anew(seconds age)
+    {
+        fs::remove_all("KUPON.LCK");
+        { const app::FolderWorkLock lock; }
+        ASSERT_GT(fs::file_size("KUPON.LCK"), 0u);
+        lock_file_made_ago(age);
     }
 };
 
@@ -125,6 +232,130 @@ TEST_F(ListUsers, ARegisteredProgramRegistersAgainByItselfOnTheFileAtTheName)
         EXPECT_TRUE(app::other_list_users());
         other.end();
         EXPECT_FALSE(app::other_list_users());
+    }
+}
+
+// Each cause is told apart, with its own remedy: another program's open list (close it), a lock
+// file missing or made anew beside the tickets (repeat after the programs have registered, and
+// when), a folder that cannot be asked (what stands at the lock file's name, or a file system
+// that refuses the question of locks). A folder with no ticket and no registration is nobody's.
+TEST_F(ListUsers, EachCauseOfAListCountedAsAnothersIsToldApart)
+{
+    if (answered_as_child())
+        return;
+    const std::string folder = data_.string();
+    const auto registered_elsewhere = [] {
+        return std::make_unique<app_test::OtherProgram>(
+            [] { return app::register_list_user("THEIRS") ? "registered" : rt::last_error(); });
+    };
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        bool refused_locks;   // asked by a program whose file system refuses the question
+        app::OthersOnList cause;
+        std::vector<std::string> said;   // in this order
+    } cases[] = {
+        {"nobody", [] { working_list(0); }, false, app::OthersOnList::None, {}},
+        {"another program's open list", [] {}, false, app::OthersOnList::Registered,
+         {"Drugi program KUPON1 ima otvorenu listu kupona;na podacima u folderu:;" + folder,
+          "Zatvorite listu kupona u programima KUPON1;na tim podacima pa ponovite prenos."}},
+        {"no lock file beside tickets", [] { working_list(2); }, false, app::OthersOnList::LockFileMissing,
+         {"U folderu podataka:;" + folder + ";nema datoteke za zaključavanje KUPON.LCK", "KUPON1.DBF ima kupone",
+          "Ponovite prenos za 60 s (posle "}},
+        {"a lock file made anew beside tickets",
+         [this] {
+             working_list(2);
+             made_anew(seconds(0));
+         },
+         false, app::OthersOnList::LockFileNew,
+         {"datoteka za zaključavanje KUPON.LCK je upravo napravljena ponovo", "KUPON1.DBF ima kupone",
+          "možda se još nisu prijavili", "Ponovite prenos za "}},
+        {"a lock file made anew a while ago",
+         [this] {
+             working_list(2);
+             made_anew(seconds(61));
+         },
+         false, app::OthersOnList::None, {}},
+        {"a folder at the lock file's name", [] { fs::create_directory("KUPON.LCK"); }, false,
+         app::OthersOnList::NotAsked,
+         {"Ne može se proveriti da li drugi program KUPON1;ima otvorenu listu kupona na podacima u folderu:;" + folder,
+          "stoji folder", "rm -r -- '" + folder + "/KUPON.LCK'", "Otklonite uzrok pa ponovite prenos."}},
+        {"a file system that refuses the question",
+         [] {
+             working_list(0);
+             { const app::FolderWorkLock lock; }
+         },
+         true, app::OthersOnList::NotAsked,
+         {"Ne može se proveriti", "Sistem datoteka odbija pitanje o zaključavanju datoteke KUPON.LCK",
+          "Deljeni folder mora da prenosi zaključavanje"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("KUPON.LCK");
+        working_list(0);
+        c.plant();
+        const auto other = c.cause == app::OthersOnList::Registered ? registered_elsewhere() : nullptr;
+        if (other) {
+            ASSERT_EQ(other->said(), "registered");
+        }
+        const Asked a = c.refused_locks
+                            ? ask_in_child(data_, {"LD_PRELOAD=" KUPON_NO_LOCKS_SHIM, "KUPON_NO_LOCKS_ROOT=" + folder})
+                            : ask_here(folder);
+        EXPECT_EQ(a.cause, c.cause) << a;
+        EXPECT_EQ(app::other_list_users(folder), c.cause != app::OthersOnList::None && !c.refused_locks);
+        std::size_t at = 0;
+        for (const std::string& line : c.said) {
+            at = a.said.find(line, at);
+            EXPECT_NE(at, std::string::npos) << line << "\n" << a;
+        }
+        if (c.refused_locks) {
+            EXPECT_EQ(a.error, ENOLCK) << a;
+        }
+        if (c.cause == app::OthersOnList::LockFileNew) {
+            EXPECT_GT(a.wait, seconds(30)) << a;
+            EXPECT_LE(a.wait, seconds(60)) << a;
+        }
+    }
+    EXPECT_TRUE(script().boxes().empty());
+}
+
+// A computer whose clock is an hour ahead or behind the file system's neither voids the minute
+// after a lock file was made anew beside the working list's tickets nor stretches it: a lock
+// file the file system stamped just now counts the lists as others' for that minute, one it
+// stamped a minute ago no longer. The clock of the program that asks is set off by a library
+// loaded before all others.
+TEST_F(ListUsers, TheMinuteAfterALockFileIsMadeAnewFollowsTheFileSystemsClock)
+{
+    if (answered_as_child())
+        return;
+    working_list(2);
+    const struct {
+        long shift_s;
+        seconds age;
+        app::OthersOnList cause;
+    } cases[] = {
+        {3600, seconds(0), app::OthersOnList::LockFileNew},
+        {3600, seconds(40), app::OthersOnList::LockFileNew},
+        {3600, seconds(61), app::OthersOnList::None},
+        {-3600, seconds(0), app::OthersOnList::LockFileNew},
+        {-3600, seconds(61), app::OthersOnList::None},
+        {-3600, seconds(600), app::OthersOnList::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("clock off by " + std::to_string(c.shift_s) + " s, lock file made " + std::to_string(c.age.count())
+                     + " s ago");
+        made_anew(c.age);
+        const long long here_s =
+            std::chrono::duration_cast<seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        const Asked a = ask_in_child(data_, {"LD_PRELOAD=" KUPON_CLOCK_SHIFT_SHIM,
+                                             "KUPON_CLOCK_SHIFT_S=" + std::to_string(c.shift_s)});
+        ASSERT_NEAR(static_cast<double>(a.local_now_s - here_s), static_cast<double>(c.shift_s), 600.0)
+            << "the child's clock was not set off";
+        EXPECT_EQ(a.cause, c.cause) << a;
+        if (c.cause == app::OthersOnList::LockFileNew) {
+            EXPECT_LE(a.wait, seconds(60) - c.age) << a;
+            EXPECT_GT(a.wait, seconds(30) - c.age) << a;
+        }
     }
 }
 

@@ -132,8 +132,9 @@ protected:
 
     // A ticket entry and the year forming with the demo archive's removal beside the idle
     // terminal: the ticket is stored, the forming and the removal are refused with nothing of the
-    // archive changed, and the idle terminal's list is in the working list as it was.
-    void work_beside_the_idle_terminal()
+    // archive changed, their box saying `refusal` (why the idle list counts as another
+    // program's), and the idle terminal's list is in the working list as it was.
+    void work_beside_the_idle_terminal(const std::string& refusal)
     {
         script(e2e::kTicketEntryScript);
         RunOutput r = run();
@@ -146,7 +147,7 @@ protected:
         script(e2e::kDemoArchiveScript);
         r = run();
         EXPECT_EQ(r.code, 0) << r.out << r.log;
-        const std::size_t year = r.log.find("DRUGI PROGRAM NA OVIM PODACIMA IMA OTVORENU LISTU KUPONA");
+        const std::size_t year = r.log.find(refusal);
         ASSERT_NE(year, std::string::npos) << r.log;
         EXPECT_NE(r.log.find("ARHIVA KUPONA NIJE FORMIRANA", year), std::string::npos) << r.log;
         EXPECT_NE(r.log.find("DEMO ARHIVA NIJE OBRISANA", year), std::string::npos) << r.log;
@@ -178,7 +179,7 @@ TEST_F(LostLockFile, RemovedWhileATerminalIdlesItsListIsKeptUntilItEnds)
 {
     start_idle_terminal("3600000");
     ASSERT_TRUE(fs::remove(data() / "KUPON.LCK"));
-    work_beside_the_idle_terminal();
+    work_beside_the_idle_terminal("KUPON.LCK je upravo napravljena ponovo");
     EXPECT_GT(fs::file_size(data() / "KUPON.LCK"), 0u) << "the lock file made anew does not say so";
 
     end_idle_terminal();
@@ -198,7 +199,7 @@ TEST_F(LostLockFile, ReplacedWhileATerminalIdlesItRegistersAgainByItself)
     { std::ofstream(data() / "KUPON.LCK.kopija"); }
     fs::rename(data() / "KUPON.LCK.kopija", data() / "KUPON.LCK");
     ASSERT_TRUE(app_test::registered_on_file_at_name(data().string())) << "the idle terminal did not register again";
-    work_beside_the_idle_terminal();
+    work_beside_the_idle_terminal("DRUGI PROGRAM NA OVIM PODACIMA IMA OTVORENU LISTU KUPONA");
     EXPECT_EQ(fs::file_size(data() / "KUPON.LCK"), 0u);
 
     end_idle_terminal();

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -301,6 +304,46 @@ TEST_F(TableTransfer, TheArchiveIsNotReplacedWhereAProgramHasItsListOpen)
             EXPECT_EQ(read(c.target / t), c.source_word + std::string(t)) << t;
         EXPECT_EQ(box_texts().back(), "OK|KUPON0.DBF\nPodaci su preneti");
     }
+}
+
+// An office data folder whose working list holds tickets from before any program of this kind
+// ran there (no lock file): the archive's transfer into it makes the lock file, and is refused
+// for the minute the programs that may work on those tickets take to register on it, with a box
+// that says so and when to repeat it, not as another program's open list. Once that minute has
+// passed by the folder's clock, the same transfer is received.
+TEST_F(TableTransfer, TheArchiveIntoAFolderThatHeldAWorkingListBeforeIsToldWhyAndWhenToRepeat)
+{
+    configure({5});
+    make_folders({5});
+    tick("R5", {"GodisnjaArhivaKupona"});
+    const char* const tables[] = {"KUPON2.DBF", "KUPON1.DBF", "KUPON0.DBF"};
+    for (const char* t : tables)
+        write(production_data(5) / t, std::string("R5 ") + t);
+    write(office_data(5) / "KUPON2.DBF", "office KUPON2.DBF");
+    app_test::make_table((office_data(5) / "KUPON1.DBF").string(), {{"UUID_", 'C', 36, 0}},
+                         {{std::string("K1")}, {std::string("K2")}});
+    const std::string working = read(office_data(5) / "KUPON1.DBF");
+    ASSERT_FALSE(fs::exists(office_data(5) / "KUPON.LCK"));
+
+    transfer::slanje("R5", Direction::Receive);
+    const std::string refusal = box_texts().back();
+    EXPECT_EQ(refusal.rfind("STOP|KUPON2.DBF, KUPON1.DBF, KUPON0.DBF\nU folderu podataka:\n", 0), 0u) << refusal;
+    EXPECT_EQ(refusal.find("Drugi program"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("KUPON.LCK je upravo napravljena ponovo"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("\nPonovite prenos za "), std::string::npos) << refusal;
+    EXPECT_EQ(read(office_data(5) / "KUPON2.DBF"), "office KUPON2.DBF");
+    EXPECT_EQ(read(office_data(5) / "KUPON1.DBF"), working);
+    EXPECT_FALSE(fs::exists(office_data(5) / "KUPON0.DBF"));
+
+    // The file system stamped the lock file a minute ago.
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - 61;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(::utimensat(AT_FDCWD, (office_data(5) / "KUPON.LCK").c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    transfer::slanje("R5", Direction::Receive);
+    EXPECT_EQ(box_texts().back(), "OK|KUPON0.DBF\nPodaci su preneti");
+    for (const char* t : tables)
+        EXPECT_EQ(read(office_data(5) / t), std::string("R5 ") + t) << t;
 }
 
 } // namespace
