@@ -141,12 +141,29 @@ public:
     // The names of the windows on the screen, one a line, as xwininfo lists them.
     std::string windows() const { return output_of(display_, "xwininfo -root -tree"); }
 
-    // Presses and lets go of Esc as a keyboard would (XTest): false when the libraries are missing.
-    bool press_escape() const
+    // The id of the window named `title` as xwininfo lists it (0 when none is).
+    unsigned long window_id(const std::string& title) const
+    {
+        const std::string list = windows();
+        const std::size_t at = list.find("\"" + title + "\"");
+        if (at == std::string::npos)
+            return 0;
+        const std::size_t line = list.rfind('\n', at) + 1;
+        return std::strtoul(list.c_str() + line, nullptr, 16);
+    }
+
+    // Presses and lets go of Esc as a keyboard would (XTest) once the window named `title` has the
+    // keyboard's focus (within a minute and a half): false when the libraries are missing.
+    bool press_escape_in(const std::string& title) const
     {
         const test_support::XKeyboard keyboard(display_);
+        if (!keyboard.usable())
+            return false;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (!keyboard.focus_within(window_id(title)) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         keyboard.press(test_support::XKeyboard::kEscape);
-        return keyboard.usable();
+        return true;
     }
 
 private:
@@ -346,7 +363,7 @@ TEST_P(WindowedWait, EscClosesTheBoxAndEndsTheProgramWithNothingWritten)
         ASSERT_TRUE(other.holding());
         start_windowed();
         ASSERT_TRUE(window_seen(kWaitTitle)) << "status " << status_ << "\n" << output();
-        if (!x_->press_escape())
+        if (!x_->press_escape_in(kWaitTitle))
             GTEST_SKIP() << "libX11 or libXtst is missing: no key can be pressed";
         ASSERT_TRUE(program_ends()) << "the program went on waiting after Esc";
         EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 0) << "status " << status_ << "\n" << output();

@@ -32,8 +32,9 @@ public:
         tree_ = reinterpret_cast<Tree>(::dlsym(x11_, "XQueryTree"));
         free_ = reinterpret_cast<Free>(::dlsym(x11_, "XFree"));
         root_of_ = reinterpret_cast<RootOf>(::dlsym(x11_, "XDefaultRootWindow"));
+        input_focus_ = reinterpret_cast<InputFocus>(::dlsym(x11_, "XGetInputFocus"));
         if (!open_ || !close_ || !flush_ || !to_code_ || !key_ || !button_ || !motion_ || !sync_ || !translate_
-            || !tree_ || !free_ || !root_of_)
+            || !tree_ || !free_ || !root_of_ || !input_focus_)
             return;
         const char* env = std::getenv("DISPLAY");
         const std::string name = display.empty() ? (env ? env : "") : display;
@@ -112,6 +113,33 @@ public:
         }
     }
 
+    // Whether the keyboard's focus is in the window `window` (the window itself or one inside it), as
+    // the X server stands once what was asked of it so far is done. A window manager gives a new
+    // window the focus a moment after it is shown; a key pressed meanwhile goes elsewhere.
+    bool focus_within(unsigned long window) const
+    {
+        if (!dpy_)
+            return false;
+        sync_(dpy_, 0);
+        unsigned long focus = 0;
+        int revert = 0;
+        input_focus_(dpy_, &focus, &revert);
+        const unsigned long root = root_of_(dpy_);
+        // None (0) and PointerRoot (1) are no window of a program.
+        for (unsigned long w = focus; w > 1 && w != root;) {
+            if (w == window)
+                return true;
+            unsigned long r = 0, parent = 0, *children = nullptr;
+            unsigned n = 0;
+            if (!tree_(dpy_, w, &r, &parent, &children, &n))
+                return false;
+            if (children)
+                free_(children);
+            w = parent;
+        }
+        return false;
+    }
+
     static constexpr unsigned long kEscape = 0xff1b;
     static constexpr unsigned long kReturn = 0xff0d;
 
@@ -128,6 +156,7 @@ private:
     using Tree = int (*)(void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned*);
     using Free = int (*)(void*);
     using RootOf = unsigned long (*)(void*);
+    using InputFocus = int (*)(void*, unsigned long*, int*);
 
     void* x11_ = nullptr;
     void* xtst_ = nullptr;
@@ -144,6 +173,7 @@ private:
     Tree tree_ = nullptr;
     Free free_ = nullptr;
     RootOf root_of_ = nullptr;
+    InputFocus input_focus_ = nullptr;
 };
 
 } // namespace test_support
