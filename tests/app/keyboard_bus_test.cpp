@@ -49,10 +49,10 @@ TEST_F(KeyboardBus, NoOtherKeyboardIsAskedAndTheBusStartsNone)
             ASSERT_TRUE(app::start_keyboard(0));
             ours = keyboard.report().pid;
             osnovka::C__PORUKA("Snimljeno", "PORUKA");   // the box asks first
-            EXPECT_FALSE(OnboardOnBus::ended(ours)) << "the keyboard was ended";
+            EXPECT_FALSE(app_test::KeyboardStandIn::ended(ours)) << "the keyboard was ended";
             app::end_started_keyboards();
         }
-        EXPECT_TRUE(OnboardOnBus::ended(ours));
+        EXPECT_TRUE(app_test::KeyboardStandIn::ended(ours));
         if (others.pid > 0)
             other.end(others.pid);
         EXPECT_TRUE(bus.started_by_bus().empty()) << "the bus started a keyboard";

@@ -14,7 +14,7 @@
 // holds it, serves the Visible property of onboard's keyboard object (false once hide() is
 // called), then writes its number and arguments as a line of a file (report, came) and waits
 // on a pipe until the test ends it (end). Started while one runs, it does what onboard does
-// then: it writes "again", its number and arguments into a file (shown_again) and ends.
+// then: it writes "again", its number and arguments into a file and ends.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,6 +34,7 @@
 
 #include "platform/osnovka/ini.h"
 #include "platform/osnovka/settings.h"
+#include "support/keyboard_stand_in.h"
 
 namespace test_support {
 
@@ -273,27 +274,11 @@ public:
         EXPECT_EQ(::waitpid(pid, nullptr, 0), pid);
     }
 
-    // Whether the keyboard `pid`, a child of this process, has ended (reaped here or by the
-    // code under test). It does not wait.
-    static bool ended(int pid)
-    {
-        const pid_t reaped = ::waitpid(pid, nullptr, WNOHANG);
-        return reaped == pid || (reaped < 0 && errno == ECHILD);
-    }
-
+    // Ends the keyboard `pid` unless it has ended already (KeyboardStandIn::ended).
     void end_if_running(int pid) const
     {
-        if (!ended(pid))
+        if (!app_test::KeyboardStandIn::ended(pid))
             end(pid);
-    }
-
-    std::vector<std::string> shown_again() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream in(log_);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
     }
 
 private:

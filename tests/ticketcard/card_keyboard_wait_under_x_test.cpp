@@ -131,7 +131,7 @@ protected:
         EXPECT_EQ(rad1_text("PRO_NALO_"), ending == Ending::LetGo ? "RN-77" : "RN-15");
         // The keyboards that came were the program's, and each has ended with the card.
         for (const OnboardOnBus::Report& r : onboard_->came())
-            EXPECT_TRUE(OnboardOnBus::ended(r.pid)) << "a keyboard stays after the card: " << r.pid << " " << r.args;
+            EXPECT_TRUE(app_test::KeyboardStandIn::ended(r.pid)) << "a keyboard stays after the card: " << r.pid << " " << r.args;
     }
 
     test_support::PrivateSessionBus bus_;

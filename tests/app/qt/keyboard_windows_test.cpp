@@ -636,7 +636,7 @@ TEST_F(KeyboardWindows, AKeyboardHiddenWithItsCloseKeyComesBackWithTheNextCard)
         keyboard.hide();
         click(d, "PORUKA");   // returns once the box has closed
         keyboard.show();
-        EXPECT_TRUE(test_support::OnboardOnBus::ended(came.back().pid)) << "the hidden keyboard runs on";
+        EXPECT_TRUE(app_test::KeyboardStandIn::ended(came.back().pid)) << "the hidden keyboard runs on";
         click(d, "EXIT");
     });
     driver.then([&](QDialog* box) {   // the box the card opened
