@@ -10,12 +10,13 @@ PACKAGES=(
   libsodium-dev libshp-dev
   python3-dbf python3-dbfread
   poppler-utils xvfb xauth x11-utils fonts-dejavu-core fonts-dejavu-extra openbox libxtst6
-  onboard libglib2.0-bin
+  onboard libglib2.0-bin dbus-daemon python3-gi
   xdg-utils mupdf
 )
 
 # onboard is the on-screen keyboard the programs start for touch-screen work; gdbus
-# (libglib2.0-bin) asks it whether its own × has hidden it.
+# (libglib2.0-bin) asks it whether its own × has hidden it. The keyboard's tests run a
+# message bus of their own (dbus-daemon) with a stand-in keyboard on it (python3-gi).
 # openbox is the window manager the tests of real windows (the wait box, the card's keyboard)
 # run with (x11-utils: xwininfo and xprop look at the screen for them, libXtst presses their keys).
 # xdg-open (xdg-utils) hands a file to the system's viewer; mupdf is the small PDF viewer

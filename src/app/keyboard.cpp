@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -429,11 +430,23 @@ void follow_the_focus()
         start_keyboard(kMoment);
 }
 
-// What onboard's session bus service says of its window, as "(<true>,)" or "(<false>,)":
-// whether it stands on the screen. Asked through gdbus (found on PATH), which gives up
-// after a second; nothing where there is no bus or no answer.
-std::optional<bool> onboard_shown()
+// What gdbus (found on PATH) prints for a call on the session bus named in the environment
+// (DBUS_SESSION_BUS_ADDRESS), given up after a second; nothing where no bus is named there
+// (gdbus would look for one then, and might start one), or where the call fails or is not
+// answered.
+std::optional<std::string> session_bus_call(const std::string& dest, const std::string& object,
+                                            const std::string& method, const std::vector<std::string>& args)
 {
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!bus || !*bus)
+        return std::nullopt;
+    std::vector<std::string> words{"gdbus", "call", "--session", "--timeout", "1", "--dest", dest,
+                                   "--object-path", object, "--method", method};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
         return std::nullopt;
@@ -443,11 +456,7 @@ std::optional<bool> onboard_shown()
         const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (null >= 0)
             ::dup2(null, STDERR_FILENO);
-        const char* args[] = {"gdbus", "call", "--session", "--timeout", "1", "--dest", "org.onboard.Onboard",
-                              "--object-path", "/org/onboard/Onboard/Keyboard", "--method",
-                              "org.freedesktop.DBus.Properties.Get", "org.onboard.Onboard.Keyboard", "Visible",
-                              nullptr};
-        ::execvp(args[0], const_cast<char* const*>(args));
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(out[1]);
@@ -464,9 +473,64 @@ std::optional<bool> onboard_shown()
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
-    if (said.find("<true>") != std::string::npos)
+    return said;
+}
+
+// A question to the message bus itself. It never starts a service: only a call addressed to
+// a well-known name that nobody owns does.
+std::optional<std::string> message_bus_call(const std::string& method, const std::string& name)
+{
+    return session_bus_call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus." + method,
+                            {"'" + name + "'"});
+}
+
+// onboard's bus name held by a keyboard this program started: the unique name of its
+// connection (":1.42"). None where nobody holds the name (a question to it would have the
+// message bus start a keyboard of its own), or another process does (a keyboard started
+// elsewhere, or by the bus).
+std::optional<std::string> our_onboard_on_bus()
+{
+    const std::optional<std::string> owner = message_bus_call("GetNameOwner", "org.onboard.Onboard");
+    if (!owner)
+        return std::nullopt;
+    // Printed as "(':1.42',)".
+    const std::size_t from = owner->find("':");
+    const std::size_t to = from == std::string::npos ? from : owner->find('\'', from + 1);
+    if (to == std::string::npos)
+        return std::nullopt;
+    const std::string unique = owner->substr(from + 1, to - from - 1);
+    if (unique.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.:")
+        != std::string::npos)
+        return std::nullopt;
+    // Printed as "(uint32 4242,)".
+    const std::optional<std::string> process = message_bus_call("GetConnectionUnixProcessID", unique);
+    const std::size_t number = process ? process->find("uint32 ") : std::string::npos;
+    if (number == std::string::npos)
+        return std::nullopt;
+    const long pid = std::strtol(process->c_str() + number + 7, nullptr, 10);
+    const std::vector<StartedKeyboard>& ours = started().keyboards;
+    if (pid <= 0 || std::none_of(ours.begin(), ours.end(),
+                                 [pid](const StartedKeyboard& k) { return k.onboard && k.pid == pid; }))
+        return std::nullopt;
+    return unique;
+}
+
+// What the keyboard this program started (onboard) says of its window on the session bus:
+// whether it stands on the screen (its own × hides it). Asked of its connection, never of
+// onboard's name; nothing where it is not on the bus or does not answer.
+std::optional<bool> onboard_shown()
+{
+    const std::optional<std::string> ours = our_onboard_on_bus();
+    if (!ours)
+        return std::nullopt;
+    const std::optional<std::string> said =
+        session_bus_call(*ours, "/org/onboard/Onboard/Keyboard", "org.freedesktop.DBus.Properties.Get",
+                         {"'org.onboard.Onboard.Keyboard'", "'Visible'"});
+    if (!said)
+        return std::nullopt;
+    if (said->find("<true>") != std::string::npos)
         return true;
-    if (said.find("<false>") != std::string::npos)
+    if (said->find("<false>") != std::string::npos)
         return false;
     return std::nullopt;
 }
@@ -933,11 +997,16 @@ bool start_keyboard_at(const gui::Geometry& place, bool serve, int wait_ms)
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program), "STOP");
         return false;
     }
-    const auto served = [serve, &place] {
-        if (serve)
-            serve_typing_window(place);
-    };
     const Running running = keyboard_running(program, found, place);
+    // onboard started again shows the running one: where that is not one this program
+    // started (one started elsewhere, it stands where it stands), no window is laid out by it,
+    // nor is it moved for one.
+    const bool elsewhere = running == Running::ShowAgain && started().keyboards.empty();
+    const gui::Geometry ours = elsewhere ? gui::Geometry{} : place;
+    const auto served = [serve, &ours] {
+        if (serve)
+            serve_typing_window(ours);
+    };
     if (running == Running::Leave) {
         served();
         return true;
@@ -970,7 +1039,7 @@ bool start_keyboard_at(const gui::Geometry& place, bool serve, int wait_ms)
         keyboard_ended(pid, again, program, at_once);
     };
     if (gui::when_process_ends(pid, ended)) {
-        remember_started(pid, place, true, is_onboard(found));
+        remember_started(pid, ours, true, is_onboard(found));
         served();
         return true;
     }
@@ -980,7 +1049,7 @@ bool start_keyboard_at(const gui::Geometry& place, bool serve, int wait_ms)
         if (ended == pid)
             break;
         if (ended < 0 || waited >= wait_ms) {
-            remember_started(pid, place, false, is_onboard(found));
+            remember_started(pid, ours, false, is_onboard(found));
             served();
             return true;
         }

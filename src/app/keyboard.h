@@ -40,7 +40,10 @@ void TASTATURA();
 // nothing of the open box or dialog (keyboard_dock). Running: onboard is started again,
 // which shows the running one (hidden with its own close key, or started elsewhere) and
 // ends; one this program started for another place is ended and started anew at the
-// place of now. Another program is not started a second time.
+// place of now. Another program is not started a second time. No window is laid out by a
+// keyboard started elsewhere (it stands where it stands), nor is it moved or ended. Whether
+// onboard's own × has hidden the keyboard is asked only of a keyboard this program started,
+// on the session bus named in the environment, and never in a way that has the bus start one.
 // The field being typed into gets the focus back, so the keys go into it and not into
 // the button that asked for the keyboard. The keyboard leaves with the box or dialog it
 // came for: once that closes, the keyboards this program started end (onboard has no

@@ -23,6 +23,7 @@
 #include "runtime/process.h"
 #include "support/app_fixture.h"
 #include "support/keyboard_stand_in.h"
+#include "support/onboard_on_bus.h"
 
 namespace {
 
@@ -428,57 +429,46 @@ TEST_F(KeyboardStart, TheKeyboardStartedEndsWithTheProgram)
 
 namespace {
 
-// A stand-in for gdbus first on PATH while it lives: it answers onboard's question of its
-// window with `answer` (nothing at all where `answer` is empty: no session bus).
-class BusStandIn {
-public:
-    BusStandIn(const fs::path& folder, const std::string& answer) : old_path_(std::getenv("PATH"))
-    {
-        fs::create_directories(folder);
-        std::ofstream(folder / "gdbus") << "#!/bin/sh\n"
-                                        << (answer.empty() ? "exit 1\n" : "echo '" + answer + "'\n");
-        fs::permissions(folder / "gdbus", fs::perms::owner_all);
-        ::setenv("PATH", (folder.string() + ":" + old_path_).c_str(), 1);
-    }
-    ~BusStandIn() { ::setenv("PATH", old_path_.c_str(), 1); }
-    BusStandIn(const BusStandIn&) = delete;
-    BusStandIn& operator=(const BusStandIn&) = delete;
-
-private:
-    std::string old_path_;
-};
-
 } // namespace
 
-// onboard hidden with its own × goes on running unseen: the next window or box takes the
-// whole screen, and the keyboard is ended. One still shown, or a bus that does not answer,
-// keeps its place.
+// onboard hidden with its own × goes on running unseen (its bus says it is not visible): the
+// next window or box takes the whole screen, and the keyboard is ended. One still shown keeps
+// its place, and so does one where the environment names no session bus: none is asked then,
+// not even one found elsewhere ($XDG_RUNTIME_DIR/bus), nor is one looked for. The message bus
+// starts no keyboard for the question.
 TEST_F(KeyboardStart, AWindowAfterOnboardWasHiddenWithItsOwnKeyTakesTheWholeScreen)
 {
+    const test_support::PrivateSessionBus bus;
+    if (!bus.up())
+        GTEST_SKIP() << "dbus-daemon is missing (scripts/deps.sh installs it)";
     struct Case {
         const char* name;
-        const char* answer;
+        bool hidden;
+        bool bus_named;
         bool stays;
     };
     const Case cases[] = {
-        {"shown", "(<true>,)", true},
-        {"no session bus", "", true},
-        {"hidden with its ×", "(<false>,)", false},
+        {"shown", false, true, true},
+        {"hidden with its ×", true, true, false},
+        {"no session bus named", true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path folder = program_ / c.name;
         fs::create_directories(folder);
-        const app_test::KeyboardStandIn keyboard(folder);
-        const BusStandIn bus(folder / "bin", c.answer);
+        const test_support::ScopedEnv named("DBUS_SESSION_BUS_ADDRESS", c.bus_named ? bus.address().c_str() : nullptr);
+        const test_support::ScopedEnv found("XDG_RUNTIME_DIR", bus.runtime_folder().c_str());
+        const test_support::OnboardOnBus keyboard(folder);
         script_.reset();
         auto screen = std::make_unique<ScreenBackend>(kScreen);
         ScreenBackend* shown = screen.get();
         gui::install_backend(std::move(screen));
         ASSERT_TRUE(app::start_keyboard(0));
-        const app_test::KeyboardStandIn::Report said = keyboard.report();
+        const test_support::OnboardOnBus::Report said = keyboard.report();
         ASSERT_GT(said.pid, 0);
         ASSERT_GT(gui::keyboard_area().height, 0);
+        if (c.hidden)
+            keyboard.hide();
 
         gui::show_box(gui::Box{.lines = {"Poruka"}, .title = "PORUKA"});
         ASSERT_EQ(shown->boxes.size(), 1U);
@@ -489,4 +479,5 @@ TEST_F(KeyboardStart, AWindowAfterOnboardWasHiddenWithItsOwnKeyTakesTheWholeScre
             keyboard.end(said.pid);
         gui::install_backend(nullptr);
     }
+    EXPECT_TRUE(bus.started_by_bus().empty()) << "the bus started a keyboard";
 }

@@ -34,6 +34,7 @@
 #include "support/busy_budget.h"
 #include "support/dock_picture.h"
 #include "support/keyboard_stand_in.h"
+#include "support/onboard_on_bus.h"
 #include "support/qt_widgets.h"
 
 namespace {
@@ -612,20 +613,16 @@ TEST_F(KeyboardWindows, TheKeyboardAskedForComesWithEveryBoxToTypeIntoAndNotWith
 // register's card has no TASTATURA to bring it back.
 TEST_F(KeyboardWindows, AKeyboardHiddenWithItsCloseKeyComesBackWithTheNextCard)
 {
-    const app_test::KeyboardStandIn keyboard(program_);
-    // onboard's bus, as gdbus answers for a keyboard hidden with its ×.
-    const fs::path bus = program_ / "bus";
-    fs::create_directories(bus);
-    std::ofstream(bus / "gdbus") << "#!/bin/sh\necho '(<false>,)'\n";
-    fs::permissions(bus / "gdbus", fs::perms::owner_all);
-    const char* old_path = std::getenv("PATH");
-    const std::string path = old_path ? old_path : "";
+    const test_support::PrivateSessionBus bus;
+    if (!bus.up())
+        GTEST_SKIP() << "dbus-daemon is missing (scripts/deps.sh installs it)";
+    const test_support::OnboardOnBus keyboard(program_);
     Card card({Element{.kind = gui::DCPUSHBUTTON, .caption = "PORUKA", .row = 560, .col = 460, .width = 200,
                        .height = 40, .action = [] { osnovka::C__PORUKA("Snimljeno", "PORUKA"); }, .pixels = true}});
     GetList main = buttons_top_to_bottom({{"TASTATURA", [] { app::start_keyboard(0); }},
                                           {"KARTICA", [&card] { card.run(); }},
                                           {"KRAJ", [&main] { gui::DC_READGUIEVENT(6, main); }}});
-    std::vector<app_test::KeyboardStandIn::Report> came;
+    std::vector<test_support::OnboardOnBus::Report> came;
     Driver driver;
     driver.then([&](QDialog* d) {
         click(d, "TASTATURA");   // returns once its note has closed
@@ -636,9 +633,9 @@ TEST_F(KeyboardWindows, AKeyboardHiddenWithItsCloseKeyComesBackWithTheNextCard)
     driver.then([&](QDialog* box) { click(box, "OK"); });   // the note
     driver.then([&](QDialog* d) {   // the first card: the keyboard comes, and is hidden
         came.push_back(keyboard.report());
-        ::setenv("PATH", (bus.string() + ":" + path).c_str(), 1);
+        keyboard.hide();
         click(d, "PORUKA");   // returns once the box has closed
-        ::setenv("PATH", path.c_str(), 1);
+        keyboard.show();
         EXPECT_TRUE(app_test::KeyboardStandIn::ended(came.back().pid)) << "the hidden keyboard runs on";
         click(d, "EXIT");
     });
@@ -654,11 +651,11 @@ TEST_F(KeyboardWindows, AKeyboardHiddenWithItsCloseKeyComesBackWithTheNextCard)
         click(d, "EXIT");
     });
     run_main_window(main);
-    ::setenv("PATH", path.c_str(), 1);
     EXPECT_TRUE(driver.done());
     EXPECT_EQ(came.size(), 2U);
-    for (const app_test::KeyboardStandIn::Report& r : came)
+    for (const test_support::OnboardOnBus::Report& r : came)
         keyboard.end_if_running(r.pid);
+    EXPECT_TRUE(bus.started_by_bus().empty()) << "the bus started a keyboard";
 }
 
 // The wait box that opens over a card whose keyboard stands across its middle (its field
