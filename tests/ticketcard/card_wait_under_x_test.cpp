@@ -4,8 +4,9 @@
 // box takes the keyboard from the card (the card's fields lose the focus and the window its
 // activation, as on the production panels), and the card stays open behind it. Let go while the
 // box stands, the ticket gets the scanned row (the order picked); held past the budget, or given
-// up with ODUSTANI, the ticket gets "*" (keeps its order) after the notice; either way the card
-// goes on and its EXIT saves the ticket. Keys and clicks go through the X server as a scanner's
+// up with ODUSTANI, the ticket gets "*" (keeps its order) after the one notice; either way the
+// card goes on and its EXIT saves the ticket. A code typed without Enter is looked up as the
+// card's EXIT is tapped, and that tap closes the card. Keys and clicks go through the X server as a scanner's
 // and a finger's do. Skipped outside an X server.
 #include <gtest/gtest.h>
 
@@ -142,9 +143,23 @@ protected:
         EXPECT_TRUE(windows.done()) << "not shown: " << windows.left();
         EXPECT_TRUE(went_on) << "the card closed under the wait";
         EXPECT_EQ(waits, 1);
+        // Past the budget or given up: one notice says why, nothing more.
         if (ending != Ending::LetGo) {
-            EXPECT_GE(notices_, 1);
+            EXPECT_EQ(notices_, 1);
         }
+    }
+
+    // The look-up's field of the card opened by a tap on its button; `typing` runs once the
+    // field takes the keys.
+    void open_field(QDialog* card, const Lookup& l, std::function<void()> typing)
+    {
+        auto* field = card->findChild<QLineEdit*>(l.field);
+        ASSERT_TRUE(field);
+        QPushButton* opens = card_test::opening_button(card, field);
+        ASSERT_TRUE(opens);
+        click(opens);
+        once(card, [field] { return field->hasFocus() && field->isEnabled(); }, std::move(typing),
+             "the opened field takes the keys");
     }
 
     // The code scanned into the look-up's field (opened by a tap on its button) while the
@@ -153,15 +168,7 @@ protected:
     {
         SCOPED_TRACE(std::string(l.name) + ", " + ending_name(ending));
         offer_article_picker(false);
-        const auto scan = [&](QDialog* card) {
-            auto* field = card->findChild<QLineEdit*>(l.field);
-            ASSERT_TRUE(field);
-            QPushButton* opens = card_test::opening_button(card, field);
-            ASSERT_TRUE(opens);
-            click(opens);
-            once(card, [field] { return field->hasFocus() && field->isEnabled(); },
-                 [&] { type(l.scanned, true); }, "the opened field takes the keys");
-        };
+        const auto scan = [&](QDialog* card) { open_field(card, l, [&] { type(l.scanned, true); }); };
         const auto looked_up = [&] {
             const std::string now = rad1_text(l.written);
             return now == l.row_value || now == "*";
@@ -227,6 +234,64 @@ protected:
         EXPECT_EQ(rad1_text("MAT_NAME_") + "|" + rad1_text("RAD_NAME_"), before);
     }
 
+    // A code typed into a look-up's field without Enter, then the card's EXIT tapped while the
+    // register is held: the look-up runs as the field is left, before EXIT has the tap, and its
+    // wait box takes the tap's release. Let go while the box stands, that one tap closes the
+    // card with the row stored. Given up, the operator has answered the wait and its notice
+    // since: the card stays open with "*" stored, and a tap on its EXIT closes it.
+    void exit_after_typed_code(const Lookup& l, Ending ending)
+    {
+        SCOPED_TRACE(std::string(l.name) + ", " + ending_name(ending));
+        offer_article_picker(false);
+        const test_support::BusyBudget budget = test_support::budget_for(ending);
+        if (rt::SELECT("RAD1"))
+            rt::DBCLOSEAREA();
+        open_scratch({ticket_test::ticket(l.kind, "T" + std::to_string(++tickets_), 2)});
+        rt::DBGOBOTTOM();
+        ASSERT_NE(rad1_text(l.written), "*");
+        test_support::HeldUntilTried holder(l.table, false, 1 << 30);
+        ASSERT_TRUE(holder.holding());
+        int waits = 0;
+        int taps = 0;
+        notices_ = 0;
+        const auto tap_exit = [&](QDialog* card) {
+            ++taps;
+            click(button(card, "EXIT"));
+        };
+        const auto type_and_leave = [&](QDialog* card) {
+            open_field(card, l, [&, card] {
+                type(l.scanned, false);
+                tap_exit(card);
+                if (ending == Ending::LetGo)
+                    return;
+                // Once the look-up has returned, the card is on top with its EXIT up again.
+                QAbstractButton* exit = button(card, "EXIT");
+                once(card,
+                     [&, card, exit] {
+                         return rad1_text(l.written) == "*" && QApplication::activeModalWidget() == card
+                                && !exit->isDown();
+                     },
+                     [&, card] { tap_exit(card); }, "the card stays open after the notice");
+            });
+        };
+        ShownWindows windows;
+        windows.count("kupon-busy-wait", &waits)
+            .then("kupon-dialog", type_and_leave)
+            .then("kupon-busy-wait", end_hold(ending, holder))
+            .always("kupon-box", [&](QDialog* notice) {
+                ++notices_;
+                acknowledge(notice);
+            });
+        bool saved = false;
+        EXPECT_NO_THROW(saved = ticketcard::KUPON1_(l.kind));
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(windows.done()) << "not shown: " << windows.left();
+        EXPECT_EQ(waits, 1);
+        EXPECT_EQ(notices_, ending == Ending::LetGo ? 0 : 1);
+        EXPECT_EQ(taps, ending == Ending::LetGo ? 1 : 2);
+        EXPECT_EQ(rad1_text(l.written), ending == Ending::LetGo ? l.row_value : "*");
+    }
+
     int tickets_ = 0;
     int notices_ = 0;
 };
@@ -249,6 +314,13 @@ TEST_F(CardWaitUnderX, AScanGivenUpInTheWaitStoresTheMarkAndTheCardGoesOn)
         scan_while_held(l, Ending::GivenUp);
 }
 
+TEST_F(CardWaitUnderX, ATypedCodeLeftByTheTapOnExitIsLookedUpAndThatTapClosesTheCard)
+{
+    for (const Lookup& l : kLookups)
+        for (const Ending ending : {Ending::LetGo, Ending::GivenUp})
+            exit_after_typed_code(l, ending);
+}
+
 // The machine (number 2 of the working context) works with order RN-15; the list of orders
 // offers RN-77.
 TEST_F(CardWaitUnderX, TheOrderChangeWhileTheOrdersAreHeldLeavesTheCardOpen)
@@ -267,7 +339,7 @@ TEST_F(CardWaitUnderX, TheOrderChangeWhileTheOrdersAreHeldLeavesTheCardOpen)
 }
 
 // Each register picker of the card, tapped while its register is held, whichever way the hold
-// ends: the card stays open behind the wait and goes on.
+// ends: the card stays open behind the wait and goes on; given up, one tap and one notice.
 TEST_F(CardWaitUnderX, APickerWhileItsRegisterIsHeldLeavesTheCardOpen)
 {
     for (const Picker& p : kPickers)

@@ -1,6 +1,7 @@
 // A dialog of the pack as a Qt window.
 #include "platform/gui_qt/qt_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -1119,6 +1122,64 @@ int DialogWindow::index_of(QObject* object) const
     return -1;
 }
 
+namespace {
+
+// A tap on a button of the window that takes the focus from a field: the field's leaving work
+// (its look-up) runs before the button gets the press. When that work waits in a box, the box's
+// loop takes the tap's release, which never reaches the window under the box: the button would
+// stay down without a click, and a second tap would be needed. So the tap is kept while the work
+// runs: once it has returned and the press has reached the button, a release made meanwhile is
+// given to the button, which clicks as it would have. A tap or key the operator gave another
+// window meanwhile (an answer to a box) comes after it: the earlier tap then only lets the
+// button up.
+class TapAcrossFieldWork : public QObject {
+public:
+    TapAcrossFieldWork(const QFocusEvent& leaving, const QWidget* window)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (leaving.reason() != Qt::MouseFocusReason || !button || button->window() != window ||
+            !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+            return;
+        button_ = button;
+        qApp->installEventFilter(this);
+    }
+    ~TapAcrossFieldWork() override
+    {
+        if (!button_)
+            return;
+        qApp->removeEventFilter(this);
+        // Still held: its release comes to the button as any other.
+        if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+            return;
+        QTimer::singleShot(0, button_, [button = button_, click = !answered_] {
+            if (!button || !button->isDown() || (QGuiApplication::mouseButtons() & Qt::LeftButton))
+                return;
+            const QPointF at = click ? QPointF(button->rect().center()) : QPointF(-1, -1);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(button, &release);
+        });
+    }
+    TapAcrossFieldWork(const TapAcrossFieldWork&) = delete;
+    TapAcrossFieldWork& operator=(const TapAcrossFieldWork&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if (event->spontaneous() &&
+            (t == QEvent::MouseButtonPress || t == QEvent::TouchBegin || t == QEvent::KeyPress))
+            answered_ = true;
+        return false;
+    }
+
+private:
+    QPointer<QAbstractButton> button_;
+    bool answered_ = false;
+};
+
+} // namespace
+
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // A window manager frames the window once it is shown: the window is fitted to the
@@ -1187,6 +1248,7 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn && e.got_focus)
         run_action(e.got_focus);
     if (event->type() == QEvent::FocusOut) {
+        const TapAcrossFieldWork tap(*static_cast<QFocusEvent*>(event), this);
         if (gui::is_edit_field(e)) {
             commit(i);
             // A field left shows the start of its text again; one whose window only

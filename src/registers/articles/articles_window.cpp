@@ -56,14 +56,17 @@ ArticlePick result_of(const screens::PickerWindow& win)
 
 } // namespace
 
-std::optional<ArticlePick> ARTIKLI___BROWSER(bool /*registar*/)
+std::optional<ArticlePick> ARTIKLI___BROWSER(bool registar)
 {
     screens::PickerWindow win;
     screens::WindowFrame& w = win.w;
     screens::begin(w);
     if (!START_DBF_NTX_SIFARNIKA()) {
         rt::SELECT(w.radno);
-        osnovka::S_NET("LISTA ARTIKALA NEDOSTUPNA");
+        // The register's window names its list after the open's notice; the card's picker adds
+        // nothing to it: a pick given up in the wait box ends with that one notice.
+        if (registar)
+            osnovka::S_NET("LISTA ARTIKALA NEDOSTUPNA");
         return std::nullopt;
     }
     rt::DBGOTOP();

@@ -15,9 +15,10 @@ struct ArticlePick {
     std::string MERA_;
 };
 
-// "LISTA ARTIKALA ZA KUPONE  (n )" over SP_ROBE.DBF open shared. `registar` (menu or
-// picker) changes nothing. No result (nullopt) after the notice "LISTA ARTIKALA
-// NEDOSTUPNA" when the table cannot be opened; otherwise the pick. Closed with the
+// "LISTA ARTIKALA ZA KUPONE  (n )" over SP_ROBE.DBF open shared. `registar`: the menu's
+// window (true) or the card's picker. No result (nullopt) when the table cannot be opened,
+// after the open's notice, for the menu's window followed by "LISTA ARTIKALA NEDOSTUPNA";
+// otherwise the pick. Closed with the
 // register's table (after a deletion whose reopen failed) the pick is not picked and
 // blank. The table is closed and the caller's work area current again on return.
 std::optional<ArticlePick> ARTIKLI___BROWSER(bool registar);

@@ -73,8 +73,14 @@ std::optional<std::vector<rt::Value>> ZASTOJ___BROWSER(bool registar)
     screens::begin(w);
     if (!rt::FILE_EXISTS("ZASTOJI.DBF"))
         ZASTOJI_DBF();
-    if (!screens::open_register(START_DBF_NTX_SIFARNIKA, w.radno, "Spisak nedostupan"))
+    // The register's window names its list after the open's notice; the card's picker adds
+    // nothing to it: a pick given up in the wait box ends with that one notice.
+    const bool opened = registar ? screens::open_register(START_DBF_NTX_SIFARNIKA, w.radno, "Spisak nedostupan")
+                                 : START_DBF_NTX_SIFARNIKA();
+    if (!opened) {
+        rt::SELECT(w.radno);
         return std::nullopt;
+    }
     rt::DBGOTOP();
     screens::heading(w, "LISTA ZASTOJA PROIZVODNIH RADNIH MAŠINA");
     screens::browse_box(w, 1);

@@ -14,8 +14,9 @@ namespace registers::downtime {
 // code, and a chosen row closes the window as a pick. Returns {picked, ZBRINV_, ZNAZIV_,
 // ZBARCOD_}: picked after PREUZMI or a chosen row on a row that exists, the texts of the
 // current row after a pick or EXIT, {false, "*", "*", "*"} after any other close.
-// ZASTOJI.DBF is created when missing; nullopt after the notices when it cannot be
-// opened. SIFARNIK1 is closed and the caller's work area current on return.
+// ZASTOJI.DBF is created when missing; nullopt when it cannot be opened, after the open's
+// notice ("LISTA ZASTOJA RADNIH MAŠINA"), in register mode followed by "Spisak nedostupan".
+// SIFARNIK1 is closed and the caller's work area current on return.
 std::optional<std::vector<rt::Value>> ZASTOJ___BROWSER(bool registar = true);
 
 } // namespace registers::downtime

@@ -47,8 +47,12 @@ std::vector<rt::Value> RADNICI___SIFARNIK(const std::string& /*oznaka*/, const s
     rt::AreaKeeper keep;
     const int radno = rt::SELECT();
     screens::PickerWindow s;
-    if (!screens::open_register(START_DBF_NTX_SIFARNIKR, radno, "LISTA RADNIKA NEDOSTUPNA"))
+    // The open has said why the list is not there (its notice, or the box of what stands at the
+    // table's name): a pick given up in the wait box ends with that one notice.
+    if (!START_DBF_NTX_SIFARNIKR()) {
+        rt::SELECT(radno);
         return {false, std::string("G"), std::string("IME RADNIKA"), std::string("1000000000001"), std::string("R")};
+    }
     rt::DBGOTOP();
     if (imeprezime) {
         const std::string name = rt::UPPER(rt::ALLTRIM(*imeprezime));

@@ -12,8 +12,8 @@ namespace registers::workers {
 // {picked, G0_, RNAZIV_, RBARCOD_, O0_}: picked after PREUZMI or a chosen row, the other
 // four read from the row highlighted when the window closed (blank when none). Not
 // picked on an empty list (also one a filter emptied): there is no worker to take. When
-// RADNICI.DBF cannot be opened: the notices "LISTA RADNIKA NA MAŠINAMA" and "LISTA
-// RADNIKA NEDOSTUPNA" and {false, "G", "IME RADNIKA", "1000000000001", "R"}. The list
+// RADNICI.DBF cannot be opened: the open's one notice ("LISTA RADNIKA NA MAŠINAMA") and
+// {false, "G", "IME RADNIKA", "1000000000001", "R"}. The list
 // opens on the first worker (group, then name) whose name contains imeprezime (trimmed,
 // upper case), else on the first row; oznaka is not used. The caller's area is current
 // again and SIFARNIKR closed.

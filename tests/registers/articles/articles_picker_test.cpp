@@ -79,7 +79,9 @@ TEST_F(ArticlePicker, LeavingWithoutAPickOrWithoutATableWritesNothing)
     EXPECT_FALSE(registers::articles::ARTIKLI_SIFARNIK());
     EXPECT_EQ(rt::SELECT(), rad1);
     EXPECT_EQ(tickets(), before);
-    EXPECT_EQ(box_texts().back().substr(box_texts().back().find('|') + 1, 25), "LISTA ARTIKALA NEDOSTUPNA");
+    // The open's notice alone: the picker adds none of its own.
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(box_texts()[0].substr(box_texts()[0].find('|') + 1, 15), "LISTA ARTIKALA\n");
     script().verify();
 }
 

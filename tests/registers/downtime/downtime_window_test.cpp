@@ -288,8 +288,8 @@ TEST_F(DowntimePick, ExitAnEmptyRegisterOrARefusedTableLeaveTheTicket)
     rt::SELECT("RAD1");
     EXPECT_FALSE(registers::downtime::ZASTOJ_BROWSER(false));
     EXPECT_EQ(rt::ALIAS(), "RAD1");
-    EXPECT_EQ(messages(), (std::vector<std::string>{"PODACI NISU DOSTUPNI|LISTA ZASTOJA RADNIH MAŠINA",
-                                                    "PODACI NISU DOSTUPNI|Spisak nedostupan"}));
+    // The open's notice alone: the picker adds none of its own.
+    EXPECT_EQ(messages(), (std::vector<std::string>{"PODACI NISU DOSTUPNI|LISTA ZASTOJA RADNIH MAŠINA"}));
     rt::SELECT("HELD");
     ASSERT_TRUE(rt::ZAP());
     rt::DBCLOSEAREA();

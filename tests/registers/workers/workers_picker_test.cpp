@@ -129,7 +129,8 @@ TEST_F(WorkerPicker, AnEmptyRegisterGivesNothingToTake)
     EXPECT_EQ(r.at(2), rt::Value(std::string(50, ' ')));
 }
 
-TEST_F(WorkerPicker, ATableHeldAloneGivesThePlaceholderAndTwoNotices)
+// Held past the wait, the open's notice is the only one: the picker adds none of its own.
+TEST_F(WorkerPicker, ATableHeldAloneGivesThePlaceholderAndTheOpensOneNotice)
 {
     ASSERT_TRUE(rt::USE("RADNICI", {.alias = "HELD", .shared = false}));
     rt::SELECT("RAD1");
@@ -140,9 +141,7 @@ TEST_F(WorkerPicker, ATableHeldAloneGivesThePlaceholderAndTwoNotices)
     EXPECT_FALSE(RADNICI_SIFARNIK("S", ""));
     EXPECT_EQ(rt::ALLTRIM(ticket("SEF_NAME_")), "STARI ŠEF");
     EXPECT_EQ(box_heads(), (std::vector<std::string>{"PODACI NISU DOSTUPNI|LISTA RADNIKA NA MAŠINAMA",
-                                                     "PODACI NISU DOSTUPNI|LISTA RADNIKA NEDOSTUPNA",
-                                                     "PODACI NISU DOSTUPNI|LISTA RADNIKA NA MAŠINAMA",
-                                                     "PODACI NISU DOSTUPNI|LISTA RADNIKA NEDOSTUPNA"}));
+                                                     "PODACI NISU DOSTUPNI|LISTA RADNIKA NA MAŠINAMA"}));
 }
 
 } // namespace
