@@ -45,6 +45,17 @@ function(kupon_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# kupon_under_x_test(<name> <test program> <gtest filter>): the tests of the filter in a real X
+# server (tests/support/under_x.sh), once with no window manager (<name>.none) and once under
+# openbox (<name>.openbox); skipped where either is missing.
+function(kupon_under_x_test name program filter)
+  foreach(_manager none openbox)
+    add_test(NAME ${name}.${_manager}
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/under_x.sh $<TARGET_FILE:${program}> ${_manager} "${filter}")
+    set_tests_properties(${name}.${_manager} PROPERTIES SKIP_RETURN_CODE 77)
+  endforeach()
+endfunction()
+
 # kupon_programs_carry_the_runtime(): after every target is made, each executable of the
 # build (the programs, the test programs, the benchmarks) that links the runtime links it
 # whole, every object of it, and exports its functions to what it loads. The report engine

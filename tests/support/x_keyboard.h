@@ -101,12 +101,9 @@ public:
             return false;
         // The window's ancestor that is a child of the root.
         for (unsigned long w = window;;) {
-            unsigned long r = 0, parent = 0, *children = nullptr;
-            unsigned n = 0;
-            if (!tree_(dpy_, w, &r, &parent, &children, &n))
+            unsigned long parent = 0;
+            if (!parent_of(w, parent))
                 return false;
-            if (children)
-                free_(children);
             if (parent == root || parent == 0)
                 return w == top;
             w = parent;
@@ -129,13 +126,8 @@ public:
         for (unsigned long w = focus; w > 1 && w != root;) {
             if (w == window)
                 return true;
-            unsigned long r = 0, parent = 0, *children = nullptr;
-            unsigned n = 0;
-            if (!tree_(dpy_, w, &r, &parent, &children, &n))
+            if (!parent_of(w, w))
                 return false;
-            if (children)
-                free_(children);
-            w = parent;
         }
         return false;
     }
@@ -144,6 +136,19 @@ public:
     static constexpr unsigned long kReturn = 0xff0d;
 
 private:
+    // The window that holds `window` (0 for the root): false where the server knows no such window.
+    bool parent_of(unsigned long window, unsigned long& parent) const
+    {
+        unsigned long root = 0, above = 0, *children = nullptr;
+        unsigned n = 0;
+        if (!tree_(dpy_, window, &root, &above, &children, &n))
+            return false;
+        if (children)
+            free_(children);
+        parent = above;
+        return true;
+    }
+
     using Open = void* (*)(const char*);
     using Close = int (*)(void*);
     using Flush = int (*)(void*);

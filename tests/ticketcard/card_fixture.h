@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "app/barcode_digits.h"
+#include "app/process.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/interaction.h"
 #include "registers/articles/articles_table.h"
 #include "registers/downtime/downtime_table.h"
+#include "registers/machines/machines_table.h"
+#include "registers/orders/orders_table.h"
 #include "registers/workers/workers_table.h"
 #include "support/ticket_fixture.h"
 #include "ticketcard/card.h"
@@ -64,6 +67,20 @@ protected:
              {"RNAZIV_", std::string("JOVANOVIĆ-MARKOVIĆ ALEKSANDRA MILICA")}, {"O0_", std::string("S")},
              {"G0_", std::string("C")}},
         });
+    }
+
+    // The machine (number 2 of the working context) works with order RN-15; the list of orders
+    // offers RN-77.
+    static void machine_with_orders()
+    {
+        app::proc().ctx.broj___masine = 2;
+        app::proc().ctx.oznaka___naloga = "RN-15";
+        app_test::make_table("MASHINE.DBF", registers::machines::MASHINE_STRUCTURE());
+        ticket_test::append_rows("MASHINE.DBF", {{{"REBROJ_", 2.0}, {"OZNAKA_", std::string("M1")},
+                                                  {"NALOGO_", std::string("RN-15")}}});
+        app_test::make_table("NALOZI.DBF", registers::orders::NALOZI_STRUCTURE());
+        ticket_test::append_rows("NALOZI.DBF", {{{"NALOG_", std::string("77")}, {"NALOGO_", std::string("RN-77")},
+                                                 {"NALOGB_", std::string("2000000000077")}}});
     }
 
     // Opens the card on a ticket of `kind` and runs `body` in its dialog; then EXIT.

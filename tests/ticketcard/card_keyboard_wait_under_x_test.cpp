@@ -23,8 +23,6 @@
 #include "card_widgets.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui_qt/driver.h"   // button()
-#include "registers/machines/machines_table.h"
-#include "registers/orders/orders_table.h"
 #include "shifts/ticket_order.h"
 #include "support/onboard_on_bus.h"
 #include "support/under_x.h"
@@ -53,16 +51,7 @@ protected:
             shifts::PROMENA_NALOGA_U_KUPONU(nn);
             returned_ = true;
         };
-        // The machine (number 2 of the working context) works with order RN-15; the list of
-        // orders offers RN-77.
-        app::proc().ctx.broj___masine = 2;
-        app::proc().ctx.oznaka___naloga = "RN-15";
-        app_test::make_table("MASHINE.DBF", registers::machines::MASHINE_STRUCTURE());
-        ticket_test::append_rows("MASHINE.DBF", {{{"REBROJ_", 2.0}, {"OZNAKA_", std::string("M1")},
-                                                  {"NALOGO_", std::string("RN-15")}}});
-        app_test::make_table("NALOZI.DBF", registers::orders::NALOZI_STRUCTURE());
-        ticket_test::append_rows("NALOZI.DBF", {{{"NALOG_", std::string("77")}, {"NALOGO_", std::string("RN-77")},
-                                                 {"NALOGB_", std::string("2000000000077")}}});
+        machine_with_orders();
     }
     void TearDown() override
     {

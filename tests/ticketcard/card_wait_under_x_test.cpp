@@ -23,8 +23,6 @@
 #include "card_fixture.h"
 #include "card_widgets.h"
 #include "platform/gui_qt/driver.h"   // button()
-#include "registers/machines/machines_table.h"
-#include "registers/orders/orders_table.h"
 #include "runtime/workarea.h"
 #include "shifts/ticket_order.h"
 #include "support/under_x.h"
@@ -321,18 +319,9 @@ TEST_F(CardWaitUnderX, ATypedCodeLeftByTheTapOnExitIsLookedUpAndThatTapClosesThe
             exit_after_typed_code(l, ending);
 }
 
-// The machine (number 2 of the working context) works with order RN-15; the list of orders
-// offers RN-77.
 TEST_F(CardWaitUnderX, TheOrderChangeWhileTheOrdersAreHeldLeavesTheCardOpen)
 {
-    app::proc().ctx.broj___masine = 2;
-    app::proc().ctx.oznaka___naloga = "RN-15";
-    app_test::make_table("MASHINE.DBF", registers::machines::MASHINE_STRUCTURE());
-    ticket_test::append_rows("MASHINE.DBF", {{{"REBROJ_", 2.0}, {"OZNAKA_", std::string("M1")},
-                                              {"NALOGO_", std::string("RN-15")}}});
-    app_test::make_table("NALOZI.DBF", registers::orders::NALOZI_STRUCTURE());
-    ticket_test::append_rows("NALOZI.DBF", {{{"NALOG_", std::string("77")}, {"NALOGO_", std::string("RN-77")},
-                                             {"NALOGB_", std::string("2000000000077")}}});
+    machine_with_orders();
     // The machine's order stays while the change cannot be made; the pick changes it last.
     for (const Ending ending : {Ending::PastTheBudget, Ending::GivenUp, Ending::LetGo})
         order_change_while_held(ending);
