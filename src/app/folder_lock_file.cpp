@@ -308,7 +308,6 @@ bool may_place(const char* call)
 constexpr std::string_view kMadeAnewLine =
     "KUPON.LCK napravljen ponovo dok je radna lista KUPON1.DBF imala kupone\r\n";
 
-
 // The new lock file open on `fd`: the rights of a data file of the folder opened as
 // `folder_fd`, and its line when `anew` (the working list holds tickets). False with errno.
 bool prepare_lock_file(int fd, int folder_fd, bool anew)
