@@ -25,4 +25,4 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "Only root installs a program version: sudo bash $0 $*" >&2
   exit 1
 fi
-exec /usr/bin/python3 "$ROOT/scripts/program_folder.py" install "$1" "$2"
+exec /usr/bin/python3 -I "$ROOT/scripts/program_folder.py" install "$1" "$2"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # office-layout.sh GROUP FOLDER [OPERATOR...]: gives the program folder FOLDER to the operators'
 # group GROUP (made when missing; each OPERATOR named is added to it), as root.
+# office-layout.sh --open|--remove|--settings PATH: acts on one entry of an office (below).
 #
 # What runs stays root's: the programs, the libraries, the report engine, the templates of
 # REPORT/ and root's own files belong to root, and only root may replace, rename or remove them.
@@ -19,10 +20,9 @@
 # and has one name is changed (a member's folder in the group's part gets the group's rights);
 # what belongs to another user or to a user unknown here (a folder copied from another
 # computer), links, and files with a second name are listed and left as they are, each with the
-# command that removes it (as the programs' boxes give it). An operator who left (root removed
-# the account) is still a member where her entry has the office's group: her files count as a
-# member's, as the programs count them. Only
-# what the office's programs and tools made is widened: a file of root's that only root may read
+# office's tool's line that removes it (below). What an operator who left (root removed the
+# account) made keeps the office's group: it is handed to the office (below). Only what the
+# office's programs and tools made is widened: a file of root's that only root may read
 # or write, and a set-id file, never. The first layout of a folder root had alone (only root may
 # write it, of another group than the office's, neither setgid nor sticky), with no trace of an
 # office in it (no entry of an operator's, a member of GROUP before this run, and none of GROUP:
@@ -44,20 +44,27 @@
 # are shown with their control characters escaped (\x0A). The last lines say what the folders'
 # modes are after the run, read back from them.
 #
-# Run it again after root installs a new program version (scripts/install.sh) or a new operator
-# joins.
+# Run it again after root installs a new program version (scripts/install.sh), when an operator
+# joins, and after root removes an operator's account (userdel). What a removed member left (a
+# uid nobody has, the office's group) is handed to the office: given to root by descriptor,
+# keeping the office's group and the group's write (never set-id, so it never counts as root's
+# own), a link of hers removed and named with where it led; her user folder is set aside as
+# NAME.removed-uid-UID, nothing in it removed. An OPERATOR named whose user folder is a folder of
+# a uid nobody has (she left and came back under her name, as a new account) gets hers made anew
+# beside the old one set aside.
+#
+# The same tool, installed beside the programs as <program folder>/office-layout (root's), acts
+# for root on one entry of an office, which the programs' boxes and the layout name whole:
+#   office-layout --open PATH      gives the entry the office's group and the group's read and
+#                                  write (a folder: rwx, setgid; root's own settings: read)
+#   office-layout --remove PATH    removes what stands at PATH (a folder with what is in it, a
+#                                  link itself, never what it leads to)
+#   office-layout --settings PATH  root's own settings file in place of the shared one at PATH:
+#                                  the same lines but the keys that choose a program to run
+# PATH is absolute. It is reached from / one folder at a time; from the office's folder down no
+# link is followed, and the entry is judged again as it is acted on, so a member who puts a link
+# at it, or at a folder on its way, changes nothing outside the office and nothing of root's.
+# Only root runs it; 0 done, 1 refused (one line says why), 2 a usage error.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-
-usage() { echo "usage: $0 GROUP FOLDER [OPERATOR...]" >&2; exit 2; }
-[ $# -ge 2 ] || usage
-GROUP="$1"
-
-if [ "$(id -u)" -ne 0 ]; then
-  echo "Only root lays out an office: sudo bash $0 $*" >&2
-  exit 1
-fi
-case "$GROUP" in
-  ''|root|*[!A-Za-z0-9_.-]*) echo "Not a group for the operators: '$GROUP'" >&2; exit 2 ;;
-esac
-exec /usr/bin/python3 "$ROOT/scripts/program_folder.py" layout "$@"
+exec /usr/bin/python3 -I "$ROOT/scripts/program_folder.py" office "$@"

@@ -1,9 +1,17 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -I
 """Fills and lays out a program folder without ever acting through what another user can change.
 
     program_folder.py install BUILD FOLDER        (scripts/install.sh)
-    program_folder.py layout GROUP FOLDER [OPERATOR...]   (scripts/office-layout.sh)
+    program_folder.py office ARGUMENTS...         (scripts/office-layout.sh: the office's tool, below)
     program_folder.py demo BUILD FOLDER           (scripts/make-demo.sh)
+
+The install puts this file itself beside the programs as `office-layout`, root's: the office's
+own tool, which does by descriptors what root must do in an office:
+
+    office-layout GROUP FOLDER [OPERATOR...]   lays the office out (gives FOLDER to GROUP)
+    office-layout --open PATH                  opens an entry of the office to its group
+    office-layout --remove PATH                removes what stands at PATH (a link itself)
+    office-layout --settings PATH              root's own settings file in place of the shared one
 
 Everything below the program folder is reached by descriptors: each folder and file is opened
 from the descriptor of the folder that holds it, without following a link, and its type and
@@ -17,15 +25,24 @@ name) and renamed over the name: what stood there (a link, another user's file, 
 a file elsewhere, a FIFO) is neither opened, nor changed, nor removed through.
 """
 
+# Python runs this isolated (-I, on the first line): installed, it stands in the office's program
+# folder, where the members make files, and Python would otherwise look for the modules below in
+# the script's own folder first: a member's re.py there would run as root.
+
+import ctypes
+import errno
+import fcntl
 import grp
 import os
 import pwd
+import re
 import secrets
 import shutil
 import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unicodedata
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -35,9 +52,12 @@ ENGINE = "KORENDIR9.DLL"
 HELP = "KUPON1.PDF"
 TEMPLATES = "REPORT"
 NO_ADS_CLIENT = "ADSNO"
+TOOL = "office-layout"   # this file, as the install puts it beside the programs
 DATA = ("FIRME", "FIRMA-01", "2001")   # the demo's data folder, below the program folder
 
 MOST_LEVELS = 32   # folders below the program folder the layout goes into
+
+GROUP_NAME = re.compile(r"[A-Za-z0-9_][A-Za-z0-9_.-]*")   # a group the layout gives an office
 
 O_DIR = os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC
 
@@ -65,6 +85,31 @@ def shown(name):
         else:
             out.append(ch)
     return "".join(out)
+
+
+def unprintable(ch):
+    """Whether a character of a name cannot stand in a line as itself (shown() escapes it)."""
+    code = ord(ch)
+    return (0xDC80 <= code <= 0xDCFF or code < 0x20 or code == 0x7F
+            or unicodedata.category(ch) in ("Cc", "Cf", "Zl", "Zp"))
+
+
+def quoted(text):
+    """A path or name as root's shell takes it back whole, to be typed as it is printed: in single
+    quotes ('it'\\''s'), or where it holds a character a line cannot show (a line end, an escape,
+    a direction mark, a byte that is no UTF-8) in $'...' with every such byte escaped."""
+    text = str(text)
+    if not any(unprintable(ch) for ch in text):
+        return "'%s'" % text.replace("'", "'\\''")
+    out = []
+    for byte in text.encode("utf-8", "surrogateescape"):
+        if byte in (0x27, 0x5C):
+            out.append("\\" + chr(byte))
+        elif 0x20 <= byte < 0x7F:
+            out.append(chr(byte))
+        else:
+            out.append("\\x%02X" % byte)
+    return "$'%s'" % "".join(out)
 
 
 def user_name(uid):
@@ -145,6 +190,13 @@ def group_shared(st):
     return bool(st.st_mode & stat.S_IWGRP) and not private_group(st.st_uid, st.st_gid)
 
 
+def an_office_folder(st):
+    """A folder of an office, as the layout leaves them: root's, a group of several users (not
+    root's) may write it, others may not (the program folder, sticky, or a data folder)."""
+    return (stat.S_ISDIR(st.st_mode) and st.st_uid == 0 and st.st_gid != 0 and group_shared(st)
+            and not st.st_mode & stat.S_IWOTH)
+
+
 # --- descriptors -----------------------------------------------------------------------------
 
 def close(fd):
@@ -195,6 +247,54 @@ def names_in(dir_fd):
         return sorted(entry.name for entry in entries)
 
 
+RENAME_NOREPLACE = 1
+_libc = []
+
+
+def rename_free(src_fd, src, dst_fd, dst):
+    """Renames `src` of the folder src_fd to `dst` in the folder dst_fd only where no entry stands
+    at `dst` (renameat2 with RENAME_NOREPLACE): FileExistsError when one does, so that nothing
+    another user put at that name meanwhile is renamed over."""
+    if not _libc:
+        libc = ctypes.CDLL(None, use_errno=True)
+        libc.renameat2.argtypes = (ctypes.c_int, ctypes.c_char_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_uint)
+        _libc.append(libc)
+    if _libc[0].renameat2(src_fd, os.fsencode(src), dst_fd, os.fsencode(dst), RENAME_NOREPLACE) != 0:
+        error = ctypes.get_errno()
+        raise OSError(error, os.strerror(error), dst)
+
+
+# --- the office's tool, as root runs it --------------------------------------------------------
+
+# The tool as root ran it now (main sets it): what the lines for root name where the program
+# folder holds no tool of root's.
+ran = ["sudo bash " + quoted(os.path.join(ROOT, "scripts", "office-layout.sh"))]
+
+
+def tool_command(top_fd, top_path):
+    """The command that runs the office's tool for root, whole: the program folder's own TOOL
+    where it stands there as root's (a regular file of one name that neither its group nor others
+    may write, and root may run it: nobody else can have put or changed it), else the one root ran
+    now."""
+    st = lstat_at(top_fd, TOOL)
+    if (st is not None and stat.S_ISREG(st.st_mode) and st.st_uid == 0 and st.st_nlink == 1
+            and not st.st_mode & (stat.S_IWGRP | stat.S_IWOTH) and st.st_mode & stat.S_IXUSR):
+        return "sudo " + quoted(os.path.join(top_path, TOOL))
+    return ran[0]
+
+
+def tool_line(tool, verb, path):
+    """The line root types to have the tool act on the entry at `path` (absolute)."""
+    return "%s %s %s" % (tool, verb, quoted(path))
+
+
+def layout_line(tool, group, top_path, operators=()):
+    """The line root types to lay the office out again (a group's name takes no quotes: the
+    layout takes only letters, digits and "_.-" in it)."""
+    group = group if GROUP_NAME.fullmatch(group) else quoted(group)
+    return " ".join([tool, group, quoted(top_path)] + [quoted(name) for name in operators])
+
+
 class Folder:
     """A folder reached by descriptors from /, each folder above it judged on the way."""
 
@@ -218,6 +318,20 @@ def above_refusal(path, me):
     who = "root" if me == 0 else "you or root"
     return "%s: only %s may change the folders above a program folder (its owner, chmod go-w or +t)" % (
         shown(path), who)
+
+
+def link_on_the_way(fd, part, st, where, path, me, links, todo):
+    """A link met at `part` of the folder fd on the way to `path`, where the folders passed
+    above_ok: followed only when it is root's (or this user's, `me`: a link another user made
+    could lead anywhere), its target's names put before the names still to walk (`todo`). The
+    count of links followed, and whether the walk goes on from /."""
+    if st.st_uid not in (0, me):
+        raise Refused("%s: a link of %s; name the folder it leads to" % (shown(where), owner_text(st.st_uid)))
+    if links >= 40:
+        raise Refused("%s: too many links on the way" % shown(path))
+    target = os.readlink(part, dir_fd=fd)
+    todo[:0] = [p for p in target.split("/") if p]
+    return links + 1, target.startswith("/")
 
 
 def open_folder(path, me, create=False, made_mode=None):
@@ -260,15 +374,8 @@ def open_folder(path, me, create=False, made_mode=None):
             elif stat.S_ISLNK(st.st_mode):
                 if last:
                     raise Refused("Not a program folder (a folder, not a link): %s" % shown(path))
-                if st.st_uid not in (0, me):
-                    raise Refused("%s: a link of %s; name the folder it leads to" % (
-                        shown(where), owner_text(st.st_uid)))
-                links += 1
-                if links > 40:
-                    raise Refused("%s: too many links on the way" % shown(path))
-                target = os.readlink(part, dir_fd=fd)
-                todo = [p for p in target.split("/") if p] + todo
-                if target.startswith("/"):
+                links, from_root = link_on_the_way(fd, part, st, where, path, me, links, todo)
+                if from_root:
                     walked = None
                 continue
             elif not stat.S_ISDIR(st.st_mode):
@@ -340,6 +447,7 @@ def build_sources(build, whole):
         raise
     finally:
         close(bin_fd)
+    files.append(tool_source())
     templates = []
     where = os.path.join(ROOT, "resources", TEMPLATES)
     try:
@@ -354,6 +462,16 @@ def build_sources(build, whole):
     finally:
         close(report_fd)
     return files, templates
+
+
+def tool_source():
+    """This file itself, which a program folder holds as the office's own tool (TOOL)."""
+    here = os.path.abspath(__file__)
+    try:
+        fd = os.open(here, os.O_RDONLY | os.O_CLOEXEC)
+    except OSError as error:
+        raise Refused("%s: %s (the office's tool)" % (shown(here), error.strerror))
+    return Source(TOOL, fd, 0o755)
 
 
 def check_targets(dir_fd, where, sources):
@@ -415,8 +533,9 @@ def remove_unfinished(dir_fd, names, me):
     return removed
 
 
-def write_new(dir_fd, source):
-    """Writes the source as a new file beside its name and renames it over the name."""
+def write_new(dir_fd, source, group=None):
+    """Writes the source as a new file beside its name and renames it over the name (with
+    `group`, the new file is given that group before)."""
     for _ in range(100):
         temporary = new_name(source.name)
         try:
@@ -436,6 +555,8 @@ def write_new(dir_fd, source):
             view = memoryview(chunk)
             while view:
                 view = view[os.write(fd, view):]
+        if group is not None:
+            os.fchown(fd, -1, group)
         os.fchmod(fd, source.mode)
         os.fsync(fd)
         os.rename(temporary, source.name, src_dir_fd=dir_fd, dst_dir_fd=dir_fd)
@@ -500,8 +621,9 @@ def install(build, path):
     try:
         st = os.fstat(folder.fd)
         if st.st_uid != 0:
-            raise Refused("%s: belongs to %s; a program folder is root's (chown root %s)" % (
-                shown(folder.path), owner_text(st.st_uid), shown(folder.path)))
+            raise Refused("%s: belongs to %s; a program folder is root's: install into a folder of root's "
+                          "(nothing here makes another user's folder root's)" % (
+                              shown(folder.path), owner_text(st.st_uid)))
         if others_may_write(st) and not office_folder(st):
             raise Refused("%s: %s: another user may add or rename names in it; make it root's alone "
                           "(chmod go-w), or lay it out as an office (scripts/office-layout.sh)" % (
@@ -514,11 +636,174 @@ def install(build, path):
         print("Installed into %s: %s, %s; %d templates into %s/." % (
             shown(folder.path), ", ".join(s.name for s in files), NO_ADS_CLIENT, len(templates), TEMPLATES))
         if office_folder(st):
-            print("An office: run scripts/office-layout.sh %s %s again." % (group_name(st.st_gid), shown(folder.path)))
+            print("An office: lay it out again: %s" % layout_line(
+                tool_command(folder.fd, folder.path), group_name(st.st_gid), folder.path))
     finally:
         folder.close()
         for source in files + templates:
             close(source.fd)
+
+
+# --- what stays root's in an office, and removing by descriptors --------------------------------
+
+TOP_ROOTS = tuple(name.lower() for name in PROGRAMS + (ENGINE, HELP, NO_ADS_CLIENT, TOOL))
+
+
+def library_name(name):
+    lower = name.lower()
+    return lower.endswith(".so") or ".so." in lower
+
+
+def roots_by_place(parts):
+    """Whether the entry at `parts` (its names below the program folder) stays root's by its place:
+    a program, the engine, a library, the help document, ADSNO or the office's tool at the
+    program folder's top, REPORT/ and root/ and what is in them. The office's tool never opens
+    such an entry to the group."""
+    first = parts[0].lower()
+    if first in (TEMPLATES.lower(), "root"):
+        return True
+    return len(parts) == 1 and (first in TOP_ROOTS or library_name(first))
+
+
+def kept_by_place(parts, st):
+    """Whether the entry `st` at `parts` below the program folder is root's own there, which the
+    office's tool never removes: root's program, engine, library, help document, ADSNO, tool,
+    template or file of root's user folder (a link of root's there too), and root's FIRME/,
+    REPORT/ and root/. What else stands at such a name (another user's entry, a file of root's
+    that others may have written or that has a second name) is none of root's own: it goes."""
+    if st.st_uid != 0:
+        return False
+    if len(parts) == 1 and parts[0].lower() in (DATA[0].lower(), TEMPLATES.lower(), "root"):
+        return True
+    if not roots_by_place(parts):
+        return False
+    return not (stat.S_ISREG(st.st_mode) and (st.st_nlink != 1 or others_may_write(st)))
+
+
+def entry_text(st, target=None):
+    """What an entry is, for the lines that tell what the tool did: its kind and owner."""
+    mode = st.st_mode
+    kinds = ((stat.S_ISLNK, "a link"), (stat.S_ISDIR, "a folder"), (stat.S_ISREG, "a file"),
+             (stat.S_ISFIFO, "a FIFO"), (stat.S_ISSOCK, "a socket"), (stat.S_ISCHR, "a device"),
+             (stat.S_ISBLK, "a device"))
+    kind = next((text for test, text in kinds if test(mode)), "an entry")
+    text = "%s of %s" % (kind, owner_text(st.st_uid))
+    if target is not None:
+        text += " to %s (what it leads to is left as it is)" % quoted(target)
+    return text
+
+
+MOST_REMOVED_LEVELS = 256   # folders nested in one the tool removes (each level holds a descriptor)
+
+
+def holding_folder(dir_fd):
+    """A fresh folder of root's alone made in the folder dir_fd: (its name, its descriptor). What
+    is to be removed is moved into it first, where nobody but root renames it any more."""
+    for _ in range(100):
+        name = ".%s.%s.remove" % (TOOL, secrets.token_hex(NEW_HEX))
+        try:
+            os.mkdir(name, 0o700, dir_fd=dir_fd)
+            break
+        except FileExistsError:
+            continue
+    else:
+        raise Refused("no free name for a folder to remove in")
+    fd = os.open(name, O_DIR, dir_fd=dir_fd)
+    st = os.fstat(fd)
+    if st.st_uid != 0 or st.st_nlink != 2 or stat.S_IMODE(st.st_mode) & 0o077:
+        close(fd)
+        raise Refused("the folder made to remove in (%s) was changed meanwhile" % shown(name))
+    os.fchown(fd, 0, 0)
+    os.fchmod(fd, 0o700)
+    return name, fd
+
+
+def drop_holding_folder(dir_fd, name, fd):
+    """Removes the holding folder when it is empty and still stands at its name; else it stays,
+    with what could not be removed in it."""
+    st = os.fstat(fd)
+    close(fd)
+    now = lstat_at(dir_fd, name)
+    if now is not None and (now.st_dev, now.st_ino) == (st.st_dev, st.st_ino):
+        try:
+            os.rmdir(name, dir_fd=dir_fd)
+        except OSError:
+            pass
+
+
+def remove_tree(parent_fd, name, device, depth=0):
+    """Removes the folder at `name` with all that is in it, each folder opened from the one above
+    it without following a link, on its own file system only (a mount point in it is refused).
+    A member may still add names in her own folder meanwhile: it is emptied again, a few times.
+    The number of entries removed."""
+    fd = os.open(name, O_DIR, dir_fd=parent_fd)
+    count = 0
+    try:
+        if os.fstat(fd).st_dev != device:
+            raise Refused("a mount point in it: %s" % shown(name))
+        for _ in range(10):
+            for entry in names_in(fd):
+                st = lstat_at(fd, entry)
+                if st is None:
+                    continue
+                if stat.S_ISDIR(st.st_mode):
+                    if depth + 1 >= MOST_REMOVED_LEVELS:
+                        raise Refused("folders nested deeper than %d levels" % MOST_REMOVED_LEVELS)
+                    count += remove_tree(fd, entry, device, depth + 1)
+                else:
+                    try:
+                        os.unlink(entry, dir_fd=fd)
+                        count += 1
+                    except FileNotFoundError:
+                        pass
+            try:
+                os.rmdir(name, dir_fd=parent_fd)
+                return count + 1
+            except OSError as error:
+                if error.errno != errno.ENOTEMPTY:
+                    raise
+        raise Refused("entries were added to it while it was removed")
+    finally:
+        close(fd)
+
+
+def take_away(dir_fd, name, judged, where, still=None):
+    """Removes the entry judged as `judged` at `name` in the folder dir_fd (`where` names it for
+    the lines): it is moved into a fresh folder of root's alone made beside it (holding_folder),
+    judged again there (the same inode, and `still(stat)` when given) and only then removed, a
+    folder with what is in it (remove_tree), a link itself (never what it leads to). An entry
+    that is not the one judged is moved back and refused. The entry as removed, the link's
+    target (None for any other entry) and the number of entries removed."""
+    hold, hold_fd = holding_folder(dir_fd)
+    held = os.path.join(os.path.dirname(where), hold)
+    try:
+        try:
+            os.rename(name, name, src_dir_fd=dir_fd, dst_dir_fd=hold_fd)
+        except FileNotFoundError:
+            raise Refused("%s: gone meanwhile; nothing removed" % shown(where))
+        now = lstat_at(hold_fd, name)
+        if (now is None or (now.st_dev, now.st_ino) != (judged.st_dev, judged.st_ino)
+                or (still is not None and not still(now))):
+            try:
+                rename_free(hold_fd, name, dir_fd, name)
+            except OSError:
+                raise Refused("%s changed while it was judged; nothing removed, what stood there is in %s" % (
+                    shown(where), shown(held)))
+            raise Refused("%s changed while it was judged (another entry renamed to its name?); nothing removed" % (
+                shown(where)))
+        target = os.readlink(name, dir_fd=hold_fd) if stat.S_ISLNK(now.st_mode) else None
+        try:
+            if stat.S_ISDIR(now.st_mode):
+                count = remove_tree(hold_fd, name, now.st_dev)
+            else:
+                os.unlink(name, dir_fd=hold_fd)
+                count = 1
+        except (OSError, Refused) as error:
+            reason = error.strerror if isinstance(error, OSError) else str(error)
+            raise Refused("%s: not all removed (%s); what is left stands in %s" % (shown(where), reason, shown(held)))
+        return now, target, count
+    finally:
+        drop_holding_folder(dir_fd, hold, hold_fd)
 
 
 # --- the office's layout ---------------------------------------------------------------------
@@ -565,20 +850,19 @@ GROUP_TREE       = Place(0o2770, 0o770,      0o660, "shared", True,   "not_offic
 TOP_MODE = 0o3775   # the program folder: the group's to write, sticky, setgid
 
 
+SET_ASIDE = re.compile(r".*\.removed-uid-[0-9]+(\.[0-9]+)?")   # a removed member's user folder set aside
+
+
 class Layout:
-    def __init__(self, group, gid, top):
-        self.group, self.gid, self.top = group, gid, top
+    def __init__(self, group, gid, top, tool):
+        self.group, self.gid, self.top, self.tool = group, gid, top, tool
         self.roots = []       # (name, stat): only root may replace
         self.shared = []      # (name, stat): the operators write together
         self.left = []        # lines: what was left as it is, and why
         self.failures = 0     # what the system refused to change
 
     def member(self, uid):
-        try:
-            user = pwd.getpwuid(uid)
-        except KeyError:
-            return False
-        return user.pw_gid == self.gid or user.pw_name in grp.getgrgid(self.gid).gr_mem
+        return group_member(uid, self.gid)
 
     def members_entry(self, st):
         """Whether the entry is a member's: its owner is a member, or a user removed since (unknown
@@ -587,6 +871,10 @@ class Layout:
         if known_user(st.st_uid):
             return self.member(st.st_uid)
         return st.st_gid == self.gid
+
+    def removed_members(self, st):
+        """Whether the entry is a removed member's: of a uid nobody has, with the office's group."""
+        return not known_user(st.st_uid) and st.st_gid == self.gid
 
     def member_name(self, name):
         try:
@@ -606,7 +894,8 @@ class Layout:
                 return TEMPLATES_TREE
             if lower == "root":
                 return ROOTS_TREE
-            if st.st_uid == 0 and lower != DATA[0].lower() and not self.member_name(name):
+            if (st.st_uid == 0 and lower != DATA[0].lower() and not self.member_name(name)
+                    and not SET_ASIDE.fullmatch(name)):
                 return None
             return GROUP_TREE
         if settings_name(name):
@@ -709,29 +998,38 @@ class Layout:
             return self.written_by_others
         return None
 
-    # Notes on what the layout does not change.
-    def removal(self, relative, st):
+    # Notes on what the layout does not change. A line for root to type is the office's tool's,
+    # whole: it reaches the entry by descriptors and judges it again as it acts, so a member who
+    # puts a link at the name, or at a folder on its way, meanwhile changes nothing outside.
+    def line(self, verb, relative):
+        return tool_line(self.tool, verb, os.path.join(self.top, relative))
+
+    def removal(self, relative):
         """The command that removes the entry, as the programs' boxes give it."""
-        return "sudo rm %s-- '%s'" % ("-r " if stat.S_ISDIR(st.st_mode) else "", self.path(relative))
+        return self.line("--remove", relative)
 
     def not_roots(self, relative, st):
         self.left.append("  NOT root's, left to %s: %s (remove it: %s, or put root's own in its place)" % (
-            owner_text(st.st_uid), self.path(relative), self.removal(relative, st)))
+            owner_text(st.st_uid), self.path(relative), self.removal(relative)))
 
     def not_offices(self, relative, st):
         self.left.append("  not the office's, left to %s: %s (remove it: %s, or give it to a member)" % (
-            owner_text(st.st_uid), self.path(relative), self.removal(relative, st)))
+            owner_text(st.st_uid), self.path(relative), self.removal(relative)))
 
     def roots_own(self, relative, st):
-        self.left.append("  root's alone, left as it is: %s (%s; not made by the office's programs: move it "
-                         "out, or if it is the office's, chgrp -R %s and chmod -R g+rwX it and lay out again)" % (
-                             self.path(relative), modes_line(st), self.group))
+        how = ""
+        if not roots_by_place(relative.split("/")):
+            how = ": if it is the office's, open it to the group: %s, and lay out again; else remove it: %s" % (
+                self.line("--open", relative), self.removal(relative))
+        self.left.append("  root's alone, left as it is: %s (%s; not made by the office's programs%s)" % (
+            self.path(relative), modes_line(st), how))
 
     def roots_settings(self, relative, st):
         readers = (st.st_gid == self.gid and st.st_mode & stat.S_IRGRP) or st.st_mode & stat.S_IROTH
-        how = ("the operators read them, only root changes them: sudoedit %s" % self.path(relative) if readers else
-               "but the operators cannot read them and their programs stop: sudo chgrp %s %s; sudo chmod g+r %s" % (
-                   self.group, self.path(relative), self.path(relative)))
+        how = ("the operators read them, only root changes them: sudoedit %s" % quoted(
+                   os.path.join(self.top, relative)) if readers else
+               "but the operators cannot read them and their programs stop: open them to the group to read: %s" % (
+                   self.line("--open", relative)))
         self.left.append("  root's alone, left as it is: %s (%s; root's own settings on purpose: %s)" % (
             self.path(relative), modes_line(st), how))
 
@@ -741,7 +1039,8 @@ class Layout:
 
     def second_name(self, relative, st):
         self.left.append("  %d names, left as it is: %s (a second name may be anyone's: remove the names "
-                         "you did not make)" % (st.st_nlink, self.path(relative)))
+                         "you did not make; this one: %s)" % (st.st_nlink, self.path(relative),
+                                                               self.removal(relative)))
 
     def other_entry(self, relative, st):
         if stat.S_ISLNK(st.st_mode):
@@ -752,7 +1051,8 @@ class Layout:
 
     def written_by_others(self, relative, st):
         self.left.append("  root's, but others may have written it, left as it is: %s (%s; install it "
-                         "anew, or remove it)" % (self.path(relative), stat.filemode(st.st_mode)))
+                         "anew, or remove it: %s)" % (self.path(relative), stat.filemode(st.st_mode),
+                                                      self.removal(relative)))
 
     def too_deep(self, relative):
         """Folders nested deeper than the programs' data ever are: left as they are (each level
@@ -785,6 +1085,8 @@ class Layout:
                 close(own)
 
     def each(self, dir_fd, relative, handle):
+        """handle(dir_fd, fd, stat, relative, name) for each entry of the folder dir_fd, opened
+        from it without following a link (open_entry)."""
         for name in names_in(dir_fd):
             entry_relative = os.path.join(relative, name) if relative else name
             try:
@@ -796,7 +1098,7 @@ class Layout:
                 continue   # gone meanwhile
             fd, st = opened
             try:
-                handle(fd, st, entry_relative, name)
+                handle(dir_fd, fd, st, entry_relative, name)
             except OSError as error:
                 self.failed(entry_relative, error)
             finally:
@@ -806,12 +1108,19 @@ class Layout:
         self.failures += 1
         self.left.append("  NOT laid out: %s (%s)" % (self.path(relative), error.strerror or error))
 
-    def lay_out(self, fd, st, relative, name, place, trusted):
+    def changed_meanwhile(self, relative):
+        self.failures += 1
+        self.left.append("  NOT laid out: %s (changed while it was laid out; lay out again)" % self.path(relative))
+
+    def lay_out(self, dir_fd, fd, st, relative, name, place, trusted):
         """Lays out an entry at its place, judged by judge(): a folder with what is in it first
         (each entry at the folder's place), then the folder itself; a file of root's. A member's
-        file is left as the programs made it (the folders above keep others out). An entry of the
-        program folder is listed with its modes after. `trusted`: the entry lies in root's work
-        (see roots_work)."""
+        file is left as the programs made it (the folders above keep others out). A removed
+        member's entry is handed to the office (hand_over). An entry of the program folder is
+        listed with its modes after. `trusted`: the entry lies in root's work (see roots_work)."""
+        if place is not None and self.removed_members(st) and self.hands_over(place, relative):
+            self.hand_over(dir_fd, fd, st, relative, name, place)
+            return
         note = self.judge(st, place, trusted)
         if note is not None:
             note(relative, st)
@@ -822,8 +1131,8 @@ class Layout:
             inside = trusted and self.roots_work(st)
             # What is in it first: the folder is opened to the group only after, so nothing an
             # operator renames into it meanwhile is taken for the office's own.
-            self.each(fd, relative, lambda entry_fd, entry_st, entry_relative, entry_name: self.lay_out(
-                entry_fd, entry_st, entry_relative, entry_name, place, inside))
+            self.each(fd, relative, lambda entry_dir, entry_fd, entry_st, entry_relative, entry_name: self.lay_out(
+                entry_dir, entry_fd, entry_st, entry_relative, entry_name, place, inside))
             name += "/"
         elif st.st_uid != 0:
             if "/" not in relative:
@@ -832,6 +1141,156 @@ class Layout:
         now = self.change(fd, st, place.mode(st, trusted), relative, place.group)
         if now is not None and "/" not in relative:
             getattr(self, place.listed).append((name, now))
+
+    # Operators come and go. An account removed (userdel) leaves the member's entries with a uid
+    # nobody has, which the system gives the next user it makes: that user would own them (the
+    # office's shared settings among them), and an operator who comes back under her name gets a
+    # new uid, her old user folder another's. So the layout hands what a removed member left to
+    # the office, and sets a user folder of a uid nobody has aside, under a name that says whose
+    # it was, before it makes the new one.
+    def hands_over(self, place, relative):
+        """Whether a removed member's entry at `place` is the office's to take: where members work
+        (the data, the user folders, the shared settings) and anywhere else at the program
+        folder's top, but never at a name that stays root's by its place."""
+        return not roots_by_place(relative.split("/")) and (place.members or "/" not in relative)
+
+    def hand_over(self, dir_fd, fd, st, relative, name, place):
+        """A removed member's entry handed to the office: given to root by descriptor, keeping the
+        office's group and the group's write as its place gives it (a file handed over is always
+        the group's to write and never set-id, so it never counts as root's own), a folder with
+        what is in it first. A user folder at the top is set aside first (set_aside). A link is
+        removed instead, the line naming where it led: a link holds nothing but its owner and
+        target, and one of root's would count where hers did not. An entry of several names is
+        left and named (the other names may be anyone's)."""
+        where = os.path.join(self.top, relative)
+        if stat.S_ISLNK(st.st_mode):
+            try:
+                _, target, _ = take_away(dir_fd, name, st, where, still=self.removed_members)
+            except Refused as refusal:
+                self.failures += 1
+                self.left.append("  NOT laid out: %s" % refusal)
+                return
+            self.left.append("  a removed member's link (uid %d), removed: %s (it led to %s; what it led to is left "
+                             "as it is)" % (st.st_uid, self.path(relative), quoted(target)))
+            return
+        if not stat.S_ISDIR(st.st_mode) and st.st_nlink != 1:
+            self.second_name(relative, st)
+            return
+        if (stat.S_ISDIR(st.st_mode) and "/" not in relative and name.lower() != DATA[0].lower()
+                and not SET_ASIDE.fullmatch(name)):
+            name = self.set_aside(dir_fd, name, st)
+            if name is None:
+                return
+            relative = name
+        if stat.S_ISDIR(st.st_mode):
+            if self.too_deep(relative):
+                return
+            self.each(fd, relative, lambda entry_dir, entry_fd, entry_st, entry_relative, entry_name: self.lay_out(
+                entry_dir, entry_fd, entry_st, entry_relative, entry_name, place, False))
+            mode = place.folder
+        elif stat.S_ISREG(st.st_mode) and place.members:
+            mode = place.mode(st, False)
+        else:
+            mode = (stat.S_IMODE(st.st_mode) & 0o775) | 0o660
+        now = self.give_to_root(fd, st, mode, relative)
+        if now is None:
+            return
+        shown_name = self.path(relative) + ("/" if stat.S_ISDIR(now.st_mode) else "")
+        self.left.append("  a removed member's (uid %d), handed to the office: %s (%s; now %s)" % (
+            st.st_uid, shown_name, stat.filemode(st.st_mode), modes_line(now)))
+        if "/" not in relative:
+            self.shared.append((name + ("/" if stat.S_ISDIR(now.st_mode) else ""), now))
+
+    def give_to_root(self, fd, st, mode, relative):
+        """Gives the removed member's entry judged as (fd, st) to root, with the office's group and
+        `mode`, on its own descriptor (a file reopened through its place; a FIFO or socket changed
+        through its place, never opened), judged again there. Its stat after; None when it is no
+        longer a removed member's (noted)."""
+        own = open_to_change(fd, st) if stat.S_ISDIR(st.st_mode) or stat.S_ISREG(st.st_mode) else None
+        try:
+            now = os.fstat(fd if own is None else own)
+            if not self.removed_members(now):
+                self.changed_meanwhile(relative)
+                return None
+            if own is None:
+                place = "/proc/self/fd/%d" % fd
+                os.chown(place, 0, self.gid)
+                os.chmod(place, mode)
+                return os.fstat(fd)
+            os.fchown(own, 0, self.gid)
+            os.fchmod(own, mode)
+            return os.fstat(own)
+        finally:
+            if own is not None and own != fd:
+                close(own)
+
+    def set_aside(self, top_fd, name, st):
+        """Renames a user folder of a uid nobody has (judged as `st`) at the top to a free name
+        that says whose it was, NAME.removed-uid-UID (then .2, .3 ...): nothing in it is removed,
+        and its name is free for the next operator of that name. The new name; None when it could
+        not be set aside (noted)."""
+        base = "%s.removed-uid-%d" % (name, st.st_uid)
+        for count in range(1, 100):
+            new = base if count == 1 else "%s.%d" % (base, count)
+            try:
+                rename_free(top_fd, name, top_fd, new)
+            except FileExistsError:
+                continue
+            except OSError as error:
+                self.failed(name, error)
+                return None
+            now = lstat_at(top_fd, new)
+            if now is None or (now.st_dev, now.st_ino) != (st.st_dev, st.st_ino):
+                self.changed_meanwhile(new)
+                return None
+            self.left.append("  a user folder of uid %d, which nobody has now, set aside: %s/ is now %s/ (nothing "
+                             "in it removed; the name is free for a new operator)" % (
+                                 st.st_uid, self.path(name), self.path(new)))
+            return new
+        self.failures += 1
+        self.left.append("  NOT set aside: %s/ (no free name for it)" % self.path(name))
+        return None
+
+    def come_back(self, top_fd, name):
+        """An operator named to the layout whose user folder is a folder of a uid nobody has (her
+        own before her account was removed and made anew, under a new uid): it is set aside, and
+        hers made as the programs' first start makes a member's user folder (hers, the office's
+        group, the mode the layout gives a member's folder), so that her start goes through."""
+        uid = pwd.getpwnam(name).pw_uid
+        if name in (".", "..") or "/" in name:
+            return
+        st = lstat_at(top_fd, name)
+        if st is None or not stat.S_ISDIR(st.st_mode) or known_user(st.st_uid):
+            return
+        if self.set_aside(top_fd, name, st) is None:
+            return
+        try:
+            os.mkdir(name, 0o700, dir_fd=top_fd)
+            fd = os.open(name, O_DIR, dir_fd=top_fd)
+        except OSError:
+            self.changed_meanwhile(name)
+            return
+        try:
+            made = os.fstat(fd)
+            if made.st_uid != 0 or made.st_nlink != 2:
+                self.changed_meanwhile(name)
+                return
+            os.fchown(fd, uid, self.gid)
+            os.fchmod(fd, GROUP_TREE.folder)
+        finally:
+            close(fd)
+        self.left.append("  %s/ made anew for %s (the office's group, the group's to write)" % (
+            self.path(name), shown(name)))
+
+
+def group_member(uid, gid):
+    """Whether the user `uid` is a member of the group `gid` (by her primary group or the group's
+    entry)."""
+    try:
+        user = pwd.getpwuid(uid)
+        return user.pw_gid == gid or user.pw_name in grp.getgrgid(gid).gr_mem
+    except KeyError:
+        return False
 
 
 def members_of(group):
@@ -855,9 +1314,9 @@ def layout(group, path, operators):
     try:
         st = os.fstat(folder.fd)
         if st.st_uid != 0:
-            raise Refused("%s: belongs to %s; an office's program folder is root's: chown root %s first "
-                          "(the layout never makes another user's file or folder root's)" % (
-                              shown(folder.path), owner_text(st.st_uid), shown(folder.path)))
+            raise Refused("%s: belongs to %s; an office's program folder is root's: install the programs into a "
+                          "folder of root's and lay that out (the layout never makes another user's file or "
+                          "folder root's)" % (shown(folder.path), owner_text(st.st_uid)))
         for operator in operators:
             try:
                 pwd.getpwnam(operator)
@@ -872,13 +1331,15 @@ def layout(group, path, operators):
             subprocess.run(["usermod", "-aG", group, operator], check=True)
         gid = grp.getgrnam(group).gr_gid
 
-        lay = Layout(group, gid, folder.path)
+        lay = Layout(group, gid, folder.path, tool_command(folder.fd, folder.path))
         trusted = lay.roots_work(st) and not lay.was_offices(folder.fd, operators_before)
+        for operator in operators:
+            lay.come_back(folder.fd, operator)
         # Depth first: the program folder is opened to the group only once what is in it is
         # laid out, each folder below it likewise, so a name an operator renames in is never
         # judged as one root put there.
-        lay.each(folder.fd, "", lambda fd, entry, relative, name: lay.lay_out(
-            fd, entry, relative, name, lay.place_at_top(name, entry), trusted))
+        lay.each(folder.fd, "", lambda dir_fd, fd, entry, relative, name: lay.lay_out(
+            dir_fd, fd, entry, relative, name, lay.place_at_top(name, entry), trusted))
         os.fchown(folder.fd, -1, gid)
         os.fchmod(folder.fd, TOP_MODE)
         report(lay, folder)
@@ -924,6 +1385,353 @@ def report(lay, folder):
                           else "(NOT sticky: an operator may rename root's files; run the layout again)"))
     if not sticky or lay.failures:
         raise SystemExit(1)
+
+
+# --- the office's tool: one entry --------------------------------------------------------------
+
+class OfficeEntry:
+    """An entry of an office as office_entry() reached it: the folder that holds it (dir_fd) and
+    its name there, the path root named, the office's folder (a descriptor, its path and stat)
+    and the names from the office's folder down to the entry."""
+
+    def __init__(self, dir_fd, name, path, office_fd, office_path, office_st, parts):
+        self.dir_fd, self.name, self.path = dir_fd, name, path
+        self.office_fd, self.office_path, self.parts = office_fd, office_path, parts
+        self.gid = office_st.st_gid
+        self.program = office_folder(office_st)   # the office's program folder (sticky)
+
+    def close(self):
+        close(self.dir_fd)
+        close(self.office_fd)
+
+    def line(self, verb):
+        """The tool's line for this entry, as the office's lines give it."""
+        return tool_line(tool_command(self.office_fd, self.office_path) if self.program else ran[0], verb, self.path)
+
+
+def not_in_office(path):
+    return Refused("%s: not in an office (no folder on its way is an office's: root's, a group's to write, "
+                   "not others')" % shown(path))
+
+
+def office_entry(path):
+    """The entry at `path` (absolute, without "." or ".."), reached from / one folder at a time.
+    Above the office's folder (the first folder on the way that is an office's: an_office_folder)
+    every folder must be one only root may change, or sticky, and a link is followed only when it
+    is root's in such a folder. From the office's folder down no link is followed at all: a link
+    on the way refuses. The entry itself is not opened: it is the caller's to judge."""
+    parts = [p for p in path.split("/") if p]
+    if not parts or any(p in (".", "..") for p in parts):
+        raise Refused("%s: not a whole path to an entry (no \".\" or \"..\" in it)" % shown(path))
+    todo = list(parts)
+    fd = walked = office = None
+    below = []   # the names walked below the office's folder
+    links = 0
+    try:
+        while todo:
+            if walked is None:   # (again) from /
+                close(fd)
+                fd, walked = os.open("/", O_DIR), "/"
+                if not above_ok(os.fstat(fd), 0):
+                    raise Refused(above_refusal("/", 0))
+            part = todo.pop(0)
+            last = not todo
+            where = os.path.join(walked, part)
+            if office is not None:
+                if last:
+                    entry = OfficeEntry(fd, part, path, office[0], office[1], office[2], below + [part])
+                    fd = office = None
+                    return entry
+                st = lstat_at(fd, part)
+                if st is None:
+                    raise Refused("%s: no such folder (on the way to %s)" % (shown(where), shown(path)))
+                if stat.S_ISLNK(st.st_mode):
+                    raise Refused("%s: a link (of %s) on the way; in an office the tool follows no link" % (
+                        shown(where), owner_text(st.st_uid)))
+                if not stat.S_ISDIR(st.st_mode):
+                    raise Refused("%s: not a folder (on the way to %s)" % (shown(where), shown(path)))
+            else:
+                if part == ".":
+                    continue
+                if part == "..":   # from a link of root's above the office
+                    todo = [p for p in os.path.dirname(walked).split("/") if p] + todo
+                    walked = None
+                    continue
+                st = lstat_at(fd, part)
+                if st is None:
+                    raise Refused("%s: no such file or folder" % shown(where))
+                if stat.S_ISLNK(st.st_mode):
+                    if last:
+                        raise not_in_office(path)
+                    links, from_root = link_on_the_way(fd, part, st, where, path, 0, links, todo)
+                    if from_root:
+                        walked = None
+                    continue
+                if not stat.S_ISDIR(st.st_mode):
+                    raise not_in_office(path)
+            try:
+                next_fd = os.open(part, O_DIR, dir_fd=fd)
+            except OSError as error:
+                raise Refused("%s: %s (changed while it was opened?)" % (shown(where), error.strerror))
+            if office is not None:
+                below.append(part)
+            else:
+                next_st = os.fstat(next_fd)
+                if an_office_folder(next_st):
+                    if last:
+                        close(next_fd)
+                        raise Refused("%s: the office's folder itself; the tool acts on an entry in it" % shown(path))
+                    office = (os.dup(next_fd), where, next_st)
+                elif last:
+                    close(next_fd)
+                    raise not_in_office(path)
+                elif not above_ok(next_st, 0):
+                    close(next_fd)
+                    raise Refused(above_refusal(where, 0))
+            close(fd)
+            fd, walked = next_fd, where
+        raise not_in_office(path)
+    finally:
+        close(fd)
+        if office is not None:
+            close(office[0])
+
+
+def opening_refusal(entry, st):
+    """Why the tool does not open the entry `st` to the office's group ("" when it does): only a
+    regular file of one name, or a folder, of the office's (root's, a member's, or a removed
+    member's: a uid nobody has, the office's group), never set-id."""
+    where = shown(entry.path)
+    mode = st.st_mode
+    if stat.S_ISLNK(mode):
+        return "%s: a link (of %s); the tool opens no link (remove it: %s)" % (
+            where, owner_text(st.st_uid), entry.line("--remove"))
+    if not (stat.S_ISREG(mode) or stat.S_ISDIR(mode)):
+        return "%s: neither a file nor a folder (%s)" % (where, entry_text(st))
+    if stat.S_ISREG(mode) and st.st_nlink != 1:
+        return "%s: a file of %d names (a second name may be anyone's); the tool opens a file of one name" % (
+            where, st.st_nlink)
+    if stat.S_ISREG(mode) and mode & (stat.S_ISUID | stat.S_ISGID):
+        return "%s: a set-id file (%s); the tool never opens one to the group" % (where, modes_line(st))
+    theirs = st.st_uid != 0 and not group_member(st.st_uid, entry.gid)
+    if theirs and not (not known_user(st.st_uid) and st.st_gid == entry.gid):
+        return "%s: belongs to %s, no member of the group %s; the tool opens only the office's (remove it: %s)" % (
+            where, owner_text(st.st_uid), group_name(entry.gid), entry.line("--remove"))
+    return ""
+
+
+def open_to_group(path):
+    """--open: the entry at `path` given the office's group and the group's read and write (a
+    folder: rwx and setgid), on its own descriptor, judged there; root's own settings (a settings
+    file of root's at the program folder's top that the group may not write) the group's read
+    only. Not what stays root's by its place. Nothing below a folder is changed."""
+    entry = office_entry(path)
+    try:
+        if entry.program and roots_by_place(entry.parts):
+            raise Refused("%s: stays root's by its place (a program, the engine, a library, the help document, "
+                          "ADSNO, the office's tool, REPORT/, root/); the tool opens none of it" % shown(path))
+        opened = open_entry(entry.dir_fd, entry.name)
+        if opened is None:
+            raise Refused("%s: no such file or folder" % shown(path))
+        fd, st = opened
+        try:
+            refusal = opening_refusal(entry, st)
+            if refusal:
+                raise Refused(refusal)
+            own = open_to_change(fd, st)
+            try:
+                now = os.fstat(own)
+                refusal = opening_refusal(entry, now)
+                if refusal:
+                    raise Refused(refusal)
+                if stat.S_ISDIR(now.st_mode):
+                    add = 0o2070
+                elif (entry.program and len(entry.parts) == 1 and settings_name(entry.name) and now.st_uid == 0
+                      and not now.st_mode & stat.S_IWGRP):
+                    add = 0o040   # root's own settings: the operators read them
+                else:
+                    add = 0o060
+                if now.st_gid != entry.gid:
+                    os.fchown(own, -1, entry.gid)
+                os.fchmod(own, stat.S_IMODE(now.st_mode) | add)
+                after = os.fstat(own)
+            finally:
+                if own != fd:
+                    close(own)
+        finally:
+            close(fd)
+    finally:
+        entry.close()
+    if (after.st_mode, after.st_gid) == (now.st_mode, now.st_gid):
+        print("Already open to the group %s: %s (%s)" % (group_name(after.st_gid), quoted(path), modes_line(after)))
+    else:
+        print("Opened to the group %s: %s" % (group_name(after.st_gid), quoted(path)))
+        print("  was %s" % modes_line(now))
+        print("  now %s" % modes_line(after))
+
+
+def removal_refusal(entry, st):
+    """Why the tool does not remove the entry `st` ("" when it does): root's own that stays root's
+    by its place (kept_by_place)."""
+    if entry.program and kept_by_place(entry.parts, st):
+        return ("%s: root's own, at a place that stays root's (the programs, the engine, the templates, FIRME/, "
+                "REPORT/, root/); the tool never removes it%s" % (
+                    shown(entry.path), "" if stat.S_ISDIR(st.st_mode) else " (install the programs anew to replace it)"))
+    return ""
+
+
+def remove_at(path):
+    """--remove: what stands at `path` (a file, a folder with what is in it, a link itself, a FIFO
+    ...) removed by descriptors (take_away), judged before and again as it is removed."""
+    entry = office_entry(path)
+    try:
+        st = lstat_at(entry.dir_fd, entry.name)
+        if st is None:
+            raise Refused("%s: no such entry" % shown(path))
+        refusal = removal_refusal(entry, st)
+        if refusal:
+            raise Refused(refusal)
+        removed, target, count = take_away(entry.dir_fd, entry.name, st, path,
+                                           still=lambda now: not removal_refusal(entry, now))
+    finally:
+        entry.close()
+    text = entry_text(removed, target)
+    if stat.S_ISDIR(removed.st_mode):
+        text += ", with %d entr%s in it" % (count - 1, "y" if count == 2 else "ies")
+    print("Removed %s: %s." % (quoted(path), text))
+
+
+SETTINGS_MOST_BYTES = 1024 * 1024   # no settings file is larger (the programs read none larger)
+WRITERS_BYTE = 0x7FFFFFF2           # the byte of a settings file its writers lock (the programs')
+PROGRAM_KEYS = (b"EDITOR", b"TASTATURA")   # the keys of [SISTEM] that choose a program to run
+BYTE_ORDER_MARK = b"\xEF\xBB\xBF"
+
+
+def lines_with_ends(data):
+    """The lines of a settings file with their ends, as the programs split them (CR LF, LF or CR)."""
+    lines, start, at = [], 0, 0
+    while at < len(data):
+        if data[at] in (0x0D, 0x0A):
+            end = at + 2 if data[at] == 0x0D and data[at + 1:at + 2] == b"\n" else at + 1
+            lines.append(data[start:end])
+            start = at = end
+        else:
+            at += 1
+    if start < len(data):
+        lines.append(data[start:])
+    return lines
+
+
+def without_program_keys(data):
+    """The bytes of a settings file without the lines of the keys that choose a program to run
+    (PROGRAM_KEYS in section [SISTEM], names in any case, every such section), each other byte as
+    it was; and the lines left out. Sections and keys are read as the programs read them: blanks
+    around a name, ";" and "#" begin a comment, a byte-order mark before the first line."""
+    kept, left = [], []
+    section = None
+    for number, line in enumerate(lines_with_ends(data)):
+        text = line.rstrip(b"\r\n")
+        mark = number == 0 and text.startswith(BYTE_ORDER_MARK)
+        if mark:
+            text = text[len(BYTE_ORDER_MARK):]
+        text = text.strip(b" \t")
+        if text.startswith(b"["):
+            if b"]" in text:
+                section = text[1:text.index(b"]")].strip(b" \t").upper()
+        elif (section == b"SISTEM" and b"=" in text and text[:1] not in (b";", b"#")
+              and text[:text.index(b"=")].strip(b" \t").upper() in PROGRAM_KEYS):
+            left.append(line)
+            if mark:
+                kept.append(BYTE_ORDER_MARK)
+            continue
+        kept.append(line)
+    return b"".join(kept), left
+
+
+def shown_lines(lines):
+    return ["  " + shown(line.rstrip(b"\r\n").decode("cp1250", "surrogateescape")) for line in lines]
+
+
+def lock_writers_out(fd):
+    """The readers' lock of a settings file (its writers' byte, as the programs take it): no
+    program writes it in place meanwhile. Waits a few seconds at most for one that does."""
+    for _ in range(500):
+        try:
+            fcntl.lockf(fd, fcntl.LOCK_SH | fcntl.LOCK_NB, 1, WRITERS_BYTE, os.SEEK_SET)
+            return
+        except OSError as error:
+            if error.errno not in (errno.EAGAIN, errno.EACCES, errno.EINTR):
+                raise
+        time.sleep(0.01)
+    raise Refused("a program is writing the settings file now; run this again")
+
+
+def roots_settings(path):
+    """--settings: root's own settings file in place of the settings file at `path` (at the top of
+    the office's program folder, *.INI in any case, a regular file of one name, anyone's): the
+    same bytes without the lines of the keys that choose a program to run, written as a new file
+    root:<the office's group> 0644 beside the name and renamed over it."""
+    entry = office_entry(path)
+    try:
+        where = shown(path)
+        if not entry.program or len(entry.parts) != 1:
+            raise Refused("%s: not at the top of an office's program folder; the tool writes root's own settings "
+                          "only there" % where)
+        if not entry.name.lower().endswith(".ini"):
+            raise Refused("%s: not a settings file (*.INI)" % where)
+        opened = open_entry(entry.dir_fd, entry.name)
+        if opened is None:
+            raise Refused("%s: no such file" % where)
+        fd, st = opened
+        try:
+            if stat.S_ISLNK(st.st_mode):
+                raise Refused("%s: a link (of %s); the tool follows no link (remove it: %s)" % (
+                    where, owner_text(st.st_uid), entry.line("--remove")))
+            if not stat.S_ISREG(st.st_mode):
+                raise Refused("%s: not a file (%s)" % (where, entry_text(st)))
+            if st.st_nlink != 1:
+                raise Refused("%s: a file of %d names (a second name may be anyone's; remove it: %s)" % (
+                    where, st.st_nlink, entry.line("--remove")))
+            own = open_to_change(fd, st)
+            try:
+                lock_writers_out(own)
+                data = b""
+                while len(data) <= SETTINGS_MOST_BYTES:
+                    chunk = os.read(own, 1 << 16)
+                    if not chunk:
+                        break
+                    data += chunk
+                if len(data) > SETTINGS_MOST_BYTES:
+                    raise Refused("%s: larger than any settings file (%d bytes at most)" % (where, SETTINGS_MOST_BYTES))
+                kept, left = without_program_keys(data)
+                now = lstat_at(entry.dir_fd, entry.name)
+                if now is None or (now.st_dev, now.st_ino) != (st.st_dev, st.st_ino):
+                    raise Refused("%s: changed while it was read; run this again" % where)
+                text = tempfile.TemporaryFile()
+                try:
+                    text.write(kept)
+                    text.flush()
+                    write_new(entry.dir_fd, Source(entry.name, text.fileno(), 0o644), group=entry.gid)
+                finally:
+                    text.close()
+            finally:
+                close(own)
+        finally:
+            close(fd)
+        written = lstat_at(entry.dir_fd, entry.name)
+    finally:
+        entry.close()
+    print("Root's own settings now stand at %s (%s), written from what stood there (%s):" % (
+        quoted(path), modes_line(written), entry_text(st)))
+    for line in shown_lines(lines_with_ends(kept)):
+        print(line)
+    if left:
+        print("Left out, as they choose a program to run (only root chooses that, in its own file):")
+        for line in shown_lines(left):
+            print(line)
+    else:
+        print("Left out: nothing (no key of [SISTEM] there chose a program to run).")
+    print("Root may now set its own choice: sudoedit %s" % quoted(path))
 
 
 # --- the demo --------------------------------------------------------------------------------
@@ -1160,13 +1968,57 @@ def demo(build, path):
             close(source.fd)
 
 
+USAGE = """usage: office-layout GROUP FOLDER [OPERATOR...]
+       office-layout --open PATH
+       office-layout --remove PATH
+       office-layout --settings PATH"""
+
+VERBS = {"--open": open_to_group, "--remove": remove_at, "--settings": roots_settings}
+
+
+def office(args):
+    """The office's tool (office-layout): 0 when done, 1 when refused (one line on stderr says
+    why), 2 for arguments it does not take."""
+    if args and args[0] in VERBS:
+        if len(args) != 2 or not args[1].startswith("/"):
+            print(USAGE + "\n(PATH is absolute)", file=sys.stderr)
+            return 2
+        act = lambda: VERBS[args[0]](args[1])
+    elif len(args) >= 2 and not args[0].startswith("-"):
+        if not GROUP_NAME.fullmatch(args[0]) or args[0] == "root":
+            print("Not a group for the operators: %s" % quoted(args[0]), file=sys.stderr)
+            return 2
+        act = lambda: layout(args[0], args[1], args[2:])
+    else:
+        print(USAGE, file=sys.stderr)
+        return 2
+    if os.geteuid() != 0:
+        print("Only root runs the office's tool (with sudo)", file=sys.stderr)
+        return 1
+    try:
+        act()
+    except Refused as refusal:
+        print(str(refusal), file=sys.stderr)
+        return 1
+    except OSError as error:
+        where = args[1] if args[0] in VERBS else error.filename or args[1]
+        print("%s: %s (nothing more was done)" % (shown(where), error.strerror or error), file=sys.stderr)
+        return 1
+    return 0
+
+
 def main(argv):
+    # Names are bytes: what a terminal's encoding cannot show is written escaped, never refused.
+    sys.stdout.reconfigure(errors="backslashreplace")
+    sys.stderr.reconfigure(errors="backslashreplace")
+    if os.path.basename(sys.argv[0]) == TOOL:   # the office's tool, installed
+        ran[0] = "sudo " + quoted(os.path.abspath(sys.argv[0]))
+        return office(argv)
+    if argv[:1] == ["office"]:
+        return office(argv[1:])
     try:
         if len(argv) == 3 and argv[0] == "install":
             install(argv[1], argv[2])
-            return 0
-        if len(argv) >= 3 and argv[0] == "layout":
-            layout(argv[1], argv[2], argv[3:])
             return 0
         if len(argv) == 3 and argv[0] == "demo":
             return demo(argv[1], argv[2])

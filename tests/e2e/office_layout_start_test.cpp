@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/osnovka/settings_text.h"
@@ -168,6 +169,106 @@ TEST_F(OfficeLayoutStart, RootsStartLeavesEveryOperatorAbleToWork)
         ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
         EXPECT_EQ(st.st_mode & S_IRWXO, 0u) << folder;
     }
+}
+
+// A user of this computer made for one test (useradd, with a uid of the test's choosing) and
+// removed again (userdel) when the object ends, whatever the test did in between.
+class TemporaryUser {
+public:
+    explicit TemporaryUser(std::string name) : name_(std::move(name)) {}
+    ~TemporaryUser() { remove(); }
+    TemporaryUser(const TemporaryUser&) = delete;
+    TemporaryUser& operator=(const TemporaryUser&) = delete;
+
+    bool add(uid_t uid)
+    {
+        const std::string command = "useradd -M -u " + std::to_string(uid) + " -s /usr/sbin/nologin " + name_;
+        added_ = std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+        return added_;
+    }
+    void remove()
+    {
+        if (added_)
+            (void)std::system(("userdel " + name_ + " >/dev/null 2>&1").c_str());
+        added_ = false;
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+    bool added_ = false;
+};
+
+// A uid that neither a user nor a group of this computer has, above `after`.
+uid_t free_uid(uid_t after)
+{
+    uid_t uid = after + 1;
+    while (::getpwuid(uid) != nullptr || ::getgrgid(static_cast<gid_t>(uid)) != nullptr)
+        ++uid;
+    return uid;
+}
+
+// The entries of the folder (itself among them) whose owner no user of this computer is.
+std::vector<std::string> entries_of_nobody(const fs::path& folder)
+{
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) == 0 && ::getpwuid(st.st_uid) == nullptr)
+            found.push_back(it->path().string() + " (" + std::to_string(st.st_uid) + ")");
+    }
+    return found;
+}
+
+// An operator leaves (root removes her account) and comes back under her name as a new account,
+// with a new uid; root lays the office out with her name, as for any new operator. Her old user
+// folder, another uid's now, is set aside under a name that says whose it was, hers is made anew,
+// and her start goes through; no entry of the office keeps a uid nobody has.
+TEST_F(OfficeLayoutStart, AnOperatorWhoComesBackUnderHerNameStartsAfterTheLayoutThatAddsHer)
+{
+    if (std::system("command -v useradd >/dev/null && command -v userdel >/dev/null") != 0)
+        GTEST_SKIP() << "no useradd and userdel";
+    const std::string layout = demo_office();
+    ASSERT_FALSE(HasFailure());
+    TemporaryUser vesna("kv" + std::to_string(::getpid()));
+    const uid_t first = free_uid(4800);
+    ASSERT_TRUE(vesna.add(first));
+    const std::string start = "dialog LOC | KUPON*\npress KRAJ\n";
+    const fs::path log = root_ / "layout.out";
+    ASSERT_EQ(std::system((layout + " '" + vesna.name() + "' >'" + log.string() + "' 2>&1").c_str()), 0)
+        << e2e::read_text(log);
+    script(start);
+    RunOutput r = run_as(vesna.name());
+    ASSERT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_EQ(error_boxes(r.log), "") << r.log;
+    const fs::path hers = program_ / vesna.name();
+    struct stat st {};
+    ASSERT_EQ(::lstat(hers.c_str(), &st), 0);
+    ASSERT_EQ(st.st_uid, first) << "her first start made her user folder";
+
+    vesna.remove();
+    const uid_t second = free_uid(first);
+    ASSERT_TRUE(vesna.add(second));
+    ASSERT_EQ(std::system((layout + " '" + vesna.name() + "' >'" + log.string() + "' 2>&1").c_str()), 0)
+        << e2e::read_text(log);
+    const std::string said = e2e::read_text(log);
+    const fs::path aside = program_ / (vesna.name() + ".removed-uid-" + std::to_string(first));
+    EXPECT_TRUE(fs::is_directory(aside)) << said;
+    EXPECT_TRUE(fs::exists(aside / "SERVER.DBF")) << "nothing of the folder set aside is removed";
+    EXPECT_NE(said.find(hers.string() + "/ is now " + aside.string() + "/"), std::string::npos) << said;
+    ASSERT_EQ(::lstat(hers.c_str(), &st), 0) << said;
+    EXPECT_EQ(st.st_uid, second);
+    EXPECT_EQ(st.st_gid, ::getgrnam(group_.c_str())->gr_gid);
+    EXPECT_EQ(st.st_mode & 07777, 02770u);
+    EXPECT_EQ(entries_of_nobody(program_), std::vector<std::string>{}) << said;
+
+    script(start);
+    r = run_as(vesna.name());
+    EXPECT_EQ(r.code, 0) << r.out << r.log;
+    EXPECT_EQ(error_boxes(r.log), "") << r.log;
+    EXPECT_TRUE(fs::exists(hers / "SERVER.DBF")) << "her start stored her data address in her own folder";
 }
 
 // One operator's request for a new database in the office's program folder (sticky): another

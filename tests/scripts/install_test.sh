@@ -44,6 +44,10 @@ installed() {
       || fail "$1/$f is not installed: $(stat -c '%F %u %h %a' "$1/$f" 2>&1)"
     cmp -s "$B/bin/$f" "$1/$f" || fail "$1/$f is not the build's"
   done
+  # The office's own tool: this checkout's script, root's, of one name, only root may write it.
+  [ "$(stat -c '%F %u %h %a' "$1/office-layout" 2>/dev/null)" = "regular file 0 1 755" ] \
+    || fail "$1/office-layout is not installed: $(stat -c '%F %u %h %a' "$1/office-layout" 2>&1)"
+  cmp -s "$ROOT/scripts/program_folder.py" "$1/office-layout" || fail "$1/office-layout is not the checkout's tool"
   # There is no Advantage client here: the marker that says so, so that the programs start.
   [ "$(stat -c '%F %u %h %a %s' "$1/ADSNO" 2>/dev/null)" = "regular empty file 0 1 644 0" ] \
     || fail "$1/ADSNO is not installed: $(stat -c '%F %u %h %a %s' "$1/ADSNO" 2>&1)"
@@ -63,8 +67,9 @@ for d in new new/kupon new/kupon/REPORT; do
 done
 
 # An office's folder (sticky, the group's to write), where an operator put a link to a
-# root's file outside at a program's name, a second name of another at the engine's, a FIFO at
-# a program's, their own file at a library's, and a link at a template's name.
+# root's file outside at a program's name and at the office's tool's, a second name of another
+# at the engine's, a FIFO at a program's, their own file at a library's, and a link at a
+# template's name.
 OUT="$TMP/outside"
 mkdir -p "$OUT"
 echo secret > "$OUT/secret"
@@ -82,13 +87,16 @@ mkfifo "$P/database_change"
 echo theirs > "$P/libkupon_extra.so"
 chown "$OPERATOR" "$P/libkupon_extra.so" "$P/database_change"
 ln -s "$OUT/secret" "$P/REPORT/oRADNICI.FR3"
+rm -f "$P/office-layout"
+ln -s "$OUT/secret" "$P/office-layout"
 outside() { stat -c '%n %a %u %s %Y' "$OUT/secret" "$OUT/hard"; cat "$OUT/secret" "$OUT/hard"; }
 before="$(outside)"
 out="$(run_install "$B" "$P")" || fail "the office's folder was refused: $out"
 installed "$P"
 [ "$(outside)" = "$before" ] || fail "a file outside was changed: $(outside)"
 [ "$(stat -c %a "$P")" = 3775 ] || fail "the office's folder was changed: $(stat -c %a "$P")"
-grep -qF "office-layout.sh $GROUP $P" <<<"$out" || fail "the office is not told to be laid out again: $out"
+grep -qxF "An office: lay it out again: sudo '$P/office-layout' $GROUP '$P'" <<<"$out" \
+  || fail "the office is not told to be laid out again, whole: $out"
 
 # What a stopped install left half-written beside a name it writes (.NAME.<12 hex>.new, root's,
 # one name) goes with the next install, in the program folder and in REPORT/; nothing else of

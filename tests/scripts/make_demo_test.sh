@@ -37,6 +37,8 @@ for f in .demo-generation-unfinished dbfcontrol; do
   [ -e "$TMP/first/demo/$f" ] && fail "$f stayed after the generation"
 done
 [ "$(cat "$TMP/first/demo/.demo-folder")" = "$TMP/first/demo" ] || fail "the demo's place is not noted"
+cmp -s "$ROOT/scripts/program_folder.py" "$TMP/first/demo/office-layout" && [ -x "$TMP/first/demo/office-layout" ] \
+  || fail "the demo lacks the office's tool"
 
 # Outside the demo: a file and a folder of root's the links lead to.
 OUT="$TMP/outside"

@@ -219,7 +219,7 @@ for how in remedy again anew anew-0640 own-group; do
     || fail "$how: root's own settings are $(stat -c '%a %u:%g' "$P/OSNOVKA.INI") after the layout, not $want"
   note="$(grep -F "$P/OSNOVKA.INI" "$R/settings-$step.out")"
   case "$note" in
-    *"root's alone, left as it is: $P/OSNOVKA.INI ("*"root's own settings on purpose"*"sudoedit $P/OSNOVKA.INI"*) ;;
+    *"root's alone, left as it is: $P/OSNOVKA.INI ("*"root's own settings on purpose"*"sudoedit '$P/OSNOVKA.INI'"*) ;;
     *) fail "$how: the layout's note on root's own settings: '$note'" ;;
   esac
   case "$note" in *g+rwX*|*g+w*) fail "$how: the note gives the group its write back: $note" ;; esac

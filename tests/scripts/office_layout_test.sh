@@ -4,9 +4,10 @@
 # operator's user folder and data is laid out for a group made for the test; then operators
 # (system users given that group for the run) try to rename or replace each of root's files, and do
 # their day's work: store settings, change one another's user folders and tables. What the layout
-# must not take over (another user's file at a program's name, a departed user's files, a second
-# name of a file the group may write, a settings file named in another case) is named and left
-# as it is, and a user outside the group reads nothing of the office's data. Last, an operator
+# must not take over (another user's file at a program's name, the files a user unknown here left
+# that are not of the office's group, a second name of a file the group may write, a settings file
+# named in another case) is named and left as it is, and a user outside the group reads nothing of
+# the office's data. What a removed member left (the office's group) is handed to the office. Last, an operator
 # renames links to root's files outside the office back and forth while root lays the office out
 # again and again: nothing outside changes, and the program folder stays sticky. Needs root
 # (exit 77: skipped).
@@ -85,12 +86,11 @@ GID="$(getent group "$GROUP" | cut -d: -f3)"
 grep -qF "NOT root's, left to $STRANGER_NAME: $P/KUPON1_prenos" <<<"$out" \
   || fail "the stranger's file at a program's name is not named: $out"
 [ "$(stat -c %u "$P/KUPON1_prenos")" = "$STRANGER" ] || fail "the stranger's file was made root's"
-# The departed user's files stay theirs, as they were, each named with the command that removes
-# it (as the programs' boxes name it); none is to be taken over.
+# The departed user's files (not of the office's group: another computer's, say) stay theirs, as
+# they were, each named with the office's tool's line that removes it; none is to be taken over.
 for f in dbfcontrol alat stari FIRME/FIRMA-01/2001/STARI.DBF; do
   [ "$(stat -c %u "$P/$f")" = "$DEPARTED" ] || fail "the departed user's $f was taken over: $(modes "$P/$f")"
-  rm_r=""; [ -d "$P/$f" ] && rm_r="-r "
-  grep -qF "left to uid $DEPARTED (unknown here" <<<"$(grep -F "$P/$f (remove it: sudo rm $rm_r-- '$P/$f'" <<<"$out")" \
+  grep -qF "left to uid $DEPARTED (unknown here" <<<"$(grep -F "$P/$f (remove it: sudo bash '$ROOT/scripts/office-layout.sh' --remove '$P/$f'" <<<"$out")" \
     || fail "the departed user's $f is not named with its removal: $out"
 done
 grep -qF "chown -R" <<<"$out" && fail "the layout tells to take a folder over: $out"
@@ -146,19 +146,32 @@ as "$STRANGER" ls "$P/FIRME" >/dev/null && fail "a user outside the group lists 
 as "$STRANGER" test -x "$P/KUPON1" || fail "a user outside the group cannot reach the programs"
 
 # An operator leaves: her account is removed (her number unknown here), her settings, her user
-# folder and her table keep the office's group. The layout, run again, counts them as a member's
-# (as the programs do): nothing of hers is named to be removed or taken over, nothing becomes root's.
-as "$ANA" sh -c "printf '[SISTEM]\r\n' > '$P/Vesna.ini' && mkdir '$P/vesna' && echo x > '$P/vesna/SERVER.DBF' && echo x > '$D/VESNA.DBF'" \
+# folder, her tables (one set-group-id) and her link keep the office's group. The layout, run
+# again, hands them to the office: root's, the office's group, the group's write, no set-id bit;
+# her user folder set aside under a name that says whose it was; her link removed. Nothing of the
+# office keeps her number, which the system may give the next user it makes.
+as "$ANA" sh -c "printf '[SISTEM]\r\n' > '$P/Vesna.ini' && mkdir '$P/vesna' && echo x > '$P/vesna/SERVER.DBF' && echo x > '$D/VESNA.DBF' && echo x > '$D/VESNA2.DBF' && ln -s /etc/passwd '$D/vesna-link'" \
   || fail "ana could not make the files the leaving operator leaves"
-chown "$DEPARTED" "$P/Vesna.ini" "$P/vesna" "$P/vesna/SERVER.DBF" "$D/VESNA.DBF"
+chown -h "$DEPARTED" "$P/Vesna.ini" "$P/vesna" "$P/vesna/SERVER.DBF" "$D/VESNA.DBF" "$D/VESNA2.DBF" "$D/vesna-link"
+chmod 2775 "$D/VESNA2.DBF"
 out2="$(bash "$ROOT/scripts/office-layout.sh" "$GROUP" "$P" 2>&1)" || fail "the layout after an operator left failed: $out2"
-for f in Vesna.ini vesna vesna/SERVER.DBF FIRME/FIRMA-01/2001/VESNA.DBF; do
-  [ "$(stat -c '%u %G' "$P/$f")" = "$DEPARTED $GROUP" ] || fail "the departed member's $f changed: $(modes "$P/$f")"
-  grep -F "$P/$f" <<<"$out2" | grep -q "left to" && fail "the departed member's $f is named as another's: $out2"
+aside="vesna.removed-uid-$DEPARTED"
+[ -e "$P/vesna" ] && fail "the departed member's user folder was not set aside: $out2"
+for want in "664 0:$GID Vesna.ini" "2770 0:$GID $aside" "660 0:$GID $aside/SERVER.DBF" "660 0:$GID FIRME/FIRMA-01/2001/VESNA.DBF" \
+            "770 0:$GID FIRME/FIRMA-01/2001/VESNA2.DBF"; do
+  [ "$(cd "$P" && stat -c '%a %u:%g %n' "${want#* * }")" = "$want" ] \
+    || fail "the departed member's ${want#* * } is $(cd "$P" && stat -c '%a %u:%g' "${want#* * }"), not ${want% *}"
+  grep -qF "handed to the office: $P/${want#* * }" <<<"$out2" || fail "${want#* * } is not said to be handed over: $out2"
 done
+[ -L "$D/vesna-link" ] && fail "the departed member's link stayed"
+grep -qF "link (uid $DEPARTED), removed: $D/vesna-link (it led to '/etc/passwd'" <<<"$out2" || fail "the link's removal is not said: $out2"
+grep -qF "$P/vesna/ is now $P/$aside/" <<<"$out2" || fail "the folder set aside is not said: $out2"
+[ -z "$(find "$P" -uid "$DEPARTED" -gid "$GID")" ] || fail "entries keep the departed member's number: $(find "$P" -uid "$DEPARTED" -gid "$GID")"
 sed -n '/^The operators write these together/,$p' <<<"$out2" | grep -qF "./Vesna.ini" \
   || fail "the departed member's settings are not the operators': $out2"
-rm -rf "$P/Vesna.ini" "$P/vesna" "$D/VESNA.DBF"
+out2="$(bash "$ROOT/scripts/office-layout.sh" "$GROUP" "$P" 2>&1)" || fail "the layout after the hand-over failed: $out2"
+grep -q "handed\|set aside\|$aside/ (" <<<"$out2" && fail "the next layout did it again, or names the folder set aside: $out2"
+rm -rf "$P/Vesna.ini" "$P/$aside" "$D/VESNA.DBF" "$D/VESNA2.DBF"
 
 # What the layout says it did.
 for line in "Only root may replace, rename or remove" "./KUPON1" "./REPORT/" "./root/" "./KUPON1.INI" "./FIRME/"; do

@@ -1,0 +1,357 @@
+#!/usr/bin/env bash
+# office_tool_test.sh: the office's own tool (<program folder>/office-layout, as the install puts
+# it) acts for root on one entry of an office: --open, --remove and --settings. Each line root is
+# given (as the programs' boxes print it, and as the layout lists it) is followed word for word:
+#   (a) as it is: the cause ends (the members read and write what was closed, what stood at a
+#       name is gone, root's own settings keep every other line byte for byte);
+#   (b) after a member swapped the named entry for a link to root's files outside the office, and
+#   (c) after she swapped a folder on its way (FIRMA-01, 2001) for such a link:
+# nothing outside the office and nothing of root's changes, and the tool says why it refused (or,
+# for --remove, that it removed her link). Last, a member swaps the entry and the folders on its
+# way back and forth while root follows the lines again and again. Needs root (exit 77: skipped).
+set -uo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "an office's tool acts for root: skipped"
+  exit 77
+fi
+for tool in setpriv groupadd groupdel /usr/bin/python3; do
+  command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+done
+ANA="$(id -u daemon 2>/dev/null)"
+BORIS="$(id -u bin 2>/dev/null)"
+STRANGER="$(id -u sys 2>/dev/null)"
+if [ -z "$ANA" ] || [ -z "$BORIS" ] || [ -z "$STRANGER" ]; then
+  echo "no users daemon, bin and sys to act as: skipped"
+  exit 77
+fi
+GROUP="kuponot$$"
+TMP="$(mktemp -d)"
+chmod 0755 "$TMP"
+racer=""
+cleanup() {
+  [ -n "$racer" ] && { touch "$TMP/stop"; wait "$racer" 2>/dev/null; }
+  rm -rf "$TMP"
+  groupdel "$GROUP" 2>/dev/null
+}
+trap cleanup EXIT
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+DEPARTED=4343
+while getent passwd "$DEPARTED" >/dev/null; do DEPARTED=$((DEPARTED + 1)); done
+
+# A program folder as root installs it (the tool among the programs), laid out by the tool.
+B="$TMP/build"
+mkdir -p "$B/bin"
+for f in KUPON1 KUPON1_prenos database_change KORENDIR9.DLL KUPON1.PDF; do echo "$f" > "$B/bin/$f"; done
+P="$TMP/kupon"
+D="$P/FIRME/FIRMA-01/2001"
+bash "$ROOT/scripts/install.sh" "$B" "$P" >/dev/null || { echo "FAIL: no install"; exit 1; }
+mkdir -p "$D" "$P/root"
+echo server > "$P/root/SERVER.DBF"
+echo table > "$D/SMENA.DBF"
+TOOL="$P/office-layout"
+[ "$(stat -c '%u %a %h' "$TOOL")" = "0 755 1" ] || fail "the install did not put the tool: $(stat -c '%u %a %h' "$TOOL")"
+out="$("$TOOL" "$GROUP" "$P" daemon bin 2>&1)" || fail "the installed tool did not lay the office out: $out"
+GID="$(getent group "$GROUP" | cut -d: -f3)"
+[ -n "$GID" ] || { echo "FAIL: no group $GROUP made"; exit 1; }
+
+# A member's modules beside the tool, under the names of those it imports: root's runs of the
+# tool never import them (each would leave a mark, as root).
+modules="ctypes errno fcntl grp os pwd re secrets shutil stat subprocess sys tempfile time unicodedata encodings"
+setpriv --reuid "$ANA" --regid "$ANA" --groups "$GID" -- sh -c '
+  for m in $2; do printf "open(\"%s\", \"a\").write(\"%s \")\n" "$1" "$m" > "$3/$m.py"; done' sh "$TMP/imported" "$modules" "$P" \
+  || fail "ana could not put her modules beside the tool"
+
+# as UID CMD...: an operator of the office (umask 002, as the programs work there).
+as() {
+  local uid="$1"; shift
+  setpriv --reuid "$uid" --regid "$uid" --groups "$GID" -- sh -c 'umask 002; exec "$@"' sh "$@"
+}
+# q TEXT: the text in single quotes, as the boxes quote a path.
+q() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
+# line VERB PATH: the line a box gives root for PATH.
+line() { printf "sudo %s %s %s" "$(q "$TOOL")" "$1" "$(q "$2")"; }
+# follow LINE: root types the line as it is (sudo is root's own here); its output and status.
+follow() { ( sudo() { "$@"; }; eval "$1" ) 2>&1; }
+
+# Root's files outside the office, where a member's links lead: a secret, settings, a table of
+# root's in a data folder of its own (as FIRME/FIRMA-01/2001 would be), a folder.
+OUT="$TMP/outside"
+mkdir -p "$OUT/firma/2001/KUPON.LCK" "$OUT/dir"
+echo secret > "$OUT/secret"
+printf '[SISTEM]\r\nroots=1\r\n' > "$OUT/conf.INI"
+echo table > "$OUT/firma/2001/MASHINE.DBF"
+echo keep > "$OUT/firma/2001/KUPON.LCK/keep"
+echo keep > "$OUT/dir/keep"
+chmod 0600 "$OUT/secret"
+chmod 0640 "$OUT/conf.INI" "$OUT/firma/2001/MASHINE.DBF"
+chmod 0700 "$OUT/dir"
+snapshot() {
+  find "$OUT" "$P/root" "$P/REPORT" "$P/FIRME" -maxdepth 0 -printf '%p %y %m %u %g %i\n'
+  find "$OUT" "$P/root" "$P/REPORT" -printf '%p %y %m %u %g %s %i %l\n' | sort
+  (cd "$P" && stat -c '%n %F %a %u %g %s %i' KUPON1 KUPON1_prenos database_change KORENDIR9.DLL KUPON1.PDF ADSNO office-layout)
+  find "$OUT" -type f -exec md5sum {} + | sort
+}
+kept="$(snapshot)"
+unchanged() { [ "$(snapshot)" = "$kept" ] || fail "$1: root's files changed: $(diff <(echo "$kept") <(snapshot))"; }
+
+out="$("$TOOL" "$GROUP" "$P" 2>&1)" || fail "the tool beside a member's modules failed: $out"
+"$TOOL" --open "$P/re.py" >/dev/null 2>&1 || fail "the tool could not open a member's module to the group"
+[ -e "$TMP/imported" ] && fail "root's tool imported a member's module: $(cat "$TMP/imported")"
+for m in $modules; do rm -f "$P/$m.py"; done
+
+# --- each verb: as it is, then the entry swapped, then a folder on its way swapped ----------------
+# (a) a member closed her own settings and a table (her group, 0600): the line opens each to the
+# group, and her colleague reads and writes it.
+as "$ANA" sh -c "umask 077; printf '[SISTEM]\r\n' > '$P/Ana.INI'; echo t > '$D/MASHINE.DBF'; chgrp $ANA '$P/Ana.INI' '$D/MASHINE.DBF'" \
+  || fail "ana could not close her files"
+for f in "$P/Ana.INI" "$D/MASHINE.DBF"; do
+  as "$BORIS" cat "$f" >/dev/null 2>&1 && fail "boris read $f before the line"
+  out="$(follow "$(line --open "$f")")" || fail "--open $f: $out"
+  [ "$(stat -c '%u %g %a' "$f")" = "$ANA $GID 660" ] || fail "--open $f left $(stat -c '%u %g %a' "$f"): $out"
+  grep -qF "was -rw------- daemon:daemon" <<<"$out" || fail "--open does not say what $f was: $out"
+  as "$BORIS" sh -c "cat '$f' >/dev/null && echo x >> '$f'" || fail "boris cannot read and write $f after the line"
+done
+# Root's own settings the group cannot read: the group's read only.
+printf '[SISTEM]\r\n' > "$P/ROOTS.INI"
+chmod 0600 "$P/ROOTS.INI"
+out="$(follow "$(line --open "$P/ROOTS.INI")")" || fail "--open of root's own settings: $out"
+[ "$(stat -c '%u %g %a' "$P/ROOTS.INI")" = "0 $GID 640" ] || fail "root's own settings became $(stat -c '%a' "$P/ROOTS.INI")"
+# A folder: rwx and setgid for the group, nothing below it changed.
+as "$ANA" sh -c "mkdir -m 0700 '$D/ZATVOREN' && echo x > '$D/ZATVOREN/T.DBF' && chmod 0600 '$D/ZATVOREN/T.DBF'"
+out="$(follow "$(line --open "$D/ZATVOREN")")" || fail "--open of a folder: $out"
+[ "$(stat -c '%a' "$D/ZATVOREN" "$D/ZATVOREN/T.DBF" | tr '\n' ' ')" = "2770 600 " ] \
+  || fail "--open of a folder gave $(stat -c '%a' "$D/ZATVOREN" "$D/ZATVOREN/T.DBF")"
+
+# (b) the entry swapped for a link, (c) a folder on its way swapped: refused, nothing changes.
+#   case          entry (below D)  what the member did before root follows the line
+swaps=(
+  entry-link      MASHINE.DBF      # the table is now a link to root's table outside
+  year-link       MASHINE.DBF      # 2001 renamed, a link to root's folder outside at its name
+  firma-link      MASHINE.DBF      # FIRMA-01 likewise
+  settings-link   ../../../Ana.INI # her settings a link to root's settings outside
+)
+swap() {
+  case "$1" in
+    entry-link)    as "$ANA" sh -c "rm -f '$D/$2' && ln -s '$OUT/firma/2001/$2' '$D/$2'" ;;
+    year-link)     as "$ANA" sh -c "mv '$D' '$D.real' && ln -s '$OUT/firma/2001' '$D'" ;;
+    firma-link)    as "$ANA" sh -c "mv '$P/FIRME/FIRMA-01' '$P/FIRME/FIRMA-01.real' && ln -s '$OUT/firma' '$P/FIRME/FIRMA-01'" ;;
+    settings-link) as "$ANA" sh -c "rm -f '$P/Ana.INI' && ln -s '$OUT/conf.INI' '$P/Ana.INI'" ;;
+  esac
+}
+unswap() {
+  case "$1" in
+    year-link)  rm "$D" && mv "$D.real" "$D" ;;
+    firma-link) rm "$P/FIRME/FIRMA-01" && mv "$P/FIRME/FIRMA-01.real" "$P/FIRME/FIRMA-01" ;;
+  esac
+}
+set -- "${swaps[@]}"
+while [ $# -ge 2 ]; do
+  c="$1" entry="$2"
+  shift 2
+  path="$(realpath -ms "$D/$entry")"
+  swap "$c" "${path##*/}" || { fail "$c: the member could not swap"; continue; }
+  for verb in --open --settings; do
+    [ "$verb" = --settings ] && [ "$c" != settings-link ] && continue
+    out="$(follow "$(line "$verb" "$path")")" && fail "$c: $verb went through: $out"
+    [ "$(wc -l <<<"$out")" = 1 ] || fail "$c: $verb refused in more than one line: $out"
+    grep -q "link" <<<"$out" || fail "$c: $verb does not say it met a link: $out"
+    unchanged "$c $verb"
+  done
+  unswap "$c"
+done
+
+# --remove: (a) a member's folder at the lock file's name goes with what is in it (a link to
+# root's folder outside among it: that folder stays); (b) her link at the name goes, never what
+# it leads to; (c) a folder on its way swapped: refused.
+lock="$D/KUPON.LCK"
+as "$ANA" sh -c "mkdir '$lock' && echo x > '$lock/x' && ln -s '$OUT/dir' '$lock/l' && mkdir '$lock/in' && ln -s '$OUT/secret' '$lock/in/s'"
+out="$(follow "$(line --remove "$lock")")" || fail "--remove of her folder: $out"
+[ -e "$lock" ] || [ -L "$lock" ] && fail "--remove left her folder: $out"
+grep -qF "a folder of daemon, with 4 entries in it" <<<"$out" || fail "--remove does not say what it removed: $out"
+unchanged "remove her folder"
+as "$ANA" ln -s "$OUT/dir" "$lock"
+out="$(follow "$(line --remove "$lock")")" || fail "--remove of her link: $out"
+[ -L "$lock" ] && fail "--remove left her link"
+grep -qF "a link of daemon to '$OUT/dir'" <<<"$out" || fail "--remove does not name the link it removed: $out"
+unchanged "remove her link"
+for c in year-link firma-link; do
+  swap "$c" x || { fail "$c: the member could not swap"; continue; }
+  out="$(follow "$(line --remove "$lock")")" && fail "$c: --remove went through: $out"
+  grep -q "a link (of daemon) on the way" <<<"$out" || fail "$c: --remove does not say why: $out"
+  unchanged "$c --remove"
+  unswap "$c"
+done
+# What stays root's by its place, and what lies outside an office, is refused.
+for path in "$P/KUPON1" "$P/office-layout" "$P/FIRME" "$P/REPORT" "$P/root" "$P/root/SERVER.DBF" "$P" "$OUT/secret" "$TMP"; do
+  out="$(follow "$(line --remove "$path")")" && fail "--remove $path went through: $out"
+  [ "$(wc -l <<<"$out")" = 1 ] || fail "--remove $path refused in more than one line: $out"
+done
+out="$(follow "$(line --open "$P/KUPON1")")" && fail "--open of a program went through: $out"
+unchanged "refusals"
+# Arguments: a relative path and "..", a verb without its path; the tool for another user.
+for args in "--open FIRME" "--remove $D/../2001/SMENA.DBF" "--settings" "--open $P/x $P/y"; do
+  # shellcheck disable=SC2086
+  "$TOOL" $args >/dev/null 2>&1
+  rc=$?
+  [ "$rc" -eq 1 ] || [ "$rc" -eq 2 ] || fail "'$args' ended $rc"
+done
+as "$ANA" "$TOOL" --remove "$D/SMENA.DBF" >/dev/null 2>&1
+[ $? -eq 1 ] && [ -e "$D/SMENA.DBF" ] || fail "the tool acted for a member"
+
+# --settings: the shared settings (root's, the group writes them) name a keyboard and an editor;
+# root's own file takes their place with every other line byte for byte (code page 1250, CRLF, a
+# byte-order mark, comments, a second [SISTEM], a key of another section of that name).
+printf '\xEF\xBB\xBF; podešavanja\r\n[SISTEM]\r\n  Tastatura = /tmp/x\r\nbaza=\\\\R1\\KUPON\\FIRME\r\n' > "$TMP/settings"
+printf '\x9Aifra=\x8A\r\n;editor=/usr/bin/vi\r\n[PUTANJE]\r\neditor=ostaje\r\n\r\n[sistem]\r\nEDITOR=/usr/bin/make\n' >> "$TMP/settings"
+printf 'usb=E\r\n' >> "$TMP/settings"
+printf '\xEF\xBB\xBF; podešavanja\r\n[SISTEM]\r\nbaza=\\\\R1\\KUPON\\FIRME\r\n\x9Aifra=\x8A\r\n;editor=/usr/bin/vi\r\n' > "$TMP/expected"
+printf '[PUTANJE]\r\neditor=ostaje\r\n\r\n[sistem]\r\nusb=E\r\n' >> "$TMP/expected"
+cp "$TMP/settings" "$P/OSNOVKA.INI"
+chgrp "$GROUP" "$P/OSNOVKA.INI"
+chmod 0664 "$P/OSNOVKA.INI"
+out="$(follow "$(line --settings "$P/OSNOVKA.INI")")" || fail "--settings: $out"
+cmp -s "$P/OSNOVKA.INI" "$TMP/expected" || fail "--settings wrote: $(od -c "$P/OSNOVKA.INI")"
+[ "$(stat -c '%u %g %a %h' "$P/OSNOVKA.INI")" = "0 $GID 644 1" ] || fail "root's own settings are $(stat -c '%u %g %a' "$P/OSNOVKA.INI")"
+for want in "  Tastatura = /tmp/x" "EDITOR=/usr/bin/make" "usb=E" "šifra=Š" "sudoedit '$P/OSNOVKA.INI'"; do
+  grep -qF -- "$want" <<<"$out" || fail "--settings does not show '$want': $out"
+done
+as "$BORIS" cat "$P/OSNOVKA.INI" >/dev/null || fail "the operators cannot read root's own settings"
+as "$BORIS" sh -c "echo x >> '$P/OSNOVKA.INI'" 2>/dev/null && fail "an operator writes root's own settings"
+# A member's own settings file (her link swapped in is refused above); a settings file below
+# the top, and a file that is none.
+as "$ANA" sh -c "rm -f '$P/Ana.INI' && printf '[SISTEM]\r\neditor=/usr/bin/make\r\n' > '$P/Ana.INI'"
+out="$(follow "$(line --settings "$P/Ana.INI")")" || fail "--settings of hers: $out"
+[ "$(stat -c '%u %a' "$P/Ana.INI")" = "0 644" ] && [ "$(cat "$P/Ana.INI")" = $'[SISTEM]\r' ] || fail "--settings of hers: $(cat -A "$P/Ana.INI")"
+as "$ANA" sh -c "printf '[SISTEM]\r\n' > '$D/X.INI'"
+follow "$(line --settings "$D/X.INI")" >/dev/null && fail "--settings below the top went through"
+follow "$(line --settings "$P/KUPON1.PDF")" >/dev/null && fail "--settings of a document went through"
+unchanged "settings"
+
+# --- the layout's lines ---------------------------------------------------------------------------
+# What the layout leaves gets the tool's line, whole: a departed user's file (unknown here, of
+# another group), root's file moved in, root's own settings closed to the group, a second name, a
+# template others may write. Followed as they are, each cause ends.
+echo x > "$D/STARI.DBF"
+chown "$DEPARTED:0" "$D/STARI.DBF"
+echo x > "$D/ROOTS.DBF"
+chmod 0600 "$D/ROOTS.DBF"
+chgrp root "$P/ROOTS.INI"
+chmod 0600 "$P/ROOTS.INI"
+as "$ANA" sh -c "echo x > '$D/DVA.DBF' && ln '$D/DVA.DBF' '$P/ana-dva'" || fail "ana could not make a second name"
+echo x > "$P/REPORT/oTUDJI.FR3"
+chmod 0666 "$P/REPORT/oTUDJI.FR3"
+lay() { "$TOOL" "$GROUP" "$P" 2>&1; }
+out="$(lay)"
+mapfile -t lines < <(grep -o "sudo[^;,)]*" <<<"$out")
+[ "${#lines[@]}" -ge 6 ] || fail "the layout gave ${#lines[@]} lines: $out"
+for l in "${lines[@]}"; do
+  [[ "$l" =~ ^sudo\ \'$TOOL\'\ --(open|remove)\ \'$P/[^\']+\'$ || "$l" =~ ^sudoedit\ \'$P/[^\']+\'$ ]] \
+    || fail "a line of the layout is not whole: '$l'"
+done
+grep -q "chgrp\|chmod\|chown\|sudo rm\|-R " <<<"$out" && fail "the layout tells root to act by a path: $out"
+for l in "sudo '$TOOL' --remove '$D/STARI.DBF'" "sudo '$TOOL' --open '$D/ROOTS.DBF'" "sudo '$TOOL' --open '$P/ROOTS.INI'" \
+         "sudo '$TOOL' --remove '$P/ana-dva'" "sudo '$TOOL' --remove '$P/REPORT/oTUDJI.FR3'"; do
+  grep -qxF -- "$l" < <(printf '%s\n' "${lines[@]}") || { fail "the layout does not give: $l"; continue; }
+  out="$(follow "$l")" || fail "$l: $out"
+done
+[ -e "$D/STARI.DBF" ] || [ -e "$P/ana-dva" ] || [ -e "$P/REPORT/oTUDJI.FR3" ] && fail "a line to remove left its entry"
+[ "$(stat -c '%g %a' "$D/ROOTS.DBF" "$P/ROOTS.INI" | tr '\n' ' ')" = "$GID 660 $GID 640 " ] \
+  || fail "the lines to open left $(stat -c '%n %g %a' "$D/ROOTS.DBF" "$P/ROOTS.INI")"
+out="$(lay)"
+grep -q -- "--open\|--remove" <<<"$out" && fail "a cause stayed: $out"
+grep -qF "sudoedit '$P/ROOTS.INI'" <<<"$out" || fail "root's own settings opened are not named with sudoedit: $out"
+
+# The same lines after a member swapped the entry or a folder on its way for a link: nothing of
+# root's changes. (Root's own entries cannot be swapped by a member; hers can.)
+as "$ANA" sh -c "echo x > '$D/NJEN.DBF'"
+chown "$DEPARTED:0" "$D/NJEN.DBF"
+out="$(lay)"
+l="$(grep -o "sudo '$TOOL' --remove '$D/NJEN.DBF'" <<<"$out")" || fail "no line for the departed user's file: $out"
+kept="$(snapshot)"
+swap firma-link x
+out="$(follow "$l")" && fail "the layout's line went through a swapped folder: $out"
+unchanged "layout line, firma-link"
+unswap firma-link
+rm -f "$D/NJEN.DBF"
+
+# --- a member races the lines: the entry and a folder on its way swapped back and forth -----------
+cat > "$TMP/racer.py" <<'PY'
+import os, shutil, sys
+stop, ready, data, outside = sys.argv[1:5]
+year, table, lock = data, os.path.join(data, "MASHINE.DBF"), os.path.join(data, "KUPON.LCK")
+rounds = 0
+while not os.path.exists(stop):
+    for name, target in ((table, os.path.join(outside, "firma/2001/MASHINE.DBF")), (lock, os.path.join(outside, "dir"))):
+        try:
+            os.rename(name, name + ".old")
+        except OSError:
+            pass
+        try:
+            if name == lock and rounds % 2:
+                os.mkdir(name + ".new")
+                os.symlink(os.path.join(outside, "secret"), name + ".new/s")
+            elif name == table and rounds % 2:
+                with open(name + ".new", "w") as made:
+                    made.write("hers\n")
+            else:
+                os.symlink(target, name + ".new")
+            os.rename(name + ".new", name)
+        except OSError:
+            pass
+        for old in (name + ".old", name + ".new"):
+            if os.path.islink(old) or not os.path.isdir(old):
+                try:
+                    os.unlink(old)
+                except OSError:
+                    pass
+            else:
+                shutil.rmtree(old, ignore_errors=True)
+    try:
+        os.rename(year, year + ".real")
+        os.symlink(os.path.join(outside, "firma/2001"), year)
+        os.rename(year, year + ".link")
+        os.rename(year + ".real", year)
+        os.unlink(year + ".link")
+    except OSError:
+        pass
+    rounds += 1
+    if rounds == 2:
+        with open(ready, "w") as fifo:
+            fifo.write("racing\n")
+PY
+chmod 0644 "$TMP/racer.py"
+mkfifo -m 0666 "$TMP/ready"
+setpriv --reuid "$ANA" --regid "$ANA" --groups "$GID" -- /usr/bin/python3 "$TMP/racer.py" "$TMP/stop" "$TMP/ready" "$D" "$OUT" &
+racer=$!
+read -r ready < "$TMP/ready"
+[ "$ready" = racing ] || fail "the racer did not start"
+kept="$(snapshot)"
+done_lines=0
+said=""
+for round in $(seq 20); do
+  for l in "$(line --remove "$lock")" "$(line --open "$D/MASHINE.DBF")"; do
+    out="$(follow "$l")"
+    rc=$?
+    said+="$out"$'\n'
+    [ "$rc" -le 1 ] && [ "$(wc -l <<<"$out")" -le 3 ] || fail "round $round: '$l' ended $rc: $out"
+    [ "$rc" -eq 0 ] && done_lines=$((done_lines + 1))
+  done
+  [ "$(snapshot)" = "$kept" ] || { fail "round $round: root's files changed: $(diff <(echo "$kept") <(snapshot))"; break; }
+done
+kill -0 "$racer" 2>/dev/null || fail "the racer ended before root's lines did"
+touch "$TMP/stop"
+wait "$racer" || fail "the racer failed"
+racer=""
+echo "lines followed under the race: 40, done: $done_lines"
+# A folder to remove in stays only where the tool said so (what it could not put back is in it).
+for held in $(ls -A "$D" | grep "^\.office-layout\..*\.remove$"); do
+  grep -qF "$D/$held" <<<"$said" || fail "a folder to remove in was left unsaid: $held"
+done
+
+if [ "$fails" -ne 0 ]; then
+  echo "$fails failed"
+  exit 1
+fi
+echo "office tool: all held"
