@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -237,10 +236,22 @@ protected:
     }
 };
 
-// A command line of root's in an office box: only the tool's, or sudoedit of the file root
-// makes its own.
-const std::regex kRootsCommand(R"(^(sudo|sudoedit|chmod|chgrp|chown|rm|install|mv) .*)");
-const std::regex kForbidden(R"(^(sudo )?(chmod|chgrp|chown|rm|install|mv) .*)");
+// Whether the line is a command that changes an entry by its path (with sudo or without).
+bool changes_by_path(const std::string& line)
+{
+    const std::string command = line.rfind("sudo ", 0) == 0 ? line.substr(5) : line;
+    for (const char* word : {"chmod ", "chgrp ", "chown ", "rm ", "install ", "mv "})
+        if (command.rfind(word, 0) == 0)
+            return true;
+    return false;
+}
+
+// Whether the line is a command for root: only the tool's, or sudoedit of the file root makes
+// its own, may stand in an office box.
+bool roots_command(const std::string& line)
+{
+    return line.rfind("sudo ", 0) == 0 || line.rfind("sudoedit ", 0) == 0 || changes_by_path(line);
+}
 
 TEST_F(OfficeBoxes, EachBoxGivesRootTheToolsLineWhole)
 {
@@ -269,8 +280,8 @@ TEST_F(OfficeBoxes, EachBoxGivesRootTheToolsLineWhole)
         EXPECT_EQ(std::find(lines.begin(), lines.end(), "sudoedit '" + file.string() + "'") != lines.end(), c.sudoedit)
             << seen;
         for (const std::string& line : lines) {
-            EXPECT_FALSE(std::regex_match(line, kForbidden)) << line << "\n" << seen;
-            if (std::regex_match(line, kRootsCommand) && line.rfind("sudoedit ", 0) != 0) {
+            EXPECT_FALSE(changes_by_path(line)) << line << "\n" << seen;
+            if (roots_command(line) && line.rfind("sudoedit ", 0) != 0) {
                 const std::vector<std::string> words = words_of(line);
                 ASSERT_EQ(words.size(), 4u) << line;
                 EXPECT_EQ(words[1], tool.string()) << line;
@@ -302,7 +313,7 @@ TEST_F(OfficeBoxes, WithoutRootsToolTheBoxSaysSo)
             const std::vector<std::string> lines = lines_of(seen);
             EXPECT_NE(std::find(lines.begin(), lines.end(), missing), lines.end()) << missing << "\n" << seen;
             for (const std::string& line : lines)
-                EXPECT_FALSE(std::regex_match(line, kRootsCommand)) << line << "\n" << seen;
+                EXPECT_FALSE(roots_command(line)) << line << "\n" << seen;
         }
     }
 }
