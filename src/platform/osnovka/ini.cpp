@@ -211,10 +211,15 @@ std::string reason_with_remedy(const std::filesystem::path& file, const std::str
     if (refused.rfind(file.string() + ": fajl ", 0) != 0 || whole_folder_reason(refused))
         return refused;
     std::string remedy = roots_settings_remedy(file);
-    // An entry of a user unknown in an office names the tool's removal already: not twice.
+    // An entry of a user unknown in an office names the tool's removal already (or that the tool
+    // is not installed): not twice.
     const std::string removal = ";" + office_tool_line(OfficeAct::Remove, file);
-    if (const std::size_t at = remedy.find(removal); at != std::string::npos && refused.find(removal) != std::string::npos)
-        remedy.erase(at, removal.size());
+    if (refused.find(removal) != std::string::npos) {
+        if (office_tool().empty())
+            remedy.clear();
+        else if (const std::size_t at = remedy.find(removal); at != std::string::npos)
+            remedy.erase(at, removal.size());
+    }
     remedy = refused + remedy;
     if (sticky_folder(file))
         remedy += office_remedy(file.parent_path());

@@ -266,11 +266,12 @@ TEST_F(OfficeBoxes, EachBoxGivesRootTheToolsLineWhole)
         const std::string seen = boris_sees(c.act);
         const std::vector<std::string> lines = lines_of(seen);
         for (const auto& [act, path] : c.tool) {
+            // Once: a box that names the removal already does not give it again.
             const std::vector<std::string> words{"sudo", tool.string(), "--" + act, path.string()};
-            const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-                return l.rfind("sudo ", 0) == 0 && words_of(l) == words;
-            });
-            EXPECT_NE(line, lines.end()) << act << " " << path << "\n" << seen;
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [&](const std::string& l) { return l.rfind("sudo ", 0) == 0 && words_of(l) == words; }),
+                      1)
+                << act << " " << path << "\n" << seen;
         }
         // The table named by the data folder is named by its absolute path on a line of its own.
         if (c.tool[0].first == "open" && c.tool[0].second.parent_path() == data_) {
@@ -311,7 +312,7 @@ TEST_F(OfficeBoxes, WithoutRootsToolTheBoxSaysSo)
                 return;
             const std::string seen = boris_sees(c.act);
             const std::vector<std::string> lines = lines_of(seen);
-            EXPECT_NE(std::find(lines.begin(), lines.end(), missing), lines.end()) << missing << "\n" << seen;
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), missing), 1) << missing << "\n" << seen;
             for (const std::string& line : lines)
                 EXPECT_FALSE(roots_command(line)) << line << "\n" << seen;
         }
