@@ -117,6 +117,7 @@ protected:
     fs::path data_ = office_ / "FIRME" / "FIRMA'01";
     fs::path ini_ = office_ / "OSNOVKA.INI";
     fs::path kupon1_ = office_ / "KUPON1.INI";
+    fs::path open_ = office_ / "FIRME" / "OTVOREN";
 
     // Each case starts from the office without what the cases put in it.
     void clear() const
@@ -125,6 +126,7 @@ protected:
                                  "SP_ROBE.DBF", "RADNICI.DBF"})
             fs::remove(office_ / name);
         fs::remove(data_ / "MASHINE.DBF");
+        fs::remove_all(open_);
     }
 
     // One box of the office.
@@ -232,6 +234,15 @@ protected:
              },
              {{"remove", stray}},
              false},
+            {"root's folder below the office that others may write",
+             [this] {
+                 fs::create_directory(open_);
+                 set_owner(open_, 0, 0, 0777);
+                 put(open_ / "KUPON1.INI", "[KUPON]\r\n", kAna, kOffice, 0664);
+             },
+             [this] { return osnovka::untrusted_file(open_ / "KUPON1.INI"); },
+             {},
+             false},
         };
     }
 };
@@ -274,12 +285,15 @@ TEST_F(OfficeBoxes, EachBoxGivesRootTheToolsLineWhole)
                 << act << " " << path << "\n" << seen;
         }
         // The table named by the data folder is named by its absolute path on a line of its own.
-        if (c.tool[0].first == "open" && c.tool[0].second.parent_path() == data_) {
+        if (!c.tool.empty() && c.tool[0].first == "open" && c.tool[0].second.parent_path() == data_) {
             EXPECT_NE(std::find(lines.begin(), lines.end(), c.tool[0].second.string()), lines.end()) << seen;
         }
-        const fs::path file = c.tool.back().second;
-        EXPECT_EQ(std::find(lines.begin(), lines.end(), "sudoedit '" + file.string() + "'") != lines.end(), c.sudoedit)
-            << seen;
+        if (!c.tool.empty()) {
+            const fs::path file = c.tool.back().second;
+            EXPECT_EQ(std::find(lines.begin(), lines.end(), "sudoedit '" + file.string() + "'") != lines.end(), c.sudoedit)
+                << seen;
+        }
+        EXPECT_NE(seen, "") << "no box";
         for (const std::string& line : lines) {
             EXPECT_FALSE(changes_by_path(line)) << line << "\n" << seen;
             if (roots_command(line) && line.rfind("sudoedit ", 0) != 0) {
@@ -312,7 +326,7 @@ TEST_F(OfficeBoxes, WithoutRootsToolTheBoxSaysSo)
                 return;
             const std::string seen = boris_sees(c.act);
             const std::vector<std::string> lines = lines_of(seen);
-            EXPECT_EQ(std::count(lines.begin(), lines.end(), missing), 1) << missing << "\n" << seen;
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), missing), c.tool.empty() ? 0 : 1) << missing << "\n" << seen;
             for (const std::string& line : lines)
                 EXPECT_FALSE(roots_command(line)) << line << "\n" << seen;
         }
