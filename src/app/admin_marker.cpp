@@ -13,8 +13,10 @@
 #include <optional>
 
 #include "platform/osnovka/folders.h"
+#include "platform/osnovka/office_tool.h"
 #include "platform/osnovka/trusted_files.h"
 #include "runtime/error.h"
+#include "runtime/file_rights.h"
 #include "runtime/files.h"
 #include "runtime/owners.h"
 #include "runtime/text.h"
@@ -67,7 +69,8 @@ bool trusted_marker(const std::filesystem::path& marker_file, const std::string&
 
 // Why what stands at the request's name is no request: a folder, a FIFO or a device is not the
 // file a request is (a folder would stay after the new database, and ask for one at every
-// start). Its kind, owner and the command that removes it; "" for a regular file.
+// start). Its kind, owner and the command that removes it: the user's own where it is hers, else
+// root's (the office's tool in an office); "" for a regular file.
 std::string no_request_file(const osnovka::CheckedFile& marker, const std::filesystem::path& path)
 {
     struct stat st {};
@@ -78,10 +81,13 @@ std::string no_request_file(const osnovka::CheckedFile& marker, const std::files
     const std::string kind = S_ISDIR(st.st_mode)    ? "folder"
                              : S_ISFIFO(st.st_mode) ? "imenovana cev (FIFO)"
                                                     : "uređaj ili drugi poseban fajl";
-    const std::string sudo = st.st_uid == ::geteuid() ? "" : "sudo ";
+    const bool folder = S_ISDIR(st.st_mode);
+    // Root in an office acts through the office's tool, also on its own.
+    const bool hers = st.st_uid == ::geteuid() && (st.st_uid != 0 || !rt::office_above(path));
     return path.string() + ": na mestu zahteva stoji " + kind + " korisnika " + owner_name(st.st_uid)
-           + ", a ne fajl;Ako nova baza nije potrebna, uklonite ga:;" + sudo + (S_ISDIR(st.st_mode) ? "rm -r -- '" : "rm -- '")
-           + path.string() + "'";
+           + ", a ne fajl;Ako nova baza nije potrebna, " + (hers ? "uklonite ga:;" : "neka ga root ukloni:;")
+           + (hers ? std::string(folder ? "rm -r -- " : "rm -- ") + osnovka::shell_path(path)
+                   : osnovka::root_removes_line(path, folder));
 }
 
 // Why this process cannot remove the entry `name` of the folder opened as `folder_fd`, as
@@ -99,7 +105,7 @@ std::string removal_refused(int folder_fd, const std::string& name, const std::f
         return path.string() + ": " + std::strerror(errno);
     const uid_t me = ::geteuid();
     const std::string whose = path.string() + ": fajl pripada korisniku " + owner_name(entry.st_uid);
-    const std::string command = "sudo rm -- '" + path.string() + "'";
+    const std::string command = osnovka::root_removes_line(path);
     if (::faccessat(folder_fd, ".", W_OK | X_OK, AT_EACCESS) != 0)
         return whose + ";ovaj korisnik ne može da ga obriše: nema prava upisa u folder " + path.parent_path().string()
                + ";(" + std::strerror(errno) + "), pa bi se nova baza formirala pri svakom startu.;"

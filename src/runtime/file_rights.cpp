@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace rt {
@@ -84,6 +85,26 @@ std::optional<gid_t> office_group_at(int folder_fd)
     if (at >= 0)
         ::close(at);
     return found;
+}
+
+std::optional<gid_t> office_above(const std::filesystem::path& entry)
+{
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(entry, ec).lexically_normal();
+    if (ec)
+        return std::nullopt;
+    if (!folder.has_filename())   // "/a/b/" names the folder b
+        folder = folder.parent_path();
+    while (folder.has_relative_path()) {
+        folder = folder.parent_path();
+        const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const std::optional<gid_t> office = office_group_at(fd);
+        if (fd >= 0)
+            ::close(fd);
+        if (office)
+            return office;
+    }
+    return std::nullopt;
 }
 
 bool works_in_office(gid_t group)

@@ -25,6 +25,13 @@ std::optional<gid_t> office_group(const struct stat& folder);
 // belongs to its group, which may write it); nullopt for any other folder.
 std::optional<gid_t> office_group_at(int folder_fd);
 
+// The office group of the nearest folder on the way to `entry` (a relative path is taken from
+// the current folder), from the folder that holds it up to /: each folder of the path as its
+// name stands now, of itself or as a folder below an office folder (office_group_at); nullopt
+// where none is. A command that names `entry` by its path passes through that office, whose
+// members may rename a folder on the way or put a link in its place.
+std::optional<gid_t> office_above(const std::filesystem::path& entry);
+
 // Whether this process's user is a member of `group` (its own group or one of its others).
 bool member_of(gid_t group);
 

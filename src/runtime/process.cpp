@@ -146,6 +146,18 @@ RunResult RUN_OPENED_PROGRAM(int fd, const std::string& program, const std::vect
     return result;
 }
 
+std::string shell_quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
 bool PROGRAM_IS_RUNNING(const std::string& exe_name)
 {
     reap_finished_children();

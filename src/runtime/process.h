@@ -31,4 +31,8 @@ RunResult RUN_OPENED_PROGRAM(int fd, const std::string& program, const std::vect
 // without regard to case, folder ignored) is running.
 bool PROGRAM_IS_RUNNING(const std::string& exe_name);
 
+// A text as a shell takes it, whatever it holds, for a command line a box gives the user to
+// type: in single quotes, a quote in it closed, escaped and opened again ('it'\''s').
+std::string shell_quoted(const std::string& text);
+
 } // namespace rt

@@ -13,6 +13,7 @@
 #include "runtime/error.h"
 #include "runtime/file_rights.h"
 #include "runtime/owners.h"
+#include "runtime/process.h"
 
 namespace rt {
 
@@ -253,10 +254,16 @@ std::string foreign_file(int fd, int folder_fd, const std::filesystem::path& sho
     const std::optional<UserEntry> owner = user_entry(st.st_uid);
     const std::optional<UserEntry> me = user_entry(::geteuid());
     std::error_code ec;
-    const std::filesystem::path whole = std::filesystem::absolute(shown, ec);
-    return "DATOTEKA PRIPADA DRUGOM KORISNIKU (" + (owner ? owner->name : std::to_string(st.st_uid))
-           + "), PROGRAM NE PIŠE U NJU; NEKA JE ROOT PREDA KORISNIKU KOJI RADI SA PODACIMA (chown "
-           + (me ? me->name : std::to_string(::geteuid())) + " " + (ec ? shown : whole).string() + ") ILI JE UKLONI";
+    std::filesystem::path whole = std::filesystem::absolute(shown, ec);
+    whole = ec ? shown : whole.lexically_normal();
+    const std::string theirs = "DATOTEKA PRIPADA DRUGOM KORISNIKU (" + (owner ? owner->name : std::to_string(st.st_uid))
+                               + "), PROGRAM NE PIŠE U NJU";
+    // In an office root acts on a path only through the office's tool (the table's box names who
+    // removes the file, and how): a chown of root's would follow a link a member put on the way.
+    if (office_above(whole))
+        return theirs;
+    return theirs + "; NEKA JE ROOT PREDA KORISNIKU KOJI RADI SA PODACIMA (chown " + (me ? me->name : std::to_string(::geteuid()))
+           + " -- " + shell_quoted(whole.string()) + ") ILI JE UKLONI";
 }
 
 std::string foreign_name(const std::filesystem::path& p)

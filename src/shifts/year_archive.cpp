@@ -460,6 +460,104 @@ bool empty_working_list(const std::string& title)
     return closed_cleanly(close_areas({working}), title);
 }
 
+const char* const kRemoval = "BRISANJE DEMO ARHIVA KUPONA";
+
+// The removal's question: the archive saved before the demo one is put back, or, where none
+// was saved, the archive is left empty.
+std::string removal_question(bool saved)
+{
+    return std::string("BRISANJE DEMO ARHIVE KUPONA; ;Postojeća Demo-Test Arhiva Kupona biće;")
+           + (saved ? "obrisana, a biće vraćena stara arhiva,;"
+                      "koja je postojala pre formiranja demo;"
+                      "i test arhive a sačuvana je u fajlu:;"
+                    : "obrisana, a arhiva kupona ostaće prazna:;"
+                      "stara arhiva nije sačuvana, nema fajla:;")
+           + "               " + kCopy + ";";
+}
+
+// The copies the removal keeps before it empties or replaces anything: the archive's and the
+// working list's, "" where the table held no ticket.
+struct RemovalCopies {
+    std::string archive, working;
+};
+
+// The lines that name the copies, after an empty line, for the notice and for a box after the
+// working list was emptied (each follows a text that ends with ";"); "" when there are none.
+std::string copies_lines(const RemovalCopies& kept)
+{
+    std::string lines;
+    if (!kept.archive.empty())
+        lines += "Arhiva kupona pre brisanja sačuvana je;u fajlu: " + kept.archive + ";";
+    if (!kept.working.empty())
+        lines += "Radna lista kupona pre brisanja sačuvana je;u fajlu: " + kept.working + ";";
+    return lines.empty() ? "" : " ;" + lines;
+}
+
+// Removes the copies made so far by a removal whose next copy failed.
+void drop_copies(RemovalCopies& kept)
+{
+    for (const std::string* copy : {&kept.archive, &kept.working})
+        if (!copy->empty())
+            rt::FERASE(*copy);
+    kept = {};
+}
+
+// The archive and the working list had exclusive for a moment before anything is copied:
+// one that another program holds (a report, a browser) refuses the removal after its notice,
+// every table as it was.
+bool tables_free_for_removal()
+{
+    rt::AreaKeeper keep;
+    const struct {
+        const char* table;
+        const char* description;
+    } tables[] = {{"KUPON2", "ARHIVA KUPONA"}, {"KUPON1", "RADNA LISTA KUPONA"}};
+    for (const auto& t : tables) {
+        if (!rt::FILE_EXISTS(std::string(t.table) + ".DBF"))
+            continue;
+        if (!app::USE_OR_NOTICE(t.table, t.table, false, t.description))
+            return false;
+        rt::DBCLOSEAREA();
+    }
+    return true;
+}
+
+// The archive and the working list, each where it holds a ticket, kept as dated copies
+// (KUPON2_yyyymmdd_hhmmss.DBF, KUPON1_...) before the removal empties or replaces them. false
+// after the box when a copy cannot be made: none is left then, and nothing was changed.
+bool keep_before_removal(RemovalCopies& kept)
+{
+    kept = {};
+    const long working = working_list_count();
+    if (working < 0)
+        return false;
+    const struct {
+        const char* file;
+        const char* what;
+        bool any;
+        std::string& copy;
+    } tables[] = {{"KUPON2.DBF", "ARHIVE KUPONA", archive_has_tickets(), kept.archive},
+                  {"KUPON1.DBF", "RADNE LISTE KUPONA", working > 0, kept.working}};
+    osnovka::EC_P();
+    for (const auto& t : tables) {
+        if (!t.any)
+            continue;
+        const std::string copy = dated_copy_name(t.file);
+        if (kit::FILECOPY(t.file, copy) == 0) {
+            const std::string reason = rt::last_error();
+            drop_copies(kept);
+            osnovka::EC_K();
+            osnovka::C__GRESKA(std::string("KOPIJA ") + t.what + " NIJE NAPRAVLJENA;" + reason
+                                   + ";DEMO ARHIVA NIJE OBRISANA;Ništa nije promenjeno.",
+                               kRemoval, "", "G3");
+            return false;
+        }
+        t.copy = copy;
+    }
+    osnovka::EC_K();
+    return true;
+}
+
 } // namespace
 
 bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, const std::string& grupa_start)
@@ -616,31 +714,30 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
 bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI()
 {
     rt::AreaKeeper keep;
-    if (!osnovka::C__NEDA("BRISANJE DEMO ARHIVE KUPONA; ;"
-                          "Postojeća Demo-Test Arhiva Kupona biće;"
-                          "obrisana, a biće vraćena stara arhiva,;"
-                          "koja je postojala pre formiranja demo;"
-                          "i test arhive a sačuvana je u fajlu:;"
-                          "               KUPON2COPY.DBF;",
-                          "BRISANJE DEMO ARHIVA KUPONA", "", "G3"))
+    if (!osnovka::C__NEDA(removal_question(rt::FILE_EXISTS(kCopy)), kRemoval, "", "G3"))
         return true;
     if (!osnovka::C__SIFRA(3))
         return false;
     // No program opens a list of the demo archive between the emptying of the working list
     // and the archive put back; what is told meanwhile is shown once the lock is let go.
     const app::FolderWorkLock lock;
-    if (other_programs_hold_lists("BRISANJE DEMO ARHIVA KUPONA", "DEMO ARHIVA NIJE OBRISANA"))
+    if (other_programs_hold_lists(kRemoval, "DEMO ARHIVA NIJE OBRISANA"))
+        return false;
+    RemovalCopies kept;
+    if (!tables_free_for_removal() || !keep_before_removal(kept))
         return false;
     // The working list holds a list of the archive being removed; left there, the next
     // restart would store its tickets into the archive put back.
-    if (!empty_working_list("BRISANJE DEMO ARHIVA KUPONA"))
+    if (!empty_working_list(kRemoval))
         return false;
+    const bool put_back = rt::FILE_EXISTS(kCopy);
     osnovka::EC_P();
-    if (rt::FILE_EXISTS(kCopy)) {
+    if (put_back) {
         if (kit::FILECOPY(kCopy, "KUPON2.DBF") == 0) {
+            const std::string reason = rt::last_error();
             osnovka::EC_K();
-            osnovka::C__GRESKA("STARA ARHIVA NIJE VRAĆENA;" + rt::last_error(), "BRISANJE DEMO ARHIVA KUPONA", "",
-                               "G3");
+            osnovka::C__GRESKA("STARA ARHIVA NIJE VRAĆENA;" + reason + ";DEMO ARHIVA NIJE OBRISANA;" + copies_lines(kept),
+                               kRemoval, "", "G3");
             return false;
         }
     } else {
@@ -654,7 +751,7 @@ bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI()
             rt::DBCLOSEAREA();
             if (!emptied) {
                 osnovka::EC_K();
-                write_failed("BRISANJE DEMO ARHIVA KUPONA", reason);
+                write_failed(kRemoval, reason + ";DEMO ARHIVA NIJE OBRISANA;" + copies_lines(kept));
                 return false;
             }
         }
@@ -670,9 +767,11 @@ bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI()
     const long count = rt::RECCOUNT();
     rt::DBCLOSEAREA();
     osnovka::EC_K();
-    osnovka::C__PORUKA("OBRISANA JE DEMO-TEST ARHIVA;Vraćena je prethodna arhiva;"
-                       "sa ukupnim brojem kupona - " + number_text(count) + ";",
-                       "OBRISANA DEMO-TEST ARHIVA", "", "G3");
+    const std::string done = put_back ? "Vraćena je prethodna arhiva;sa ukupnim brojem kupona - " + number_text(count) + ";"
+                                      : "Arhiva kupona je ispražnjena: prethodna;arhiva nije bila sačuvana (nema fajla;"
+                                        + std::string(kCopy) + ").;";
+    osnovka::C__PORUKA("OBRISANA JE DEMO-TEST ARHIVA;" + done + copies_lines(kept), "OBRISANA DEMO-TEST ARHIVA", "",
+                       "G3");
     return true;
 }
 

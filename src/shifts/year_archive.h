@@ -38,10 +38,13 @@ std::string NEW_TO_KUPON2_RADNI(const app::WorkingContext& ctx, const Obligatory
 // downtime lasting ten minutes.
 ObligatoryTimes demo_times(const std::string& s, const std::string& e);
 
-// Empties the working list (its tickets belong to the archive being removed), then puts
-// the archive saved in KUPON2COPY.DBF back (or empties the archive when there is no
-// copy), all under the folder's work lock. false when the password was refused, a table
-// cannot be used, or another program has its list in the working list (the box says so).
+// Keeps the archive and the working list, each where it holds a ticket, as dated copies
+// (KUPON2_yyyymmdd_hhmmss.DBF, KUPON1_...), then empties the working list (its tickets
+// belong to the archive being removed) and puts the archive saved in KUPON2COPY.DBF back
+// (or empties the archive when there is no copy), all under the folder's work lock; the
+// notice says which of the two was done and names the copies. false when the password was
+// refused, a table cannot be used, a copy cannot be made (nothing is changed then), or
+// another program has its list in the working list (the box says so).
 bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI();
 
 // Makes the generator the application frame's year-generator entry.

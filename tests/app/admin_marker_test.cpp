@@ -134,8 +134,17 @@ TEST_F(AdminMarker, AFolderOrFifoAtTheRequestIsRefused)
 
 // The operators of an office: one operator's new-database request counts for another operator
 // only when that one's start can remove it (and so acts once); in the sticky program folder
-// only its owner (or root) may, so another operator is told whose it is and who removes it.
-class OfficeMarker : public testing_support::OfficeFolder {};
+// only its owner (or root) may, so another operator is told whose it is and that root removes
+// it with the office's tool.
+class OfficeMarker : public testing_support::OfficeFolder {
+protected:
+    void SetUp() override
+    {
+        OfficeFolder::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            testing_support::install_office_tool(office_);
+    }
+};
 
 TEST_F(OfficeMarker, AnotherOperatorsRequestCountsOnlyWhereThisStartCanRemoveIt)
 {
@@ -163,7 +172,7 @@ TEST_F(OfficeMarker, AnotherOperatorsRequestCountsOnlyWhereThisStartCanRemoveIt)
         if (office & S_ISVTX) {
             ASSERT_EQ(ana.substr(0, 1), "0") << ana;
             EXPECT_NE(ana.find(marker.string() + ": fajl pripada korisniku boris"), std::string::npos) << ana;
-            EXPECT_NE(ana.find("sudo rm -- '" + marker.string() + "'"), std::string::npos) << ana;
+            EXPECT_NE(ana.find("\n" + tool_line(office_, "remove", marker)), std::string::npos) << ana;
             // A generation of hers (a new database she asked for at the start) leaves it to him.
             EXPECT_EQ(as_viewer(kAnaViews, [] { return std::string(app::REMOVE_NEW_DATABASE_MARKER() ? "1" : "0"); }), "1");
         } else {
@@ -198,11 +207,41 @@ TEST_F(OfficeMarker, RootsOwnRequestInTheOfficeIsSaidToServeNoStart)
     ASSERT_EQ(ana.substr(0, 1), "0") << ana;
     EXPECT_NE(ana.find(marker.string() + ": fajl pripada korisniku root"), std::string::npos) << ana;
     EXPECT_NE(ana.find("nijedan start ga ne koristi"), std::string::npos) << ana;
-    EXPECT_NE(ana.find("sudo rm -- '" + marker.string() + "'"), std::string::npos) << ana;
+    EXPECT_NE(ana.find("\n" + tool_line(office_, "remove", marker)), std::string::npos) << ana;
     EXPECT_EQ(ana.find("Zahtev važi za start korisnika root"), std::string::npos) << ana;
     gui::Script script;
     EXPECT_FALSE(app::NEW_DATABASE_REQUESTED()) << "root's start acts on it";
     EXPECT_TRUE(fs::exists(marker));
+}
+
+// A folder at the request's name in the office: another operator's goes by root's office tool
+// (root's rm of the name would follow a link a member put on the way), the operator's own by
+// her own command.
+TEST_F(OfficeMarker, AFolderAtTheRequestGoesByTheToolUnlessItIsHers)
+{
+    using namespace testing_support;
+    const fs::path marker = office_ / "dbfcontrol";
+    ASSERT_EQ(::chown(office_.c_str(), 0, kOffice), 0);
+    ASSERT_EQ(::chmod(office_.c_str(), 03775), 0);
+    ASSERT_EQ(as_viewer(kBorisViews, [&] { return std::to_string(::mkdir(marker.c_str(), 02770)); }), "0");
+    const auto seen_by = [&](const Viewer& viewer) {
+        return as_viewer(viewer, [] {
+            gui::Script script;
+            app::NEW_DATABASE_REQUESTED();
+            return script.boxes().empty() ? std::string() : script.boxes()[0].text();
+        });
+    };
+    const std::string ana = seen_by(kAnaViews);
+    EXPECT_NE(ana.find(marker.string() + ": na mestu zahteva stoji folder korisnika boris"), std::string::npos) << ana;
+    EXPECT_NE(ana.find("\nAko nova baza nije potrebna, neka ga root ukloni:\n" + tool_line(office_, "remove", marker)),
+              std::string::npos)
+        << ana;
+    const std::string boris = seen_by(kBorisViews);
+    EXPECT_NE(boris.find("\nAko nova baza nije potrebna, uklonite ga:\nrm -r -- '" + marker.string() + "'"),
+              std::string::npos)
+        << boris;
+    EXPECT_EQ(boris.find("sudo"), std::string::npos) << boris;
+    EXPECT_TRUE(fs::is_directory(marker));
 }
 
 } // namespace

@@ -78,12 +78,13 @@ TEST_F(Kupon1PanelChoices, RemovingTheDemoArchiveLeavesNoDemoTicketsInTheArchive
     const long total = static_cast<long>(rt::LASTREC());
     rt::DBCLOSEAREA();
     EXPECT_TRUE(total == 39420 || total == 39528) << total;
-    // One dated copy per generation that had tickets to save: the demo archive's. The new
-    // database's generation found an empty archive and saved nothing.
+    // One dated copy per generation that had tickets to save (the demo archive's; the new
+    // database's generation found an empty archive and saved nothing), and one of the demo
+    // archive the removal replaced.
     long dated = 0;
     for (const auto& entry : std::filesystem::directory_iterator(data()))
         dated += entry.path().filename().string().rfind("KUPON2_", 0) == 0;
-    EXPECT_EQ(dated, 1);
+    EXPECT_EQ(dated, 2);
 }
 
 } // namespace

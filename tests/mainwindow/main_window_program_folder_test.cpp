@@ -68,7 +68,7 @@ protected:
         return box.kind == gui::BoxKind::Error
             && box.text().find(program_.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove")
                    != std::string::npos
-            && box.text().find("chmod +t " + program_.string()) != std::string::npos;
+            && box.text().find("chmod +t -- '" + program_.string() + "'") != std::string::npos;
     }
 
     int builds_ = 0;

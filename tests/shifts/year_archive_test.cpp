@@ -35,6 +35,7 @@
 #include "shifts/ticket_numbers.h"
 #include "shifts/year_archive.h"
 #include "shifts_fixture.h"
+#include "support/busy_budget.h"
 
 namespace shifts_test {
 namespace {
@@ -948,6 +949,7 @@ TEST_F(YearArchiveTest, RemovalEmptiesTheWorkingListBeforeTheArchiveIsPutBack)
     script().answer_yes("BRISANJE DEMO ARHIVA KUPONA").answer_password("*", "tajna");
     EXPECT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
     EXPECT_TRUE(working().empty());
+    EXPECT_EQ(app_test::read_rows("KUPON1_20250310_100000.DBF").size(), 9u);
     int tries = 0;
     EXPECT_TRUE(shifts::END_LISTE_KUPON(tries, "RESTART"));   // the restart's store
     EXPECT_EQ(archive().size(), 2u);
@@ -1098,6 +1100,155 @@ TEST_F(YearArchiveTest, AListOpenInAnotherProgramRefusesTheYearAndLosesOrDoubles
     EXPECT_EQ(folder_state(), "new");
     EXPECT_EQ(app_test::read_rows("KUPON2COPY.DBF").size(), 10u);
     EXPECT_TRUE(working().empty());
+}
+
+// Tickets "<prefix>1" to "<prefix>n".
+Rows tickets(const std::string& prefix, int n)
+{
+    Rows rows;
+    for (int i = 1; i <= n; ++i)
+        rows.push_back({std::string("S"), prefix + std::to_string(i)});
+    return rows;
+}
+
+std::vector<std::string> uuids(const Rows& rows)
+{
+    std::vector<std::string> out;
+    for (const auto& r : rows)
+        out.push_back(trimmed(r[tf::UUID_]));
+    return out;
+}
+
+// The tables a removal starts from: the archive, the working list, and the copy saved by a
+// generation (none when `saved` is 0), each with its own tickets; no dated copy.
+void removal_folder(int archive, int working, int saved)
+{
+    for (const rt::DirEntry& table : rt::DIRECTORY("*.DBF"))
+        std::filesystem::remove(table.name);
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), tickets("ARCHIVE-", archive));
+    app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE(), tickets("WORKING-", working));
+    if (saved > 0)
+        app_test::make_table("KUPON2COPY.DBF", app::KUPON_STRUCTURE(), tickets("SAVED-", saved));
+}
+
+// The removal of the demo archive keeps the archive it empties or replaces, and the working
+// list it empties, each in a dated copy its notice names; the notice says whether an earlier
+// archive was put back or, there being none saved, the archive was emptied. The question says
+// the same before.
+TEST_F(YearArchiveTest, TheRemovalKeepsWhatItEmptiesOrReplacesAndSaysWhatItDid)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    const struct {
+        const char* what;
+        int archive, working, saved;
+        bool name_taken;        // a folder stands at the archive's dated copy's name
+        const char* question;   // the question's line that says what becomes of the archive
+        const char* notice;
+    } cases[] = {
+        {"no saved archive", 3, 2, 0, false, "obrisana, a arhiva kupona ostaće prazna:",
+         "OBRISANA JE DEMO-TEST ARHIVA\nArhiva kupona je ispražnjena: prethodna\narhiva nije bila sačuvana (nema fajla\n"
+         "KUPON2COPY.DBF).\n \nArhiva kupona pre brisanja sačuvana je\nu fajlu: KUPON2_20250310_100000.DBF\n"
+         "Radna lista kupona pre brisanja sačuvana je\nu fajlu: KUPON1_20250310_100000.DBF\n"},
+        {"an older saved archive", 3, 0, 2, false, "obrisana, a biće vraćena stara arhiva,",
+         "OBRISANA JE DEMO-TEST ARHIVA\nVraćena je prethodna arhiva\nsa ukupnim brojem kupona - 2\n \n"
+         "Arhiva kupona pre brisanja sačuvana je\nu fajlu: KUPON2_20250310_100000.DBF\n"},
+        {"the copy's name taken", 3, 0, 2, true, "obrisana, a biće vraćena stara arhiva,",
+         "OBRISANA JE DEMO-TEST ARHIVA\nVraćena je prethodna arhiva\nsa ukupnim brojem kupona - 2\n \n"
+         "Arhiva kupona pre brisanja sačuvana je\nu fajlu: KUPON2_20250310_100000_2.DBF\n"},
+        {"an empty archive beside the working list", 0, 9, 1, false, "obrisana, a biće vraćena stara arhiva,",
+         "OBRISANA JE DEMO-TEST ARHIVA\nVraćena je prethodna arhiva\nsa ukupnim brojem kupona - 1\n \n"
+         "Radna lista kupona pre brisanja sačuvana je\nu fajlu: KUPON1_20250310_100000.DBF\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        removal_folder(c.archive, c.working, c.saved);
+        const std::string archive_copy = c.name_taken ? "KUPON2_20250310_100000_2.DBF" : "KUPON2_20250310_100000.DBF";
+        std::filesystem::remove_all("KUPON2_20250310_100000.DBF");
+        if (c.name_taken)
+            std::filesystem::create_directory("KUPON2_20250310_100000.DBF");
+        const std::size_t shown = script().boxes().size();
+        script().answer_yes("BRISANJE DEMO ARHIVA KUPONA").answer_password("*", "tajna");
+        EXPECT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+        script().verify();
+        ASSERT_GT(script().boxes().size(), shown);
+        EXPECT_EQ(script().boxes()[shown].lines.at(3), c.question);
+        EXPECT_EQ(box_texts().back(), std::string("OBRISANA DEMO-TEST ARHIVA|") + c.notice);
+
+        EXPECT_EQ(uuids(archive()), uuids(tickets("SAVED-", c.saved)));
+        EXPECT_TRUE(working().empty());
+        const struct {
+            const char* copy;
+            std::vector<std::string> want;
+        } kept[] = {{archive_copy.c_str(), uuids(tickets("ARCHIVE-", c.archive))},
+                    {"KUPON1_20250310_100000.DBF", uuids(tickets("WORKING-", c.working))}};
+        for (const auto& k : kept) {
+            if (k.want.empty())
+                EXPECT_FALSE(rt::FILE_EXISTS(k.copy)) << k.copy;
+            else
+                EXPECT_EQ(uuids(app_test::read_rows(k.copy)), k.want) << k.copy;
+        }
+        EXPECT_EQ(rt::FILE_EXISTS("KUPON2COPY.DBF"), c.saved > 0);
+        EXPECT_FALSE(rt::USED());
+    }
+}
+
+// A copy the removal cannot make (the disk full: the files may not grow past a size between
+// the two tables') stops it before anything is emptied or replaced: the box says which copy
+// and that nothing was changed, and every file of the folder keeps its bytes, without a copy
+// made before the one that failed.
+TEST_F(YearArchiveTest, ACopyTheRemovalCannotMakeLeavesEveryFileAsItWas)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    const struct {
+        const char* what;
+        int archive, working, saved;
+        const char* refused;
+    } cases[] = {
+        {"the archive's copy, none saved", 40, 2, 0, "KOPIJA ARHIVE KUPONA NIJE NAPRAVLJENA"},
+        {"the archive's copy, one saved", 40, 2, 3, "KOPIJA ARHIVE KUPONA NIJE NAPRAVLJENA"},
+        {"the working list's copy after the archive's", 2, 40, 3, "KOPIJA RADNE LISTE KUPONA NIJE NAPRAVLJENA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        removal_folder(c.archive, c.working, c.saved);
+        const std::uintmax_t small = std::min(std::filesystem::file_size("KUPON2.DBF"), std::filesystem::file_size("KUPON1.DBF"));
+        const std::uintmax_t big = std::max(std::filesystem::file_size("KUPON2.DBF"), std::filesystem::file_size("KUPON1.DBF"));
+        const std::map<std::string, std::string> before = folder_bytes();
+        script().answer_yes("BRISANJE DEMO ARHIVA KUPONA").answer_password("*", "tajna");
+        const std::string report = with_file_size_limit((small + big) / 2, [this] {
+            std::string r = shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI() ? "true" : "false";
+            for (const gui::BoxRecord& b : script().boxes())
+                if (b.kind == gui::BoxKind::Error || b.kind == gui::BoxKind::Info)
+                    r += "\n" + b.title + "|" + b.lines.at(0) + "|" + b.lines.at(b.lines.size() - 2) + "|"
+                         + b.lines.back();
+            return r;
+        });
+        EXPECT_EQ(report, std::string("false\nBRISANJE DEMO ARHIVA KUPONA|") + c.refused
+                              + "|DEMO ARHIVA NIJE OBRISANA|Ništa nije promenjeno.");
+        EXPECT_TRUE(folder_bytes() == before);
+        EXPECT_EQ(uuids(working()), uuids(tickets("WORKING-", c.working)));
+    }
+}
+
+// An archive another program holds (a report, a browser) refuses the removal before the
+// working list is copied or emptied.
+TEST_F(YearArchiveTest, AnArchiveHeldElsewhereStopsTheRemovalBeforeAnythingChanges)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    removal_folder(3, 2, 1);
+    const std::map<std::string, std::string> before = folder_bytes();
+    OtherProgram other("KUPON2", true);
+    ASSERT_TRUE(other.holding());
+    const test_support::BusyBudget budget("300");   // it holds the archive until it ends
+    script().answer_yes("BRISANJE DEMO ARHIVA KUPONA").answer_password("*", "tajna");
+    EXPECT_FALSE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+    script().verify();
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_NE(notices()[0].find("ARHIVA KUPONA"), std::string::npos) << notices()[0];
+    EXPECT_TRUE(folder_bytes() == before);
 }
 
 TEST_F(YearArchiveTest, InstalledAsTheFramesYearGenerator)

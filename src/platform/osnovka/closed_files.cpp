@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <optional>
+#include <system_error>
 
+#include "platform/osnovka/office_tool.h"
 #include "runtime/file_rights.h"
 #include "runtime/owners.h"
 
@@ -30,22 +32,13 @@ std::string rights_text(mode_t mode)
     return text;
 }
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
-
 } // namespace
 
-std::optional<gid_t> office_of(const std::filesystem::path& file)
+std::vector<std::string> closed_file_lines(const std::filesystem::path& named, bool write)
 {
-    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const std::optional<gid_t> group = rt::office_group_at(fd);
-    if (fd >= 0)
-        ::close(fd);
-    return group;
-}
-
-std::vector<std::string> closed_file_lines(const std::filesystem::path& file, bool write)
-{
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(named, ec);
+    const std::filesystem::path file = (ec ? named : whole).lexically_normal();
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
@@ -65,15 +58,13 @@ std::vector<std::string> closed_file_lines(const std::filesystem::path& file, bo
     const std::string add = write ? "rw" : "r";
     if (st.st_uid == ::geteuid()) {
         lines.push_back("Otvorite ga sebi:");
-        lines.push_back("chmod u+" + add + " -- " + quoted(file));
-    } else if (const std::optional<gid_t> office = office_of(file)) {
+        lines.push_back("chmod u+" + add + " -- " + shell_path(file));
+    } else if (const std::optional<gid_t> office = rt::office_above(file)) {
         lines.push_back("Neka ga root otvori grupi operatera " + rt::group_name(*office) + ":");
-        if (st.st_gid != *office)
-            lines.push_back("sudo chgrp " + rt::group_name(*office) + " -- " + quoted(file));
-        lines.push_back("sudo chmod g+" + add + " -- " + quoted(file));
+        lines.push_back(office_tool_line(OfficeAct::Open, file));
     } else if (!write) {
         lines.push_back("Neka root dozvoli korisnicima da ga čitaju:");
-        lines.push_back("sudo chmod a+r -- " + quoted(file));
+        lines.push_back("sudo chmod a+r -- " + shell_path(file));
     } else {
         lines.push_back("Pravo upisa ovom korisniku daje " + (st.st_uid == 0 ? owner : "vlasnik " + owner + " ili root") + ".");
     }

@@ -14,6 +14,7 @@
 
 #include "platform/osnovka/closed_files.h"
 #include "platform/osnovka/messages.h"
+#include "platform/osnovka/office_tool.h"
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/process.h"
@@ -168,6 +169,35 @@ bool sticky_folder(const std::filesystem::path& file)
     return ::stat(folder.c_str(), &st) == 0 && (st.st_mode & S_ISVTX);
 }
 
+} // namespace
+
+std::string roots_settings_remedy(const std::filesystem::path& file, const std::string& chosen)
+{
+    const std::string own = ";Neka root umesto njega napiše svoj fajl, koji samo root sme da menja";
+    const std::string choice = chosen.empty() ? "" : " (" + chosen + "=...)";
+    if (!rt::office_above(file)) {
+        if (chosen.empty())
+            return ";Neka root umesto njega napiše svoj fajl:;sudo rm -- " + shell_path(file) + ";sudoedit " + shell_path(file);
+        return own + ", i u njemu izabere program" + choice + ":;sudo rm -- " + shell_path(file) + ";sudoedit "
+               + shell_path(file) + ";Ostala podešavanja root tada upisuje iznova, i menja ih samo root.";
+    }
+    if (office_tool().empty())
+        return own + ":;" + office_tool_line(OfficeAct::Settings, file);
+    // A file the programs read for every other key (the office's shared settings): the office's
+    // tool writes root's file from it, so every operator's start keeps the data root, the paths
+    // and the rest, but never the programs others chose.
+    if (!chosen.empty())
+        return own + ":;" + office_tool_line(OfficeAct::Settings, file)
+               + ";Root-ov fajl zadržava ostala podešavanja ovog fajla, bez programa koje bira ([SISTEM] editor i"
+                 " tastatura).;Program root zatim bira sam"
+               + choice + ":;sudoedit " + shell_path(file);
+    // A file that does not count at all was read for nothing: root's own starts empty, and none
+    // of what others wrote becomes root's.
+    return own + ":;" + office_tool_line(OfficeAct::Remove, file) + ";sudoedit " + shell_path(file);
+}
+
+namespace {
+
 // Why the file does not count, naming it, with the remedy: for a file that does not count by
 // its owner or rights, root writes its own in its place (never takes over what others wrote as
 // it stands: it may name programs to start); a folder's reason carries its own remedy (and so
@@ -180,8 +210,17 @@ std::string reason_with_remedy(const std::filesystem::path& file, const std::str
         return file.string() + ";" + refused;
     if (refused.rfind(file.string() + ": fajl ", 0) != 0 || whole_folder_reason(refused))
         return refused;
-    std::string remedy = refused + ";Neka root umesto njega napiše svoj fajl:;sudo rm -- '" + file.string()
-                         + "';sudoedit " + file.string();
+    std::string remedy = roots_settings_remedy(file);
+    // An entry of a user unknown in an office names the tool's removal already (or that the tool
+    // is not installed): not twice.
+    const std::string removal = ";" + office_tool_line(OfficeAct::Remove, file);
+    if (refused.find(removal) != std::string::npos) {
+        if (office_tool().empty())
+            remedy.clear();
+        else if (const std::size_t at = remedy.find(removal); at != std::string::npos)
+            remedy.erase(at, removal.size());
+    }
+    remedy = refused + remedy;
     if (sticky_folder(file))
         remedy += office_remedy(file.parent_path());
     return remedy;
@@ -308,7 +347,7 @@ std::string copy_refused(const std::filesystem::path& file, const struct stat& f
     if (why.empty())
         return "";
     return copy.string() + ": " + why + ";Kopija se ne koristi; program čita sam fajl " + file.string()
-           + ".;Neka root ukloni kopiju:;sudo rm -- '" + copy.string() + "'";
+           + ".;Neka root ukloni kopiju:;" + root_removes_line(copy);
 }
 
 // The complete copy beside the file (the file judged as `file_fd`), when one is there and
@@ -552,19 +591,17 @@ std::string write_refused(const std::filesystem::path& file, const CheckedFile& 
     if (theirs && st.st_uid == 0 && !(st.st_mode & (S_IWGRP | S_IWOTH)))
         return file.string() + ": ova podešavanja menja samo root (fajl pripada korisniku root i samo root sme da ga"
                                " menja);Neka root promeni podešavanje:;sudoedit "
-               + file.string() + office_remedy(file.parent_path());
+               + shell_path(file) + office_remedy(file.parent_path());
     if (theirs && error == EPERM && sticky_folder(file)) {
         std::string why = std::string(std::strerror(error)) + ": fajl je napravio korisnik " + owner_name(st.st_uid)
                           + ", a u zaštićenom folderu (chmod +t) fajl sme da zameni samo njegov vlasnik";
-        const std::optional<gid_t> office = office_of(file);
+        const std::optional<gid_t> office = rt::office_above(file);
         if (!office)
             return why + office_remedy(file.parent_path());
-        // A member's file the group may not write: the group is let write it, as the programs
-        // make the office's settings.
-        why += ";Neka root dozvoli grupi " + rt::group_name(*office) + " da ga menja:";
-        if (st.st_gid != *office)
-            why += ";sudo chgrp " + rt::group_name(*office) + " " + file.string();
-        return why + ";sudo chmod g+w " + file.string();
+        // A member's file the group may not write: the office's tool lets the group write it, as
+        // the programs make the office's settings.
+        return why + ";Neka root dozvoli grupi " + rt::group_name(*office) + " da ga menja:;"
+               + office_tool_line(OfficeAct::Open, file);
     }
     if (error == EROFS || refused_for_rights(error))
         return std::string(std::strerror(error)) + ": fajl ili njegov folder su samo za čitanje";

@@ -50,6 +50,17 @@ bool INI_WRITE(const std::string& type, const std::string& section, const std::s
 bool keep_setting(const std::string& type, const std::string& section, const std::string& key,
                   const rt::Value& value, const std::string& file = "");
 
+// The remedy for a settings file that does not count by its owner or rights, as box lines each
+// after a ";": root writes a settings file of its own in its place, never takes over the one
+// others wrote as it stands. `chosen` names the setting a box is about ("[SISTEM] editor") where
+// the file counts for every other key but not for the keys that choose a program; "" where it
+// does not count at all (the programs read nothing of it). On a way through an office
+// (rt::office_above) the office's tool acts: for `chosen`, it writes root's file from what the
+// file holds without the keys that choose a program ([SISTEM] editor, tastatura), which root
+// then sets with sudoedit; else it removes the file and root writes its own anew with sudoedit.
+// Elsewhere root removes the file and writes its own anew.
+std::string roots_settings_remedy(const std::filesystem::path& file, const std::string& chosen = "");
+
 // The library's own INI file: program folder + "OSNOVKA.INI".
 std::filesystem::path OSNOVKA_INI();
 

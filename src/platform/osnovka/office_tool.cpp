@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <system_error>
+
 #include "platform/osnovka/folders.h"
+#include "runtime/file_rights.h"
 #include "runtime/owners.h"
 
 namespace osnovka {
@@ -24,27 +27,28 @@ const char* verb(OfficeAct act)
     return "";
 }
 
+// The path absolute (from the current folder), without "." and ".." nor a closing separator.
+std::string whole_path(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    std::string text = (ec ? path : whole).lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
 std::string not_installed()
 {
-    return "(alat " + std::string(kOfficeTool) + " nije instaliran kao root-ov u " + program_folder().string()
+    return "(alat " + std::string(kOfficeTool) + " nije instaliran kao root-ov u " + whole_path(program_folder())
            + ": neka root ponovo instalira programe, scripts/install.sh)";
 }
 
-std::string sudo_tool(const std::filesystem::path& tool) { return "sudo " + shell_quoted(tool.string()); }
+std::string sudo_tool(const std::filesystem::path& tool) { return "sudo " + shell_quoted(whole_path(tool)); }
 
 } // namespace
 
-std::string shell_quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return quoted + "'";
-}
+std::string shell_path(const std::filesystem::path& path) { return shell_quoted(whole_path(path)); }
 
 std::filesystem::path office_tool()
 {
@@ -64,11 +68,14 @@ std::string office_tool_line(OfficeAct act, const std::filesystem::path& path)
     const std::filesystem::path tool = office_tool();
     if (tool.empty())
         return not_installed();
-    std::error_code ec;
-    std::filesystem::path whole = std::filesystem::absolute(path, ec);
-    if (ec)
-        whole = path;
-    return sudo_tool(tool) + " " + verb(act) + " " + shell_quoted(whole.lexically_normal().string());
+    return sudo_tool(tool) + " " + verb(act) + " " + shell_path(path);
+}
+
+std::string root_removes_line(const std::filesystem::path& path, bool folder)
+{
+    if (rt::office_above(path))
+        return office_tool_line(OfficeAct::Remove, path);
+    return std::string("sudo rm ") + (folder ? "-r " : "") + "-- " + shell_path(path);
 }
 
 std::string office_layout_line(gid_t group, const std::string& user)
@@ -76,10 +83,7 @@ std::string office_layout_line(gid_t group, const std::string& user)
     const std::filesystem::path tool = office_tool();
     if (tool.empty())
         return not_installed();
-    std::string folder = program_folder().lexically_normal().string();
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return sudo_tool(tool) + " " + rt::group_name(group) + " " + shell_quoted(folder) + " " + shell_quoted(user);
+    return sudo_tool(tool) + " " + rt::group_name(group) + " " + shell_path(program_folder()) + " " + shell_quoted(user);
 }
 
 } // namespace osnovka

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "runtime/process.h"
+
 namespace osnovka {
 
 inline constexpr const char* kOfficeTool = "office-layout";
@@ -26,7 +28,11 @@ enum class OfficeAct {
 };
 
 // A text as the shell takes it, whatever it holds: in single quotes ('it'\''s').
-std::string shell_quoted(const std::string& text);
+using rt::shell_quoted;
+
+// A path for a command line: absolute (a relative one is taken from the current folder), without
+// "." and "..", quoted for the shell.
+std::string shell_path(const std::filesystem::path& path);
 
 // The tool as it stands in the program folder, absolute ("" when it is not there as root's:
 // a regular file of one name that neither its group nor others may write, so that no member
@@ -39,6 +45,11 @@ std::filesystem::path office_tool();
 // that root installs the programs again (a member's file at the tool's name is never named
 // for root to run).
 std::string office_tool_line(OfficeAct act, const std::filesystem::path& path);
+
+// The command line root types to remove what stands at `path` (a folder with what it holds,
+// where `folder`): on a way through an office (rt::office_above) the tool's (OfficeAct::Remove),
+// elsewhere "sudo rm [-r] -- '<path>'".
+std::string root_removes_line(const std::filesystem::path& path, bool folder = false);
 
 // The command line that lays the office out again and adds the operator `user` to the group
 // `group`: "sudo '<program folder>/office-layout' <group> '<program folder>' <user>"; the same

@@ -69,9 +69,7 @@ void program_not_chosen_box(ProgramKey key, const std::string& named, const std:
     // own alone with the key. Never the file as it stands: others wrote it, and it may name
     // programs (another key) no box showed. A folder's reason carries its own remedy.
     if (refused.rfind(file.string() + ": ", 0) == 0 && !whole_folder_reason(refused))
-        reason += ";Neka root umesto njega napiše svoj fajl, koji samo root sme da menja:;sudo rm -- '"
-                  + file.string() + "';sudoedit " + file.string() + "  (" + setting
-                  + "=...);Ostala podešavanja root tada upisuje iznova, i menja ih samo root.";
+        reason += roots_settings_remedy(file, setting);
     untrusted_file_box_once("Podešavanje " + setting + "=" + named
                                 + " se ne koristi:;program koji se pokreće bira samo root ili korisnik sam,"
                                   " u fajlu koji drugi korisnici ne mogu da menjaju.;"

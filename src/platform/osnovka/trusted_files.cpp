@@ -15,6 +15,7 @@
 
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
+#include "platform/osnovka/office_tool.h"
 #include "platform/osnovka/process.h"
 #include "runtime/file_rights.h"
 #include "runtime/owners.h"
@@ -76,23 +77,31 @@ fs::path folder_to_name(const fs::path& path, bool folder)
 // computer (cp -a keeps the numbers of its users), and the remedy is one for the whole folder. In
 // an office members come and go: a member who left (an entry of the office's group) counts as a
 // member, so what is refused here is an entry of another group; it is named with its owner and
-// the command that removes it, as the office's layout names it. Root never takes over the whole
-// office: that would make every member's file, program and link root's as it stands.
+// the command of the office's tool that removes it, as the office's layout names it. Root never
+// takes over the whole office: that would make every member's file, program and link root's as
+// it stands.
 std::string owner_tail(const fs::path& path, bool folder, const struct stat& st, const Office& office)
 {
     if (!user_entry(st.st_uid) && !office.roots && !office.within)
         return ";" + std::string(kRestoredFolder) + ": vlasnik (" + std::to_string(st.st_uid)
-               + ") ovde ne postoji;Neka root odjednom preuzme ceo folder:;chown -R root:root "
-               + folder_to_name(path, folder).string();
+               + ") ovde ne postoji;Neka root odjednom preuzme ceo folder:;chown -R root:root -- "
+               + shell_path(folder_to_name(path, folder));
     if (!user_entry(st.st_uid) && !office.roots)
         return ";Vlasnik (" + std::to_string(st.st_uid) + ") ne postoji na ovom računaru, a " + (folder ? "folder" : "fajl")
                + " nije grupe operatera " + group_name(*office.within) + ";Neka root ukloni " + (folder ? "folder" : "fajl")
-               + ":;sudo rm " + (folder ? "-r " : "") + "-- '" + path.string() + "'";
+               + ":;" + office_tool_line(OfficeAct::Remove, path);
     if (office.roots)
         return ";" + office.folder.string() + ": " + kOperatorsFolder + " " + group_name(*office.roots)
                + ": root u njemu koristi samo svoje fajlove;Startujte programe kao operater, član grupe "
                + group_name(*office.roots) + ".";
     return "";
+}
+
+// The command line root types to remove what stands at `shown`: in an office (where the walk
+// went through one, or the path's own folders hold one) the office's tool's.
+std::string roots_removal(const fs::path& shown, const Office& office)
+{
+    return office.within ? office_tool_line(OfficeAct::Remove, shown) : root_removes_line(shown);
 }
 
 // `tail`: the remedy for the whole folder (owner_tail), when there is one.
@@ -123,9 +132,11 @@ bool others_may_write(const struct stat& st, const Office& office)
 std::string outsider_reason(const fs::path& folder, gid_t group)
 {
     const std::optional<rt::UserEntry> me = user_entry(::geteuid());
-    return folder.string() + ": " + kOperatorsFolder + " " + group_name(group)
-           + ", a ovaj korisnik nije njen član;Programe u ovom folderu pokreću članovi grupe:;usermod -aG "
-           + group_name(group) + " " + (me ? me->name : std::string("<korisnik>")) + " (pa se korisnik ponovo prijavi).";
+    const std::string why = folder.string() + ": " + kOperatorsFolder + " " + group_name(group)
+                            + ", a ovaj korisnik nije njen član;Programe u ovom folderu pokreću članovi grupe";
+    if (!me)   // no name to give the command: the system does not know this user
+        return why + ";(korisnik broj " + std::to_string(::geteuid()) + " nije upisan u korisnike ovog računara).";
+    return why + ":;usermod -aG " + group_name(group) + " " + me->name + ";Zatim se korisnik ponovo prijavi.";
 }
 
 // Why files of the folder cannot be trusted whoever owns them; "" when they can. `office` is
@@ -162,11 +173,19 @@ std::string folder_breaks_rule(const fs::path& folder, const struct stat& st, Of
         return folder.string() + ": folder pripada drugom korisniku"
                + (tail.empty() ? ";Folder programa treba da pripada korisniku ovog računara ili root-u." : tail);
     }
-    if (!(st.st_mode & S_ISVTX) && others_may_write(st, office))
-        return folder.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove;"
-                                 "Zaštitite folder: chmod +t " + folder.string()
-               + " (fajl tada sme da preimenuje ili obriše samo njegov vlasnik);ili zabranite upis drugima: chmod go-w "
-               + folder.string() + "." + office_remedy(folder);
+    if (!(st.st_mode & S_ISVTX) && others_may_write(st, office)) {
+        const std::string why = folder.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove";
+        // Root's folder in an office: root would change it by a path the members may change on
+        // the way, and a folder the office works in stays the group's to write.
+        if (office.within && st.st_uid == 0 && program)
+            return why + ";Program se pokreće samo iz foldera u kome ga drugi ne mogu zameniti:;neka ga root postavi"
+                         " u folder programa " + program_folder().lexically_normal().string() + ".";
+        if (office.within && st.st_uid == 0)
+            return why + ";Neka root zabrani ostalima upis u ovaj folder.";
+        return why + ";Zaštitite folder (fajl tada sme da preimenuje ili obriše samo njegov vlasnik):;chmod +t -- "
+               + shell_path(folder) + ";ili zabranite upis drugima:;chmod go-w -- " + shell_path(folder)
+               + office_remedy(folder);
+    }
     return "";
 }
 
@@ -218,8 +237,8 @@ std::string program_refused(const fs::path& shown, const struct stat& st, const 
     // Root puts its own program there: one that others may have written is never made root's
     // as it stands (what they wrote would then run as root's choice).
     return why + ";Program koji ovaj program pokreće mora da pripada root-u ili ovom korisniku,"
-                 " i samo njegov vlasnik sme da ga menja.;Neka root ukloni ovaj i postavi svoj program:;sudo rm -- '"
-           + shown.string() + "';sudo install -m 0755 <program> '" + shown.string() + "'";
+                 " i samo njegov vlasnik sme da ga menja.;Neka ga root ukloni:;"
+           + roots_removal(shown, office) + ";Zatim root na to ime postavlja svoj program, koji samo root sme da menja.";
 }
 
 // Why a settings file does not count where its keys choose a program to start (not_own_alone,
@@ -250,8 +269,8 @@ std::string document_refused(const fs::path& shown, const struct stat& st, const
     if (why.empty())
         return "";
     return why + ";Program daje na otvaranje samo fajl koji je postavio root ili ovaj korisnik,"
-                 " a koji samo njegov vlasnik sme da menja.;Neka root ukloni ono što stoji na tom imenu:;sudo rm -- '"
-           + shown.string() + "'";
+                 " a koji samo njegov vlasnik sme da menja.;Neka root ukloni ono što stoji na tom imenu:;"
+           + roots_removal(shown, office);
 }
 
 // The parts of a path text, without empty ones and "." (the runtime's walk of a way to write
@@ -301,7 +320,7 @@ std::string roots_names_refused(const Folder& folder)
     if (folder.office.roots)
         return why + owner_tail(folder.path, true, st, folder.office);
     return why + ";Root koristi samo fajlove iz foldera u koji niko drugi ne može da doda fajl"
-                 " (chmod +t to ne sprečava):;chmod go-w " + folder.path.string() + "." + office_remedy(folder.path);
+                 " (chmod +t to ne sprečava):;chmod go-w -- " + shell_path(folder.path) + office_remedy(folder.path);
 }
 
 } // namespace
@@ -342,8 +361,7 @@ std::string office_remedy(const fs::path& folder)
     if (office)
         return "";
     return ";Za rad više operatera neka root da folder njihovoj grupi (na primer kupon)"
-           " skriptom iz izvornog koda programa:;bash scripts/office-layout.sh kupon "
-           + folder.string();
+           " skriptom iz izvornog koda programa:;bash scripts/office-layout.sh kupon " + shell_path(folder);
 }
 
 CheckedFile::CheckedFile(CheckedFile&& other) noexcept

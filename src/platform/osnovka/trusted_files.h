@@ -33,8 +33,9 @@
 // computer) is named with the one remedy for the whole folder: root takes it over. Not in an
 // office: there it is a member who left (root removed the account) where the entry has the
 // office's group (rt::members_entry), and counts as a member's; any other is named with its
-// owner and the command that removes it, as the office's layout names it. No box tells root to
-// take over a whole office, which holds the members' files, programs and links.
+// owner and the office's tool's command that removes it (office_tool.h). No box gives root a
+// command of its own on a path in an office (a member may put a link on the way), nor tells root
+// to take over a whole office, which holds the members' files, programs and links.
 // A group that is its owner's own counts as the owner: under umask 0002 every user's files
 // and folders are group-writable, their group being the user's private group, which nobody
 // else is in (see owners_private_group).
@@ -130,9 +131,9 @@ CheckedFile check_file(const std::filesystem::path& file);
 // In an office another member's file is no program for this user (it would run in this
 // user's account), nor is one the group may write. The reason then names the program, its
 // owner and the remedy: "<path>: program pripada korisniku <owner>" or "<path>: program mogu
-// da menjaju i drugi korisnici (vlasnik <owner>)", then that root removes it and puts its own
-// program there (never takes over the file as it stands), a line for each command:
-// "sudo rm -- '<path>'", "sudo install -m 0755 <program> '<path>'".
+// da menjaju i drugi korisnici (vlasnik <owner>)", then root's command that removes it (in an
+// office the office's tool's, root_removes_line elsewhere) and that root then puts its own
+// program at that name (never takes over the file as it stands).
 CheckedFile check_program(const std::filesystem::path& file);
 
 // The same for a settings file whose keys name a program to start (OSNOVKA.INI's editor and
@@ -151,7 +152,7 @@ CheckedFile check_program_setting(const std::filesystem::path& file);
 // may write it, a regular file, on a way of folders where no other user may swap names. The
 // reason names what stands at the name ("<path>: fajl pripada korisniku <owner>", "<path>: veza
 // (symlink) pripada korisniku <owner>", "<path>: fajl mogu da menjaju i drugi korisnici (vlasnik
-// <owner>)") with the command that removes it: "sudo rm -- '<path>'".
+// <owner>)") with root's command that removes it (the office's tool's in an office).
 CheckedFile check_document(const std::filesystem::path& file);
 
 // The reason alone: "" when the file counts or does not exist.

@@ -14,6 +14,7 @@
 
 #include "platform/osnovka/folders.h"
 #include "platform/osnovka/messages.h"
+#include "platform/osnovka/office_tool.h"
 #include "platform/osnovka/paths.h"
 #include "platform/osnovka/program.h"
 #include "platform/osnovka/settings.h"
@@ -44,32 +45,29 @@ std::string owner_name(uid_t uid)
     return owner ? owner->name : std::to_string(uid);
 }
 
-// A path in single quotes for a shell command line.
-std::string shell_quoted(const std::string& path)
-{
-    std::string quoted = "'";
-    for (const char c : path)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 // How another user's folder at `folder` goes away (or, `folder` false, what else stands at its
 // name: a link, a FIFO, a file): this user removes or renames it where the folder holding it
 // lets this user; in a sticky folder that is not this user's only its owner or root may, so
-// root is asked to, with the command.
-std::string removal_remedy(const std::string& path, bool folder = true)
+// root is asked to, with the command (in an office the office's tool's). In an office a folder
+// of a user nobody is now (an operator root removed, who may have come back under a new number)
+// is set aside by the office's layout, which makes this operator's anew: `owner` is the folder's.
+std::string removal_remedy(const std::filesystem::path& path, bool folder, uid_t owner)
 {
-    const std::string rm = folder ? "rm -r -- " : "rm -- ";
+    const std::optional<gid_t> office = rt::office_above(path);
+    if (office && folder && ::geteuid() != 0 && !rt::user_entry(owner))
+        return "folder je ostao od korisnika kog više nema na ovom računaru;"
+               "raspored kancelarije ga sklanja u stranu i pravi novi folder korisnika "
+               + osnovka::USER_NAME() + ";neka root pokrene raspored, pa ponovo startujte program:;"
+               + osnovka::office_layout_line(*office, osnovka::USER_NAME());
     // Root itself is told its own command: no other user can take root's folder away for it.
     if (::geteuid() == 0)
-        return "root ga uklanja ovom komandom, pa ponovo startuje program:;sudo " + rm + shell_quoted(path);
+        return "root ga uklanja ovom komandom, pa ponovo startuje program:;" + osnovka::root_removes_line(path, folder);
     struct stat parent {};
-    const std::filesystem::path above = std::filesystem::path(path).parent_path();
+    const std::filesystem::path above = path.parent_path();
     if (::stat(above.empty() ? "." : above.c_str(), &parent) == 0 && (parent.st_mode & S_ISVTX)
         && parent.st_uid != ::geteuid())
         return "u zaštićenom folderu (chmod +t) može da ga ukloni samo njegov vlasnik ili root;"
-               "neka ga root ukloni, pa ponovo startujte program:;sudo " + rm
-               + shell_quoted(path);
+               "neka ga root ukloni, pa ponovo startujte program:;" + osnovka::root_removes_line(path, folder);
     return "obrišite ga ili ga preimenujte, pa ponovo startujte program.";
 }
 
@@ -91,7 +89,7 @@ std::string no_folder_at(const std::filesystem::path& path)
         kind = "uređaj ili drugi poseban fajl";
     }
     return path.string() + ": na mestu foldera korisnika stoji " + kind + " korisnika " + owner_name(st.st_uid)
-           + ";Program ga ne koristi i ništa ne radi kroz njega;" + removal_remedy(path.string(), false);
+           + ";Program ga ne koristi i ništa ne radi kroz njega;" + removal_remedy(path, false, st.st_uid);
 }
 
 // Why a user folder that is there (at `path`, as found without regard to case) fails: "" when
@@ -115,7 +113,8 @@ std::string user_folder_refused(const osnovka::CheckedFile& folder, const std::f
     }
     if (st.st_uid != ::geteuid() && st.st_uid != 0)
         return path.string() + ": folder pripada drugom korisniku (" + owner_name(st.st_uid)
-               + ");Folder korisnika sme da pripada samo tom korisniku ili root-u:;" + removal_remedy(path.string());
+               + ");Folder korisnika sme da pripada samo tom korisniku ili root-u:;"
+               + removal_remedy(path, true, st.st_uid);
     return "";
 }
 

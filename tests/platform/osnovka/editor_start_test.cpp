@@ -97,9 +97,9 @@ TEST(EditorStart, AnotherUsersEditorIsNotStartedAndTheTextIsShown)
         EXPECT_EQ(script.boxes()[0].lines[1], editor);
         EXPECT_EQ(script.boxes()[0].lines[2], c.found.string() + ": program pripada korisniku " + other);
         const std::vector<std::string>& lines = script.boxes()[0].lines;
-        EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
-                  (std::vector<std::string>{"sudo rm -- '" + c.found.string() + "'",
-                                            "sudo install -m 0755 <program> '" + c.found.string() + "'"}));
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+                  (std::vector<std::string>{"Neka ga root ukloni:", "sudo rm -- '" + c.found.string() + "'",
+                                            "Zatim root na to ime postavlja svoj program, koji samo root sme da menja."}));
         EXPECT_EQ(script.boxes()[1].lines, (std::vector<std::string>{"red"})) << "the text in the library's viewer";
     }
 }

@@ -161,9 +161,9 @@ TEST_F(IniOffice, ASecondUserOfAStickyFolderIsToldOnceAndLedToTheOffice)
     });
     EXPECT_EQ(told.rfind("NEUSPEO UPIS U INI FAJL:", 0), 0u) << told;
     EXPECT_NE(told.find(ini.string() + ": ova podešavanja menja samo root"), std::string::npos) << told;
-    EXPECT_NE(told.find("\nsudoedit " + ini.string() + "\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("\nsudoedit '" + ini.string() + "'\n"), std::string::npos) << told;
     EXPECT_NE(told.find("(na primer kupon)"), std::string::npos) << told;
-    EXPECT_NE(told.find("scripts/office-layout.sh kupon " + office_.string()), std::string::npos) << told;
+    EXPECT_NE(told.find("\nbash scripts/office-layout.sh kupon '" + office_.string() + "'"), std::string::npos) << told;
     EXPECT_EQ(bytes_of(ini), "[KUPON]\r\nsmena=1\r\n");
 }
 

@@ -191,11 +191,11 @@ TEST(IniTrust, AFileThatDoesNotCountIsIgnoredWholeAndNeverWritten)
                 << ignored;
         }
         if (c.theirs && c.folder == 01777) {   // the remedy for a file: root writes its own, or the office
-            EXPECT_NE(box_text(script.boxes()[0]).find("sudo rm -- '" + files[0].string() + "'\nsudoedit " + files[0].string()),
+            EXPECT_NE(box_text(script.boxes()[0]).find("sudo rm -- '" + files[0].string() + "'\nsudoedit '" + files[0].string() + "'"),
                       std::string::npos)
                 << box_text(script.boxes()[0]);
             EXPECT_EQ(box_text(script.boxes()[0]).find("chown"), std::string::npos) << box_text(script.boxes()[0]);
-            EXPECT_NE(box_text(script.boxes()[0]).find("scripts/office-layout.sh kupon " + folder.program.string()),
+            EXPECT_NE(box_text(script.boxes()[0]).find("scripts/office-layout.sh kupon '" + folder.program.string() + "'"),
                       std::string::npos);
         }
     }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +44,24 @@ inline osnovka::UserDatabase office_users()
         return gid == kOffice ? std::vector<std::string>{"boris"} : std::vector<std::string>{};
     };
     return db;
+}
+
+// The office's tool as the install leaves it in the program folder `program`: root's, and only
+// root may write it (the boxes then name it). It does nothing here.
+inline void install_office_tool(const std::filesystem::path& program)
+{
+    const std::filesystem::path tool = program / "office-layout";
+    std::filesystem::remove(tool);
+    std::ofstream(tool) << "#!/bin/sh\nexit 0\n";
+    ASSERT_EQ(::chown(tool.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
+}
+
+// The line a box gives root to run the tool of the program folder `program` with `act` ("open",
+// "remove", "settings") on `path` (both absolute and without a quote in them).
+inline std::string tool_line(const std::filesystem::path& program, const std::string& act, const std::filesystem::path& path)
+{
+    return "sudo '" + (program / "office-layout").string() + "' --" + act + " '" + path.string() + "'";
 }
 
 // Who acts: a user with the groups the system gives them (root acts as the test itself).

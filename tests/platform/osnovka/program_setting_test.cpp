@@ -91,7 +91,15 @@ protected:
 
 TEST_F(ProgramSetting, TheSharedSettingsChooseNoProgram)
 {
+    install_office_tool(office_);
     const fs::path ini = office_ / "OSNOVKA.INI";
+    // Root's own file is written by the office's tool from the shared one, which keeps the other
+    // settings; root then chooses the program in it.
+    const std::string remedy = "\nNeka root umesto njega napiše svoj fajl, koji samo root sme da menja:\n"
+                               + tool_line(office_, "settings", ini)
+                               + "\nRoot-ov fajl zadržava ostala podešavanja ovog fajla, bez programa koje bira ([SISTEM]"
+                                 " editor i tastatura).\nProgram root zatim bira sam ([SISTEM] editor=...):\nsudoedit '"
+                               + ini.string() + "'\n";
     settings("[SISTEM]\r\neditor=/bin/sh\r\ntastatura=/usr/bin/make\r\nstampac=Laser 2\r\n", 0664);
     const std::string seen = boris_views();
     EXPECT_FALSE(fs::exists(out_)) << "her script ran as " << bytes_of(out_);
@@ -101,11 +109,10 @@ TEST_F(ProgramSetting, TheSharedSettingsChooseNoProgram)
     EXPECT_NE(seen.find(ini.string() + ": fajl mogu da menjaju i drugi korisnici (vlasnik root, grupa "), std::string::npos)
         << seen;
     // Root writes a file of its own: never the one others wrote, taken over as it stands.
-    EXPECT_NE(seen.find("sudo rm -- '" + ini.string() + "'\nsudoedit " + ini.string() + "  ([SISTEM] editor=...)"),
-              std::string::npos)
-        << seen;
+    EXPECT_NE(seen.find(remedy), std::string::npos) << seen;
     EXPECT_EQ(seen.find("chown"), std::string::npos) << seen;
     EXPECT_EQ(seen.find("chmod"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("sudo rm"), std::string::npos) << seen;
     EXPECT_EQ(count_of(seen, "echo \"$(id -u)"), 2u) << "the text in the viewer at each view:\n" << seen;
     // The keyboard is the default one; every other setting of the file counts as before.
     const std::string boris = as_viewer(kBorisViews, [] {
@@ -127,9 +134,9 @@ TEST_F(ProgramSetting, TheSharedSettingsChooseNoProgram)
     EXPECT_FALSE(fs::exists(out_)) << "her script ran as " << bytes_of(out_);
     EXPECT_NE(theirs.find(ini.string() + ": fajl pripada korisniku ana"), std::string::npos) << theirs;
 
-    // Root follows the box word for word: her file goes, root's own takes its place (sudoedit
-    // makes a new file of root's). Nothing she wrote became root's, and no box is left.
-    ASSERT_NE(theirs.find("sudo rm -- '" + ini.string() + "'\nsudoedit " + ini.string()), std::string::npos) << theirs;
+    // Root's own file in its place, as the tool writes it (her settings without the program she
+    // chose): no box is left, and nothing of hers runs.
+    EXPECT_NE(theirs.find(remedy), std::string::npos) << theirs;
     fs::remove(ini);
     settings("[SISTEM]\r\nstampac=Laser 3\r\n", 0644);
     EXPECT_EQ(bytes_of(ini).find("/bin/sh"), std::string::npos);

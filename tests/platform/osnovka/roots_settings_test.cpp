@@ -97,7 +97,7 @@ TEST_F(RootsSettings, WhatTheProgramKeepsIsLeftQuietlyWhatIsAskedForIsRefusedTru
                             + ": ova podešavanja menja samo root (fajl pripada korisniku root"),
                   std::string::npos)
             << seen;
-        EXPECT_NE(seen.find("\nsudoedit " + ini_.string() + "\n"), std::string::npos) << seen;
+        EXPECT_NE(seen.find("\nsudoedit '" + ini_.string() + "'\n"), std::string::npos) << seen;
         for (const char* untrue : {"drugi korisnik", "(0)", "office-layout", "kupon "})
             EXPECT_EQ(seen.find(untrue), std::string::npos) << untrue << "\n" << seen;
         EXPECT_EQ(bytes_of(ini_), text_);
@@ -118,6 +118,7 @@ TEST_F(RootsSettings, WhatTheProgramKeepsIsLeftQuietlyWhatIsAskedForIsRefusedTru
 // it), and the file itself is read; the keyboard root chose stays root's.
 TEST_F(RootsSettings, ACopyBesideTheFileCountsOnlyAsTheFileWould)
 {
+    install_office_tool(office_);
     const std::string hers = "[SISTEM]\r\ntastatura=/bin/sh\r\n[FASTREPORT]\r\nstampa_txt_fajla=FR3\r\n"
                              "[APPSYS]\r\ndatabase=3\r\n";
     const struct {
@@ -155,7 +156,7 @@ TEST_F(RootsSettings, ACopyBesideTheFileCountsOnlyAsTheFileWould)
             EXPECT_EQ(first, "TXT, TXT, TXT, | " + keyboard);
             EXPECT_EQ(count_of(seen, "box: Kopija podešavanja pored fajla se ne koristi:\n" + copy_.string() + ": "), 1u)
                 << seen;
-            EXPECT_NE(seen.find("sudo rm -- '" + copy_.string() + "'"), std::string::npos) << seen;
+            EXPECT_NE(seen.find("\n" + tool_line(office_, "remove", copy_) + "\n"), std::string::npos) << seen;
         }
         EXPECT_EQ(bytes_of(copy_), whole_copy(hers)) << "the copy is left as it is";
         EXPECT_EQ(bytes_of(ini_), text_);
@@ -182,6 +183,7 @@ TEST_F(RootsSettings, AMembersCopyIsNamedWithItsOwner)
 // not: the box names it, its owner and the command that removes that name.
 TEST_F(RootsSettings, OnlyADocumentOfRootsOrTheOperatorsOwnIsOpened)
 {
+    install_office_tool(office_);
     const fs::path document = office_ / "shema.png";
     const fs::path roots = office_ / "KUPON1.PDF";
     put(roots, "%PDF", 0, kOffice, 0644);
@@ -219,7 +221,7 @@ TEST_F(RootsSettings, OnlyADocumentOfRootsOrTheOperatorsOwnIsOpened)
         EXPECT_EQ(count_of(seen, "call: DC_SPAWNURL"), 0u) << seen;
         EXPECT_NE(seen.find("box: Ne mogu da otvorim:\n" + target + "\n" + document.string() + c.refused), std::string::npos)
             << seen;
-        EXPECT_NE(seen.find("\nsudo rm -- '" + document.string() + "'"), std::string::npos) << seen;
+        EXPECT_NE(seen.find("\n" + tool_line(office_, "remove", document) + "\n"), std::string::npos) << seen;
     }
 }
 

@@ -30,8 +30,8 @@ constexpr gid_t kOtherGroup = test_support::kOtherUserId;
 bool refused_for_folder(const std::string& reason, const fs::path& dir)
 {
     return reason.rfind(dir.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove;", 0) == 0
-        && reason.find("chmod +t " + dir.string()) != std::string::npos
-        && reason.find("chmod go-w " + dir.string()) != std::string::npos;
+        && reason.find(";chmod +t -- '" + dir.string() + "';") != std::string::npos
+        && reason.find(";chmod go-w -- '" + dir.string() + "'") != std::string::npos;
 }
 
 // Root's folder given to a group, that the group may write and is not sticky, is an office
@@ -143,7 +143,7 @@ TEST(TrustedFilesFolder, AnotherUsersRenameCountsOnlyWhereTheFolderAllowsIt)
     ASSERT_EQ(::chmod((dir / "adm").c_str(), 0644), 0);
     const std::string reason = osnovka::untrusted_file(dir / "adm");
     EXPECT_TRUE(refused_for_root_names_added(reason, dir)) << reason;
-    EXPECT_NE(reason.find("chmod go-w " + dir.string()), std::string::npos) << reason;
+    EXPECT_NE(reason.find(";chmod go-w -- '" + dir.string() + "'"), std::string::npos) << reason;
     // What the sticky bit does not stop: root's own file, from a folder the other user may
     // write, moved in under a marker's name that was not there.
     ProgramFolder theirs;

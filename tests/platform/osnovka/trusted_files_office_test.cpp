@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -163,8 +162,8 @@ TEST_F(Office, OutsidersGetNothingAndAnOpenFolderIsNoOffice)
         SCOPED_TRACE(path.string());
         EXPECT_EQ(judged_by(kCicaViews, path),
                   office_.string() + ": folder je dat grupi operatera 60000, a ovaj korisnik nije njen član;"
-                                     "Programe u ovom folderu pokreću članovi grupe:;usermod -aG 60000 cica "
-                                     "(pa se korisnik ponovo prijavi).");
+                                     "Programe u ovom folderu pokreću članovi grupe:;usermod -aG 60000 cica;"
+                                     "Zatim se korisnik ponovo prijavi.");
     }
     give(office_, 0, kOffice, 0777);
     EXPECT_EQ(first_line(judged_by(kAnaViews, roots)),
@@ -232,8 +231,9 @@ TEST_F(Office, RootIsToldOfEachMembersFileOncePerStartToStartAsAnOperator)
 // write it. Another member's program never counts, though the same member's settings do.
 TEST_F(Office, AProgramCountsOnlyWhenRootsOrTheStartersOwn)
 {
+    install_office_tool(office_);
     const std::string remedy = ";Program koji ovaj program pokreće mora da pripada root-u ili ovom korisniku, i samo "
-                               "njegov vlasnik sme da ga menja.;Neka root ukloni ovaj i postavi svoj program:;sudo rm -- '";
+                               "njegov vlasnik sme da ga menja.;Neka ga root ukloni:;";
     const struct {
         const char* name;
         mode_t folder;   // the program folder (root:kOffice)
@@ -264,8 +264,8 @@ TEST_F(Office, AProgramCountsOnlyWhenRootsOrTheStartersOwn)
             EXPECT_EQ(reason, "");
             continue;
         }
-        EXPECT_EQ(reason, path.string() + ": " + c.refused + remedy + path.string() + "';sudo install -m 0755 <program> '"
-                              + path.string() + "'");
+        EXPECT_EQ(reason, path.string() + ": " + c.refused + remedy + tool_line(office_, "remove", path)
+                              + ";Zatim root na to ime postavlja svoj program, koji samo root sme da menja.");
         // As a settings file, a marker, the same file still counts for a member.
         if (c.owner != 0 && c.rights == 0775) {
             EXPECT_EQ(judged_by(c.viewer, path), "");
@@ -279,8 +279,10 @@ TEST_F(Office, AProgramCountsOnlyWhenRootsOrTheStartersOwn)
     give(office_, 0, kOffice, 03775);
     give(data, 0, kOffice, 02770);
     const fs::path below = file("xfont.exe", 0, 0, 0755, data);
-    EXPECT_EQ(first_line(as_viewer(kAnaViews, [&] { return osnovka::check_program(below).refused(); })),
-              data.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove");
+    EXPECT_EQ(as_viewer(kAnaViews, [&] { return osnovka::check_program(below).refused(); }),
+              data.string() + ": u folderu i drugi korisnici mogu da podmeću i preimenuju fajlove;Program se pokreće samo"
+                              " iz foldera u kome ga drugi ne mogu zameniti:;neka ga root postavi u folder programa "
+                  + office_.string() + ".");
     EXPECT_EQ(judged_by(kAnaViews, below), "");
 }
 
@@ -313,6 +315,7 @@ TEST_F(Office, AnotherMembersProgramIsNeverStarted)
 TEST_F(Office, ADepartedMembersFilesCountAsAMembers)
 {
     give(office_, 0, kOffice, 03775);
+    install_office_tool(office_);
     const fs::path user = office_ / "vesna";
     fs::create_directory(user);
     give(user, kUnknown, kOffice, 02770);
@@ -321,8 +324,8 @@ TEST_F(Office, ADepartedMembersFilesCountAsAMembers)
     const fs::path program = file("xfont.exe", kUnknown, kOffice, 0775);
     const fs::path copied = file("KUPON1.INI", kUnknown, kUnknown, 0644);
     const std::string remove_copied = copied.string() + ": fajl pripada drugom korisniku;Vlasnik (60009) ne postoji na "
-                                      "ovom računaru, a fajl nije grupe operatera 60000;Neka root ukloni fajl:;sudo rm -- '"
-                                      + copied.string() + "'";
+                                      "ovom računaru, a fajl nije grupe operatera 60000;Neka root ukloni fajl:;"
+                                      + tool_line(office_, "remove", copied);
     const struct {
         const char* name;
         fs::path path;
@@ -334,8 +337,9 @@ TEST_F(Office, ADepartedMembersFilesCountAsAMembers)
         {"her program, as a marker", program, "file", ""},
         {"her program, to start", program, "program",
          program.string() + ": program pripada korisniku 60009;Program koji ovaj program pokreće mora da pripada root-u ili "
-                            "ovom korisniku, i samo njegov vlasnik sme da ga menja.;Neka root ukloni ovaj i postavi svoj "
-                            "program:;sudo rm -- '" + program.string() + "';sudo install -m 0755 <program> '" + program.string() + "'"},
+                            "ovom korisniku, i samo njegov vlasnik sme da ga menja.;Neka ga root ukloni:;"
+             + tool_line(office_, "remove", program)
+             + ";Zatim root na to ime postavlja svoj program, koji samo root sme da menja."},
         {"her settings, choosing a program", ini, "settings",
          ini.string() + ": fajl pripada korisniku 60009"},
         {"an unknown user's of another group", copied, "file", remove_copied},
@@ -362,10 +366,6 @@ TEST_F(Office, ADepartedMembersFilesCountAsAMembers)
                   return std::to_string(script.boxes().size());
               }),
               "0");
-    // Root follows the box: the file goes, nothing becomes root's.
-    ASSERT_EQ(std::system(remove_copied.substr(remove_copied.rfind(";sudo ") + 6).c_str()), 0);
-    EXPECT_FALSE(fs::exists(copied));
-    EXPECT_EQ(judged_by(kBorisViews, office_ / "KUPON1.INI"), "");
 }
 
 // A program folder copied with cp -a from another computer: its files belong to a user unknown
@@ -380,8 +380,8 @@ TEST_F(Office, AFolderOfAnUnknownUserNamesOneRemedy)
         const std::string reason = osnovka::untrusted_file(file(name, kUnknown, kUnknown, 0644));
         EXPECT_EQ(reason, (office_ / name).string()
                               + ": fajl pripada drugom korisniku;Folder je prenet sa drugog računara: vlasnik (60009) "
-                                "ovde ne postoji;Neka root odjednom preuzme ceo folder:;chown -R root:root "
-                              + office_.string());
+                                "ovde ne postoji;Neka root odjednom preuzme ceo folder:;chown -R root:root -- '"
+                              + office_.string() + "'");
         osnovka::untrusted_file_box_once("Nije uzeto u obzir:", reason);
         osnovka::untrusted_file_box_once("Nije uzeto u obzir:", reason);
     }
@@ -391,8 +391,8 @@ TEST_F(Office, AFolderOfAnUnknownUserNamesOneRemedy)
     give(office_, kUnknown, kUnknown, 0755);
     EXPECT_EQ(osnovka::untrusted_file(office_ / "adm"),
               office_.string() + ": folder pripada drugom korisniku;Folder je prenet sa drugog računara: vlasnik (60009) "
-                                 "ovde ne postoji;Neka root odjednom preuzme ceo folder:;chown -R root:root "
-                  + office_.string());
+                                 "ovde ne postoji;Neka root odjednom preuzme ceo folder:;chown -R root:root -- '"
+                  + office_.string() + "'");
 }
 
 } // namespace

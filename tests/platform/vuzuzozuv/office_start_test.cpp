@@ -166,11 +166,12 @@ TEST_F(OfficeStart, RootsStartClosesWithItsOwnBoxAfterAnotherFilesBox)
 
 // An operator made root's user folder (in any case of letters) with a SERVER.DBF of theirs before
 // root's first start: root's start closes with the box that names that folder, its owner and
-// root's command that removes it; nothing of root's is written there.
+// the office's tool's command that removes it; nothing of root's is written there.
 TEST_F(OfficeStart, RootsFolderTakenByAnOperatorIsNamedWithTheCommandThatRemovesIt)
 {
     ASSERT_EQ(::chown(program_.c_str(), 0, kOffice), 0);
     ASSERT_EQ(::chmod(program_.c_str(), 03775), 0);
+    install_office_tool(program_);
     const fs::path theirs = program_ / "ROOT";
     ASSERT_EQ(as_viewer(kAnaViews,
                         [&]() -> std::string {
@@ -183,18 +184,19 @@ TEST_F(OfficeStart, RootsFolderTakenByAnOperatorIsNamedWithTheCommandThatRemoves
     const std::string told = two_starts(kRootViews, "root");
     EXPECT_NE(told.find("ADRESA BAZE PODATAKA NIJE UZETA U OBZIR"), std::string::npos) << told;
     EXPECT_NE(told.find(theirs.string() + ": folder pripada drugom korisniku (ana)"), std::string::npos) << told;
-    EXPECT_NE(told.find("sudo rm -r -- '" + theirs.string() + "'"), std::string::npos) << told;
+    EXPECT_NE(told.find("\n" + tool_line(program_, "remove", theirs)), std::string::npos) << told;
     EXPECT_EQ(fs::file_size(theirs / "SERVER.DBF"), 0u);
     EXPECT_FALSE(fs::exists(program_ / "root"));
 }
 
 // An operator puts a link (to a folder of hers, or to nothing) or a FIFO at root's user folder's
-// name: root's start closes with a box that names what stands there, its owner, and root's
-// command that removes that name (never what a link leads to); nothing is made through it.
+// name: root's start closes with a box that names what stands there, its owner, and the office's
+// tool's command that removes that name (never what a link leads to); nothing is made through it.
 TEST_F(OfficeStart, ALinkOrFifoAtRootsFolderNameIsNamedWithTheCommandThatRemovesIt)
 {
     ASSERT_EQ(::chown(program_.c_str(), 0, kOffice), 0);
     ASSERT_EQ(::chmod(program_.c_str(), 03775), 0);
+    install_office_tool(program_);
     const fs::path at = program_ / "root";
     const fs::path hers = program_ / "ana";
     const struct {
@@ -218,7 +220,7 @@ TEST_F(OfficeStart, ALinkOrFifoAtRootsFolderNameIsNamedWithTheCommandThatRemoves
         EXPECT_NE(told.find("ADRESA BAZE PODATAKA NIJE UZETA U OBZIR"), std::string::npos) << told;
         EXPECT_NE(told.find(at.string() + ": na mestu foldera korisnika stoji " + c.kind), std::string::npos) << told;
         EXPECT_NE(told.find(" korisnika ana\n"), std::string::npos) << told;
-        EXPECT_NE(told.find("sudo rm -- '" + at.string() + "'"), std::string::npos) << told;
+        EXPECT_NE(told.find("\n" + tool_line(program_, "remove", at)), std::string::npos) << told;
         EXPECT_FALSE(fs::exists(hers / "SERVER.DBF"));
         struct stat st {};
         ASSERT_EQ(::lstat(at.c_str(), &st), 0);
@@ -235,6 +237,7 @@ TEST_F(OfficeStart, ALinkAtAUserFoldersNameIsNeverThatFolder)
 {
     ASSERT_EQ(::chown(program_.c_str(), 0, kOffice), 0);
     ASSERT_EQ(::chmod(program_.c_str(), 03775), 0);
+    install_office_tool(program_);
     const fs::path at = program_ / "boris";
     const fs::path his = top_.dir() / "boris-own";
     const fs::path roots = top_.dir() / "roots-own";
@@ -261,10 +264,52 @@ TEST_F(OfficeStart, ALinkAtAUserFoldersNameIsNeverThatFolder)
                             + " korisnika " + c.maker->name + "\n"),
                   std::string::npos)
             << told;
-        EXPECT_NE(told.find("sudo rm -- '" + at.string() + "'"), std::string::npos) << told;
+        EXPECT_NE(told.find("\n" + tool_line(program_, "remove", at)), std::string::npos) << told;
         EXPECT_FALSE(fs::exists(c.target / "SERVER.DBF"));
     }
     fs::remove(at);
+}
+
+// An operator root removed comes back under her name, a new account of another number: her old
+// user folder (of a number nobody has now, the office's group) refuses her start, and the box
+// gives root the office's layout with her name, which sets the old folder aside and makes hers.
+// Another operator's folder at her name goes by the office's tool. Nothing is made in either.
+TEST_F(OfficeStart, AnOperatorWhoCameBackIsGivenTheLayoutThatMakesHerFolder)
+{
+    const fs::path hers = program_ / "ana";
+    for (const mode_t office : {03775, 02775}) {
+        SCOPED_TRACE(office);
+        ASSERT_EQ(::chown(program_.c_str(), 0, kOffice), 0);
+        ASSERT_EQ(::chmod(program_.c_str(), office), 0);
+        install_office_tool(program_);
+        fs::remove_all(hers);
+        fs::create_directory(hers);
+        std::ofstream(hers / "SERVER.DBF") << "";
+        for (const fs::path& p : {hers, hers / "SERVER.DBF"})
+            ASSERT_EQ(::chown(p.c_str(), kUnknown, kOffice), 0);
+        ASSERT_EQ(::chmod(hers.c_str(), 02770), 0);
+        const std::string told = two_starts(kAnaViews, "ana");
+        EXPECT_NE(told.find(hers.string() + ": folder pripada drugom korisniku (60009)"), std::string::npos) << told;
+        EXPECT_NE(told.find("\nfolder je ostao od korisnika kog više nema na ovom računaru\nraspored kancelarije ga"
+                            " sklanja u stranu i pravi novi folder korisnika ana\nneka root pokrene raspored, pa ponovo"
+                            " startujte program:\nsudo '"
+                            + (program_ / "office-layout").string() + "' 60000 '" + program_.string() + "' 'ana'"),
+                  std::string::npos)
+            << told;
+        EXPECT_EQ(told.find("rm "), std::string::npos) << told;
+        EXPECT_EQ(fs::file_size(hers / "SERVER.DBF"), 0u);
+
+        // Boris's folder at her name, in the sticky office only he or root removes.
+        ASSERT_EQ(::chown(hers.c_str(), kBoris, kOffice), 0);
+        const std::string his = two_starts(kAnaViews, "ana");
+        EXPECT_NE(his.find(hers.string() + ": folder pripada drugom korisniku (boris)"), std::string::npos) << his;
+        if (office & S_ISVTX) {
+            EXPECT_NE(his.find("\n" + tool_line(program_, "remove", hers)), std::string::npos) << his;
+        } else {
+            EXPECT_NE(his.find("obrišite ga ili ga preimenujte"), std::string::npos) << his;
+        }
+        EXPECT_EQ(his.find("office-layout' 60000"), std::string::npos) << his;
+    }
 }
 
 // A user outside the office group is told the group and how to join it at the first start too,
