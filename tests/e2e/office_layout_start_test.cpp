@@ -304,7 +304,9 @@ TEST_F(OfficeLayoutStart, AnOperatorsNewDatabaseRequestActsOnceAndOnlyForItsOwne
         EXPECT_NE(r.log.find("dialog [LOC | KUPON SISTEM"), std::string::npos) << r.log;
         EXPECT_EQ(r.log.find("SLEDI GENERISANJE NOVE BAZE"), std::string::npos) << r.log;
         EXPECT_NE(r.log.find(marker.string() + ": fajl pripada korisniku " + owner), std::string::npos) << r.log;
-        EXPECT_NE(r.log.find("sudo rm -- '" + marker.string() + "'"), std::string::npos) << r.log;
+        EXPECT_NE(r.log.find("sudo '" + (program_ / "office-layout").string() + "' --remove '" + marker.string() + "'"),
+                  std::string::npos)
+            << r.log;
         EXPECT_EQ(archive(), before) << "the archive was made anew";
         EXPECT_TRUE(fs::exists(marker));
     }
@@ -322,9 +324,9 @@ TEST_F(OfficeLayoutStart, AnOperatorsNewDatabaseRequestActsOnceAndOnlyForItsOwne
 }
 
 // The office after it follows the programs' own remedy for a keyboard named in the shared
-// OSNOVKA.INI: root removes the operators' file (sudo rm) and writes one of its own with the
-// keyboard (sudoedit: a new file of root's, no key the programs keep by themselves in it; nothing
-// an operator wrote is taken over). Root's keyboard
+// OSNOVKA.INI: root's own file takes the place of the operators' (the office's tool, --settings:
+// every other line kept, the keyboard left out) and root writes its keyboard in it (sudoedit;
+// nothing an operator chose as a program to run is taken over). Root's keyboard
 // runs for an operator, and two starts with a text list show no failed-store box; the same after
 // the layout runs again, and after root writes the file anew with mode 0644 and the layout runs
 // again. A member's complete copy beside root's file then changes nothing her colleague's
@@ -350,12 +352,17 @@ TEST_F(OfficeLayoutStart, RootsOwnSettingsLeaveAQuietOffice)
                             + " --init-groups -- sh -c \"umask 002 && " + command + "\"")
                                .c_str());
     };
-    // The shared settings as an operator wrote them, naming a keyboard: root follows the box.
+    // The shared settings as an operator wrote them, naming a keyboard: root follows the box's
+    // line word for word, then writes its own keyboard into the file (as sudoedit copies it back).
     ASSERT_EQ(as_operator(ana, "printf '[SISTEM]\\r\\ntastatura=/usr/bin/make\\r\\n' > '" + ini.string() + "'"), 0);
+    script("dialog LOC | KUPON*\npress Aktiviraj virtuelnu tastaturu\ndialog LOC | KUPON*\npress KRAJ\n");
+    const RunOutput told = run_as(boris.name);
+    const std::string line = "sudo '" + (program_ / "office-layout").string() + "' --settings '" + ini.string() + "'";
+    ASSERT_NE(told.log.find(line), std::string::npos) << told.log;
+    ASSERT_EQ(std::system((line.substr(5) + " >/dev/null").c_str()), 0);
+    EXPECT_EQ(e2e::read_text(ini), "[SISTEM]\r\n") << "the keyboard the operator chose is left out";
     const std::string roots = "[SISTEM]\r\ntastatura=" + (bin / "kbd").string() + "\r\n";
-    ASSERT_TRUE(fs::remove(ini));
-    std::ofstream(ini, std::ios::binary) << roots;
-    ASSERT_EQ(::chmod(ini.c_str(), 0644), 0);   // as sudoedit makes a new file under root's umask 022
+    std::ofstream(ini, std::ios::binary | std::ios::trunc) << roots;
     struct stat st {};
 
     const std::string text_list = "dialog LOC | KUPON*\n"
@@ -406,7 +413,7 @@ TEST_F(OfficeLayoutStart, RootsOwnSettingsLeaveAQuietOffice)
     EXPECT_EQ(chosen.code, 1) << chosen.out << chosen.log;
     EXPECT_NE(error_boxes(chosen.log).find(ini.string() + ": ova podešavanja menja samo root"), std::string::npos)
         << chosen.log;
-    EXPECT_NE(error_boxes(chosen.log).find("sudoedit " + ini.string()), std::string::npos) << chosen.log;
+    EXPECT_NE(error_boxes(chosen.log).find("sudoedit '" + ini.string() + "'"), std::string::npos) << chosen.log;
     EXPECT_EQ(e2e::read_text(ini), roots);
 
     // Root's file says the text list goes to the text viewer; ana's complete copy beside it says
