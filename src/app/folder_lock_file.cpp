@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "platform/osnovka/messages.h"
+#include "platform/osnovka/office_tool.h"
 #include "runtime/dbf_file.h"
 #include "runtime/error.h"
 #include "runtime/file_rights.h"
@@ -48,19 +49,6 @@ std::string owner_name(uid_t uid)
     if (const passwd* pw = ::getpwuid(uid))
         return pw->pw_name;
     return std::to_string(uid);
-}
-
-// A name as the shell takes it, whatever it holds.
-std::string shell_quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return quoted + "'";
 }
 
 // The group of an office folder opened as `folder_fd` (file_rights.h) that may not read and
@@ -141,10 +129,25 @@ bool removable_here(int folder_fd, const struct stat& st)
     return !S_ISDIR(st.st_mode) || removable_tree(folder_fd, kFolderLockName, 0, budget);
 }
 
+// The command that removes what stands at the lock file's name (`st`, shown as `path`) in the
+// folder opened as `folder_fd`: this user's own rm where it may remove it. In an office folder
+// root is given the office's tool, which walks to the name from / without following a link: a
+// member may rename a folder on the way (the data folder, the firm's) and put a link there
+// between the box and root's command, so root removes nothing by that path itself. Elsewhere
+// the rm with sudo where only root can.
+std::string removal_command(int folder_fd, const struct stat& st, const std::string& path)
+{
+    const bool removable = removable_here(folder_fd, st);
+    if (rt::office_group_at(folder_fd) && (::geteuid() == 0 || !removable))
+        return osnovka::office_tool_line(osnovka::OfficeAct::Remove, path);
+    return std::string(removable ? "" : "sudo ") + (S_ISDIR(st.st_mode) ? "rm -r -- " : "rm -- ")
+           + osnovka::shell_quoted(path);
+}
+
 // What stands at the lock file's name in the folder opened as `folder_fd` that is no lock file
-// of the programs: its kind, its owner and the command that removes it (with sudo where only
-// root can); "" when nothing or a lock file (a regular file of one name this user may open,
-// `open_error` 0, which in an office folder the office group may read and write) stands there.
+// of the programs: its kind, its owner and the command that removes it (removal_command); ""
+// when nothing or a lock file (a regular file of one name this user may open, `open_error` 0,
+// which in an office folder the office group may read and write) stands there.
 std::string unfit_lock_file(int folder_fd, const std::string& folder, int open_error)
 {
     struct stat st {};
@@ -175,8 +178,7 @@ std::string unfit_lock_file(int folder_fd, const std::string& folder, int open_e
         return "";
     }
     const std::string path = lock_file_shown(folder);
-    const std::string command = std::string(removable_here(folder_fd, st) ? "" : "sudo ")
-                                + (S_ISDIR(st.st_mode) ? "rm -r -- " : "rm -- ") + shell_quoted(path);
+    const std::string command = removal_command(folder_fd, st, path);
     return "Na mestu datoteke za zaključavanje " + std::string(kFolderLockName) + " stoji " + kind + ", vlasnik "
            + owner_name(st.st_uid) + ":;" + path + ";Program je ne koristi. Uklonite je komandom:;" + command
            + ";pa ponovo startujte program.";
