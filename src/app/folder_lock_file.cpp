@@ -310,19 +310,42 @@ bool may_place(const char* call)
 constexpr std::string_view kMadeAnewLine =
     "KUPON.LCK napravljen ponovo dok je radna lista KUPON1.DBF imala kupone\r\n";
 
+// The line of a lock file made while the working list held no ticket, naming the file it was
+// written into (its inode number): a copy of that file put at the name holds the line but is
+// another file. The file the line was written into cannot have been removed and its number
+// given to a copy while a program still held it open, so a copy made while programs were
+// registered on the file never carries its own number.
+std::string empty_list_line(ino_t file)
+{
+    return "KUPON.LCK napravljen dok radna lista KUPON1.DBF nije imala kupone, datoteka " + std::to_string(file)
+           + "\r\n";
+}
+
+// Whether the lock file open on `fd` (`st`) is one a program made knowing the working list held
+// no ticket: it holds that line, naming itself, and nothing else.
+bool made_beside_empty_list(int fd, const struct stat& st)
+{
+    const std::string line = empty_list_line(st.st_ino);
+    if (st.st_size != static_cast<off_t>(line.size()))
+        return false;
+    std::string held(line.size(), '\0');
+    return ::pread(fd, held.data(), held.size(), 0) == static_cast<ssize_t>(held.size()) && held == line;
+}
+
 // The new lock file open on `fd`: the rights of a data file of the folder opened as
-// `folder_fd`, and its line when `anew` (the working list holds tickets). False with errno.
+// `folder_fd`, and its line: made anew beside tickets when `anew` (the working list holds
+// tickets), else made beside an empty working list. False with errno.
 bool prepare_lock_file(int fd, int folder_fd, bool anew)
 {
     if (!may_place("rights"))
         return false;
     rt::give_new_file_rights(fd, rt::new_file_rights_at(folder_fd, 0666, rt::NewFileUse::Shared));
-    if (!anew)
-        return true;
-    if (!may_place("mark"))
+    struct stat st {};
+    if (!may_place("mark") || ::fstat(fd, &st) != 0)
         return false;
-    const ssize_t n = ::pwrite(fd, kMadeAnewLine.data(), kMadeAnewLine.size(), 0);
-    if (n == static_cast<ssize_t>(kMadeAnewLine.size()))
+    const std::string line = anew ? std::string(kMadeAnewLine) : empty_list_line(st.st_ino);
+    const ssize_t n = ::pwrite(fd, line.data(), line.size(), 0);
+    if (n == static_cast<ssize_t>(line.size()))
         return true;
     if (n >= 0)
         errno = ENOSPC;
@@ -554,10 +577,22 @@ std::optional<std::chrono::system_clock::time_point> folder_clock_now(const std:
 std::chrono::milliseconds lock_file_anew_left(int fd, const std::string& folder, std::chrono::milliseconds within)
 {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size == 0)
+    if (::fstat(fd, &st) != 0 || made_beside_empty_list(fd, st))
         return std::chrono::milliseconds(0);
-    const auto now = folder_clock_now(folder).value_or(std::chrono::system_clock::now());
-    const auto made = std::min(stamp_of(st), now);   // a time ahead of the clock counts as now
+    const std::optional<std::chrono::system_clock::time_point> clock = folder_clock_now(folder);
+    const auto now = clock.value_or(std::chrono::system_clock::now());
+    auto made = stamp_of(st);
+    if (made > now) {
+        // Stamped ahead of the folder's clock: made now, once. The stamp is set to now for every
+        // program (to the folder's now where this user owns the file, else to the time the file
+        // system gives), so that the minute runs from here and ends.
+        made = now;
+        const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+        const struct timespec at = {static_cast<time_t>(since / 1000000000), static_cast<long>(since % 1000000000)};
+        const struct timespec times[2] = {at, at};
+        if (!clock || ::futimens(fd, times) != 0)
+            (void)::futimens(fd, nullptr);
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(made + within - now);
     return std::max(left, std::chrono::milliseconds(0));
 }

@@ -71,7 +71,6 @@ TEST_F(FolderLockFile, TheWorkLockAndTheRegistrationsHoldBytesOfTheirOwnOfOneFil
     struct stat st {};
     ASSERT_EQ(::lstat("KUPON.LCK", &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(st.st_size, 0) << "a lock file made with no working list was written";
 }
 
 // A registration whose lock file was removed (a clean-up of lock files, a restore) counts nobody
@@ -394,7 +393,8 @@ std::vector<std::string> second_names_of_lock_file()
 // the file system makes no unnamed files) under a temporary name linked to the lock file's
 // name and then removed, beside an empty working list and one with tickets: the next start
 // takes the work lock and registers without a box, on a lock file of one name that says
-// whether it was made beside tickets.
+// whether it was made beside tickets (with tickets in the working list after, it counts as made
+// anew only then).
 TEST_F(FolderLockFile, AProgramStoppedAtAnyCallOfPlacingTheLockFileLeavesAFolderTheNextStartOpens)
 {
     const struct {
@@ -403,17 +403,20 @@ TEST_F(FolderLockFile, AProgramStoppedAtAnyCallOfPlacingTheLockFileLeavesAFolder
         bool tickets;
         std::vector<std::string> calls;
     } cases[] = {
-        {"unnamed", true, false, {"unnamed", "rights", "link"}},
+        {"unnamed", true, false, {"unnamed", "rights", "mark", "link"}},
         {"unnamed, beside tickets", true, true, {"unnamed", "rights", "mark", "link"}},
-        {"temporary name", false, false, {"unnamed", "temporary", "rights", "link", "unlink"}},
+        {"temporary name", false, false, {"unnamed", "temporary", "rights", "mark", "link", "unlink"}},
         {"temporary name, beside tickets", false, true, {"unnamed", "temporary", "rights", "mark", "link", "unlink"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rt::FERASE("KUPON1.DBF");
-        app_test::make_table("KUPON1.DBF", {{"UUID_", 'C', 36, 0}},
-                             c.tickets ? std::vector<std::vector<rt::Value>>{{std::string("K1")}}
-                                       : std::vector<std::vector<rt::Value>>{});
+        const auto working_list = [](bool tickets) {
+            rt::FERASE("KUPON1.DBF");
+            app_test::make_table("KUPON1.DBF", {{"UUID_", 'C', 36, 0}},
+                                 tickets ? std::vector<std::vector<rt::Value>>{{std::string("K1")}}
+                                         : std::vector<std::vector<rt::Value>>{});
+        };
+        working_list(c.tickets);
         // The calls of one placing, in order.
         fs::remove("KUPON.LCK");
         std::vector<std::string> calls;
@@ -440,7 +443,10 @@ TEST_F(FolderLockFile, AProgramStoppedAtAnyCallOfPlacingTheLockFileLeavesAFolder
             EXPECT_TRUE(S_ISREG(st.st_mode));
             EXPECT_EQ(st.st_nlink, 1u);
             EXPECT_EQ(second_names_of_lock_file(), std::vector<std::string>{});
-            EXPECT_EQ(st.st_size > 0, c.tickets) << "the lock file does not say whether it was made beside tickets";
+            working_list(true);
+            EXPECT_EQ(app::other_list_users(), c.tickets)
+                << "the lock file does not say whether it was made beside tickets";
+            working_list(c.tickets);
             app::drop_list_user();
         }
     }
