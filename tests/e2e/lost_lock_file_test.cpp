@@ -196,6 +196,27 @@ TEST_F(LostLockFile, RemovedWhileATerminalIdlesItsListIsKeptUntilItEnds)
     ended_terminals_list_is_merged();
 }
 
+// The lock file replaced by an empty file (removed, and an empty file made at its name) while a
+// terminal idles with its list open, and KUPON1 started at once: an empty lock file counts as
+// made anew by its stamp as well, so the idle terminal's list is kept. The idle terminal looks
+// at its lock file only once an hour, and the programs started beside it keep the lists for as
+// long after a lock file is made anew (thirty looks), so that while outlasts any slow run; once
+// the terminal has ended and the while has passed, its list is merged.
+TEST_F(LostLockFile, ReplacedByAnEmptyFileWhileATerminalIdlesItsListIsKeptUntilItEnds)
+{
+    start_idle_terminal("3600000");
+    ASSERT_TRUE(fs::remove(data() / "KUPON.LCK"));
+    { std::ofstream(data() / "KUPON.LCK"); }
+    environment_ = "KUPON_LOCK_CHECK_MS=3600000";
+    work_beside_the_idle_terminal("KUPON.LCK je upravo napravljena ponovo");
+    EXPECT_EQ(fs::file_size(data() / "KUPON.LCK"), 0u);
+
+    end_idle_terminal();
+    environment_.clear();
+    lock_file_made_an_hour_ago();
+    ended_terminals_list_is_merged();
+}
+
 // The lock file replaced by an empty file put at its name (a restore, a copy tool): the idle
 // terminal notices by itself and registers on that file, and the programs started after it see
 // its list open; once it has ended and the minute after the file was put there has passed, its
