@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "platform/osnovka/messages.h"
+#include "platform/osnovka/office_tool.h"
 #include "runtime/dbf_file.h"
 #include "runtime/error.h"
 #include "runtime/file_rights.h"
@@ -48,19 +49,6 @@ std::string owner_name(uid_t uid)
     if (const passwd* pw = ::getpwuid(uid))
         return pw->pw_name;
     return std::to_string(uid);
-}
-
-// A name as the shell takes it, whatever it holds.
-std::string shell_quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return quoted + "'";
 }
 
 // The group of an office folder opened as `folder_fd` (file_rights.h) that may not read and
@@ -141,10 +129,25 @@ bool removable_here(int folder_fd, const struct stat& st)
     return !S_ISDIR(st.st_mode) || removable_tree(folder_fd, kFolderLockName, 0, budget);
 }
 
+// The command that removes what stands at the lock file's name (`st`, shown as `path`) in the
+// folder opened as `folder_fd`: this user's own rm where it may remove it. In an office folder
+// root is given the office's tool, which walks to the name from / without following a link: a
+// member may rename a folder on the way (the data folder, the firm's) and put a link there
+// between the box and root's command, so root removes nothing by that path itself. Elsewhere
+// the rm with sudo where only root can.
+std::string removal_command(int folder_fd, const struct stat& st, const std::string& path)
+{
+    const bool removable = removable_here(folder_fd, st);
+    if (rt::office_group_at(folder_fd) && (::geteuid() == 0 || !removable))
+        return osnovka::office_tool_line(osnovka::OfficeAct::Remove, path);
+    return std::string(removable ? "" : "sudo ") + (S_ISDIR(st.st_mode) ? "rm -r -- " : "rm -- ")
+           + osnovka::shell_quoted(path);
+}
+
 // What stands at the lock file's name in the folder opened as `folder_fd` that is no lock file
-// of the programs: its kind, its owner and the command that removes it (with sudo where only
-// root can); "" when nothing or a lock file (a regular file of one name this user may open,
-// `open_error` 0, which in an office folder the office group may read and write) stands there.
+// of the programs: its kind, its owner and the command that removes it (removal_command); ""
+// when nothing or a lock file (a regular file of one name this user may open, `open_error` 0,
+// which in an office folder the office group may read and write) stands there.
 std::string unfit_lock_file(int folder_fd, const std::string& folder, int open_error)
 {
     struct stat st {};
@@ -175,8 +178,7 @@ std::string unfit_lock_file(int folder_fd, const std::string& folder, int open_e
         return "";
     }
     const std::string path = lock_file_shown(folder);
-    const std::string command = std::string(removable_here(folder_fd, st) ? "" : "sudo ")
-                                + (S_ISDIR(st.st_mode) ? "rm -r -- " : "rm -- ") + shell_quoted(path);
+    const std::string command = removal_command(folder_fd, st, path);
     return "Na mestu datoteke za zaključavanje " + std::string(kFolderLockName) + " stoji " + kind + ", vlasnik "
            + owner_name(st.st_uid) + ":;" + path + ";Program je ne koristi. Uklonite je komandom:;" + command
            + ";pa ponovo startujte program.";
@@ -308,19 +310,42 @@ bool may_place(const char* call)
 constexpr std::string_view kMadeAnewLine =
     "KUPON.LCK napravljen ponovo dok je radna lista KUPON1.DBF imala kupone\r\n";
 
+// The line of a lock file made while the working list held no ticket, naming the file it was
+// written into (its inode number): a copy of that file put at the name holds the line but is
+// another file. The file the line was written into cannot have been removed and its number
+// given to a copy while a program still held it open, so a copy made while programs were
+// registered on the file never carries its own number.
+std::string empty_list_line(ino_t file)
+{
+    return "KUPON.LCK napravljen dok radna lista KUPON1.DBF nije imala kupone, datoteka " + std::to_string(file)
+           + "\r\n";
+}
+
+// Whether the lock file open on `fd` (`st`) is one a program made knowing the working list held
+// no ticket: it holds that line, naming itself, and nothing else.
+bool made_beside_empty_list(int fd, const struct stat& st)
+{
+    const std::string line = empty_list_line(st.st_ino);
+    if (st.st_size != static_cast<off_t>(line.size()))
+        return false;
+    std::string held(line.size(), '\0');
+    return ::pread(fd, held.data(), held.size(), 0) == static_cast<ssize_t>(held.size()) && held == line;
+}
+
 // The new lock file open on `fd`: the rights of a data file of the folder opened as
-// `folder_fd`, and its line when `anew` (the working list holds tickets). False with errno.
+// `folder_fd`, and its line: made anew beside tickets when `anew` (the working list holds
+// tickets), else made beside an empty working list. False with errno.
 bool prepare_lock_file(int fd, int folder_fd, bool anew)
 {
     if (!may_place("rights"))
         return false;
     rt::give_new_file_rights(fd, rt::new_file_rights_at(folder_fd, 0666, rt::NewFileUse::Shared));
-    if (!anew)
-        return true;
-    if (!may_place("mark"))
+    struct stat st {};
+    if (!may_place("mark") || ::fstat(fd, &st) != 0)
         return false;
-    const ssize_t n = ::pwrite(fd, kMadeAnewLine.data(), kMadeAnewLine.size(), 0);
-    if (n == static_cast<ssize_t>(kMadeAnewLine.size()))
+    const std::string line = anew ? std::string(kMadeAnewLine) : empty_list_line(st.st_ino);
+    const ssize_t n = ::pwrite(fd, line.data(), line.size(), 0);
+    if (n == static_cast<ssize_t>(line.size()))
         return true;
     if (n >= 0)
         errno = ENOSPC;
@@ -552,10 +577,22 @@ std::optional<std::chrono::system_clock::time_point> folder_clock_now(const std:
 std::chrono::milliseconds lock_file_anew_left(int fd, const std::string& folder, std::chrono::milliseconds within)
 {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size == 0)
+    if (::fstat(fd, &st) != 0 || made_beside_empty_list(fd, st))
         return std::chrono::milliseconds(0);
-    const auto now = folder_clock_now(folder).value_or(std::chrono::system_clock::now());
-    const auto made = std::min(stamp_of(st), now);   // a time ahead of the clock counts as now
+    const std::optional<std::chrono::system_clock::time_point> clock = folder_clock_now(folder);
+    const auto now = clock.value_or(std::chrono::system_clock::now());
+    auto made = stamp_of(st);
+    if (made > now) {
+        // Stamped ahead of the folder's clock: made now, once. The stamp is set to now for every
+        // program (to the folder's now where this user owns the file, else to the time the file
+        // system gives), so that the minute runs from here and ends.
+        made = now;
+        const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+        const struct timespec at = {static_cast<time_t>(since / 1000000000), static_cast<long>(since % 1000000000)};
+        const struct timespec times[2] = {at, at};
+        if (!clock || ::futimens(fd, times) != 0)
+            (void)::futimens(fd, nullptr);
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(made + within - now);
     return std::max(left, std::chrono::milliseconds(0));
 }

@@ -11,11 +11,15 @@
 // The system lets every lock go when its holder ends, killed or not. Other xBase programs on
 // the folder pass over the file: it is no table, index or memo.
 //
-// A lock file made anew while the working list KUPON1.DBF holds tickets (the one before it was
-// removed while programs worked on the folder) says so in its one line, written before it gets
-// its name: a program registered on the removed file is not seen on the new one until it
-// notices and registers there again (list_users.h), so for a while after such a making the
-// lists in the working list count as others' (lock_file_anew_left).
+// The programs write one line into a lock file they make, before it gets its name: that the
+// working list KUPON1.DBF held tickets then (the one before it was removed while programs
+// worked on the folder), or that it held none, naming the file itself. A program registered on
+// a removed or replaced file is not seen on the one at the name until it notices and registers
+// there again (list_users.h), so for a while after a lock file was made anew the lists in the
+// working list count as others' (lock_file_anew_left). Only a file a program made beside an
+// empty working list is known to have come with no list to lose; any other (one made anew
+// beside tickets, an empty one, one with foreign content, a copy) counts as made anew by its
+// stamp.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -72,11 +76,12 @@ bool working_list_holds_tickets(const std::string& folder);
 // can be made there.
 std::optional<std::chrono::system_clock::time_point> folder_clock_now(const std::string& folder);
 
-// How much of `within` is left since the lock file open on `fd` in `folder` was made anew
-// beside a working list holding tickets (its line), by the clock that stamped it, the folder's
-// file system's (folder_clock_now; this computer's where nothing can be made in the folder): a
-// computer whose clock is off neither cuts that while short nor stretches it. Zero when it was
-// not made anew, or longer ago; a time ahead of that clock counts as now.
+// How much of `within` is left since the lock file open on `fd` in `folder` was made, by the
+// clock that stamped it, the folder's file system's (folder_clock_now; this computer's where
+// nothing can be made in the folder): a computer whose clock is off neither cuts that while
+// short nor stretches it. Zero for a file a program made beside an empty working list, and
+// for one made longer ago. A stamp ahead of that clock counts as now, once: the file's stamp is
+// set to now, so the while runs out for every program from here.
 std::chrono::milliseconds lock_file_anew_left(int fd, const std::string& folder, std::chrono::milliseconds within);
 
 using LockTry = rt::ByteLock;   // Taken, Busy (another open holds it), NoLocks (errno kept)

@@ -150,49 +150,52 @@ bool registered_on(const Registration& r, const struct stat& folder)
     return r.fd >= 0 && folder.st_dev == r.dev && folder.st_ino == r.ino;
 }
 
-// The registration taken on the open `fd` of the lock file of `folder`: the read lock on the
-// users byte, on the file still at the lock file's name (one removed or replaced meanwhile is
-// left, and the registration taken on the file there now). -1 with the reason in
-// rt::last_error().
-int take_registration(const std::string& folder)
+// The registration taken on the lock file of `folder`: the read lock on the users byte, on the
+// file still at the lock file's name (one removed or replaced meanwhile is left, and the
+// registration taken on the file there now). -1 with the reason in `why` and errno.
+int take_registration(const std::string& folder, std::string& why)
 {
     for (int round = 0; round < 100; ++round) {
-        std::string why;
         const int fd = open_folder_lock(folder, why);
-        if (fd < 0) {
-            rt::set_last_error("Radna lista nije zauzeta za ovaj program: " + why);
+        if (fd < 0)
             return -1;
-        }
         if (try_folder_lock(fd, FolderLockByte::Users, false) != LockTry::Taken) {
-            rt::set_last_error("Radna lista nije zauzeta za ovaj program: " + shown_folder(folder)
-                               + " (zaključavanje odbijeno: " + std::strerror(errno) + ")");
+            const int error = errno;
+            why = shown_folder(folder) + " (zaključavanje odbijeno: " + std::strerror(error) + ")";
             ::close(fd);
+            errno = error;
             return -1;
         }
         if (lock_file_at_name(fd, folder))
             return fd;
         ::close(fd);
     }
-    rt::set_last_error("Radna lista nije zauzeta za ovaj program: datoteka " + std::string(kFolderLockName) + " u "
-                       + shown_folder(folder) + " se stalno menja");
+    why = "datoteka " + std::string(kFolderLockName) + " u " + shown_folder(folder) + " se stalno menja";
+    errno = EAGAIN;
     return -1;
 }
 
+// Where this program's registration on `folder` stands.
+enum class AtName {
+    Same,      // on the file at the lock file's name
+    Taken,     // its file was removed or replaced since: taken again on the file there now
+    Refused,   // the same, and it could not be taken there (the reason in `why`, errno kept)
+};
+
 // Whether this program's registration on `folder` holds the file at the lock file's name. A
 // lock file removed or replaced since (a clean-up of lock files, a restore) no longer counts
-// it: the registration is taken again on the file there now. False when it was not (others
-// who registered on the old file cannot be asked either).
-bool registration_at_name(Registration& r, const std::string& folder)
+// it: the registration is taken again on the file there now.
+AtName registration_at_name(Registration& r, const std::string& folder, std::string& why)
 {
     if (lock_file_at_name(r.fd, folder))
-        return true;
-    const int fd = take_registration(folder);
-    if (fd >= 0) {
-        unlock_folder_lock(r.fd, FolderLockByte::Users);
-        ::close(r.fd);
-        r.fd = fd;
-    }
-    return false;
+        return AtName::Same;
+    const int fd = take_registration(folder, why);
+    if (fd < 0)
+        return AtName::Refused;
+    unlock_folder_lock(r.fd, FolderLockByte::Users);
+    ::close(r.fd);
+    r.fd = fd;
+    return AtName::Taken;
 }
 
 void drop(Registered& g, std::unique_lock<std::mutex>& lock)
@@ -215,9 +218,9 @@ void drop(Registered& g, std::unique_lock<std::mutex>& lock)
 // file before it may not have registered on it yet. Zero when it was not made anew lately.
 std::chrono::milliseconds anew_beside_lists(int fd, const std::string& folder)
 {
-    const std::chrono::milliseconds left = lock_file_anew_left(fd, folder, lists_kept_after_new_lock_file());
-    return left > std::chrono::milliseconds(0) && working_list_holds_tickets(folder) ? left
-                                                                                     : std::chrono::milliseconds(0);
+    if (!working_list_holds_tickets(folder))
+        return std::chrono::milliseconds(0);
+    return lock_file_anew_left(fd, folder, lists_kept_after_new_lock_file());
 }
 
 // Who else is registered on the lock file open on `fd` of `folder`, as others_on_list tells it.
@@ -236,6 +239,7 @@ ListOthers others_on_file(int fd, const std::string& folder)
     } else if (const std::chrono::milliseconds left = anew_beside_lists(fd, folder); left.count() > 0) {
         others.cause = OthersOnList::LockFileNew;
         others.wait = left;
+        others.tickets = true;
     }
     return others;
 }
@@ -272,7 +276,8 @@ bool register_list_user(const std::string& list_uuid, const std::string& folder)
     std::unique_lock lock(g.m);
     Registration& r = g.r;
     if (registered_on(r, st)) {
-        registration_at_name(r, folder);
+        std::string why;
+        registration_at_name(r, folder, why);
         r.list = list_uuid;
         start_watch(g);
         return true;
@@ -282,8 +287,10 @@ bool register_list_user(const std::string& list_uuid, const std::string& folder)
         rt::set_last_error("Folder podataka nije dostupan: " + folder + " (" + std::strerror(errno) + ")");
         return false;
     }
-    const int fd = take_registration(folder);
+    std::string why;
+    const int fd = take_registration(folder, why);
     if (fd < 0) {
+        rt::set_last_error("Radna lista nije zauzeta za ovaj program: " + why);
         ::close(folder_fd);
         return false;
     }
@@ -313,19 +320,32 @@ ListOthers others_on_list(const std::string& folder)
                          error);
     }
     // Asked through this program's own registration, its own lock is no other user's; else
-    // through an open of its own. A registration whose file was replaced is taken again, and
-    // the others are counted present this time: who registered on the old file is not known
-    // until each has looked at the file at the name again.
+    // through an open of its own. A registration whose file was removed or replaced is taken
+    // again, and the others are counted present until they have looked at the name (or for as
+    // long as the file there counts as made anew beside tickets): who registered on the old
+    // file is not known until each has looked at the file at the name again. Where it cannot
+    // be taken again, what stands at the name is told.
     {
         Registered& g = registered();
         const std::lock_guard lock(g.m);
         Registration& r = g.r;
         if (registered_on(r, st)) {
-            if (registration_at_name(r, folder))
+            std::string why;
+            switch (registration_at_name(r, folder, why)) {
+            case AtName::Same:
                 return others_on_file(r.fd, folder);
-            ListOthers others;
-            others.cause = OthersOnList::LockFileNew;
-            others.wait = std::max(anew_beside_lists(r.fd, folder), registration_check_period() * 2);
+            case AtName::Refused:
+                return not_asked(why, errno);
+            case AtName::Taken:
+                break;
+            }
+            ListOthers others = others_on_file(r.fd, folder);
+            if (others.cause == OthersOnList::None) {
+                others.cause = OthersOnList::LockFileNew;
+                others.tickets = working_list_holds_tickets(folder);
+            }
+            if (others.cause == OthersOnList::LockFileNew)
+                others.wait = std::max(others.wait, registration_check_period() * 2);
             return others;
         }
     }
@@ -361,6 +381,10 @@ std::string others_on_list_cause(const ListOthers& others, const std::string& fo
         return "U folderu podataka:;" + folder + ";nema datoteke za zaključavanje " + lock_file
                + ", a radna lista KUPON1.DBF ima kupone:;ne zna se da li neki program KUPON1 radi na njima.";
     case OthersOnList::LockFileNew:
+        if (!others.tickets)
+            return "U folderu podataka:;" + folder + ";datoteka za zaključavanje " + lock_file
+                   + " je upravo napravljena ponovo:;programi KUPON1 koji rade na tim podacima;"
+                     "možda se još nisu prijavili na novu datoteku.";
         return "U folderu podataka:;" + folder + ";datoteka za zaključavanje " + lock_file
                + " je upravo napravljena ponovo,;a radna lista KUPON1.DBF ima kupone: programi KUPON1;"
                  "koji rade na njima možda se još nisu prijavili na novu datoteku.";

@@ -45,6 +45,7 @@ enum class OthersOnList {
 struct ListOthers {
     OthersOnList cause = OthersOnList::None;
     std::chrono::milliseconds wait{0};   // LockFileNew: how long until the programs have registered
+    bool tickets = false;                // LockFileNew: the working list holds tickets
     std::string why;                     // NotAsked: the reason
     int error = 0;                       // NotAsked: its errno (ENOLCK: the file system refuses locks)
     explicit operator bool() const { return cause != OthersOnList::None; }
@@ -54,10 +55,12 @@ struct ListOthers {
 // counts so. A program registered on it counts. Where that cannot be asked (the folder or its
 // lock file cannot be opened, or its file system refuses the question) others are counted as
 // present, so that nothing another program may still work on is taken for nobody's. So are they
-// while the working list holds tickets and its lock file is missing, or was made anew beside
-// them within lists_kept_after_new_lock_file() by the folder's clock (those registered on the
-// one before may not have registered on it yet). None when the folder has no lock file and no
-// ticket in its working list.
+// while the working list holds tickets and its lock file is missing, or was made anew within
+// lists_kept_after_new_lock_file() by the folder's clock, whatever it holds unless a program made
+// it beside an empty working list (those registered on the one before may not have registered
+// on it yet); and once more, for a few looks of registration_check_period(), when this
+// program finds its own registration's file removed or replaced. None when the folder has no
+// lock file and no ticket in its working list.
 ListOthers others_on_list(const std::string& folder = ".");
 
 // Whether others_on_list counts anybody.

@@ -71,7 +71,6 @@ TEST_F(FolderLockFile, TheWorkLockAndTheRegistrationsHoldBytesOfTheirOwnOfOneFil
     struct stat st {};
     ASSERT_EQ(::lstat("KUPON.LCK", &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(st.st_size, 0) << "a lock file made with no working list was written";
 }
 
 // A registration whose lock file was removed (a clean-up of lock files, a restore) counts nobody
@@ -220,9 +219,11 @@ TEST_F(FolderLockFile, InAnOfficeFolderTheLockFileIsTheGroupsToLockOn)
 // In an office folder, what stands at the lock file's name and the office's members cannot all
 // lock on is refused for each who meets it, its owner too: a member's own lock file the group may
 // not read and write (her program alone on it would take another terminal's list for nobody's),
-// a member's folder. The box names the file, its owner and the command that removes it, with
-// sudo where the folder's rights leave it to root: a sticky office folder keeps a member's name
-// from the others, and a member's folder with her files in it cannot be emptied by them.
+// a member's folder. The box names the file, its owner and the command that removes it: her
+// own rm where she may remove it; where the folder's rights leave it to root (a sticky office
+// folder keeps a member's name from the others, a member's folder with her files in it cannot
+// be emptied by them), and to root itself, the office's tool, never root's rm of a path below
+// folders the members may rename.
 TEST_F(FolderLockFile, InAnOfficeFolderWhatTheGroupCannotLockOnIsRefusedToEachWithTheirCommand)
 {
     if (::geteuid() != 0)
@@ -232,6 +233,11 @@ TEST_F(FolderLockFile, InAnOfficeFolderWhatTheGroupCannotLockOnIsRefusedToEachWi
     ASSERT_EQ(::chown(data_.c_str(), 0, kOffice), 0);
     fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     const std::string path = "'" + (data_ / "KUPON.LCK").string() + "'";
+    const fs::path tool = program_ / "office-layout";
+    std::ofstream(tool) << "#!/bin/sh\n";
+    fs::permissions(tool, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                              | fs::perms::others_read | fs::perms::others_exec);
+    const std::string tool_line = "sudo '" + tool.string() + "' --remove " + path;
     const auto as_member = [](uid_t uid, const std::function<std::string()>& body) {
         OtherProgram member(body, uid, {static_cast<gid_t>(uid), kOffice});
         return member.said();
@@ -255,8 +261,8 @@ TEST_F(FolderLockFile, InAnOfficeFolderWhatTheGroupCannotLockOnIsRefusedToEachWi
         mode_t office_mode;
         std::function<void()> plant;   // as the owner
         const char* kind;
-        const char* removal;   // the command for the owner and root (the other member: with sudo where said)
-        bool other_needs_sudo;
+        const char* removal;   // the owner's own command (the other member's too unless left to root)
+        bool left_to_root;     // for the other member
     } cases[] = {
         {"her own lock file only she may read and write", 0770, her_file(0600),
          "koju grupa 60000 ne može da čita i piše (grupa 60001, prava 0600)", "rm -- ", false},
@@ -283,16 +289,19 @@ TEST_F(FolderLockFile, InAnOfficeFolderWhatTheGroupCannotLockOnIsRefusedToEachWi
         const struct {
             const char* who;
             uid_t uid;
-            bool sudo;
-        } readers[] = {{"the owner", kOwner, false}, {"another member", kOther, c.other_needs_sudo}, {"root", 0, false}};
+            bool tool;
+        } readers[] = {{"the owner", kOwner, false}, {"another member", kOther, c.left_to_root}, {"root", 0, true}};
         for (const auto& r : readers) {
             SCOPED_TRACE(r.who);
             const std::string why = r.uid == 0 ? opened() : as_member(r.uid, opened);
             EXPECT_NE(why.find(c.kind), std::string::npos) << why;
             EXPECT_NE(why.find("vlasnik 60001"), std::string::npos) << why;
-            const std::string command = std::string(r.sudo ? "sudo " : "") + c.removal + path;
+            const std::string command = r.tool ? tool_line : c.removal + path;
             const std::size_t at = why.find(command);
-            EXPECT_TRUE(at != std::string::npos && (r.sudo || at == 0 || why[at - 1] == ';')) << command << "\n" << why;
+            EXPECT_TRUE(at != std::string::npos && (at == 0 || why[at - 1] == ';')) << command << "\n" << why;
+            if (r.tool) {
+                EXPECT_EQ(why.find("rm -"), std::string::npos) << why;
+            }
         }
         EXPECT_EQ(as_member(kOwner, [] { return app::register_list_user("LISTA") ? "registered" : rt::last_error(); })
                       .find("registered"),
@@ -384,7 +393,8 @@ std::vector<std::string> second_names_of_lock_file()
 // the file system makes no unnamed files) under a temporary name linked to the lock file's
 // name and then removed, beside an empty working list and one with tickets: the next start
 // takes the work lock and registers without a box, on a lock file of one name that says
-// whether it was made beside tickets.
+// whether it was made beside tickets (with tickets in the working list after, it counts as made
+// anew only then).
 TEST_F(FolderLockFile, AProgramStoppedAtAnyCallOfPlacingTheLockFileLeavesAFolderTheNextStartOpens)
 {
     const struct {
@@ -393,17 +403,20 @@ TEST_F(FolderLockFile, AProgramStoppedAtAnyCallOfPlacingTheLockFileLeavesAFolder
         bool tickets;
         std::vector<std::string> calls;
     } cases[] = {
-        {"unnamed", true, false, {"unnamed", "rights", "link"}},
+        {"unnamed", true, false, {"unnamed", "rights", "mark", "link"}},
         {"unnamed, beside tickets", true, true, {"unnamed", "rights", "mark", "link"}},
-        {"temporary name", false, false, {"unnamed", "temporary", "rights", "link", "unlink"}},
+        {"temporary name", false, false, {"unnamed", "temporary", "rights", "mark", "link", "unlink"}},
         {"temporary name, beside tickets", false, true, {"unnamed", "temporary", "rights", "mark", "link", "unlink"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rt::FERASE("KUPON1.DBF");
-        app_test::make_table("KUPON1.DBF", {{"UUID_", 'C', 36, 0}},
-                             c.tickets ? std::vector<std::vector<rt::Value>>{{std::string("K1")}}
-                                       : std::vector<std::vector<rt::Value>>{});
+        const auto working_list = [](bool tickets) {
+            rt::FERASE("KUPON1.DBF");
+            app_test::make_table("KUPON1.DBF", {{"UUID_", 'C', 36, 0}},
+                                 tickets ? std::vector<std::vector<rt::Value>>{{std::string("K1")}}
+                                         : std::vector<std::vector<rt::Value>>{});
+        };
+        working_list(c.tickets);
         // The calls of one placing, in order.
         fs::remove("KUPON.LCK");
         std::vector<std::string> calls;
@@ -430,7 +443,10 @@ TEST_F(FolderLockFile, AProgramStoppedAtAnyCallOfPlacingTheLockFileLeavesAFolder
             EXPECT_TRUE(S_ISREG(st.st_mode));
             EXPECT_EQ(st.st_nlink, 1u);
             EXPECT_EQ(second_names_of_lock_file(), std::vector<std::string>{});
-            EXPECT_EQ(st.st_size > 0, c.tickets) << "the lock file does not say whether it was made beside tickets";
+            working_list(true);
+            EXPECT_EQ(app::other_list_users(), c.tickets)
+                << "the lock file does not say whether it was made beside tickets";
+            working_list(c.tickets);
             app::drop_list_user();
         }
     }

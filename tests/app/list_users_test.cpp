@@ -6,8 +6,10 @@
 // list, a lock file missing or made anew, or a folder that cannot be asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -142,15 +144,32 @@ protected:
         app_test::make_table("KUPON1.DBF", {{"UUID_", 'C', 36, 0}}, rows);
     }
 
-    // The lock file's time set `age` back from now (ahead of now when negative).
+    // The lock file's time set `age` back from now (ahead of now when negative), now as the file
+    // system here stamps files: by the system's coarse clock, which may lag the fine one by a tick.
     static void lock_file_made_ago(std::chrono::seconds age)
     {
-        const auto then = std::chrono::system_clock::now() - age;
-        const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(then.time_since_epoch()).count();
+        struct timespec now {};
+        ASSERT_EQ(::clock_gettime(CLOCK_REALTIME_COARSE, &now), 0);
         struct timespec times[2];
-        times[0].tv_sec = times[1].tv_sec = since / 1000000000;
-        times[0].tv_nsec = times[1].tv_nsec = since % 1000000000;
+        times[0].tv_sec = times[1].tv_sec = now.tv_sec - age.count();
+        times[0].tv_nsec = times[1].tv_nsec = now.tv_nsec;
         ASSERT_EQ(::utimensat(AT_FDCWD, "KUPON.LCK", times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+
+    // A file holding `text` put at the lock file's name in place of what stands there.
+    static void lock_file_put(const std::string& text)
+    {
+        { std::ofstream("KUPON.LCK.novi", std::ios::binary) << text; }
+        fs::rename("KUPON.LCK.novi", "KUPON.LCK");
+    }
+
+    // The time the lock file was stamped with.
+    static std::chrono::system_clock::time_point lock_file_stamp()
+    {
+        struct stat st {};
+        EXPECT_EQ(::stat("KUPON.LCK", &st), 0);
+        return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
     }
 
     // The lock file made anew beside the working list's tickets, stamped `age` ago by the file
@@ -164,40 +183,87 @@ protected:
     }
 };
 
-// A lock file made anew while the working list holds tickets (the one before was removed under
-// the programs working on them) counts those lists as other programs' until the time every
-// program still at work takes to register on it again has passed; this program's own
-// registration changes nothing of that. Without tickets, or once that time has passed, only
-// the registrations count. Where the lock file is missing, tickets count as others' lists too.
-TEST_F(ListUsers, ALockFileMadeAnewBesideTicketsCountsTheirListsAsOthersForAWhile)
+// A lock file made anew while the working list holds tickets counts those lists as other
+// programs' until the time every program still at work takes to register on it again has
+// passed, whatever it holds: the programs' line that it was made beside tickets, nothing (put
+// there by hand, an install, an older version), foreign content, or a copy of a file a program
+// made beside an empty working list. Only the file a program made knowing the working list was
+// empty is just a lock file from the start. A stamp ahead of the clock counts as now, once: the
+// stamp is brought back to the folder's clock, so the minute ends. This program's own
+// registration changes nothing of that. Where the lock file is missing, tickets count as
+// others' lists too; without tickets only the registrations count.
+TEST_F(ListUsers, ALockFileMadeAnewCountsTheListsAsOthersForAWhileWhateverItHolds)
 {
-    const auto kept = std::chrono::duration_cast<std::chrono::seconds>(app::lists_kept_after_new_lock_file());
-    EXPECT_EQ(kept, std::chrono::seconds(60));
+    const auto kept = std::chrono::duration_cast<seconds>(app::lists_kept_after_new_lock_file());
+    EXPECT_EQ(kept, seconds(60));
+    // The lock file as it comes to stand at the name, the working list holding tickets after.
+    const auto made_by_a_program = [](int tickets_then) {
+        return [tickets_then] {
+            working_list(tickets_then);
+            { const app::FolderWorkLock lock; }
+        };
+    };
+    const auto put_by_hand = [](const std::string& text) { return [text] { lock_file_put(text); }; };
+    const std::function<void()> copied = [] {
+        working_list(0);
+        { const app::FolderWorkLock lock; }
+        fs::copy_file("KUPON.LCK", "KUPON.LCK.kopija");
+        fs::rename("KUPON.LCK.kopija", "KUPON.LCK");
+    };
     const struct {
         const char* name;
-        int tickets;
-        std::chrono::seconds age;
-        bool others;
-    } cases[] = {
-        {"beside tickets, just made", 2, std::chrono::seconds(0), true},
-        {"beside tickets, almost the whole while ago", 2, kept - std::chrono::seconds(5), true},
-        {"beside tickets, made by a clock ahead", 2, -std::chrono::hours(1), true},
-        {"beside tickets, the while passed", 2, kept + std::chrono::seconds(1), false},
-        {"beside an empty working list", 0, std::chrono::seconds(0), false},
+        std::function<void()> plant;
+        bool counts;   // as made anew, while its stamp is inside the minute
+    } files[] = {
+        {"made by a program beside tickets", made_by_a_program(2), true},
+        {"made by a program beside an empty working list", made_by_a_program(0), false},
+        {"an empty file", put_by_hand(""), true},
+        {"a file of foreign content", put_by_hand("nešto drugo\n"), true},
+        {"a copy of one made beside an empty working list", copied, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        app::drop_list_user();
-        fs::remove("KUPON.LCK");
-        working_list(c.tickets);
-        EXPECT_EQ(app::other_list_users(), c.tickets > 0) << "no lock file";
-        { const app::FolderWorkLock lock; }
-        EXPECT_EQ(fs::file_size("KUPON.LCK") > 0, c.tickets > 0);
-        lock_file_made_ago(c.age);
-        EXPECT_EQ(app::other_list_users(), c.others);
-        ASSERT_TRUE(app::register_list_user("OWN")) << rt::last_error();
-        EXPECT_EQ(app::other_list_users(), c.others) << "registered";
+    const struct {
+        const char* name;
+        seconds age;
+        bool inside;
+    } stamps[] = {
+        {"just now", seconds(0), true},
+        {"most of the minute ago", kept - seconds(20), true},
+        {"longer ago", kept + seconds(1), false},
+        {"an hour ahead of the clock", -std::chrono::hours(1), true},
+    };
+    for (const auto& f : files) {
+        for (const auto& t : stamps) {
+            SCOPED_TRACE(std::string(f.name) + ", stamped " + t.name);
+            app::drop_list_user();
+            fs::remove("KUPON.LCK");
+            f.plant();
+            working_list(2);
+            lock_file_made_ago(t.age);
+            const bool others = f.counts && t.inside;
+            const app::ListOthers first = app::others_on_list();
+            EXPECT_EQ(first.cause, others ? app::OthersOnList::LockFileNew : app::OthersOnList::None);
+            if (others) {
+                const seconds since = std::max(t.age, seconds(0));
+                EXPECT_LE(first.wait, kept - since);
+                EXPECT_GT(first.wait, kept - since - seconds(15));
+            }
+            ASSERT_TRUE(app::register_list_user("OWN")) << rt::last_error();
+            const app::ListOthers again = app::others_on_list();
+            EXPECT_EQ(again.cause, first.cause) << "registered";
+            EXPECT_LE(again.wait, first.wait) << "the time to wait grew";
+            if (f.counts) {
+                EXPECT_LE(lock_file_stamp(), app::folder_clock_now(".").value())
+                    << "the stamp stayed ahead of the folder's clock";
+            }
+        }
     }
+    app::drop_list_user();
+    fs::remove("KUPON.LCK");
+    EXPECT_TRUE(app::other_list_users()) << "no lock file beside tickets";
+    working_list(0);
+    fs::remove("KUPON.LCK");
+    lock_file_put("");
+    EXPECT_FALSE(app::other_list_users()) << "an empty lock file beside an empty working list";
     EXPECT_TRUE(script().boxes().empty());
 }
 
@@ -233,6 +299,80 @@ TEST_F(ListUsers, ARegisteredProgramRegistersAgainByItselfOnTheFileAtTheName)
         other.end();
         EXPECT_FALSE(app::other_list_users());
     }
+}
+
+// A program registered on its list whose lock file is replaced by what it cannot open as one
+// names what stands there and the command that removes it, at every ask: never a lock file
+// made anew with a time to repeat, nor tickets where the working list has none. Replaced by a
+// file it can open, it registers there and counts others present until the programs on the old
+// one have looked at the name, and for as long as the new file counts as made anew beside
+// tickets: the time it gives does not grow at the next ask.
+TEST_F(ListUsers, ARegisteredProgramWhoseLockFileWasReplacedTellsWhatStandsThere)
+{
+    const std::string folder = data_.string();
+    const std::string path = "'" + folder + "/KUPON.LCK'";
+    const auto empty_file = [] { std::ofstream("KUPON.LCK"); };
+    const struct {
+        const char* name;
+        int tickets;
+        std::function<void()> plant;   // at the name, the lock file removed
+        app::OthersOnList cause;
+        std::vector<std::string> said;   // in this order
+        app::OthersOnList next;          // at the next ask
+    } cases[] = {
+        {"a link", 2, [] { fs::create_symlink("/nowhere", "KUPON.LCK"); }, app::OthersOnList::NotAsked,
+         {"Ne može se proveriti", "veza (link) ka /nowhere", "rm -- " + path, "Otklonite uzrok pa ponovite prenos."},
+         app::OthersOnList::NotAsked},
+        {"a folder", 0, [] { fs::create_directory("KUPON.LCK"); }, app::OthersOnList::NotAsked,
+         {"Ne može se proveriti", "stoji folder", "rm -r -- " + path, "Otklonite uzrok pa ponovite prenos."},
+         app::OthersOnList::NotAsked},
+        {"a pipe", 0, [] { ASSERT_EQ(::mkfifo("KUPON.LCK", 0666), 0); }, app::OthersOnList::NotAsked,
+         {"Ne može se proveriti", "FIFO (imenovana cev)", "rm -- " + path, "Otklonite uzrok pa ponovite prenos."},
+         app::OthersOnList::NotAsked},
+        {"an empty file, no ticket", 0, empty_file, app::OthersOnList::LockFileNew,
+         {"KUPON.LCK je upravo napravljena ponovo", "se još nisu prijavili", "Ponovite prenos za 4 s"},
+         app::OthersOnList::None},
+        {"an empty file beside tickets", 2, empty_file, app::OthersOnList::LockFileNew,
+         {"KUPON.LCK je upravo napravljena ponovo", "KUPON1.DBF ima kupone", "Ponovite prenos za "},
+         app::OthersOnList::LockFileNew},
+        {"a file stamped an hour ago beside tickets", 2,
+         [] {
+             std::ofstream("KUPON.LCK");
+             const struct timespec then = {std::time(nullptr) - 3600, 0};
+             const struct timespec times[2] = {then, then};
+             ASSERT_EQ(::utimensat(AT_FDCWD, "KUPON.LCK", times, 0), 0);
+         },
+         app::OthersOnList::LockFileNew, {"KUPON1.DBF ima kupone", "Ponovite prenos za 4 s"}, app::OthersOnList::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::drop_list_user();
+        fs::remove_all("KUPON.LCK");
+        working_list(0);
+        ASSERT_TRUE(app::register_list_user("OWN")) << rt::last_error();
+        working_list(c.tickets);
+        ASSERT_EQ(app::others_on_list().cause, app::OthersOnList::None);
+        ASSERT_TRUE(fs::remove("KUPON.LCK"));
+        c.plant();
+        const Asked first = ask_here(folder);
+        const Asked next = ask_here(folder);
+        EXPECT_EQ(first.cause, c.cause) << first;
+        EXPECT_EQ(next.cause, c.next) << next;
+        for (const Asked* a : {&first, &next}) {
+            if (a->cause != c.cause)
+                continue;
+            std::size_t at = 0;
+            for (const std::string& line : c.said) {
+                at = a->said.find(line, at);
+                EXPECT_NE(at, std::string::npos) << line << "\n" << *a;
+            }
+            const bool promises_time = a->said.find("Ponovite prenos za") != std::string::npos;
+            EXPECT_FALSE(c.cause == app::OthersOnList::NotAsked && promises_time) << *a;
+            EXPECT_FALSE(c.tickets == 0 && a->said.find("ima kupone") != std::string::npos) << *a;
+        }
+        EXPECT_LE(next.wait, first.wait) << "the time to wait grew";
+    }
+    EXPECT_TRUE(script().boxes().empty());
 }
 
 // Each cause is told apart, with its own remedy: another program's open list (close it), a lock
@@ -322,8 +462,9 @@ TEST_F(ListUsers, EachCauseOfAListCountedAsAnothersIsToldApart)
 // A computer whose clock is an hour ahead or behind the file system's neither voids the minute
 // after a lock file was made anew beside the working list's tickets nor stretches it: a lock
 // file the file system stamped just now counts the lists as others' for that minute, one it
-// stamped a minute ago no longer. The clock of the program that asks is set off by a library
-// loaded before all others.
+// stamped a minute ago no longer. One stamped ahead of the file system's clock counts from the
+// file system's now, for that program and every program after it. The clock of the program
+// that asks is set off by a library loaded before all others.
 TEST_F(ListUsers, TheMinuteAfterALockFileIsMadeAnewFollowsTheFileSystemsClock)
 {
     if (answered_as_child())
@@ -340,6 +481,8 @@ TEST_F(ListUsers, TheMinuteAfterALockFileIsMadeAnewFollowsTheFileSystemsClock)
         {-3600, seconds(0), app::OthersOnList::LockFileNew},
         {-3600, seconds(61), app::OthersOnList::None},
         {-3600, seconds(600), app::OthersOnList::None},
+        {3600, -std::chrono::hours(2), app::OthersOnList::LockFileNew},
+        {-3600, -std::chrono::hours(2), app::OthersOnList::LockFileNew},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("clock off by " + std::to_string(c.shift_s) + " s, lock file made " + std::to_string(c.age.count())
@@ -352,9 +495,20 @@ TEST_F(ListUsers, TheMinuteAfterALockFileIsMadeAnewFollowsTheFileSystemsClock)
         ASSERT_NEAR(static_cast<double>(a.local_now_s - here_s), static_cast<double>(c.shift_s), 600.0)
             << "the child's clock was not set off";
         EXPECT_EQ(a.cause, c.cause) << a;
+        const seconds since = std::max(c.age, seconds(0));
         if (c.cause == app::OthersOnList::LockFileNew) {
-            EXPECT_LE(a.wait, seconds(60) - c.age) << a;
-            EXPECT_GT(a.wait, seconds(30) - c.age) << a;
+            EXPECT_LE(a.wait, seconds(60) - since) << a;
+            EXPECT_GT(a.wait, seconds(30) - since) << a;
+        }
+        if (c.age < seconds(0)) {
+            // Stamped ahead: counted from the folder's now by the program that saw it, for every
+            // program after it too.
+            const auto folder_now = app::folder_clock_now(".").value();
+            EXPECT_LE(lock_file_stamp(), folder_now);
+            EXPECT_GT(lock_file_stamp(), folder_now - seconds(30));
+            const app::ListOthers next = app::others_on_list();
+            EXPECT_EQ(next.cause, app::OthersOnList::LockFileNew);
+            EXPECT_LE(next.wait, a.wait);
         }
     }
 }

@@ -166,6 +166,15 @@ protected:
         EXPECT_EQ(idle_tickets_in("KUPON2.DBF"), 1) << r.log;
     }
 
+    // The lock file's stamp set an hour back: the minute after it was made anew has passed.
+    void lock_file_made_an_hour_ago()
+    {
+        const auto hour_ago = std::chrono::system_clock::now() - std::chrono::hours(1);
+        const struct timespec then = {std::chrono::system_clock::to_time_t(hour_ago), 0};
+        const struct timespec times[2] = {then, then};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (data() / "KUPON.LCK").c_str(), times, 0), 0);
+    }
+
     pid_t idle_ = -1;
     int end_ = -1;
 };
@@ -183,16 +192,35 @@ TEST_F(LostLockFile, RemovedWhileATerminalIdlesItsListIsKeptUntilItEnds)
     EXPECT_GT(fs::file_size(data() / "KUPON.LCK"), 0u) << "the lock file made anew does not say so";
 
     end_idle_terminal();
-    const auto hour_ago = std::chrono::system_clock::now() - std::chrono::hours(1);
-    const struct timespec then = {std::chrono::system_clock::to_time_t(hour_ago), 0};
-    const struct timespec times[2] = {then, then};
-    ASSERT_EQ(::utimensat(AT_FDCWD, (data() / "KUPON.LCK").c_str(), times, 0), 0);
+    lock_file_made_an_hour_ago();
+    ended_terminals_list_is_merged();
+}
+
+// The lock file replaced by an empty file (removed, and an empty file made at its name) while a
+// terminal idles with its list open, and KUPON1 started at once: an empty lock file counts as
+// made anew by its stamp as well, so the idle terminal's list is kept. The idle terminal looks
+// at its lock file only once an hour, and the programs started beside it keep the lists for as
+// long after a lock file is made anew (thirty looks), so that while outlasts any slow run; once
+// the terminal has ended and the while has passed, its list is merged.
+TEST_F(LostLockFile, ReplacedByAnEmptyFileWhileATerminalIdlesItsListIsKeptUntilItEnds)
+{
+    start_idle_terminal("3600000");
+    ASSERT_TRUE(fs::remove(data() / "KUPON.LCK"));
+    { std::ofstream(data() / "KUPON.LCK"); }
+    environment_ = "KUPON_LOCK_CHECK_MS=3600000";
+    work_beside_the_idle_terminal("KUPON.LCK je upravo napravljena ponovo");
+    EXPECT_EQ(fs::file_size(data() / "KUPON.LCK"), 0u);
+
+    end_idle_terminal();
+    environment_.clear();
+    lock_file_made_an_hour_ago();
     ended_terminals_list_is_merged();
 }
 
 // The lock file replaced by an empty file put at its name (a restore, a copy tool): the idle
 // terminal notices by itself and registers on that file, and the programs started after it see
-// its list open.
+// its list open; once it has ended and the minute after the file was put there has passed, its
+// list is merged.
 TEST_F(LostLockFile, ReplacedWhileATerminalIdlesItRegistersAgainByItself)
 {
     start_idle_terminal("20");
@@ -203,6 +231,7 @@ TEST_F(LostLockFile, ReplacedWhileATerminalIdlesItRegistersAgainByItself)
     EXPECT_EQ(fs::file_size(data() / "KUPON.LCK"), 0u);
 
     end_idle_terminal();
+    lock_file_made_an_hour_ago();
     ended_terminals_list_is_merged();
 }
 
