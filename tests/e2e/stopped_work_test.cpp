@@ -5,6 +5,7 @@
 // all old or all new, and says nothing untrue.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -306,6 +308,16 @@ TEST_F(StoppedWork, AKillAtAnyPointOfAnOperationNeverLocksTheTerminalOut)
             SCOPED_TRACE(points[static_cast<std::size_t>(n - 1)]);
             fs::remove_all(program_);
             fs::copy(base, program_, fs::copy_options::recursive);
+            // The copied lock file is another file than the one the folder's programs made, so
+            // for a minute after its stamp it would count as made anew beside the working list's
+            // tickets; stamped an hour back it is the folder's lock file from before.
+            const fs::path lock = data() / "KUPON.LCK";
+            if (fs::exists(lock)) {
+                const auto hour_ago = std::chrono::system_clock::now() - std::chrono::hours(1);
+                const struct timespec then = {std::chrono::system_clock::to_time_t(hour_ago), 0};
+                const struct timespec times[2] = {then, then};
+                ASSERT_EQ(::utimensat(AT_FDCWD, lock.c_str(), times, 0), 0);
+            }
             std::vector<ino_t> old;
             for (const std::string& t : op.tables) {
                 struct stat st {};
