@@ -33,6 +33,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -273,6 +274,13 @@ public:
     {
         const pid_t pid = ::fork();
         if (pid == 0) {
+            // It ends with the test should the test end first, and writes nothing of its own.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+            if (null >= 0) {
+                ::dup2(null, STDOUT_FILENO);
+                ::dup2(null, STDERR_FILENO);
+            }
             ::setenv("DBUS_SESSION_BUS_ADDRESS", other.address().c_str(), 1);
             ::unsetenv("DISPLAY");
             ::execl(program_.c_str(), program_.c_str(), static_cast<char*>(nullptr));
