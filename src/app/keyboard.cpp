@@ -321,6 +321,7 @@ struct StartedKeyboard {
     gui::Geometry place{};
     bool watched = false;   // its end is told from the event loop (keyboard_ended)
     bool onboard = false;   // onboard, which its own × hides while it goes on running
+    bool again = false;     // onboard started again to show the one that runs: it ends by itself
 };
 
 struct StartedKeyboards {
@@ -328,6 +329,9 @@ struct StartedKeyboards {
     // Watched keyboards that ended and were reaped before their end was told: their
     // number and wait status, kept for keyboard_ended.
     std::vector<std::pair<pid_t, int>> reaped;
+    // The keyboards this program ended last, newest last: the message bus may still name one
+    // as onboard's for a moment after it has gone (keyboard_running waits for it to leave).
+    std::vector<pid_t> ended;
     pid_t owner = 0;        // the process that started them (a forked child starts anew)
     bool ended_at_exit = false;
     // Asked for over a window with nothing to type into: it comes with the next window
@@ -353,6 +357,7 @@ StartedKeyboards& started()
     if (s.owner != ::getpid()) {
         s.keyboards.clear();
         s.reaped.clear();
+        s.ended.clear();
         s.wanted = false;
         s.served.clear();
         s.rooms.clear();
@@ -384,6 +389,10 @@ void forget_ended()
 // few seconds is killed.
 void end_keyboard(pid_t pid)
 {
+    std::vector<pid_t>& ended = started().ended;
+    ended.push_back(pid);
+    if (ended.size() > 8)
+        ended.erase(ended.begin());
     ::kill(pid, SIGTERM);
     for (int waited = 0; waited < 3000; waited += 20) {
         if (::waitpid(pid, nullptr, WNOHANG) != 0)
@@ -392,6 +401,18 @@ void end_keyboard(pid_t pid)
     }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
+}
+
+// Ends the started keyboards of [from, to). Those started again to show the running one go
+// first: one still on its way would otherwise find the keyboard it was to show gone and ask
+// the message bus for onboard by its name, which has the bus start a keyboard of its own.
+void end_keyboards(std::vector<StartedKeyboard>::iterator from, std::vector<StartedKeyboard>::iterator to)
+{
+    for (const bool again : {true, false})
+        std::for_each(from, to, [again](const StartedKeyboard& k) {
+            if (k.again == again)
+                end_keyboard(k.pid);
+        });
 }
 
 void make_way_for_new_window();
@@ -484,35 +505,64 @@ std::optional<std::string> message_bus_call(const std::string& method, const std
                             {"'" + name + "'"});
 }
 
-// onboard's bus name held by a keyboard this program started: the unique name of its
-// connection (":1.42"). None where nobody holds the name (a question to it would have the
-// message bus start a keyboard of its own), or another process does (a keyboard started
-// elsewhere, or by the bus).
-std::optional<std::string> our_onboard_on_bus()
+// Who holds onboard's name on the session bus: the unique name of its connection (":1.42")
+// and its process, asked of the message bus itself; nobody (an empty name) where nobody
+// holds it. None where the bus cannot be asked or does not tell.
+struct OnboardOnBus {
+    std::string unique;
+    long pid = 0;   // 0: the bus does not tell
+};
+
+std::optional<OnboardOnBus> onboard_on_bus()
 {
-    const std::optional<std::string> owner = message_bus_call("GetNameOwner", "org.onboard.Onboard");
-    if (!owner)
-        return std::nullopt;
+    OnboardOnBus on_bus;
     // Printed as "(':1.42',)".
+    const std::optional<std::string> owner = message_bus_call("GetNameOwner", "org.onboard.Onboard");
+    if (!owner) {
+        // Refused where nobody holds the name; asked again, the bus tells that apart from
+        // a question it did not answer.
+        const std::optional<std::string> held = message_bus_call("NameHasOwner", "org.onboard.Onboard");
+        if (held && held->find("false") != std::string::npos)
+            return on_bus;
+        return std::nullopt;
+    }
     const std::size_t from = owner->find("':");
     const std::size_t to = from == std::string::npos ? from : owner->find('\'', from + 1);
     if (to == std::string::npos)
         return std::nullopt;
-    const std::string unique = owner->substr(from + 1, to - from - 1);
-    if (unique.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.:")
+    on_bus.unique = owner->substr(from + 1, to - from - 1);
+    if (on_bus.unique.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.:")
         != std::string::npos)
         return std::nullopt;
     // Printed as "(uint32 4242,)".
-    const std::optional<std::string> process = message_bus_call("GetConnectionUnixProcessID", unique);
+    const std::optional<std::string> process = message_bus_call("GetConnectionUnixProcessID", on_bus.unique);
     const std::size_t number = process ? process->find("uint32 ") : std::string::npos;
-    if (number == std::string::npos)
-        return std::nullopt;
-    const long pid = std::strtol(process->c_str() + number + 7, nullptr, 10);
+    if (number != std::string::npos)
+        on_bus.pid = std::max(std::strtol(process->c_str() + number + 7, nullptr, 10), 0L);
+    return on_bus;
+}
+
+// Whether the process `pid` is a keyboard this program started and has not seen end.
+bool started_here(long pid)
+{
     const std::vector<StartedKeyboard>& ours = started().keyboards;
-    if (pid <= 0 || std::none_of(ours.begin(), ours.end(),
-                                 [pid](const StartedKeyboard& k) { return k.onboard && k.pid == pid; }))
+    return pid > 0 && std::any_of(ours.begin(), ours.end(), [pid](const StartedKeyboard& k) { return k.pid == pid; });
+}
+
+// onboard's bus name held by a keyboard this program started: the unique name of its
+// connection. None where nobody holds the name (a question to it would have the message bus
+// start a keyboard of its own), or another process does (a keyboard started elsewhere, or by
+// the bus).
+std::optional<std::string> our_onboard_on_bus()
+{
+    const std::optional<OnboardOnBus> on_bus = onboard_on_bus();
+    if (!on_bus || on_bus->unique.empty())
         return std::nullopt;
-    return unique;
+    const std::vector<StartedKeyboard>& ours = started().keyboards;
+    if (std::none_of(ours.begin(), ours.end(),
+                     [&on_bus](const StartedKeyboard& k) { return k.onboard && k.pid == on_bus->pid; }))
+        return std::nullopt;
+    return on_bus->unique;
 }
 
 // What the keyboard this program started (onboard) says of its window on the session bus:
@@ -629,14 +679,14 @@ void give_room_back()
         move_back_to(before);
 }
 
-void remember_started(pid_t pid, const gui::Geometry& place, bool watched, bool onboard)
+void remember_started(pid_t pid, const gui::Geometry& place, bool watched, bool onboard, bool again)
 {
     StartedKeyboards& s = started();
     gui::when_window_opens(make_way_for_new_window);
     gui::when_window_lays_out(forget_keyboard_gone_from_screen);
     gui::when_field_focused(follow_the_focus);
     gui::when_room_wanted(make_room, give_room_back);
-    s.keyboards.push_back(StartedKeyboard{pid, place, watched, onboard});
+    s.keyboards.push_back(StartedKeyboard{pid, place, watched, onboard, again});
     if (!s.ended_at_exit)
         s.ended_at_exit = std::atexit(end_started_keyboards) == 0;
     // Windows that open while it is up fit into the part of the screen it leaves.
@@ -713,24 +763,56 @@ enum class Running {
     Leave,       // another program runs: not started a second time
 };
 
+struct KeyboardFound {
+    Running running = Running::No;
+    // What runs is a keyboard started elsewhere (by another program, or by the message bus),
+    // not one this program started: it stands where it stands.
+    bool elsewhere = false;
+};
+
+// The keyboard onboard's name on the session bus stands for once `gone`, a keyboard this
+// program has just ended, has left the bus: the bus lets go of a connection a moment after its
+// process has ended. Asked again for a few seconds at most.
+std::optional<OnboardOnBus> onboard_on_bus_after(std::optional<OnboardOnBus> on_bus)
+{
+    const std::vector<pid_t>& gone = started().ended;
+    const auto leaving = [&gone](const std::optional<OnboardOnBus>& b) {
+        return b && b->pid > 0 && std::find(gone.begin(), gone.end(), b->pid) != gone.end();
+    };
+    for (int waited = 0; leaving(on_bus) && waited < 3000; waited += 20) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        on_bus = onboard_on_bus();
+    }
+    return on_bus;
+}
+
 // Whether the keyboard runs and what showing it takes. A keyboard this program started
-// for another place than `place` is ended, to start anew there.
-Running keyboard_running(const std::string& program, const std::string& found, const gui::Geometry& place)
+// for another place than `place` is ended, to start anew there. Which onboard stands on this
+// screen is asked of the session bus: the one that holds onboard's name there. It is this
+// program's where its process is one this program started; another process's is a keyboard
+// started elsewhere. An onboard of this user's that holds no name there (one of another
+// session, on another display) is none of this screen's. Where the bus cannot be asked, the
+// keyboard is looked for among this user's processes, and one this program has not started
+// counts as started elsewhere.
+KeyboardFound keyboard_running(const std::string& program, const std::string& found, const gui::Geometry& place)
 {
     forget_ended();
-    if (!keyboard_runs(program))
-        return Running::No;
     if (!is_onboard(found))
-        return Running::Leave;
+        return {keyboard_runs(program) ? Running::Leave : Running::No, false};
     std::vector<StartedKeyboard>& ours = started().keyboards;
     const auto elsewhere = std::stable_partition(ours.begin(), ours.end(), [&place](const StartedKeyboard& k) {
         return same_place(k.place, place);
     });
-    if (elsewhere == ours.end())
-        return Running::ShowAgain;
-    std::for_each(elsewhere, ours.end(), [](const StartedKeyboard& k) { end_keyboard(k.pid); });
+    end_keyboards(elsewhere, ours.end());
     ours.erase(elsewhere, ours.end());
-    return keyboard_runs(program) ? Running::ShowAgain : Running::No;
+    if (const std::optional<OnboardOnBus> on_bus = onboard_on_bus_after(onboard_on_bus())) {
+        if (!on_bus->unique.empty() && !started_here(on_bus->pid) && (on_bus->pid > 0 || ours.empty()))
+            return {Running::ShowAgain, true};
+        return {ours.empty() ? Running::No : Running::ShowAgain, false};
+    }
+    if (!keyboard_runs(program))
+        return {Running::No, false};
+    return {Running::ShowAgain, ours.empty()};
 }
 
 // The window the keyboard served (the innermost watched) has closed: where it was opened
@@ -813,9 +895,9 @@ void keyboard_ended(pid_t pid, bool again, const std::string& program, bool at_o
 void end_started_keyboards()
 {
     forget_ended();
-    for (const StartedKeyboard& k : started().keyboards)
-        end_keyboard(k.pid);
-    started().keyboards.clear();
+    std::vector<StartedKeyboard>& ours = started().keyboards;
+    end_keyboards(ours.begin(), ours.end());
+    ours.clear();
     gui::set_keyboard_area(gui::Geometry{});
 }
 
@@ -997,12 +1079,12 @@ bool start_keyboard_at(const gui::Geometry& place, bool serve, int wait_ms)
         osnovka::C__GRESKA("Nema Tastature: " + shown_name(program), "STOP");
         return false;
     }
-    const Running running = keyboard_running(program, found, place);
+    const KeyboardFound keyboard = keyboard_running(program, found, place);
+    const Running running = keyboard.running;
     // onboard started again shows the running one: where that is not one this program
     // started (one started elsewhere, it stands where it stands), no window is laid out by it,
     // nor is it moved for one.
-    const bool elsewhere = running == Running::ShowAgain && started().keyboards.empty();
-    const gui::Geometry ours = elsewhere ? gui::Geometry{} : place;
+    const gui::Geometry ours = keyboard.elsewhere ? gui::Geometry{} : place;
     const auto served = [serve, &ours] {
         if (serve)
             serve_typing_window(ours);
@@ -1039,7 +1121,7 @@ bool start_keyboard_at(const gui::Geometry& place, bool serve, int wait_ms)
         keyboard_ended(pid, again, program, at_once);
     };
     if (gui::when_process_ends(pid, ended)) {
-        remember_started(pid, ours, true, is_onboard(found));
+        remember_started(pid, ours, true, is_onboard(found), again);
         served();
         return true;
     }
@@ -1049,7 +1131,7 @@ bool start_keyboard_at(const gui::Geometry& place, bool serve, int wait_ms)
         if (ended == pid)
             break;
         if (ended < 0 || waited >= wait_ms) {
-            remember_started(pid, ours, false, is_onboard(found));
+            remember_started(pid, ours, false, is_onboard(found), again);
             served();
             return true;
         }

@@ -41,7 +41,13 @@ void TASTATURA();
 // which shows the running one (hidden with its own close key, or started elsewhere) and
 // ends; one this program started for another place is ended and started anew at the
 // place of now. Another program is not started a second time. No window is laid out by a
-// keyboard started elsewhere (it stands where it stands), nor is it moved or ended. Whether
+// keyboard started elsewhere (it stands where it stands), nor is it moved or ended. Which
+// onboard stands on this screen is asked of the session bus named in the environment (who
+// holds onboard's name, and its process): one whose process this program started is this
+// program's, however it was started last, and is moved and ended as such; another process's
+// is one started elsewhere (by another program, or by the bus); an onboard of this user's that
+// holds no name there (one of another session) is none of this screen's. Where the bus cannot
+// be asked, a running onboard this program did not start counts as started elsewhere. Whether
 // onboard's own × has hidden the keyboard is asked only of a keyboard this program started,
 // on the session bus named in the environment, and never in a way that has the bus start one.
 // The field being typed into gets the focus back, so the keys go into it and not into

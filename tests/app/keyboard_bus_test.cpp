@@ -3,12 +3,17 @@
 // name, which the bus answers while nobody holds it by starting a keyboard of its own (one
 // that covers every window after and outlives the program). A bus of the test's own whose
 // activation file only records being started tells whether the bus ever started one.
-// (The keyboard this program started, asked on the bus: keyboard_place_test.)
+// The same keyboard program running for another session (on its own bus and display) is none
+// of this screen's: the keyboard this program starts is its own, placed and moved and ended
+// by it. (The keyboard this program started, asked on the bus: keyboard_place_test.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "app/keyboard.h"
+#include "platform/gui/backend.h"
+#include "platform/gui/screen_backend.h"
 #include "platform/osnovka/messages.h"
 #include "runtime/process.h"
 #include "support/app_fixture.h"
@@ -57,6 +62,41 @@ TEST_F(KeyboardBus, NoOtherKeyboardIsAskedAndTheBusStartsNone)
             other.end(others.pid);
         EXPECT_TRUE(bus.started_by_bus().empty()) << "the bus started a keyboard";
     }
+}
+
+// onboard of this user's running for another session holds onboard's name on that session's
+// bus only: the keyboard started here is this program's own, placed where the windows leave it
+// room (the place they are laid out by), hidden with its own × when its bus says so, and
+// ended with the program's keyboards; the other session's is left running.
+TEST_F(KeyboardBus, AnotherSessionsKeyboardLeavesTheOneStartedHereItsOwn)
+{
+    const test_support::PrivateSessionBus others(false);
+    const test_support::PrivateSessionBus bus;
+    if (!bus.up() || !others.up())
+        GTEST_SKIP() << "dbus-daemon is missing (scripts/deps.sh installs it)";
+    const OnboardOnBus keyboard(program_);
+    const OnboardOnBus::Report other = keyboard.start_in_another_session(others);
+    script_.reset();
+    gui::install_backend(std::make_unique<ScreenBackend>(gui::Geometry{0, 0, 1366, 768}));
+    struct Uninstall {
+        ~Uninstall() { gui::install_backend(nullptr); }
+    } uninstall;
+    ASSERT_TRUE(app::start_keyboard(0));
+    const OnboardOnBus::Report ours = keyboard.report();
+    ASSERT_GT(ours.pid, 0);
+    EXPECT_NE(ours.pid, other.pid);
+    EXPECT_FALSE(ours.args.empty()) << "started without a place";
+    EXPECT_GT(gui::keyboard_area().height, 0) << "the windows are not laid out by the keyboard started here";
+    // Hidden with its own ×: asked on the bus before a box takes its room, and ended.
+    keyboard.hide();
+    osnovka::C__PORUKA("Snimljeno", "PORUKA");
+    EXPECT_FALSE(OnboardOnBus::runs(ours.pid)) << "the hidden keyboard runs on";
+    EXPECT_EQ(gui::keyboard_area().height, 0) << "the hidden keyboard still takes room";
+    keyboard.show();
+    app::end_started_keyboards();
+    EXPECT_TRUE(OnboardOnBus::runs(other.pid)) << "the other session's keyboard was ended";
+    OnboardOnBus::end_in_another_session(other.pid);
+    EXPECT_TRUE(bus.started_by_bus().empty()) << "the bus started a keyboard";
 }
 
 } // namespace

@@ -3,18 +3,23 @@
 // "onboard" that stands on it as onboard does.
 //
 // PrivateSessionBus runs dbus-daemon with a session configuration in a folder of its own and
-// names it in the environment (DBUS_SESSION_BUS_ADDRESS) while it lives. Its services folder
+// names it in the environment (DBUS_SESSION_BUS_ADDRESS) while it lives (unless it is the bus
+// of another session, which the environment does not name). Its services folder
 // holds an activation file for onboard's bus name, as Debian's onboard package installs one:
 // a call to that name while nobody holds it has the bus start the service. The service here
 // only writes a line (its number and the DBUS_STARTER_ADDRESS the bus gave it) and ends, so
 // started_by_bus() tells every keyboard the bus started.
 //
 // OnboardOnBus is the keyboard named in the library's settings: a python script (GLib's D-Bus)
-// that, started while no stand-in of its folder runs, holds onboard's bus name where nobody
-// holds it, serves the Visible property of onboard's keyboard object (false once hide() is
-// called), then writes its number and arguments as a line of a file (report, came) and waits
-// on a pipe until the test ends it (end). Started while one runs, it does what onboard does
-// then: it writes "again", its number and arguments into a file and ends.
+// that, started while nobody holds onboard's bus name on its session bus, holds it, serves the
+// Visible property of onboard's keyboard object (false once hide() is called), then writes its
+// number and arguments as a line of a file (report, came) and waits on a pipe until the test
+// ends it (end). Started while another holds the name, it does what onboard does then: it
+// shows that one by a call to onboard's name (which has the bus start one where the name has
+// gone meanwhile), writes "again", its number and arguments into a file and ends. Started on
+// the bus of another session (start_in_another_session), it is the keyboard of that session,
+// on another display: the same program, running, that no name on this session's bus stands
+// for.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +33,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,7 +74,8 @@ private:
 
 class PrivateSessionBus {
 public:
-    PrivateSessionBus()
+    // `named`: the environment names it while it lives; the bus of another session is not.
+    explicit PrivateSessionBus(bool named = true)
     {
         // A socket's path is short: the folder is made right under /tmp.
         char folder[] = "/tmp/kupon-bus-XXXXXX";
@@ -117,8 +124,9 @@ public:
             else if (errno != EINTR)
                 break;
         ::close(out[0]);
-        if (address_.empty())
+        if (address_.empty() || !named)
             return;
+        named_ = true;
         if (const char* before = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
             before_ = before;
         had_ = std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
@@ -126,7 +134,7 @@ public:
     }
     ~PrivateSessionBus()
     {
-        if (!address_.empty()) {
+        if (named_) {
             if (had_)
                 ::setenv("DBUS_SESSION_BUS_ADDRESS", before_.c_str(), 1);
             else
@@ -165,6 +173,7 @@ private:
     pid_t pid_ = -1;
     std::string address_, before_;
     bool had_ = false;
+    bool named_ = false;
 };
 
 class OnboardOnBus {
@@ -178,25 +187,27 @@ public:
     // starts it itself as a keyboard started elsewhere).
     explicit OnboardOnBus(const std::filesystem::path& folder, bool named = true)
         : program_(folder / "onboard"), said_(folder / "keyboard-came"), waits_(folder / "keyboard-waits"),
-          log_(folder / "keyboard-shown-again"), runs_(folder / "keyboard-runs"), hidden_(folder / "keyboard-hidden")
+          log_(folder / "keyboard-shown-again"), hidden_(folder / "keyboard-hidden")
     {
         EXPECT_EQ(::mkfifo(waits_.c_str(), 0600), 0);
         std::ofstream(program_)
             << "#!/usr/bin/python3\n"
             << "import os, sys, threading\n"
             << "from gi.repository import Gio, GLib\n"
-            << "runs, said, waits = '" << runs_.string() << "', '" << said_.string() << "', '" << waits_.string()
-            << "'\n"
+            << "said, waits = '" << said_.string() << "', '" << waits_.string() << "'\n"
             << "hidden, again = '" << hidden_.string() << "', '" << log_.string() << "'\n"
             << "args = ' '.join(sys.argv[1:])\n"
-            << "try:\n"
-            << "    os.kill(int(open(runs).read()), 0)\n"
+            << "bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)\n"
+            << "def call(dest, path, iface, method, params):\n"
+            << "    return bus.call_sync(dest, path, iface, method, params, None, Gio.DBusCallFlags.NONE, -1, None)\n"
+            << "name = GLib.Variant('(s)', ('org.onboard.Onboard',))\n"
+            << "if call('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus', 'NameHasOwner',\n"
+            << "        name).unpack()[0]:\n"
+            << "    # As onboard: the one that holds the name is shown, asked by the name.\n"
+            << "    call('org.onboard.Onboard', '/org/onboard/Onboard/Keyboard', 'org.onboard.Onboard.Keyboard', 'Show',\n"
+            << "         None)\n"
             << "    open(again, 'a').write('again %d %s\\n' % (os.getpid(), args))\n"
             << "    sys.exit(0)\n"
-            << "except (OSError, ValueError):\n"
-            << "    pass\n"
-            << "open(runs, 'w').write(str(os.getpid()))\n"
-            << "bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)\n"
             << "node = Gio.DBusNodeInfo.new_for_xml(\"<node><interface name='org.onboard.Onboard.Keyboard'>\"\n"
             << "    \"<method name='Show'/><method name='Hide'/>\"\n"
             << "    \"<property name='Visible' type='b' access='read'/></interface></node>\")\n"
@@ -204,9 +215,8 @@ public:
             << "    lambda c, s, p, i, m, a, inv: inv.return_value(None),\n"
             << "    lambda c, s, p, i, name: GLib.Variant('b', not os.path.exists(hidden)), None)\n"
             << "# The name where nobody holds it (4: do not queue), as the one keyboard on the bus.\n"
-            << "bus.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',\n"
-            << "    'RequestName', GLib.Variant('(su)', ('org.onboard.Onboard', 4)), None,\n"
-            << "    Gio.DBusCallFlags.NONE, -1, None)\n"
+            << "call('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus', 'RequestName',\n"
+            << "     GLib.Variant('(su)', ('org.onboard.Onboard', 4)))\n"
             << "open(said, 'a').write('%d %s\\n' % (os.getpid(), args))\n"
             << "loop = GLib.MainLoop()\n"
             << "def wait():\n"
@@ -257,6 +267,44 @@ public:
         return all;
     }
 
+    // The same program started as the keyboard of another session, on that session's bus
+    // (`other`, not named in the environment) and with no display of this one: what it says
+    // once it holds onboard's name there. It runs until end_in_another_session.
+    Report start_in_another_session(const PrivateSessionBus& other) const
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // It ends with the test should the test end first, and writes nothing of its own.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+            if (null >= 0) {
+                ::dup2(null, STDOUT_FILENO);
+                ::dup2(null, STDERR_FILENO);
+            }
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", other.address().c_str(), 1);
+            ::unsetenv("DISPLAY");
+            ::execl(program_.c_str(), program_.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        EXPECT_GT(pid, 0);
+        const Report r = report();
+        EXPECT_EQ(r.pid, pid) << "another keyboard came first";
+        return r;
+    }
+    static void end_in_another_session(int pid)
+    {
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(::waitpid(pid, nullptr, 0), pid);
+    }
+
+    // Whether the keyboard `pid`, a child of this process, runs: it has not ended (it is not
+    // reaped here).
+    static bool runs(int pid)
+    {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    }
+
     // Its own × hides it: it runs on, and its bus says it is not visible.
     void hide() const { std::ofstream(hidden_) << "hidden\n"; }
     // Shown again: its bus says it is visible.
@@ -282,7 +330,7 @@ public:
     }
 
 private:
-    std::filesystem::path program_, said_, waits_, log_, runs_, hidden_;
+    std::filesystem::path program_, said_, waits_, log_, hidden_;
     mutable std::size_t read_ = 0;
 };
 

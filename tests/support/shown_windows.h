@@ -16,11 +16,14 @@
 
 #include "platform/gui/backend.h"
 #include "platform/gui_qt/qt_loops.h"
+#include "support/held_until_tried.h"
 
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -49,6 +52,31 @@ inline void once(QObject* context, std::function<bool()> ready, std::function<vo
 inline bool has_keyboard(const QWidget* window)
 {
     return !window->isVisible() || QApplication::activeWindow() == window;
+}
+
+// Whether the work has returned to `window`: it is the modal window on top again, and the
+// loop running is its own (the work of a window closed over it has returned too, with what it
+// held; a timer may run from a closing window's loop a moment after it has gone).
+inline bool back_on(const QWidget* window)
+{
+    const std::vector<gui::OpenDialog*>& open = gui::open_dialogs();
+    return QApplication::activeModalWidget() == window && !open.empty() && !open.back()->closed &&
+           open.back()->depth == gui_qt::loop_depth();
+}
+
+// Runs `act` from the event loop once another program (`holder`) holds `table` alone, to let go
+// after `tries` of the program's tries; asked again while the program still has the table open
+// (it may, a moment after the work that used it has returned to the window beneath).
+inline void once_held(QObject* context, std::unique_ptr<HeldUntilTried>& holder, const std::string& table, int tries,
+                      std::function<void()> act)
+{
+    once(context,
+         [&holder, table, tries] {
+             holder.reset();
+             holder = std::make_unique<HeldUntilTried>(table, false, tries);
+             return holder->holding();
+         },
+         std::move(act), "another program holds " + table);
 }
 
 // The middle of a widget on the screen.
