@@ -15,7 +15,6 @@
 #include <vector>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 

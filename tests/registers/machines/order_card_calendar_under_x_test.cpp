@@ -14,7 +14,6 @@
 #include <string>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QTableView>
 #include <QToolButton>
 
