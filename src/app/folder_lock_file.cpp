@@ -255,12 +255,23 @@ std::string mount_keeps_locks_local(int folder_fd)
 constexpr std::string_view kTemporaryStart = ".KUPON.LCK.";
 constexpr std::string_view kTemporaryEnd = ".tmp";
 
-// The time a file was last written, as its file system stamped it.
-std::chrono::system_clock::time_point stamp_of(const struct stat& st)
+std::chrono::system_clock::time_point time_of(const struct timespec& t)
 {
     using Clock = std::chrono::system_clock;
-    return Clock::time_point{std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(st.st_mtim.tv_sec)
-                                                                         + std::chrono::nanoseconds(st.st_mtim.tv_nsec))};
+    return Clock::time_point{
+        std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec))};
+}
+
+// The time a file was last written, as its file system stamped it.
+std::chrono::system_clock::time_point stamp_of(const struct stat& st) { return time_of(st.st_mtim); }
+
+// The time a file came to stand as it is: the later of its last write and its last change (a
+// creation, a rename or a link sets the change time, by the file system's clock, and no ordinary
+// user can set it back). A file put at its name with times set back, as a restore (cp -p,
+// rsync -t, tar) puts it, counts from the moment it was put there.
+std::chrono::system_clock::time_point placed_at(const struct stat& st)
+{
+    return std::max(stamp_of(st), time_of(st.st_ctim));
 }
 
 // The scratch file whose stamp tells the folder's clock, where it is made under a name: ".KUPON.CLK.<pid>.<n>.tmp".
@@ -581,17 +592,21 @@ std::chrono::milliseconds lock_file_anew_left(int fd, const std::string& folder,
         return std::chrono::milliseconds(0);
     const std::optional<std::chrono::system_clock::time_point> clock = folder_clock_now(folder);
     const auto now = clock.value_or(std::chrono::system_clock::now());
-    auto made = stamp_of(st);
+    auto made = placed_at(st);
     if (made > now) {
-        // Stamped ahead of the folder's clock: made now, once. The stamp is set to now for every
-        // program (to the folder's now where this user owns the file, else to the time the file
-        // system gives), so that the minute runs from here and ends.
+        // Stamped ahead of the folder's clock: made now, once. Where this program read that
+        // clock, the stamp is set to now for every program (to the folder's now where this user
+        // owns the file, else to the time the file system gives), so that the minute runs from
+        // here and ends. A program that could not read it counts from its own now and leaves the
+        // stamp alone: by a clock that lags it would move the stamp on at every look.
         made = now;
-        const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
-        const struct timespec at = {static_cast<time_t>(since / 1000000000), static_cast<long>(since % 1000000000)};
-        const struct timespec times[2] = {at, at};
-        if (!clock || ::futimens(fd, times) != 0)
-            (void)::futimens(fd, nullptr);
+        if (clock) {
+            const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+            const struct timespec at = {static_cast<time_t>(since / 1000000000), static_cast<long>(since % 1000000000)};
+            const struct timespec times[2] = {at, at};
+            if (::futimens(fd, times) != 0)
+                (void)::futimens(fd, nullptr);
+        }
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(made + within - now);
     return std::max(left, std::chrono::milliseconds(0));

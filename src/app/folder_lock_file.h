@@ -18,8 +18,8 @@
 // there again (list_users.h), so for a while after a lock file was made anew the lists in the
 // working list count as others' (lock_file_anew_left). Only a file a program made beside an
 // empty working list is known to have come with no list to lose; any other (one made anew
-// beside tickets, an empty one, one with foreign content, a copy) counts as made anew by its
-// stamp.
+// beside tickets, an empty one, one with foreign content, a copy) counts as made anew from the
+// time it was put at its name.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -76,12 +76,14 @@ bool working_list_holds_tickets(const std::string& folder);
 // can be made there.
 std::optional<std::chrono::system_clock::time_point> folder_clock_now(const std::string& folder);
 
-// How much of `within` is left since the lock file open on `fd` in `folder` was made, by the
-// clock that stamped it, the folder's file system's (folder_clock_now; this computer's where
-// nothing can be made in the folder): a computer whose clock is off neither cuts that while
-// short nor stretches it. Zero for a file a program made beside an empty working list, and
-// for one made longer ago. A stamp ahead of that clock counts as now, once: the file's stamp is
-// set to now, so the while runs out for every program from here.
+// How much of `within` is left since the lock file open on `fd` in `folder` was made or put at
+// its name (the later of its write and change times: a file restored with its old times counts
+// from its restore), by the clock that stamped it, the folder's file system's (folder_clock_now;
+// this computer's where nothing can be made in the folder): a computer whose clock is off neither
+// cuts that while short nor stretches it. Zero for a file a program made beside an empty working
+// list, and for one made longer ago. A stamp ahead of that clock counts as now, once: a program
+// that read the folder's clock sets the file's stamp to now, so the while runs out for every
+// program from here.
 std::chrono::milliseconds lock_file_anew_left(int fd, const std::string& folder, std::chrono::milliseconds within);
 
 using LockTry = rt::ByteLock;   // Taken, Busy (another open holds it), NoLocks (errno kept)

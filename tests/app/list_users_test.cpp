@@ -27,6 +27,7 @@
 #include "app/list_users.h"
 #include "runtime/error.h"
 #include "support/app_fixture.h"
+#include "support/lock_file_age.h"
 #include "support/other_program.h"
 #include "support/registration_seen.h"
 
@@ -188,8 +189,10 @@ protected:
 // passed, whatever it holds: the programs' line that it was made beside tickets, nothing (put
 // there by hand, an install, an older version), foreign content, or a copy of a file a program
 // made beside an empty working list. Only the file a program made knowing the working list was
-// empty is just a lock file from the start. A stamp ahead of the clock counts as now, once: the
-// stamp is brought back to the folder's clock, so the minute ends. This program's own
+// empty is just a lock file from the start. The while counts from the moment the file was put
+// at the name, also where its times were set back (as a restore sets them). A stamp ahead of
+// the clock counts as now, once: the stamp is brought back to the folder's clock, so the minute
+// ends (TheMinuteAfterALockFileIsMadeAnewFollowsTheFileSystemsClock). This program's own
 // registration changes nothing of that. Where the lock file is missing, tickets count as
 // others' lists too; without tickets only the registrations count.
 TEST_F(ListUsers, ALockFileMadeAnewCountsTheListsAsOthersForAWhileWhateverItHolds)
@@ -221,15 +224,16 @@ TEST_F(ListUsers, ALockFileMadeAnewCountsTheListsAsOthersForAWhileWhateverItHold
         {"a file of foreign content", put_by_hand("nešto drugo\n"), true},
         {"a copy of one made beside an empty working list", copied, true},
     };
+    // Its times as it stands there: the minute counts from the moment it was put at the name,
+    // whatever times it was given (as a restore gives a file its old ones).
     const struct {
         const char* name;
         seconds age;
-        bool inside;
     } stamps[] = {
-        {"just now", seconds(0), true},
-        {"most of the minute ago", kept - seconds(20), true},
-        {"longer ago", kept + seconds(1), false},
-        {"an hour ahead of the clock", -std::chrono::hours(1), true},
+        {"just now", seconds(0)},
+        {"most of the minute ago", kept - seconds(20)},
+        {"two hours ago", std::chrono::hours(2)},
+        {"an hour ahead of the clock", -std::chrono::hours(1)},
     };
     for (const auto& f : files) {
         for (const auto& t : stamps) {
@@ -239,13 +243,11 @@ TEST_F(ListUsers, ALockFileMadeAnewCountsTheListsAsOthersForAWhileWhateverItHold
             f.plant();
             working_list(2);
             lock_file_made_ago(t.age);
-            const bool others = f.counts && t.inside;
             const app::ListOthers first = app::others_on_list();
-            EXPECT_EQ(first.cause, others ? app::OthersOnList::LockFileNew : app::OthersOnList::None);
-            if (others) {
-                const seconds since = std::max(t.age, seconds(0));
-                EXPECT_LE(first.wait, kept - since);
-                EXPECT_GT(first.wait, kept - since - seconds(15));
+            EXPECT_EQ(first.cause, f.counts ? app::OthersOnList::LockFileNew : app::OthersOnList::None);
+            if (f.counts) {
+                EXPECT_LE(first.wait, kept);
+                EXPECT_GT(first.wait, kept - seconds(15));
             }
             ASSERT_TRUE(app::register_list_user("OWN")) << rt::last_error();
             const app::ListOthers again = app::others_on_list();
@@ -306,7 +308,7 @@ TEST_F(ListUsers, ARegisteredProgramRegistersAgainByItselfOnTheFileAtTheName)
 // made anew with a time to repeat, nor tickets where the working list has none. Replaced by a
 // file it can open, it registers there and counts others present until the programs on the old
 // one have looked at the name, and for as long as the new file counts as made anew beside
-// tickets: the time it gives does not grow at the next ask.
+// tickets (also one put there with old times): the time it gives does not grow at the next ask.
 TEST_F(ListUsers, ARegisteredProgramWhoseLockFileWasReplacedTellsWhatStandsThere)
 {
     const std::string folder = data_.string();
@@ -335,14 +337,15 @@ TEST_F(ListUsers, ARegisteredProgramWhoseLockFileWasReplacedTellsWhatStandsThere
         {"an empty file beside tickets", 2, empty_file, app::OthersOnList::LockFileNew,
          {"KUPON.LCK je upravo napravljena ponovo", "KUPON1.DBF ima kupone", "Ponovite prenos za "},
          app::OthersOnList::LockFileNew},
-        {"a file stamped an hour ago beside tickets", 2,
+        {"a file put there with times an hour old beside tickets", 2,
          [] {
-             std::ofstream("KUPON.LCK");
+             std::ofstream("KUPON.LCK.vraceni");
              const struct timespec then = {std::time(nullptr) - 3600, 0};
              const struct timespec times[2] = {then, then};
-             ASSERT_EQ(::utimensat(AT_FDCWD, "KUPON.LCK", times, 0), 0);
+             ASSERT_EQ(::utimensat(AT_FDCWD, "KUPON.LCK.vraceni", times, 0), 0);
+             fs::rename("KUPON.LCK.vraceni", "KUPON.LCK");
          },
-         app::OthersOnList::LockFileNew, {"KUPON1.DBF ima kupone", "Ponovite prenos za 4 s"}, app::OthersOnList::None},
+         app::OthersOnList::LockFileNew, {"KUPON1.DBF ima kupone", "Ponovite prenos za "}, app::OthersOnList::LockFileNew},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,7 +416,9 @@ TEST_F(ListUsers, EachCauseOfAListCountedAsAnothersIsToldApart)
         {"a lock file made anew a while ago",
          [this] {
              working_list(2);
-             made_anew(seconds(61));
+             made_anew(seconds(0));
+             ::setenv("KUPON_LOCK_CHECK_MS", "10", 1);   // the while: thirty looks of 10 ms
+             ASSERT_TRUE(app_test::lock_file_older_than(".", std::chrono::milliseconds(300)));
          },
          false, app::OthersOnList::None, {}},
         {"a folder at the lock file's name", [] { fs::create_directory("KUPON.LCK"); }, false,
@@ -455,16 +460,18 @@ TEST_F(ListUsers, EachCauseOfAListCountedAsAnothersIsToldApart)
             EXPECT_GT(a.wait, seconds(30)) << a;
             EXPECT_LE(a.wait, seconds(60)) << a;
         }
+        ::unsetenv("KUPON_LOCK_CHECK_MS");
     }
     EXPECT_TRUE(script().boxes().empty());
 }
 
 // A computer whose clock is an hour ahead or behind the file system's neither voids the minute
 // after a lock file was made anew beside the working list's tickets nor stretches it: a lock
-// file the file system stamped just now counts the lists as others' for that minute, one it
-// stamped a minute ago no longer. One stamped ahead of the file system's clock counts from the
-// file system's now, for that program and every program after it. The clock of the program
-// that asks is set off by a library loaded before all others.
+// file the file system stamped just now counts the lists as others' for that minute, also where
+// its times were set back when it was put there (as a restore sets them); once the while has
+// passed by the file system's clock it no longer does. One stamped ahead of the file system's
+// clock counts from the file system's now, for that program and every program after it. The
+// clock of the program that asks is set off by a library loaded before all others.
 TEST_F(ListUsers, TheMinuteAfterALockFileIsMadeAnewFollowsTheFileSystemsClock)
 {
     if (answered_as_child())
@@ -472,33 +479,37 @@ TEST_F(ListUsers, TheMinuteAfterALockFileIsMadeAnewFollowsTheFileSystemsClock)
     working_list(2);
     const struct {
         long shift_s;
-        seconds age;
+        seconds age;   // the lock file's times set back (ahead where negative) after it was made
+        bool passed;   // the while passed (the asking program looking at its lock file every 10 ms)
         app::OthersOnList cause;
     } cases[] = {
-        {3600, seconds(0), app::OthersOnList::LockFileNew},
-        {3600, seconds(40), app::OthersOnList::LockFileNew},
-        {3600, seconds(61), app::OthersOnList::None},
-        {-3600, seconds(0), app::OthersOnList::LockFileNew},
-        {-3600, seconds(61), app::OthersOnList::None},
-        {-3600, seconds(600), app::OthersOnList::None},
-        {3600, -std::chrono::hours(2), app::OthersOnList::LockFileNew},
-        {-3600, -std::chrono::hours(2), app::OthersOnList::LockFileNew},
+        {3600, seconds(0), false, app::OthersOnList::LockFileNew},
+        {3600, seconds(40), false, app::OthersOnList::LockFileNew},
+        {3600, seconds(0), true, app::OthersOnList::None},
+        {-3600, seconds(0), false, app::OthersOnList::LockFileNew},
+        {-3600, std::chrono::hours(2), false, app::OthersOnList::LockFileNew},
+        {-3600, seconds(0), true, app::OthersOnList::None},
+        {3600, -std::chrono::hours(2), false, app::OthersOnList::LockFileNew},
+        {-3600, -std::chrono::hours(2), false, app::OthersOnList::LockFileNew},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("clock off by " + std::to_string(c.shift_s) + " s, lock file made " + std::to_string(c.age.count())
-                     + " s ago");
+        SCOPED_TRACE("clock off by " + std::to_string(c.shift_s) + " s, lock file's times set " + std::to_string(c.age.count())
+                     + " s back" + (c.passed ? ", the while passed" : ""));
         made_anew(c.age);
+        std::vector<std::string> env = {"LD_PRELOAD=" KUPON_CLOCK_SHIFT_SHIM, "KUPON_CLOCK_SHIFT_S=" + std::to_string(c.shift_s)};
+        if (c.passed) {
+            env.emplace_back("KUPON_LOCK_CHECK_MS=10");
+            ASSERT_TRUE(app_test::lock_file_older_than(".", std::chrono::milliseconds(300)));
+        }
         const long long here_s =
             std::chrono::duration_cast<seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-        const Asked a = ask_in_child(data_, {"LD_PRELOAD=" KUPON_CLOCK_SHIFT_SHIM,
-                                             "KUPON_CLOCK_SHIFT_S=" + std::to_string(c.shift_s)});
+        const Asked a = ask_in_child(data_, env);
         ASSERT_NEAR(static_cast<double>(a.local_now_s - here_s), static_cast<double>(c.shift_s), 600.0)
             << "the child's clock was not set off";
         EXPECT_EQ(a.cause, c.cause) << a;
-        const seconds since = std::max(c.age, seconds(0));
         if (c.cause == app::OthersOnList::LockFileNew) {
-            EXPECT_LE(a.wait, seconds(60) - since) << a;
-            EXPECT_GT(a.wait, seconds(30) - since) << a;
+            EXPECT_LE(a.wait, seconds(60)) << a;
+            EXPECT_GT(a.wait, seconds(30)) << a;
         }
         if (c.age < seconds(0)) {
             // Stamped ahead: counted from the folder's now by the program that saw it, for every
@@ -510,6 +521,31 @@ TEST_F(ListUsers, TheMinuteAfterALockFileIsMadeAnewFollowsTheFileSystemsClock)
             EXPECT_EQ(next.cause, app::OthersOnList::LockFileNew);
             EXPECT_LE(next.wait, a.wait);
         }
+    }
+}
+
+// A program that cannot read the folder's clock (it may make no file in the data folder) and
+// whose own clock lags sees every lock file stamped ahead of its clock: it counts the minute from
+// its own now and leaves the stamp as it is, so that it never moves the others' minute on.
+TEST_F(ListUsers, AProgramThatCannotReadTheFoldersClockLeavesTheStampAlone)
+{
+    if (answered_as_child())
+        return;
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root makes files in a folder closed to writing";
+    working_list(2);
+    made_anew(seconds(600));
+    const auto stamp = lock_file_stamp();
+    struct ClosedToWriting {
+        fs::path folder;
+        ~ClosedToWriting() { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add); }
+    } closed{data_};
+    fs::permissions(data_, fs::perms::owner_write, fs::perm_options::remove);
+    ASSERT_FALSE(app::folder_clock_now(data_.string())) << "the folder's clock can be read";
+    for (int look = 0; look < 2; ++look) {
+        const Asked a = ask_in_child(data_, {"LD_PRELOAD=" KUPON_CLOCK_SHIFT_SHIM, "KUPON_CLOCK_SHIFT_S=-3600"});
+        EXPECT_EQ(a.cause, app::OthersOnList::LockFileNew) << a;
+        EXPECT_EQ(lock_file_stamp(), stamp) << "the stamp was moved";
     }
 }
 

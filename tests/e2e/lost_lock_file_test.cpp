@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <string>
@@ -24,6 +25,7 @@
 #include "program_run.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "support/lock_file_age.h"
 #include "support/registration_seen.h"
 
 namespace {
@@ -166,13 +168,13 @@ protected:
         EXPECT_EQ(idle_tickets_in("KUPON2.DBF"), 1) << r.log;
     }
 
-    // The lock file's stamp set an hour back: the minute after it was made anew has passed.
-    void lock_file_made_an_hour_ago()
+    // The while after the lock file was made anew passed: the programs started from here on look
+    // at their lock file every 10 ms and so keep the lists for 0.3 s after a lock file is made
+    // anew (thirty looks), and the folder's clock has passed that.
+    void while_after_the_lock_file_passed()
     {
-        const auto hour_ago = std::chrono::system_clock::now() - std::chrono::hours(1);
-        const struct timespec then = {std::chrono::system_clock::to_time_t(hour_ago), 0};
-        const struct timespec times[2] = {then, then};
-        ASSERT_EQ(::utimensat(AT_FDCWD, (data() / "KUPON.LCK").c_str(), times, 0), 0);
+        environment_ = "KUPON_LOCK_CHECK_MS=10";
+        ASSERT_TRUE(app_test::lock_file_older_than(data(), std::chrono::milliseconds(300)));
     }
 
     pid_t idle_ = -1;
@@ -192,30 +194,52 @@ TEST_F(LostLockFile, RemovedWhileATerminalIdlesItsListIsKeptUntilItEnds)
     EXPECT_GT(fs::file_size(data() / "KUPON.LCK"), 0u) << "the lock file made anew does not say so";
 
     end_idle_terminal();
-    lock_file_made_an_hour_ago();
+    while_after_the_lock_file_passed();
     ended_terminals_list_is_merged();
 }
 
-// The lock file replaced by an empty file (removed, and an empty file made at its name) while a
-// terminal idles with its list open, and KUPON1 started at once: an empty lock file counts as
-// made anew by its stamp as well, so the idle terminal's list is kept. The idle terminal looks
-// at its lock file only once an hour, and the programs started beside it keep the lists for as
-// long after a lock file is made anew (thirty looks), so that while outlasts any slow run; once
-// the terminal has ended and the while has passed, its list is merged.
-TEST_F(LostLockFile, ReplacedByAnEmptyFileWhileATerminalIdlesItsListIsKeptUntilItEnds)
+// The lock file replaced while a terminal idles with its list open, and KUPON1 started at once:
+// by an empty file (removed, and an empty file made at its name), or by a copy of itself put
+// back with times two hours old, as a restore (cp -p, rsync -t, tar) puts it. Either counts as
+// made anew from the moment it was put there, so the idle terminal's list is kept. The idle
+// terminal looks at its lock file only once an hour; the programs started beside it look every
+// minute and so keep the lists for half an hour after a lock file is made anew (thirty looks):
+// that while outlasts any slow run, and two hours ago lies well before it. Once the terminal has
+// ended and the while has passed, its list is merged.
+enum class PutBack { EmptyFile, CopyWithOldTimes };
+
+class LockFileReplaced : public LostLockFile, public ::testing::WithParamInterface<PutBack> {};
+
+TEST_P(LockFileReplaced, WhileATerminalIdlesItsListIsKeptUntilItEnds)
 {
     start_idle_terminal("3600000");
-    ASSERT_TRUE(fs::remove(data() / "KUPON.LCK"));
-    { std::ofstream(data() / "KUPON.LCK"); }
-    environment_ = "KUPON_LOCK_CHECK_MS=3600000";
+    const fs::path lock = data() / "KUPON.LCK";
+    if (GetParam() == PutBack::EmptyFile) {
+        ASSERT_TRUE(fs::remove(lock));
+        { std::ofstream{lock}; }
+    } else {
+        const fs::path put = data() / "KUPON.LCK.vraceni";
+        fs::copy_file(lock, put);
+        const struct timespec then = {std::time(nullptr) - 2 * 3600, 0};
+        const struct timespec times[2] = {then, then};
+        ASSERT_EQ(::utimensat(AT_FDCWD, put.c_str(), times, 0), 0);
+        fs::rename(put, lock);
+    }
+    const auto size = fs::file_size(lock);
+    environment_ = "KUPON_LOCK_CHECK_MS=60000";
     work_beside_the_idle_terminal("KUPON.LCK je upravo napravljena ponovo");
-    EXPECT_EQ(fs::file_size(data() / "KUPON.LCK"), 0u);
+    EXPECT_EQ(fs::file_size(lock), size) << "the lock file put there was replaced";
 
     end_idle_terminal();
-    environment_.clear();
-    lock_file_made_an_hour_ago();
+    while_after_the_lock_file_passed();
     ended_terminals_list_is_merged();
 }
+
+INSTANTIATE_TEST_SUITE_P(LostLockFile, LockFileReplaced,
+                         ::testing::Values(PutBack::EmptyFile, PutBack::CopyWithOldTimes),
+                         [](const ::testing::TestParamInfo<PutBack>& info) {
+                             return info.param == PutBack::EmptyFile ? "ByAnEmptyFile" : "ByACopyWithOldTimes";
+                         });
 
 // The lock file replaced by an empty file put at its name (a restore, a copy tool): the idle
 // terminal notices by itself and registers on that file, and the programs started after it see
@@ -231,7 +255,7 @@ TEST_F(LostLockFile, ReplacedWhileATerminalIdlesItRegistersAgainByItself)
     EXPECT_EQ(fs::file_size(data() / "KUPON.LCK"), 0u);
 
     end_idle_terminal();
-    lock_file_made_an_hour_ago();
+    while_after_the_lock_file_passed();
     ended_terminals_list_is_merged();
 }
 

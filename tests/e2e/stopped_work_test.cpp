@@ -26,6 +26,7 @@
 #include "runtime/error.h"
 #include "runtime/text.h"
 #include "runtime/workarea.h"
+#include "support/lock_file_age.h"
 
 namespace {
 
@@ -309,15 +310,10 @@ TEST_F(StoppedWork, AKillAtAnyPointOfAnOperationNeverLocksTheTerminalOut)
             fs::remove_all(program_);
             fs::copy(base, program_, fs::copy_options::recursive);
             // The copied lock file is another file than the one the folder's programs made, so
-            // for a minute after its stamp it would count as made anew beside the working list's
-            // tickets; stamped an hour back it is the folder's lock file from before.
-            const fs::path lock = data() / "KUPON.LCK";
-            if (fs::exists(lock)) {
-                const auto hour_ago = std::chrono::system_clock::now() - std::chrono::hours(1);
-                const struct timespec then = {std::chrono::system_clock::to_time_t(hour_ago), 0};
-                const struct timespec times[2] = {then, then};
-                ASSERT_EQ(::utimensat(AT_FDCWD, lock.c_str(), times, 0), 0);
-            }
+            // for a minute after it was put there it would count as made anew beside the working
+            // list's tickets: the folder's lock file from before stands in its place.
+            if (fs::exists(data() / "KUPON.LCK"))
+                app_test::lock_file_from_before(data());
             std::vector<ino_t> old;
             for (const std::string& t : op.tables) {
                 struct stat st {};

@@ -15,6 +15,8 @@
 #include "app/list_users.h"
 #include "platform/osnovka/ini.h"
 #include "runtime/workarea.h"
+#include "support/lock_file_age.h"
+#include "support/scoped_env.h"
 #include "transfer/table_transfer.h"
 #include "transfer_fixture.h"
 
@@ -335,11 +337,10 @@ TEST_F(TableTransfer, TheArchiveIntoAFolderThatHeldAWorkingListBeforeIsToldWhyAn
     EXPECT_EQ(read(office_data(5) / "KUPON1.DBF"), working);
     EXPECT_FALSE(fs::exists(office_data(5) / "KUPON0.DBF"));
 
-    // The file system stamped the lock file a minute ago.
-    struct timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - 61;
-    times[0].tv_nsec = times[1].tv_nsec = 0;
-    ASSERT_EQ(::utimensat(AT_FDCWD, (office_data(5) / "KUPON.LCK").c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    // The while has passed by the folder's clock (0.3 s here: thirty looks of a program that
+    // looks at its lock file every 10 ms).
+    const test_support::ScopedEnv checks("KUPON_LOCK_CHECK_MS", "10");
+    ASSERT_TRUE(app_test::lock_file_older_than(office_data(5), std::chrono::milliseconds(300)));
     transfer::slanje("R5", Direction::Receive);
     EXPECT_EQ(box_texts().back(), "OK|KUPON0.DBF\nPodaci su preneti");
     for (const char* t : tables)
