@@ -9,8 +9,9 @@ The install puts this file itself beside the programs as `office-layout`, root's
 own tool, which does by descriptors what root must do in an office:
 
     office-layout GROUP FOLDER [OPERATOR...]   lays the office out (gives FOLDER to GROUP)
-    office-layout --open PATH                  opens an entry of the office to its group
-    office-layout --remove PATH                removes what stands at PATH (a link itself)
+    office-layout --open PATH [--seen DIGEST]  opens an entry the office's programs made to its group
+    office-layout --remove PATH                removes what stands at PATH (a link itself; a folder at
+                                               a name the programs know as a file is set aside)
     office-layout --settings PATH              root's own settings file in place of the shared one
 
 Everything below the program folder is reached by descriptors: each folder and file is opened
@@ -33,6 +34,7 @@ import ctypes
 import errno
 import fcntl
 import grp
+import hashlib
 import os
 import pwd
 import re
@@ -271,14 +273,20 @@ def rename_free(src_fd, src, dst_fd, dst):
 ran = ["sudo bash " + quoted(os.path.join(ROOT, "scripts", "office-layout.sh"))]
 
 
+def roots_tool_in(dir_fd):
+    """Whether the folder dir_fd holds the office's tool as root's: a regular file of one name at
+    TOOL that neither its group nor others may write, and root may run it (nobody else can have put
+    or changed it). Such a folder is an office's program folder, as the install makes it
+    (osnovka::office_tool in the programs judges the tool so too)."""
+    st = lstat_at(dir_fd, TOOL)
+    return (st is not None and stat.S_ISREG(st.st_mode) and st.st_uid == 0 and st.st_nlink == 1
+            and not st.st_mode & (stat.S_IWGRP | stat.S_IWOTH) and bool(st.st_mode & stat.S_IXUSR))
+
+
 def tool_command(top_fd, top_path):
     """The command that runs the office's tool for root, whole: the program folder's own TOOL
-    where it stands there as root's (a regular file of one name that neither its group nor others
-    may write, and root may run it: nobody else can have put or changed it), else the one root ran
-    now."""
-    st = lstat_at(top_fd, TOOL)
-    if (st is not None and stat.S_ISREG(st.st_mode) and st.st_uid == 0 and st.st_nlink == 1
-            and not st.st_mode & (stat.S_IWGRP | stat.S_IWOTH) and st.st_mode & stat.S_IXUSR):
+    where it stands there as root's (roots_tool_in), else the one root ran now."""
+    if roots_tool_in(top_fd):
         return "sudo " + quoted(os.path.join(top_path, TOOL))
     return ran[0]
 
@@ -854,8 +862,8 @@ SET_ASIDE = re.compile(r".*\.removed-uid-[0-9]+(\.[0-9]+)?")   # a removed membe
 
 
 class Layout:
-    def __init__(self, group, gid, top, tool):
-        self.group, self.gid, self.top, self.tool = group, gid, top, tool
+    def __init__(self, group, gid, top, tool, top_fd=None):
+        self.group, self.gid, self.top, self.tool, self.top_fd = group, gid, top, tool, top_fd
         self.roots = []       # (name, stat): only root may replace
         self.shared = []      # (name, stat): the operators write together
         self.left = []        # lines: what was left as it is, and why
@@ -1016,19 +1024,42 @@ class Layout:
         self.left.append("  not the office's, left to %s: %s (remove it: %s, or give it to a member)" % (
             owner_text(st.st_uid), self.path(relative), self.removal(relative)))
 
-    def roots_own(self, relative, st):
+    def opening(self, relative, st, fd):
+        """office_opening() for the entry `st` at `relative`, as the tool would judge it in this
+        office (its bytes read through `fd`, its place: root's files hold no member's lease)."""
+        parts = relative.split("/")
+        head = (lambda: placed_head(fd)) if fd is not None and stat.S_ISREG(st.st_mode) else None
+        return office_opening(parts, st, self.gid, True, lambda: lstat_at(self.top_fd, parts[0]), head)
+
+    def roots_own(self, relative, st, fd=None):
         how = ""
         if not roots_by_place(relative.split("/")):
-            how = ": if it is the office's, open it to the group: %s, and lay out again; else remove it: %s" % (
-                self.line("--open", relative), self.removal(relative))
+            verdict, why = self.opening(relative, st, fd)
+            if verdict == "open":
+                how = ": if it is the office's, open it to the group: %s, and lay out again; else remove it: %s" % (
+                    self.line("--open", relative), self.removal(relative))
+            elif verdict == "show":
+                how = (": root's own settings the operators cannot read: see what they hold, then open them to the "
+                       "group to read (the tool shows them first, and gives the line that opens them): %s" % (
+                           self.line("--open", relative)))
+            else:
+                if verdict == "if":
+                    why = "its bytes could not be read to tell whether it is a %s" % why
+                how = ": %s, so the tool does not open it to the group; if it is none of the office's, remove it: %s" % (
+                    why, self.removal(relative))
         self.left.append("  root's alone, left as it is: %s (%s; not made by the office's programs%s)" % (
             self.path(relative), modes_line(st), how))
 
-    def roots_settings(self, relative, st):
+    def roots_settings(self, relative, st, fd=None):
         readers = (st.st_gid == self.gid and st.st_mode & stat.S_IRGRP) or st.st_mode & stat.S_IROTH
+        if file_kind(relative.split("/"), True) != "settings":
+            self.left.append("  root's alone, left as it is: %s (%s; no program of the office reads settings by this "
+                             "name, and the tool does not open it to the group)" % (self.path(relative), modes_line(st)))
+            return
         how = ("the operators read them, only root changes them: sudoedit %s" % quoted(
                    os.path.join(self.top, relative)) if readers else
-               "but the operators cannot read them and their programs stop: open them to the group to read: %s" % (
+               "but the operators cannot read them and their programs stop: see what they hold, then open them to the "
+               "group to read (the tool shows them first, and gives the line that opens them): %s" % (
                    self.line("--open", relative)))
         self.left.append("  root's alone, left as it is: %s (%s; root's own settings on purpose: %s)" % (
             self.path(relative), modes_line(st), how))
@@ -1074,7 +1105,7 @@ class Layout:
         try:
             now = os.fstat(own)
             if never_widened(now):
-                self.roots_own(relative, now)
+                self.roots_own(relative, now, own)
                 return None
             if group and now.st_gid != self.gid:
                 os.fchown(own, -1, self.gid)
@@ -1123,7 +1154,10 @@ class Layout:
             return
         note = self.judge(st, place, trusted)
         if note is not None:
-            note(relative, st)
+            if note in (self.roots_own, self.roots_settings):
+                note(relative, st, fd)
+            else:
+                note(relative, st)
             return
         if stat.S_ISDIR(st.st_mode):
             if self.too_deep(relative):
@@ -1331,7 +1365,7 @@ def layout(group, path, operators):
             subprocess.run(["usermod", "-aG", group, operator], check=True)
         gid = grp.getgrnam(group).gr_gid
 
-        lay = Layout(group, gid, folder.path, tool_command(folder.fd, folder.path))
+        lay = Layout(group, gid, folder.path, tool_command(folder.fd, folder.path), folder.fd)
         trusted = lay.roots_work(st) and not lay.was_offices(folder.fd, operators_before)
         for operator in operators:
             lay.come_back(folder.fd, operator)
@@ -1362,6 +1396,10 @@ def report(lay, folder):
         print(line(name, st))
     for text in lay.left:
         print(text)
+    if not roots_tool_in(folder.fd) and any(" --open " in text or " --remove " in text for text in lay.left):
+        print("  The office's tool is not installed here as root's (%s): the lines above act once root installs the "
+              "programs into this folder (scripts/install.sh) and lays it out again." % shown(
+                  os.path.join(folder.path, TOOL)))
 
     # What the folders are now, read back from them.
     open_to_others = []
@@ -1389,6 +1427,39 @@ def report(lay, folder):
 
 # --- the office's tool: one entry --------------------------------------------------------------
 
+# The office's folder. The tool acts only in an office: below the first folder on the way that is
+# an office's (an_office_folder: root's, a group's to write, not others') where that folder is one
+# the office's layout made or uses: it holds the office's tool as root's (the program folder, as
+# the install leaves it), or a folder above it on the way does, or its group is the group of the
+# office the tool itself stands in (a data folder of that office elsewhere). Any other folder a
+# group may write is no office: the tool refuses what lies below it. The programs judge so too
+# (osnovka::tool_office, src/platform/osnovka/office_tool.cpp), so a box never gives a line there.
+
+own_folder = [None]   # the folder the tool stands in, as root ran it (main sets it)
+own_group = []        # the group of that folder's office, once judged (None: it is no office)
+
+
+def own_office_group():
+    """The group of the office the tool stands in: its folder an office's folder that holds it as
+    root's; None when it stands in none (run from the checkout, or copied elsewhere)."""
+    if not own_group:
+        gid = None
+        if own_folder[0] is not None:
+            try:
+                folder = open_folder(own_folder[0], 0)
+            except (Refused, OSError):
+                folder = None
+            if folder is not None:
+                try:
+                    st = os.fstat(folder.fd)
+                    if an_office_folder(st) and roots_tool_in(folder.fd):
+                        gid = st.st_gid
+                finally:
+                    folder.close()
+        own_group.append(gid)
+    return own_group[0]
+
+
 class OfficeEntry:
     """An entry of an office as office_entry() reached it: the folder that holds it (dir_fd) and
     its name there, the path root named, the office's folder (a descriptor, its path and stat)
@@ -1398,7 +1469,7 @@ class OfficeEntry:
         self.dir_fd, self.name, self.path = dir_fd, name, path
         self.office_fd, self.office_path, self.parts = office_fd, office_path, parts
         self.gid = office_st.st_gid
-        self.program = office_folder(office_st)   # the office's program folder (sticky)
+        self.program = roots_tool_in(office_fd)   # the office's program folder (the tool stands in it)
 
     def close(self):
         close(self.dir_fd)
@@ -1408,18 +1479,25 @@ class OfficeEntry:
         """The tool's line for this entry, as the office's lines give it."""
         return tool_line(tool_command(self.office_fd, self.office_path) if self.program else ran[0], verb, self.path)
 
+    def opening(self, st, head):
+        """office_opening() for this entry as `st` (head: see there)."""
+        return office_opening(self.parts, st, self.gid, self.program,
+                              lambda: lstat_at(self.office_fd, self.parts[0]), head)
 
-def not_in_office(path):
-    return Refused("%s: not in an office (no folder on its way is an office's: root's, a group's to write, "
-                   "not others')" % shown(path))
+
+def not_in_office(path, why="no folder on its way is an office's"):
+    return Refused("%s: not in an office (%s); the tool acts only below a folder of root's that a group may write, "
+                   "not others, which holds the office's tool %s as root's (as the install puts it), lies below a "
+                   "folder that does, or has the group of the office the tool stands in" % (shown(path), why, TOOL))
 
 
 def office_entry(path):
     """The entry at `path` (absolute, without "." or ".."), reached from / one folder at a time.
-    Above the office's folder (the first folder on the way that is an office's: an_office_folder)
-    every folder must be one only root may change, or sticky, and a link is followed only when it
-    is root's in such a folder. From the office's folder down no link is followed at all: a link
-    on the way refuses. The entry itself is not opened: it is the caller's to judge."""
+    Above the office's folder (the first folder on the way that is an office's: an_office_folder,
+    which must be one the office made or uses, see above) every folder must be one only root may
+    change, or sticky, and a link is followed only when it is root's in such a folder. From the
+    office's folder down no link is followed at all: a link on the way refuses. The entry itself
+    is not opened: it is the caller's to judge."""
     parts = [p for p in path.split("/") if p]
     if not parts or any(p in (".", "..") for p in parts):
         raise Refused("%s: not a whole path to an entry (no \".\" or \"..\" in it)" % shown(path))
@@ -1427,6 +1505,7 @@ def office_entry(path):
     fd = walked = office = None
     below = []   # the names walked below the office's folder
     links = 0
+    tool_above = False   # a folder walked above holds the office's tool as root's
     try:
         while todo:
             if walked is None:   # (again) from /
@@ -1434,6 +1513,7 @@ def office_entry(path):
                 fd, walked = os.open("/", O_DIR), "/"
                 if not above_ok(os.fstat(fd), 0):
                     raise Refused(above_refusal("/", 0))
+                tool_above = roots_tool_in(fd)
             part = todo.pop(0)
             last = not todo
             where = os.path.join(walked, part)
@@ -1478,6 +1558,10 @@ def office_entry(path):
             else:
                 next_st = os.fstat(next_fd)
                 if an_office_folder(next_st):
+                    if not (tool_above or roots_tool_in(next_fd) or next_st.st_gid == own_office_group()):
+                        close(next_fd)
+                        raise not_in_office(path, "%s (%s) is a folder a group may write, but no office's" % (
+                            shown(where), modes_line(next_st)))
                     if last:
                         close(next_fd)
                         raise Refused("%s: the office's folder itself; the tool acts on an entry in it" % shown(path))
@@ -1488,6 +1572,8 @@ def office_entry(path):
                 elif not above_ok(next_st, 0):
                     close(next_fd)
                     raise Refused(above_refusal(where, 0))
+                elif roots_tool_in(next_fd):
+                    tool_above = True
             close(fd)
             fd, walked = next_fd, where
         raise not_in_office(path)
@@ -1497,57 +1583,230 @@ def office_entry(path):
             close(office[0])
 
 
-def opening_refusal(entry, st):
-    """Why the tool does not open the entry `st` to the office's group ("" when it does): only a
-    regular file of one name, or a folder, of the office's (root's, a member's, or a removed
-    member's: a uid nobody has, the office's group), never set-id."""
-    where = shown(entry.path)
+# --- what the office's tool opens to the group --------------------------------------------------
+#
+# A line the office gives opens only what the office's programs made, as its name says: a table
+# or an index that is one (its bytes read as a dBASE table, a Clipper NTX index), the data
+# folder's lock file as the programs write it, a settings file at a name the programs read, and
+# the office's folders (FIRME/, the operators' user folders, what is in them); never a file of
+# root's that only root may read or write (the layout never widens one), never another user's
+# that is none of these. Root's own settings at a name the programs read that the operators
+# cannot read are opened only once root has read them (shown first, then opened by the line that
+# names what was shown). The programs' boxes judge by the same rule (osnovka::office_opening,
+# src/platform/osnovka/office_tool.cpp) before they give the line.
+
+LOCK_FILE = "kupon.lck"
+TOP_SETTINGS = ("osnovka.ini", "kupon1.ini", "kupon1_prenos.ini", "kupon.ini")   # read at the program folder's top
+DATA_SETTINGS = ("korendir.ini",)   # read and written below it (the reports' settings in a data folder)
+DBF_VERSIONS = frozenset((0x03, 0x83, 0x8B, 0xF5, 0x02, 0x30, 0x31, 0x32, 0x43, 0x63, 0xCB, 0xE5, 0xFB))
+LOCK_LINES = (b"", b"KUPON.LCK napravljen ponovo dok je radna lista KUPON1.DBF imala kupone\r\n")
+LOCK_EMPTY_LIST = re.compile(rb"KUPON\.LCK napravljen dok radna lista KUPON1\.DBF nije imala kupone, datoteka "
+                             rb"[0-9]{1,20}\r\n")
+HEAD_BYTES = 65536   # the beginning of a file judged: a table's whole header, an index's header page
+DIGEST_HEX = 16      # the digest of settings shown, as --seen takes it
+
+
+def u16(data, at):
+    return data[at] | data[at + 1] << 8
+
+
+def u32(data, at):
+    return u16(data, at) | u16(data, at + 2) << 16
+
+
+def reads_as_table(head, size):
+    """Whether a file's beginning `head` (of `size` bytes) reads as a dBASE table: a known version,
+    a header of at least one field descriptor that ends (0x0D) where a descriptor would begin, a
+    record length, and the file holds the whole header."""
+    if len(head) < 32 or head[0] not in DBF_VERSIONS:
+        return False
+    header, record = u16(head, 8), u16(head, 10)
+    if header < 65 or record < 1 or size < header or len(head) < header:
+        return False
+    for at in range(32, header, 32):
+        if head[at] == 0x0D:
+            return at >= 64
+    return False
+
+
+def page_at(offset, size):
+    return offset % 1024 == 0 and 1024 <= offset < size
+
+
+def reads_as_index(head, size):
+    """Whether a file's beginning `head` (of `size` bytes) reads as a Clipper NTX index: whole
+    pages, at least one besides the header, whose header page has the signature, a key of 1 to
+    256 bytes, a page's items that fit it, a key expression, and root and free page offsets within
+    the file."""
+    if size < 2048 or size % 1024 or len(head) < 1024 or u16(head, 0) not in (6, 3):
+        return False
+    item, key, decimals, most, half = (u16(head, at) for at in (12, 14, 16, 18, 20))
+    expression = head[22:22 + 256]
+    return (1 <= key <= 256 and item == key + 8 and decimals <= key and most >= 2
+            and 2 + (most + 1) * (2 + item) <= 1024 and half <= most
+            and 0 < expression.find(b"\0") and page_at(u32(head, 4), size)
+            and (u32(head, 8) == 0 or page_at(u32(head, 8), size)))
+
+
+def reads_as_lock_file(head, size):
+    """Whether a file's bytes are a lock file's, as the programs write it: empty, or the one line
+    they write into it."""
+    return size == len(head) and (head in LOCK_LINES or LOCK_EMPTY_LIST.fullmatch(head) is not None)
+
+
+CONTENT = {"table": reads_as_table, "index": reads_as_index, "lock file": reads_as_lock_file}
+
+
+def file_kind(parts, program):
+    """What the programs know a file at `parts` (its names below the office's folder) as: "table"
+    (*.DBF), "index" (*.NTX), "lock file" (KUPON.LCK), "settings" (a settings file at a name the
+    programs read: at the program folder's top, `program`, TOP_SETTINGS, below it DATA_SETTINGS);
+    None for a name no program reads as a file of the office. Names in any case."""
+    name = parts[-1].lower()
+    if name.endswith(".dbf"):
+        return "table"
+    if name.endswith(".ntx"):
+        return "index"
+    if name == LOCK_FILE:
+        return "lock file"
+    at_top = program and len(parts) == 1
+    if name in (TOP_SETTINGS if at_top else DATA_SETTINGS):
+        return "settings"
+    return None
+
+
+def members_entry(st, gid):
+    """Whether the entry is the office's by its owner: root's, a member's, or a removed member's
+    (a uid nobody has, the office's group)."""
+    return st.st_uid == 0 or group_member(st.st_uid, gid) or (not known_user(st.st_uid) and st.st_gid == gid)
+
+
+def office_opening(parts, st, gid, program, top_st, head):
+    """How --open treats the entry `st` at `parts` (its names below the office's folder, whose
+    group is `gid`; `program`: that folder is the program folder): ("open", "") it opens it to the
+    group; ("show", "") root's own settings the operators cannot read, shown before they are
+    opened; ("", why) it never opens it. `top_st()` gives the entry at parts[0] in the office's
+    folder; `head()` a regular file's (beginning, size), or None when its bytes are not read (then
+    ("if", kind) for a file that is the office's only if its bytes read as `kind`)."""
     mode = st.st_mode
+    if program and roots_by_place(parts):
+        return "", ("stays root's by its place (a program, the engine, a library, the help document, ADSNO, the "
+                    "office's tool, REPORT/, root/)")
     if stat.S_ISLNK(mode):
-        return "%s: a link (of %s); the tool opens no link (remove it: %s)" % (
-            where, owner_text(st.st_uid), entry.line("--remove"))
+        return "", "a link (of %s); the tool opens no link" % owner_text(st.st_uid)
     if not (stat.S_ISREG(mode) or stat.S_ISDIR(mode)):
-        return "%s: neither a file nor a folder (%s)" % (where, entry_text(st))
+        return "", "neither a file nor a folder (%s)" % entry_text(st)
     if stat.S_ISREG(mode) and st.st_nlink != 1:
-        return "%s: a file of %d names (a second name may be anyone's); the tool opens a file of one name" % (
-            where, st.st_nlink)
+        return "", "a file of %d names (a second name may be anyone's); the tool opens a file of one name" % st.st_nlink
     if stat.S_ISREG(mode) and mode & (stat.S_ISUID | stat.S_ISGID):
-        return "%s: a set-id file (%s); the tool never opens one to the group" % (where, modes_line(st))
-    theirs = st.st_uid != 0 and not group_member(st.st_uid, entry.gid)
-    if theirs and not (not known_user(st.st_uid) and st.st_gid == entry.gid):
-        return "%s: belongs to %s, no member of the group %s; the tool opens only the office's (remove it: %s)" % (
-            where, owner_text(st.st_uid), group_name(entry.gid), entry.line("--remove"))
-    return ""
+        return "", "a set-id file (%s); the tool never opens one to the group" % modes_line(st)
+    if not members_entry(st, gid):
+        return "", "belongs to %s, no member of the group %s" % (owner_text(st.st_uid), group_name(gid))
+    if stat.S_ISDIR(mode):
+        if st.st_uid == 0 and not mode & 0o077:
+            return "", "a folder of root's that only root may enter (%s); the tool never opens one to the group" % (
+                modes_line(st))
+        if program:
+            top = st if len(parts) == 1 else top_st()
+            if (top is None or not stat.S_ISDIR(top.st_mode)
+                    or (top.st_uid == 0 and parts[0].lower() != DATA[0].lower() and not SET_ASIDE.fullmatch(parts[0]))):
+                return "", "none of the office's folders (FIRME/, the operators' user folders and what is in them)"
+        return "open", ""
+    kind = file_kind(parts, program)
+    if kind is None:
+        return "", "a file of %s (%s) at a name no program of the office reads" % (
+            owner_text(st.st_uid), modes_line(st))
+    if kind == "settings":
+        readers = (st.st_gid == gid and mode & stat.S_IRGRP) or mode & stat.S_IROTH
+        return ("show" if st.st_uid == 0 and not readers else "open"), ""
+    if st.st_uid == 0 and not mode & 0o077:
+        return "", ("a file of root's that only root may read or write (%s); the tool never opens one to the group"
+                    % modes_line(st))
+    read = head() if head is not None else None
+    if read is None:
+        return "if", kind
+    if not CONTENT[kind](*read):
+        return "", "no %s: its bytes do not read as one, and the programs do not read it (%s, %s)" % (
+            kind, entry_text(st), modes_line(st))
+    return "open", ""
 
 
-def open_to_group(path):
+def head_of(fd):
+    """(beginning, size) of the regular file open on fd (HEAD_BYTES at most), read without moving
+    its offset."""
+    return os.pread(fd, HEAD_BYTES, 0), os.fstat(fd).st_size
+
+
+def placed_head(fd):
+    """head_of() for a file judged by its place (open_entry's O_PATH descriptor): reopened through
+    it for reading, without waiting (a lease holds nothing; an empty beginning then), never by its
+    name. None when it cannot be read."""
+    try:
+        own = os.open("/proc/self/fd/%d" % fd, os.O_RDONLY | os.O_NONBLOCK | os.O_NOCTTY | os.O_CLOEXEC)
+    except OSError:
+        return None
+    try:
+        return head_of(own)
+    except OSError:
+        return None
+    finally:
+        os.close(own)
+
+
+def settings_digest(data):
+    return hashlib.sha256(data).hexdigest()[:DIGEST_HEX]
+
+
+def show_roots_settings(entry, now, data, digest, changed):
+    """What root's own settings the operators cannot read hold, and the line that opens them to the
+    group once read (it names the digest of the bytes shown)."""
+    if changed:
+        print("%s changed since it was shown (or the digest is not of what it holds): read it again." % quoted(
+            entry.path))
+    print("Root's own settings that the operators cannot read: %s (%s, %d bytes). They hold:" % (
+        quoted(entry.path), modes_line(now), len(data)))
+    for line in shown_lines(lines_with_ends(data)):
+        print(line)
+    print("If these are the office's settings, open them to the group to read:")
+    print("%s --seen %s" % (entry.line("--open"), digest))
+
+
+def open_to_group(path, seen=None):
     """--open: the entry at `path` given the office's group and the group's read and write (a
-    folder: rwx and setgid), on its own descriptor, judged there; root's own settings (a settings
-    file of root's at the program folder's top that the group may not write) the group's read
-    only. Not what stays root's by its place. Nothing below a folder is changed."""
+    folder: rwx and setgid), on its own descriptor, judged there by office_opening(); root's own
+    settings (a settings file of root's the group may not write) the group's read only, and where
+    the operators cannot read them only with `seen`, the digest of what an earlier --open showed
+    (refused, showing them, without it). Nothing below a folder is changed."""
     entry = office_entry(path)
     try:
-        if entry.program and roots_by_place(entry.parts):
-            raise Refused("%s: stays root's by its place (a program, the engine, a library, the help document, "
-                          "ADSNO, the office's tool, REPORT/, root/); the tool opens none of it" % shown(path))
         opened = open_entry(entry.dir_fd, entry.name)
         if opened is None:
             raise Refused("%s: no such file or folder" % shown(path))
         fd, st = opened
         try:
-            refusal = opening_refusal(entry, st)
-            if refusal:
-                raise Refused(refusal)
+            how, why = entry.opening(st, None)
+            if not how:
+                raise Refused("%s: %s; the tool opens only the office's own" % (shown(path), why))
             own = open_to_change(fd, st)
             try:
                 now = os.fstat(own)
-                refusal = opening_refusal(entry, now)
-                if refusal:
-                    raise Refused(refusal)
+                how, why = entry.opening(now, lambda: head_of(own))
+                if not how:
+                    raise Refused("%s: %s; the tool opens only the office's own" % (shown(path), why))
+                if how == "show":
+                    lock_writers_out(own)
+                    data = os.pread(own, SETTINGS_MOST_BYTES + 1, 0)
+                    if len(data) > SETTINGS_MOST_BYTES:
+                        raise Refused("%s: larger than any settings file (%d bytes at most)" % (
+                            shown(path), SETTINGS_MOST_BYTES))
+                    digest = settings_digest(data)
+                    if seen != digest:
+                        show_roots_settings(entry, now, data, digest, seen is not None)
+                        raise Refused("%s: not opened: root's own settings the operators cannot read are opened to the "
+                                      "group only once root has read them (above), by the line above" % shown(path))
                 if stat.S_ISDIR(now.st_mode):
                     add = 0o2070
-                elif (entry.program and len(entry.parts) == 1 and settings_name(entry.name) and now.st_uid == 0
-                      and not now.st_mode & stat.S_IWGRP):
+                elif now.st_uid == 0 and file_kind(entry.parts, entry.program) == "settings" and not now.st_mode & stat.S_IWGRP:
                     add = 0o040   # root's own settings: the operators read them
                 else:
                     add = 0o060
@@ -1580,9 +1839,48 @@ def removal_refusal(entry, st):
     return ""
 
 
+def known_as_file(name):
+    """Whether the programs know a name as a file's: a table, an index, the lock file, a settings
+    file (any case)."""
+    lower = name.lower()
+    return lower.endswith((".dbf", ".ntx")) or lower == LOCK_FILE or settings_name(name)
+
+
+SET_ASIDE_END = ".set-aside"   # what a folder set aside from a file's name is renamed to: NAME.set-aside[.N]
+
+
+def set_folder_aside(entry, st):
+    """A folder at a name the programs know as a file, judged as `st`: renamed within its own folder
+    to a free name (NAME.set-aside, then .2, .3 ...), what is in it, its owner and its rights as
+    they were; the name is then free for the programs. The new name."""
+    base = entry.name + SET_ASIDE_END
+    for count in range(1, 100):
+        new = base if count == 1 else "%s.%d" % (base, count)
+        try:
+            rename_free(entry.dir_fd, entry.name, entry.dir_fd, new)
+        except FileExistsError:
+            continue
+        except FileNotFoundError:
+            raise Refused("%s: gone meanwhile; nothing set aside" % shown(entry.path))
+        now = lstat_at(entry.dir_fd, new)
+        if now is None or (now.st_dev, now.st_ino) != (st.st_dev, st.st_ino):
+            try:
+                rename_free(entry.dir_fd, new, entry.dir_fd, entry.name)
+            except OSError:
+                raise Refused("%s changed while it was judged; nothing removed, what stood there now stands at %s" % (
+                    shown(entry.path), shown(os.path.join(os.path.dirname(entry.path), new))))
+            raise Refused("%s changed while it was judged (another entry renamed to its name?); nothing removed" % (
+                shown(entry.path)))
+        return new
+    raise Refused("%s: no free name to set it aside (%s .. %s.99 all taken); nothing removed" % (
+        shown(entry.path), shown(base), shown(base)))
+
+
 def remove_at(path):
     """--remove: what stands at `path` (a file, a folder with what is in it, a link itself, a FIFO
-    ...) removed by descriptors (take_away), judged before and again as it is removed."""
+    ...) removed by descriptors (take_away), judged before and again as it is removed; a folder at
+    a name the programs know as a file (known_as_file) is set aside instead (set_folder_aside):
+    nothing in it is removed."""
     entry = office_entry(path)
     try:
         st = lstat_at(entry.dir_fd, entry.name)
@@ -1591,6 +1889,12 @@ def remove_at(path):
         refusal = removal_refusal(entry, st)
         if refusal:
             raise Refused(refusal)
+        if stat.S_ISDIR(st.st_mode) and known_as_file(entry.name):
+            new = set_folder_aside(entry, st)
+            print("Set aside %s: %s, at a name the programs know as a file; renamed to %s, nothing in it removed, its "
+                  "owner and rights as they were (the name is free for the programs)." % (
+                      quoted(path), entry_text(st), quoted(os.path.join(os.path.dirname(path), new))))
+            return
         removed, target, count = take_away(entry.dir_fd, entry.name, st, path,
                                            still=lambda now: not removal_refusal(entry, now))
     finally:
@@ -1969,7 +2273,7 @@ def demo(build, path):
 
 
 USAGE = """usage: office-layout GROUP FOLDER [OPERATOR...]
-       office-layout --open PATH
+       office-layout --open PATH [--seen DIGEST]
        office-layout --remove PATH
        office-layout --settings PATH"""
 
@@ -1980,10 +2284,12 @@ def office(args):
     """The office's tool (office-layout): 0 when done, 1 when refused (one line on stderr says
     why), 2 for arguments it does not take."""
     if args and args[0] in VERBS:
-        if len(args) != 2 or not args[1].startswith("/"):
-            print(USAGE + "\n(PATH is absolute)", file=sys.stderr)
+        seen = args[3] if args[0] == "--open" and len(args) == 4 and args[2] == "--seen" else None
+        if (len(args) != 2 and seen is None) or not args[1].startswith("/") or (
+                seen is not None and not re.fullmatch("[0-9a-f]{%d}" % DIGEST_HEX, seen)):
+            print(USAGE + "\n(PATH is absolute; DIGEST as --open showed it)", file=sys.stderr)
             return 2
-        act = lambda: VERBS[args[0]](args[1])
+        act = (lambda: open_to_group(args[1], seen)) if seen is not None else (lambda: VERBS[args[0]](args[1]))
     elif len(args) >= 2 and not args[0].startswith("-"):
         if not GROUP_NAME.fullmatch(args[0]) or args[0] == "root":
             print("Not a group for the operators: %s" % quoted(args[0]), file=sys.stderr)
@@ -2013,6 +2319,7 @@ def main(argv):
     sys.stderr.reconfigure(errors="backslashreplace")
     if os.path.basename(sys.argv[0]) == TOOL:   # the office's tool, installed
         ran[0] = "sudo " + quoted(os.path.abspath(sys.argv[0]))
+        own_folder[0] = os.path.dirname(os.path.abspath(sys.argv[0]))
         return office(argv)
     if argv[:1] == ["office"]:
         return office(argv[1:])

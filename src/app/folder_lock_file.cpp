@@ -74,74 +74,37 @@ std::string group_name(gid_t gid)
     return std::to_string(gid);
 }
 
-// Whether this user can remove the folder `name` in the folder opened as `parent_fd` with all
-// it holds (as rm -r does): it may read, write and walk every folder of it, and the sticky ones
-// hold only its own names. Deeper than a few folders or larger than a few thousand names, left
-// to root.
-bool removable_tree(int parent_fd, const char* name, int depth, int& budget)
-{
-    if (depth > 16)
-        return false;
-    const int fd = ::openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat dir {};
-    if (::fstat(fd, &dir) != 0 || ::faccessat(fd, ".", R_OK | W_OK | X_OK, AT_EACCESS) != 0) {
-        ::close(fd);
-        return false;
-    }
-    const bool sticky_other = (dir.st_mode & S_ISVTX) != 0 && dir.st_uid != ::geteuid();
-    DIR* listing = ::fdopendir(fd);
-    if (!listing) {
-        ::close(fd);
-        return false;
-    }
-    bool removable = true;
-    while (removable) {
-        const dirent* entry = ::readdir(listing);
-        if (!entry)
-            break;
-        const std::string_view entry_name = entry->d_name;
-        if (entry_name == "." || entry_name == "..")
-            continue;
-        struct stat st {};
-        removable = --budget > 0 && ::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
-                    && !(sticky_other && st.st_uid != ::geteuid())
-                    && (!S_ISDIR(st.st_mode) || removable_tree(::dirfd(listing), entry->d_name, depth + 1, budget));
-    }
-    ::closedir(listing);
-    return removable;
-}
-
-// Whether this user can remove what stands at the lock file's name (`st`) in the folder opened
-// as `folder_fd`: the folder lets it remove the name (a sticky folder: only its own names, or
-// in its own folder), and a folder standing there it can empty first.
-bool removable_here(int folder_fd, const struct stat& st)
+// Whether this user can remove or rename what stands at the lock file's name (`st`) in the
+// folder opened as `folder_fd`: it may write the folder, and where the folder is sticky the entry
+// or the folder is its own.
+bool own_to_take_away(int folder_fd, const struct stat& st)
 {
     if (::geteuid() == 0)
         return true;
     struct stat dir {};
     const bool sticky_other = ::fstat(folder_fd, &dir) == 0 && (dir.st_mode & S_ISVTX) != 0
                               && dir.st_uid != ::geteuid() && st.st_uid != ::geteuid();
-    if (::faccessat(folder_fd, ".", W_OK | X_OK, AT_EACCESS) != 0 || sticky_other)
-        return false;
-    int budget = 4096;
-    return !S_ISDIR(st.st_mode) || removable_tree(folder_fd, kFolderLockName, 0, budget);
+    return ::faccessat(folder_fd, ".", W_OK | X_OK, AT_EACCESS) == 0 && !sticky_other;
 }
 
-// The command that removes what stands at the lock file's name (`st`, shown as `path`) in the
-// folder opened as `folder_fd`: this user's own rm where it may remove it. In an office folder
-// root is given the office's tool, which walks to the name from / without following a link: a
-// member may rename a folder on the way (the data folder, the firm's) and put a link there
-// between the box and root's command, so root removes nothing by that path itself. Elsewhere
-// the rm with sudo where only root can.
+// The command that takes what stands at the lock file's name (`st`, shown as `path`) away from
+// the folder opened as `folder_fd`: this user's own rm where it may remove it; a folder is only
+// ever set aside under a new name beside it (mv), with all it holds, never removed (it may hold
+// anyone's files: a data folder or another operator's folder moved there). In an office folder
+// root is given the office's tool, which walks to the name from / without following a link (a
+// member may rename a folder on the way, the data folder or the firm's, and put a link there
+// between the box and root's command, so root acts by no path itself), removes a file and sets
+// a folder aside. Elsewhere the command with sudo where only root can.
 std::string removal_command(int folder_fd, const struct stat& st, const std::string& path)
 {
-    const bool removable = removable_here(folder_fd, st);
-    if (rt::office_group_at(folder_fd) && (::geteuid() == 0 || !removable))
+    const bool folder = S_ISDIR(st.st_mode);
+    const bool own = own_to_take_away(folder_fd, st);
+    if (rt::office_group_at(folder_fd) && (::geteuid() == 0 || !own))
         return osnovka::office_tool_line(osnovka::OfficeAct::Remove, path);
-    return std::string(removable ? "" : "sudo ") + (S_ISDIR(st.st_mode) ? "rm -r -- " : "rm -- ")
-           + osnovka::shell_quoted(path);
+    const std::string sudo = own ? "" : "sudo ";
+    if (folder)
+        return sudo + "mv -- " + osnovka::shell_quoted(path) + " " + osnovka::shell_quoted(path + ".SKLONJEN");
+    return sudo + "rm -- " + osnovka::shell_quoted(path);
 }
 
 // What stands at the lock file's name in the folder opened as `folder_fd` that is no lock file
@@ -179,9 +142,12 @@ std::string unfit_lock_file(int folder_fd, const std::string& folder, int open_e
     }
     const std::string path = lock_file_shown(folder);
     const std::string command = removal_command(folder_fd, st, path);
+    const std::string away = S_ISDIR(st.st_mode)
+                                 ? "Program ga ne koristi. Sklonite ga sa tog mesta pod novim imenom (ništa iz njega"
+                                   " se ne briše) komandom:;"
+                                 : "Program je ne koristi. Uklonite je komandom:;";
     return "Na mestu datoteke za zaključavanje " + std::string(kFolderLockName) + " stoji " + kind + ", vlasnik "
-           + owner_name(st.st_uid) + ":;" + path + ";Program je ne koristi. Uklonite je komandom:;" + command
-           + ";pa ponovo startujte program.";
+           + owner_name(st.st_uid) + ":;" + path + ";" + away + command + ";pa ponovo startujte program.";
 }
 
 // The open of the lock file that stands in the folder opened as `folder_fd` when it is a

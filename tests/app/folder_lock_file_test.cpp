@@ -146,7 +146,7 @@ TEST_F(FolderLockFile, WhatCannotBeOpenedAsTheLockFileStopsTheWorkAndCountsOther
     } cases[] = {
         {"a link to a file elsewhere", [&] { fs::create_symlink(elsewhere, "KUPON.LCK"); }, "veza (link) ka ", "rm -- "},
         {"a link to nothing", [&] { fs::create_symlink(root_ / "nothing", "KUPON.LCK"); }, "veza (link) ka ", "rm -- "},
-        {"a folder", [] { fs::create_directory("KUPON.LCK"); }, "stoji folder", "rm -r -- "},
+        {"a folder", [] { fs::create_directory("KUPON.LCK"); }, "stoji folder", "mv -- "},
         {"a pipe", [] { ASSERT_EQ(::mkfifo("KUPON.LCK", 0666), 0); }, "FIFO (imenovana cev)", "rm -- "},
         {"a second name of a file elsewhere", [&] { fs::create_hard_link(elsewhere, "KUPON.LCK"); },
          "datoteka sa 2 imena (hard link)", "rm -- "},
@@ -220,10 +220,10 @@ TEST_F(FolderLockFile, InAnOfficeFolderTheLockFileIsTheGroupsToLockOn)
 // lock on is refused for each who meets it, its owner too: a member's own lock file the group may
 // not read and write (her program alone on it would take another terminal's list for nobody's),
 // a member's folder. The box names the file, its owner and the command that removes it: her
-// own rm where she may remove it; where the folder's rights leave it to root (a sticky office
-// folder keeps a member's name from the others, a member's folder with her files in it cannot
-// be emptied by them), and to root itself, the office's tool, never root's rm of a path below
-// folders the members may rename.
+// own rm where she may remove it (a folder, which may hold anyone's files, she only sets aside
+// under a new name: mv); where the folder's rights leave it to root (a sticky office folder
+// keeps a member's name from the others), and to root itself, the office's tool (which sets a
+// folder aside too), never root's rm of a path below folders the members may rename.
 TEST_F(FolderLockFile, InAnOfficeFolderWhatTheGroupCannotLockOnIsRefusedToEachWithTheirCommand)
 {
     if (::geteuid() != 0)
@@ -232,6 +232,9 @@ TEST_F(FolderLockFile, InAnOfficeFolderWhatTheGroupCannotLockOnIsRefusedToEachWi
     constexpr uid_t kOwner = 60001, kOther = 60002;
     ASSERT_EQ(::chown(data_.c_str(), 0, kOffice), 0);
     fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    // The office's program folder, where its tool stands: the data folder is the office's.
+    ASSERT_EQ(::chown(program_.c_str(), 0, kOffice), 0);
+    ASSERT_EQ(::chmod(program_.c_str(), 03775), 0);
     const std::string path = "'" + (data_ / "KUPON.LCK").string() + "'";
     const fs::path tool = program_ / "office-layout";
     std::ofstream(tool) << "#!/bin/sh\n";
@@ -275,7 +278,7 @@ TEST_F(FolderLockFile, InAnOfficeFolderWhatTheGroupCannotLockOnIsRefusedToEachWi
              ::mkdir("KUPON.LCK", 0755);
              ::close(::open("KUPON.LCK/x", O_CREAT | O_RDWR, 0644));
          },
-         "stoji folder", "rm -r -- ", true},
+         "stoji folder", "mv -- ", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

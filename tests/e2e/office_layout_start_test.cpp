@@ -12,8 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,6 +108,27 @@ protected:
         std::string name;
         uid_t uid;
     };
+
+    // demo_office(), then each operator's first start (her user folder made there). The
+    // layout's command.
+    std::string started_office()
+    {
+        const std::string layout = demo_office();
+        script("dialog LOC | KUPON*\npress KRAJ\n");
+        for (const Operator& op : operators_)
+            EXPECT_EQ(run_as(op.name).code, 0) << op.name;
+        return layout;
+    }
+
+    // A shell command run as the operator, with the groups a login gives her; its status.
+    static int as_operator(const Operator& op, const std::string& command)
+    {
+        const std::string quoted = "'" + std::regex_replace(command, std::regex("'"), "'\\''") + "'";
+        return std::system(("setpriv --reuid " + op.name + " --regid " + std::to_string(::getpwnam(op.name.c_str())->pw_gid)
+                            + " --init-groups -- sh -c " + quoted + " >/dev/null 2>&1")
+                               .c_str());
+    }
+
     std::vector<Operator> operators_;
     std::string group_;
 };
@@ -120,6 +144,43 @@ std::string error_boxes(const std::string& log)
         at = end;
     }
     return boxes;
+}
+
+// Every box of a run's log that tells of something wrong, one a line (the wait, progress and
+// information boxes left out).
+std::string told_boxes(const std::string& log)
+{
+    std::string boxes;
+    std::size_t at = 0;
+    while ((at = log.find("box ", at)) != std::string::npos) {
+        const std::size_t end = std::min(log.find('\n', at), log.size());
+        const std::string line = log.substr(at, end - at);
+        if ((at == 0 || log[at - 1] == '\n') && line.rfind("box wait-", 0) != 0 && line.rfind("box progress-", 0) != 0
+            && line.rfind("box busy-", 0) != 0 && line.rfind("box info ", 0) != 0)
+            boxes += line + "\n";
+        at = end;
+    }
+    return boxes;
+}
+
+// The command lines the boxes of a run's log give, each whole as a box line (for root
+// "sudo ...", for the one who reads it her own command).
+std::vector<std::string> box_commands(const std::string& log)
+{
+    std::vector<std::string> commands;
+    const std::string boxes = told_boxes(log);
+    std::size_t at = 0;
+    while (at < boxes.size()) {
+        std::size_t end = std::min(boxes.find(" | ", at), boxes.find('\n', at));
+        if (end == std::string::npos)
+            end = boxes.size();
+        const std::string part = boxes.substr(at, end - at);
+        for (const char* word : {"sudo ", "chmod ", "chgrp ", "chown ", "mv ", "rm "})
+            if (part.rfind(word, 0) == 0)
+                commands.push_back(part);
+        at = end + (boxes.compare(end, 3, " | ") == 0 ? 3 : 1);
+    }
+    return commands;
 }
 
 TEST_F(OfficeLayoutStart, RootsStartLeavesEveryOperatorAbleToWork)
@@ -277,13 +338,9 @@ TEST_F(OfficeLayoutStart, AnOperatorWhoComesBackUnderHerNameStartsAfterTheLayout
 // generates once and removes it.
 TEST_F(OfficeLayoutStart, AnOperatorsNewDatabaseRequestActsOnceAndOnlyForItsOwner)
 {
-    demo_office();
+    started_office();
     ASSERT_FALSE(HasFailure());
     const std::string start = "dialog LOC | KUPON*\npress KRAJ\n";
-    for (const Operator& op : operators_) {
-        script(start);
-        ASSERT_EQ(run_as(op.name).code, 0) << op.name;
-    }
     const fs::path marker = program_ / "dbfcontrol";
     const std::string& owner = operators_[0].name;
     ASSERT_EQ(std::system(("setpriv --reuid " + owner + " --regid " + std::to_string(::getpwnam(owner.c_str())->pw_gid)
@@ -437,6 +494,183 @@ TEST_F(OfficeLayoutStart, RootsOwnSettingsLeaveAQuietOffice)
     EXPECT_NE(boxes.find("kopiju je napravio korisnik " + ana.name), std::string::npos) << boxes;
     EXPECT_EQ(boxes.find('\n'), boxes.size() - 1) << "one box:\n" << boxes;
     EXPECT_TRUE(fs::exists(copy));
+}
+
+// At the machines list's table a member's program meets a file closed to her: an operator's
+// own table her program left closed to the group (her umask), a file of root's that only root
+// may read (left by sudo in a folder of hers, moved there by her, the table moved aside), or
+// another operator's private file (renamed there by her). Each line its box gives is typed word
+// for word (root's as root, hers as her; a line --open prints after what it shows, too): the
+// real table is opened to the group and the box is gone; of root's file and the other
+// operator's the member reads nothing.
+TEST_F(OfficeLayoutStart, AClosedTablesBoxOpensOnlyATableToTheGroup)
+{
+    started_office();
+    ASSERT_FALSE(HasFailure());
+    const fs::path data = program_ / "FIRME" / "FIRMA-01" / "2001";
+    const fs::path table = data / "MASHINE.DBF";
+    const fs::path aside = data / "MASHINE.OLD";
+    const Operator& ana = operators_[0];
+    const Operator& boris = operators_[1];
+    const std::string machines = "dialog LOC | KUPON*\n"
+                                 "press 1. Lista Radnih Mašina\n"
+                                 "dialog LISTA RADNIH MAŠINA SA KOJIMA PROGRAM RADI\n"
+                                 "press EXIT\n"
+                                 "dialog LOC | KUPON*\n"
+                                 "press KRAJ\n";
+    const fs::path home = root_ / "home-ana";
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        const Operator& viewer;   // who opens the machines list
+        bool table;               // a real table: opened to the group by the lines
+    } cases[] = {
+        {"an operator's own table her program left closed to the group",
+         [&] {
+             ASSERT_EQ(::chown(table.c_str(), ana.uid, static_cast<gid_t>(-1)), 0);
+             ASSERT_EQ(::chmod(table.c_str(), 0600), 0);
+         },
+         boris, true},
+        {"a file of root's only root may read, moved there by a member",
+         [&] {
+             fs::create_directories(home);
+             ASSERT_EQ(::chown(home.c_str(), ana.uid, 0), 0);
+             ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+             std::ofstream(home / "secret") << "root's secret\n";
+             ASSERT_EQ(::chmod((home / "secret").c_str(), 0600), 0);
+             ASSERT_EQ(as_operator(ana, "mv '" + table.string() + "' '" + aside.string() + "' && mv '"
+                                            + (home / "secret").string() + "' '" + table.string() + "'"),
+                       0);
+         },
+         ana, false},
+        {"another operator's private file, renamed there by a member",
+         [&] {
+             ASSERT_EQ(as_operator(boris, "umask 077 && echo \"boris's secret\" > '" + (data / "BORIS.TXT").string() + "'"), 0);
+             ASSERT_EQ(as_operator(ana, "mv '" + table.string() + "' '" + aside.string() + "' && mv '"
+                                            + (data / "BORIS.TXT").string() + "' '" + table.string() + "'"),
+                       0);
+         },
+         ana, false},
+    };
+    const std::string kept = e2e::read_text(table);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        ASSERT_FALSE(HasFatalFailure());
+        struct stat before {};
+        ASSERT_EQ(::stat(table.c_str(), &before), 0);
+        script(machines);
+        const RunOutput told = run_as(c.viewer.name);
+        const std::vector<std::string> lines = box_commands(told.log);
+        EXPECT_NE(told_boxes(told.log).find(table.string()), std::string::npos) << told.log;
+        if (c.table) {
+            EXPECT_FALSE(lines.empty()) << told.log;
+        }
+        for (std::string line : lines) {
+            SCOPED_TRACE(line);
+            if (line.rfind("sudo ", 0) != 0) {
+                (void)as_operator(c.viewer, line);
+                continue;
+            }
+            // Root types it as it stands; a line --open prints after what it shows is typed too.
+            const fs::path out = root_ / "line.out";
+            const int rc = std::system((line.substr(5) + " >'" + out.string() + "' 2>&1").c_str());
+            const std::string said = e2e::read_text(out);
+            const std::size_t seen = said.find("' --seen ");
+            if (rc != 0 && seen != std::string::npos) {
+                const std::size_t from = said.rfind("\nsudo ", seen) + 1, to = said.find('\n', seen);
+                (void)std::system((said.substr(from + 5, to - from - 5) + " >/dev/null 2>&1").c_str());
+            }
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat(table.c_str(), &after), 0);
+        if (c.table) {
+            EXPECT_EQ(after.st_mode & 0777, 0660u);
+            script(machines);
+            const RunOutput again = run_as(c.viewer.name);
+            EXPECT_EQ(again.code, 0) << again.out << again.log;
+            EXPECT_EQ(told_boxes(again.log), "") << again.log;
+            EXPECT_EQ(as_operator(c.viewer, "cat '" + table.string() + "'"), 0);
+        } else {
+            EXPECT_EQ(after.st_mode, before.st_mode) << "the lines changed its rights";
+            EXPECT_EQ(after.st_gid, before.st_gid);
+            EXPECT_NE(as_operator(ana, "cat '" + table.string() + "'"), 0) << "the member reads it";
+            // The table back in its place for the next case.
+            ASSERT_TRUE(fs::remove(table));
+            fs::rename(aside, table);
+        }
+        EXPECT_EQ(e2e::read_text(table), kept);
+    }
+}
+
+// A member moves a folder to the data folder's lock file's name (the lock file taken away): the
+// whole data folder of another computer, or another operator's private folder. Each start
+// (hers, the folder's owner's, root's) stops with a box naming it and the line that takes it
+// away; each line, typed word for word by the one it is given to (root's as root), leaves every
+// file of the folder in the data folder, and the next start is quiet.
+TEST_F(OfficeLayoutStart, AFolderAtTheLockFilesNameIsSetAsideWhole)
+{
+    const std::string layout = started_office();
+    ASSERT_FALSE(HasFailure());
+    const fs::path firme = program_ / "FIRME";
+    const fs::path data = firme / "FIRMA-01" / "2001";
+    const fs::path lock = data / "KUPON.LCK";
+    ASSERT_EQ(std::system(("cp -a '" + (firme / "FIRMA-01").string() + "' '" + (firme / "FIRMA-02").string() + "' && "
+                           + layout + " >/dev/null")
+                              .c_str()),
+              0);
+    const std::string start = "dialog LOC | KUPON*\npress KRAJ\n";
+    const Operator& ana = operators_[0];
+    const Operator& boris = operators_[1];
+    ASSERT_EQ(as_operator(boris, "umask 077 && mkdir '" + (data / "BORIS").string() + "' && echo hers > '"
+                                     + (data / "BORIS" / "BELESKA.TXT").string() + "'"),
+              0);
+    const struct {
+        const char* name;
+        fs::path folder;     // what the member moves to the lock file's name
+        fs::path file;       // a file in it, found in the data folder after every line
+    } cases[] = {
+        {"the whole data folder of another computer", firme / "FIRMA-02" / "2001", fs::path("KUPON2.DBF")},
+        {"another operator's private folder", data / "BORIS", fs::path("BELESKA.TXT")},
+    };
+    // Where the file of the folder is below the data folder now ("" when nowhere).
+    const auto found = [&](const fs::path& name) {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data))
+            if (entry.path().filename() == name && entry.path().parent_path() != data)
+                return entry.path();
+        return fs::path();
+    };
+    for (const auto& c : cases) {
+        for (const std::string& viewer : {ana.name, boris.name, std::string("root")}) {
+            SCOPED_TRACE(std::string(c.name) + ", the line given to " + viewer);
+            ASSERT_EQ(as_operator(ana, "rm -f '" + lock.string() + "' && mv '" + c.folder.string() + "' '" + lock.string() + "'"),
+                      0);
+            script(start);
+            const RunOutput told = run_as(viewer);
+            const std::vector<std::string> lines = box_commands(told.log);
+            EXPECT_NE(told_boxes(told.log).find(lock.string()), std::string::npos) << told.log;
+            EXPECT_FALSE(lines.empty()) << told.log;
+            for (const std::string& line : lines) {
+                SCOPED_TRACE(line);
+                EXPECT_EQ(line.find("rm "), std::string::npos);
+                if (viewer == "root" || line.rfind("sudo ", 0) == 0)
+                    (void)std::system((line.substr(line.rfind("sudo ", 0) == 0 ? 5 : 0) + " >/dev/null 2>&1").c_str());
+                else
+                    (void)as_operator(viewer == ana.name ? ana : boris, line);
+            }
+            const fs::path now = found(c.file);
+            EXPECT_FALSE(now.empty()) << "the folder's file is gone";
+            EXPECT_FALSE(fs::exists(fs::symlink_status(lock))) << "still at the lock file's name";
+            // The next start (as an operator) is quiet.
+            script(start);
+            const RunOutput next = run_as(viewer == "root" ? boris.name : viewer);
+            EXPECT_EQ(next.code, 0) << next.out << next.log;
+            EXPECT_EQ(told_boxes(next.log), "") << next.log;
+            // The folder back where it was, for the next line.
+            if (!now.empty())
+                fs::rename(now.parent_path(), c.folder);
+        }
+    }
 }
 
 } // namespace

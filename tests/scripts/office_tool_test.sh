@@ -3,12 +3,15 @@
 # it) acts for root on one entry of an office: --open, --remove and --settings. Each line root is
 # given (as the programs' boxes print it, and as the layout lists it) is followed word for word:
 #   (a) as it is: the cause ends (the members read and write what was closed, what stood at a
-#       name is gone, root's own settings keep every other line byte for byte);
+#       name is gone or, a folder at a file's name, set aside whole, root's own settings keep
+#       every other line byte for byte, and are opened to the group only once shown to root);
 #   (b) after a member swapped the named entry for a link to root's files outside the office, and
 #   (c) after she swapped a folder on its way (FIRMA-01, 2001) for such a link:
 # nothing outside the office and nothing of root's changes, and the tool says why it refused (or,
-# for --remove, that it removed her link). Last, a member swaps the entry and the folders on its
-# way back and forth while root follows the lines again and again. Needs root (exit 77: skipped).
+# for --remove, that it removed her link). The layout gives no line that opens root's files only
+# root may read or write, and the tool by hand refuses a folder a group may write that is no
+# office. Last, a member swaps the entry and the folders on its way back and forth while root
+# follows the lines again and again. Needs root (exit 77: skipped).
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 if [ "$(id -u)" -ne 0 ]; then
@@ -74,6 +77,12 @@ q() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
 line() { printf "sudo %s %s %s" "$(q "$TOOL")" "$1" "$(q "$2")"; }
 # follow LINE: root types the line as it is (sudo is root's own here); its output and status.
 follow() { ( sudo() { "$@"; }; eval "$1" ) 2>&1; }
+# seen OUTPUT: the line --open printed after what root's own settings hold ("" when none).
+seen() { grep -x "sudo .* --open '[^']*' --seen [0-9a-f]\{16\}" <<<"$1"; }
+# A dBASE table of one field and no record, as the programs make one, for anyone to copy.
+python3 -c 'import sys; sys.stdout.buffer.write(bytes([3, 125, 1, 1]) + bytes(4) + bytes([65, 0, 11, 0]) + bytes(20)
+            + b"IME" + bytes(8) + b"C" + bytes(4) + bytes([10]) + bytes(15) + b"\r\x1a")' > "$TMP/table.dbf"
+chmod 0644 "$TMP/table.dbf"
 
 # Root's files outside the office, where a member's links lead: a secret, settings, a table of
 # root's in a data folder of its own (as FIRME/FIRMA-01/2001 would be), a folder.
@@ -97,27 +106,35 @@ kept="$(snapshot)"
 unchanged() { [ "$(snapshot)" = "$kept" ] || fail "$1: root's files changed: $(diff <(echo "$kept") <(snapshot))"; }
 
 out="$("$TOOL" "$GROUP" "$P" 2>&1)" || fail "the tool beside a member's modules failed: $out"
-"$TOOL" --open "$P/re.py" >/dev/null 2>&1 || fail "the tool could not open a member's module to the group"
+"$TOOL" --remove "$P/re.py" >/dev/null 2>&1 || fail "the tool could not remove a member's module"
 [ -e "$TMP/imported" ] && fail "root's tool imported a member's module: $(cat "$TMP/imported")"
 for m in $modules; do rm -f "$P/$m.py"; done
 
 # --- each verb: as it is, then the entry swapped, then a folder on its way swapped ----------------
 # (a) a member closed her own settings and a table (her group, 0600): the line opens each to the
 # group, and her colleague reads and writes it.
-as "$ANA" sh -c "umask 077; printf '[SISTEM]\r\n' > '$P/Ana.INI'; echo t > '$D/MASHINE.DBF'; chgrp $ANA '$P/Ana.INI' '$D/MASHINE.DBF'" \
+as "$ANA" sh -c "umask 077; printf '[SISTEM]\r\n' > '$P/KUPON1.INI'; cp '$TMP/table.dbf' '$D/MASHINE.DBF'; chgrp $ANA '$P/KUPON1.INI' '$D/MASHINE.DBF'" \
   || fail "ana could not close her files"
-for f in "$P/Ana.INI" "$D/MASHINE.DBF"; do
+for f in "$P/KUPON1.INI" "$D/MASHINE.DBF"; do
   as "$BORIS" cat "$f" >/dev/null 2>&1 && fail "boris read $f before the line"
   out="$(follow "$(line --open "$f")")" || fail "--open $f: $out"
   [ "$(stat -c '%u %g %a' "$f")" = "$ANA $GID 660" ] || fail "--open $f left $(stat -c '%u %g %a' "$f"): $out"
   grep -qF "was -rw------- daemon:daemon" <<<"$out" || fail "--open does not say what $f was: $out"
   as "$BORIS" sh -c "cat '$f' >/dev/null && echo x >> '$f'" || fail "boris cannot read and write $f after the line"
 done
-# Root's own settings the group cannot read: the group's read only.
-printf '[SISTEM]\r\n' > "$P/ROOTS.INI"
-chmod 0600 "$P/ROOTS.INI"
-out="$(follow "$(line --open "$P/ROOTS.INI")")" || fail "--open of root's own settings: $out"
-[ "$(stat -c '%u %g %a' "$P/ROOTS.INI")" = "0 $GID 640" ] || fail "root's own settings became $(stat -c '%a' "$P/ROOTS.INI")"
+# Root's own settings the group cannot read: shown first, then the line shown opens them to the
+# group's read only; the same line after they changed is refused and shows them again.
+printf '[SISTEM]\r\narhiva=/srv/arhiva\r\n' > "$P/OSNOVKA.INI"
+chmod 0600 "$P/OSNOVKA.INI"
+out="$(follow "$(line --open "$P/OSNOVKA.INI")")" && fail "--open of root's own settings opened them unseen: $out"
+grep -qx "  arhiva=/srv/arhiva" <<<"$out" || fail "--open does not show what root's own settings hold: $out"
+[ "$(stat -c '%a' "$P/OSNOVKA.INI")" = 600 ] || fail "root's own settings were opened before root saw them"
+l="$(seen "$out")" || fail "--open gives no line to open what it showed: $out"
+printf 'usb=E\r\n' >> "$P/OSNOVKA.INI"
+out="$(follow "$l")" && fail "the line of what was shown opened changed settings: $out"
+grep -qx "  usb=E" <<<"$out" || fail "changed settings are not shown again: $out"
+out="$(follow "$(seen "$out")")" || fail "--open of root's own settings, seen: $out"
+[ "$(stat -c '%u %g %a' "$P/OSNOVKA.INI")" = "0 $GID 640" ] || fail "root's own settings became $(stat -c '%a' "$P/OSNOVKA.INI")"
 # A folder: rwx and setgid for the group, nothing below it changed.
 as "$ANA" sh -c "mkdir -m 0700 '$D/ZATVOREN' && echo x > '$D/ZATVOREN/T.DBF' && chmod 0600 '$D/ZATVOREN/T.DBF'"
 out="$(follow "$(line --open "$D/ZATVOREN")")" || fail "--open of a folder: $out"
@@ -162,15 +179,24 @@ while [ $# -ge 2 ]; do
   unswap "$c"
 done
 
-# --remove: (a) a member's folder at the lock file's name goes with what is in it (a link to
-# root's folder outside among it: that folder stays); (b) her link at the name goes, never what
-# it leads to; (c) a folder on its way swapped: refused.
+# --remove: (a) a member's folder at the lock file's name is set aside beside it, whole (a link to
+# root's folder outside among it: that folder stays), and a folder at any other name goes with
+# what is in it; (b) her link at the name goes, never what it leads to; (c) a folder on its way
+# swapped: refused.
 lock="$D/KUPON.LCK"
 as "$ANA" sh -c "mkdir '$lock' && echo x > '$lock/x' && ln -s '$OUT/dir' '$lock/l' && mkdir '$lock/in' && ln -s '$OUT/secret' '$lock/in/s'"
 out="$(follow "$(line --remove "$lock")")" || fail "--remove of her folder: $out"
-[ -e "$lock" ] || [ -L "$lock" ] && fail "--remove left her folder: $out"
-grep -qF "a folder of daemon, with 4 entries in it" <<<"$out" || fail "--remove does not say what it removed: $out"
+[ -e "$lock" ] || [ -L "$lock" ] && fail "--remove left her folder at the name: $out"
+[ "$(stat -c '%U' "$lock.set-aside")" = daemon ] && [ "$(cat "$lock.set-aside/x")" = x ] && [ -L "$lock.set-aside/in/s" ] \
+  || fail "her folder was not set aside whole: $out"
+grep -qF "Set aside '$lock': a folder of daemon" <<<"$out" && grep -qF "'$lock.set-aside'" <<<"$out" \
+  || fail "--remove does not say where it set her folder: $out"
+as "$ANA" sh -c "mkdir '$D/STARO' && echo x > '$D/STARO/x' && ln -s '$OUT/dir' '$D/STARO/l'"
+out="$(follow "$(line --remove "$D/STARO")")" || fail "--remove of her folder: $out"
+[ -e "$D/STARO" ] && fail "--remove left her folder: $out"
+grep -qF "a folder of daemon, with 2 entries in it" <<<"$out" || fail "--remove does not say what it removed: $out"
 unchanged "remove her folder"
+rm -rf "$lock.set-aside"
 as "$ANA" ln -s "$OUT/dir" "$lock"
 out="$(follow "$(line --remove "$lock")")" || fail "--remove of her link: $out"
 [ -L "$lock" ] && fail "--remove left her link"
@@ -231,37 +257,100 @@ unchanged "settings"
 
 # --- the layout's lines ---------------------------------------------------------------------------
 # What the layout leaves gets the tool's line, whole: a departed user's file (unknown here, of
-# another group), root's file moved in, root's own settings closed to the group, a second name, a
-# template others may write. Followed as they are, each cause ends.
+# another group), root's table closed to the group, root's own settings closed to the group (shown
+# first), a second name, a template others may write; and no line that widens root's files only
+# root may read or write that reached the office: one moved in at a table's name, and one a
+# member moved in from her own folder, where sudo left it, as NOTES.INI (no program reads that
+# name). Followed as they are (each line --open prints after what it shows too), each cause ends,
+# and the member reads none of root's.
 echo x > "$D/STARI.DBF"
 chown "$DEPARTED:0" "$D/STARI.DBF"
-echo x > "$D/ROOTS.DBF"
+cp "$TMP/table.dbf" "$D/ZATVORENA.DBF"
+chgrp root "$D/ZATVORENA.DBF"
+chmod 0640 "$D/ZATVORENA.DBF"
+echo secret > "$D/ROOTS.DBF"
 chmod 0600 "$D/ROOTS.DBF"
-chgrp root "$P/ROOTS.INI"
-chmod 0600 "$P/ROOTS.INI"
+chgrp root "$P/OSNOVKA.INI"
+chmod 0600 "$P/OSNOVKA.INI"
+mkdir -m 0700 "$TMP/home-ana"
+chown "$ANA" "$TMP/home-ana"
+echo secret > "$TMP/home-ana/notes"
+chmod 0600 "$TMP/home-ana/notes"
+as "$ANA" mv "$TMP/home-ana/notes" "$P/NOTES.INI" || fail "ana could not move root's file into the office"
 as "$ANA" sh -c "echo x > '$D/DVA.DBF' && ln '$D/DVA.DBF' '$P/ana-dva'" || fail "ana could not make a second name"
 echo x > "$P/REPORT/oTUDJI.FR3"
 chmod 0666 "$P/REPORT/oTUDJI.FR3"
 lay() { "$TOOL" "$GROUP" "$P" 2>&1; }
 out="$(lay)"
 mapfile -t lines < <(grep -o "sudo[^;,)]*" <<<"$out")
-[ "${#lines[@]}" -ge 6 ] || fail "the layout gave ${#lines[@]} lines: $out"
+[ "${#lines[@]}" -ge 7 ] || fail "the layout gave ${#lines[@]} lines: $out"
 for l in "${lines[@]}"; do
   [[ "$l" =~ ^sudo\ \'$TOOL\'\ --(open|remove)\ \'$P/[^\']+\'$ || "$l" =~ ^sudoedit\ \'$P/[^\']+\'$ ]] \
     || fail "a line of the layout is not whole: '$l'"
 done
 grep -q "chgrp\|chmod\|chown\|sudo rm\|-R " <<<"$out" && fail "the layout tells root to act by a path: $out"
-for l in "sudo '$TOOL' --remove '$D/STARI.DBF'" "sudo '$TOOL' --open '$D/ROOTS.DBF'" "sudo '$TOOL' --open '$P/ROOTS.INI'" \
-         "sudo '$TOOL' --remove '$P/ana-dva'" "sudo '$TOOL' --remove '$P/REPORT/oTUDJI.FR3'"; do
-  grep -qxF -- "$l" < <(printf '%s\n' "${lines[@]}") || { fail "the layout does not give: $l"; continue; }
-  out="$(follow "$l")" || fail "$l: $out"
+for f in "$D/ROOTS.DBF" "$P/NOTES.INI"; do
+  grep -qF -- "--open '$f'" <<<"$out" && fail "the layout gives a line that opens root's $f: $out"
+  grep -qF "root's alone, left as it is: $f (-rw------- root:" <<<"$out" || fail "the layout does not name root's $f: $out"
 done
-[ -e "$D/STARI.DBF" ] || [ -e "$P/ana-dva" ] || [ -e "$P/REPORT/oTUDJI.FR3" ] && fail "a line to remove left its entry"
-[ "$(stat -c '%g %a' "$D/ROOTS.DBF" "$P/ROOTS.INI" | tr '\n' ' ')" = "$GID 660 $GID 640 " ] \
-  || fail "the lines to open left $(stat -c '%n %g %a' "$D/ROOTS.DBF" "$P/ROOTS.INI")"
+grep -qF "$P/NOTES.INI (-rw------- root:root; no program of the office reads settings by this name" <<<"$out" \
+  || fail "the layout does not say no program reads NOTES.INI: $out"
+given=("sudo '$TOOL' --remove '$D/STARI.DBF'" "sudo '$TOOL' --open '$D/ZATVORENA.DBF'" "sudo '$TOOL' --open '$P/OSNOVKA.INI'"
+       "sudo '$TOOL' --remove '$P/ana-dva'" "sudo '$TOOL' --remove '$P/REPORT/oTUDJI.FR3'")
+# Every line given for root's files only root may read or write is followed too.
+mapfile -t -O "${#given[@]}" given < <(printf '%s\n' "${lines[@]}" | grep -F -e "'$D/ROOTS.DBF'" -e "'$P/NOTES.INI'")
+for l in "${given[@]}"; do
+  grep -qxF -- "$l" < <(printf '%s\n' "${lines[@]}") || { fail "the layout does not give: $l"; continue; }
+  out="$(follow "$l")" || { l="$(seen "$out")" && out="$(follow "$l")"; } || fail "$l: $out"
+done
+for f in "$D/STARI.DBF" "$P/ana-dva" "$P/REPORT/oTUDJI.FR3"; do
+  [ -e "$f" ] && fail "a line to remove left $f"
+done
+[ "$(stat -c '%g %a' "$D/ZATVORENA.DBF" "$P/OSNOVKA.INI" | tr '\n' ' ')" = "$GID 660 $GID 640 " ] \
+  || fail "the lines to open left $(stat -c '%n %g %a' "$D/ZATVORENA.DBF" "$P/OSNOVKA.INI")"
+for f in "$D/ROOTS.DBF" "$P/NOTES.INI"; do
+  as "$ANA" cat "$f" 2>/dev/null | grep -q secret && fail "ana reads root's $f after the layout's lines"
+done
 out="$(lay)"
 grep -q -- "--open\|--remove" <<<"$out" && fail "a cause stayed: $out"
-grep -qF "sudoedit '$P/ROOTS.INI'" <<<"$out" || fail "root's own settings opened are not named with sudoedit: $out"
+grep -qF "sudoedit '$P/OSNOVKA.INI'" <<<"$out" || fail "root's own settings opened are not named with sudoedit: $out"
+
+# A folder a group may write that is no office: root's, of another group, with no tool of root's
+# in it or above it. The tool by hand refuses each entry in it; a data folder of the office's own
+# group elsewhere is the office's (the installed tool stands in the office).
+#   entry         what
+nooffice=(
+  T.DBF           "a table of root's the group may read"
+  KORENDIR.INI    "settings of root's the group may write"
+  SUB             "a folder of root's"
+)
+for gid in 12345 "$GID"; do
+  rm -rf "$TMP/shared"
+  mkdir -p "$TMP/shared/SUB"
+  cp "$TMP/table.dbf" "$TMP/shared/T.DBF"
+  printf '[SISTEM]\r\n' > "$TMP/shared/KORENDIR.INI"
+  chgrp -R "$gid" "$TMP/shared"
+  chmod 2775 "$TMP/shared" "$TMP/shared/SUB"
+  chmod 0640 "$TMP/shared/T.DBF"
+  chmod 0664 "$TMP/shared/KORENDIR.INI"
+  set -- "${nooffice[@]}"
+  while [ $# -ge 2 ]; do
+    entry="$1" what="$2"
+    shift 2
+    before="$(stat -c '%g %a' "$TMP/shared/$entry")"
+    out="$("$TOOL" --open "$TMP/shared/$entry" 2>&1)"
+    rc=$?
+    if [ "$gid" = 12345 ]; then
+      [ "$rc" -eq 1 ] && grep -q "not in an office" <<<"$out" || fail "no office: --open of $what ended $rc: $out"
+      [ "$(stat -c '%g %a' "$TMP/shared/$entry")" = "$before" ] || fail "no office: $what was changed"
+      out="$("$TOOL" --remove "$TMP/shared/$entry" 2>&1)" && fail "no office: --remove of $what went through: $out"
+      [ -e "$TMP/shared/$entry" ] || fail "no office: $what was removed"
+    else
+      [ "$rc" -eq 0 ] || fail "the office's data folder elsewhere: --open of $what ended $rc: $out"
+    fi
+  done
+done
+rm -rf "$TMP/shared"
 
 # The same lines after a member swapped the entry or a folder on its way for a link: nothing of
 # root's changes. (Root's own entries cannot be swapped by a member; hers can.)

@@ -60,7 +60,25 @@ std::vector<std::string> closed_file_lines(const std::filesystem::path& named, b
         lines.push_back("Otvorite ga sebi:");
         lines.push_back("chmod u+" + add + " -- " + shell_path(file));
     } else if (const std::optional<gid_t> office = rt::office_above(file)) {
-        lines.push_back("Neka ga root otvori grupi operatera " + rt::group_name(*office) + ":");
+        // The line only where the tool opens it (office_opening: the rule the tool applies).
+        const std::string group = rt::group_name(*office);
+        const OfficeOpening opening = office_opening(file);
+        switch (opening.how) {
+        case Opening::Opens:
+            lines.push_back("Neka ga root otvori grupi operatera " + group + ":");
+            break;
+        case Opening::IfItIs:
+            lines.push_back("Neka ga root otvori grupi operatera " + group + " (alat ga otvara samo ako je to zaista "
+                            + opening.what + "):");
+            break;
+        case Opening::ShowsFirst:
+            lines.push_back("Neka root prvo pogleda šta sadrži, pa ga otvori grupi operatera " + group
+                            + " za čitanje (alat pokazuje sadržaj i daje komandu koja ga otvara):");
+            break;
+        case Opening::Never:
+            lines.push_back("Alat kancelarije ga ne otvara grupi operatera " + group + ": " + opening.what + ".");
+            return lines;
+        }
         lines.push_back(office_tool_line(OfficeAct::Open, file));
     } else if (!write) {
         lines.push_back("Neka root dozvoli korisnicima da ga čitaju:");

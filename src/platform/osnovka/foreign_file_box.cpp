@@ -62,7 +62,8 @@ void planted(const std::filesystem::path& p, std::string& what, std::string& com
                   + remove;
     } else if (S_ISDIR(st.st_mode)) {
         what = "folder" + by;
-        command = roots ? "Neka root ukloni folder sa mesta tabele:;" + remove
+        // The tool sets a folder at a table's name aside under a new name: nothing in it is removed.
+        command = roots ? "Neka root skloni folder sa mesta tabele (alat ga preimenuje, ništa iz njega ne briše):;" + remove
                         : "Sklonite folder sa mesta tabele:;mv -- " + shell_path(p) + " " + shell_path(p.string() + ".SKLONJEN");
     } else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
         what = std::string(S_ISFIFO(st.st_mode) ? "cev (FIFO)" : S_ISSOCK(st.st_mode) ? "soket" : "uređaj") + by;

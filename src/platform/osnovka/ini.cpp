@@ -599,7 +599,10 @@ std::string write_refused(const std::filesystem::path& file, const CheckedFile& 
         if (!office)
             return why + office_remedy(file.parent_path());
         // A member's file the group may not write: the office's tool lets the group write it, as
-        // the programs make the office's settings.
+        // the programs make the office's settings, where it opens it (office_opening).
+        const OfficeOpening opening = office_opening(file);
+        if (opening.how == Opening::Never)
+            return why + ";Alat kancelarije ga ne otvara grupi " + rt::group_name(*office) + ": " + opening.what + ".";
         return why + ";Neka root dozvoli grupi " + rt::group_name(*office) + " da ga menja:;"
                + office_tool_line(OfficeAct::Open, file);
     }

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "runtime/process.h"
@@ -21,8 +22,12 @@ inline constexpr const char* kOfficeTool = "office-layout";
 // What the tool does to the entry it is given.
 enum class OfficeAct {
     Open,      // --open: gives a file the office's group and the group's read and write
-               //         (root's own settings file: the group's read)
-    Remove,    // --remove: removes what stands at the name (a link, never what it leads to)
+               //         (root's own settings file: the group's read), only where
+               //         office_opening says it does
+    Remove,    // --remove: removes what stands at the name (a link, never what it leads to); a
+               //           folder at a name the programs know as a file (a table, an index,
+               //           the lock file, settings) is set aside under a new name instead,
+               //           nothing in it removed
     Settings,  // --settings: root's own settings file in place of the shared one, from what it
                //             holds, without the keys that choose a program to run
 };
@@ -39,11 +44,47 @@ std::string shell_path(const std::filesystem::path& path);
 // can have put or changed it).
 std::filesystem::path office_tool();
 
+// The office the tool acts in for an entry: the first folder on the way to it (from /, as its
+// names stand now) that is an office's (root's, a group's to write, not others'), where that
+// folder is one the office made or uses: the tool stands in it as root's (the program folder),
+// or in a folder above it on the way, or its group is the group of the program folder's office
+// (a data folder of that office elsewhere); the folders above it only root may change (or they
+// are sticky), and a link among them is root's. Any other folder a group may write is no
+// office: the tool refuses what lies below it. The tool judges so too (office_entry in
+// scripts/program_folder.py).
+struct ToolOffice {
+    std::filesystem::path folder;   // the office's folder
+    gid_t group = 0;                // its group
+    bool program = false;           // it is the program folder: the tool stands in it
+};
+std::optional<ToolOffice> tool_office(const std::filesystem::path& entry);
+
+// What the tool's --open does to an entry: the one rule it applies (office_opening in
+// scripts/program_folder.py), judged here before a box gives its line. It opens only what the
+// office's programs made, as its name says: a table or an index whose bytes read as one, the
+// data folder's lock file as the programs write it, a settings file at a name the programs read,
+// the office's folders (FIRME/, the operators' user folders, what is in them); never a file of
+// root's that only root may read or write, never another user's that is none of these. Root's
+// own settings the operators cannot read it shows to root first and opens only by the line it
+// then gives (which names what it showed).
+enum class Opening {
+    Opens,       // the tool opens it to the group
+    IfItIs,      // its bytes are closed to this user: the tool opens it only if they read as
+                 // `what` (a table, an index, the lock file)
+    ShowsFirst,  // root's own settings the operators cannot read: shown to root first
+    Never,       // the tool never opens it: `what` says why
+};
+struct OfficeOpening {
+    Opening how = Opening::Never;
+    std::string what;
+};
+OfficeOpening office_opening(const std::filesystem::path& entry);
+
 // The command line root types for `act` on `path` (a relative path is taken from the current
 // folder): "sudo '<program folder>/office-layout' --remove '<path>'", every path absolute and
 // quoted for the shell. Where the tool is not installed as root's, a line that says so and
 // that root installs the programs again (a member's file at the tool's name is never named
-// for root to run).
+// for root to run); where the tool does not reach the path (tool_office), a line that says so.
 std::string office_tool_line(OfficeAct act, const std::filesystem::path& path);
 
 // The command line root types to remove what stands at `path` (a folder with what it holds,

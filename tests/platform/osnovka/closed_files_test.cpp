@@ -1,8 +1,9 @@
 // A file of the office closed to an operator by its rights (a member's own table that only she
 // may read, root's own settings that only root may read): the box names its owner and rights,
 // says what it is (closed, not read-only), and gives the command that opens it: the office's
-// tool's for root (a chmod of root's would follow a link a member put on the way), the owner's
-// own where she reads it.
+// tool's for root (a chmod of root's would follow a link a member put on the way), which opens
+// a file closed to the reader only if it is the table its name says, and shows root's own
+// settings to root before it opens them; the owner's own where she reads it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,7 +60,7 @@ TEST_F(ClosedFiles, AMembersTableClosedToTheGroupIsNamedAndOpenedByRootsTool)
     };
     const std::string box = opened_by(kBorisViews);
     EXPECT_NE(box.find("\nVlasnik je fajl zatvorio za ovog korisnika (vlasnik ana, grupa 60000, prava -rw-------):\n"
-                       + table.string() + "\nNeka ga root otvori grupi operatera 60000:\n"
+                       + table.string() + "\nNeka ga root otvori grupi operatera 60000 (alat ga otvara samo ako je to zaista tabela):\n"
                        + tool_line(office_, "open", table)),
               std::string::npos)
         << box;
@@ -95,7 +96,9 @@ TEST_F(ClosedFiles, RootsOwnSettingsClosedToTheGroupNameRootAndTheToolsLine)
     };
     const std::string box = started_by_boris();
     EXPECT_NE(box.find("(vlasnik root, grupa 0, prava -rw-------):\n" + ini.string()
-                       + "\nNeka ga root otvori grupi operatera 60000:\n" + tool_line(office_, "open", ini)
+                       + "\nNeka root prvo pogleda šta sadrži, pa ga otvori grupi operatera 60000 za čitanje (alat pokazuje"
+                         " sadržaj i daje komandu koja ga otvara):\n"
+                       + tool_line(office_, "open", ini)
                        + "\nZatim ponovo startujte program."),
               std::string::npos)
         << box;

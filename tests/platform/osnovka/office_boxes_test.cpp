@@ -5,6 +5,7 @@
 // lead elsewhere. Where the tool is not root's in the program folder, the box says so and names
 // no file for root to run.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -306,6 +307,82 @@ TEST_F(OfficeBoxes, EachBoxGivesRootTheToolsLineWhole)
     }
 }
 
+// A box gives --open by the rule the tool applies: for each entry below, as root judges it (its
+// bytes read), office_opening says what the office's tool (scripts/program_folder.py) then does
+// with the line: it opens it, shows it first (refusing, with the line that opens what it showed),
+// or refuses it.
+TEST_F(OfficeBoxes, TheBoxesJudgeAnOpeningAsTheToolDoes)
+{
+    install_office_tool(office_);
+    using osnovka::Opening;
+    const auto table = [](uid_t owner, gid_t group, mode_t mode) {
+        return [=](const fs::path& path) {
+            ASSERT_TRUE(rt::DBCREATE(path.string(), {{"IME", 'C', 10, 0}}));
+            set_owner(path, owner, group, mode);
+        };
+    };
+    const auto text = [](const std::string& bytes, uid_t owner, gid_t group, mode_t mode) {
+        return [=](const fs::path& path) { put(path, bytes, owner, group, mode); };
+    };
+    const auto folder = [](uid_t owner, gid_t group, mode_t mode) {
+        return [=](const fs::path& path) {
+            fs::create_directory(path);
+            set_owner(path, owner, group, mode);
+        };
+    };
+    const std::string lock_line = "KUPON.LCK napravljen dok radna lista KUPON1.DBF nije imala kupone, datoteka 12\r\n";
+    const struct {
+        const char* name;
+        fs::path path;
+        std::function<void(const fs::path&)> make;
+        Opening how;
+    } cases[] = {
+        {"a member's table closed to the group", data_ / "A.DBF", table(kAna, kOffice, 0600), Opening::Opens},
+        {"root's table as the programs mark root's own", data_ / "B.DBF", table(0, 0, 0640), Opening::Opens},
+        {"root's table only root may read", data_ / "C.DBF", table(0, kOffice, 0600), Opening::Never},
+        {"a member's file at a table's name that is none", data_ / "D.DBF", text("notes\n", kAna, kOffice, 0600),
+         Opening::Never},
+        {"a member's file at an index's name that is none", data_ / "D.NTX", text("notes\n", kAna, kOffice, 0600),
+         Opening::Never},
+        {"the lock file as the programs write it", data_ / "KUPON.LCK", text(lock_line, kAna, kOffice, 0600),
+         Opening::Opens},
+        {"a member's file at the lock file's name", data_ / "KUPON.LCK", text("notes\n", kAna, kOffice, 0600),
+         Opening::Never},
+        {"an outsider's table", data_ / "E.DBF", table(kCica, kCicasGroup, 0600), Opening::Never},
+        {"a member's settings at a name the programs read", kupon1_, text("[KUPON]\r\n", kAna, kOffice, 0600),
+         Opening::Opens},
+        {"root's own settings the operators cannot read", ini_, text("[SISTEM]\r\n", 0, 0, 0600), Opening::ShowsFirst},
+        {"root's file at a settings name no program reads", office_ / "NOTES.INI", text("secret\n", 0, 0, 0600),
+         Opening::Never},
+        {"a member's folder in the data", data_ / "ZATVOREN", folder(kAna, kOffice, 0700), Opening::Opens},
+        {"root's folder only root may enter", data_ / "ROOTS", folder(0, kOffice, 0700), Opening::Never},
+        {"root's folder at the top that is none of the office's", office_ / "ALATI", folder(0, kOffice, 0750),
+         Opening::Never},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(c.path);
+        if (HasFatalFailure())
+            return;
+        const osnovka::OfficeOpening judged = osnovka::office_opening(c.path);
+        EXPECT_EQ(judged.how, c.how) << judged.what;
+        const std::string command = "/usr/bin/python3 -I " + osnovka::shell_path(KUPON_SOURCE_DIR "/scripts/program_folder.py")
+                                    + " office --open " + osnovka::shell_path(c.path) + " 2>&1";
+        FILE* run = ::popen(command.c_str(), "r");
+        ASSERT_NE(run, nullptr);
+        std::string said;
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, run)) > 0;)
+            said.append(buf, n);
+        const int status = ::pclose(run);
+        const bool opened = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const bool shown = said.find(" --seen ") != std::string::npos;
+        EXPECT_EQ(opened, judged.how == Opening::Opens) << said;
+        EXPECT_EQ(shown, judged.how == Opening::ShowsFirst) << said;
+        fs::remove_all(c.path);
+    }
+}
+
 // Without the tool in the program folder, or with a member's file at its name, no box names a
 // file for root to run: each says that the tool is not installed as root's.
 TEST_F(OfficeBoxes, WithoutRootsToolTheBoxSaysSo)
@@ -334,8 +411,8 @@ TEST_F(OfficeBoxes, WithoutRootsToolTheBoxSaysSo)
 }
 
 // The office's tool counts only as root's regular file of one name in the program folder that
-// only root may write: for any other the line says it is not installed. A path is named whole,
-// from the current folder, as the shell takes it.
+// only root may write: for any other the line says it is not installed. A path in the office is
+// named whole, from the current folder, as the shell takes it.
 TEST(OfficeTool, OnlyRootsOwnToolIsNamedAndItsPathIsWhole)
 {
     ProgramFolder folder;
@@ -359,6 +436,11 @@ TEST(OfficeTool, OnlyRootsOwnToolIsNamedAndItsPathIsWhole)
     };
     const fs::path entry = "FIRME/it's here/../MASHINE.DBF";
     ASSERT_EQ(::chdir(folder.dir().c_str()), 0);
+    // An office's program folder (root's, the group's to write): the tool acts only in an office.
+    if (root) {
+        ASSERT_EQ(::chown(folder.dir().c_str(), 0, kOffice), 0);
+        ASSERT_EQ(::chmod(folder.dir().c_str(), 03775), 0);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.root_only && !root)
