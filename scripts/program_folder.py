@@ -1587,10 +1587,10 @@ def office_entry(path):
 #
 # A line the office gives opens only what the office's programs made, as its name says: a table
 # or an index that is one (its bytes read as a dBASE table, a Clipper NTX index), the data
-# folder's lock file as the programs write it, a settings file at a name the programs read, and
-# the office's folders (FIRME/, the operators' user folders, what is in them); never a file of
-# root's that only root may read or write (the layout never widens one), never another user's
-# that is none of these. Root's own settings at a name the programs read that the operators
+# folder's lock file as the programs write it, a settings file at a name the programs read whose
+# bytes read as settings, and the office's folders (FIRME/, the operators' user folders, what is
+# in them); never a file of root's that only root may read or write (the layout never widens
+# one), never another user's that is none of these. Root's own settings at a name the programs read that the operators
 # cannot read are opened only once root has read them (shown first, then opened by the line that
 # names what was shown). The programs' boxes judge by the same rule (osnovka::office_opening,
 # src/platform/osnovka/office_tool.cpp) before they give the line.
@@ -1654,7 +1654,30 @@ def reads_as_lock_file(head, size):
     return size == len(head) and (head in LOCK_LINES or LOCK_EMPTY_LIST.fullmatch(head) is not None)
 
 
-CONTENT = {"table": reads_as_table, "index": reads_as_index, "lock file": reads_as_lock_file}
+def reads_as_settings(head, size):
+    """Whether a file's bytes read as settings, as the programs read them: text without a NUL byte,
+    no larger than any settings file, whose every line is blank, a comment (";" or "#"), a section
+    ("[NAME]") or a key ("NAME=value"), a byte-order mark before the first. Where only the
+    beginning `head` of the file was read, its last line, cut short, is not judged."""
+    if size > SETTINGS_MOST_BYTES or b"\0" in head:
+        return False
+    lines = lines_with_ends(head)
+    if size > len(head) and lines:
+        lines = lines[:-1]
+    for number, line in enumerate(lines):
+        text = line.rstrip(b"\r\n")
+        if number == 0 and text.startswith(BYTE_ORDER_MARK):
+            text = text[len(BYTE_ORDER_MARK):]
+        text = text.strip(b" \t")
+        if not text or text[:1] in (b";", b"#") or (text[:1] == b"[" and b"]" in text):
+            continue
+        if b"=" not in text or not text[:text.index(b"=")].strip(b" \t"):
+            return False
+    return True
+
+
+CONTENT = {"table": reads_as_table, "index": reads_as_index, "lock file": reads_as_lock_file,
+           "settings": reads_as_settings}
 
 
 def file_kind(parts, program):
@@ -1718,8 +1741,9 @@ def office_opening(parts, st, gid, program, top_st, head):
             owner_text(st.st_uid), modes_line(st))
     if kind == "settings":
         readers = (st.st_gid == gid and mode & stat.S_IRGRP) or mode & stat.S_IROTH
-        return ("show" if st.st_uid == 0 and not readers else "open"), ""
-    if st.st_uid == 0 and not mode & 0o077:
+        if st.st_uid == 0 and not readers:
+            return "show", ""
+    elif st.st_uid == 0 and not mode & 0o077:
         return "", ("a file of root's that only root may read or write (%s); the tool never opens one to the group"
                     % modes_line(st))
     read = head() if head is not None else None

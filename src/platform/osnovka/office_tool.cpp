@@ -172,6 +172,49 @@ bool reads_as_lock_file(std::string_view head, off_t size)
            || std::regex_match(head.begin(), head.end(), empty_list);
 }
 
+// Whether a file's beginning (of `size` bytes) reads as settings, as the programs read them: text
+// without a NUL byte, no larger than any settings file, whose every line is blank, a comment (";"
+// or "#"), a section ("[NAME]") or a key ("NAME=value"), a byte-order mark before the first.
+// Where only the beginning was read, its last line, cut short, is not judged (reads_as_settings
+// in the tool).
+bool reads_as_settings(std::string_view head, off_t size)
+{
+    if (size > 1024 * 1024 || head.find('\0') != std::string_view::npos)
+        return false;
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0, at = 0; at <= head.size(); ++at) {
+        if (at == head.size()) {
+            if (start < at)
+                lines.push_back(head.substr(start, at - start));
+            break;
+        }
+        if (head[at] != '\r' && head[at] != '\n')
+            continue;
+        lines.push_back(head.substr(start, at - start));
+        if (head[at] == '\r' && at + 1 < head.size() && head[at + 1] == '\n')
+            ++at;
+        start = at + 1;
+    }
+    if (size > static_cast<off_t>(head.size()) && !lines.empty())
+        lines.pop_back();
+    const auto trimmed = [](std::string_view t) {
+        const std::size_t b = t.find_first_not_of(" \t");
+        return b == std::string_view::npos ? std::string_view{} : t.substr(b, t.find_last_not_of(" \t") - b + 1);
+    };
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+        std::string_view text = lines[number];
+        if (number == 0 && text.starts_with("\xEF\xBB\xBF"))
+            text.remove_prefix(3);
+        text = trimmed(text);
+        if (text.empty() || text[0] == ';' || text[0] == '#' || (text[0] == '[' && text.find(']') != std::string_view::npos))
+            continue;
+        const std::size_t eq = text.find('=');
+        if (eq == std::string_view::npos || trimmed(text.substr(0, eq)).empty())
+            return false;
+    }
+    return true;
+}
+
 // The office folder an entry is judged in where the tool does not reach it (not installed, no
 // office of its): the program folder when the entry lies below it, else its own folder.
 ToolOffice judged_office(const std::filesystem::path& whole)
@@ -278,9 +321,9 @@ OfficeOpening office_opening(const std::filesystem::path& entry)
         return never("fajl korisnika " + owner_of(st.st_uid) + " pod imenom koje programi kancelarije ne čitaju");
     if (kind == "podešavanja") {
         const bool readers = (st.st_gid == office.group && (st.st_mode & S_IRGRP)) || (st.st_mode & S_IROTH);
-        return {st.st_uid == 0 && !readers ? Opening::ShowsFirst : Opening::Opens, ""};
-    }
-    if (st.st_uid == 0 && !(st.st_mode & 077))
+        if (st.st_uid == 0 && !readers)
+            return {Opening::ShowsFirst, ""};
+    } else if (st.st_uid == 0 && !(st.st_mode & 077))
         return never("fajl korisnika root koji samo root sme da čita i piše; alat takav fajl nikad ne otvara grupi");
     const int fd = ::open(whole.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat opened {};
@@ -295,9 +338,10 @@ OfficeOpening office_opening(const std::filesystem::path& entry)
     if (n < 0)
         return {Opening::IfItIs, kind};
     head.resize(static_cast<std::size_t>(n));
-    const bool is = kind == "tabela"   ? reads_as_table(head, opened.st_size)
-                    : kind == "indeks" ? reads_as_index(head, opened.st_size)
-                                       : reads_as_lock_file(head, opened.st_size);
+    const bool is = kind == "tabela"        ? reads_as_table(head, opened.st_size)
+                    : kind == "indeks"      ? reads_as_index(head, opened.st_size)
+                    : kind == "podešavanja" ? reads_as_settings(head, opened.st_size)
+                                            : reads_as_lock_file(head, opened.st_size);
     if (!is)
         return never("fajl nije " + kind + " (njegov sadržaj se ne čita kao " + kind + "), i programi ga ne čitaju");
     return {Opening::Opens, ""};

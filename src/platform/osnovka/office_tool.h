@@ -62,15 +62,15 @@ std::optional<ToolOffice> tool_office(const std::filesystem::path& entry);
 // What the tool's --open does to an entry: the one rule it applies (office_opening in
 // scripts/program_folder.py), judged here before a box gives its line. It opens only what the
 // office's programs made, as its name says: a table or an index whose bytes read as one, the
-// data folder's lock file as the programs write it, a settings file at a name the programs read,
-// the office's folders (FIRME/, the operators' user folders, what is in them); never a file of
-// root's that only root may read or write, never another user's that is none of these. Root's
-// own settings the operators cannot read it shows to root first and opens only by the line it
-// then gives (which names what it showed).
+// data folder's lock file as the programs write it, a settings file at a name the programs read
+// whose bytes read as settings, the office's folders (FIRME/, the operators' user folders, what
+// is in them); never a file of root's that only root may read or write, never another user's
+// that is none of these. Root's own settings the operators cannot read it shows to root first
+// and opens only by the line it then gives (which names what it showed).
 enum class Opening {
     Opens,       // the tool opens it to the group
     IfItIs,      // its bytes are closed to this user: the tool opens it only if they read as
-                 // `what` (a table, an index, the lock file)
+                 // `what` (a table, an index, the lock file, settings)
     ShowsFirst,  // root's own settings the operators cannot read: shown to root first
     Never,       // the tool never opens it: `what` says why
 };
