@@ -92,6 +92,8 @@ std::string table_lines(const std::vector<PlannedSwap>& swaps, bool put_in_place
         lines += "  " + s.target + " - ";
         if (s.drop_old)
             lines += put_in_place ? "prethodna je bila prazna, nije sačuvana" : "prazna, ostala kakva je bila";
+        else if (!put_in_place && s.fresh == kYearBeingGenerated && !rt::SAME_BYTES(s.target, s.keep_as))
+            lines += "ostala kakva je bila";   // the archive becomes KUPON2COPY.DBF only by its swap
         else if (rt::FILE_EXISTS(s.keep_as))
             lines += (put_in_place ? "prethodna sačuvana u: " : "kopija: ") + s.keep_as;
         else

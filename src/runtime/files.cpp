@@ -646,6 +646,45 @@ bool WRITE_LINES(const std::string& file, const std::vector<std::string>& lines)
     return MEMOWRIT(file, text);
 }
 
+bool SAME_BYTES(const std::string& a, const std::string& b)
+{
+    const fs::path pa = resolve_path(a);
+    const fs::path pb = resolve_path(b);
+    std::error_code ea, eb;
+    if (pa.empty() || pb.empty() || fs::file_size(pa, ea) != fs::file_size(pb, eb) || ea || eb)
+        return false;
+    const int fa = ::open(pa.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fb = fa < 0 ? -1 : ::open(pb.c_str(), O_RDONLY | O_CLOEXEC);
+    bool same = fa >= 0 && fb >= 0;
+    // Each side read whole into its buffer: a short read of one is made up before they are compared.
+    const auto fill = [](int fd, char* buf, std::size_t size) {
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::read(fd, buf + got, size - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        return got;
+    };
+    static constexpr std::size_t kChunk = 65536;
+    std::vector<char> ba(kChunk), bb(kChunk);
+    while (same) {
+        const std::size_t na = fill(fa, ba.data(), kChunk);
+        const std::size_t nb = fill(fb, bb.data(), kChunk);
+        same = na == nb && std::equal(ba.begin(), ba.begin() + static_cast<std::ptrdiff_t>(na), bb.begin());
+        if (na < kChunk)
+            break;
+    }
+    if (fa >= 0)
+        ::close(fa);
+    if (fb >= 0)
+        ::close(fb);
+    return same;
+}
+
 void set_scratch_folder(const fs::path& folder)
 {
     proc().unused_scratch_stems.clear();

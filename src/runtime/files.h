@@ -67,6 +67,8 @@ bool MEMOWRIT_BYTES(const std::string& file, const std::string& bytes);
 // Line by line: lines end at CR LF, LF or CR; written with CR LF after every line.
 bool READ_LINES(const std::string& file, std::vector<std::string>& lines);
 bool WRITE_LINES(const std::string& file, const std::vector<std::string>& lines);
+// Whether two files hold the same bytes; false when either cannot be read.
+bool SAME_BYTES(const std::string& a, const std::string& b);
 
 // The process's private temporary folder, whose files do not outlive the process: a table
 // written anew there (create, pack, zap) is not forced to disk first, which tables of the data

@@ -218,8 +218,8 @@ std::string machines_for_fill(const std::vector<DemoRegister>& regs)
 std::string held_table(const std::vector<app::PlannedSwap>& swaps)
 {
     for (const app::PlannedSwap& s : swaps)
-        for (const std::string& name : {s.fresh, s.target})
-            if (rt::file_is_held(rt::resolve_path(name)))
+        for (const std::string& name : {s.fresh, s.target, s.keep_as})
+            if (rt::FILE_EXISTS(name) && rt::file_is_held(rt::resolve_path(name)))
                 return name;
     return "";
 }
@@ -274,41 +274,108 @@ bool archive_has_tickets()
     return any;
 }
 
-// KUPON2COPY.DBF is replaced at every generation; the dated copy keeps each archive
-// saved, so a second generation does not lose the first one's. Until the new year takes
-// the archive's place (the archive itself then becomes KUPON2COPY.DBF), KUPON2COPY.DBF is
-// a second name of the dated copy: the archive is copied once, not twice. Without an
-// archive, or with an empty one (made by a start that found none), nothing is copied and
-// KUPON2COPY.DBF stays as it is: it may be the only copy of an archive that was lost.
-// `dated`: the dated copy made, "" when there was no archive to save.
+// Every generation that has an archive to save keeps it first in a dated copy, so a second
+// generation does not lose the first one's. KUPON2COPY.DBF changes only when the new year takes
+// the archive's place: the archive itself then becomes KUPON2COPY.DBF, so the archive is copied
+// once, and a generation refused or given up on its way leaves KUPON2COPY.DBF as it was. Without
+// an archive, or with an empty one (made by a start that found none), nothing is copied and
+// KUPON2COPY.DBF stays as it is: it may be the only copy of an archive that was lost. A
+// KUPON2COPY.DBF that another program holds open cannot be replaced: refused before anything is
+// copied. `dated`: the dated copy made, "" when there was no archive to save.
 bool save_archive_copy(const std::string& title, std::string& dated)
 {
     dated.clear();
     if (!archive_has_tickets())
         return true;
+    if (rt::FILE_EXISTS(kCopy) && rt::file_is_held(rt::resolve_path(kCopy))) {
+        osnovka::C__GRESKA(std::string("KOPIJA ARHIVE KUPONA NIJE NAPRAVLJENA;TABELA ") + kCopy
+                               + " JE OTVORENA U DRUGOM PROGRAMU;ARHIVA KUPONA NIJE FORMIRANA",
+                           title, "", "G3");
+        return false;
+    }
     dated = dated_copy_name("KUPON2.DBF");
     osnovka::EC_P();
-    const bool copied = kit::FILECOPY("KUPON2.DBF", dated) != 0
-                        && (rt::FILE_LINK(dated, kCopy) || kit::FILECOPY("KUPON2.DBF", kCopy) != 0);
+    const bool copied = kit::FILECOPY("KUPON2.DBF", dated) != 0;
     osnovka::EC_K();
     if (!copied) {
         osnovka::C__GRESKA("KOPIJA ARHIVE KUPONA NIJE NAPRAVLJENA;" + rt::last_error()
                                + ";ARHIVA KUPONA NIJE FORMIRANA",
                            title, "", "G3");
+        dated.clear();
         return false;
     }
     return true;
 }
 
-// Names every copy made before the generation: the archive's two, each register's dated
-// one. Nothing is shown when nothing was copied.
+// Which generation saved the archive kept as KUPON2COPY.DBF, told to the removal: lines
+// "DEMO|KUPON2_20250310_142501.DBF" or "RADNA|..." (the generation's mode and the dated copy it
+// made of that archive), the newest first. A generation writes its line before its year can take
+// the archive's place, so a line counts only while KUPON2COPY.DBF holds the very bytes of the
+// dated copy it names and the archive in use is another table: the line of a generation that
+// never put its year in place (its archive never became KUPON2COPY.DBF), of a copy replaced
+// since, or of a copy put back in use names nothing that stands. The file is written whole or
+// not at all, so a program stopped anywhere leaves the lines before or after, each telling
+// only what it can be checked for.
+const char* const kCopyNote = "KUPON2COPY.TXT";
+
+struct CopyOrigin {
+    std::string kind;    // "DEMO" or "RADNA"; "" when no line tells
+    std::string dated;   // the dated copy of the same archive
+};
+
+CopyOrigin parse_origin(const std::string& line)
+{
+    const std::size_t bar = line.find('|');
+    if (bar == std::string::npos)
+        return {};
+    CopyOrigin o{line.substr(0, bar), line.substr(bar + 1)};
+    if ((o.kind != "DEMO" && o.kind != "RADNA") || o.dated.empty() || o.dated.find_first_of("/\\") != std::string::npos)
+        return {};
+    return o;
+}
+
+// The line that tells where KUPON2COPY.DBF comes from, as "kind|dated" ("" when none does).
+std::string counting_origin_line()
+{
+    std::vector<std::string> lines;
+    if (!rt::FILE_EXISTS(kCopy) || !rt::FILE_EXISTS(kCopyNote) || !rt::READ_LINES(kCopyNote, lines))
+        return "";
+    for (const std::string& line : lines) {
+        const CopyOrigin o = parse_origin(line);
+        if (!o.kind.empty() && rt::FILE_EXISTS(o.dated) && rt::SAME_BYTES(kCopy, o.dated)
+            && !rt::SAME_BYTES(kCopy, "KUPON2.DBF"))
+            return line;
+    }
+    return "";
+}
+
+CopyOrigin copy_origin() { return parse_origin(counting_origin_line()); }
+
+// The line of this generation, before the line that tells where KUPON2COPY.DBF comes from now
+// (it keeps telling while the generation has not put its year in place). false after the box
+// when it cannot be written.
+bool note_archive_copy(const std::string& kind, const std::string& dated, const std::string& title)
+{
+    std::vector<std::string> lines{kind + "|" + dated};
+    if (const std::string now = counting_origin_line(); !now.empty())
+        lines.push_back(now);
+    if (rt::WRITE_LINES(kCopyNote, lines))
+        return true;
+    osnovka::C__GRESKA(std::string("FAJL ") + kCopyNote + " NIJE ZAPISAN;" + rt::last_error()
+                           + ";ARHIVA KUPONA NIJE FORMIRANA",
+                       title, "", "G3");
+    return false;
+}
+
+// Names every copy made before the generation: the archive's (and the name it gets once the
+// new year takes its place), each register's dated one. Nothing is shown when nothing was copied.
 void say_copies(const std::string& archive_copy, const std::vector<DemoRegister>& regs,
                 const std::vector<std::string>& kept)
 {
     std::string text;
     if (!archive_copy.empty())
-        text = "Stara arhiva kupona kopirana je i sačuvana;u fajlu: ;" + std::string(kCopy) + ";i u fajlu: ;"
-               + archive_copy + ";";
+        text = "Stara arhiva kupona kopirana je i sačuvana;u fajlu: ;" + archive_copy
+               + ";a kada nova arhiva bude gotova, i u fajlu: ;" + kCopy + ";";
     std::string lists;
     for (std::size_t i = 0; i < kept.size() && i < regs.size(); ++i)
         if (!kept[i].empty())
@@ -475,6 +542,39 @@ std::string removal_question(bool saved)
            + "               " + kCopy + ";";
 }
 
+// The removal's question after a working generation: the archive in use is the working one, and
+// the archive saved before that generation takes its place.
+std::string working_removal_question(const std::string& dated)
+{
+    return std::string("BRISANJE DEMO ARHIVE KUPONA; ;"
+                       "U upotrebi nije demo-test arhiva, nego;"
+                       "RADNA arhiva kupona. Ona će biti zamenjena;"
+                       "arhivom koja je postojala pre formiranja;"
+                       "radne arhive, a sačuvana je u fajlu:;"
+                       "               ")
+           + kCopy + ";i u fajlu: " + dated + ";"
+           + "Radna arhiva biće sačuvana u fajlu;sa datumom i vremenom u nazivu.;";
+}
+
+// Puts the archive saved in KUPON2COPY.DBF back in use. The lines that tell where the copy comes
+// from go first: once it is the archive in use they would tell of an archive that is not, so a
+// removal stopped in between leaves the copy untold, never told wrong; a copy that fails puts
+// them back. false with the reason in rt::last_error().
+bool put_copy_back()
+{
+    std::vector<std::string> note;
+    const bool noted = rt::FILE_EXISTS(kCopyNote);
+    if (noted && (!rt::READ_LINES(kCopyNote, note) || !rt::FERASE(kCopyNote)))
+        return false;
+    if (kit::FILECOPY(kCopy, "KUPON2.DBF") != 0)
+        return true;
+    const std::string reason = rt::last_error();
+    if (noted)
+        rt::WRITE_LINES(kCopyNote, note);
+    rt::set_last_error(reason);
+    return false;
+}
+
 // The copies the removal keeps before it empties or replaces anything: the archive's and the
 // working list's, "" where the table held no ticket.
 struct RemovalCopies {
@@ -525,7 +625,8 @@ bool tables_free_for_removal()
 // The archive and the working list, each where it holds a ticket, kept as dated copies
 // (KUPON2_yyyymmdd_hhmmss.DBF, KUPON1_...) before the removal empties or replaces them. false
 // after the box when a copy cannot be made: none is left then, and nothing was changed.
-bool keep_before_removal(RemovalCopies& kept)
+// `not_done`: the line that says what was not done.
+bool keep_before_removal(RemovalCopies& kept, const std::string& not_done)
 {
     kept = {};
     const long working = working_list_count();
@@ -548,7 +649,7 @@ bool keep_before_removal(RemovalCopies& kept)
             drop_copies(kept);
             osnovka::EC_K();
             osnovka::C__GRESKA(std::string("KOPIJA ") + t.what + " NIJE NAPRAVLJENA;" + reason
-                                   + ";DEMO ARHIVA NIJE OBRISANA;Ništa nije promenjeno.",
+                                   + ";" + not_done + ";Ništa nije promenjeno.",
                                kRemoval, "", "G3");
             return false;
         }
@@ -588,16 +689,20 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
     if (other_programs_hold_lists(TITLE1, "ARHIVA KUPONA NIJE FORMIRANA"))
         return false;
 
+    // The crews are refilled before anything touches the archive or its copy: a machines table
+    // that cannot be had ends the program with both as they were.
+    if (!demo)
+        refill_machine_crews();
     std::string archive_copy;
     if (!merge_left_over_tickets(TITLE1) || !save_archive_copy(TITLE1, archive_copy))
         return false;
     const bool archive_saved = !archive_copy.empty();
+    if (archive_saved && !note_archive_copy(demo ? "DEMO" : "RADNA", archive_copy, TITLE1))
+        return false;
     std::vector<std::string> kept;
     if (demo && !keep_registers(regs, TITLE1, kept))
         return false;
     say_copies(archive_copy, regs, kept);
-    if (!demo)
-        refill_machine_crews();
     // The plan is there before the first table of the year is made: a generation stopped
     // anywhere leaves it for the next start, which then knows what was put in place.
     app::HeldSwapPlan plan;
@@ -714,17 +819,23 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
 bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI()
 {
     rt::AreaKeeper keep;
-    if (!osnovka::C__NEDA(removal_question(rt::FILE_EXISTS(kCopy)), kRemoval, "", "G3"))
+    // After a working generation the archive in use is the working one: the question and the
+    // notice say so, and name the archive that comes back.
+    const CopyOrigin origin = copy_origin();
+    const bool working = origin.kind == "RADNA";
+    const std::string question = working ? working_removal_question(origin.dated) : removal_question(rt::FILE_EXISTS(kCopy));
+    if (!osnovka::C__NEDA(question, kRemoval, "", "G3"))
         return true;
     if (!osnovka::C__SIFRA(3))
         return false;
+    const std::string not_done = working ? "RADNA ARHIVA NIJE ZAMENJENA" : "DEMO ARHIVA NIJE OBRISANA";
     // No program opens a list of the demo archive between the emptying of the working list
     // and the archive put back; what is told meanwhile is shown once the lock is let go.
     const app::FolderWorkLock lock;
-    if (other_programs_hold_lists(kRemoval, "DEMO ARHIVA NIJE OBRISANA"))
+    if (other_programs_hold_lists(kRemoval, not_done))
         return false;
     RemovalCopies kept;
-    if (!tables_free_for_removal() || !keep_before_removal(kept))
+    if (!tables_free_for_removal() || !keep_before_removal(kept, not_done))
         return false;
     // The working list holds a list of the archive being removed; left there, the next
     // restart would store its tickets into the archive put back.
@@ -733,10 +844,10 @@ bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI()
     const bool put_back = rt::FILE_EXISTS(kCopy);
     osnovka::EC_P();
     if (put_back) {
-        if (kit::FILECOPY(kCopy, "KUPON2.DBF") == 0) {
+        if (!put_copy_back()) {
             const std::string reason = rt::last_error();
             osnovka::EC_K();
-            osnovka::C__GRESKA("STARA ARHIVA NIJE VRAĆENA;" + reason + ";DEMO ARHIVA NIJE OBRISANA;" + copies_lines(kept),
+            osnovka::C__GRESKA("STARA ARHIVA NIJE VRAĆENA;" + reason + ";" + not_done + ";" + copies_lines(kept),
                                kRemoval, "", "G3");
             return false;
         }
@@ -751,7 +862,7 @@ bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI()
             rt::DBCLOSEAREA();
             if (!emptied) {
                 osnovka::EC_K();
-                write_failed(kRemoval, reason + ";DEMO ARHIVA NIJE OBRISANA;" + copies_lines(kept));
+                write_failed(kRemoval, reason + ";" + not_done + ";" + copies_lines(kept));
                 return false;
             }
         }
@@ -767,7 +878,14 @@ bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI()
     const long count = rt::RECCOUNT();
     rt::DBCLOSEAREA();
     osnovka::EC_K();
-    const std::string done = put_back ? "Vraćena je prethodna arhiva;sa ukupnim brojem kupona - " + number_text(count) + ";"
+    const std::string counted = "sa ukupnim brojem kupona - " + number_text(count) + ";";
+    if (working) {
+        osnovka::C__PORUKA("ZAMENJENA JE RADNA ARHIVA KUPONA;Vraćena je arhiva od pre formiranja;radne arhive (i u fajlu "
+                               + origin.dated + ");" + counted + copies_lines(kept),
+                           "ZAMENJENA RADNA ARHIVA", "", "G3");
+        return true;
+    }
+    const std::string done = put_back ? "Vraćena je prethodna arhiva;" + counted
                                       : "Arhiva kupona je ispražnjena: prethodna;arhiva nije bila sačuvana (nema fajla;"
                                         + std::string(kCopy) + ").;";
     osnovka::C__PORUKA("OBRISANA JE DEMO-TEST ARHIVA;" + done + copies_lines(kept), "OBRISANA DEMO-TEST ARHIVA", "",

@@ -9,15 +9,18 @@
 
 namespace shifts {
 
-// Generates the archive; the old one is kept as KUPON2COPY.DBF (replaced at every
-// generation that has an archive to save; without one the copy is left as it is) and as
-// a dated copy KUPON2_yyyymmdd_hhmmss.DBF first. The year (and in demo mode each demo
+// Generates the archive; the old one is kept as a dated copy KUPON2_yyyymmdd_hhmmss.DBF first,
+// and becomes KUPON2COPY.DBF when the new year takes its place (only a generation that has an
+// archive to save replaces KUPON2COPY.DBF; a line in KUPON2COPY.TXT tells the removal which mode
+// saved it). Working mode refills the machines' crews before anything of the archive is touched
+// (a machines table that cannot be had ends the program). The year (and in demo mode each demo
 // register) is written into a table of its own; they are put in place together only when
 // all are complete (the archive first, then the registers, each register kept as its dated
-// copy), so a failed generation leaves every table as it was, and one stopped on its way is
-// finished or undone by the next start (app::NEDOVRSENA_GODINA). The process's working
-// context is not changed. Refused with a box, every table as it was, while another program
-// has its list in the working list (its close would store it into the new archive).
+// copy), so a failed generation leaves every table and KUPON2COPY.DBF as they were, and one
+// stopped on its way is finished or undone by the next start (app::NEDOVRSENA_GODINA). The
+// process's working context is not changed. Refused with a box, every table as it was, while
+// another program has its list in the working list (its close would store it into the new
+// archive).
 // poruka: the demo warning and the administrator password (the working warning is always
 // asked). grupa_start: the group of shift 1 on 1 January. true when the archive was generated.
 bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA = "DEMO", bool poruka = false,
@@ -42,7 +45,9 @@ ObligatoryTimes demo_times(const std::string& s, const std::string& e);
 // (KUPON2_yyyymmdd_hhmmss.DBF, KUPON1_...), then empties the working list (its tickets
 // belong to the archive being removed) and puts the archive saved in KUPON2COPY.DBF back
 // (or empties the archive when there is no copy), all under the folder's work lock; the
-// notice says which of the two was done and names the copies. false when the password was
+// notice says which of the two was done and names the copies. Where the copy was saved by a
+// working generation, the question and the notice say that the working archive in use is
+// replaced by the archive from before it (naming its dated copy). false when the password was
 // refused, a table cannot be used, a copy cannot be made (nothing is changed then), or
 // another program has its list in the working list (the box says so).
 bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI();

@@ -20,6 +20,7 @@
 #include "app/new_database.h"
 #include "app/table_swap.h"
 #include "app/working_context.h"
+#include "platform/gui/boxes.h"
 #include "platform/osnovka/passwords.h"
 #include "registers/articles/articles_table.h"
 #include "registers/downtime/downtime_table.h"
@@ -30,6 +31,7 @@
 #include "runtime/filelock.h"
 #include "runtime/files.h"
 #include "runtime/test_kill_support.h"
+#include "shifts/crew_rotation.h"
 #include "shifts/list_close.h"
 #include "shifts/list_open.h"
 #include "shifts/ticket_numbers.h"
@@ -68,6 +70,17 @@ std::string independent_summary(const std::string& table)
     if (p)
         ::pclose(p);
     return out;
+}
+
+// Every file of the data folder with its bytes.
+std::map<std::string, std::string> folder_bytes()
+{
+    std::map<std::string, std::string> files;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(".")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
 }
 
 class YearArchiveTest : public ShiftsTest {
@@ -308,10 +321,12 @@ TEST_F(YearArchiveTest, FailedWriteIsReportedInsteadOfTheSummary)
         return r + (rt::USED() || rt::AREA("MASINE") || rt::AREA("KUPON2") ? "\nopen" : "\nclosed");
     });
     EXPECT_EQ(report, "false\nDEMO ARHIVA KUPONA|ARHIVA KUPONA NIJE FORMIRANA\nclosed");
-    // The archive as it was stays in place, and is kept in the copy.
+    // The archive as it was stays in place, and is kept in its dated copy; KUPON2COPY.DBF is
+    // made only by a year that takes the archive's place.
     ASSERT_EQ(archive().size(), 1u);
     EXPECT_EQ(trimmed(archive()[0][tf::UUID_]), "KEEP");
-    EXPECT_TRUE(rt::FILE_EXISTS("KUPON2COPY.DBF"));
+    EXPECT_EQ(app_test::read_rows("KUPON2_20250310_100000.DBF").size(), 1u);
+    EXPECT_FALSE(rt::FILE_EXISTS("KUPON2COPY.DBF"));
 }
 
 namespace {
@@ -514,12 +529,15 @@ TEST_F(YearArchiveTest, AKilledFirstStartIsAskedAgainAtTheNextStart)
 // The five registers and their dated copies of the injected clock (10:00:00, 10 March 2025).
 const char* const kRegisterFiles[5] = {"SP_ROBE.DBF", "ZASTOJI.DBF", "RADNICI.DBF", "NALOZI.DBF", "MASHINE.DBF"};
 
-// A data folder of a plant: an archive of one ticket and every register with one row.
+// A data folder of a plant: an archive of one ticket, the copy of two a generation saved
+// before, and every register with one row.
 void plant_folder()
 {
     for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator("."))
         std::filesystem::remove_all(e.path());
     app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("KEEP")}});
+    app_test::make_table("KUPON2COPY.DBF", app::KUPON_STRUCTURE(),
+                         {{std::string("S"), std::string("SAVED1")}, {std::string("S"), std::string("SAVED2")}});
     app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE());
     app_test::make_table("KUPON0.DBF", app::KUPON_STRUCTURE());
     const rt::Structure structures[5] = {
@@ -621,14 +639,18 @@ TEST_F(YearArchiveTest, AGenerationKilledAnywhereLeavesAllOldOrTheStartMakesAllN
                   std::string::npos)
             << said;
         const std::string copy_word = c.new_after_start ? " - prethodna sačuvana u: " : " - kopija: ";
-        EXPECT_NE(said.find("KUPON2.DBF" + copy_word + "KUPON2COPY.DBF"), std::string::npos) << said;
+        // The archive becomes KUPON2COPY.DBF only when the year takes its place.
+        EXPECT_NE(said.find(c.new_after_start ? "KUPON2.DBF - prethodna sačuvana u: KUPON2COPY.DBF"
+                                              : "KUPON2.DBF - ostala kakva je bila"),
+                  std::string::npos)
+            << said;
         for (const char* f : kRegisterFiles) {
             const std::string stem = std::string(f).substr(0, std::string(f).find('.'));
             const std::string copy = stem + "_20250310_100000.DBF";
             EXPECT_NE(said.find(f + copy_word + copy), std::string::npos) << said;
             EXPECT_EQ(app_test::read_rows(copy).size(), 1u) << copy;
         }
-        EXPECT_EQ(app_test::read_rows("KUPON2COPY.DBF").size(), 1u);
+        EXPECT_EQ(app_test::read_rows("KUPON2COPY.DBF").size(), c.new_after_start ? 1u : 2u);
         // The next start has nothing more to say.
         app::NEDOVRSENA_GODINA();
         EXPECT_EQ(box_texts().size(), first + 1);
@@ -786,16 +808,19 @@ TEST_F(YearArchiveTest, TheDemoItemNamesTheTablesItReplacesAndEveryCopy)
 }
 
 // A register that another program holds open when the year is complete refuses all the
-// swaps before any table is replaced: everything stays as it was, nothing is left behind.
+// swaps before any table is replaced: everything stays as it was, the archive's copy from
+// before to the byte, nothing is left behind.
 TEST_F(YearArchiveTest, ARegisterHeldElsewhereAtTheSwapLeavesEveryTableAsItWas)
 {
     plant_folder();
+    const std::string copy = folder_bytes().at("KUPON2COPY.DBF");
     OtherProgram other("RADNICI", true);
     ASSERT_TRUE(other.holding());
     EXPECT_FALSE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
     EXPECT_NE(box_texts().back().find("TABELA RADNICI.DBF JE OTVORENA U DRUGOM PROGRAMU"), std::string::npos)
         << box_texts().back();
     EXPECT_EQ(folder_state(), "old");
+    EXPECT_TRUE(folder_bytes().at("KUPON2COPY.DBF") == copy);
     EXPECT_EQ(generation_leftovers(), std::vector<std::string>{});
 }
 
@@ -1023,17 +1048,6 @@ private:
     bool opened_ = false;
 };
 
-// Every file of the data folder with its bytes.
-std::map<std::string, std::string> folder_bytes()
-{
-    std::map<std::string, std::string> files;
-    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(".")) {
-        std::ifstream in(e.path(), std::ios::binary);
-        files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return files;
-}
-
 // While another program has its list open on the folder, neither a year (demo or working) is
 // formed nor the demo archive removed: it would store its old list into the new archive when
 // it closes it. Each is refused with a box that says why and what to do, every file of the
@@ -1249,6 +1263,148 @@ TEST_F(YearArchiveTest, AnArchiveHeldElsewhereStopsTheRemovalBeforeAnythingChang
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_NE(notices()[0].find("ARHIVA KUPONA"), std::string::npos) << notices()[0];
     EXPECT_TRUE(folder_bytes() == before);
+}
+
+// The archive of a plant (three tickets "BEFORE-"), then a demo year formed over it: the demo
+// archive in use, the plant's archive saved in KUPON2COPY.DBF and KUPON2_20250310_100000.DBF.
+void plant_archive_then_demo()
+{
+    for (const rt::DirEntry& table : rt::DIRECTORY("KUPON2*.*"))
+        std::filesystem::remove(table.name);
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), tickets("BEFORE-", 3));
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
+}
+
+const char* const kDemoRemovalLine = "obrisana, a biće vraćena stara arhiva,";
+
+// A working forming that cannot have the machines table for the crews' refill (another program
+// holds it until the wait runs out, or the operator gives the wait up with ODUSTANI) ends the
+// program before anything touches the archive, from the administrator's menu and from the
+// crew-group change alike: the archive and its copy keep their bytes, and the removal after it
+// puts back the archive from before the demo one.
+TEST_F(YearArchiveTest, AWorkingFormingRefusedAtTheCrewsRefillLeavesTheArchiveAndItsCopy)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    plant_archive_then_demo();
+    const std::map<std::string, std::string> before = folder_bytes();
+    const struct {
+        const char* what;
+        bool crew_change;   // from the crew-group change, else from the menu
+        bool give_up;       // ODUSTANI in the wait box, else the wait runs out
+    } cases[] = {{"menu, held", false, false},
+                 {"menu, ODUSTANI", false, true},
+                 {"crew-group change, held", true, false},
+                 {"crew-group change, ODUSTANI", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OtherProgram other("MASHINE");
+        ASSERT_TRUE(other.holding());
+        // Given up as its box opens; else waited out while the other program holds the table.
+        const test_support::BusyBudget budget(c.give_up ? "20000" : "300");
+        if (c.crew_change)
+            script().answer_button("Promena grupa radnika po smenama", 3).answer_yes("Promena grupa radnika po smenama");
+        script().answer_yes("RADNA ARHIVA KUPONA");
+        if (!c.crew_change)
+            script().answer_password("*", "tajna");
+        if (c.give_up)
+            script().cancel(gui::kBusyWaitTitle);
+        const std::size_t shown = notices().size();
+        EXPECT_TRUE(app_test::quits([&] {
+            if (c.crew_change)
+                shifts::PROMENA_GRUPA_PO_SMENAMA();
+            else
+                shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", true, "A");
+        }));
+        script().verify();
+        ASSERT_EQ(notices().size(), shown + 1);
+        EXPECT_NE(notices().back().find("LISTA RADNIH MAŠINA"), std::string::npos) << notices().back();
+        const std::map<std::string, std::string> after = folder_bytes();
+        for (const char* file : {"KUPON2.DBF", "KUPON2COPY.DBF", "KUPON2COPY.TXT"})
+            EXPECT_TRUE(after.count(file) && after.at(file) == before.at(file)) << file;
+        EXPECT_FALSE(after.count("KUPON2_20250310_100000_2.DBF"));
+    }
+
+    const std::size_t shown = script().boxes().size();
+    script().answer_yes("BRISANJE DEMO ARHIVA KUPONA").answer_password("*", "tajna");
+    EXPECT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+    script().verify();
+    EXPECT_EQ(script().boxes().at(shown).lines.at(3), kDemoRemovalLine);
+    EXPECT_EQ(uuids(archive()), uuids(tickets("BEFORE-", 3)));
+}
+
+// After a working forming that ran, the removal says that the archive in use is the working one
+// and that the archive from before that forming comes back, naming its dated copy; the working
+// archive is kept in a dated copy of its own, so no ticket leaves the data folder.
+TEST_F(YearArchiveTest, AfterAWorkingFormingTheRemovalSaysTheWorkingArchiveIsReplaced)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    plant_archive_then_demo();
+    script().answer_yes("RADNA ARHIVA KUPONA");
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", false, "A"));
+    const std::map<std::string, std::string> before = folder_bytes();
+
+    const std::size_t shown = script().boxes().size();
+    script().answer_yes("BRISANJE DEMO ARHIVA KUPONA").answer_password("*", "tajna");
+    EXPECT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+    script().verify();
+    EXPECT_EQ(script().boxes().at(shown).text(),
+              "BRISANJE DEMO ARHIVE KUPONA\n \nU upotrebi nije demo-test arhiva, nego\n"
+              "RADNA arhiva kupona. Ona će biti zamenjena\narhivom koja je postojala pre formiranja\n"
+              "radne arhive, a sačuvana je u fajlu:\n               KUPON2COPY.DBF\n"
+              "i u fajlu: KUPON2_20250310_100000_2.DBF\nRadna arhiva biće sačuvana u fajlu\n"
+              "sa datumom i vremenom u nazivu.\n");
+    EXPECT_EQ(box_texts().back(),
+              "ZAMENJENA RADNA ARHIVA|ZAMENJENA JE RADNA ARHIVA KUPONA\nVraćena je arhiva od pre formiranja\n"
+              "radne arhive (i u fajlu KUPON2_20250310_100000_2.DBF)\nsa ukupnim brojem kupona - 39420\n \n"
+              "Arhiva kupona pre brisanja sačuvana je\nu fajlu: KUPON2_20250310_100000_3.DBF\n");
+    const std::map<std::string, std::string> after = folder_bytes();
+    EXPECT_TRUE(after.at("KUPON2.DBF") == before.at("KUPON2COPY.DBF"));                   // the demo archive
+    EXPECT_TRUE(after.at("KUPON2_20250310_100000_3.DBF") == before.at("KUPON2.DBF"));   // the working one
+    EXPECT_FALSE(after.count("KUPON2COPY.TXT"));
+}
+
+// A working forming that does not put its year in place (killed on its way and undone by the
+// next start, or refused at the archive another program holds, also right after a removal put
+// the saved archive back in use) never has the removal say that a working archive is in use.
+TEST_F(YearArchiveTest, AWorkingFormingThatDoesNotTakeThePlaceLeavesTheRemovalsQuestion)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    const struct {
+        const char* what;
+        bool killed;          // killed on day 10, else refused at the archive held elsewhere
+        bool removal_first;   // the demo archive removed before the working forming
+    } cases[] = {{"killed", true, false}, {"archive held", false, false}, {"archive held after a removal", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plant_archive_then_demo();
+        if (c.removal_first) {
+            script().answer_yes("BRISANJE DEMO ARHIVA KUPONA").answer_password("*", "tajna");
+            ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+        }
+        const std::string copy = folder_bytes().at("KUPON2COPY.DBF");
+        script().answer_yes("RADNA ARHIVA KUPONA");
+        if (c.killed) {
+            ASSERT_TRUE(killed_on_day_10(script(), [] { shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", false, "A"); }));
+            // The answer went with the killed child.
+            script_.reset();
+            script_ = std::make_unique<gui::Script>();
+            app::NEDOVRSENA_GODINA();
+        } else {
+            OtherProgram other("KUPON2", true);
+            ASSERT_TRUE(other.holding());
+            const test_support::BusyBudget budget("300");
+            EXPECT_FALSE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", false, "A"));
+        }
+        EXPECT_TRUE(folder_bytes().at("KUPON2COPY.DBF") == copy);
+        const std::size_t shown = script().boxes().size();
+        script().answer_no("BRISANJE DEMO ARHIVA KUPONA");
+        EXPECT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+        script().verify();
+        EXPECT_EQ(script().boxes().at(shown).lines.at(3), kDemoRemovalLine);
+    }
 }
 
 TEST_F(YearArchiveTest, InstalledAsTheFramesYearGenerator)
