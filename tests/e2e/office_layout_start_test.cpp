@@ -16,13 +16,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/osnovka/settings_text.h"
 #include "program_run.h"
+#include "runtime/process.h"
 #include "support/program_folder.h"
 
 namespace {
@@ -123,9 +123,8 @@ protected:
     // A shell command run as the operator, with the groups a login gives her; its status.
     static int as_operator(const Operator& op, const std::string& command)
     {
-        const std::string quoted = "'" + std::regex_replace(command, std::regex("'"), "'\\''") + "'";
         return std::system(("setpriv --reuid " + op.name + " --regid " + std::to_string(::getpwnam(op.name.c_str())->pw_gid)
-                            + " --init-groups -- sh -c " + quoted + " >/dev/null 2>&1")
+                            + " --init-groups -- sh -c " + rt::shell_quoted(command) + " >/dev/null 2>&1")
                                .c_str());
     }
 

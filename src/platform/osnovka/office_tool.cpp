@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <regex>
+#include <algorithm>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -122,6 +122,27 @@ unsigned u16(std::string_view b, std::size_t at)
 }
 unsigned long u32(std::string_view b, std::size_t at) { return u16(b, at) | (static_cast<unsigned long>(u16(b, at + 2)) << 16); }
 
+bool all_digits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether a name is a removed member's user folder the layout set aside:
+// "<name>.removed-uid-<uid>", or with ".<n>" after it (SET_ASIDE in the tool).
+bool removed_members_folder(std::string_view name)
+{
+    constexpr std::string_view mark = ".removed-uid-";
+    for (std::size_t at = name.find(mark); at != std::string_view::npos; at = name.find(mark, at + 1)) {
+        const std::string_view rest = name.substr(at + mark.size());
+        const std::size_t dot = rest.find('.');
+        const std::string_view uid = rest.substr(0, dot);
+        const std::string_view n = dot == std::string_view::npos ? "0" : rest.substr(dot + 1);
+        if (!uid.empty() && all_digits(uid) && !n.empty() && all_digits(n))
+            return true;
+    }
+    return false;
+}
+
 // Whether a file's beginning (of `size` bytes) reads as a dBASE table (reads_as_table in the tool).
 bool reads_as_table(std::string_view head, off_t size)
 {
@@ -166,10 +187,12 @@ bool reads_as_lock_file(std::string_view head, off_t size)
 {
     if (static_cast<off_t>(head.size()) != size)
         return false;
-    static const std::regex empty_list("KUPON\\.LCK napravljen dok radna lista KUPON1\\.DBF nije imala kupone, datoteka "
-                                       "[0-9]{1,20}\r\n");
-    return head.empty() || head == "KUPON.LCK napravljen ponovo dok je radna lista KUPON1.DBF imala kupone\r\n"
-           || std::regex_match(head.begin(), head.end(), empty_list);
+    constexpr std::string_view empty_list = "KUPON.LCK napravljen dok radna lista KUPON1.DBF nije imala kupone, datoteka ";
+    if (head.starts_with(empty_list) && head.ends_with("\r\n")) {
+        const std::string_view file = head.substr(empty_list.size(), head.size() - empty_list.size() - 2);
+        return !file.empty() && file.size() <= 20 && all_digits(file);
+    }
+    return head.empty() || head == "KUPON.LCK napravljen ponovo dok je radna lista KUPON1.DBF imala kupone\r\n";
 }
 
 // Whether a file's beginning (of `size` bytes) reads as settings, as the programs read them: text
@@ -307,11 +330,10 @@ OfficeOpening office_opening(const std::filesystem::path& entry)
             return never("folder korisnika root u koji samo root sme da uđe; alat takav folder ne otvara grupi");
         if (office.program) {
             struct stat top {};
-            static const std::regex set_aside(".*\\.removed-uid-[0-9]+(\\.[0-9]+)?");
             const bool there = parts.size() == 1 ? (top = st, true)
                                                  : ::lstat((office.folder / parts.front()).c_str(), &top) == 0;
             if (!there || !S_ISDIR(top.st_mode)
-                || (top.st_uid == 0 && first != "firme" && !std::regex_match(parts.front(), set_aside)))
+                || (top.st_uid == 0 && first != "firme" && !removed_members_folder(parts.front())))
                 return never("nije folder kancelarije (FIRME/, folderi operatera i ono što je u njima)");
         }
         return {Opening::Opens, ""};
