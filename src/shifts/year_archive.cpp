@@ -1,6 +1,8 @@
 #include "shifts/year_archive.h"
 
+#include <filesystem>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "app/crew_slots.h"
@@ -307,64 +309,198 @@ bool save_archive_copy(const std::string& title, std::string& dated)
     return true;
 }
 
-// Which generation saved the archive kept as KUPON2COPY.DBF, told to the removal: lines
-// "DEMO|KUPON2_20250310_142501.DBF" or "RADNA|..." (the generation's mode and the dated copy it
-// made of that archive), the newest first. A generation writes its line before its year can take
-// the archive's place, so a line counts only while KUPON2COPY.DBF holds the very bytes of the
-// dated copy it names and the archive in use is another table: the line of a generation that
-// never put its year in place (its archive never became KUPON2COPY.DBF), of a copy replaced
-// since, or of a copy put back in use names nothing that stands. The file is written whole or
-// not at all, so a program stopped anywhere leaves the lines before or after, each telling
-// only what it can be checked for.
+// What tells the removal which archive is in use and what it would put back: KUPON2COPY.TXT, one
+// line per generation, the newest first. A line "RADNA|KUPON2_20250310_142501.DBF|<uuid> <uuid>"
+// names the generation's mode, the dated copy it made of the archive it replaced ("" when that
+// archive was empty or missing and KUPON2COPY.DBF was left as it stood) and the list UUIDs
+// (UUIDSMENE_) of the first and the last list of its year. The generation writes its line once
+// its year is complete and before the year takes the archive's place, and the line is judged
+// against the tables that stand: the archive in use is the year of the newest line whose lists
+// it holds, KUPON2COPY.DBF the year of the newest line whose lists it holds (or an archive no
+// generation wrote). A year that never took its place (a generation refused, or stopped and
+// undone by the next start) is found nowhere; one that a start put in place for a stopped
+// generation is found in the archive. So the lines stay true whatever happens after them: an
+// empty archive replaced, the dated copies cleared away, a removal stopped anywhere, another
+// generation. The file is written whole or not at all.
+// Lines of two fields ("RADNA|KUPON2_...DBF"), as earlier versions wrote them, count as they did:
+// while KUPON2COPY.DBF holds the very bytes of the dated copy named and the archive in use is
+// another table; a removal that puts the copy back drops them first.
 const char* const kCopyNote = "KUPON2COPY.TXT";
+// Far more than the lines a folder gathers (see kNoteLines): anything larger is no note of ours.
+constexpr std::uintmax_t kNoteLimit = 64 * 1024;
+// The newest lines kept when a generation adds its own.
+constexpr std::size_t kNoteLines = 100;
 
-struct CopyOrigin {
-    std::string kind;    // "DEMO" or "RADNA"; "" when no line tells
-    std::string dated;   // the dated copy of the same archive
+struct NoteLine {
+    std::string kind;                 // "DEMO" or "RADNA"
+    std::string dated;                // the dated copy of the archive it replaced; "" when none
+    std::vector<std::string> lists;   // list UUIDs of its year; none in a line of an earlier version
 };
 
-CopyOrigin parse_origin(const std::string& line)
+std::vector<std::string> split(const std::string& text, char sep)
 {
-    const std::size_t bar = line.find('|');
-    if (bar == std::string::npos)
-        return {};
-    CopyOrigin o{line.substr(0, bar), line.substr(bar + 1)};
-    if ((o.kind != "DEMO" && o.kind != "RADNA") || o.dated.empty() || o.dated.find_first_of("/\\") != std::string::npos)
-        return {};
-    return o;
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(sep, from)) != std::string::npos; from = at + 1)
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
 }
 
-// The line that tells where KUPON2COPY.DBF comes from, as "kind|dated" ("" when none does).
-std::string counting_origin_line()
+bool parse_note_line(const std::string& line, NoteLine& out)
 {
-    std::vector<std::string> lines;
-    if (!rt::FILE_EXISTS(kCopy) || !rt::FILE_EXISTS(kCopyNote) || !rt::READ_LINES(kCopyNote, lines))
-        return "";
-    for (const std::string& line : lines) {
-        const CopyOrigin o = parse_origin(line);
-        if (!o.kind.empty() && rt::FILE_EXISTS(o.dated) && rt::SAME_BYTES(kCopy, o.dated)
-            && !rt::SAME_BYTES(kCopy, "KUPON2.DBF"))
-            return line;
+    const std::vector<std::string> parts = split(line, '|');
+    if (parts.size() != 2 && parts.size() != 3)
+        return false;
+    out = {parts[0], parts[1], {}};
+    if ((out.kind != "DEMO" && out.kind != "RADNA") || out.dated.find_first_of("/\\") != std::string::npos)
+        return false;
+    if (parts.size() == 2)
+        return !out.dated.empty();
+    for (const std::string& uuid : split(parts[2], ' '))
+        if (!uuid.empty())
+            out.lists.push_back(uuid);
+    return !out.lists.empty();
+}
+
+// The note's lines, none when there is no note. false after the box, nothing read, when what
+// stands at its name is not a file of its own (a link, FIFO, folder, device: said for what it is),
+// or the file is too large or cannot be read. What stands there is looked at before anything
+// opens it.
+bool read_copy_note(std::vector<std::string>& lines, const std::string& title, const std::string& not_done)
+{
+    lines.clear();
+    if (const std::string what = app::planted_at(kCopyNote); !what.empty()) {
+        app::PLANTED_NAME_BOX(kCopyNote, what, "zapis o poreklu arhive " + std::string(kCopy));
+        return false;
     }
-    return "";
-}
-
-CopyOrigin copy_origin() { return parse_origin(counting_origin_line()); }
-
-// The line of this generation, before the line that tells where KUPON2COPY.DBF comes from now
-// (it keeps telling while the generation has not put its year in place). false after the box
-// when it cannot be written.
-bool note_archive_copy(const std::string& kind, const std::string& dated, const std::string& title)
-{
-    std::vector<std::string> lines{kind + "|" + dated};
-    if (const std::string now = counting_origin_line(); !now.empty())
-        lines.push_back(now);
-    if (rt::WRITE_LINES(kCopyNote, lines))
+    std::error_code ec;
+    const std::filesystem::path path = rt::resolve_path(kCopyNote);
+    const std::filesystem::file_status st = std::filesystem::symlink_status(path, ec);
+    if (st.type() == std::filesystem::file_type::not_found)
         return true;
-    osnovka::C__GRESKA(std::string("FAJL ") + kCopyNote + " NIJE ZAPISAN;" + rt::last_error()
-                           + ";ARHIVA KUPONA NIJE FORMIRANA",
+    const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
+    std::string reason;
+    if (!ec && size > kNoteLimit)
+        reason = "Fajl je prevelik (" + std::to_string(size) + " bajtova), nije zapis ovog programa.";
+    else if (ec || !rt::READ_LINES(kCopyNote, lines))
+        reason = ec ? ec.message() : rt::last_error();
+    if (reason.empty())
+        return true;
+    lines.clear();
+    osnovka::C__GRESKA(std::string("FAJL ") + kCopyNote + " NIJE PROČITAN;" + reason + ";" + not_done
+                           + ";Ništa nije promenjeno.",
                        title, "", "G3");
     return false;
+}
+
+// The newest line of `note` whose year `table` holds (its index), -1 when the table holds none or
+// is not there. false with the reason when the table cannot be read.
+bool newest_year_in(const std::string& table, const std::vector<NoteLine>& note, int& found, std::string& reason)
+{
+    found = -1;
+    std::unordered_map<std::string, int> owner;
+    for (int i = static_cast<int>(note.size()) - 1; i >= 0; --i)
+        for (const std::string& uuid : note[static_cast<std::size_t>(i)].lists)
+            owner[uuid] = i;
+    if (owner.empty() || !rt::FILE_EXISTS(table + ".DBF"))
+        return true;
+    rt::AreaKeeper keep;
+    if (!rt::USE(table, {.alias = "GODINA", .shared = true, .readonly = true})) {
+        reason = table + ".DBF: " + rt::last_error();
+        return false;
+    }
+    try {
+        const int pos = rt::FIELDPOS(tf::name(tf::UUIDSMENE_));
+        for (rt::DBGOTOP(); pos > 0 && found != 0 && !rt::EOF_(); rt::DBSKIP()) {
+            const auto it = owner.find(rt::ALLTRIM(rt::as_text(rt::FIELDGET(pos))));
+            if (it != owner.end() && (found < 0 || it->second < found))
+                found = it->second;
+        }
+    } catch (const rt::Error& e) {
+        reason = table + ".DBF: " + e.what();
+        rt::DBCLOSEAREA();
+        return false;
+    }
+    rt::DBCLOSEAREA();
+    return true;
+}
+
+// What the removal finds: which archive is in use and what it would put back.
+struct RemovalStory {
+    std::string kind;          // the archive in use: "DEMO", "RADNA"; "" when nothing tells
+    bool copy = false;         // KUPON2COPY.DBF stands: it is put back, else the archive is emptied
+    bool from_before = false;  // the copy is the archive replaced by the forming of the one in use
+    std::string dated;         // ... and still stands, with the same bytes, in this dated copy
+    bool copy_same = false;    // the copy is an earlier copy of the archive in use itself
+    std::string copy_kind;     // the copy is the year of another forming, of this kind
+    std::string copy_before;   // ... and the archive that forming replaced is kept in this dated copy
+};
+
+// The story the note and the tables tell. false with the reason when a table cannot be read.
+bool removal_story(const std::vector<std::string>& raw, RemovalStory& story, std::string& reason)
+{
+    story = {};
+    story.copy = rt::FILE_EXISTS(kCopy);
+    std::vector<NoteLine> lines;
+    std::vector<NoteLine> earlier;
+    for (const std::string& text : raw) {
+        NoteLine l;
+        if (parse_note_line(text, l))
+            (l.lists.empty() ? earlier : lines).push_back(std::move(l));
+    }
+    int in_use = -1;
+    int in_copy = -1;
+    if (!newest_year_in("KUPON2", lines, in_use, reason)
+        || (story.copy && !newest_year_in("KUPON2COPY", lines, in_copy, reason)))
+        return false;
+    if (in_use < 0) {
+        for (const NoteLine& l : earlier) {
+            if (story.copy && rt::FILE_EXISTS(l.dated) && rt::SAME_BYTES(kCopy, l.dated)
+                && !rt::SAME_BYTES(kCopy, "KUPON2.DBF")) {
+                story.kind = l.kind;
+                story.from_before = true;
+                story.dated = l.dated;
+                break;
+            }
+        }
+        return true;
+    }
+    const NoteLine& l = lines[static_cast<std::size_t>(in_use)];
+    story.kind = l.kind;
+    if (!story.copy)
+        return true;
+    // The copy is the archive that forming replaced while its dated copy holds the same bytes;
+    // with the dated copy gone, while the copy is no year written since.
+    const bool dated_there = !l.dated.empty() && rt::FILE_EXISTS(l.dated);
+    const bool dated_same = dated_there && rt::SAME_BYTES(kCopy, l.dated);
+    story.from_before = dated_same || (!l.dated.empty() && !dated_there && (in_copy < 0 || in_copy > in_use));
+    if (dated_same)
+        story.dated = l.dated;
+    if (in_copy == in_use) {
+        story.copy_same = true;
+    } else if (in_copy >= 0) {
+        const NoteLine& c = lines[static_cast<std::size_t>(in_copy)];
+        story.copy_kind = c.kind;
+        if (!c.dated.empty() && rt::FILE_EXISTS(c.dated))
+            story.copy_before = c.dated;
+    }
+    return true;
+}
+
+// This generation's line before the lines that stand (the newest of them kept), written whole.
+// `lists`: the UUIDs of lists of its year. false with the reason in rt::last_error().
+bool note_generation(const std::vector<std::string>& note, const std::string& kind, const std::string& dated,
+                     const std::vector<std::string>& lists)
+{
+    std::string marks;
+    for (const std::string& uuid : lists)
+        marks += (marks.empty() ? "" : " ") + uuid;
+    std::vector<std::string> lines{kind + "|" + dated + "|" + marks};
+    for (const std::string& line : note)
+        if (!line.empty() && lines.size() < kNoteLines)
+            lines.push_back(line);
+    return rt::WRITE_LINES(kCopyNote, lines);
 }
 
 // Names every copy made before the generation: the archive's (and the name it gets once the
@@ -543,7 +679,8 @@ std::string removal_question(bool saved)
 }
 
 // The removal's question after a working generation: the archive in use is the working one, and
-// the archive saved before that generation takes its place.
+// the archive saved before that generation takes its place (`dated`: its dated copy, "" when none
+// holds its bytes any more).
 std::string working_removal_question(const std::string& dated)
 {
     return std::string("BRISANJE DEMO ARHIVE KUPONA; ;"
@@ -552,24 +689,68 @@ std::string working_removal_question(const std::string& dated)
                        "arhivom koja je postojala pre formiranja;"
                        "radne arhive, a sačuvana je u fajlu:;"
                        "               ")
-           + kCopy + ";i u fajlu: " + dated + ";"
+           + kCopy + ";" + (dated.empty() ? "" : "i u fajlu: " + dated + ";")
            + "Radna arhiva biće sačuvana u fajlu;sa datumom i vremenom u nazivu.;";
 }
 
-// Puts the archive saved in KUPON2COPY.DBF back in use. The lines that tell where the copy comes
-// from go first: once it is the archive in use they would tell of an archive that is not, so a
-// removal stopped in between leaves the copy untold, never told wrong; a copy that fails puts
-// them back. false with the reason in rt::last_error().
-bool put_copy_back()
+// The removal's question as the story tells it.
+std::string story_question(const RemovalStory& s)
 {
-    std::vector<std::string> note;
-    const bool noted = rt::FILE_EXISTS(kCopyNote);
-    if (noted && (!rt::READ_LINES(kCopyNote, note) || !rt::FERASE(kCopyNote)))
+    const bool working = s.kind == "RADNA";
+    const std::string kept = working ? "Radna arhiva biće sačuvana u fajlu;sa datumom i vremenom u nazivu.;" : "";
+    if (!s.copy && working)
+        return std::string("BRISANJE DEMO ARHIVE KUPONA; ;"
+                           "U upotrebi nije demo-test arhiva, nego;"
+                           "RADNA arhiva kupona. Ona će biti;"
+                           "ispražnjena: arhiva od pre nje nije;"
+                           "sačuvana, nema fajla:;"
+                           "               ")
+               + kCopy + ";" + kept;
+    if (!s.copy || s.kind.empty())
+        return removal_question(s.copy);
+    if (s.from_before && working)
+        return working_removal_question(s.dated);
+    if (s.from_before && s.copy_kind != "DEMO")
+        return removal_question(true);
+    std::string text = std::string("BRISANJE DEMO ARHIVE KUPONA; ;")
+                       + (working ? "U upotrebi nije demo-test arhiva, nego;"
+                                    "RADNA arhiva kupona. Ona će biti zamenjena;"
+                                    "arhivom iz fajla:;"
+                                  : "Postojeća Demo-Test Arhiva Kupona biće;"
+                                    "obrisana, a biće vraćena arhiva iz fajla:;")
+                       + "               " + kCopy + ";";
+    if (s.copy_same)
+        text += "To je ranija kopija iste te arhive.;";
+    else if (!s.copy_kind.empty())
+        text += std::string(s.copy_kind == "DEMO" ? "To je DEMO-TEST" : "To je RADNA")
+                + " arhiva iz jednog;ranijeg formiranja.;"
+                + (s.copy_before.empty() ? ""
+                                         : "Arhiva od pre tog formiranja sačuvana je;u fajlu: " + s.copy_before + ";");
+    else
+        text += "To je arhiva sačuvana pre jednog;ranijeg formiranja.;";
+    return text + kept;
+}
+
+// Puts the archive saved in KUPON2COPY.DBF back in use. The note's lines of earlier versions would
+// tell of an archive that is no longer in use once the copy is: they go first (the note written
+// whole without them, or removed when nothing else is left), so a removal stopped in between
+// leaves them untold, never told wrong, and a copy that fails puts them back. The other lines are
+// judged against the tables and stay. false with the reason in rt::last_error().
+bool put_copy_back(const std::vector<std::string>& note)
+{
+    std::vector<std::string> kept;
+    for (const std::string& line : note) {
+        NoteLine l;
+        if (parse_note_line(line, l) && !l.lists.empty())
+            kept.push_back(line);
+    }
+    const bool rewritten = kept.size() != note.size();
+    if (rewritten && !(kept.empty() ? rt::FERASE(kCopyNote) : rt::WRITE_LINES(kCopyNote, kept)))
         return false;
     if (kit::FILECOPY(kCopy, "KUPON2.DBF") != 0)
         return true;
     const std::string reason = rt::last_error();
-    if (noted)
+    if (rewritten)
         rt::WRITE_LINES(kCopyNote, note);
     rt::set_last_error(reason);
     return false;
@@ -688,6 +869,10 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
     // year's own lists.
     if (other_programs_hold_lists(TITLE1, "ARHIVA KUPONA NIJE FORMIRANA"))
         return false;
+    // The note's lines stand after this generation's own; one that cannot be read stops it here.
+    std::vector<std::string> note;
+    if (!read_copy_note(note, TITLE1, "ARHIVA KUPONA NIJE FORMIRANA"))
+        return false;
 
     // The crews are refilled before anything touches the archive or its copy: a machines table
     // that cannot be had ends the program with both as they were.
@@ -697,8 +882,6 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
     if (!merge_left_over_tickets(TITLE1) || !save_archive_copy(TITLE1, archive_copy))
         return false;
     const bool archive_saved = !archive_copy.empty();
-    if (archive_saved && !note_archive_copy(demo ? "DEMO" : "RADNA", archive_copy, TITLE1))
-        return false;
     std::vector<std::string> kept;
     if (demo && !keep_registers(regs, TITLE1, kept))
         return false;
@@ -746,6 +929,8 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
     for (int j = 0; j < 3; ++j)
         times[j] = demo ? demo_times(kShiftStart[j], kShiftEnd[j]) : obligatory_times(kShiftStart[j], kShiftEnd[j]);
     ListTickets tickets;
+    // The first list of the year and the last: what tells this year wherever it stands.
+    std::vector<std::string> lists;
     std::string failed;
     try {
         for (int n = 1; n <= broj_dana_ugodini; ++n) {
@@ -755,10 +940,12 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
                 set_shift(ctx, j, grupa___za___smene[static_cast<std::size_t>(j - 1)], datum___smene);
                 for (int k = 1; k <= 4; ++k) {
                     set_machine(ctx, k, m[k]);
-                    if (demo)
-                        NEW_TO_KUPON2_DEMO(ctx, times[j - 1], tickets);
+                    const std::string list = demo ? NEW_TO_KUPON2_DEMO(ctx, times[j - 1], tickets)
+                                                  : NEW_TO_KUPON2_RADNI(ctx, times[j - 1], tickets);
+                    if (lists.size() < 2)
+                        lists.push_back(list);
                     else
-                        NEW_TO_KUPON2_RADNI(ctx, times[j - 1], tickets);
+                        lists.back() = list;
                 }
             }
             osnovka::PROGRES2("Kuponi za sve dane: " + number_text(broj_dana_ugodini) + " | " + number_text(n));
@@ -774,6 +961,10 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
         if (!reason.empty())
             failed += (failed.empty() ? "" : ";") + reason;
     }
+    // The year's line goes into the note before the year can take the archive's place: it
+    // tells only once the archive holds this year's lists, also where a start puts it in place.
+    if (failed.empty() && !note_generation(note, demo ? "DEMO" : "RADNA", archive_copy, lists))
+        failed = std::string("FAJL ") + kCopyNote + " NIJE ZAPISAN;" + rt::last_error();
     // Every table of the year complete and closed: they take their places together, or none
     // does (a table held open elsewhere refuses them all before any is replaced).
     if (failed.empty() && !plan.mark_ready())
@@ -819,12 +1010,19 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
 bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI()
 {
     rt::AreaKeeper keep;
-    // After a working generation the archive in use is the working one: the question and the
-    // notice say so, and name the archive that comes back.
-    const CopyOrigin origin = copy_origin();
-    const bool working = origin.kind == "RADNA";
-    const std::string question = working ? working_removal_question(origin.dated) : removal_question(rt::FILE_EXISTS(kCopy));
-    if (!osnovka::C__NEDA(question, kRemoval, "", "G3"))
+    // The note and the tables tell which archive is in use and which comes back: the question
+    // and the notice say so. A note or a table that cannot be read refuses the removal here.
+    std::vector<std::string> note;
+    if (!read_copy_note(note, kRemoval, "DEMO ARHIVA NIJE OBRISANA"))
+        return false;
+    RemovalStory story;
+    if (std::string reason; !removal_story(note, story, reason)) {
+        osnovka::C__GRESKA("ARHIVA KUPONA NIJE PROČITANA;" + reason + ";DEMO ARHIVA NIJE OBRISANA;Ništa nije promenjeno.",
+                           kRemoval, "", "G3");
+        return false;
+    }
+    const bool working = story.kind == "RADNA";
+    if (!osnovka::C__NEDA(story_question(story), kRemoval, "", "G3"))
         return true;
     if (!osnovka::C__SIFRA(3))
         return false;
@@ -833,6 +1031,9 @@ bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI()
     // and the archive put back; what is told meanwhile is shown once the lock is let go.
     const app::FolderWorkLock lock;
     if (other_programs_hold_lists(kRemoval, not_done))
+        return false;
+    // The note as it stands now, under the lock, for the lines that go before the copy is put back.
+    if (!read_copy_note(note, kRemoval, not_done))
         return false;
     RemovalCopies kept;
     if (!tables_free_for_removal() || !keep_before_removal(kept, not_done))
@@ -844,7 +1045,7 @@ bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI()
     const bool put_back = rt::FILE_EXISTS(kCopy);
     osnovka::EC_P();
     if (put_back) {
-        if (!put_copy_back()) {
+        if (!put_copy_back(note)) {
             const std::string reason = rt::last_error();
             osnovka::EC_K();
             osnovka::C__GRESKA("STARA ARHIVA NIJE VRAĆENA;" + reason + ";" + not_done + ";" + copies_lines(kept),
@@ -880,9 +1081,14 @@ bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI()
     osnovka::EC_K();
     const std::string counted = "sa ukupnim brojem kupona - " + number_text(count) + ";";
     if (working) {
-        osnovka::C__PORUKA("ZAMENJENA JE RADNA ARHIVA KUPONA;Vraćena je arhiva od pre formiranja;radne arhive (i u fajlu "
-                               + origin.dated + ");" + counted + copies_lines(kept),
-                           "ZAMENJENA RADNA ARHIVA", "", "G3");
+        const std::string done
+            = !put_back ? "Arhiva kupona je ispražnjena: prethodna;arhiva nije bila sačuvana (nema fajla;"
+                              + std::string(kCopy) + ").;"
+              : story.from_before ? "Vraćena je arhiva od pre formiranja;radne arhive"
+                                        + (story.dated.empty() ? "" : " (i u fajlu " + story.dated + ")") + ";" + counted
+                                  : "Vraćena je arhiva iz fajla " + std::string(kCopy) + ";" + counted;
+        osnovka::C__PORUKA("ZAMENJENA JE RADNA ARHIVA KUPONA;" + done + copies_lines(kept), "ZAMENJENA RADNA ARHIVA",
+                           "", "G3");
         return true;
     }
     const std::string done = put_back ? "Vraćena je prethodna arhiva;" + counted

@@ -11,8 +11,11 @@ namespace shifts {
 
 // Generates the archive; the old one is kept as a dated copy KUPON2_yyyymmdd_hhmmss.DBF first,
 // and becomes KUPON2COPY.DBF when the new year takes its place (only a generation that has an
-// archive to save replaces KUPON2COPY.DBF; a line in KUPON2COPY.TXT tells the removal which mode
-// saved it). Working mode refills the machines' crews before anything of the archive is touched
+// archive to save replaces KUPON2COPY.DBF). A line in KUPON2COPY.TXT, written before the year
+// takes its place, names the mode, the dated copy and lists of the year, so that the removal can
+// tell which archive is in use and what it would put back; a note that cannot be read (a link,
+// FIFO, folder or oversize file at its name) refuses the generation after its box, before
+// anything is touched. Working mode refills the machines' crews before anything of the archive is touched
 // (a machines table that cannot be had ends the program). The year (and in demo mode each demo
 // register) is written into a table of its own; they are put in place together only when
 // all are complete (the archive first, then the registers, each register kept as its dated
@@ -45,11 +48,13 @@ ObligatoryTimes demo_times(const std::string& s, const std::string& e);
 // (KUPON2_yyyymmdd_hhmmss.DBF, KUPON1_...), then empties the working list (its tickets
 // belong to the archive being removed) and puts the archive saved in KUPON2COPY.DBF back
 // (or empties the archive when there is no copy), all under the folder's work lock; the
-// notice says which of the two was done and names the copies. Where the copy was saved by a
-// working generation, the question and the notice say that the working archive in use is
-// replaced by the archive from before it (naming its dated copy). false when the password was
-// refused, a table cannot be used, a copy cannot be made (nothing is changed then), or
-// another program has its list in the working list (the box says so).
+// notice says which of the two was done and names the copies. The question and the notice say
+// which archive is in use (a demo or a working one, as KUPON2COPY.TXT and the lists the tables
+// hold tell) and which comes back: the archive from before its forming (naming its dated copy),
+// the year of an earlier forming, or none (the archive is emptied). false when the note or a
+// table cannot be read (before the question, after its box), the password was refused, a table
+// cannot be used, a copy cannot be made (nothing is changed then), or another program has its
+// list in the working list (the box says so).
 bool KUPONI_U_POSLOVNOJ_GODINI_OBRISI();
 
 // Makes the generator the application frame's year-generator entry.

@@ -9,9 +9,11 @@
 #include <iterator>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1362,7 +1364,7 @@ TEST_F(YearArchiveTest, AfterAWorkingFormingTheRemovalSaysTheWorkingArchiveIsRep
     const std::map<std::string, std::string> after = folder_bytes();
     EXPECT_TRUE(after.at("KUPON2.DBF") == before.at("KUPON2COPY.DBF"));                   // the demo archive
     EXPECT_TRUE(after.at("KUPON2_20250310_100000_3.DBF") == before.at("KUPON2.DBF"));   // the working one
-    EXPECT_FALSE(after.count("KUPON2COPY.TXT"));
+    EXPECT_TRUE(after.at("KUPON2COPY.TXT") == before.at("KUPON2COPY.TXT"));   // judged by the tables
 }
 
 // A working forming that does not put its year in place (killed on its way and undone by the
@@ -1405,6 +1407,349 @@ TEST_F(YearArchiveTest, AWorkingFormingThatDoesNotTakeThePlaceLeavesTheRemovalsQ
         script().verify();
         EXPECT_EQ(script().boxes().at(shown).lines.at(3), kDemoRemovalLine);
     }
+}
+
+// A log that does `act` once, at the end of its line number `n` (from 0).
+class AtLogLine : public std::streambuf {
+public:
+    AtLogLine(std::size_t n, std::function<void()> act) : n_(n), act_(std::move(act)) {}
+
+protected:
+    int overflow(int c) override
+    {
+        if (c == '\n' && count_++ == n_)
+            act_();
+        return c;
+    }
+
+private:
+    std::size_t n_;
+    std::function<void()> act_;
+    std::size_t count_ = 0;
+};
+
+const char* const kRemovalTitle = "BRISANJE DEMO ARHIVA KUPONA";
+
+// The removal's question as the scripted backend shows it: asked and answered "no".
+std::string removal_question_shown(gui::Script& script)
+{
+    const std::size_t shown = script.boxes().size();
+    script.answer_no(kRemovalTitle);
+    EXPECT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+    script.verify();
+    return script.boxes().size() > shown ? script.boxes().at(shown).text() : "";
+}
+
+// The dated copies KUPON2_*.DBF whose bytes are `bytes`.
+std::vector<std::string> dated_copies_holding(const std::string& bytes)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, held] : folder_bytes())
+        if (name.rfind("KUPON2_", 0) == 0 && held == bytes)
+            names.push_back(name);
+    return names;
+}
+
+// A working forming over an empty archive saves nothing (KUPON2COPY.DBF stays as it was, here
+// none), yet its year is the archive in use: the removal after it, whether the folder had no
+// archive or the demo archive was removed with nothing to put back, asks about the working
+// archive and says that the archive is emptied; the working year is kept in a dated copy.
+TEST_F(YearArchiveTest, AfterAWorkingFormingOverAnEmptyArchiveTheRemovalAsksAboutTheWorkingOne)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    const struct {
+        const char* what;
+        bool demo_removed_first;
+    } cases[] = {{"no archive", false}, {"demo removed with nothing to put back", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The demo registers in place over no archive: the demo archive is the only one.
+        for (const rt::DirEntry& table : rt::DIRECTORY("KUPON2*.*"))
+            std::filesystem::remove(table.name);
+        ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "A"));
+        if (!c.demo_removed_first) {
+            for (const rt::DirEntry& table : rt::DIRECTORY("KUPON2*.*"))
+                std::filesystem::remove(table.name);
+        } else {
+            script().answer_yes(kRemovalTitle).answer_password("*", "tajna");
+            ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+            ASSERT_TRUE(archive().empty());
+        }
+        script().answer_yes("RADNA ARHIVA KUPONA");
+        ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", false, "A"));
+        ASSERT_FALSE(rt::FILE_EXISTS("KUPON2COPY.DBF"));
+        const std::string year = folder_bytes().at("KUPON2.DBF");
+
+        const std::size_t shown = script().boxes().size();
+        script().answer_yes(kRemovalTitle).answer_password("*", "tajna");
+        EXPECT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+        script().verify();
+        EXPECT_EQ(script().boxes().at(shown).text(),
+                  "BRISANJE DEMO ARHIVE KUPONA\n \nU upotrebi nije demo-test arhiva, nego\nRADNA arhiva kupona. Ona će biti\n"
+                  "ispražnjena: arhiva od pre nje nije\nsačuvana, nema fajla:\n               KUPON2COPY.DBF\n"
+                  "Radna arhiva biće sačuvana u fajlu\nsa datumom i vremenom u nazivu.\n");
+        EXPECT_TRUE(archive().empty());
+        const std::vector<std::string> kept = dated_copies_holding(year);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(box_texts().back(),
+                  "ZAMENJENA RADNA ARHIVA|ZAMENJENA JE RADNA ARHIVA KUPONA\nArhiva kupona je ispražnjena: prethodna\n"
+                  "arhiva nije bila sačuvana (nema fajla\nKUPON2COPY.DBF).\n \nArhiva kupona pre brisanja sačuvana je\n"
+                  "u fajlu: " + kept[0] + "\n");
+    }
+}
+
+// The dated copies cleared away after a working forming (they pile up): the removal still asks
+// about the working archive and puts back the demo archive it replaced, naming no dated copy.
+TEST_F(YearArchiveTest, WithTheDatedCopiesClearedAwayTheRemovalStillReplacesTheWorkingArchive)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    plant_archive_then_demo();
+    script().answer_yes("RADNA ARHIVA KUPONA");
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", false, "A"));
+    for (const rt::DirEntry& table : rt::DIRECTORY("KUPON2_*.DBF"))
+        std::filesystem::remove(table.name);
+    const std::string demo = folder_bytes().at("KUPON2COPY.DBF");
+
+    const std::size_t shown = script().boxes().size();
+    script().answer_yes(kRemovalTitle).answer_password("*", "tajna");
+    EXPECT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+    script().verify();
+    EXPECT_EQ(script().boxes().at(shown).text(),
+              "BRISANJE DEMO ARHIVE KUPONA\n \nU upotrebi nije demo-test arhiva, nego\n"
+              "RADNA arhiva kupona. Ona će biti zamenjena\narhivom koja je postojala pre formiranja\n"
+              "radne arhive, a sačuvana je u fajlu:\n               KUPON2COPY.DBF\n"
+              "Radna arhiva biće sačuvana u fajlu\nsa datumom i vremenom u nazivu.\n");
+    EXPECT_TRUE(folder_bytes().at("KUPON2.DBF") == demo);
+    EXPECT_EQ(box_texts().back().rfind("ZAMENJENA RADNA ARHIVA|ZAMENJENA JE RADNA ARHIVA KUPONA\n"
+                                       "Vraćena je arhiva od pre formiranja\nradne arhive\nsa ukupnim brojem kupona - 39420\n",
+                                       0),
+              0u)
+        << box_texts().back();
+}
+
+// Two demo formings in a row: the archive saved before the second is the first demo archive, and
+// the removal says so, naming the dated copy that holds the archive from before the first. Put
+// back, that demo archive is the one in use and its copy the same archive: the next removal says
+// that as well.
+TEST_F(YearArchiveTest, AfterTwoDemoFormingsTheRemovalSaysWhichArchiveComesBack)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    plant_archive_then_demo();
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("DEMO", false, "B"));
+    const std::string first_demo = folder_bytes().at("KUPON2COPY.DBF");
+    ASSERT_TRUE(folder_bytes().at("KUPON2_20250310_100000_2.DBF") == first_demo);
+
+    const std::size_t shown = script().boxes().size();
+    script().answer_yes(kRemovalTitle).answer_password("*", "tajna");
+    EXPECT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+    script().verify();
+    EXPECT_EQ(script().boxes().at(shown).text(),
+              "BRISANJE DEMO ARHIVE KUPONA\n \nPostojeća Demo-Test Arhiva Kupona biće\n"
+              "obrisana, a biće vraćena arhiva iz fajla:\n               KUPON2COPY.DBF\n"
+              "To je DEMO-TEST arhiva iz jednog\nranijeg formiranja.\n"
+              "Arhiva od pre tog formiranja sačuvana je\nu fajlu: KUPON2_20250310_100000.DBF\n");
+    EXPECT_TRUE(folder_bytes().at("KUPON2.DBF") == first_demo);
+    EXPECT_EQ(uuids(app_test::read_rows("KUPON2_20250310_100000.DBF")), uuids(tickets("BEFORE-", 3)));
+
+    EXPECT_EQ(removal_question_shown(script()),
+              "BRISANJE DEMO ARHIVE KUPONA\n \nPostojeća Demo-Test Arhiva Kupona biće\n"
+              "obrisana, a biće vraćena arhiva iz fajla:\n               KUPON2COPY.DBF\n"
+              "To je ranija kopija iste te arhive.\n");
+}
+
+// A removal after a working forming killed at each of its steps (at each line it logs from the
+// password on, and at the first write that grows a file after each): until the copy is put back
+// the next removal asks about the working archive as the first did; once it is, about the demo
+// archive in use, whose copy is the same archive. Nothing the question rests on went with the kill.
+TEST_F(YearArchiveTest, ARemovalKilledAnywhereLeavesItsQuestionTrue)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    plant_archive_then_demo();
+    script().answer_yes("RADNA ARHIVA KUPONA");
+    ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", false, "A"));
+    const std::map<std::string, std::string> formed = folder_bytes();
+    const std::string working_question = removal_question_shown(script());
+    ASSERT_EQ(working_question.rfind("BRISANJE DEMO ARHIVE KUPONA\n \nU upotrebi nije demo-test arhiva, nego\n", 0), 0u)
+        << working_question;
+    const std::filesystem::path saved = root_ / "formed";
+    copy_folder(data_, saved);
+
+    // The lines a whole removal logs: after each it is stopped, or killed at the next write
+    // that grows a file.
+    std::size_t logged = 0;
+    {
+        std::ostringstream log;
+        script().set_log(&log);
+        script().answer_yes(kRemovalTitle).answer_password("*", "tajna");
+        ASSERT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+        script().set_log(nullptr);
+        std::istringstream in(log.str());
+        for (std::string line; std::getline(in, line);)
+            ++logged;
+    }
+    ASSERT_GE(logged, 3u);
+
+    int working_after = 0;
+    int demo_after = 0;
+    for (std::size_t n = 0; n < logged; ++n) {
+        for (const bool at_growth : {false, true}) {
+            SCOPED_TRACE("line " + std::to_string(n) + (at_growth ? ", then the next growth" : ""));
+            copy_folder(saved, data_);
+            script_.reset();
+            script_ = std::make_unique<gui::Script>();
+            script().answer_yes(kRemovalTitle).answer_password("*", "tajna");
+            int report[2];
+            ASSERT_EQ(::pipe(report), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(report[0]);
+                AtLogLine at(n, [&] {
+                    if (at_growth) {
+                        std::signal(SIGXFSZ, SIG_DFL);
+                        rlimit none{0, 0};
+                        ::setrlimit(RLIMIT_FSIZE, &none);
+                        return;
+                    }
+                    (void)!::write(report[1], "k", 1);
+                    for (;;)
+                        ::pause();
+                });
+                std::ostream log(&at);
+                script().set_log(&log);
+                shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI();
+                ::_exit(3);   // ended on its own: no file grew after the line
+            }
+            ::close(report[1]);
+            char c = 0;
+            if (!at_growth) {
+                ASSERT_EQ(::read(report[0], &c, 1), 1);
+                ::kill(child, SIGKILL);
+            }
+            ::close(report[0]);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status) || (at_growth && WIFEXITED(status) && WEXITSTATUS(status) == 3)) << status;
+            script_.reset();
+            script_ = std::make_unique<gui::Script>();
+            const std::map<std::string, std::string> now = folder_bytes();
+            const std::string question = removal_question_shown(script());
+            if (now.at("KUPON2.DBF") == formed.at("KUPON2.DBF")) {
+                ++working_after;
+                EXPECT_EQ(question, working_question);
+            } else {
+                ++demo_after;
+                EXPECT_TRUE(now.at("KUPON2.DBF") == formed.at("KUPON2COPY.DBF"));
+                EXPECT_EQ(question, "BRISANJE DEMO ARHIVE KUPONA\n \nPostojeća Demo-Test Arhiva Kupona biće\n"
+                                    "obrisana, a biće vraćena arhiva iz fajla:\n               KUPON2COPY.DBF\n"
+                                    "To je ranija kopija iste te arhive.\n");
+            }
+            EXPECT_TRUE(now.at("KUPON2COPY.DBF") == formed.at("KUPON2COPY.DBF"));
+            EXPECT_TRUE(now.at("KUPON2COPY.TXT") == formed.at("KUPON2COPY.TXT"));
+        }
+    }
+    EXPECT_GT(working_after, 0);
+    EXPECT_GT(demo_after, 0);
+}
+
+namespace {
+
+// The bytes of every plain file of the data folder (what stands at another kind of name is
+// not read: a FIFO would stall the read).
+std::map<std::string, std::string> plain_file_bytes()
+{
+    std::map<std::string, std::string> files;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(".")) {
+        if (!e.is_regular_file() || e.is_symlink())
+            continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+} // namespace
+
+// What is not a note of its own at KUPON2COPY.TXT (a FIFO, a link to an endless device, a folder,
+// a file far too large) stops the working forming and the removal each with a box, at once:
+// nothing is read through it, no working list is emptied or merged, no table changes. Each runs
+// in a child that a generous alarm ends if it hangs, which fails the case.
+TEST_F(YearArchiveTest, WhatIsNoNoteAtItsNameStopsTheFormingAndTheRemovalWithABox)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    plant_archive_then_demo();
+    app_test::make_table("KUPON1.DBF", app::KUPON_STRUCTURE(), {{std::string("S"), std::string("LEFT")}});
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        const char* box;   // the start of the box's text
+    } plants[] = {
+        {"FIFO", [] { ASSERT_EQ(::mkfifo("KUPON2COPY.TXT", 0600), 0); }, "NEPOZNAT FAJL U FOLDERU PODATAKA|"},
+        {"link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "KUPON2COPY.TXT"); },
+         "NEPOZNAT FAJL U FOLDERU PODATAKA|"},
+        {"folder", [] { std::filesystem::create_directory("KUPON2COPY.TXT"); }, "NEPOZNAT FAJL U FOLDERU PODATAKA|"},
+        {"too large", [] { std::ofstream("KUPON2COPY.TXT") << std::string(1 << 20, 'x'); }, ""},
+    };
+    for (const auto& p : plants) {
+        for (const bool forming : {true, false}) {
+            SCOPED_TRACE(std::string(p.what) + (forming ? ", forming" : ", removal"));
+            std::filesystem::remove_all("KUPON2COPY.TXT");
+            p.plant();
+            const std::map<std::string, std::string> before = plain_file_bytes();
+            const std::size_t shown = box_texts().size();
+            int report[2];
+            ASSERT_EQ(::pipe(report), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(report[0]);
+                ::alarm(120);
+                if (forming)
+                    script().answer_yes("RADNA ARHIVA KUPONA");
+                bool done = false;
+                try {
+                    done = forming ? shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", false, "A")
+                                   : shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI();
+                } catch (...) {
+                    ::_exit(4);   // a box nobody answers, or the program ended
+                }
+                std::string said = done ? "done" : "refused";
+                const std::vector<std::string> boxes = box_texts();
+                for (std::size_t i = shown; i < boxes.size(); ++i)
+                    said += "\n@" + boxes[i];
+                (void)!::write(report[1], said.data(), said.size());
+                ::_exit(0);
+            }
+            ::close(report[1]);
+            std::string said;
+            char buf[4096];
+            for (ssize_t n; (n = ::read(report[0], buf, sizeof buf)) > 0;)
+                said.append(buf, static_cast<std::size_t>(n));
+            ::close(report[0]);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "hung or failed: " << status;
+            const std::string expected_box = std::string("\n@") + (*p.box ? p.box : "");
+            const std::size_t last = said.rfind("\n@");
+            ASSERT_NE(last, std::string::npos) << said;
+            EXPECT_EQ(said.rfind("refused", 0), 0u) << said;
+            if (*p.box)
+                EXPECT_EQ(said.find(expected_box, last), last) << said;
+            else
+                EXPECT_NE(said.find("FAJL KUPON2COPY.TXT NIJE PROČITAN", last), std::string::npos) << said;
+            // The one box is the last one shown: the removal asks nothing before it.
+            if (!forming) {
+                EXPECT_EQ(said.find("\n@"), last) << said;
+            }
+            EXPECT_TRUE(plain_file_bytes() == before);
+        }
+    }
+    std::filesystem::remove_all("KUPON2COPY.TXT");
 }
 
 TEST_F(YearArchiveTest, InstalledAsTheFramesYearGenerator)
