@@ -118,7 +118,9 @@ std::string joined(const std::vector<std::string>& names)
 void give_up_lost_generation(const std::vector<PlannedSwap>& swaps, std::size_t lost)
 {
     const PlannedSwap& s = swaps[lost];
-    if (s.drop_old || rt::FILE_COPY(s.target, s.keep_as) == 0)
+    // What was kept before the swap is kept again; else the old table's copy of its own.
+    const bool put_back = rt::KEPT_EARLIER_STANDS(s.keep_as) && rt::PUT_BACK_KEPT_EARLIER(s.keep_as);
+    if (!put_back && (s.drop_old || rt::FILE_COPY(s.target, s.keep_as) == 0))
         rt::FERASE(s.keep_as);   // an empty table needs no copy; no copy rather than a name of the table
     const std::vector<PlannedSwap> done(swaps.begin(), swaps.begin() + static_cast<std::ptrdiff_t>(lost));
     const std::vector<PlannedSwap> left(swaps.begin() + static_cast<std::ptrdiff_t>(lost), swaps.end());
@@ -141,9 +143,15 @@ void give_up_lost_generation(const std::vector<PlannedSwap>& swaps, std::size_t 
 // every table is as it was. One stopped while they took their places: the swaps are
 // finished, every table is the generation's. Either is said, naming each table and its copy;
 // swaps that cannot be finished now (a table held open elsewhere) are said and left to the
-// next start.
-void finish_stopped_generation()
+// next start. Something other than a plan at the plan's name is left standing, neither read nor
+// waited on, and said in its box when `say_unfit`.
+void finish_stopped_generation(bool say_unfit)
 {
+    if (const std::string what = unfit_swap_plan(); !what.empty()) {
+        if (say_unfit)
+            PLANTED_NAME_BOX(kSwapPlan, what, kSwapPlanPurpose);
+        return;
+    }
     std::vector<PlannedSwap> swaps;
     bool ready = false;
     if (!read_swap_plan(swaps, ready))
@@ -191,7 +199,7 @@ void finish_stopped_generation()
 
 void FINISH_STOPPED_GENERATION()
 {
-    finish_stopped_generation();
+    finish_stopped_generation(true);
 }
 
 void NEDOVRSENA_GODINA()
@@ -203,7 +211,8 @@ void NEDOVRSENA_GODINA()
     bool removed = false;
     {
         const FolderWorkLock lock;
-        finish_stopped_generation();
+        // What stands at the plan's name was said by the start (FINISH_STOPPED_GENERATION).
+        finish_stopped_generation(false);
         planted = planted_at(kYearBeingGenerated);
         found = unfinished_year();
         // Held by nobody (checked in unfinished_year): a generation that was stopped. The

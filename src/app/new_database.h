@@ -29,6 +29,9 @@ UnfinishedYear unfinished_year();
 // A generation stopped on its way (its plan left unheld, see app/table_swap.h) is finished or
 // undone, so that its tables are all new or all as they were, and said with each table and where
 // its copy is. A start does it before it opens any table; nothing when there is no such plan.
+// Something else at the plan's name (a link, a FIFO, a device, a folder, a file of more names or
+// far too large, see unfit_swap_plan) is neither read nor waited on: a box names it, whose it is
+// and how to remove it, and it is left standing with every table as it was.
 void FINISH_STOPPED_GENERATION();
 
 // At a start with the registers in place: a generation stopped on its way (its plan left

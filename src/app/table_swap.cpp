@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,6 +126,12 @@ bool HeldSwapPlan::write(const std::vector<PlannedSwap>& swaps)
 {
     release();
     const std::filesystem::path path = rt::resolve_path(kSwapPlan);
+    // Only nothing or a plan of the programs' own is written over: what else stands at the name
+    // stays as it is, and the generation does not begin.
+    if (const std::string what = unfit_swap_plan(); !what.empty()) {
+        rt::set_last_error(planted_name_text(kSwapPlan, what, kSwapPlanPurpose, "Zatim ponovite formiranje."));
+        return false;
+    }
     if (rt::file_is_held(path)) {
         rt::set_last_error("FORMIRANJE POSLOVNE GODINE JE U TOKU NA DRUGOM RAČUNARU (" + path.string() + ")");
         return false;
@@ -184,7 +191,10 @@ bool read_swap_plan(std::vector<PlannedSwap>& swaps, bool& ready)
     ready = false;
     const std::filesystem::path path = rt::resolve_path(kSwapPlan);
     std::vector<std::string> lines;
-    if (!rt::FILE_EXISTS(kSwapPlan) || rt::file_is_held(path) || !rt::READ_LINES(kSwapPlan, lines))
+    // Read only as the small file of one name the generation writes: nothing else that stands
+    // at the name is waited on or read (see unfit_swap_plan).
+    if (!rt::FILE_EXISTS(kSwapPlan) || !unfit_swap_plan().empty() || rt::file_is_held(path)
+        || !rt::READ_SMALL_LINES(kSwapPlan, lines))
         return false;
     for (const std::string& line : lines) {
         if (line == kReady) {
@@ -208,7 +218,9 @@ std::string put_planned_tables_in_place(const std::vector<PlannedSwap>& swaps)
         const std::string what = "ZAMENA TABELE " + s.target;
         osnovka::EC_P(what);
         std::string failed;
-        if (rt::FILE_EXISTS(s.fresh) && !SWAP_IN_TABLE(s.fresh, s.target, s.keep_as))
+        // A table put in place before a stop may have left the file kept earlier set aside.
+        if (rt::FILE_EXISTS(s.fresh) ? !SWAP_IN_TABLE(s.fresh, s.target, s.keep_as)
+                                     : !rt::SETTLE_KEPT_EARLIER(s.target, s.keep_as))
             failed = rt::last_error();
         else if (!rt::FILE_EXISTS(s.target))
             failed = "NEMA DATOTEKE";
@@ -274,11 +286,20 @@ std::string planted_at(const std::string& name)
     return what_stands(p, again);
 }
 
-void PLANTED_NAME_BOX(const std::string& name, const std::string& what, const std::string& purpose)
+std::string planted_name_text(const std::string& name, const std::string& what, const std::string& purpose,
+                              const std::string& then)
 {
+    const std::filesystem::path resolved = rt::resolve_path(name);
     std::error_code ec;
-    const std::filesystem::path p = std::filesystem::absolute(rt::resolve_path(name), ec);
-    const std::string path = (ec ? rt::resolve_path(name) : p).string();
+    const std::filesystem::path p = std::filesystem::absolute(resolved, ec);
+    const std::string path = (ec ? resolved : p).string();
+    // Whose it is: the owner of what stands there (a link's own, not its target's).
+    std::string owner;
+    struct stat st {};
+    if (!resolved.empty() && ::lstat(resolved.c_str(), &st) == 0) {
+        const passwd* pw = ::getpwuid(st.st_uid);
+        owner = ", vlasnik " + (pw ? std::string(pw->pw_name) : std::to_string(st.st_uid));
+    }
     std::string remedy;
     if (what.starts_with("folder"))
         remedy = "Premestite ili uklonite taj folder:;" + path;
@@ -286,11 +307,26 @@ void PLANTED_NAME_BOX(const std::string& name, const std::string& what, const st
         remedy = "Obrišite ovo ime (rm '" + path + "'); drugo ime i njegov sadržaj ostaju.";
     else
         remedy = "Obrišite ga (rm '" + path + "').";
-    osnovka::C__GRESKA("Na mestu " + rt::UPPER(std::filesystem::path(name).filename().string()) + " (" + purpose
-                           + ") stoji " + what + ":;" + path
-                           + ";Program ga ne koristi i ništa ne radi kroz njega.;" + remedy
-                           + ";Zatim ponovo startujte program.",
+    return "Na mestu " + rt::UPPER(std::filesystem::path(name).filename().string()) + " (" + purpose + ") stoji "
+           + what + owner + ":;" + path + ";Program ga ne koristi i ništa ne radi kroz njega.;" + remedy + ";" + then;
+}
+
+void PLANTED_NAME_BOX(const std::string& name, const std::string& what, const std::string& purpose)
+{
+    osnovka::C__GRESKA(planted_name_text(name, what, purpose, "Zatim ponovo startujte program."),
                        "NEPOZNAT FAJL U FOLDERU PODATAKA", "", "G3");
+}
+
+std::string unfit_swap_plan()
+{
+    if (std::string what = planted_at(kSwapPlan); !what.empty())
+        return what;
+    const std::filesystem::path p = rt::resolve_path(kSwapPlan);
+    struct stat st {};
+    if (!p.empty() && ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+        && static_cast<std::uintmax_t>(st.st_size) > rt::kSmallFileMost)
+        return "datoteka od " + std::to_string(st.st_size) + " bajtova, mnogo veća od bilo kog plana";
+    return "";
 }
 
 bool same_file(const std::string& a, const std::string& b)
@@ -308,19 +344,24 @@ bool finish_stopped_swap(const std::string& fresh, const std::string& target, co
     // Without second names the old table leaves the target's name for a moment: a fresh table
     // beside its kept old one with no target between them is that moment.
     const bool moved = !linked && !rt::FILE_EXISTS(target) && rt::FILE_EXISTS(keep_as) && rt::FILE_EXISTS(fresh);
+    // No swap stopped before its rename; one stopped before or after may have left the file kept
+    // earlier set aside.
     if (!linked && !moved)
-        return true;
+        return rt::SETTLE_KEPT_EARLIER(target, keep_as);
     // A swap going on now holds its files.
-    for (const std::string& name : {fresh, target, keep_as})
+    const std::string earlier = rt::kept_earlier_name(rt::resolve_path(keep_as)).string();
+    for (const std::string& name : {fresh, target, keep_as, earlier})
         if (rt::FILE_EXISTS(name) && rt::file_is_held(rt::resolve_path(name)))
             return true;
     if (fresh_whole && rt::FILE_EXISTS(fresh)) {
-        if (moved ? !rt::FRENAME(fresh, target) : !SWAP_IN_TABLE(fresh, target, keep_as))
+        if (moved ? !rt::FRENAME(fresh, target) || !rt::SETTLE_KEPT_EARLIER(target, keep_as)
+                  : !SWAP_IN_TABLE(fresh, target, keep_as))
             return false;
         done = StoppedSwap::Finished;
         return true;
     }
-    if (moved ? !rt::FRENAME(keep_as, target) : !rt::FERASE(keep_as))
+    // Undone: the old table is the target alone, and what was kept before the swap is kept again.
+    if ((moved && !rt::FRENAME(keep_as, target)) || !rt::PUT_BACK_KEPT_EARLIER(keep_as))
         return false;
     if (rt::FILE_EXISTS(fresh) && !rt::FERASE(fresh))
         return false;

@@ -8,10 +8,11 @@
 
 namespace app {
 
-// The old `target` becomes `keep_as` (an older file of that name is replaced; one that is
-// the old table itself, as a swap stopped right before its rename leaves it, stays) and
-// `fresh` becomes `target`; the target's name is never missing meanwhile, and a failed swap leaves
-// the old table in place. Refused while any of the files is held open (the target held:
+// The old `target` becomes `keep_as` (an older file of that name is replaced once `fresh` stands
+// at the target's name; one that is the old table itself, as a swap stopped right before its
+// rename leaves it, stays) and `fresh` becomes `target`; the target's name is never missing
+// meanwhile, and a failed swap leaves the old table in place and `keep_as` as it was
+// (rt::FILE_SWAP). Refused while any of the files is held open (the target held:
 // rt::ErrorKind::Busy, another program reads it for a moment and waiting helps). false with
 // the reason in rt::last_error(). unchanged, when given, is asked while the old table is held
 // (nobody can write it any more): false refuses the swap (it was written after `fresh` was
@@ -31,6 +32,14 @@ std::string busy_swap_remedy();
 // is complete and closed. A start that finds it unheld knows what a stopped generation did:
 // without that line nothing was put in place, with it the swaps are finished.
 inline constexpr const char* kSwapPlan = "GENERISANJE.TXT";
+// What the plan's name is for, as a box about what else stands there says it.
+inline constexpr const char* kSwapPlanPurpose = "plan formiranja poslovne godine";
+
+// What stands at the plan's name that is no plan of a generation, said as planted_at says it:
+// a link, a FIFO, a folder, a device, a file of more names (not held by a generation), or a
+// file far larger than any plan; "" when nothing or such a plan does. Nothing is followed or
+// opened but a file of more names, only to ask whether it is held.
+std::string unfit_swap_plan();
 
 // One table of the plan.
 struct PlannedSwap {
@@ -50,8 +59,10 @@ public:
     HeldSwapPlan(const HeldSwapPlan&) = delete;
     HeldSwapPlan& operator=(const HeldSwapPlan&) = delete;
 
-    // Writes the plan and holds it. false with the reason in rt::last_error(): another
-    // generation holds its plan, or the file cannot be written.
+    // Writes the plan and holds it. false with the reason in rt::last_error(): something other
+    // than nothing or a plan stands at its name (unfit_swap_plan; the reason is the text of its
+    // box, planted_name_text, and it stays where it stands), another generation holds its plan,
+    // or the file cannot be written.
     bool write(const std::vector<PlannedSwap>& swaps);
     // Adds the ready line, written through to the disk. false with the reason.
     bool mark_ready();
@@ -67,10 +78,12 @@ private:
 };
 
 // The plan found in the data folder: false when there is none, another generation holds
-// it, or it cannot be read whole (a plan cut short is taken as not ready).
+// it, something else stands at its name (unfit_swap_plan: neither read nor waited on), or it
+// cannot be read whole (a plan cut short is taken as not ready).
 bool read_swap_plan(std::vector<PlannedSwap>& swaps, bool& ready);
 
-// Puts in place, in order, every table of the plan whose fresh file is still there, the
+// Puts in place, in order, every table of the plan whose fresh file is still there (of one put
+// in place before a stop, what it kept earlier is settled, rt::SETTLE_KEPT_EARLIER), the
 // dropped old ones removed, the indexes built over each table put in place (also over one
 // put in place before the stop). Stops at the first failure: "" or its reason.
 std::string put_planned_tables_in_place(const std::vector<PlannedSwap>& swaps);
@@ -91,9 +104,11 @@ enum class StoppedSwap {
 // also as `keep_as` (or, where the file system has no second names, only as `keep_as`) beside
 // `fresh`. The old table gets its second name only once `fresh` is written and closed; with
 // `fresh_whole` (nothing could be written into the old table after `fresh` was made) the swap is
-// finished, else undone: the old table is the target alone again and `fresh` is removed. Nothing
-// is done while a file of the swap is held open (a swap going on now). false with the reason in
-// rt::last_error() when it could not be done now.
+// finished, else undone: the old table is the target alone again, the file kept earlier at
+// `keep_as` is back under that name (rt::PUT_BACK_KEPT_EARLIER) and `fresh` is removed. Where no
+// swap is stopped before its rename, what one stopped elsewhere left of the file kept earlier is
+// settled (rt::SETTLE_KEPT_EARLIER). Nothing is done while a file of the swap is held open (a
+// swap going on now). false with the reason in rt::last_error() when it could not be done now.
 bool finish_stopped_swap(const std::string& fresh, const std::string& target, const std::string& keep_as,
                          bool fresh_whole, StoppedSwap& done);
 
@@ -107,9 +122,13 @@ bool finish_stopped_swap(const std::string& fresh, const std::string& target, co
 std::string planted_at(const std::string& name);
 
 // The error box for `what` (planted_at) standing at `name`, a name the protocol `purpose`
-// works through: it names what stands there, the full path and how to remove it; nothing is
-// done through it.
+// works through: it names what stands there, whose it is, the full path and how to remove it;
+// nothing is done through it.
 void PLANTED_NAME_BOX(const std::string& name, const std::string& what, const std::string& purpose);
+// The text of that box (its lines joined by ";"), ending with the line `then` (what to do
+// once it is removed).
+std::string planted_name_text(const std::string& name, const std::string& what, const std::string& purpose,
+                              const std::string& then);
 
 // Whether two names show one and the same file.
 bool same_file(const std::string& a, const std::string& b);

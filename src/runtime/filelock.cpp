@@ -43,13 +43,37 @@ bool set_lock(int fd, short type, off_t start, int command = F_OFD_SETLK)
 
 bool busy_error(int error) { return error == EAGAIN || error == EACCES; }
 
+// Whether a regular file stands at the name itself (a link there is not followed): only such a
+// file is ever opened to ask for or take its locks, so a FIFO or a device at the name is never
+// opened (an open would wake a program waiting at the other end of a FIFO).
+bool regular_at(const std::filesystem::path& p)
+{
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The open of the regular file at p for asking its locks; -1 for anything else. Nothing that
+// stands there by the time it is opened stalls the open.
+int open_to_ask(const std::filesystem::path& p)
+{
+    if (!regular_at(p))
+        return -1;
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 bool file_is_held(const std::filesystem::path& p)
 {
     // Only a table or index file is held: a link at the name is not followed, and nothing
-    // there stalls the open.
-    int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // there is waited on.
+    const int fd = open_to_ask(p);
     if (fd < 0)
         return false;
     const bool held = share_held_by_another(fd);
@@ -59,7 +83,7 @@ bool file_is_held(const std::filesystem::path& p)
 
 bool file_held_exclusive(const std::filesystem::path& p)
 {
-    int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = open_to_ask(p);
     if (fd < 0)
         return false;
     // A read lock is in the way of a write lock only.
@@ -74,6 +98,8 @@ int hold_file(const std::filesystem::path& p, bool& busy)
     busy = false;
     // Opened for writing only to take the lock, nothing is written. A link or anything but a
     // regular file at the name is not held (the caller renames or removes the name itself).
+    if (!regular_at(p))
+        return -1;
     const int fd = ::open(p.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         busy = file_is_held(p);

@@ -18,12 +18,14 @@
 namespace rt {
 
 // True while any process or work area holds the table or index file open (through the share
-// byte). File erase, rename, copy and table create refuse to touch a held file.
+// byte). File erase, rename, copy and table create refuse to touch a held file. Only a regular
+// file at the name itself is asked: a link there is not followed, and a FIFO, a device, a
+// socket or a folder is never opened (and never held), so the question never waits.
 bool file_is_held(const std::filesystem::path& p);
 
 // True while another open file holds the table or index file at p exclusive (the share byte
 // for writing: an exclusive open, or the hold of a swap or removal, see hold_file); a shared
-// open does not count. A link at the name is not followed.
+// open does not count. Asked as file_is_held asks.
 bool file_held_exclusive(const std::filesystem::path& p);
 
 // Opens p and takes its share byte for writing, for the moment a file is renamed away or

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -283,13 +284,58 @@ bool write_text_atomic(const fs::path& target, const std::string& bytes)
     return write_file_atomic(target, [&](int fd) { return write_all(fd, bytes.data(), bytes.size()); });
 }
 
-bool read_file_bytes(const fs::path& p, std::string& bytes)
+// What stands at a name in place of a regular file, as an error names it.
+std::string not_regular_kind(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return "simbolička veza (link)";
+    if (S_ISFIFO(mode))
+        return "FIFO (imenovana cev)";
+    if (S_ISDIR(mode))
+        return "folder";
+    return "uređaj ili soket";
+}
+
+// How a file read whole is opened: as any name (MEMOREAD), or only as a regular file at the
+// name itself, never waiting on it (READ_LINES), and then also of one name and of at most
+// `most` bytes (a small file at a fixed name; 0: any size).
+struct ReadRule {
+    bool plain = false;
+    bool one_name = false;
+    std::uintmax_t most = 0;
+};
+
+bool read_file_bytes(const fs::path& p, std::string& bytes, const ReadRule& rule = {})
 {
     if (p.empty())
         return false;
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // Nothing that stands at the name stalls the open (a FIFO without a writer, a device), and a
+    // link there is not followed.
+    const int flags = rule.plain ? O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY : O_RDONLY | O_CLOEXEC;
+    const int fd = ::open(p.c_str(), flags);
+    if (fd < 0) {
+        if (rule.plain && errno == ELOOP)
+            return fail("NIJE OBIČNA DATOTEKA: " + p.string() + " (" + not_regular_kind(S_IFLNK) + ")");
         return fail("NEMA DATOTEKE: " + p.string());
+    }
+    if (rule.plain) {
+        struct stat st {};
+        std::string unfit;
+        if (::fstat(fd, &st) != 0)
+            unfit = "GREŠKA PRI ČITANJU: " + p.string() + " (" + os_error() + ")";
+        else if (!S_ISREG(st.st_mode))
+            unfit = "NIJE OBIČNA DATOTEKA: " + p.string() + " (" + not_regular_kind(st.st_mode) + ")";
+        else if (rule.one_name && st.st_nlink > 1)
+            unfit = "DATOTEKA IMA " + std::to_string(st.st_nlink) + " IMENA (hard link): " + p.string();
+        else if (rule.most != 0 && static_cast<std::uintmax_t>(st.st_size) > rule.most)
+            unfit = "DATOTEKA JE PREVELIKA: " + p.string() + " (" + std::to_string(st.st_size) + " bajtova)";
+        else if (::fcntl(fd, F_SETFL, 0) != 0)
+            unfit = "GREŠKA PRI ČITANJU: " + p.string() + " (" + os_error() + ")";
+        if (!unfit.empty()) {
+            ::close(fd);
+            return fail(unfit);
+        }
+    }
     bytes.clear();
     char buf[65536];
     for (;;) {
@@ -304,6 +350,11 @@ bool read_file_bytes(const fs::path& p, std::string& bytes)
             return fail("GREŠKA PRI ČITANJU: " + p.string() + " (" + reason + ")");
         }
         bytes.append(buf, static_cast<std::size_t>(n));
+        // A file that grew past its size while it was read is no small file either.
+        if (rule.most != 0 && bytes.size() > rule.most) {
+            ::close(fd);
+            return fail("DATOTEKA JE PREVELIKA: " + p.string() + " (više od " + std::to_string(rule.most) + " bajtova)");
+        }
     }
     ::close(fd);
     return true;
@@ -632,7 +683,16 @@ bool MEMOWRIT_BYTES(const std::string& file, const std::string& bytes)
 bool READ_LINES(const std::string& file, std::vector<std::string>& lines)
 {
     std::string bytes;
-    if (!read_file_bytes(resolve_path(file), bytes))
+    if (!read_file_bytes(resolve_path(file), bytes, {.plain = true}))
+        return false;
+    lines = SPLIT_LINES(from_cp1250(bytes));
+    return true;
+}
+
+bool READ_SMALL_LINES(const std::string& file, std::vector<std::string>& lines, std::uintmax_t most)
+{
+    std::string bytes;
+    if (!read_file_bytes(resolve_path(file), bytes, {.plain = true, .one_name = true, .most = most}))
         return false;
     lines = SPLIT_LINES(from_cp1250(bytes));
     return true;
@@ -962,6 +1022,104 @@ bool FILE_LINK(const std::string& existing, const std::string& target)
     return link_over(src, dst);
 }
 
+namespace {
+
+bool lstat_of(const fs::path& p, struct stat& st) { return ::lstat(p.c_str(), &st) == 0; }
+
+bool same_entry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The hidden name of the file kept earlier at `kept` as it stands (in any case); as it is made
+// when none does.
+fs::path earlier_of(const fs::path& kept)
+{
+    const fs::path made = kept_earlier_name(kept);
+    const fs::path found = resolve_path(made.string());
+    return found.empty() ? made : found;
+}
+
+// The folder of `p` as it is walked to (write_open.h), closed with the object.
+struct FolderOf {
+    explicit FolderOf(const fs::path& p) : fd(open_folder_to_write(p.parent_path())) {}
+    ~FolderOf()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FolderOf(const FolderOf&) = delete;
+    FolderOf& operator=(const FolderOf&) = delete;
+    int fd;
+};
+
+} // namespace
+
+fs::path kept_earlier_name(const fs::path& keep_as)
+{
+    return keep_as.parent_path() / ("." + keep_as.filename().string() + ".prethodna");
+}
+
+bool KEPT_EARLIER_STANDS(const std::string& keep_as)
+{
+    const fs::path kept = resolve_path(keep_as);
+    struct stat st {};
+    return !kept.empty() && lstat_of(earlier_of(kept), st);
+}
+
+bool PUT_BACK_KEPT_EARLIER(const std::string& keep_as)
+{
+    const fs::path kept = resolve_path(keep_as);
+    if (kept.empty())
+        return false;
+    const fs::path earlier = earlier_of(kept);
+    struct stat st {};
+    if (!lstat_of(earlier, st))
+        return !lstat_of(kept, st) || FERASE(kept.string());
+    if (!S_ISREG(st.st_mode))
+        return fail("NIJE OBIČNA DATOTEKA: " + earlier.string() + " (" + not_regular_kind(st.st_mode) + ")");
+    const FolderOf folder(kept);
+    if (folder.fd < 0)
+        return false;
+    // Both held until the name is changed: an open that reached either meanwhile finds it gone.
+    const Holder held(kept);
+    if (held.busy)
+        return fail("DATOTEKA JE OTVORENA: " + kept.string());
+    const Holder earlier_held(earlier);
+    if (earlier_held.busy)
+        return fail("DATOTEKA JE OTVORENA: " + earlier.string());
+    return ::renameat(folder.fd, earlier.filename().c_str(), folder.fd, kept.filename().c_str()) == 0
+           || fail("NE MOGU DA PREIMENUJEM: " + earlier.string() + " (" + os_error() + ")");
+}
+
+bool SETTLE_KEPT_EARLIER(const std::string& target, const std::string& keep_as)
+{
+    const fs::path dst = resolve_path(target);
+    const fs::path kept = resolve_path(keep_as);
+    if (dst.empty() || kept.empty())
+        return false;
+    const fs::path earlier = earlier_of(kept);
+    struct stat e {}, k {}, d {};
+    if (!lstat_of(earlier, e))
+        return true;
+    const bool kept_stands = lstat_of(kept, k);
+    const bool target_stands = lstat_of(dst, d);
+    // A swap stopped before its rename: its finish or undo settles the file kept earlier. Without
+    // second names the old target then stands only as `keep_as`.
+    if ((kept_stands && target_stands && same_entry(k, d)) || (kept_stands && !target_stands))
+        return true;
+    if (!S_ISREG(e.st_mode))
+        return fail("NIJE OBIČNA DATOTEKA: " + earlier.string() + " (" + not_regular_kind(e.st_mode) + ")");
+    const FolderOf folder(kept);
+    if (folder.fd < 0)
+        return false;
+    const Holder held(earlier);
+    if (held.busy)
+        return true;   // a swap going on now
+    if (kept_stands)
+        return ::unlinkat(folder.fd, earlier.filename().c_str(), 0) == 0
+               || fail("NE MOGU DA OBRIŠEM: " + earlier.string() + " (" + os_error() + ")");
+    return ::renameat(folder.fd, earlier.filename().c_str(), folder.fd, kept.filename().c_str()) == 0
+           || fail("NE MOGU DA PREIMENUJEM: " + earlier.string() + " (" + os_error() + ")");
+}
+
 bool FILE_SWAP(const std::string& fresh, const std::string& target, const std::string& keep_as,
                const std::function<bool()>& unchanged)
 {
@@ -982,9 +1140,13 @@ bool FILE_SWAP(const std::string& fresh, const std::string& target, const std::s
     const Holder incoming(src);
     if (incoming.busy)
         return fail("DATOTEKA JE OTVORENA: " + src.string());
-    if (!exists_no_throw(dst))
-        return ::rename(src.c_str(), dst.c_str()) == 0 ||
-               fail("NE MOGU DA PREIMENUJEM: " + src.string() + " (" + os_error() + ")");
+    if (!exists_no_throw(dst)) {
+        if (::rename(src.c_str(), dst.c_str()) != 0)
+            return fail("NE MOGU DA PREIMENUJEM: " + src.string() + " (" + os_error() + ")");
+        // A swap stopped while the old file stood only as `keep_as` is done now.
+        SETTLE_KEPT_EARLIER(dst.string(), kept.string());
+        return true;
+    }
     const Holder old(dst);
     if (old.busy)
         return fail("DATOTEKA JE OTVORENA: " + dst.string());
@@ -992,20 +1154,60 @@ bool FILE_SWAP(const std::string& fresh, const std::string& target, const std::s
     // already (erasing that name would meet our own hold), only the rename is left to do.
     std::error_code ec;
     const bool kept_already = fs::equivalent(dst, kept, ec);
-    if (!kept_already && exists_no_throw(kept) && !FERASE(kept.string()))
+    // What a swap stopped before left of the file kept earlier is settled first.
+    if (!kept_already && !SETTLE_KEPT_EARLIER(dst.string(), kept.string()))
         return false;
+    const FolderOf folder(kept);
+    if (folder.fd < 0)
+        return false;
+    const std::string kept_name = kept.filename().string();
+    const fs::path earlier = kept_earlier_name(kept);
+    const std::string earlier_name = earlier.filename().string();
+    struct stat ks {};
+    const bool kept_stands = !kept_already && lstat_of(kept, ks);
+    if (kept_stands && !S_ISREG(ks.st_mode))
+        return fail("NIJE OBIČNA DATOTEKA: " + kept.string() + " (" + not_regular_kind(ks.st_mode) + ")");
+    std::optional<Holder> older;
+    if (kept_stands) {
+        older.emplace(kept);
+        if (older->busy)
+            return fail("DATOTEKA JE OTVORENA: " + kept.string());
+    }
+    // The file kept earlier steps aside under its hidden name until the fresh file has the
+    // target's name: a second name where the file system has them, else a rename.
+    bool aside = false;
+    if (kept_stands) {
+        if (::linkat(folder.fd, kept_name.c_str(), folder.fd, earlier_name.c_str(), 0) == 0)
+            aside = true;
+        else if (errno != EEXIST && ::renameat(folder.fd, kept_name.c_str(), folder.fd, earlier_name.c_str()) == 0)
+            aside = true;
+        else
+            return fail((errno == EEXIST ? "DATOTEKA VEĆ POSTOJI: " + earlier.string()
+                                         : "NE MOGU DA PREIMENUJEM: " + kept.string())
+                        + " (" + os_error() + ")");
+    }
+    // Back under its own name in one step, in place of whatever `keep_as` names then.
+    const auto put_back_earlier = [&] {
+        if (aside)
+            ::renameat(folder.fd, earlier_name.c_str(), folder.fd, kept_name.c_str());
+    };
     // The old file under its second name; without second names it leaves the target's
     // name for a moment and comes back when the swap does not happen.
     const bool linked = kept_already || link_over(dst, kept);
-    if (!linked && ::rename(dst.c_str(), kept.c_str()) != 0)
-        return fail("NE MOGU DA PREIMENUJEM: " + dst.string() + " (" + os_error() + ")");
+    if (!linked && ::rename(dst.c_str(), kept.c_str()) != 0) {
+        const std::string reason = os_error();
+        put_back_earlier();
+        return fail("NE MOGU DA PREIMENUJEM: " + dst.string() + " (" + reason + ")");
+    }
     auto undo = [&] {
         if (kept_already)
             return;
-        if (linked)
-            ::unlink(kept.c_str());
-        else
+        if (!linked)
             ::rename(kept.c_str(), dst.c_str());
+        if (aside)
+            put_back_earlier();
+        else if (linked)
+            ::unlink(kept.c_str());
     };
     if (unchanged && !unchanged()) {
         undo();
@@ -1016,6 +1218,11 @@ bool FILE_SWAP(const std::string& fresh, const std::string& target, const std::s
         undo();
         return false;
     }
+    // Done: the file kept earlier goes (a swap finished here after a stop had it set aside before).
+    if (aside)
+        ::unlinkat(folder.fd, earlier_name.c_str(), 0);
+    else if (kept_already)
+        SETTLE_KEPT_EARLIER(dst.string(), kept.string());
     return true;
 }
 

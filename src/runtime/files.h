@@ -64,8 +64,16 @@ std::string MEMOREAD(const std::string& file);
 bool MEMOWRIT(const std::string& file, const std::string& text);
 // The same with the bytes as given (no code page conversion).
 bool MEMOWRIT_BYTES(const std::string& file, const std::string& bytes);
-// Line by line: lines end at CR LF, LF or CR; written with CR LF after every line.
+// Line by line: lines end at CR LF, LF or CR; written with CR LF after every line. The file
+// is opened without following a link at its name and without waiting: only a regular file is
+// read; a link, a FIFO, a device, a socket or a folder at the name is refused unread, the
+// error naming what stands there.
 bool READ_LINES(const std::string& file, std::vector<std::string>& lines);
+// The same for a small file the programs keep at a fixed name of a data or program folder (a
+// plan, a note), written by WRITE_LINES: refused unread also when it has more than one name or
+// more than `most` bytes.
+inline constexpr std::uintmax_t kSmallFileMost = 1u << 20;
+bool READ_SMALL_LINES(const std::string& file, std::vector<std::string>& lines, std::uintmax_t most = kSmallFileMost);
 bool WRITE_LINES(const std::string& file, const std::vector<std::string>& lines);
 // Whether two files hold the same bytes; false when either cannot be read.
 bool SAME_BYTES(const std::string& a, const std::string& b);
@@ -137,13 +145,32 @@ int REMOVE_LEFT_TEMPORARIES(const std::string& file);
 int REMOVE_LEFT_TEMPORARIES_IN(const std::string& folder);
 
 // Puts `fresh` in the place of `target`; the old target is kept as `keep_as` (an older file
-// of that name is replaced). The target's name never goes missing: the old file first gets
-// `keep_as` as a second name, then `fresh` takes the target's name in one step (where the
-// file system has no second names, the old file is renamed first). The old file is held
-// throughout, so no program opens or writes it meanwhile; `unchanged`, when given, is asked
-// while it is held: false refuses the swap. Refused while either file is held open; a
-// refused or failed swap leaves the target as it was.
+// of that name is replaced once the swap is done). The target's name never goes missing: the
+// old file first gets `keep_as` as a second name, then `fresh` takes the target's name in one
+// step (where the file system has no second names, the old file is renamed first). Until then
+// the file kept earlier at `keep_as` stands under a hidden name beside it (kept_earlier_name),
+// and only a swap that is done removes it. The old file and the one kept earlier are held
+// throughout, so no program opens or writes them meanwhile; `unchanged`, when given, is asked
+// while they are held: false refuses the swap. Refused while any of the files is held open,
+// or when something other than a regular file stands at `keep_as`; a refused or failed swap
+// leaves the target and `keep_as` as they were.
 bool FILE_SWAP(const std::string& fresh, const std::string& target, const std::string& keep_as,
                const std::function<bool()>& unchanged = {});
+
+// The hidden name a swap gives the file kept earlier at `keep_as` until the swap is done:
+// ".KUPON2COPY.DBF.prethodna" beside "KUPON2COPY.DBF".
+std::filesystem::path kept_earlier_name(const std::filesystem::path& keep_as);
+// Whether a file kept earlier at `keep_as` stands under its hidden name.
+bool KEPT_EARLIER_STANDS(const std::string& keep_as);
+// Undoes `keep_as` of a swap of `keep_as` stopped before its rename: the file kept earlier
+// takes the name `keep_as` back in one step; without one, `keep_as` goes (when it stands).
+// Refused while either is held open; false with the reason.
+bool PUT_BACK_KEPT_EARLIER(const std::string& keep_as);
+// Settles what a swap stopped on its way (killed) left of the file kept earlier at `keep_as`,
+// where no swap of `target` is stopped before its rename (`keep_as` is no second name of
+// `target`, and `target` stands): while `keep_as` stands the swap is done or never got further,
+// and the file kept earlier goes; where `keep_as` is missing it takes that name back. A file
+// held open (a swap going on) is left alone. false with the reason.
+bool SETTLE_KEPT_EARLIER(const std::string& target, const std::string& keep_as);
 
 } // namespace rt

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include "app/new_database.h"
@@ -17,6 +21,7 @@
 #include "runtime/files.h"
 #include "runtime/workarea.h"
 #include "support/app_fixture.h"
+#include "support/ends_in_time.h"
 
 namespace {
 
@@ -199,6 +204,133 @@ TEST_F(StoppedWork, APlantedNameIsSaidForWhatItIsAndLeftStanding)
         EXPECT_EQ(c.plant == Plant::Fifo, S_ISFIFO(st.st_mode));
         EXPECT_EQ(first_name(victim.c_str()), "ZRTVA");
         EXPECT_EQ(first_name("SMENA.DBF"), "STARA");
+    }
+}
+
+// Something other than a plan at the plan's name (a FIFO, a link to /dev/zero, a folder, a
+// second name of another file, a file far larger than any plan) is neither read nor waited on:
+// the start says it once, naming what stands there, whose it is and how to remove it, and goes
+// on, the thing left standing and every table as it was. A generation refuses to write its plan
+// over it, with the same words. Each start runs in a child: one that waits fails the test.
+TEST_F(StoppedWork, WhatStandsAtThePlansNameIsSaidAndNeverReadOrWaitedOn)
+{
+    const fs::path victim = root_ / "VICTIM.TXT";
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        const char* said;
+        const char* remedy;
+        bool (*stands)(fs::file_status);
+    } cases[] = {
+        {"FIFO", [] { ASSERT_EQ(::mkfifo("GENERISANJE.TXT", 0600), 0); }, "stoji FIFO (imenovana cev)", "rm '",
+         [](fs::file_status st) { return fs::is_fifo(st); }},
+        {"link to /dev/zero", [] { fs::create_symlink("/dev/zero", "GENERISANJE.TXT"); },
+         "stoji veza (link) ka /dev/zero", "rm '", [](fs::file_status st) { return fs::is_symlink(st); }},
+        {"folder", [] { fs::create_directory("GENERISANJE.TXT"); }, "stoji folder", "Premestite ili uklonite",
+         [](fs::file_status st) { return fs::is_directory(st); }},
+        {"second name of another file", [&] { fs::create_hard_link(victim, "GENERISANJE.TXT"); },
+         "stoji datoteka sa 2 imena (hard link)", "rm '", [](fs::file_status st) { return fs::is_regular_file(st); }},
+        {"file far too large",
+         [] {
+             std::ofstream("GENERISANJE.TXT") << "x";
+             fs::resize_file("GENERISANJE.TXT", rt::kSmallFileMost + 1);
+         },
+         "stoji datoteka od 1048577 bajtova, mnogo veća od bilo kog plana", "rm '", [](fs::file_status st) { return fs::is_regular_file(st); }},
+    };
+    const passwd* me = ::getpwuid(::geteuid());
+    ASSERT_NE(me, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::directory_entry& e : fs::directory_iterator("."))
+            fs::remove_all(e.path());
+        script_.reset();
+        script_ = std::make_unique<gui::Script>();
+        make_table("SMENA.DBF", parse_structure(kShape), {{std::string("STARA")}});
+        make_table("KUPON2.DBF", parse_structure(kShape), {{std::string("ARHIVA")}});
+        std::ofstream(victim) << "ZRTVA|KUPON2.DBF|KUPON2COPY.DBF|0\r\nZAMENA\r\n";
+        c.plant();
+        const std::optional<std::string> answer = test_support::answer_in_child([&] {
+            app::FINISH_STOPPED_WORK();
+            app::NEDOVRSENA_GODINA();
+            std::string said;
+            for (const std::string& box : box_texts())
+                said += box + "\x1e";
+            app::HeldSwapPlan plan;
+            const bool written = plan.write({{"KUPON2.GEN", "KUPON2.DBF", "KUPON2COPY.DBF", false, {}}});
+            return said + "\x1f" + (written ? std::string("written") : "refused " + rt::last_error());
+        });
+        ASSERT_TRUE(answer.has_value()) << "the start waited";
+        const std::string path = (data_ / "GENERISANJE.TXT").string();
+        const std::size_t cut = answer->find('\x1f');
+        ASSERT_NE(cut, std::string::npos) << *answer;
+        const std::string boxes = answer->substr(0, cut);
+        const std::string refusal = answer->substr(cut + 1);
+        ASSERT_EQ(std::count(boxes.begin(), boxes.end(), '\x1e'), 1) << boxes;
+        EXPECT_TRUE(boxes.starts_with("NEPOZNAT FAJL U FOLDERU PODATAKA|Na mestu GENERISANJE.TXT "
+                                      "(plan formiranja poslovne godine) " + std::string(c.said)))
+            << boxes;
+        EXPECT_TRUE(refusal.starts_with("refused Na mestu GENERISANJE.TXT (plan formiranja poslovne godine) "
+                                        + std::string(c.said)))
+            << refusal;
+        for (const std::string& text : {boxes, refusal}) {
+            EXPECT_NE(text.find(", vlasnik " + std::string(me->pw_name) + ":"), std::string::npos) << text;
+            EXPECT_NE(text.find(path), std::string::npos) << text;
+            EXPECT_NE(text.find(c.remedy), std::string::npos) << text;
+            for (const char* untrue : {"PREKINUTO", "NEMA DATOTEKE", "Obrisan", "U TOKU"})
+                EXPECT_EQ(text.find(untrue), std::string::npos) << text;
+        }
+        EXPECT_NE(refusal.find("Zatim ponovite formiranje."), std::string::npos) << refusal;
+        EXPECT_TRUE(c.stands(fs::symlink_status("GENERISANJE.TXT"))) << "left standing";
+        EXPECT_EQ(first_name("SMENA.DBF"), "STARA");
+        EXPECT_EQ(first_name("KUPON2.DBF"), "ARHIVA");
+        EXPECT_FALSE(fs::exists("KUPON2COPY.DBF"));
+        std::ifstream kept(victim);
+        std::string line;
+        std::getline(kept, line);
+        EXPECT_EQ(line, "ZRTVA|KUPON2.DBF|KUPON2COPY.DBF|0\r");
+    }
+}
+
+// A generation stopped with its archive under both names and the copy an earlier one kept set
+// aside: a start that finishes it keeps the old archive as the copy; one that cannot (the new
+// year is gone) puts the earlier copy back. No name is left shared or hidden.
+TEST_F(StoppedWork, AStoppedGenerationKeepsOrPutsBackTheCopyKeptEarlier)
+{
+    const struct {
+        const char* name;
+        bool year_there;     // KUPON2.GEN still stands
+        const char* archive; // KUPON2.DBF's first row after the start
+        const char* copy;    // KUPON2COPY.DBF's
+        const char* said;
+    } cases[] = {
+        {"finished", true, "NOVA", "STARA", "Zamena je sada završena"},
+        {"the year gone", false, "STARA", "RANIJA", "KUPON2.DBF - ostala kakva je bila"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::directory_entry& e : fs::directory_iterator("."))
+            fs::remove_all(e.path());
+        script_.reset();
+        script_ = std::make_unique<gui::Script>();
+        make_table("SMENA.DBF", parse_structure(kShape), {{std::string("SMENA")}});
+        make_table("KUPON2.DBF", parse_structure(kShape), {{std::string("STARA")}});
+        make_table(rt::kept_earlier_name(data_ / "KUPON2COPY.DBF").string(), parse_structure(kShape),
+                   {{std::string("RANIJA")}});
+        if (c.year_there)
+            make_table("KUPON2.GEN", parse_structure(kShape), {{std::string("NOVA")}});
+        ASSERT_TRUE(rt::FILE_LINK("KUPON2.DBF", "KUPON2COPY.DBF"));
+        std::ofstream("GENERISANJE.TXT") << "KUPON2.GEN|KUPON2.DBF|KUPON2COPY.DBF|0\r\nZAMENA\r\n";
+        app::FINISH_STOPPED_WORK();
+        const std::vector<std::string> said = box_texts();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+        EXPECT_EQ(first_name("KUPON2.DBF"), c.archive);
+        EXPECT_EQ(first_name("KUPON2COPY.DBF"), c.copy);
+        EXPECT_EQ(names_of("KUPON2.DBF"), 1u);
+        EXPECT_EQ(names_of("KUPON2COPY.DBF"), 1u);
+        EXPECT_FALSE(rt::KEPT_EARLIER_STANDS("KUPON2COPY.DBF"));
+        EXPECT_FALSE(fs::exists("GENERISANJE.TXT"));
+        EXPECT_FALSE(fs::exists("KUPON2.GEN"));
     }
 }
 

@@ -132,6 +132,85 @@ TEST_F(TableSwap, ASwapKilledBeforeItsRenameIsDoneByTheNextRun)
     }
 }
 
+void put(const char* file, const char* text) { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; }
+
+// Each state a swap stopped on its way leaves, where a copy was kept earlier ("older" at
+// ROBA.XXX) and the old table is "old", the fresh one "new": the stopped swap finished leaves the
+// fresh table in place and the old one as the copy; undone, the old table in place and the copy
+// kept earlier back, byte for byte, under one name each; nothing is left beside them either way.
+TEST_F(TableSwap, AStoppedSwapFinishedOrUndoneKeepsWhatWasKeptEarlier)
+{
+    const fs::path earlier = rt::kept_earlier_name(data_ / "ROBA.XXX");
+    const char* const e = earlier.c_str();
+    const struct {
+        const char* name;
+        std::function<void()> left;
+        app::StoppedSwap finished, undone;         // what the start says it did
+        const char* target_finished;               // ROBA.DBF, ROBA.XXX after a finish
+        const char* kept_finished;
+        const char* target_undone;                 // and after an undo
+        const char* kept_undone;
+    } cases[] = {
+        {"the copy aside, the old table under both names",
+         [&] {
+             put("ROBA.DBF", "old"), put(e, "older"), put("ROBA.NEW", "new");
+             ASSERT_EQ(::link("ROBA.DBF", "ROBA.XXX"), 0);
+         },
+         app::StoppedSwap::Finished, app::StoppedSwap::Undone, "new", "old", "old", "older"},
+        {"the copy aside, the old table renamed to the copy's name (no second names)",
+         [&] { put("ROBA.XXX", "old"), put(e, "older"), put("ROBA.NEW", "new"); },
+         app::StoppedSwap::Finished, app::StoppedSwap::Undone, "new", "old", "old", "older"},
+        {"the copy given its hidden name only",
+         [&] {
+             put("ROBA.DBF", "old"), put("ROBA.XXX", "older"), put("ROBA.NEW", "new");
+             ASSERT_EQ(::link("ROBA.XXX", e), 0);
+         },
+         app::StoppedSwap::None, app::StoppedSwap::None, "old", "older", "old", "older"},
+        {"after the rename, before the copy went",
+         [&] { put("ROBA.DBF", "new"), put("ROBA.XXX", "old"), put(e, "older"); },
+         app::StoppedSwap::None, app::StoppedSwap::None, "new", "old", "new", "old"},
+    };
+    for (const auto& c : cases) {
+        for (const bool whole : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (whole ? ", finished" : ", undone"));
+            for (const fs::directory_entry& entry : fs::directory_iterator(data_))
+                fs::remove(entry.path());
+            c.left();
+            app::StoppedSwap done = app::StoppedSwap::None;
+            ASSERT_TRUE(app::finish_stopped_swap("ROBA.NEW", "ROBA.DBF", "ROBA.XXX", whole, done)) << rt::last_error();
+            EXPECT_EQ(done, whole ? c.finished : c.undone);
+            EXPECT_EQ(bytes_of("ROBA.DBF"), whole ? c.target_finished : c.target_undone);
+            EXPECT_EQ(bytes_of("ROBA.XXX"), whole ? c.kept_finished : c.kept_undone);
+            EXPECT_FALSE(fs::exists(earlier));
+            EXPECT_EQ(fs::hard_link_count("ROBA.DBF"), 1u);
+            EXPECT_EQ(fs::hard_link_count("ROBA.XXX"), 1u);
+            if (done != app::StoppedSwap::None) {
+                EXPECT_FALSE(fs::exists("ROBA.NEW"));
+            }
+        }
+    }
+}
+
+// A structure update killed right before its rename, over a copy an earlier update kept: the
+// next start undoes it (the table is rebuilt at its next check) and the earlier copy is back.
+TEST_F(TableSwap, AnUndoneSwapPutsBackTheCopyKeptEarlier)
+{
+    make_table("ROBA.DBF", parse_structure(kOld), {{std::string("ŽICA"), 12.5}});
+    make_table("ROBA.NEW", parse_structure(kNew), {{std::string("ŽICA"), 12.5, std::string()}});
+    make_table("ROBA.XXX", parse_structure(kOld), {{std::string("STARA"), 1.0}});
+    const std::string table = bytes_of("ROBA.DBF");
+    const std::string copy = bytes_of("ROBA.XXX");
+    kill_before_rename("ROBA.NEW", "ROBA.DBF", "ROBA.XXX");
+    EXPECT_TRUE(rt::KEPT_EARLIER_STANDS("ROBA.XXX"));
+    app::StoppedSwap done = app::StoppedSwap::None;
+    ASSERT_TRUE(app::finish_stopped_swap("ROBA.NEW", "ROBA.DBF", "ROBA.XXX", false, done)) << rt::last_error();
+    EXPECT_EQ(done, app::StoppedSwap::Undone);
+    EXPECT_EQ(bytes_of("ROBA.DBF"), table);
+    EXPECT_EQ(bytes_of("ROBA.XXX"), copy);
+    EXPECT_FALSE(rt::KEPT_EARLIER_STANDS("ROBA.XXX"));
+    EXPECT_FALSE(rt::FILE_EXISTS("ROBA.NEW"));
+}
+
 // Another program reads the shift table all the while a shift is formed: the forming waits for
 // it with the box naming SMENA.DBF and goes on once it lets go; given up, or its budget spent,
 // the shift table stays as it was, nothing is left beside it, and the box says what to do.

@@ -66,6 +66,9 @@ std::vector<std::string> left_behind(const fs::path& folder)
                 left.push_back(name);
         if (up == "GENERISANJE.TXT" || up == "KUPON2.OLD")
             left.push_back(name);
+        // A copy kept earlier, set aside while a swap was not done.
+        if (name.front() == '.' && name.ends_with(".prethodna"))
+            left.push_back(name);
         // A journal stays only with its table.
         if (name.size() > 5 && name.front() == '.' && name.ends_with(".jnl")
             && !fs::exists(folder / name.substr(1, name.size() - 5)))
@@ -129,6 +132,115 @@ public:
     }
 };
 
+
+// What a run of KUPON1 may never outlast: a run that waits on something fails the test when it is
+// killed after this (the limit decides only a failure; no run passes by its timing).
+const char* const kHungRun = "timeout -s KILL 300 env";
+
+std::string bytes_of(const fs::path& file) { return e2e::read_text(file); }
+
+// A FIFO and a link to /dev/zero at the plan's name GENERISANJE.TXT: two starts side by side each
+// say what stands there and reach the main window, neither waiting on it or on the other; the
+// working generation refuses with the same words before it writes a table. The thing is left
+// standing, the archive and its copy as they were.
+TEST_F(StoppedWork, WhatStandsAtThePlansNameHoldsNoStartAndNoGeneration)
+{
+    set_passwords();
+    ASSERT_EQ(make_demo_database().code, 0);
+    const fs::path plan = data() / "GENERISANJE.TXT";
+    const std::string said = "(G3) Na mestu GENERISANJE.TXT (plan formiranja poslovne godine) stoji ";
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        const char* what;
+    } cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(plan.c_str(), 0600), 0); }, "FIFO (imenovana cev)"},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", plan); }, "veza (link) ka /dev/zero"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(plan);
+        c.plant();
+        const std::string archive = bytes_of(data() / "KUPON2.DBF");
+        script(kMainWindow);
+        FILE* beside[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const fs::path log = root_ / ("beside" + std::to_string(i) + ".log");
+            fs::remove(log);
+            const std::string command = "cd '" + root_.string() + "' && " + kHungRun + " KUPON_PASSWORDS='"
+                                        + (root_ / "pw").string() + "' KUPON_GUI_LOG='" + log.string()
+                                        + "' ./program/KUPON1 --gui-script run.script 2>&1";
+            beside[i] = ::popen(command.c_str(), "r");
+            ASSERT_NE(beside[i], nullptr);
+        }
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            std::string out;
+            char buffer[4096];
+            while (std::size_t n = std::fread(buffer, 1, sizeof buffer, beside[i]))
+                out.append(buffer, n);
+            const int status = ::pclose(beside[i]);
+            const std::string log = e2e::read_text(root_ / ("beside" + std::to_string(i) + ".log"));
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << out << log;
+            EXPECT_NE(log.find("box error [NEPOZNAT FAJL U FOLDERU PODATAKA] " + said + c.what), std::string::npos)
+                << log;
+            EXPECT_NE(log.find("dialog [LOC | KUPON SISTEM"), std::string::npos) << log;
+        }
+
+        script("dialog LOC | KUPON*\nkey 327803\npassword \"administrator ---*\" tajna-5\n"
+               "press * Napravi Radnu arhivu kupona\nanswer yes RADNA ARHIVA KUPONA\npassword ŠIFRA tajna-3\n"
+               + std::string(kMainWindow));
+        environment_ = kHungRun;
+        const RunOutput r = run();
+        environment_.clear();
+        EXPECT_EQ(r.code, 0) << r.out << r.log;
+        EXPECT_NE(r.log.find("box error [RADNA ARHIVA KUPONA] (G3) ARHIVA KUPONA NIJE FORMIRANA | Na mestu "
+                             "GENERISANJE.TXT (plan formiranja poslovne godine) stoji " + std::string(c.what)),
+                  std::string::npos)
+            << r.log;
+        EXPECT_EQ(bytes_of(data() / "KUPON2.DBF"), archive);
+        EXPECT_FALSE(fs::exists(data() / "KUPON2COPY.DBF"));
+        EXPECT_FALSE(fs::exists(data() / "KUPON2.GEN"));
+        const fs::file_status st = fs::symlink_status(plan);
+        EXPECT_TRUE(fs::is_fifo(st) || fs::is_symlink(st)) << "left standing";
+    }
+}
+
+// A generation whose last step, the new year's rename to KUPON2.DBF, is refused (a full disk)
+// tells so and leaves the archive and the copy an earlier generation kept, KUPON2COPY.DBF, byte
+// for byte as they were; the next start finds nothing left half done.
+TEST_F(StoppedWork, AGenerationWhoseLastRenameFailsKeepsTheArchiveAndItsCopy)
+{
+    set_passwords();
+    ASSERT_EQ(make_demo_database().code, 0);
+    // The copy an earlier generation kept: another table's bytes, to be told from any archive.
+    fs::copy_file(data() / "MASHINE.DBF", data() / "KUPON2COPY.DBF");
+    for (const char* kind : {"Radnu", "Demo-Test"}) {
+        SCOPED_TRACE(kind);
+        const std::string title = std::string(kind) == "Radnu" ? "RADNA ARHIVA KUPONA" : "DEMO ARHIVA KUPONA";
+        const std::string archive = bytes_of(data() / "KUPON2.DBF");
+        const std::string copy = bytes_of(data() / "KUPON2COPY.DBF");
+        script("dialog LOC | KUPON*\nkey 327803\npassword \"administrator ---*\" tajna-5\npress * Napravi "
+               + std::string(kind) + " arhivu kupona\nanswer yes " + title + "\npassword ŠIFRA tajna-3\n"
+               + kMainWindow);
+        environment_ = kill_environment() + " KUPON_FAIL_BEFORE='rename KUPON2.GEN KUPON2.DBF'";
+        const RunOutput r = run();
+        environment_.clear();
+        EXPECT_EQ(r.code, 0) << r.out << r.log;
+        EXPECT_NE(r.log.find("box error [" + title + "] (G3) ARHIVA KUPONA NIJE FORMIRANA | KUPON2.DBF: NE MOGU DA "
+                             "PREIMENUJEM"),
+                  std::string::npos)
+            << r.log;
+        EXPECT_NE(r.log.find("No space left on device"), std::string::npos) << r.log;
+        EXPECT_TRUE(bytes_of(data() / "KUPON2.DBF") == archive) << "the archive changed";
+        EXPECT_TRUE(bytes_of(data() / "KUPON2COPY.DBF") == copy) << "the kept copy changed";
+        EXPECT_EQ(fs::hard_link_count(data() / "KUPON2.DBF"), 1u);
+        EXPECT_EQ(fs::hard_link_count(data() / "KUPON2COPY.DBF"), 1u);
+        EXPECT_FALSE(fs::exists(data() / ".KUPON2COPY.DBF.prethodna"));
+        start_reaches_main_window();
+        EXPECT_TRUE(bytes_of(data() / "KUPON2COPY.DBF") == copy) << "the kept copy changed";
+    }
+}
 
 // The year generation of a first start killed right before the year takes the archive's place:
 // the empty archive the start made stands under two names. The next start puts the year and the
@@ -245,6 +357,9 @@ struct SweptOperation {
     std::function<void(StoppedWork&)> make;
     std::string steps;
     std::vector<std::string> tables;
+    // A copy kept earlier stands at KUPON2COPY.DBF: after the start it is that copy still, or
+    // the archive as it was when the new year took its place.
+    bool older_copy = false;
 };
 
 // The figures of a sweep over one operation.
@@ -279,6 +394,13 @@ TEST_F(StoppedWork, AKillAtAnyPointOfAnOperationNeverLocksTheTerminalOut)
         {"working generation", demo,
          admin + "press * Napravi Radnu arhivu kupona\nanswer yes RADNA ARHIVA KUPONA\npassword ŠIFRA tajna-3\n",
          {"KUPON2.DBF"}},
+        {"working generation over a kept copy",
+         [&](StoppedWork& t) {
+             demo(t);
+             fs::copy_file(data() / "MASHINE.DBF", data() / "KUPON2COPY.DBF");
+         },
+         admin + "press * Napravi Radnu arhivu kupona\nanswer yes RADNA ARHIVA KUPONA\npassword ŠIFRA tajna-3\n",
+         {"KUPON2.DBF"}, true},
         {"shift change", demo, "dialog LOC | KUPON*\npress SMENA 1\n", {"SMENA.DBF"}},
         {"structure update",
          [&](StoppedWork& t) {
@@ -343,6 +465,12 @@ TEST_F(StoppedWork, AKillAtAnyPointOfAnOperationNeverLocksTheTerminalOut)
                                   && records(data() / "KUPON2COPY.DBF") != records(base / "FIRME/FIRMA-01/2001/KUPON2.DBF"))
                               || (!op.tables.empty() && op.tables[0] == "KUPON2.DBF"
                                   && !demo_year(records(data() / "KUPON2.DBF")));
+            const fs::path base_data = base / "FIRME/FIRMA-01/2001";
+            const bool copy_lost = op.older_copy
+                                   && e2e::read_text(data() / "KUPON2COPY.DBF")
+                                          != e2e::read_text(base_data / (renewed ? "KUPON2.DBF" : "KUPON2COPY.DBF"));
+            EXPECT_FALSE(copy_lost) << (renewed ? "the archive as it was" : "the copy kept earlier") << " is not KUPON2COPY.DBF";
+            f.losses += copy_lost;
             const bool structure_lost = std::string(op.name) == "structure update"
                                         && records(data() / "KUPON2.DBF") != records(base / "FIRME/FIRMA-01/2001/KUPON2.DBF");
             f.losses += lost || structure_lost;

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include "runtime/filelock.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
+#include "support/ends_in_time.h"
 #include "test_dbf_support.h"
 
 namespace fs = std::filesystem;
@@ -267,6 +270,8 @@ TEST_F(FilesTest, ASwapKeepsTheTargetsNameThroughout)
         held.reset();
         EXPECT_EQ(read_file(dir_ / "KUPON2.DBF"), "new year");
         EXPECT_EQ(read_file(dir_ / "KUPON2.GEN"), "newer year");
+        EXPECT_EQ(read_file(dir_ / "KUPON2COPY.DBF"), "old year");
+        EXPECT_EQ(entries(), 3u);
         fs::remove(dir_ / "KUPON2.GEN");
     }
 
@@ -275,6 +280,191 @@ TEST_F(FilesTest, ASwapKeepsTheTargetsNameThroughout)
     ASSERT_TRUE(rt::FILE_SWAP("SMENA.NEW", "SMENA.DBF", "SMENA.OLD"));
     EXPECT_EQ(read_file(dir_ / "SMENA.DBF"), "shift");
     EXPECT_FALSE(fs::exists(dir_ / "SMENA.OLD"));
+}
+
+// A swap whose last step, the fresh file's rename to the target's name, fails (the fresh file
+// taken away at that very moment) leaves the target and the copy kept earlier byte for byte as
+// they were, under their own names alone, with nothing beside them; so does one whose check
+// refuses it. Once the fresh file can take the name, the old target is the copy.
+TEST_F(FilesTest, ASwapWhoseRenameFailsLeavesTheTargetAndTheKeptCopyAsTheyWere)
+{
+    const struct {
+        const char* name;
+        bool copy_before;   // a copy kept earlier stands at keep_as
+        bool refused;       // the check refuses the swap (else the rename fails)
+    } cases[] = {
+        {"rename fails, older copy", true, false},
+        {"rename fails, no copy yet", false, false},
+        {"refused by the check, older copy", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::directory_entry& e : fs::directory_iterator(dir_))
+            fs::remove(e.path());
+        write_file(dir_ / "KUPON2.DBF", "old year");
+        write_file(dir_ / "KUPON2.GEN", "new year");
+        if (c.copy_before)
+            write_file(dir_ / "KUPON2COPY.DBF", "older year");
+        bool asked = false;
+        EXPECT_FALSE(rt::FILE_SWAP("KUPON2.GEN", "KUPON2.DBF", "KUPON2COPY.DBF", [&] {
+            asked = true;
+            EXPECT_EQ(read_file(dir_ / "KUPON2COPY.DBF"), "old year");
+            if (c.refused)
+                return false;
+            fs::rename(dir_ / "KUPON2.GEN", dir_ / "away.gen");
+            return true;
+        }));
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(rt::last_error().empty());
+        EXPECT_EQ(read_file(dir_ / "KUPON2.DBF"), "old year");
+        struct stat st {};
+        ASSERT_EQ(::lstat("KUPON2.DBF", &st), 0);
+        EXPECT_EQ(st.st_nlink, 1u);
+        if (c.copy_before) {
+            EXPECT_EQ(read_file(dir_ / "KUPON2COPY.DBF"), "older year");
+            ASSERT_EQ(::lstat("KUPON2COPY.DBF", &st), 0);
+            EXPECT_EQ(st.st_nlink, 1u);
+        } else {
+            EXPECT_FALSE(fs::exists(dir_ / "KUPON2COPY.DBF"));
+        }
+        EXPECT_FALSE(rt::KEPT_EARLIER_STANDS("KUPON2COPY.DBF"));
+        EXPECT_EQ(entries(), 2u + c.copy_before);
+
+        if (!c.refused)
+            fs::rename(dir_ / "away.gen", dir_ / "KUPON2.GEN");
+        ASSERT_TRUE(rt::FILE_SWAP("KUPON2.GEN", "KUPON2.DBF", "KUPON2COPY.DBF")) << rt::last_error();
+        EXPECT_EQ(read_file(dir_ / "KUPON2.DBF"), "new year");
+        EXPECT_EQ(read_file(dir_ / "KUPON2COPY.DBF"), "old year");
+        EXPECT_EQ(entries(), 2u);
+    }
+}
+
+// A swap killed at any step leaves the copy kept earlier under a hidden name at most; a start
+// that finds it settles it by what else stands: the swap's finish removes it, its undo puts it
+// back at keep_as, and so does a settling where keep_as went missing. A FIFO at the hidden name
+// is never taken for a kept copy.
+TEST_F(FilesTest, TheCopyKeptEarlierIsSettledByWhatStandsBesideIt)
+{
+    const fs::path earlier = rt::kept_earlier_name(dir_ / "SMENA.OLD");
+    EXPECT_EQ(earlier, dir_ / ".SMENA.OLD.prethodna");
+    const struct {
+        const char* name;
+        std::function<void()> left;   // SMENA.DBF "old", SMENA.OLD "older" before the swap
+        const char* target;           // SMENA.DBF after the settling
+        const char* kept;             // SMENA.OLD after it
+    } cases[] = {
+        {"stopped right after the copy got its hidden name",
+         [&] { ASSERT_EQ(::link("SMENA.OLD", earlier.c_str()), 0); }, "old", "older"},
+        {"stopped after the copy was renamed aside (no second names)",
+         [&] { fs::rename("SMENA.OLD", earlier); }, "old", "older"},
+        {"stopped after the rename, before the copy went",
+         [&] {
+             fs::rename("SMENA.OLD", earlier);
+             fs::rename("SMENA.DBF", "SMENA.OLD");
+             write_file(dir_ / "SMENA.DBF", "new");
+         },
+         "new", "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::directory_entry& e : fs::directory_iterator(dir_))
+            fs::remove(e.path());
+        write_file(dir_ / "SMENA.DBF", "old");
+        write_file(dir_ / "SMENA.OLD", "older");
+        c.left();
+        EXPECT_TRUE(rt::KEPT_EARLIER_STANDS("SMENA.OLD"));
+        ASSERT_TRUE(rt::SETTLE_KEPT_EARLIER("SMENA.DBF", "SMENA.OLD")) << rt::last_error();
+        EXPECT_EQ(read_file(dir_ / "SMENA.DBF"), c.target);
+        EXPECT_EQ(read_file(dir_ / "SMENA.OLD"), c.kept);
+        EXPECT_FALSE(fs::exists(earlier));
+        EXPECT_EQ(entries(), 2u);
+    }
+
+    // Stopped before its rename: the old table under both names, the copy aside. Settling leaves
+    // it to the swap's finish or undo; the undo puts the copy back in one step.
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_))
+        fs::remove(e.path());
+    write_file(dir_ / "SMENA.DBF", "old");
+    write_file(earlier, "older");
+    ASSERT_EQ(::link("SMENA.DBF", "SMENA.OLD"), 0);
+    ASSERT_TRUE(rt::SETTLE_KEPT_EARLIER("SMENA.DBF", "SMENA.OLD"));
+    EXPECT_TRUE(fs::exists(earlier));
+    ASSERT_TRUE(rt::PUT_BACK_KEPT_EARLIER("SMENA.OLD")) << rt::last_error();
+    EXPECT_EQ(read_file(dir_ / "SMENA.OLD"), "older");
+    EXPECT_EQ(fs::hard_link_count(dir_ / "SMENA.DBF"), 1u);
+    EXPECT_EQ(entries(), 2u);
+
+    ASSERT_EQ(::mkfifo(earlier.c_str(), 0600), 0);
+    EXPECT_FALSE(rt::SETTLE_KEPT_EARLIER("SMENA.DBF", "SMENA.OLD"));
+    EXPECT_NE(rt::last_error().find("FIFO"), std::string::npos) << rt::last_error();
+    EXPECT_EQ(read_file(dir_ / "SMENA.OLD"), "older");
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(earlier)));
+}
+
+// A text read line by line never waits on what stands at its name and never follows a link
+// there: a FIFO, a link (to /dev/zero, to a text), a folder are refused at once, the error naming
+// what stands there. A small file at a fixed name is refused also with a second name or past its
+// size. Each read runs in a child, so a read that waits fails the test rather than hanging it.
+TEST_F(FilesTest, ReadingLinesRefusesWhatIsNoRegularFileWithoutWaiting)
+{
+    write_file(dir_ / "TEXT.TXT", "prvi\r\ndrugi\r\n");
+    const struct {
+        const char* name;
+        std::function<void()> plant;   // at PLAN.TXT
+        bool small;                    // read as a small file at a fixed name
+        const char* said;              // in the error; "" when it is read
+    } cases[] = {
+        {"FIFO", [] { ASSERT_EQ(::mkfifo("PLAN.TXT", 0600), 0); }, false, "FIFO (imenovana cev)"},
+        {"FIFO, small", [] { ASSERT_EQ(::mkfifo("PLAN.TXT", 0600), 0); }, true, "FIFO (imenovana cev)"},
+        {"link to /dev/zero", [] { fs::create_symlink("/dev/zero", "PLAN.TXT"); }, false, "simbolička veza"},
+        {"link to /dev/zero, small", [] { fs::create_symlink("/dev/zero", "PLAN.TXT"); }, true, "simbolička veza"},
+        {"link to a text", [] { fs::create_symlink("TEXT.TXT", "PLAN.TXT"); }, false, "simbolička veza"},
+        {"folder", [] { fs::create_directory("PLAN.TXT"); }, true, "folder"},
+        {"second name, small", [] { fs::create_hard_link("TEXT.TXT", "PLAN.TXT"); }, true, "IMA 2 IMENA"},
+        {"second name", [] { fs::create_hard_link("TEXT.TXT", "PLAN.TXT"); }, false, ""},
+        {"too large, small", [&] { write_file(dir_ / "PLAN.TXT", std::string(rt::kSmallFileMost + 1, 'x')); }, true,
+         "PREVELIKA"},
+        {"at the size, small", [&] { write_file(dir_ / "PLAN.TXT", std::string(rt::kSmallFileMost, 'x')); }, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "PLAN.TXT");
+        c.plant();
+        const std::optional<std::string> answer = test_support::answer_in_child([&] {
+            std::vector<std::string> lines;
+            const bool read = c.small ? rt::READ_SMALL_LINES("plan.txt", lines) : rt::READ_LINES("plan.txt", lines);
+            return read ? "read " + std::to_string(lines.size()) : "refused " + rt::last_error();
+        });
+        ASSERT_TRUE(answer.has_value()) << "the read waited or died";
+        if (*c.said) {
+            EXPECT_TRUE(answer->starts_with("refused ")) << *answer;
+            EXPECT_NE(answer->find(c.said), std::string::npos) << *answer;
+            EXPECT_NE(answer->find("PLAN.TXT"), std::string::npos) << *answer;
+        } else {
+            EXPECT_TRUE(answer->starts_with("read ")) << *answer;
+        }
+    }
+    EXPECT_EQ(read_file(dir_ / "TEXT.TXT"), "prvi\r\ndrugi\r\n");
+}
+
+// Whether a file is held is asked of a regular file alone: a FIFO at the name is not waited
+// on, nor held, a link never followed.
+TEST_F(FilesTest, HeldIsAskedOfRegularFilesAlone)
+{
+    write_file(dir_ / "KUPON2.DBF", "table");
+    HeldFile held(dir_ / "KUPON2.DBF");
+    fs::create_symlink(dir_ / "KUPON2.DBF", "LINK.DBF");
+    ASSERT_EQ(::mkfifo("PIPE.DBF", 0600), 0);
+    EXPECT_TRUE(rt::file_is_held("KUPON2.DBF"));
+    EXPECT_FALSE(rt::file_is_held("LINK.DBF"));
+    const std::optional<std::string> answer = test_support::answer_in_child([] {
+        return std::string(rt::file_is_held("PIPE.DBF") || rt::file_held_exclusive("PIPE.DBF") ? "held" : "free");
+    });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, "free");
+    bool busy = true;
+    EXPECT_EQ(rt::hold_file("PIPE.DBF", busy), -1);
+    EXPECT_FALSE(busy);
 }
 
 // Copies go by the system's own copy in chunks of several megabytes: a file of a few chunks,

@@ -6,10 +6,13 @@
  * paths end in those names (compared without regard to case; "*" is any name).
  * KUPON_STOP_BEFORE="<call> <name> [<name>]": at such a point the program stops itself (SIGSTOP)
  * instead, once, after writing "stopped <pid>" to the file KUPON_STOP_REPORT; continued
- * (SIGCONT), it makes the call and goes on. KUPON_KILL_MKDIR=1: the making of a folder (mkdir,
- * mkdirat) is a point too. Nothing else changes. */
+ * (SIGCONT), it makes the call and goes on. KUPON_FAIL_BEFORE="<call> <name> [<name>]": every
+ * such call is refused without being made, as a full disk refuses it (-1, errno ENOSPC).
+ * KUPON_KILL_MKDIR=1: the making of a folder (mkdir, mkdirat) is a point too. Nothing else
+ * changes. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -63,10 +66,11 @@ static int matches(const char* variable, const char* call, const char* a, const 
     return !sp2 || (b && names(b, sp2 + 1, strlen(sp2 + 1)));
 }
 
-static void point(const char* call, const char* a, const char* b)
+/* Whether the call is to be refused (KUPON_FAIL_BEFORE); errno is set for it then. */
+static int point(const char* call, const char* a, const char* b)
 {
     if (!below_root(a) && !(b && below_root(b)))
-        return;
+        return 0;
     ++points;
     const char* log = getenv("KUPON_KILL_LOG");
     if (log && *log) {
@@ -90,61 +94,75 @@ static void point(const char* call, const char* a, const char* b)
         }
         kill(getpid(), SIGSTOP);
     }
+    if (matches("KUPON_FAIL_BEFORE", call, a, b)) {
+        errno = ENOSPC;
+        return 1;
+    }
+    return 0;
 }
 
 #define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
 
 int rename(const char* a, const char* b)
 {
-    point("rename", a, b);
+    if (point("rename", a, b))
+        return -1;
     return NEXT(rename)(a, b);
 }
 
 int renameat(int fa, const char* a, int fb, const char* b)
 {
-    point("rename", a, b);
+    if (point("rename", a, b))
+        return -1;
     return NEXT(renameat)(fa, a, fb, b);
 }
 
 int renameat2(int fa, const char* a, int fb, const char* b, unsigned flags)
 {
-    point("rename", a, b);
+    if (point("rename", a, b))
+        return -1;
     return NEXT(renameat2)(fa, a, fb, b, flags);
 }
 
 int link(const char* a, const char* b)
 {
-    point("link", a, b);
+    if (point("link", a, b))
+        return -1;
     return NEXT(link)(a, b);
 }
 
 int linkat(int fa, const char* a, int fb, const char* b, int flags)
 {
-    point("link", a, b);
+    if (point("link", a, b))
+        return -1;
     return NEXT(linkat)(fa, a, fb, b, flags);
 }
 
 int unlink(const char* a)
 {
-    point("unlink", a, NULL);
+    if (point("unlink", a, NULL))
+        return -1;
     return NEXT(unlink)(a);
 }
 
 int unlinkat(int fd, const char* a, int flags)
 {
-    point("unlink", a, NULL);
+    if (point("unlink", a, NULL))
+        return -1;
     return NEXT(unlinkat)(fd, a, flags);
 }
 
 int remove(const char* a)
 {
-    point("unlink", a, NULL);
+    if (point("unlink", a, NULL))
+        return -1;
     return NEXT(remove)(a);
 }
 
 int truncate(const char* a, off_t len)
 {
-    point("truncate", a, NULL);
+    if (point("truncate", a, NULL))
+        return -1;
     return NEXT(truncate)(a, len);
 }
 
@@ -156,7 +174,8 @@ int ftruncate(int fd, off_t len)
     const ssize_t n = readlink(link_name, path, sizeof path - 1);
     if (n > 0) {
         path[n] = '\0';
-        point("truncate", path, NULL);
+        if (point("truncate", path, NULL))
+            return -1;
     }
     return NEXT(ftruncate)(fd, len);
 }
@@ -169,14 +188,14 @@ static int folders_are_points(void)
 
 int mkdir(const char* a, mode_t mode)
 {
-    if (folders_are_points())
-        point("mkdir", a, NULL);
+    if (folders_are_points() && point("mkdir", a, NULL))
+        return -1;
     return NEXT(mkdir)(a, mode);
 }
 
 int mkdirat(int fd, const char* a, mode_t mode)
 {
-    if (folders_are_points())
-        point("mkdir", a, NULL);
+    if (folders_are_points() && point("mkdir", a, NULL))
+        return -1;
     return NEXT(mkdirat)(fd, a, mode);
 }
