@@ -171,6 +171,23 @@ bool sticky_folder(const std::filesystem::path& file)
 
 } // namespace
 
+bool reads_as_settings(std::string_view bytes)
+{
+    if (bytes.find('\0') != std::string_view::npos)
+        return false;
+    const std::vector<IniLine> lines = lines_of(std::string(bytes));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const IniLine& line = lines[i];
+        const bool mark = i == 0 && line.bytes.rfind(kByteOrderMark, 0) == 0;
+        const std::string t = trim_blanks(line.bytes.substr(mark ? kByteOrderMark.size() : 0));
+        if (line.kind == LineKind::Section || (line.kind == LineKind::Key && !line.name_bytes.empty()) || t.empty()
+            || t[0] == ';' || t[0] == '#')
+            continue;
+        return false;
+    }
+    return true;
+}
+
 std::string roots_settings_remedy(const std::filesystem::path& file, const std::string& chosen)
 {
     const std::string own = ";Neka root umesto njega napiše svoj fajl, koji samo root sme da menja";

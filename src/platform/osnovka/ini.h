@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,11 @@ IniContent ini_read(const std::filesystem::path& file);
 IniContent ini_read_open(int fd);
 // No settings file is larger: a larger one is not read (it "cannot be read", see below).
 inline constexpr std::uintmax_t kIniMostBytes = 1024 * 1024;
+// Whether bytes read as settings, as this reader takes them: no NUL byte, and every line blank, a
+// comment (";" or "#"), a section ("[NAME]") or a key ("NAME=value"), a byte-order mark before
+// the first. The office's tool judges a file at a settings name so before it opens it to the
+// group (reads_as_settings in scripts/program_folder.py).
+bool reads_as_settings(std::string_view bytes);
 // Why the file cannot be read (it is not a regular file, it is larger than kIniMostBytes, or
 // the system's reason); "" when it can, is missing or does not count (it is then ignored).
 std::string ini_unreadable(const std::filesystem::path& file);

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "platform/osnovka/folders.h"
+#include "platform/osnovka/ini.h"
+#include "runtime/dbf_file.h"
+#include "runtime/error.h"
 #include "runtime/file_rights.h"
 #include "runtime/owners.h"
 
@@ -143,23 +146,15 @@ bool removed_members_folder(std::string_view name)
     return false;
 }
 
-// Whether a file's beginning (of `size` bytes) reads as a dBASE table (reads_as_table in the tool).
+// Whether a file's beginning (of `size` bytes) reads as a dBASE table: the table engine's own
+// reading of its header (reads_as_table in the tool takes at least every header it takes).
 bool reads_as_table(std::string_view head, off_t size)
 {
-    static constexpr unsigned char versions[] = {0x03, 0x83, 0x8B, 0xF5, 0x02, 0x30, 0x31,
-                                                 0x32, 0x43, 0x63, 0xCB, 0xE5, 0xFB};
-    if (head.size() < 32)
+    try {
+        return size >= static_cast<off_t>(rt::parse_dbf_header(head, "").header_len);
+    } catch (const rt::Error&) {
         return false;
-    bool known = false;
-    for (unsigned char v : versions)
-        known = known || static_cast<unsigned char>(head[0]) == v;
-    const unsigned header = u16(head, 8), record = u16(head, 10);
-    if (!known || header < 65 || record < 1 || size < static_cast<off_t>(header) || head.size() < header)
-        return false;
-    for (std::size_t at = 32; at < header; at += 32)
-        if (head[at] == '\x0D')
-            return at >= 64;
-    return false;
+    }
 }
 
 bool page_at(unsigned long offset, off_t size)
@@ -195,47 +190,16 @@ bool reads_as_lock_file(std::string_view head, off_t size)
     return head.empty() || head == "KUPON.LCK napravljen ponovo dok je radna lista KUPON1.DBF imala kupone\r\n";
 }
 
-// Whether a file's beginning (of `size` bytes) reads as settings, as the programs read them: text
-// without a NUL byte, no larger than any settings file, whose every line is blank, a comment (";"
-// or "#"), a section ("[NAME]") or a key ("NAME=value"), a byte-order mark before the first.
-// Where only the beginning was read, its last line, cut short, is not judged (reads_as_settings
-// in the tool).
-bool reads_as_settings(std::string_view head, off_t size)
+// Whether a file's beginning (of `size` bytes) reads as settings (reads_as_settings), no larger
+// than any settings file. Where only the beginning was read, its last line, cut short, is not
+// judged (reads_as_settings in the tool).
+bool settings_begin(std::string_view head, off_t size)
 {
-    if (size > 1024 * 1024 || head.find('\0') != std::string_view::npos)
+    if (size > static_cast<off_t>(kIniMostBytes))
         return false;
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0, at = 0; at <= head.size(); ++at) {
-        if (at == head.size()) {
-            if (start < at)
-                lines.push_back(head.substr(start, at - start));
-            break;
-        }
-        if (head[at] != '\r' && head[at] != '\n')
-            continue;
-        lines.push_back(head.substr(start, at - start));
-        if (head[at] == '\r' && at + 1 < head.size() && head[at + 1] == '\n')
-            ++at;
-        start = at + 1;
-    }
-    if (size > static_cast<off_t>(head.size()) && !lines.empty())
-        lines.pop_back();
-    const auto trimmed = [](std::string_view t) {
-        const std::size_t b = t.find_first_not_of(" \t");
-        return b == std::string_view::npos ? std::string_view{} : t.substr(b, t.find_last_not_of(" \t") - b + 1);
-    };
-    for (std::size_t number = 0; number < lines.size(); ++number) {
-        std::string_view text = lines[number];
-        if (number == 0 && text.starts_with("\xEF\xBB\xBF"))
-            text.remove_prefix(3);
-        text = trimmed(text);
-        if (text.empty() || text[0] == ';' || text[0] == '#' || (text[0] == '[' && text.find(']') != std::string_view::npos))
-            continue;
-        const std::size_t eq = text.find('=');
-        if (eq == std::string_view::npos || trimmed(text.substr(0, eq)).empty())
-            return false;
-    }
-    return true;
+    if (size > static_cast<off_t>(head.size()))
+        head = head.substr(0, head.find_last_of("\r\n") + 1);
+    return reads_as_settings(head);
 }
 
 // The office folder an entry is judged in where the tool does not reach it (not installed, no
@@ -362,7 +326,7 @@ OfficeOpening office_opening(const std::filesystem::path& entry)
     head.resize(static_cast<std::size_t>(n));
     const bool is = kind == "tabela"        ? reads_as_table(head, opened.st_size)
                     : kind == "indeks"      ? reads_as_index(head, opened.st_size)
-                    : kind == "podešavanja" ? reads_as_settings(head, opened.st_size)
+                    : kind == "podešavanja" ? settings_begin(head, opened.st_size)
                                             : reads_as_lock_file(head, opened.st_size);
     if (!is)
         return never("fajl nije " + kind + " (njegov sadržaj se ne čita kao " + kind + "), i programi ga ne čitaju");
