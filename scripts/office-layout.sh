@@ -55,12 +55,23 @@
 #
 # The same tool, installed beside the programs as <program folder>/office-layout (root's), acts
 # for root on one entry of an office, which the programs' boxes and the layout name whole:
-#   office-layout --open PATH      gives the entry the office's group and the group's read and
-#                                  write (a folder: rwx, setgid; root's own settings: read)
+#   office-layout --open PATH [--seen DIGEST]
+#                                  gives the entry the office's group and the group's read and
+#                                  write (a folder: rwx, setgid; root's own settings: read); a
+#                                  file the group cannot read yet (root's own settings, a member's
+#                                  file closed to the group, root's of another group) it first
+#                                  shows (its owner, kind, a table's fields and first records,
+#                                  the lines of settings) and opens only by the line it then
+#                                  prints, which names the digest of what it showed
 #   office-layout --remove PATH    removes what stands at PATH (a folder with what is in it, a
-#                                  link itself, never what it leads to)
+#                                  link itself, never what it leads to); a folder at a name the
+#                                  programs know as a file (a table, an index, KUPON.LCK, settings,
+#                                  the markers adm, dbfcontrol, ADS, server.net at the top) is
+#                                  set aside beside it as NAME.set-aside[.N], nothing in it removed
 #   office-layout --settings PATH  root's own settings file in place of the shared one at PATH:
-#                                  the same lines but the keys that choose a program to run
+#                                  the same lines but the keys that choose a program to run; only
+#                                  from a file the group reads already whose bytes read as
+#                                  settings (any other is left as it is, nothing written)
 # PATH is absolute. It is reached from / one folder at a time; from the office's folder down no
 # link is followed, and the entry is judged again as it is acted on, so a member who puts a link
 # at it, or at a folder on its way, changes nothing outside the office and nothing of root's.

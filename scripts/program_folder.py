@@ -1038,10 +1038,14 @@ class Layout:
             if verdict == "open":
                 how = ": if it is the office's, open it to the group: %s, and lay out again; else remove it: %s" % (
                     self.line("--open", relative), self.removal(relative))
-            elif verdict == "show":
+            elif verdict == "show" and file_kind(relative.split("/"), True) == "settings":
                 how = (": root's own settings the operators cannot read: see what they hold, then open them to the "
                        "group to read (the tool shows them first, and gives the line that opens them): %s" % (
                            self.line("--open", relative)))
+            elif verdict == "show":
+                how = (": the operators cannot read it: if it is the office's, see what it holds, then open it to the "
+                       "group (the tool shows it first, and gives the line that opens it): %s, and lay out again; else "
+                       "remove it: %s" % (self.line("--open", relative), self.removal(relative)))
             else:
                 if verdict == "if":
                     why = "its bytes could not be read to tell whether it is a %s" % why
@@ -1590,9 +1594,11 @@ def office_entry(path):
 # folder's lock file as the programs write it, a settings file at a name the programs read whose
 # bytes read as settings, and the office's folders (FIRME/, the operators' user folders, what is
 # in them); never a file of root's that only root may read or write (the layout never widens
-# one), never another user's that is none of these. Root's own settings at a name the programs read that the operators
-# cannot read are opened only once root has read them (shown first, then opened by the line that
-# names what was shown). The programs' boxes judge by the same rule (osnovka::office_opening,
+# one), never another user's that is none of these. A file the operators cannot read yet (root's
+# own settings at a name the programs read, a member's file closed to the group, root's of
+# another group) is opened only once root has read it (shown first: its owner, kind, a table's
+# fields and first records, the lines of settings; then opened by the line that names what was
+# shown), so that nobody reads by a line bytes they could not read before. The programs' boxes judge by the same rule (osnovka::office_opening,
 # src/platform/osnovka/office_tool.cpp) before they give the line.
 
 LOCK_FILE = "kupon.lck"
@@ -1740,8 +1746,7 @@ def office_opening(parts, st, gid, program, top_st, head):
         return "", "a file of %s (%s) at a name no program of the office reads" % (
             owner_text(st.st_uid), modes_line(st))
     if kind == "settings":
-        readers = (st.st_gid == gid and mode & stat.S_IRGRP) or mode & stat.S_IROTH
-        if st.st_uid == 0 and not readers:
+        if st.st_uid == 0 and not group_reads(st, gid):
             return "show", ""
     elif st.st_uid == 0 and not mode & 0o077:
         return "", ("a file of root's that only root may read or write (%s); the tool never opens one to the group"
@@ -1752,7 +1757,20 @@ def office_opening(parts, st, gid, program, top_st, head):
     if not CONTENT[kind](*read):
         return "", "no %s: its bytes do not read as one, and the programs do not read it (%s, %s)" % (
             kind, entry_text(st), modes_line(st))
+    # Bytes the group cannot read yet are its owner's: root sees them before it lets the group read
+    # them (a lock file's bytes are the programs' one line, nobody's own).
+    if kind != "lock file" and not group_reads(st, gid):
+        return "show", ""
     return "open", ""
+
+
+def group_reads(st, gid):
+    """Whether the office's group (gid) reads the file `st` already: by the group's right where the
+    file has that group, else by the right of others (a member not in the file's group reads it
+    so), the file's group reading it too."""
+    if st.st_gid == gid:
+        return bool(st.st_mode & stat.S_IRGRP)
+    return bool(st.st_mode & stat.S_IROTH and st.st_mode & stat.S_IRGRP)
 
 
 def head_of(fd):
@@ -1777,30 +1795,90 @@ def placed_head(fd):
         os.close(own)
 
 
-def settings_digest(data):
-    return hashlib.sha256(data).hexdigest()[:DIGEST_HEX]
+SHOWN_RECORDS = 5   # the records of a table shown before it is opened to the group
 
 
-def show_roots_settings(entry, now, data, digest, changed):
-    """What root's own settings the operators cannot read hold, and the line that opens them to the
-    group once read (it names the digest of the bytes shown)."""
+def opening_digest(st, kind, shown_bytes):
+    """The digest --seen names: of the file (its device, inode, owner and group), its kind and the
+    bytes shown of it. Another file at the name, or other bytes, give another."""
+    ident = ("%s\0%d\0%d\0%d\0%d\0" % (kind, st.st_dev, st.st_ino, st.st_uid, st.st_gid)).encode()
+    return hashlib.sha256(ident + shown_bytes).hexdigest()[:DIGEST_HEX]
+
+
+def table_shown(fd):
+    """(the bytes shown, the lines that show them) of the table open on fd: its fields, then its
+    first records (SHOWN_RECORDS), each field's value as the programs store it."""
+    head = os.pread(fd, HEAD_BYTES, 0)
+    header, record = u16(head, 8), u16(head, 10)
+    fields = []
+    for at in range(32, header, 32):
+        if head[at] == 0x0D or at + 32 > header:
+            break
+        name = head[at:at + 11].split(b"\0")[0].strip().decode("cp1250", "replace")
+        kind, size, decimals = chr(head[at + 11]), head[at + 16], head[at + 17]
+        if kind == "C" and decimals:
+            size, decimals = size + decimals * 256, 0
+        fields.append((name, kind, size, decimals))
+    count = u32(head, 4)
+    records = os.pread(fd, record * SHOWN_RECORDS, header)
+    lines = ["  fields: " + ", ".join("%s %s %d%s" % (shown(n), k, z, ".%d" % d if d else "") for n, k, z, d in fields),
+             "  records: %d (the first %d below)" % (count, min(count, SHOWN_RECORDS, len(records) // record))]
+    for number in range(min(count, len(records) // record)):
+        row = records[number * record:(number + 1) * record]
+        at, values = 1, []
+        for name, kind, size, decimals in fields:
+            values.append(shown(row[at:at + size].decode("cp1250", "replace").strip()))
+            at += size
+        lines.append("  %d%s: %s" % (number + 1, " (deleted)" if row[:1] == b"*" else "", " | ".join(values)))
+    return head[:header] + records[:record * min(count, len(records) // record)], lines
+
+
+def index_shown(fd):
+    """(the bytes shown, the lines that show them) of the index open on fd: its header page."""
+    head = os.pread(fd, 1024, 0)
+    expression = head[22:22 + 256].split(b"\0")[0].decode("cp1250", "replace")
+    return head, ["  key: %s (%d bytes a key), %d bytes" % (shown(expression), u16(head, 14), os.fstat(fd).st_size)]
+
+
+def closed_shown(entry, own, now, kind):
+    """(the bytes shown, the lines that show them) of a file the group cannot read, open on `own`
+    (a settings file's writers kept out meanwhile)."""
+    if kind == "settings":
+        lock_writers_out(own)
+        data = os.pread(own, SETTINGS_MOST_BYTES + 1, 0)
+        if len(data) > SETTINGS_MOST_BYTES:
+            raise Refused("%s: larger than any settings file (%d bytes at most)" % (shown(entry.path), SETTINGS_MOST_BYTES))
+        return data, shown_lines(lines_with_ends(data))
+    return table_shown(own) if kind == "table" else index_shown(own)
+
+
+KIND_SHOWN = {"table": "A table", "index": "An index", "settings": "Settings"}
+
+
+def show_closed(entry, now, kind, lines, digest, changed):
+    """What a file the operators cannot read holds, and the line that opens it to the group once
+    read (it names the digest of what was shown)."""
     if changed:
         print("%s changed since it was shown (or the digest is not of what it holds): read it again." % quoted(
             entry.path))
-    print("Root's own settings that the operators cannot read: %s (%s, %d bytes). They hold:" % (
-        quoted(entry.path), modes_line(now), len(data)))
-    for line in shown_lines(lines_with_ends(data)):
+    roots = now.st_uid == 0 and kind == "settings"
+    print("%s that the operators cannot read: %s (%s, %d bytes). %s:" % (
+        "Root's own settings" if roots else "%s of %s" % (KIND_SHOWN[kind], owner_text(now.st_uid)), quoted(entry.path),
+        modes_line(now), now.st_size, "They hold" if roots else "It holds"))
+    for line in lines:
         print(line)
-    print("If these are the office's settings, open them to the group to read:")
+    print("If %s the office's %s, open %s to the group%s:" % (
+        "these are" if roots else "this is", kind, "them" if roots else "it", " to read" if roots else ""))
     print("%s --seen %s" % (entry.line("--open"), digest))
 
 
 def open_to_group(path, seen=None):
     """--open: the entry at `path` given the office's group and the group's read and write (a
     folder: rwx and setgid), on its own descriptor, judged there by office_opening(); root's own
-    settings (a settings file of root's the group may not write) the group's read only, and where
-    the operators cannot read them only with `seen`, the digest of what an earlier --open showed
-    (refused, showing them, without it). Nothing below a folder is changed."""
+    settings (a settings file of root's the group may not write) the group's read only. A file the
+    group cannot read yet (root's own settings, a member's closed file, root's of another group)
+    only with `seen`, the digest of what an earlier --open showed of it (refused, showing it,
+    without it). Nothing below a folder is changed."""
     entry = office_entry(path)
     try:
         opened = open_entry(entry.dir_fd, entry.name)
@@ -1818,16 +1896,13 @@ def open_to_group(path, seen=None):
                 if not how:
                     raise Refused("%s: %s; the tool opens only the office's own" % (shown(path), why))
                 if how == "show":
-                    lock_writers_out(own)
-                    data = os.pread(own, SETTINGS_MOST_BYTES + 1, 0)
-                    if len(data) > SETTINGS_MOST_BYTES:
-                        raise Refused("%s: larger than any settings file (%d bytes at most)" % (
-                            shown(path), SETTINGS_MOST_BYTES))
-                    digest = settings_digest(data)
+                    kind = file_kind(entry.parts, entry.program)
+                    data, lines = closed_shown(entry, own, now, kind)
+                    digest = opening_digest(now, kind, data)
                     if seen != digest:
-                        show_roots_settings(entry, now, data, digest, seen is not None)
-                        raise Refused("%s: not opened: root's own settings the operators cannot read are opened to the "
-                                      "group only once root has read them (above), by the line above" % shown(path))
+                        show_closed(entry, now, kind, lines, digest, seen is not None)
+                        raise Refused("%s: not opened: a file the operators cannot read is opened to the group only "
+                                      "once root has read it (above), by the line above" % shown(path))
                 if stat.S_ISDIR(now.st_mode):
                     add = 0o2070
                 elif now.st_uid == 0 and file_kind(entry.parts, entry.program) == "settings" and not now.st_mode & stat.S_IWGRP:
@@ -1863,11 +1938,16 @@ def removal_refusal(entry, st):
     return ""
 
 
-def known_as_file(name):
-    """Whether the programs know a name as a file's: a table, an index, the lock file, a settings
-    file (any case)."""
-    lower = name.lower()
-    return lower.endswith((".dbf", ".ntx")) or lower == LOCK_FILE or settings_name(name)
+MARKERS = ("adm", "dbfcontrol", "ads", "server.net")   # the program folder's markers, read as files at its top
+
+
+def known_as_file(parts, program):
+    """Whether the programs know the name at `parts` (its names below the office's folder;
+    `program`: that folder is the program folder) as a file's: a table, an index, the lock file, a
+    settings file, a marker at the program folder's top (any case)."""
+    lower = parts[-1].lower()
+    return (lower.endswith((".dbf", ".ntx")) or lower == LOCK_FILE or settings_name(parts[-1])
+            or (program and len(parts) == 1 and lower in MARKERS))
 
 
 SET_ASIDE_END = ".set-aside"   # what a folder set aside from a file's name is renamed to: NAME.set-aside[.N]
@@ -1913,7 +1993,7 @@ def remove_at(path):
         refusal = removal_refusal(entry, st)
         if refusal:
             raise Refused(refusal)
-        if stat.S_ISDIR(st.st_mode) and known_as_file(entry.name):
+        if stat.S_ISDIR(st.st_mode) and known_as_file(entry.parts, entry.program):
             new = set_folder_aside(entry, st)
             print("Set aside %s: %s, at a name the programs know as a file; renamed to %s, nothing in it removed, its "
                   "owner and rights as they were (the name is free for the programs)." % (
@@ -1998,7 +2078,9 @@ def roots_settings(path):
     """--settings: root's own settings file in place of the settings file at `path` (at the top of
     the office's program folder, *.INI in any case, a regular file of one name, anyone's): the
     same bytes without the lines of the keys that choose a program to run, written as a new file
-    root:<the office's group> 0644 beside the name and renamed over it."""
+    root:<the office's group> 0644 beside the name and renamed over it. Only from a file the
+    office's group reads already (group_reads) whose bytes read as settings: any other is left as
+    it is, refused, and none of its bytes are written."""
     entry = office_entry(path)
     try:
         where = shown(path)
@@ -2031,6 +2113,16 @@ def roots_settings(path):
                     data += chunk
                 if len(data) > SETTINGS_MOST_BYTES:
                     raise Refused("%s: larger than any settings file (%d bytes at most)" % (where, SETTINGS_MOST_BYTES))
+                read = os.fstat(own)
+                if not group_reads(read, entry.gid) or not group_reads(st, entry.gid):
+                    raise Refused("%s: %s, which the office's group cannot read: none of it is copied into root's "
+                                  "settings, which every operator reads; nothing written, it stays as it is (if it is "
+                                  "the office's settings, see what it holds and open it to the group first: %s)" % (
+                                      where, entry_text(read) + ", " + modes_line(read), entry.line("--open")))
+                if not reads_as_settings(data, len(data)):
+                    raise Refused("%s: %s, whose bytes do not read as settings: none of it is copied into root's "
+                                  "settings; nothing written, it stays as it is" % (
+                                      where, entry_text(read) + ", " + modes_line(read)))
                 kept, left = without_program_keys(data)
                 now = lstat_at(entry.dir_fd, entry.name)
                 if now is None or (now.st_dev, now.st_ino) != (st.st_dev, st.st_ino):

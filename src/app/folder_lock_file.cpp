@@ -89,8 +89,9 @@ bool own_to_take_away(int folder_fd, const struct stat& st)
 
 // The command that takes what stands at the lock file's name (`st`, shown as `path`) away from
 // the folder opened as `folder_fd`: this user's own rm where it may remove it; a folder is only
-// ever set aside under a new name beside it (mv), with all it holds, never removed (it may hold
-// anyone's files: a data folder or another operator's folder moved there). In an office folder
+// ever set aside under a free name beside it (osnovka::set_aside_line), with all it holds, never
+// removed (it may hold anyone's files: a data folder or another operator's folder moved there).
+// In an office folder
 // root is given the office's tool, which walks to the name from / without following a link (a
 // member may rename a folder on the way, the data folder or the firm's, and put a link there
 // between the box and root's command, so root acts by no path itself), removes a file and sets
@@ -103,7 +104,7 @@ std::string removal_command(int folder_fd, const struct stat& st, const std::str
         return osnovka::office_tool_line(osnovka::OfficeAct::Remove, path);
     const std::string sudo = own ? "" : "sudo ";
     if (folder)
-        return sudo + "mv -- " + osnovka::shell_quoted(path) + " " + osnovka::shell_quoted(path + ".SKLONJEN");
+        return sudo + osnovka::set_aside_line(path);
     return sudo + "rm -- " + osnovka::shell_quoted(path);
 }
 

@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,14 @@ namespace fs = std::filesystem;
 using test_support::LogWatch;
 
 using app_test::OtherProgram;
+
+std::string first_line(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    return text;
+}
 
 class FolderLockFile : public app_test::DataFolderTest {
 protected:
@@ -146,7 +156,7 @@ TEST_F(FolderLockFile, WhatCannotBeOpenedAsTheLockFileStopsTheWorkAndCountsOther
     } cases[] = {
         {"a link to a file elsewhere", [&] { fs::create_symlink(elsewhere, "KUPON.LCK"); }, "veza (link) ka ", "rm -- "},
         {"a link to nothing", [&] { fs::create_symlink(root_ / "nothing", "KUPON.LCK"); }, "veza (link) ka ", "rm -- "},
-        {"a folder", [] { fs::create_directory("KUPON.LCK"); }, "stoji folder", "mv -- "},
+        {"a folder", [] { fs::create_directory("KUPON.LCK"); }, "stoji folder", "mv -T --no-clobber -- "},
         {"a pipe", [] { ASSERT_EQ(::mkfifo("KUPON.LCK", 0666), 0); }, "FIFO (imenovana cev)", "rm -- "},
         {"a second name of a file elsewhere", [&] { fs::create_hard_link(elsewhere, "KUPON.LCK"); },
          "datoteka sa 2 imena (hard link)", "rm -- "},
@@ -187,6 +197,63 @@ TEST_F(FolderLockFile, WhatCannotBeOpenedAsTheLockFileStopsTheWorkAndCountsOther
     std::getline(kept, text);
     EXPECT_EQ(text, "x");
     EXPECT_EQ(fs::status(elsewhere).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A folder at the lock file's name, set aside by the box's line again and again: each line names
+// a name free when the box was shown (KUPON.LCK.SKLONJEN, then .2, .3 past a link put there), so
+// no folder goes into one set aside before and nothing goes where a link leads; a link put at the
+// named name after the box leaves the folder where it was and the link's folder as it was.
+TEST_F(FolderLockFile, EveryLineThatSetsAFolderAsideNamesAFreePlace)
+{
+    const fs::path elsewhere = root_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path lock = data_ / "KUPON.LCK";
+    const std::string aside = lock.string() + ".SKLONJEN";
+    // The line the box gives for a folder at the lock file's name.
+    const auto line = [&] {
+        script_.reset();
+        script_ = std::make_unique<gui::Script>();
+        EXPECT_TRUE(app_test::quits([] { const app::FolderWorkLock lock; }));
+        EXPECT_EQ(script().boxes().size(), 1u);
+        const std::string text = script().boxes().empty() ? "" : script().boxes()[0].text();
+        const std::size_t at = text.find("mv -T --no-clobber -- '" + lock.string() + "' '");
+        EXPECT_NE(at, std::string::npos) << text;
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> before;   // what stands beside the lock file's name before the box
+        std::string to;                 // where the line sets the folder
+    } cases[] = {
+        {"the first time", [] {}, aside},
+        {"a second time", [] {}, aside + ".2"},
+        {"a link at the next name", [&] { fs::create_directory_symlink(elsewhere, aside + ".3"); }, aside + ".4"},
+    };
+    int count = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directory(lock);
+        std::ofstream(lock / "x") << ++count;
+        c.before();
+        const std::string given = line();
+        EXPECT_EQ(given, "mv -T --no-clobber -- '" + lock.string() + "' '" + c.to + "'");
+        ASSERT_EQ(std::system((given + " 2>/dev/null").c_str()), 0);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(lock)));
+        EXPECT_EQ(first_line(c.to + "/x"), std::to_string(count));
+    }
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_EQ(first_line(aside + "/x"), "1") << "a folder went into the first one set aside";
+    EXPECT_FALSE(fs::exists(aside + "/KUPON.LCK.SKLONJEN.2"));
+    // A link put at the named name between the box and the line: the folder stays at its name,
+    // nothing goes where the link leads, and the next box names the next free name.
+    fs::create_directory(lock);
+    const std::string given = line();
+    fs::create_directory_symlink(elsewhere, aside + ".5");
+    (void)std::system((given + " 2>/dev/null").c_str());
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(lock)));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_TRUE(fs::is_symlink(aside + ".5"));
+    EXPECT_EQ(line(), "mv -T --no-clobber -- '" + lock.string() + "' '" + aside + ".6'");
 }
 
 // In an office folder the first member's start makes the lock file the office's, for the
@@ -278,7 +345,7 @@ TEST_F(FolderLockFile, InAnOfficeFolderWhatTheGroupCannotLockOnIsRefusedToEachWi
              ::mkdir("KUPON.LCK", 0755);
              ::close(::open("KUPON.LCK/x", O_CREAT | O_RDWR, 0644));
          },
-         "stoji folder", "mv -- ", false},
+         "stoji folder", "mv -T --no-clobber -- ", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

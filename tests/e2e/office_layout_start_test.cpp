@@ -550,6 +550,27 @@ TEST_F(OfficeLayoutStart, AClosedTablesBoxOpensOnlyATableToTheGroup)
                        0);
          },
          ana, false},
+        {"a table of root's its own group may read (root:root 0640), moved there by a member",
+         [&] {
+             fs::create_directories(home);
+             ASSERT_EQ(::chown(home.c_str(), ana.uid, 0), 0);
+             ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+             fs::copy_file(table, home / "roots.dbf", fs::copy_options::overwrite_existing);
+             ASSERT_EQ(::chown((home / "roots.dbf").c_str(), 0, 0), 0);
+             ASSERT_EQ(::chmod((home / "roots.dbf").c_str(), 0640), 0);
+             ASSERT_EQ(as_operator(ana, "mv '" + table.string() + "' '" + aside.string() + "' && mv '"
+                                            + (home / "roots.dbf").string() + "' '" + table.string() + "'"),
+                       0);
+         },
+         ana, false},
+        {"another operator's private table, renamed there by a member",
+         [&] {
+             ASSERT_EQ(as_operator(boris, "umask 077 && cp '" + table.string() + "' '" + (data / "BORIS.DBF").string() + "'"), 0);
+             ASSERT_EQ(as_operator(ana, "mv '" + table.string() + "' '" + aside.string() + "' && mv '"
+                                            + (data / "BORIS.DBF").string() + "' '" + table.string() + "'"),
+                       0);
+         },
+         ana, false},
     };
     const std::string kept = e2e::read_text(table);
     for (const auto& c : cases) {
@@ -571,12 +592,17 @@ TEST_F(OfficeLayoutStart, AClosedTablesBoxOpensOnlyATableToTheGroup)
                 (void)as_operator(c.viewer, line);
                 continue;
             }
-            // Root types it as it stands; a line --open prints after what it shows is typed too.
+            // Root types it as it stands; a line --open prints after what it shows is typed too,
+            // where what it shows is the office's (the real table; root reads whose the others are).
             const fs::path out = root_ / "line.out";
             const int rc = std::system((line.substr(5) + " >'" + out.string() + "' 2>&1").c_str());
             const std::string said = e2e::read_text(out);
             const std::size_t seen = said.find("' --seen ");
-            if (rc != 0 && seen != std::string::npos) {
+            if (seen != std::string::npos) {
+                EXPECT_NE(said.find("A table of "), std::string::npos) << said;
+                EXPECT_NE(said.find("  records: "), std::string::npos) << said;
+            }
+            if (c.table && rc != 0 && seen != std::string::npos) {
                 const std::size_t from = said.rfind("\nsudo ", seen) + 1, to = said.find('\n', seen);
                 (void)std::system((said.substr(from + 5, to - from - 5) + " >/dev/null 2>&1").c_str());
             }
@@ -670,6 +696,133 @@ TEST_F(OfficeLayoutStart, AFolderAtTheLockFilesNameIsSetAsideWhole)
                 fs::rename(now.parent_path(), c.folder);
         }
     }
+}
+
+// A member's own settings name a keyboard, and her colleague's box gives root the line that
+// writes root's own settings from them. Before root types it she puts at the name a file of
+// root's that only root may read (left by sudo in a folder of hers), or another operator's
+// private settings (a password among them): root's line writes nothing from it, it stays as it
+// was, and she reads none of it.
+TEST_F(OfficeLayoutStart, RootsSettingsLineTakesNothingTheGroupCouldNotRead)
+{
+    demo_office();
+    ASSERT_FALSE(HasFailure());
+    const fs::path ini = program_ / "OSNOVKA.INI";
+    const fs::path data = program_ / "FIRME" / "FIRMA-01" / "2001";
+    const fs::path home = root_ / "home-ana";
+    const Operator& ana = operators_[0];
+    const Operator& boris = operators_[1];
+    const std::string hers = "printf '[SISTEM]\\r\\ntastatura=/usr/bin/make\\r\\n' > '" + ini.string() + "'";
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a file of root's only root may read",
+         [&] {
+             fs::create_directories(home);
+             ASSERT_EQ(::chown(home.c_str(), ana.uid, 0), 0);
+             ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+             std::ofstream(home / "secret") << "[mail]\r\npassword=SECRET-root\r\n";
+             ASSERT_EQ(::chmod((home / "secret").c_str(), 0600), 0);
+             ASSERT_EQ(as_operator(ana, "mv -f '" + (home / "secret").string() + "' '" + ini.string() + "'"), 0);
+         }},
+        {"another operator's private settings",
+         [&] {
+             ASSERT_EQ(as_operator(boris, "umask 077 && printf '[mail]\\r\\npassword=SECRET-boris\\r\\n' > '"
+                                              + (data / "boris.ini").string() + "'"),
+                       0);
+             ASSERT_EQ(as_operator(ana, "mv -f '" + (data / "boris.ini").string() + "' '" + ini.string() + "'"), 0);
+         }},
+    };
+    std::string line;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(ini);
+        ASSERT_EQ(as_operator(ana, "umask 002 && " + hers), 0);
+        if (line.empty()) {
+            script("dialog LOC | KUPON*\npress Aktiviraj virtuelnu tastaturu\ndialog LOC | KUPON*\npress KRAJ\n");
+            const RunOutput told = run_as(boris.name);
+            line = "sudo '" + (program_ / "office-layout").string() + "' --settings '" + ini.string() + "'";
+            ASSERT_NE(told.log.find(line), std::string::npos) << told.log;
+        }
+        c.plant();
+        ASSERT_FALSE(HasFatalFailure());
+        struct stat before {};
+        ASSERT_EQ(::stat(ini.c_str(), &before), 0);
+        const std::string bytes = e2e::read_text(ini);
+        EXPECT_NE(std::system((line.substr(5) + " >/dev/null 2>&1").c_str()), 0);
+        struct stat after {};
+        ASSERT_EQ(::stat(ini.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(e2e::read_text(ini), bytes);
+        EXPECT_NE(as_operator(ana, "grep -rqs SECRET- '" + program_.string() + "'"), 0) << "the member reads it";
+    }
+    // Her own settings at the name: the line ends her colleague's box.
+    fs::remove(ini);
+    ASSERT_EQ(as_operator(ana, "umask 002 && " + hers), 0);
+    ASSERT_EQ(std::system((line.substr(5) + " >/dev/null").c_str()), 0);
+    EXPECT_EQ(e2e::read_text(ini), "[SISTEM]\r\n");
+    script("dialog LOC | KUPON*\npress KRAJ\n");
+    const RunOutput next = run_as(boris.name);
+    EXPECT_EQ(next.code, 0) << next.out << next.log;
+    EXPECT_EQ(told_boxes(next.log), "") << next.log;
+}
+
+// A member moves a data folder of the office, holding another operator's private folder she
+// could not remove, to the program folder's new database request's name (dbfcontrol). Each line
+// the boxes give, typed word for word (root's as root), keeps every file of it, and the next
+// start is quiet.
+TEST_F(OfficeLayoutStart, AFolderAtTheRequestsNameIsSetAsideWhole)
+{
+    const std::string layout = started_office();
+    ASSERT_FALSE(HasFailure());
+    const fs::path firme = program_ / "FIRME";
+    const fs::path marker = program_ / "dbfcontrol";
+    ASSERT_EQ(std::system(("cp -a '" + (firme / "FIRMA-01").string() + "' '" + (firme / "FIRMA-02").string() + "' && "
+                           + layout + " >/dev/null")
+                              .c_str()),
+              0);
+    const fs::path moved = firme / "FIRMA-02" / "2001";
+    const Operator& ana = operators_[0];
+    const Operator& boris = operators_[1];
+    ASSERT_EQ(as_operator(boris, "umask 077 && mkdir '" + (moved / "BORIS").string() + "' && echo hers > '"
+                                     + (moved / "BORIS" / "BELESKA.TXT").string() + "'"),
+              0);
+    const auto listing = [](const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+            names.push_back(entry.path().lexically_relative(folder).string() + " "
+                            + std::to_string(entry.is_regular_file() ? entry.file_size() : 0));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> files = listing(moved);
+    ASSERT_FALSE(files.empty());
+    EXPECT_NE(as_operator(ana, "rm -rf '" + (moved / "BORIS").string() + "'"), 0) << "she removes his folder";
+    ASSERT_EQ(as_operator(ana, "mv '" + moved.string() + "' '" + marker.string() + "'"), 0);
+    const std::string start = "dialog LOC | KUPON*\npress KRAJ\n";
+    script(start);
+    const RunOutput told = run_as(boris.name);
+    const std::vector<std::string> lines = box_commands(told.log);
+    EXPECT_NE(told_boxes(told.log).find(marker.string()), std::string::npos) << told.log;
+    ASSERT_FALSE(lines.empty()) << told.log;
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        if (line.rfind("sudo ", 0) == 0)
+            (void)std::system((line.substr(5) + " >/dev/null 2>&1").c_str());
+        else
+            (void)as_operator(boris, line);
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(marker))) << "still at the request's name";
+    const fs::path aside = program_ / "dbfcontrol.set-aside";
+    ASSERT_TRUE(fs::is_directory(aside));
+    EXPECT_EQ(listing(aside), files);
+    script(start);
+    const RunOutput next = run_as(boris.name);
+    EXPECT_EQ(next.code, 0) << next.out << next.log;
+    EXPECT_EQ(told_boxes(next.log), "") << next.log;
 }
 
 } // namespace

@@ -111,13 +111,27 @@ out="$("$TOOL" "$GROUP" "$P" 2>&1)" || fail "the tool beside a member's modules 
 for m in $modules; do rm -f "$P/$m.py"; done
 
 # --- each verb: as it is, then the entry swapped, then a folder on its way swapped ----------------
-# (a) a member closed her own settings and a table (her group, 0600): the line opens each to the
-# group, and her colleague reads and writes it.
+# (a) a member closed her own settings and a table (her group, 0600): the line shows root what
+# each holds (her name, the table's fields and records) and gives the line that opens it; root,
+# seeing the office's own, types that, and her colleague reads and writes it.
 as "$ANA" sh -c "umask 077; printf '[SISTEM]\r\n' > '$P/KUPON1.INI'; cp '$TMP/table.dbf' '$D/MASHINE.DBF'; chgrp $ANA '$P/KUPON1.INI' '$D/MASHINE.DBF'" \
   || fail "ana could not close her files"
-for f in "$P/KUPON1.INI" "$D/MASHINE.DBF"; do
+#  file               what --open shows of it
+closed=(
+  "$P/KUPON1.INI"     "  [SISTEM]"
+  "$D/MASHINE.DBF"    "  fields: IME C 10"
+)
+set -- "${closed[@]}"
+while [ $# -ge 2 ]; do
+  f="$1" want="$2"
+  shift 2
   as "$BORIS" cat "$f" >/dev/null 2>&1 && fail "boris read $f before the line"
-  out="$(follow "$(line --open "$f")")" || fail "--open $f: $out"
+  out="$(follow "$(line --open "$f")")" && fail "--open $f opened it unseen: $out"
+  [ "$(stat -c '%a' "$f")" = 600 ] || fail "--open $f opened it before root saw it"
+  grep -q "of daemon that the operators cannot read: '$f' (-rw------- daemon:daemon" <<<"$out" && grep -qxF -- "$want" <<<"$out" \
+    || fail "--open $f does not show whose it is and what it holds: $out"
+  l="$(seen "$out")" || { fail "--open $f gives no line to open what it showed: $out"; continue; }
+  out="$(follow "$l")" || fail "--open $f, seen: $out"
   [ "$(stat -c '%u %g %a' "$f")" = "$ANA $GID 660" ] || fail "--open $f left $(stat -c '%u %g %a' "$f"): $out"
   grep -qF "was -rw------- daemon:daemon" <<<"$out" || fail "--open does not say what $f was: $out"
   as "$BORIS" sh -c "cat '$f' >/dev/null && echo x >> '$f'" || fail "boris cannot read and write $f after the line"
@@ -364,6 +378,95 @@ out="$(follow "$l")" && fail "the layout's line went through a swapped folder: $
 unchanged "layout line, firma-link"
 unswap firma-link
 rm -f "$D/NJEN.DBF"
+
+# --- what a member puts at a name after her box, before root types its line ----------------------
+# Her own settings name a keyboard (her box gives root --settings), or a table is closed (--open);
+# she puts at the name a file of root's only root may read (left in a folder of hers), another
+# operator's private file, or root's table its own group may read. Root types the line as given
+# and confirms nothing that is not the office's: she reads none of it, and it stays as it was.
+mkdir -m 0700 "$TMP/ana-drop"
+chown "$ANA" "$TMP/ana-drop"
+# table ROW: a dBASE table of one field and the record ROW, as the programs make one.
+table() {
+  python3 -c 'import sys; r = sys.argv[1].encode().ljust(10)[:10]
+sys.stdout.buffer.write(bytes([3, 125, 1, 1, 1, 0, 0, 0, 65, 0, 11, 0]) + bytes(20) + b"IME" + bytes(8) + b"C" + bytes(4)
+                        + bytes([10]) + bytes(15) + b"\r" + b" " + r + b"\x1a")' "$1"
+}
+plant() {   # plant WHAT PATH
+  case "$1" in
+    roots-secret)   printf '[mail]\r\npassword=SECRET-r\r\n' > "$TMP/ana-drop/x" && chmod 0600 "$TMP/ana-drop/x" ;;
+    roots-table)    table SECRET-g > "$TMP/ana-drop/x" && chmod 0640 "$TMP/ana-drop/x" ;;
+    boris-settings) as "$BORIS" sh -c "umask 077; printf '[mail]\r\npassword=SECRET-b\r\n' > '$D/boris'" && mv "$D/boris" "$TMP/ana-drop/x" ;;
+    boris-table)    as "$BORIS" sh -c "umask 077; cat > '$D/boris'" < <(table SECRET-t) && mv "$D/boris" "$TMP/ana-drop/x" ;;
+  esac || return 1
+  # Moved (not copied) by the member: the file keeps its owner, group and rights.
+  as "$ANA" mv -f "$TMP/ana-drop/x" "$2"
+}
+#  what            verb        at                  the owner --open shows
+planted=(
+  roots-secret     --settings  "$P/OSNOVKA.INI"    ""
+  boris-settings   --settings  "$P/OSNOVKA.INI"    ""
+  roots-secret     --open      "$P/OSNOVKA.INI"    "Root's own settings"
+  boris-settings   --open      "$D/KORENDIR.INI"   "Settings of bin"
+  roots-table      --open      "$D/MASHINE.DBF"    "A table of root"
+  boris-table      --open      "$D/MASHINE.DBF"    "A table of bin"
+)
+set -- "${planted[@]}"
+while [ $# -ge 4 ]; do
+  what="$1" verb="$2" f="$3" owner="$4"
+  shift 4
+  c="$what at ${f##*/} ($verb)"
+  rm -f "$f"
+  case "$f" in
+    *.INI) as "$ANA" sh -c "printf '[SISTEM]\r\ntastatura=/usr/bin/xeyes\r\n' > '$f'" ;;
+    *)     as "$ANA" sh -c "umask 077; cp '$TMP/table.dbf' '$f'" ;;
+  esac
+  given="$(line "$verb" "$f")"
+  plant "$what" "$f" || { fail "$c: could not plant"; continue; }
+  before="$(stat -c '%i %u %g %a %s' "$f")"
+  as "$ANA" cat "$f" >/dev/null 2>&1 && fail "$c: ana reads it before the line"
+  out="$(follow "$given")" && fail "$c: $verb went through: $out"
+  if [ -n "$owner" ]; then
+    # Shown to root, with whose it is; root sees it is none of the office's and types no more.
+    grep -qF "$owner that the operators cannot read: '$f'" <<<"$out" && grep -q "SECRET-" <<<"$out" \
+      && seen "$out" >/dev/null || fail "$c: --open does not show whose it is and what it holds: $out"
+  else
+    [ "$(wc -l <<<"$out")" = 1 ] && grep -qF "which the office's group cannot read" <<<"$out" && grep -qF "nothing written" <<<"$out" \
+      || fail "$c: --settings does not say why it wrote nothing: $out"
+  fi
+  [ "$(stat -c '%i %u %g %a %s' "$f")" = "$before" ] || fail "$c: the line changed it: $before -> $(stat -c '%i %u %g %a %s' "$f")"
+  as "$ANA" grep -rqs "SECRET-" "$P" && fail "$c: ana reads it after the line: $(as "$ANA" grep -rls "SECRET-" "$P")"
+  as "$STRANGER" grep -rqs "SECRET-" "$P" && fail "$c: another user reads it after the line"
+  rm -f "$f"
+done
+# Her own settings at the name (the group reads them): the line writes root's own from them.
+as "$ANA" sh -c "printf '[SISTEM]\r\ntastatura=/usr/bin/xeyes\r\nusb=F\r\n' > '$P/OSNOVKA.INI'"
+out="$(follow "$(line --settings "$P/OSNOVKA.INI")")" || fail "--settings of her own: $out"
+[ "$(stat -c '%u %a' "$P/OSNOVKA.INI")" = "0 644" ] && [ "$(cat "$P/OSNOVKA.INI")" = $'[SISTEM]\r\nusb=F\r' ] \
+  || fail "--settings of her own: $(cat -A "$P/OSNOVKA.INI")"
+# Bytes the group reads that are no settings: nothing written.
+rm -f "$P/Ana.INI"
+as "$ANA" cp "$TMP/table.dbf" "$P/Ana.INI"
+out="$(follow "$(line --settings "$P/Ana.INI")")" && fail "--settings of a table went through: $out"
+grep -qF "do not read as settings" <<<"$out" && cmp -s "$P/Ana.INI" "$TMP/table.dbf" || fail "--settings of a table: $out"
+rm -f "$P/Ana.INI" "$P/OSNOVKA.INI"
+
+# A folder at a marker's name in the program folder (a data folder of the office holding another
+# operator's private folder she could not remove, moved there by a member): the line sets it
+# aside beside the name, every file in it kept; the name is free for the programs.
+for marker in dbfcontrol adm ADS server.net; do
+  moved="$P/FIRME/FIRMA-01/2002"
+  mkdir -p "$moved" && cp "$TMP/table.dbf" "$moved/SMENA.DBF" && chgrp -R "$GROUP" "$moved" && chmod 2770 "$moved"
+  as "$BORIS" sh -c "umask 077; mkdir '$moved/bin' && echo hers > '$moved/bin/BELESKA.TXT'" || fail "$marker: boris could not make his folder"
+  files="$(cd "$moved" && find . -printf '%p %y %u %g %m %s\n' | sort)"
+  as "$ANA" mv "$moved" "$P/$marker" || { fail "$marker: ana could not move the data folder"; continue; }
+  out="$(follow "$(line --remove "$P/$marker")")" || fail "--remove of a folder at $marker: $out"
+  [ -e "$P/$marker" ] || [ -L "$P/$marker" ] && fail "$marker: the folder stays at the marker's name: $out"
+  grep -qF "Set aside '$P/$marker'" <<<"$out" || fail "$marker: --remove does not say where it set the folder: $out"
+  [ "$(cd "$P/$marker.set-aside" 2>/dev/null && find . -printf '%p %y %u %g %m %s\n' | sort)" = "$files" ] \
+    || fail "$marker: the folder set aside is not whole: $(find "$P/$marker.set-aside" -printf '%p %u %m\n')"
+  rm -rf "$P/$marker.set-aside"
+done
 
 # --- a member races the lines: the entry and a folder on its way swapped back and forth -----------
 cat > "$TMP/racer.py" <<'PY'

@@ -72,8 +72,13 @@ std::vector<std::string> closed_file_lines(const std::filesystem::path& named, b
                             + opening.what + "):");
             break;
         case Opening::ShowsFirst:
-            lines.push_back("Neka root prvo pogleda šta sadrži, pa ga otvori grupi operatera " + group
-                            + " za čitanje (alat pokazuje sadržaj i daje komandu koja ga otvara):");
+            if (opening.what.empty())
+                lines.push_back("Neka root prvo pogleda šta sadrži, pa ga otvori grupi operatera " + group
+                                + " za čitanje (alat pokazuje sadržaj i daje komandu koja ga otvara):");
+            else
+                lines.push_back("Neka root prvo pogleda šta sadrži, pa ga otvori grupi operatera " + group
+                                + " (alat pokazuje sadržaj i daje komandu koja ga otvara, samo ako je to zaista "
+                                + opening.what + "):");
             break;
         case Opening::Never:
             lines.push_back("Alat kancelarije ga ne otvara grupi operatera " + group + ": " + opening.what + ".");

@@ -64,7 +64,7 @@ void planted(const std::filesystem::path& p, std::string& what, std::string& com
         what = "folder" + by;
         // The tool sets a folder at a table's name aside under a new name: nothing in it is removed.
         command = roots ? "Neka root skloni folder sa mesta tabele (alat ga preimenuje, ništa iz njega ne briše):;" + remove
-                        : "Sklonite folder sa mesta tabele:;mv -- " + shell_path(p) + " " + shell_path(p.string() + ".SKLONJEN");
+                        : "Sklonite folder sa mesta tabele:;" + set_aside_line(p);
     } else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
         what = std::string(S_ISFIFO(st.st_mode) ? "cev (FIFO)" : S_ISSOCK(st.st_mode) ? "soket" : "uređaj") + by;
         command = (roots ? "Neka root to ukloni sa mesta tabele:;" : "Obrišite to sa mesta tabele:;") + remove;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -305,24 +306,30 @@ OfficeOpening office_opening(const std::filesystem::path& entry)
     const std::string kind = file_kind(parts, office.program);
     if (kind.empty())
         return never("fajl korisnika " + owner_of(st.st_uid) + " pod imenom koje programi kancelarije ne čitaju");
+    // Whether the office's group reads the file already (group_reads in the tool).
+    const bool readers = st.st_gid == office.group ? (st.st_mode & S_IRGRP) != 0
+                                                   : (st.st_mode & S_IROTH) && (st.st_mode & S_IRGRP);
     if (kind == "podešavanja") {
-        const bool readers = (st.st_gid == office.group && (st.st_mode & S_IRGRP)) || (st.st_mode & S_IROTH);
         if (st.st_uid == 0 && !readers)
             return {Opening::ShowsFirst, ""};
     } else if (st.st_uid == 0 && !(st.st_mode & 077))
         return never("fajl korisnika root koji samo root sme da čita i piše; alat takav fajl nikad ne otvara grupi");
+    // Bytes the group cannot read yet are their owner's: the tool shows them to root before it
+    // opens them (a lock file's bytes are the programs' one line, nobody's own).
+    const Opening unread = readers || kind == "datoteka za zaključavanje" ? Opening::IfItIs : Opening::ShowsFirst;
+    const Opening read = unread == Opening::ShowsFirst ? Opening::ShowsFirst : Opening::Opens;
     const int fd = ::open(whole.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat opened {};
     if (fd < 0 || ::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
         if (fd >= 0)
             ::close(fd);
-        return {Opening::IfItIs, kind};
+        return {unread, kind};
     }
     std::string head(65536, '\0');
     const ssize_t n = ::pread(fd, head.data(), head.size(), 0);
     ::close(fd);
     if (n < 0)
-        return {Opening::IfItIs, kind};
+        return {unread, kind};
     head.resize(static_cast<std::size_t>(n));
     const bool is = kind == "tabela"        ? reads_as_table(head, opened.st_size)
                     : kind == "indeks"      ? reads_as_index(head, opened.st_size)
@@ -330,7 +337,7 @@ OfficeOpening office_opening(const std::filesystem::path& entry)
                                             : reads_as_lock_file(head, opened.st_size);
     if (!is)
         return never("fajl nije " + kind + " (njegov sadržaj se ne čita kao " + kind + "), i programi ga ne čitaju");
-    return {Opening::Opens, ""};
+    return {read, read == Opening::ShowsFirst ? kind : ""};
 }
 
 std::string shell_path(const std::filesystem::path& path) { return shell_quoted(whole_path(path)); }
@@ -358,6 +365,19 @@ std::string office_tool_line(OfficeAct act, const std::filesystem::path& path)
                + " nije u njoj: nijedan folder na putu do njega nije folder kancelarije " + whole_path(program_folder())
                + ")";
     return sudo_tool(tool) + " " + verb(act) + " " + shell_path(path);
+}
+
+std::string set_aside_line(const std::filesystem::path& folder)
+{
+    const std::string whole = whole_path(folder);
+    std::string free = whole + ".SKLONJEN";
+    for (int n = 2; n < 1000; ++n) {
+        struct stat st {};
+        if (::lstat(free.c_str(), &st) != 0 && errno == ENOENT)
+            break;
+        free = whole + ".SKLONJEN." + std::to_string(n);
+    }
+    return "mv -T --no-clobber -- " + shell_quoted(whole) + " " + shell_quoted(free);
 }
 
 std::string root_removes_line(const std::filesystem::path& path, bool folder)

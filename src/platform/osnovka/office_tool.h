@@ -26,10 +26,13 @@ enum class OfficeAct {
                //         office_opening says it does
     Remove,    // --remove: removes what stands at the name (a link, never what it leads to); a
                //           folder at a name the programs know as a file (a table, an index,
-               //           the lock file, settings) is set aside under a new name instead,
+               //           the lock file, settings, a marker of the program folder: adm,
+               //           dbfcontrol, ADS, server.net) is set aside under a new name instead,
                //           nothing in it removed
     Settings,  // --settings: root's own settings file in place of the shared one, from what it
-               //             holds, without the keys that choose a program to run
+               //             holds, without the keys that choose a program to run; only from
+               //             a file the office's group reads already whose bytes read as
+               //             settings (any other is left as it is, nothing written)
 };
 
 // A text as the shell takes it, whatever it holds: in single quotes ('it'\''s').
@@ -65,13 +68,18 @@ std::optional<ToolOffice> tool_office(const std::filesystem::path& entry);
 // data folder's lock file as the programs write it, a settings file at a name the programs read
 // whose bytes read as settings, the office's folders (FIRME/, the operators' user folders, what
 // is in them); never a file of root's that only root may read or write, never another user's
-// that is none of these. Root's own settings the operators cannot read it shows to root first
-// and opens only by the line it then gives (which names what it showed).
+// that is none of these. A file the office's group cannot read yet (root's own settings, a
+// member's file closed to the group, root's file of another group) it shows to root first and
+// opens only by the line it then gives (which names what it showed); the lock file's bytes,
+// the programs' own line, it opens as they are.
 enum class Opening {
     Opens,       // the tool opens it to the group
     IfItIs,      // its bytes are closed to this user: the tool opens it only if they read as
                  // `what` (a table, an index, the lock file, settings)
-    ShowsFirst,  // root's own settings the operators cannot read: shown to root first
+    ShowsFirst,  // bytes the operators cannot read (root's own settings, `what` empty; a member's
+                 // closed file or root's of another group, `what` its kind): shown to root
+                 // first, and opened only by the line the tool then gives (only if they read as
+                 // `what`)
     Never,       // the tool never opens it: `what` says why
 };
 struct OfficeOpening {
@@ -86,6 +94,12 @@ OfficeOpening office_opening(const std::filesystem::path& entry);
 // that root installs the programs again (a member's file at the tool's name is never named
 // for root to run); where the tool does not reach the path (tool_office), a line that says so.
 std::string office_tool_line(OfficeAct act, const std::filesystem::path& path);
+
+// The command line that sets the folder at `folder` aside beside it outside an office: "mv -T
+// --no-clobber -- '<folder>' '<folder>.SKLONJEN'", the first name free now among
+// <folder>.SKLONJEN, <folder>.SKLONJEN.2, ...; it never moves the folder into another folder
+// nor over anything at that name (a folder or a link put there since: mv then leaves it).
+std::string set_aside_line(const std::filesystem::path& folder);
 
 // The command line root types to remove what stands at `path` (a folder with what it holds,
 // where `folder`): on a way through an office (rt::office_above) the tool's (OfficeAct::Remove),

@@ -60,7 +60,8 @@ TEST_F(ClosedFiles, AMembersTableClosedToTheGroupIsNamedAndOpenedByRootsTool)
     };
     const std::string box = opened_by(kBorisViews);
     EXPECT_NE(box.find("\nVlasnik je fajl zatvorio za ovog korisnika (vlasnik ana, grupa 60000, prava -rw-------):\n"
-                       + table.string() + "\nNeka ga root otvori grupi operatera 60000 (alat ga otvara samo ako je to zaista tabela):\n"
+                       + table.string() + "\nNeka root prvo pogleda šta sadrži, pa ga otvori grupi operatera 60000 (alat pokazuje sadržaj i daje"
+                         " komandu koja ga otvara, samo ako je to zaista tabela):\n"
                        + tool_line(office_, "open", table)),
               std::string::npos)
         << box;

@@ -337,8 +337,10 @@ TEST_F(OfficeBoxes, TheBoxesJudgeAnOpeningAsTheToolDoes)
         std::function<void(const fs::path&)> make;
         Opening how;
     } cases[] = {
-        {"a member's table closed to the group", data_ / "A.DBF", table(kAna, kOffice, 0600), Opening::Opens},
-        {"root's table as the programs mark root's own", data_ / "B.DBF", table(0, 0, 0640), Opening::Opens},
+        {"a member's table closed to the group", data_ / "A.DBF", table(kAna, kOffice, 0600), Opening::ShowsFirst},
+        {"a member's table the group reads", data_ / "A.DBF", table(kAna, kOffice, 0640), Opening::Opens},
+        {"root's table its own group reads, not the office's", data_ / "B.DBF", table(0, 0, 0640), Opening::ShowsFirst},
+        {"root's table the office's group reads", data_ / "B.DBF", table(0, kOffice, 0640), Opening::Opens},
         {"root's table only root may read", data_ / "C.DBF", table(0, kOffice, 0600), Opening::Never},
         {"a member's file at a table's name that is none", data_ / "D.DBF", text("notes\n", kAna, kOffice, 0600),
          Opening::Never},
@@ -350,11 +352,12 @@ TEST_F(OfficeBoxes, TheBoxesJudgeAnOpeningAsTheToolDoes)
          Opening::Never},
         {"an outsider's table", data_ / "E.DBF", table(kCica, kCicasGroup, 0600), Opening::Never},
         {"a member's settings at a name the programs read", kupon1_, text("[KUPON]\r\n", kAna, kOffice, 0600),
-         Opening::Opens},
+         Opening::ShowsFirst},
+        {"a member's settings the group reads", kupon1_, text("[KUPON]\r\n", kAna, kOffice, 0640), Opening::Opens},
         {"another member's file at a settings name that is none", kupon1_, text("moje beleške\n", kAna, kOffice, 0600),
          Opening::Never},
         {"a member's report settings in the data", data_ / "KORENDIR.INI",
-         text("\xEF\xBB\xBF; izveštaji\r\n[IZVESTAJ]\r\n  PUTANJA = x\r\n\r\n", kAna, kOffice, 0600), Opening::Opens},
+         text("\xEF\xBB\xBF; izveštaji\r\n[IZVESTAJ]\r\n  PUTANJA = x\r\n\r\n", kAna, kOffice, 0600), Opening::ShowsFirst},
         {"root's own settings the operators cannot read", ini_, text("[SISTEM]\r\n", 0, 0, 0600), Opening::ShowsFirst},
         {"root's file at a settings name no program reads", office_ / "NOTES.INI", text("secret\n", 0, 0, 0600),
          Opening::Never},
