@@ -620,7 +620,11 @@ std::string write_refused(const std::filesystem::path& file, const CheckedFile& 
         const OfficeOpening opening = office_opening(file);
         if (opening.how == Opening::Never)
             return why + ";Alat kancelarije ga ne otvara grupi " + rt::group_name(*office) + ": " + opening.what + ".";
-        return why + ";Neka root dozvoli grupi " + rt::group_name(*office) + " da ga menja:;"
+        // One the group cannot read yet the tool shows root first (the line it then gives opens it).
+        const std::string first = opening.how == Opening::ShowsFirst
+                                      ? " (alat prvo pokazuje sadržaj i daje komandu koja ga otvara)"
+                                      : "";
+        return why + ";Neka root dozvoli grupi " + rt::group_name(*office) + " da ga menja" + first + ":;"
                + office_tool_line(OfficeAct::Open, file);
     }
     if (error == EROFS || refused_for_rights(error))
