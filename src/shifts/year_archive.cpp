@@ -365,8 +365,7 @@ bool parse_note_line(const std::string& line, NoteLine& out)
 
 // The note's lines, none when there is no note. false after the box, nothing read, when what
 // stands at its name is not a file of its own (a link, FIFO, folder, device: said for what it is),
-// or the file is too large or cannot be read. What stands there is looked at before anything
-// opens it.
+// or the file is too large or cannot be read; nothing waits on what stands there.
 bool read_copy_note(std::vector<std::string>& lines, const std::string& title, const std::string& not_done)
 {
     lines.clear();
@@ -375,18 +374,11 @@ bool read_copy_note(std::vector<std::string>& lines, const std::string& title, c
         return false;
     }
     std::error_code ec;
-    const std::filesystem::path path = rt::resolve_path(kCopyNote);
-    const std::filesystem::file_status st = std::filesystem::symlink_status(path, ec);
-    if (st.type() == std::filesystem::file_type::not_found)
+    if (std::filesystem::symlink_status(rt::resolve_path(kCopyNote), ec).type() == std::filesystem::file_type::not_found)
         return true;
-    const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
-    std::string reason;
-    if (!ec && size > kNoteLimit)
-        reason = "Fajl je prevelik (" + std::to_string(size) + " bajtova), nije zapis ovog programa.";
-    else if (ec || !rt::READ_LINES(kCopyNote, lines))
-        reason = ec ? ec.message() : rt::last_error();
-    if (reason.empty())
+    if (rt::READ_SMALL_LINES(kCopyNote, lines, kNoteLimit))
         return true;
+    const std::string reason = rt::last_error();
     lines.clear();
     osnovka::C__GRESKA(std::string("FAJL ") + kCopyNote + " NIJE PROČITAN;" + reason + ";" + not_done
                            + ";Ništa nije promenjeno.",
@@ -873,6 +865,13 @@ bool KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI(const std::string& ARHIVA, bool poruka, c
     std::vector<std::string> note;
     if (!read_copy_note(note, TITLE1, "ARHIVA KUPONA NIJE FORMIRANA"))
         return false;
+    // Nor is anything done while something other than a plan stands at the plan's name.
+    if (const std::string what = app::unfit_swap_plan(); !what.empty()) {
+        osnovka::C__GRESKA("ARHIVA KUPONA NIJE FORMIRANA;" + app::planted_name_text(app::kSwapPlan, what, app::kSwapPlanPurpose,
+                                                                                    "Zatim ponovite formiranje."),
+                           title, "", "G3");
+        return false;
+    }
 
     // The crews are refilled before anything touches the archive or its copy: a machines table
     // that cannot be had ends the program with both as they were.

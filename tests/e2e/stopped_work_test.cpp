@@ -187,6 +187,11 @@ TEST_F(StoppedWork, WhatStandsAtThePlansNameHoldsNoStartAndNoGeneration)
             EXPECT_NE(log.find("dialog [LOC | KUPON SISTEM"), std::string::npos) << log;
         }
 
+        EXPECT_EQ(bytes_of(data() / "KUPON2.DBF"), archive);
+        const std::string machines = bytes_of(data() / "MASHINE.DBF");
+        std::set<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(data()))
+            names.insert(e.path().filename().string());
         script("dialog LOC | KUPON*\nkey 327803\npassword \"administrator ---*\" tajna-5\n"
                "press * Napravi Radnu arhivu kupona\nanswer yes RADNA ARHIVA KUPONA\npassword ŠIFRA tajna-3\n"
                + std::string(kMainWindow));
@@ -199,8 +204,12 @@ TEST_F(StoppedWork, WhatStandsAtThePlansNameHoldsNoStartAndNoGeneration)
                   std::string::npos)
             << r.log;
         EXPECT_EQ(bytes_of(data() / "KUPON2.DBF"), archive);
-        EXPECT_FALSE(fs::exists(data() / "KUPON2COPY.DBF"));
-        EXPECT_FALSE(fs::exists(data() / "KUPON2.GEN"));
+        EXPECT_EQ(bytes_of(data() / "MASHINE.DBF"), machines);
+        // Nothing was made: no copy of the archive, no note of one.
+        std::set<std::string> now;
+        for (const fs::directory_entry& e : fs::directory_iterator(data()))
+            now.insert(e.path().filename().string());
+        EXPECT_EQ(now, names);
         const fs::file_status st = fs::symlink_status(plan);
         EXPECT_TRUE(fs::is_fifo(st) || fs::is_symlink(st)) << "left standing";
     }
