@@ -1560,6 +1560,53 @@ TEST_F(YearArchiveTest, AfterTwoDemoFormingsTheRemovalSaysWhichArchiveComesBack)
               "To je ranija kopija iste te arhive.\n");
 }
 
+// A note as earlier versions wrote it ("RADNA|<dated copy>", no lists) still tells while the copy
+// holds the dated copy's bytes and the archive in use is another: the removal asks about the
+// working archive. Putting the copy back drops that line, so that it never tells of the archive
+// put back once that one changes.
+TEST_F(YearArchiveTest, ANoteOfAnEarlierVersionStillTellsAndGoesWithTheCopyPutBack)
+{
+    std::string error;
+    ASSERT_TRUE(osnovka::set_password(3, "tajna", error)) << error;
+    app_test::make_table("KUPON2COPY.DBF", app::KUPON_STRUCTURE(), tickets("BEFORE-", 3));
+    std::filesystem::copy_file("KUPON2COPY.DBF", "KUPON2_20240101_080000.DBF");
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), tickets("WORK-", 2));
+    ASSERT_TRUE(rt::WRITE_LINES("KUPON2COPY.TXT", {"RADNA|KUPON2_20240101_080000.DBF"}));
+
+    const std::size_t shown = script().boxes().size();
+    script().answer_yes(kRemovalTitle).answer_password("*", "tajna");
+    EXPECT_TRUE(shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI());
+    script().verify();
+    EXPECT_EQ(script().boxes().at(shown).lines.at(2), "U upotrebi nije demo-test arhiva, nego");
+    EXPECT_NE(script().boxes().at(shown).text().find("i u fajlu: KUPON2_20240101_080000.DBF"), std::string::npos);
+    EXPECT_EQ(uuids(archive()), uuids(tickets("BEFORE-", 3)));
+    EXPECT_FALSE(rt::FILE_EXISTS("KUPON2COPY.TXT"));
+    app_test::make_table("KUPON2.DBF", app::KUPON_STRUCTURE(), tickets("LATER-", 1));
+    EXPECT_EQ(removal_question_shown(script()).find("U upotrebi"), std::string::npos);
+}
+
+// A working forming stopped as its year is about to take the archive's place, which the next
+// start then puts in place from the plan: the removal asks about the working archive in use.
+TEST_F(YearArchiveTest, AWorkingYearPutInPlaceByTheNextStartIsTheOneTheRemovalAsksAbout)
+{
+    plant_archive_then_demo();
+    script().answer_yes("RADNA ARHIVA KUPONA");
+    ASSERT_TRUE(killed_at(script(), "wait-open [] ZAMENA TABELE KUPON2.DBF",
+                          [] { shifts::KUPONI_U_POSLOVNOJ_GODINI_NAPRAVI("RADNA", false, "A"); }));
+    // The answer went with the killed child.
+    script_.reset();
+    script_ = std::make_unique<gui::Script>();
+    app::NEDOVRSENA_GODINA();
+    ASSERT_NE(box_texts().back().find("Zamena je sada završena"), std::string::npos) << box_texts().back();
+    ASSERT_EQ(archive().size(), 365u * 108);
+    EXPECT_EQ(removal_question_shown(script()),
+              "BRISANJE DEMO ARHIVE KUPONA\n \nU upotrebi nije demo-test arhiva, nego\n"
+              "RADNA arhiva kupona. Ona će biti zamenjena\narhivom koja je postojala pre formiranja\n"
+              "radne arhive, a sačuvana je u fajlu:\n               KUPON2COPY.DBF\n"
+              "i u fajlu: KUPON2_20250310_100000_2.DBF\nRadna arhiva biće sačuvana u fajlu\n"
+              "sa datumom i vremenom u nazivu.\n");
+}
+
 // A removal after a working forming killed at each of its steps (at each line it logs from the
 // password on, and at the first write that grows a file after each): until the copy is put back
 // the next removal asks about the working archive as the first did; once it is, about the demo
