@@ -1668,7 +1668,11 @@ TEST_F(YearArchiveTest, ARemovalKilledAnywhereLeavesItsQuestionTrue)
                 });
                 std::ostream log(&at);
                 script().set_log(&log);
-                shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI();
+                try {
+                    shifts::KUPONI_U_POSLOVNOJ_GODINI_OBRISI();
+                } catch (...) {
+                    ::_exit(4);   // a box nobody answers: not a kill
+                }
                 ::_exit(3);   // ended on its own: no file grew after the line
             }
             ::close(report[1]);
