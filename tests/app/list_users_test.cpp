@@ -326,7 +326,7 @@ TEST_F(ListUsers, ARegisteredProgramWhoseLockFileWasReplacedTellsWhatStandsThere
          {"Ne može se proveriti", "veza (link) ka /nowhere", "rm -- " + path, "Otklonite uzrok pa ponovite prenos."},
          app::OthersOnList::NotAsked},
         {"a folder", 0, [] { fs::create_directory("KUPON.LCK"); }, app::OthersOnList::NotAsked,
-         {"Ne može se proveriti", "stoji folder", "mv -- " + path, "Otklonite uzrok pa ponovite prenos."},
+         {"Ne može se proveriti", "stoji folder", "mv -T --no-clobber -- " + path, "Otklonite uzrok pa ponovite prenos."},
          app::OthersOnList::NotAsked},
         {"a pipe", 0, [] { ASSERT_EQ(::mkfifo("KUPON.LCK", 0666), 0); }, app::OthersOnList::NotAsked,
          {"Ne može se proveriti", "FIFO (imenovana cev)", "rm -- " + path, "Otklonite uzrok pa ponovite prenos."},
@@ -424,7 +424,7 @@ TEST_F(ListUsers, EachCauseOfAListCountedAsAnothersIsToldApart)
         {"a folder at the lock file's name", [] { fs::create_directory("KUPON.LCK"); }, false,
          app::OthersOnList::NotAsked,
          {"Ne može se proveriti da li drugi program KUPON1;ima otvorenu listu kupona na podacima u folderu:;" + folder,
-          "stoji folder", "mv -- '" + folder + "/KUPON.LCK'", "Otklonite uzrok pa ponovite prenos."}},
+          "stoji folder", "mv -T --no-clobber -- '" + folder + "/KUPON.LCK'", "Otklonite uzrok pa ponovite prenos."}},
         {"a file system that refuses the question",
          [] {
              working_list(0);

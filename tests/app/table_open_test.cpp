@@ -117,7 +117,7 @@ TEST_F(TableOpen, APlantedTableNameIsNamedWithItsKindOwnerAndRemedy)
         const char* command;
     } cases[] = {
         {"a pipe", [&] { fs::rename(table, kept); ASSERT_EQ(::mkfifo(table.c_str(), 0666), 0); }, "cev (FIFO)", "\nrm -- '"},
-        {"a folder", [&] { fs::rename(table, kept); fs::create_directory(table); }, "folder", "\nmv -- '"},
+        {"a folder", [&] { fs::rename(table, kept); fs::create_directory(table); }, "folder", "\nmv -T --no-clobber -- '"},
         {"a second name in a home", [&] { fs::create_hard_link(table, home / "moja.dbf"); }, "2 imena (hard link)",
          "-xdev -samefile '"},
     };
